@@ -59,7 +59,7 @@ unsigned optionalId(QObject* receiver, int n)
     return value.isValid() ? value.toUInt() : 0u;
 }
 
-vtl::controller::MotionTask* motionTask(unsigned taskId)
+vtl::controller::MotionTask* motionTaskOf(unsigned taskId)
 {
     auto* task = vtl::controller::GetMotionTask(taskId);
     if (!task)
@@ -100,7 +100,7 @@ void prepareRobots()
     engine->runJob([] {});
 }
 
-void push(QUndoCommand* command)
+void pushActionCommand(QUndoCommand* command)
 {
     vtl::CommandManager::inst()->pushInternal(command);
 }
@@ -179,20 +179,20 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
     actions->registerSlot(QStringLiteral("vtl.modifyControllerSignal"), receiver, [arg, receiver] {
         if (ControllerModel::inst()->isSignalNameInUse(arg(0).toUInt(), arg(2).toString(), arg(1).toUInt()))
             throw std::invalid_argument("the signal name " + arg(2).toString().toStdString() + " is in use");
-        push(new ModifyControllerSignalCommand(receiver));
+        pushActionCommand(new ModifyControllerSignalCommand(receiver));
     });
     actions->registerSlot(QStringLiteral("vtl.createMechanicalUnit"), receiver, [arg] {
-        push(new CreateMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+        pushActionCommand(new CreateMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
                                              JointConfigsFromList(arg(4)), arg(5).toUInt()));
     });
     actions->registerSlot(QStringLiteral("vtl.modifyMechanicalUnit"), receiver, [arg] {
-        push(new ModifyMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+        pushActionCommand(new ModifyMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
                                              JointConfigsFromList(arg(4))));
     });
     actions->registerSlot(QStringLiteral("vtl.deleteMechanicalUnit"), receiver,
-                          [receiver] { push(new DeleteMechanicalUnitCommand(receiver)); });
+                          [receiver] { pushActionCommand(new DeleteMechanicalUnitCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.addMechanicalUnitToGroup"), receiver,
-                          [receiver] { push(new AddMechanicalUnitToGroupCommand(receiver)); });
+                          [receiver] { pushActionCommand(new AddMechanicalUnitToGroupCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setAsExternalAxisUnit"), receiver, [arg] {
         SetAsExternalAxisUnit(arg(0).toUInt(), arg(1).toUInt(), arg(2).toUInt(), arg(3).toUInt(), arg(4).toString());
     });
@@ -201,11 +201,11 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
     actions->registerSlot(QStringLiteral("vtl.detachManipulator"), receiver,
                           [arg] { DetachManipulator(arg(0).toUInt(), arg(1).toBool()); });
     actions->registerSlot(QStringLiteral("vtl.modifyTaskFrame"), receiver,
-                          [receiver] { push(new ModifyTaskFrameCommand(receiver)); });
+                          [receiver] { pushActionCommand(new ModifyTaskFrameCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setRobJoint"), receiver,
-                          [receiver] { push(new SetRobJointCommand(receiver)); });
+                          [receiver] { pushActionCommand(new SetRobJointCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
-                          [receiver] { push(new SetJointValuesCommand(receiver)); });
+                          [receiver] { pushActionCommand(new SetJointValuesCommand(receiver)); });
     if (core)
         OpenedDocsModel::inst()->setCore(core);
     // Only a program file of that task's modules opens.
@@ -219,14 +219,14 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
         [receiver] { vtl::MethodAction::InjectReturn(receiver, OpenedDocsModel::inst()->saveCurrent()); },
         Qt::makePropertyBinding(OpenedDocsModel::inst()->hasDocs()));
     actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
-                          [receiver] { push(new DeleteUlvarFileCommand(receiver)); });
+                          [receiver] { pushActionCommand(new DeleteUlvarFileCommand(receiver)); });
     // The module's file commands and its own are one undo step.
     actions->registerSlot(QStringLiteral("vtl.deleteUlvarModule"), receiver, [arg, receiver] {
         CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString().toStdString(), false);
         auto* commands = vtl::CommandManager::inst();
         commands->beginMacro(QObject::tr("Delete Module"));
         try {
-            push(new DeleteUlvarModuleCommand(receiver));
+            pushActionCommand(new DeleteUlvarModuleCommand(receiver));
         } catch (...) {
             commands->endMacro();
             throw;
@@ -234,19 +234,19 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
         commands->endMacro();
     });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
-        motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
+        motionTaskOf(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });
     actions->registerSlot(QStringLiteral("vtl.moveRobJoint"), receiver, [arg, receiver] {
         const unsigned taskId = arg(0).toUInt();
         auto joints = qvariant_cast<vtl::rob::RobJointA>(arg(1));
         ConvertNominalToStandard(taskId, joints);
-        motionTask(taskId)->moveRobJoint(joints, optionalId(receiver, 2));
+        motionTaskOf(taskId)->moveRobJoint(joints, optionalId(receiver, 2));
     });
     actions->registerSlot(QStringLiteral("vtl.moveJointTarget"), receiver, [arg, receiver] {
         const unsigned taskId = arg(0).toUInt();
         auto target = qvariant_cast<vtl::rob::JointTargetA>(arg(1));
         ConvertNominalToStandard(taskId, target.robJointA);
-        motionTask(taskId)->moveJointTarget(target, optionalId(receiver, 2));
+        motionTaskOf(taskId)->moveJointTarget(target, optionalId(receiver, 2));
     });
 }
 

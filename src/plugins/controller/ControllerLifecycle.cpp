@@ -34,24 +34,23 @@
 
 namespace plugin::controller {
 
-namespace fs = std::filesystem;
 
 namespace {
 
-vtl::visual::Scene* scene()
+vtl::visual::Scene* lifecycleScene()
 {
     return vtl::visual::Scene::Get();
 }
 
 // A folder moved within the working folder; an existing target goes first.
-void moveFolder(const fs::path& from, const fs::path& to)
+void moveFolder(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     std::error_code error;
-    if (!fs::exists(from, error))
+    if (!std::filesystem::exists(from, error))
         return;
-    fs::remove_all(to, error);
-    fs::create_directories(to.parent_path());
-    fs::rename(from, to);
+    std::filesystem::remove_all(to, error);
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::rename(from, to);
 }
 
 } // namespace
@@ -62,7 +61,7 @@ ControllerLifecycle& ControllerLifecycle::inst()
     return lifecycle;
 }
 
-fs::path ControllerLifecycle::KeptDir(unsigned controllerId)
+std::filesystem::path ControllerLifecycle::KeptDir(unsigned controllerId)
 {
     // The system folder lies in the working folder beside the archive.
     return vtl::GetSystemDir().parent_path() / vtl::station::WorkingFolder::SessionFolderName
@@ -91,8 +90,8 @@ vtl::controller::Controller* ControllerLifecycle::build(vtl::layout::Manipulator
     const unsigned controllerId = sdf::SdfManager::GenerateNextId();
     const vtl::rob::PoseTemplate<double> pose = vtl::physics::GetWorldPose(manipulator->getId());
     auto* controller = vtl::controller::Controller::Build(controllerId, manipulator, pose);
-    if (scene())
-        scene()->addTaskFrame(controllerId, controller->getTaskFramePose());
+    if (lifecycleScene())
+        lifecycleScene()->addTaskFrame(controllerId, controller->getTaskFramePose());
 
     const unsigned taskId = sdf::SdfManager::GenerateNextId();
     auto* task = vtl::task::Task::Build(taskId, manipulator->getName(), manipulator, manipulator->getWrist(),
@@ -106,8 +105,8 @@ vtl::controller::Controller* ControllerLifecycle::build(vtl::layout::Manipulator
         vtl::rob::PoseTemplate<double> frame = pose;
         frame.pos.z += manipulator->getJoint(2)->getZeroPose().pos.z;
         controller->setTaskFrame(frame, true);
-        if (scene())
-            scene()->setVisualPose(controllerId, vtl::rob::PoseTemplate<float>(frame));
+        if (lifecycleScene())
+            lifecycleScene()->setVisualPose(controllerId, vtl::rob::PoseTemplate<float>(frame));
     }
     finish(controller, taskId);
     return controller;
@@ -127,8 +126,8 @@ vtl::controller::Controller* ControllerLifecycle::rebuild(vtl::layout::Manipulat
         throw;
     }
     manipulator->setController(controller);
-    if (scene())
-        scene()->addTaskFrame(entry.controllerId, controller->getTaskFramePose());
+    if (lifecycleScene())
+        lifecycleScene()->addTaskFrame(entry.controllerId, controller->getTaskFramePose());
     station->append(entry.task);
     auto* task = vtl::task::Task::Create(entry.task, manipulator, manipulator->getWrist());
     if (manipulator->getWrist())
@@ -144,8 +143,8 @@ void ControllerLifecycle::finish(vtl::controller::Controller* controller, unsign
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(taskId);
     if (auto* data = vtl::gui::StationDataModel::Get())
         data->addTask(task);
-    if (scene())
-        scene()->addTask(taskId);
+    if (lifecycleScene())
+        lifecycleScene()->addTask(taskId);
     ControllerModel::inst()->addController(controller);
     vtl::simulation::Controller::Build(controllerId, taskId);
     auto* logic = vtl::smartcomp::StationLogic::inst();
@@ -168,11 +167,11 @@ void ControllerLifecycle::remove(unsigned controllerId)
     if (auto* task = controller->getRobotTask(controllerId)) {
         entry.taskId = task->getId();
         entry.task = task->getElement();
-        if (scene()) {
+        if (lifecycleScene()) {
             for (auto* path : task->getPaths())
-                scene()->removePathVisual(path->getId());
+                lifecycleScene()->removePathVisual(path->getId());
             for (auto* item : task->getDataItems())
-                scene()->removeVisual(item->getId());
+                lifecycleScene()->removeVisual(item->getId());
         }
         if (auto* manipulator = task->getManipulator(); manipulator && manipulator->getWrist()
                                                          && manipulator->getWrist()->getTask() == task)
@@ -194,8 +193,8 @@ void ControllerLifecycle::remove(unsigned controllerId)
     vtl::simulation::RemoveController(controllerId);
     ControllerModel::inst()->removeController(controllerId);
     vtl::broker::SignalBroker::controllerDeleted(controllerId, name);
-    if (scene())
-        scene()->removeVisual(controllerId);
+    if (lifecycleScene())
+        lifecycleScene()->removeVisual(controllerId);
 
     moveFolder(vtl::GetControllerDir(controllerId), KeptDir(controllerId));
     if (manipulatorId && entry.task)
@@ -217,19 +216,19 @@ void ControllerLifecycle::dropKept(bool everything)
     std::set<std::string> waiting;
     for (const auto& [manipulatorId, entry] : kept)
         waiting.insert(std::to_string(entry.controllerId));
-    const fs::path root = KeptDir(0).parent_path();
-    std::vector<fs::path> unclaimed;
+    const std::filesystem::path root = KeptDir(0).parent_path();
+    std::vector<std::filesystem::path> unclaimed;
     std::error_code error;
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
         if (waiting.count(it->path().filename().string()) == 0)
             unclaimed.push_back(it->path());
-    for (const fs::path& folder : unclaimed) {
-        fs::remove_all(folder, error);
+    for (const std::filesystem::path& folder : unclaimed) {
+        std::filesystem::remove_all(folder, error);
         if (error)
             vtl::AppLogger::inst().warn("Removing " + folder.string() + ": " + error.message());
     }
     if (kept.empty())
-        fs::remove(root, error);
+        std::filesystem::remove(root, error);
 }
 
 void ConvertNominalToStandard(unsigned taskId, vtl::rob::RobJointA& joints)

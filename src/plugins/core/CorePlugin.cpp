@@ -85,7 +85,7 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-vtl::AppLogger& logger()
+vtl::AppLogger& coreLogger()
 {
     return vtl::AppLogger::inst();
 }
@@ -118,7 +118,7 @@ void addModuleImportPaths(QQmlEngine& engine)
     if (flatFound)
         QQuickStyle::setStyle(QStringLiteral("Flat"));
     else
-        logger().warn("The Flat style is not beside the program: the controls keep Qt's default style");
+        coreLogger().warn("The Flat style is not beside the program: the controls keep Qt's default style");
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ CorePlugin::~CorePlugin()
 QQmlEngine* CorePlugin::engine()
 {
     if (!m_engine) {
-        logger().warn("No QML engine in the application property \"qmlengine\": the core plug-in makes its own");
+        coreLogger().warn("No QML engine in the application property \"qmlengine\": the core plug-in makes its own");
         m_engine = new QQmlApplicationEngine(this);
     }
     return m_engine;
@@ -320,7 +320,7 @@ void CorePlugin::createWindow()
     if (!sizeText.isEmpty()) {
         requested = ParseWindowSize(sizeText);
         if (!requested)
-            logger().warn(vtl::common::format("Ignoring the window size \"{}\": expected <width>x<height>",
+            coreLogger().warn(vtl::common::format("Ignoring the window size \"{}\": expected <width>x<height>",
                                               str(sizeText)));
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -338,10 +338,10 @@ void CorePlugin::createWindow()
         QQmlComponent component(qml, QUrl(kMainWindowUrl));
         m_window = component.create();
         if (!m_window)
-            logger().error(vtl::common::format("{}", str(component.errorString())));
+            coreLogger().error(vtl::common::format("{}", str(component.errorString())));
     }
     if (!m_window) {
-        logger().error("The main window could not be created");
+        coreLogger().error("The main window could not be created");
         return;
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data()); window && !requested) {
@@ -372,7 +372,7 @@ void CorePlugin::createWindow()
         // Without a receiver Qt aborts the process on a scene-graph error.
         connect(window, &QQuickWindow::sceneGraphError, this,
                 [](QQuickWindow::SceneGraphError, const QString& message) {
-                    logger().error(vtl::common::format("Scene graph error: {}", str(message)));
+                    coreLogger().error(vtl::common::format("Scene graph error: {}", str(message)));
                 });
     }
 }
@@ -452,7 +452,7 @@ QString CorePlugin::newUserToolGroup(const QString& name)
         return tr("There is a tool group named %1 already.").arg(id);
     registry->newUserToolGroup(id);
     addToolGroup(id, id, QString(), true);
-    logger().info("New tool group " + str(id));
+    coreLogger().info("New tool group " + str(id));
     return {};
 }
 
@@ -476,7 +476,7 @@ bool CorePlugin::deleteUserToolGroup(const QString& id)
         setCurrentToolGroup(current > row ? current - 1 : std::min(current, m_toolGroups->count() - 1));
     }
     vtl::gui::ToolGroupDesc::Get()->deleteUserToolGroup(id);
-    logger().info("Deleted tool group " + str(id));
+    coreLogger().info("Deleted tool group " + str(id));
     return true;
 }
 
@@ -624,7 +624,7 @@ void CorePlugin::setEulerFormat(const QString& text)
 // The user reads words; the log keeps the technical text.
 void CorePlugin::showMessage(const QString& text)
 {
-    logger().info(vtl::common::format("Message: {}", str(text)));
+    coreLogger().info(vtl::common::format("Message: {}", str(text)));
     m_message = ReadableMessage(text);
     m_messageSettled = false;
     QTimer::singleShot(0, this, [this] { m_messageSettled = true; });
@@ -659,7 +659,7 @@ void CorePlugin::deleteSelection()
     try {
         macro->undo();
     } catch (const std::exception& error) {
-        logger().error(vtl::common::format("Restoring the selection after a refused deletion failed: {}", error.what()));
+        coreLogger().error(vtl::common::format("Restoring the selection after a refused deletion failed: {}", error.what()));
     }
     // An obsolete command leaves the stack when it is undone.
     macro->setObsolete(true);

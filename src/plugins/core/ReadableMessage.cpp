@@ -11,7 +11,7 @@ namespace plugin::core {
 
 namespace {
 
-QString tr(const char* text)
+QString readableTr(const char* text)
 {
     return QCoreApplication::translate("ReadableMessage", text);
 }
@@ -33,7 +33,7 @@ QString wordOf(const QString& lower)
     };
     for (const auto& [name, word] : words)
         if (name == lower)
-            return tr(word);
+            return readableTr(word);
     return lower;
 }
 
@@ -105,7 +105,7 @@ QString ReadableMessage(const QString& text)
         readable.replace(match.capturedStart(2) - 4, match.capturedLength(2) + 4, words);
     }
     for (const Technical& technical : technicalTexts())
-        readable.replace(technical.pattern, tr(technical.words));
+        readable.replace(technical.pattern, readableTr(technical.words));
     return readable;
 }
 

@@ -25,7 +25,6 @@
 #include <utility>
 #include <stdexcept>
 
-namespace fs = std::filesystem;
 
 namespace plugin::core {
 
@@ -38,12 +37,12 @@ constexpr int kDefaultAutosaveMinutes = 5;
 
 using vtl::ToPath;
 
-QString toText(const fs::path& path)
+QString toText(const std::filesystem::path& path)
 {
     return vtl::ToQString(path);
 }
 
-vtl::AppLogger& logger()
+vtl::AppLogger& stationLogger()
 {
     return vtl::AppLogger::inst();
 }
@@ -57,12 +56,12 @@ void checkStationName(const QString& name)
                                                         name.toStdString()));
 }
 
-QString now()
+QString clockTime()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QUndoStack* undoStack()
+QUndoStack* stationUndoStack()
 {
     return vtl::CommandManager::inst()->undoStack();
 }
@@ -114,8 +113,8 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
     });
     // The title's mark follows every command, undo and redo, and each open,
     // close and save.
-    connect(undoStack(), &QUndoStack::indexChanged, this, &StationCommands::modifiedChanged);
-    connect(undoStack(), &QUndoStack::cleanChanged, this, &StationCommands::modifiedChanged);
+    connect(stationUndoStack(), &QUndoStack::indexChanged, this, &StationCommands::modifiedChanged);
+    connect(stationUndoStack(), &QUndoStack::cleanChanged, this, &StationCommands::modifiedChanged);
     connect(this, &StationCommands::stationChanged, this, &StationCommands::modifiedChanged);
     // Other parts of the program ask for a save through the broker.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::saveStation, this, [this] {
@@ -220,12 +219,12 @@ void StationCommands::setAutosaveInterval(int milliseconds)
 
 // A relative folder is taken inside the folder the dialog shows, not the
 // program's working directory.
-fs::path StationCommands::resolveFolder(const QString& folder) const
+std::filesystem::path StationCommands::resolveFolder(const QString& folder) const
 {
-    const fs::path typed = ToPath(toLocalPath(folder.trimmed()));
+    const std::filesystem::path typed = ToPath(toLocalPath(folder.trimmed()));
     if (typed.is_absolute())
         return typed.lexically_normal();
-    const fs::path base = fs::absolute(ToPath(m_workspaceFolder));
+    const std::filesystem::path base = std::filesystem::absolute(ToPath(m_workspaceFolder));
     return (base / typed).lexically_normal();
 }
 
@@ -247,10 +246,10 @@ QString StationCommands::saveAsFile(const QVariant& file, const QVariant& folder
     const QString path = toLocalPath(file);
     if (path.isEmpty())
         return {};
-    fs::path target = ToPath(path);
+    std::filesystem::path target = ToPath(path);
     if (target.is_relative()) {
         const QString base = toLocalPath(folder);
-        target = fs::absolute(ToPath(base.isEmpty() ? stationFolder() : base)) / target;
+        target = std::filesystem::absolute(ToPath(base.isEmpty() ? stationFolder() : base)) / target;
     }
     target = target.lexically_normal();
     const QString fileName = toText(target.filename());
@@ -266,7 +265,7 @@ bool StationCommands::fileExists(const QVariant& file) const
 {
     const QString path = toLocalPath(file);
     std::error_code ec;
-    return !path.isEmpty() && fs::exists(ToPath(path), ec);
+    return !path.isEmpty() && std::filesystem::exists(ToPath(path), ec);
 }
 
 bool StationCommands::hasNewerAutosave(const QVariant& file) const
@@ -277,7 +276,7 @@ bool StationCommands::hasNewerAutosave(const QVariant& file) const
 
 bool StationCommands::isModified() const
 {
-    return m_open.value() && (vtl::station::IsModified() || !undoStack()->isClean());
+    return m_open.value() && (vtl::station::IsModified() || !stationUndoStack()->isClean());
 }
 
 bool StationCommands::newStation(const QString& name, const QString& folder, bool replace)
@@ -287,12 +286,12 @@ bool StationCommands::newStation(const QString& name, const QString& folder, boo
         checkStationName(trimmed);
         if (folder.trimmed().isEmpty())
             throw std::invalid_argument("no folder given for the new station");
-        const fs::path base = resolveFolder(folder);
-        const fs::path file = base / ToPath(trimmed + QLatin1Char('.') + kExtension);
+        const std::filesystem::path base = resolveFolder(folder);
+        const std::filesystem::path file = base / ToPath(trimmed + QLatin1Char('.') + kExtension);
         std::error_code ec;
-        if (!replace && fs::exists(fs::symlink_status(file, ec)))
+        if (!replace && std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
             throw std::runtime_error(vtl::common::format("The station {} already exists", file));
-        fs::create_directories(base);
+        std::filesystem::create_directories(base);
         closeOpenStation();
         vtl::station::Create(file);
         setWorkspaceFolder(toText(base));
@@ -347,7 +346,7 @@ bool StationCommands::saveStation()
         runSaveActions();
         vtl::station::Save();
         markSaved();
-        report(tr("Station saved at %1").arg(now()));
+        report(tr("Station saved at %1").arg(clockTime()));
         emit stationSaved(stationFile());
     });
 }
@@ -365,15 +364,15 @@ bool StationCommands::saveStationAs(const QVariant& file, bool replace)
         if (path.isEmpty())
             throw std::invalid_argument(vtl::common::format("no station file given (\"{}\" names none)",
                                                             toLocalPath(file).toStdString()));
-        const fs::path target = ToPath(path);
+        const std::filesystem::path target = ToPath(path);
         std::error_code ec;
-        if (!replace && target != vtl::GetStationFile() && fs::exists(fs::symlink_status(target, ec)))
+        if (!replace && target != vtl::GetStationFile() && std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
             throw std::runtime_error(vtl::common::format("The file {} already exists", target));
         runSaveActions();
         vtl::station::SaveAs(target);
         markSaved();
         emit stationChanged();
-        report(tr("Station saved as %1 at %2").arg(path, now()));
+        report(tr("Station saved as %1 at %2").arg(path, clockTime()));
         emit stationSaved(stationFile());
     });
 }
@@ -394,8 +393,8 @@ bool StationCommands::autoSave()
     return run(tr("Autosaving the station"), [&] {
         vtl::station::AutoSave();
         const QString file = toText(vtl::GetStationFile()) + QStringLiteral(".autosave");
-        logger().info(vtl::common::format("Station autosaved to {}", file.toStdString()));
-        setNote(tr("Autosaved at %1").arg(now()));
+        stationLogger().info(vtl::common::format("Station autosaved to {}", file.toStdString()));
+        setNote(tr("Autosaved at %1").arg(clockTime()));
         emit autosaved(file);
     });
 }
@@ -408,7 +407,7 @@ bool StationCommands::run(const QString& what, const std::function<void()>& body
         return true;
     } catch (const std::exception& error) {
         const QString message = QString::fromStdString(error.what());
-        logger().error(vtl::common::format("{}: {}", what.toStdString(), error.what()));
+        stationLogger().error(vtl::common::format("{}: {}", what.toStdString(), error.what()));
         const bool open = vtl::station::IsOpen();
         if (open != m_open.value()) {
             m_open = open;
@@ -427,7 +426,7 @@ void StationCommands::afterOpen(const QString& outcome)
     updateTimer();
     setNote({});
     emit stationChanged();
-    logger().info(vtl::common::format("Station opened: {}", vtl::GetStationFile()));
+    stationLogger().info(vtl::common::format("Station opened: {}", vtl::GetStationFile()));
     auto* actions = vtl::ActionManager::inst();
     for (const QString& action : LoadActions) {
         if (actions->hasAction(action))
@@ -442,7 +441,7 @@ void StationCommands::afterOpen(const QString& outcome)
 void StationCommands::markSaved()
 {
     vtl::station::MarkUnmodified();
-    undoStack()->setClean();
+    stationUndoStack()->setClean();
     emit modifiedChanged();
 }
 
@@ -485,7 +484,7 @@ void StationCommands::releaseOpenStation()
     // What the stopping controllers posted meanwhile.
     vtl::simulation::StopStationWork();
     // The commands of the closed station name its objects: none stays undoable.
-    undoStack()->clear();
+    stationUndoStack()->clear();
     m_open = false;
     updateTimer();
     setNote({});

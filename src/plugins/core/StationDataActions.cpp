@@ -264,7 +264,7 @@ std::vector<unsigned> idsOf(const QVariant& list)
     return ids;
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("StationDataActions", text); }
+QString stationDataTr(const char* text) { return QCoreApplication::translate("StationDataActions", text); }
 
 class AttachmentCommand : public QUndoCommand {
 public:
@@ -325,7 +325,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         if (points.empty())
             throw std::invalid_argument("a point cloud needs at least one point");
         const unsigned id = sdf::SdfManager::GenerateNextId();
-        push(new PointCloudCommand(tr("Create Point Cloud"), {{Kind::Create, id, {}, points,
+        push(new PointCloudCommand(stationDataTr("Create Point Cloud"), {{Kind::Create, id, {}, points,
                                                                arg(0).toString().toStdString(),
                                                                arg(2).value<vtl::rob::Pose>(), {}}}));
         vtl::MethodAction::InjectReturn(receiver, id);
@@ -340,7 +340,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
             indexes.insert(index.toULongLong());
         auto change = withoutPoints(arg(0).toUInt(), indexes);
         if (change)
-            push(new PointCloudCommand(tr("Delete Cloud Points"), {std::move(*change)}));
+            push(new PointCloudCommand(stationDataTr("Delete Cloud Points"), {std::move(*change)}));
         vtl::MethodAction::InjectReturn(receiver, change.has_value());
     });
     add("vtl.deletePointClouds", [arg, selection] {
@@ -353,7 +353,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
             changes.push_back({Kind::Remove, id, {}, {}, {}, {}, {}});
         }
         if (!changes.empty())
-            push(new PointCloudCommand(tr("Delete Point Clouds"), std::move(changes)));
+            push(new PointCloudCommand(stationDataTr("Delete Point Clouds"), std::move(changes)));
     });
     add("vtl.deleteSelectedPoints", [arg, selection] {
         std::vector<PointCloudCommand::Change> changes;
@@ -366,7 +366,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         }
         if (changes.empty())
             return;
-        push(new PointCloudCommand(tr("Delete Selected Points"), std::move(changes)));
+        push(new PointCloudCommand(stationDataTr("Delete Selected Points"), std::move(changes)));
         for (const unsigned id : ids)
             if (selection.clearPoints)
                 selection.clearPoints(id);
@@ -379,7 +379,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         if (file.empty())
             throw std::invalid_argument("an attachment needs a file");
         const std::string uri = "file://" + std::filesystem::absolute(file).lexically_normal().string();
-        auto* command = new AttachmentCommand(tr("Add Attachment"), arg(0).toUInt(), name.toStdString(), uri);
+        auto* command = new AttachmentCommand(stationDataTr("Add Attachment"), arg(0).toUInt(), name.toStdString(), uri);
         if (command->changes())
             push(command);
         else
@@ -390,7 +390,7 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         const std::string name = arg(1).toString().toStdString();
         if (!AttachmentCommand::objectOf(id)->hasAttachment(name))
             throw std::invalid_argument("Object " + std::to_string(id) + " has no attachment " + name);
-        push(new AttachmentCommand(tr("Remove Attachment"), id, name, {}));
+        push(new AttachmentCommand(stationDataTr("Remove Attachment"), id, name, {}));
     });
 }
 

@@ -26,9 +26,9 @@ namespace plugin::modeling {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using MechanismPose = vtl::rob::PoseTemplate<double>;
 
-vtl::visual::Scene* scene()
+vtl::visual::Scene* mechanismScene()
 {
     return vtl::visual::Scene::Get();
 }
@@ -39,7 +39,7 @@ void attachVisual(unsigned linkId, unsigned childId)
 {
     // Looked up when the task runs: the link visuals that addMechanism has
     // queued do not exist yet when the members are attached.
-    if (vtl::visual::Scene* s = scene())
+    if (vtl::visual::Scene* s = mechanismScene())
         s->addRenderTask([s, linkId, childId] {
             if (s->HasVisual(childId) && s->HasVisual(linkId) && linkId != childId)
                 s->GetVisual(linkId)->attachVisual(s->GetVisual(childId));
@@ -48,14 +48,14 @@ void attachVisual(unsigned linkId, unsigned childId)
 
 void detachVisual(unsigned childId)
 {
-    vtl::visual::Scene* s = scene();
+    vtl::visual::Scene* s = mechanismScene();
     if (s && s->HasVisual(childId))
         s->reparentVisual(childId, 0);
 }
 
 void setBodyVisualMaterial(unsigned bodyId, const std::string& name)
 {
-    vtl::visual::Scene* s = scene();
+    vtl::visual::Scene* s = mechanismScene();
     if (!s)
         return;
     s->addRenderTask([s, bodyId, name] {
@@ -131,16 +131,16 @@ void MechanismManager::CreateMechanism(std::shared_ptr<sdf::Element> element)
         element->removeFromParent();
         throw;
     }
-    if (auto* s = scene())
+    if (auto* s = mechanismScene())
         s->addMechanism(mechanism, false);
     vtl::simulation::Simulation::inst()->addMechanism(mechanism);
     vtl::broker::SignalBroker::layoutObjectAdded(mechanism->getId(), mechanism->getObjParentId());
 
-    const Pose base = mechanism->getPose();
+    const MechanismPose base = mechanism->getPose();
     forEachMember(mechanism, [&](vtl::layout::Link* link, sdf::SdfNode* child) {
         setMembersMaterial(child, false);
-        const Pose relative = base.inverse() * child->getPose();
-        if (auto* s = scene())
+        const MechanismPose relative = base.inverse() * child->getPose();
+        if (auto* s = mechanismScene())
             s->setVisualPose(child->getId(), vtl::rob::PoseTemplate<float>(relative));
         attachVisual(link->getId(), child->getId());
         sdf::SetPose(child->getId(), relative);
@@ -156,14 +156,14 @@ void MechanismManager::DismantleMechanism(std::shared_ptr<sdf::Element> element)
         throw std::runtime_error("element does not have 'id' attribute");
     auto* mechanism = sdf::GetAs<vtl::layout::Mechanism>(id, "a mechanism");
 
-    const Pose base = mechanism->getPose();
+    const MechanismPose base = mechanism->getPose();
     forEachMember(mechanism, [&](vtl::layout::Link*, sdf::SdfNode* child) {
         setMembersMaterial(child, true);
         child->setObjParentWithSdf(0);
         child->setVisualParent(0);
-        const Pose world = base * sdf::GetPose(child->getId());
+        const MechanismPose world = base * sdf::GetPose(child->getId());
         sdf::SetPose(child->getId(), world);
-        if (auto* s = scene())
+        if (auto* s = mechanismScene())
             s->setVisualPose(child->getId(), vtl::rob::PoseTemplate<float>(world));
         detachVisual(child->getId());
         vtl::broker::SignalBroker::layoutObjectAdded(child->getId(), 0);
@@ -175,7 +175,7 @@ void MechanismManager::DismantleMechanism(std::shared_ptr<sdf::Element> element)
             emit model->hasTaskChanged();
     }
     vtl::simulation::Simulation::inst()->removeMechanism(id);
-    if (auto* s = scene())
+    if (auto* s = mechanismScene())
         s->removeVisual(id);
     vtl::layout::Remove(id);
     vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);

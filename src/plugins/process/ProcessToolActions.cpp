@@ -21,7 +21,7 @@ struct Page
     const char* url;
 };
 
-struct Tool
+struct ProcessTool
 {
     const char* name;
     std::initializer_list<int> kinds;
@@ -30,7 +30,7 @@ struct Tool
 };
 
 // "alpha" stays unregistered.
-const Tool Tools[] = {
+const ProcessTool kProcessTools[] = {
     {"createManualOperation", {}, true,
      {{QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Generic Operation"), "qrc:/process/GenericOperation.qml"},
       {QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Compound Operation"),
@@ -48,9 +48,9 @@ const Tool Tools[] = {
     {"contourOffsetOperation", {9}, false},
 };
 
-const Tool* findTool(const QString& name)
+const ProcessTool* findTool(const QString& name)
 {
-    for (const Tool& tool : Tools) {
+    for (const ProcessTool& tool : kProcessTools) {
         if (name == QLatin1String(tool.name))
             return &tool;
     }
@@ -62,7 +62,7 @@ const Tool* findTool(const QString& name)
 QVariantList ProcessToolEntries(const QString& name)
 {
     QVariantList entries;
-    const Tool* tool = findTool(name);
+    const ProcessTool* tool = findTool(name);
     if (!tool)
         return entries;
     for (const Page& page : tool->pages) {
@@ -85,7 +85,7 @@ QVariantList ProcessToolEntries(const QString& name)
 
 void RegisterProcessToolActions(QObject* receiver, QBindable<bool> stationOpen)
 {
-    for (const Tool& tool : Tools) {
+    for (const ProcessTool& tool : kProcessTools) {
         const QString name = QString::fromLatin1(tool.name);
         const QVariantList entries = ProcessToolEntries(name);
         if (entries.isEmpty())

@@ -17,7 +17,7 @@ namespace plugin::controller {
 
 namespace {
 
-vtl::simulation::Simulation& engine()
+vtl::simulation::Simulation& jointSimulation()
 {
     return *vtl::simulation::Simulation::inst();
 }
@@ -62,12 +62,12 @@ SetJointValueCommand::~SetJointValueCommand() = default;
 
 void SetJointValueCommand::redo()
 {
-    engine().jogJoint(mechanismId, jointIndex, newValue);
+    jointSimulation().jogJoint(mechanismId, jointIndex, newValue);
 }
 
 void SetJointValueCommand::undo()
 {
-    engine().jogJoint(mechanismId, jointIndex, oldValue);
+    jointSimulation().jogJoint(mechanismId, jointIndex, oldValue);
 }
 
 // ---- SetJointValuesCommand ----
@@ -99,12 +99,12 @@ void SetJointValuesCommand::init()
 
 void SetJointValuesCommand::redo()
 {
-    engine().setJointValues(mechanismId, newValues);
+    jointSimulation().setJointValues(mechanismId, newValues);
 }
 
 void SetJointValuesCommand::undo()
 {
-    engine().setJointValues(mechanismId, oldValues);
+    jointSimulation().setJointValues(mechanismId, oldValues);
 }
 
 // ---- SetRobJointCommand ----

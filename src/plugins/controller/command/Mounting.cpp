@@ -27,9 +27,9 @@ namespace plugin::controller {
 
 namespace {
 
-using vtl::motion::MechanicalUnit;
-using vtl::motion::MechanicalUnitGroup;
-using Pose = vtl::rob::PoseTemplate<double>;
+using MountedUnit = vtl::motion::MechanicalUnit;
+using MountedUnitGroup = vtl::motion::MechanicalUnitGroup;
+using MountPose = vtl::rob::PoseTemplate<double>;
 
 // Ends the macro however the steps inside it end; a step that fails takes
 // back the steps before it.
@@ -52,13 +52,13 @@ private:
     int exceptions;
 };
 
-void push(QUndoCommand* command)
+void pushMountCommand(QUndoCommand* command)
 {
     vtl::CommandManager::inst()->pushInternal(command);
 }
 
 // The group whose robot unit drives the manipulator, or null.
-MechanicalUnitGroup* robotGroup(unsigned controllerId, unsigned manipulatorId)
+MountedUnitGroup* robotGroup(unsigned controllerId, unsigned manipulatorId)
 {
     for (const auto& [id, group] : vtl::motion::GetMechanicalUnitGroups(controllerId))
         if (group->manipulatorUnit && group->manipulatorUnit->mechanismId == manipulatorId)
@@ -76,24 +76,24 @@ vtl::layout::Manipulator* manipulatorOf(unsigned id)
 
 // What "vtl.modifyTaskFrame" pushes, pushed here so that a failure reaches
 // the macro.
-void modifyTaskFrame(unsigned controllerId, const Pose& pose)
+void modifyTaskFrame(unsigned controllerId, const MountPose& pose)
 {
-    push(new ModifyTaskFrameCommand(controllerId, pose, true, false));
+    pushMountCommand(new ModifyTaskFrameCommand(controllerId, pose, true, false));
 }
 
 } // namespace
 
-JointConfigs ExternalAxisJoints(const MechanicalUnitGroup& group, const vtl::layout::DeviceFrame& frame)
+JointConfigs ExternalAxisJoints(const MountedUnitGroup& group, const vtl::layout::DeviceFrame& frame)
 {
     std::vector<bool> used(7, false);
-    auto mark = [&](const MechanicalUnit* unit) {
+    auto mark = [&](const MountedUnit* unit) {
         if (unit && unit->getActivated())
             for (const auto& joint : unit->getJoints())
                 if (joint.logicalAxis < used.size())
                     used[joint.logicalAxis] = true;
     };
     // Robot axes are numbered apart from the external ones.
-    for (const MechanicalUnit* unit : group.deviceUnits)
+    for (const MountedUnit* unit : group.deviceUnits)
         mark(unit);
     std::vector<unsigned> free;
     for (unsigned axis = 1; axis <= 6; ++axis)
@@ -117,9 +117,9 @@ JointConfigs ExternalAxisJoints(const MechanicalUnitGroup& group, const vtl::lay
 unsigned ProvideExternalAxisUnit(unsigned controllerId, unsigned deviceId, unsigned frameId, unsigned groupId,
                                  const QString& name)
 {
-    if (MechanicalUnit* unit = vtl::motion::GetMechanicalUnitByMountingFrame(controllerId, frameId)) {
+    if (MountedUnit* unit = vtl::motion::GetMechanicalUnitByMountingFrame(controllerId, frameId)) {
         if (!unit->group)
-            push(new AddMechanicalUnitToGroupCommand(controllerId, groupId, unit->getId()));
+            pushMountCommand(new AddMechanicalUnitToGroupCommand(controllerId, groupId, unit->getId()));
         return unit->getId();
     }
     auto* group = vtl::motion::GetMechanicalUnitGroup(controllerId, groupId);
@@ -130,8 +130,8 @@ unsigned ProvideExternalAxisUnit(unsigned controllerId, unsigned deviceId, unsig
     auto* create = new CreateMechanicalUnitCommand(controllerId, true, deviceId, name,
                                                    ExternalAxisJoints(*group, *frame), frameId);
     const unsigned unitId = create->unitId();
-    push(create);
-    push(new AddMechanicalUnitToGroupCommand(controllerId, groupId, unitId));
+    pushMountCommand(create);
+    pushMountCommand(new AddMechanicalUnitToGroupCommand(controllerId, groupId, unitId));
     return unitId;
 }
 
@@ -149,12 +149,12 @@ void AttachManipulatorToExternalAxis(unsigned manipulatorId, unsigned frameId, b
     auto* manipulator = manipulatorOf(manipulatorId);
     vtl::ControllerInterface* controller = manipulator->getController();
     const unsigned controllerId = controller ? controller->getId() : 0u;
-    MechanicalUnitGroup* group = controller ? robotGroup(controllerId, manipulatorId) : nullptr;
+    MountedUnitGroup* group = controller ? robotGroup(controllerId, manipulatorId) : nullptr;
     auto* frame = sdf::SdfManager::Get<vtl::layout::DeviceFrame>(frameId);
     const bool mounting = frame && frame->isMountingFrame() && group;
 
     Macro macro(QObject::tr("Attach to External Axis"));
-    push(new AttachManipulatorToExternalAxisCommand(manipulatorId, frameId, keep));
+    pushMountCommand(new AttachManipulatorToExternalAxisCommand(manipulatorId, frameId, keep));
     if (!mounting) {
         vtl::AppLogger::inst().info("object " + std::to_string(frameId) +
                                     " is no mounting frame of a device that the robot's controller can drive: "
@@ -162,14 +162,14 @@ void AttachManipulatorToExternalAxis(unsigned manipulatorId, unsigned frameId, b
         return;
     }
     vtl::layout::Device* device = frame->getDevice();
-    const Pose base = group->getManipulatorBaseFrame();
-    const Pose relative = vtl::physics::GetWorldPose(frameId).inverse() * vtl::physics::GetWorldPose(manipulatorId);
-    const Pose taskFrame =
+    const MountPose base = group->getManipulatorBaseFrame();
+    const MountPose relative = vtl::physics::GetWorldPose(frameId).inverse() * vtl::physics::GetWorldPose(manipulatorId);
+    const MountPose taskFrame =
         vtl::physics::GetWorldPose(device->getId()) * frame->getZeroPose() * relative * base.inverse();
     const QString name =
         ControllerModel::inst()->nextControllerObjName(QString::fromStdString(device->getName()), controllerId);
     const unsigned unitId = ProvideExternalAxisUnit(controllerId, device->getId(), frameId, group->getId(), name);
-    push(new ModifyBaseFrameMovedByCommand(controllerId, group->manipulatorUnit->getId(), unitId));
+    pushMountCommand(new ModifyBaseFrameMovedByCommand(controllerId, group->manipulatorUnit->getId(), unitId));
     modifyTaskFrame(controllerId, taskFrame);
 }
 
@@ -182,16 +182,16 @@ void DetachManipulator(unsigned manipulatorId, bool keep)
     }
     vtl::ControllerInterface* controller = manipulator->getController();
     const unsigned controllerId = controller ? controller->getId() : 0u;
-    MechanicalUnitGroup* group = controller ? robotGroup(controllerId, manipulatorId) : nullptr;
+    MountedUnitGroup* group = controller ? robotGroup(controllerId, manipulatorId) : nullptr;
     const unsigned robotUnit = group ? group->manipulatorUnit->getId() : 0u;
     const unsigned carrier = group ? group->manipulatorUnit->baseFrameMovedBy : 0u;
 
     Macro macro(QObject::tr("Detach"));
     if (carrier != 0) {
-        push(new ModifyBaseFrameMovedByCommand(controllerId, robotUnit, 0));
-        push(new DeleteMechanicalUnitCommand(controllerId, carrier));
+        pushMountCommand(new ModifyBaseFrameMovedByCommand(controllerId, robotUnit, 0));
+        pushMountCommand(new DeleteMechanicalUnitCommand(controllerId, carrier));
     }
-    push(new DetachManipulatorCommand(manipulatorId, keep));
+    pushMountCommand(new DetachManipulatorCommand(manipulatorId, keep));
     if (controller)
         modifyTaskFrame(controllerId, controller->getTaskFramePose());
 }

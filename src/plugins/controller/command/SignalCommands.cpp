@@ -17,10 +17,10 @@ namespace plugin::controller {
 
 namespace {
 
-using Value = vtl::SignalInterface::Value;
+using SignalValue = vtl::SignalInterface::Value;
 
 // By id each time: commands outlive the objects they were built with.
-vtl::controller::Controller* controllerOf(unsigned id)
+vtl::controller::Controller* signalControllerOf(unsigned id)
 {
     auto* found = sdf::SdfManager::Get<vtl::controller::Controller>(id);
     if (!found)
@@ -30,7 +30,7 @@ vtl::controller::Controller* controllerOf(unsigned id)
 
 vtl::SignalInterface* signalOf(unsigned controllerId, unsigned signalId)
 {
-    vtl::SignalInterface* signal = controllerOf(controllerId)->getSignal(signalId);
+    vtl::SignalInterface* signal = signalControllerOf(controllerId)->getSignal(signalId);
     if (!signal)
         throw std::logic_error("controller " + std::to_string(controllerId) + " has no signal " +
                                std::to_string(signalId));
@@ -47,7 +47,7 @@ vtl::smartcomp::Aggregation* aggregationOf(unsigned id)
 
 // Creates the signal and gives it the value it held, whichever alternative.
 void restoreSignal(vtl::controller::Controller* controller, unsigned id, const std::string& name,
-                   vtl::SignalType type, const Value& value)
+                   vtl::SignalType type, const SignalValue& value)
 {
     const int* digital = std::get_if<int>(&value);
     controller->createSignal(id, name, type, digital ? *digital : 0);
@@ -70,7 +70,7 @@ std::optional<double> realFromText(const QString& text)
 
 QString SignalValueText(const vtl::SignalInterface& signal)
 {
-    const Value value = signal.getValue();
+    const SignalValue value = signal.getValue();
     if (const int* digital = std::get_if<int>(&value))
         return QString::number(*digital);
     return QString::number(std::get<double>(value), 'g', 6);
@@ -95,13 +95,13 @@ CreateControllerSignalCommand::CreateControllerSignalCommand(unsigned controller
 
 void CreateControllerSignalCommand::redo()
 {
-    controllerOf(controllerId)->createSignal(id, name, type, value);
+    signalControllerOf(controllerId)->createSignal(id, name, type, value);
     vtl::broker::SignalBroker::signalCreated(controllerId, id);
 }
 
 void CreateControllerSignalCommand::undo()
 {
-    controllerOf(controllerId)->removeSignal(id);
+    signalControllerOf(controllerId)->removeSignal(id);
     vtl::broker::SignalBroker::signalRemoved(controllerId, id);
 }
 
@@ -130,13 +130,13 @@ void DeleteControllerSignalCommand::redo()
         logic->deleteConnection(id);
         vtl::broker::SignalBroker::signalConnectionDeleted(id, stationLogicId);
     }
-    controllerOf(controllerId)->removeSignal(signalId);
+    signalControllerOf(controllerId)->removeSignal(signalId);
     vtl::broker::SignalBroker::signalRemoved(controllerId, signalId);
 }
 
 void DeleteControllerSignalCommand::undo()
 {
-    restoreSignal(controllerOf(controllerId), signalId, name, type, value);
+    restoreSignal(signalControllerOf(controllerId), signalId, name, type, value);
     auto* logic = aggregationOf(stationLogicId);
     // Lowest firing index first, each at the index it had: the connections
     // between them keep their places, and the order is the one before.
@@ -188,7 +188,7 @@ void ModifyControllerSignalCommand::init()
     }
 }
 
-void ModifyControllerSignalCommand::apply(const std::string& name, const Value& value)
+void ModifyControllerSignalCommand::apply(const std::string& name, const SignalValue& value)
 {
     vtl::SignalInterface* signal = signalOf(controllerId, signalId);
     signal->setName(name);

@@ -16,22 +16,21 @@
 
 namespace plugin::controller {
 
-namespace fs = std::filesystem;
 
 namespace {
 
-fs::path normal(const fs::path& path)
+std::filesystem::path normalUlvarPath(const std::filesystem::path& path)
 {
-    return fs::weakly_canonical(fs::absolute(path)).lexically_normal();
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path)).lexically_normal();
 }
 
-bool inside(const fs::path& path, const fs::path& base)
+bool inside(const std::filesystem::path& path, const std::filesystem::path& base)
 {
     const auto relative = path.lexically_relative(base);
     return !relative.empty() && *relative.begin() != "..";
 }
 
-std::vector<char> readAll(const fs::path& file)
+std::vector<char> readAll(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -39,28 +38,28 @@ std::vector<char> readAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeAll(const fs::path& file, const std::vector<char>& bytes)
+void writeAll(const std::filesystem::path& file, const std::vector<char>& bytes)
 {
     vtl::common::writeFileAtomically(file, std::string_view(bytes.data(), bytes.size()));
 }
 
-QString generic(const fs::path& path)
+QString genericUlvarPath(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.generic_string());
 }
 
 } // namespace
 
-fs::path CheckedModulePath(unsigned controllerId, unsigned taskId, const fs::path& path, bool file)
+std::filesystem::path CheckedModulePath(unsigned controllerId, unsigned taskId, const std::filesystem::path& path, bool file)
 {
-    const fs::path wanted = normal(path);
-    const fs::path base = normal(vtl::GetControllerDir(controllerId));
-    const fs::path folder = file ? wanted.parent_path() : wanted;
+    const std::filesystem::path wanted = normalUlvarPath(path);
+    const std::filesystem::path base = normalUlvarPath(vtl::GetControllerDir(controllerId));
+    const std::filesystem::path folder = file ? wanted.parent_path() : wanted;
     // A module's files are its program files, nothing else it holds.
-    const bool kind = file ? wanted.extension() == ".u" && fs::is_regular_file(wanted) : fs::is_directory(wanted);
+    const bool kind = file ? wanted.extension() == ".u" && std::filesystem::is_regular_file(wanted) : std::filesystem::is_directory(wanted);
     if (kind && inside(wanted, base))
-        for (const fs::path& module : vtl::controller::GetModules(taskId))
-            if (normal(module) == folder)
+        for (const std::filesystem::path& module : vtl::controller::GetModules(taskId))
+            if (normalUlvarPath(module) == folder)
                 return module;
     throw std::invalid_argument((file ? "not a file of a module of task " : "not a module of task ") +
                                 std::to_string(taskId) + ": " + path.string());
@@ -87,7 +86,7 @@ DeleteUlvarFileCommand::DeleteUlvarFileCommand(unsigned controllerId_, unsigned 
 
 void DeleteUlvarFileCommand::init()
 {
-    const fs::path file = vtl::ToPath(path);
+    const std::filesystem::path file = vtl::ToPath(path);
     CheckedModulePath(controllerId, taskId, file, true);
     content = readAll(file);
     length = static_cast<unsigned>(content.size());
@@ -112,37 +111,37 @@ DeleteUlvarModuleCommand::DeleteUlvarModuleCommand(QObject* receiver) : vtl::Act
     controllerId = args(0).toUInt();
     taskId = args(1).toUInt();
     folder = CheckedModulePath(controllerId, taskId, args(2).toString().toStdString(), false);
-    std::vector<fs::path> programs;
-    for (const auto& entry : fs::directory_iterator(folder))
+    std::vector<std::filesystem::path> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".u")
             programs.push_back(entry.path());
     // Everything else the folder holds comes back with it on undo.
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const fs::path relative = entry.path().lexically_relative(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::filesystem::path relative = entry.path().lexically_relative(folder);
         if (entry.is_directory())
             folders.push_back(relative);
         else if (entry.is_regular_file() && !(relative.parent_path().empty() && entry.path().extension() == ".u"))
             files.emplace(relative, readAll(entry.path()));
     }
-    for (const fs::path& program : programs)
+    for (const std::filesystem::path& program : programs)
         vtl::CommandManager::inst()->pushInternal(
-            new DeleteUlvarFileCommand(controllerId, taskId, generic(program)));
+            new DeleteUlvarFileCommand(controllerId, taskId, genericUlvarPath(program)));
 }
 
 void DeleteUlvarModuleCommand::redo()
 {
-    ControllerModel::inst()->removeModuleItem(controllerId, taskId, generic(folder));
+    ControllerModel::inst()->removeModuleItem(controllerId, taskId, genericUlvarPath(folder));
     vtl::controller::RemoveModule(taskId, folder);
-    if (fs::exists(folder))
-        fs::remove_all(folder);
+    if (std::filesystem::exists(folder))
+        std::filesystem::remove_all(folder);
     vtl::broker::SignalBroker::taskNeedCompile(controllerId, taskId);
 }
 
 void DeleteUlvarModuleCommand::undo()
 {
-    fs::create_directories(folder);
-    for (const fs::path& sub : folders)
-        fs::create_directories(folder / sub);
+    std::filesystem::create_directories(folder);
+    for (const std::filesystem::path& sub : folders)
+        std::filesystem::create_directories(folder / sub);
     for (const auto& [relative, bytes] : files)
         writeAll(folder / relative, bytes);
     vtl::controller::AddModule(taskId, folder);

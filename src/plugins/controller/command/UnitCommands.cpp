@@ -23,10 +23,10 @@ namespace plugin::controller {
 
 namespace {
 
-using vtl::motion::MechanicalUnit;
-using vtl::motion::MechanicalUnitGroup;
+using UnitCommandUnit = vtl::motion::MechanicalUnit;
+using UnitCommandGroup = vtl::motion::MechanicalUnitGroup;
 
-vtl::controller::Controller* controllerOf(unsigned id)
+vtl::controller::Controller* unitControllerOf(unsigned id)
 {
     auto* controller = sdf::SdfManager::Get<vtl::controller::Controller>(id);
     if (!controller)
@@ -34,7 +34,7 @@ vtl::controller::Controller* controllerOf(unsigned id)
     return controller;
 }
 
-MechanicalUnit* unitOf(unsigned controllerId, unsigned unitId)
+UnitCommandUnit* unitOf(unsigned controllerId, unsigned unitId)
 {
     auto* unit = vtl::motion::GetMechanicalUnit(controllerId, unitId);
     if (!unit)
@@ -43,7 +43,7 @@ MechanicalUnit* unitOf(unsigned controllerId, unsigned unitId)
     return unit;
 }
 
-MechanicalUnitGroup* groupOf(unsigned controllerId, unsigned groupId)
+UnitCommandGroup* groupOf(unsigned controllerId, unsigned groupId)
 {
     auto* group = vtl::motion::GetMechanicalUnitGroup(controllerId, groupId);
     if (!group)
@@ -94,7 +94,7 @@ void CreateMechanicalUnitCommand::redo()
 {
     if (!externalAxis)
         return;
-    auto* controller = controllerOf(controllerId);
+    auto* controller = unitControllerOf(controllerId);
     auto* device = sdf::SdfManager::Get<vtl::layout::Mechanism>(deviceId);
     if (!device)
         throw std::logic_error("object " + std::to_string(deviceId) + " is no mechanism");
@@ -144,7 +144,7 @@ ModifyMechanicalUnitCommand::ModifyMechanicalUnitCommand(unsigned controllerId_,
                                                          const QString& name, const JointConfigs& joints)
     : controllerId(controllerId_), unitId(unitId_), newName(name)
 {
-    const MechanicalUnit* unit = unitOf(controllerId, unitId);
+    const UnitCommandUnit* unit = unitOf(controllerId, unitId);
     newJoints = ToStandardLimits(unit->mechanismId, joints);
     if (newJoints.size() > unit->getJoints().size())
         throw std::invalid_argument("mechanical unit " + unit->getName() + " has fewer joints than configured");
@@ -165,7 +165,7 @@ void ModifyMechanicalUnitCommand::undo()
 
 void ModifyMechanicalUnitCommand::apply(const QString& name, const JointConfigs& joints)
 {
-    MechanicalUnit* unit = unitOf(controllerId, unitId);
+    UnitCommandUnit* unit = unitOf(controllerId, unitId);
     unit->setName(name.toStdString());
     unit->setJointConfig(joints);
     renameItem(unitId, name);
@@ -188,7 +188,7 @@ DeleteMechanicalUnitCommand::DeleteMechanicalUnitCommand(unsigned controllerId_,
 
 void DeleteMechanicalUnitCommand::init()
 {
-    const MechanicalUnit* unit = unitOf(controllerId, unitId);
+    const UnitCommandUnit* unit = unitOf(controllerId, unitId);
     groupId = unit->group ? unit->group->getId() : 0;
     element = unit->getElement();
     setText(QObject::tr("Delete Mechanical Unit"));
@@ -205,9 +205,9 @@ void DeleteMechanicalUnitCommand::redo()
 
 void DeleteMechanicalUnitCommand::undo()
 {
-    auto* controller = controllerOf(controllerId);
+    auto* controller = unitControllerOf(controllerId);
     controller->getElement()->append(element);
-    MechanicalUnit* unit = vtl::motion::AddMechanicalUnit(controllerId, controller->getTaskFramePose(), element);
+    UnitCommandUnit* unit = vtl::motion::AddMechanicalUnit(controllerId, controller->getTaskFramePose(), element);
     if (groupId != 0)
         groupOf(controllerId, groupId)->addMechanicalUnit(unit);
     ControllerModel::inst()->addMechanicalUnitItem(controllerId, unitId);
@@ -216,23 +216,23 @@ void DeleteMechanicalUnitCommand::undo()
 
 // ---- activation ----
 
-unsigned MovingUnitId(const MechanicalUnitGroup& group)
+unsigned MovingUnitId(const UnitCommandGroup& group)
 {
     return group.manipulatorUnit ? group.manipulatorUnit->baseFrameMovedBy : 0u;
 }
 
-const MechanicalUnit* MovingUnit(const MechanicalUnitGroup& group)
+const UnitCommandUnit* MovingUnit(const UnitCommandGroup& group)
 {
     const unsigned id = MovingUnitId(group);
     if (id == 0)
         return nullptr;
-    for (const MechanicalUnit* unit : group.deviceUnits)
+    for (const UnitCommandUnit* unit : group.deviceUnits)
         if (unit->getId() == id)
             return unit;
     return nullptr;
 }
 
-Activation AxisClash(const MechanicalUnit& unit, const MechanicalUnit& other)
+Activation AxisClash(const UnitCommandUnit& unit, const UnitCommandUnit& other)
 {
     for (const auto& joint : other.getJoints())
         if (unit.isLogicalAxisInUse(joint.logicalAxis))
@@ -240,19 +240,19 @@ Activation AxisClash(const MechanicalUnit& unit, const MechanicalUnit& other)
     return {};
 }
 
-Activation CanActivate(const MechanicalUnitGroup& group, const MechanicalUnit& unit)
+Activation CanActivate(const UnitCommandGroup& group, const UnitCommandUnit& unit)
 {
     const unsigned moving = MovingUnitId(group);
-    for (const MechanicalUnit* other : group.deviceUnits)
+    for (const UnitCommandUnit* other : group.deviceUnits)
         if (other != &unit && other->getActivated() && other->getId() != moving)
             return {false, nullptr, 0};
-    const MechanicalUnit* carrier = MovingUnit(group);
+    const UnitCommandUnit* carrier = MovingUnit(group);
     if (!carrier || carrier == &unit)
         return {};
     return AxisClash(unit, *carrier);
 }
 
-void ReportAxisClash(const MechanicalUnit& unit, const Activation& clash)
+void ReportAxisClash(const UnitCommandUnit& unit, const Activation& clash)
 {
     if (clash.clash)
         vtl::broker::SignalBroker::reportEvent("40006", unit.getName(), clash.clash->getName(),
@@ -278,8 +278,8 @@ AddMechanicalUnitToGroupCommand::AddMechanicalUnitToGroupCommand(unsigned contro
 
 void AddMechanicalUnitToGroupCommand::redo()
 {
-    MechanicalUnitGroup* group = groupOf(controllerId, groupId);
-    MechanicalUnit* unit = unitOf(controllerId, unitId);
+    UnitCommandGroup* group = groupOf(controllerId, groupId);
+    UnitCommandUnit* unit = unitOf(controllerId, unitId);
     added = unit->useExternalAxis() && !unit->group;
     if (!added) {
         vtl::AppLogger::inst().warn("mechanical unit " + unit->getName() +
@@ -305,9 +305,9 @@ ModifyMechanicalUnitGroupCommand::ModifyMechanicalUnitGroupCommand(unsigned cont
                                                                    const QString& name, Units units)
     : controllerId(controllerId_), groupId(groupId_), newName(name), newUnits(std::move(units))
 {
-    const MechanicalUnitGroup* group = groupOf(controllerId, groupId);
+    const UnitCommandGroup* group = groupOf(controllerId, groupId);
     oldName = QString::fromStdString(group->getName());
-    for (const MechanicalUnit* unit : group->deviceUnits)
+    for (const UnitCommandUnit* unit : group->deviceUnits)
         oldUnits.emplace_back(unit->getId(), unit->getActivated());
     setText(QObject::tr("Modify Mechanical Unit Group"));
 }
@@ -324,15 +324,15 @@ void ModifyMechanicalUnitGroupCommand::undo()
 
 void ModifyMechanicalUnitGroupCommand::apply(const QString& name, const Units& add, const Units& remove)
 {
-    MechanicalUnitGroup* group = groupOf(controllerId, groupId);
+    UnitCommandGroup* group = groupOf(controllerId, groupId);
     group->setName(name.toStdString());
     for (const auto& [id, activated] : remove)
         group->removeMechanicalUnit(id);
     // What is still listed (a unit neither list names) leaves too.
-    for (MechanicalUnit* unit : std::vector<MechanicalUnit*>(group->deviceUnits))
+    for (UnitCommandUnit* unit : std::vector<UnitCommandUnit*>(group->deviceUnits))
         group->removeMechanicalUnit(unit->getId());
     for (const auto& [id, activated] : add) {
-        MechanicalUnit* unit = unitOf(controllerId, id);
+        UnitCommandUnit* unit = unitOf(controllerId, id);
         unit->setActivated(activated);
         group->addMechanicalUnit(unit);
     }
@@ -409,16 +409,16 @@ void ModifyBaseFrameMovedByCommand::apply(unsigned previous, unsigned next)
 {
     unitOf(controllerId, robotUnitId)->setBaseFrameMovedBy(next);
     if (previous != 0)
-        if (MechanicalUnit* unit = vtl::motion::GetMechanicalUnit(controllerId, previous))
+        if (UnitCommandUnit* unit = vtl::motion::GetMechanicalUnit(controllerId, previous))
             unit->setActivated(false);
     if (next == 0)
         return;
-    MechanicalUnit* unit = unitOf(controllerId, next);
+    UnitCommandUnit* unit = unitOf(controllerId, next);
     if (!unit->group) {
         vtl::AppLogger::inst().warn("mechanical unit " + unit->getName() + " carries a robot but is in no group");
         return;
     }
-    for (const MechanicalUnit* other : unit->group->deviceUnits) {
+    for (const UnitCommandUnit* other : unit->group->deviceUnits) {
         if (other == unit || !other->getActivated())
             continue;
         const Activation clash = AxisClash(*unit, *other);

@@ -29,16 +29,15 @@ namespace plugin::controller {
 
 namespace {
 
-namespace fs = std::filesystem;
 using vtl::controller::GuiDebugger;
-using vtl::editor::ScintillaItem;
+using DebugEditor = vtl::editor::ScintillaItem;
 
-bool sameFile(const fs::path& a, const fs::path& b)
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     if (a.lexically_normal() == b.lexically_normal())
         return true;
     std::error_code error;
-    return fs::equivalent(a, b, error);
+    return std::filesystem::equivalent(a, b, error);
 }
 
 // The editor paths of the task's open files: a pointer shows in the one
@@ -46,7 +45,7 @@ bool sameFile(const fs::path& a, const fs::path& b)
 template <typename F>
 void forTaskEditors(uint taskId, F&& apply)
 {
-    for (ScintillaItem* editor : ScintillaItem::GetEditors())
+    for (DebugEditor* editor : DebugEditor::GetEditors())
         if (editor->getTaskId() == taskId)
             apply(*editor);
 }
@@ -147,7 +146,7 @@ void ControllerModel::reportHalt(uint taskId, GuiDebugger& debugger)
 
 void ControllerModel::showProgramPointer(uint taskId, const QString& file, int line)
 {
-    forTaskEditors(taskId, [&](ScintillaItem& editor) {
+    forTaskEditors(taskId, [&](DebugEditor& editor) {
         const bool here = line > 0 && sameFile(editor.getPath(), vtl::ToPath(file));
         editor.setProgramPointer(here ? line : 0);
         if (here)
@@ -157,7 +156,7 @@ void ControllerModel::showProgramPointer(uint taskId, const QString& file, int l
 
 void ControllerModel::showMotionPointer(uint taskId, const QString& file, int line)
 {
-    forTaskEditors(taskId, [&](ScintillaItem& editor) {
+    forTaskEditors(taskId, [&](DebugEditor& editor) {
         const bool here = line > 0 && sameFile(editor.getPath(), vtl::ToPath(file));
         editor.setMotionPointer(here ? line : 0);
     });
@@ -313,7 +312,7 @@ bool ControllerModel::setProgramPointerTo(const QString& path, int line)
 void ControllerModel::setFileBreakpoints(uint taskId, const QString& path, const QVariantList& lines)
 {
     Guarded("setting breakpoints", [&] {
-        const fs::path file = vtl::ToPath(path);
+        const std::filesystem::path file = vtl::ToPath(path);
         const QVariantList present = breakpointLines(taskId, path);
         for (const QVariant& line : present)
             if (!lines.contains(line))
@@ -331,7 +330,7 @@ QVariantList ControllerModel::breakpointLines(uint taskId, const QString& path)
         GuiDebugger* debugger = debuggerOf(taskId);
         if (!debugger)
             return;
-        const fs::path file = vtl::ToPath(path);
+        const std::filesystem::path file = vtl::ToPath(path);
         for (const auto& place : debugger->breakpoints(taskId))
             if (sameFile(place.file, file))
                 lines.append(int(place.line));

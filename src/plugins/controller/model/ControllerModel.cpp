@@ -42,12 +42,10 @@ namespace plugin::controller {
 
 namespace {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
-using vtl::gui::TreeModel;
-namespace fs = std::filesystem;
+using ControllerTreeItem = vtl::gui::TreeItem;
+using ControllerItemType = vtl::gui::TreeItemType;
 
-QString generic(const fs::path& path)
+QString genericModelPath(const std::filesystem::path& path)
 {
     return vtl::ToQString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
@@ -59,7 +57,7 @@ QString parentFolder(const QString& file)
     return dir.absolutePath();
 }
 
-vtl::controller::Controller* controllerOf(uint id)
+vtl::controller::Controller* modelControllerOf(uint id)
 {
     if (!sdf::SdfManager::ExistsAs<sdf::SdfObject>(id))
         return nullptr;
@@ -149,7 +147,7 @@ bool ControllerModel::createSignal(uint ctlId, const QString& name, SignalType t
 {
     bool created = false;
     Guarded("creating a signal", [&] {
-        auto* ctl = controllerOf(ctlId);
+        auto* ctl = modelControllerOf(ctlId);
         if (!ctl)
             throw std::invalid_argument("object " + std::to_string(ctlId) + " is no controller");
         if (ctl->signalExists(name.toStdString())) {
@@ -165,7 +163,7 @@ bool ControllerModel::createSignal(uint ctlId, const QString& name, SignalType t
 
 bool ControllerModel::isSignalNameInUse(uint ctlId, const QString& name, uint exceptSignalId)
 {
-    auto* ctl = controllerOf(ctlId);
+    auto* ctl = modelControllerOf(ctlId);
     if (!ctl)
         return false;
     const std::string wanted = name.toStdString();
@@ -178,9 +176,9 @@ bool ControllerModel::isSignalNameInUse(uint ctlId, const QString& name, uint ex
 void ControllerModel::createUlvarModule(uint ctlId, uint taskId, const QString& name)
 {
     Guarded("creating a module", [&] {
-        const fs::path file = vtl::controller::CreateModule(taskId, name.toStdString());
+        const std::filesystem::path file = vtl::controller::CreateModule(taskId, name.toStdString());
         // The module's item stands for its folder, like those built from the task.
-        if (TreeItem* task = languageTask(ctlId, taskId))
+        if (ControllerTreeItem* task = languageTask(ctlId, taskId))
             appendModule(task, ctlId, taskId, file.parent_path());
     });
 }
@@ -239,7 +237,7 @@ QString ControllerModel::nextControllerObjName(const QString& base, uint control
 {
     unsigned maxIndex = 0;
     auto offer = [&](const std::string& name) { vtl::gui::NameManager::updateMaxIndex(base, name, maxIndex); };
-    if (auto* controller = controllerOf(controllerId)) {
+    if (auto* controller = modelControllerOf(controllerId)) {
         offer(controller->getName());
         for (const auto& [id, signal] : controller->getSignals())
             offer(signal->getName());
@@ -261,7 +259,7 @@ void ControllerModel::setControllerSelected(uint manipId)
         auto* controller = sdf::SdfManager::Get<vtl::layout::Manipulator>(manipId)->getController();
         auto* selection = vtl::gui::TreeSelectionModel::Get();
         if (controller && selection)
-            selection->selectById(controller->getId(), TreeItemType::ControllerSystem,
+            selection->selectById(controller->getId(), ControllerItemType::ControllerSystem,
                                   QItemSelectionModel::ClearAndSelect);
     });
 }
@@ -315,35 +313,35 @@ void ControllerModel::addController(vtl::controller::Controller* ctl)
 {
     const uint id = ctl->getId();
     const QVariant controllerId(id);
-    auto folder = [&](TreeItem* parent, const QString& text, TreeItemType type) {
-        TreeItem* item = appendItem(parent, text, type, std::nullopt);
+    auto folder = [&](ControllerTreeItem* parent, const QString& text, ControllerItemType type) {
+        ControllerTreeItem* item = appendItem(parent, text, type, std::nullopt);
         item->setData(controllerId, ControllerIdRole);
         return item;
     };
-    TreeItem* top = appendItem(rootItem(), QString::fromStdString(ctl->getName()), TreeItemType::ControllerSystem, id);
+    ControllerTreeItem* top = appendItem(rootItem(), QString::fromStdString(ctl->getName()), ControllerItemType::ControllerSystem, id);
 
-    TreeItem* tasks = appendItem(top, tr("Task"), TreeItemType::ControllerTaskGroup, std::nullopt);
+    ControllerTreeItem* tasks = appendItem(top, tr("Task"), ControllerItemType::ControllerTaskGroup, std::nullopt);
     const auto languageTasks = ctl->getTasks();
     for (auto* task : languageTasks) {
-        TreeItem* item = appendItem(tasks, QString::fromStdString(task->getName()), TreeItemType::ControllerTask,
+        ControllerTreeItem* item = appendItem(tasks, QString::fromStdString(task->getName()), ControllerItemType::ControllerTask,
                                     task->getId());
         item->setData(controllerId, ControllerIdRole);
     }
-    TreeItem* groups = folder(top, tr("Mechanical Unit Group"), TreeItemType::MechanicalUnitGroupParent);
+    ControllerTreeItem* groups = folder(top, tr("Mechanical Unit Group"), ControllerItemType::MechanicalUnitGroupParent);
     for (const auto& [groupId, group] : vtl::motion::GetMechanicalUnitGroups(id)) {
-        TreeItem* item = appendItem(groups, QString::fromStdString(group->getName()), TreeItemType::MechanicalUnitGroup,
+        ControllerTreeItem* item = appendItem(groups, QString::fromStdString(group->getName()), ControllerItemType::MechanicalUnitGroup,
                                     groupId);
         item->setData(controllerId, ControllerIdRole);
     }
-    folder(top, tr("Mechanical Unit"), TreeItemType::MechanicalUnitParent);
+    folder(top, tr("Mechanical Unit"), ControllerItemType::MechanicalUnitParent);
     for (const auto& [unitId, unit] : vtl::motion::GetMechanicalUnits(id))
         addMechanicalUnitItem(id, unitId);
-    folder(top, tr("Signal"), TreeItemType::ControllerSignal);
-    TreeItem* sources = folder(top, tr("Source"), TreeItemType::UlvarSource);
+    folder(top, tr("Signal"), ControllerItemType::ControllerSignal);
+    ControllerTreeItem* sources = folder(top, tr("Source"), ControllerItemType::UlvarSource);
     for (auto* task : languageTasks) {
-        TreeItem* item = folder(sources, QString::fromStdString(task->getName()), TreeItemType::UlvarTask);
+        ControllerTreeItem* item = folder(sources, QString::fromStdString(task->getName()), ControllerItemType::UlvarTask);
         item->setData(QVariant(task->getId()), IDRole);
-        for (const fs::path& module : vtl::controller::GetModules(task->getId()))
+        for (const std::filesystem::path& module : vtl::controller::GetModules(task->getId()))
             appendModule(item, id, task->getId(), module);
     }
     list.append(new vtl::gui::IdNameModel(id, ctl->getName()));
@@ -385,13 +383,13 @@ bool ControllerModel::compileTask(uint, uint taskId)
 
 void ControllerModel::addMechanicalUnitItem(uint controllerId, uint unitId)
 {
-    TreeItem* top = storage().findById(controllerId);
+    ControllerTreeItem* top = storage().findById(controllerId);
     auto* unit = vtl::motion::GetMechanicalUnit(controllerId, unitId);
     if (!top || !unit || top->childCount() <= UnitFolder)
         return;
-    TreeItem* item = appendItem(top->child(UnitFolder), QString::fromStdString(unit->getName()),
-                                unit->useManipulator() ? TreeItemType::MechanicalUnitManipulator
-                                                       : TreeItemType::MechanicalUnitExternalAxis,
+    ControllerTreeItem* item = appendItem(top->child(UnitFolder), QString::fromStdString(unit->getName()),
+                                unit->useManipulator() ? ControllerItemType::MechanicalUnitManipulator
+                                                       : ControllerItemType::MechanicalUnitExternalAxis,
                                 unitId);
     item->setData(QVariant(controllerId), ControllerIdRole);
 }
@@ -401,29 +399,29 @@ void ControllerModel::removeItem(uint id)
     controller().removeItem(*this, id);
 }
 
-TreeItem* ControllerModel::languageTask(uint controllerId, uint taskId) const
+ControllerTreeItem* ControllerModel::languageTask(uint controllerId, uint taskId) const
 {
-    TreeItem* top = storage().findById(controllerId);
+    ControllerTreeItem* top = storage().findById(controllerId);
     if (!top || top->childCount() <= SourceFolder)
         return nullptr;
-    TreeItem* sources = top->child(SourceFolder);
+    ControllerTreeItem* sources = top->child(SourceFolder);
     for (int row = 0; row < sources->childCount(); ++row)
         if (sources->child(row)->data(IDRole).toUInt() == taskId)
             return sources->child(row);
     return nullptr;
 }
 
-void ControllerModel::appendModule(TreeItem* taskItem, uint controllerId, uint taskId, const fs::path& folder)
+void ControllerModel::appendModule(ControllerTreeItem* taskItem, uint controllerId, uint taskId, const std::filesystem::path& folder)
 {
-    TreeItem* module = appendItem(taskItem, vtl::ToQString(folder.filename()),
-                                  TreeItemType::UlvarModule, std::nullopt);
+    ControllerTreeItem* module = appendItem(taskItem, vtl::ToQString(folder.filename()),
+                                  ControllerItemType::UlvarModule, std::nullopt);
     module->setData(QVariant(controllerId), ControllerIdRole);
     module->setData(QVariant(taskId), TaskIdRole);
-    module->setData(generic(folder), FilePathRole);
+    module->setData(genericModelPath(folder), FilePathRole);
     // Sorted, so the tree does not depend on the file system's listing order.
-    std::vector<fs::path> files;
+    std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) && it->path().extension() == ".u")
             files.push_back(it->path());
@@ -431,20 +429,20 @@ void ControllerModel::appendModule(TreeItem* taskItem, uint controllerId, uint t
     if (error)
         vtl::AppLogger::inst().warn("cannot list the module folder " + folder.string() + ": " + error.message());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files)
+    for (const std::filesystem::path& file : files)
         appendFile(module, controllerId, taskId, file);
 }
 
-void ControllerModel::appendFile(TreeItem* moduleItem, uint controllerId, uint taskId, const fs::path& file)
+void ControllerModel::appendFile(ControllerTreeItem* moduleItem, uint controllerId, uint taskId, const std::filesystem::path& file)
 {
-    TreeItem* item = appendItem(moduleItem, vtl::ToQString(file.filename()),
-                                TreeItemType::UlvarFile, std::nullopt);
+    ControllerTreeItem* item = appendItem(moduleItem, vtl::ToQString(file.filename()),
+                                ControllerItemType::UlvarFile, std::nullopt);
     item->setData(QVariant(controllerId), ControllerIdRole);
     item->setData(QVariant(taskId), TaskIdRole);
-    item->setData(generic(file), FilePathRole);
+    item->setData(genericModelPath(file), FilePathRole);
 }
 
-void ControllerModel::removeRow(TreeItem* parent, int row)
+void ControllerModel::removeRow(ControllerTreeItem* parent, int row)
 {
     beginRemoveRows(indexFromItem(parent), row, row);
     controller().eraseChildrenRecursively(parent->child(row));
@@ -452,15 +450,15 @@ void ControllerModel::removeRow(TreeItem* parent, int row)
     endRemoveRows();
 }
 
-void ControllerModel::addModuleItem(uint controllerId, uint taskId, const fs::path& folder)
+void ControllerModel::addModuleItem(uint controllerId, uint taskId, const std::filesystem::path& folder)
 {
-    if (TreeItem* task = languageTask(controllerId, taskId))
+    if (ControllerTreeItem* task = languageTask(controllerId, taskId))
         appendModule(task, controllerId, taskId, folder);
 }
 
 void ControllerModel::removeModuleItem(uint controllerId, uint taskId, const QString& folderPath)
 {
-    if (TreeItem* task = languageTask(controllerId, taskId)) {
+    if (ControllerTreeItem* task = languageTask(controllerId, taskId)) {
         for (int row = 0; row < task->childCount(); ++row) {
             if (task->child(row)->data(FilePathRole).toString() == folderPath) {
                 removeRow(task, row);
@@ -471,14 +469,14 @@ void ControllerModel::removeModuleItem(uint controllerId, uint taskId, const QSt
     emit ulvarSourceFileDeleted(controllerId, folderPath);
 }
 
-void ControllerModel::addFileItem(uint controllerId, uint taskId, const fs::path& file)
+void ControllerModel::addFileItem(uint controllerId, uint taskId, const std::filesystem::path& file)
 {
-    TreeItem* task = languageTask(controllerId, taskId);
+    ControllerTreeItem* task = languageTask(controllerId, taskId);
     if (!task || file.extension() != ".u")
         return;
-    const QString folder = parentFolder(generic(file));
+    const QString folder = parentFolder(genericModelPath(file));
     for (int row = 0; row < task->childCount(); ++row) {
-        TreeItem* module = task->child(row);
+        ControllerTreeItem* module = task->child(row);
         if (module->data(FilePathRole).toString() == folder) {
             appendFile(module, controllerId, taskId, file);
             // A file brought back shows, even under a module that came back closed.
@@ -491,9 +489,9 @@ void ControllerModel::addFileItem(uint controllerId, uint taskId, const fs::path
 void ControllerModel::removeFileItem(uint controllerId, uint taskId, const QString& filePath)
 {
     const QString folder = parentFolder(filePath);
-    if (TreeItem* task = languageTask(controllerId, taskId)) {
+    if (ControllerTreeItem* task = languageTask(controllerId, taskId)) {
         for (int row = 0; row < task->childCount(); ++row) {
-            TreeItem* module = task->child(row);
+            ControllerTreeItem* module = task->child(row);
             if (module->data(FilePathRole).toString() != folder)
                 continue;
             for (int file = 0; file < module->childCount(); ++file) {
@@ -527,7 +525,7 @@ void ControllerModel::setDigitalValue(uint controllerId, uint signalId, int valu
         engine->signalChange(controllerId, signalId, value);
         return;
     }
-    if (auto* ctl = controllerOf(controllerId))
+    if (auto* ctl = modelControllerOf(controllerId))
         ctl->setSignalValue(signalId, value, false);
 }
 

@@ -23,10 +23,10 @@ namespace plugin::controller {
 
 namespace {
 
-using vtl::gui::IdNameActivatedModel;
-using vtl::gui::IdNameModel;
-using vtl::motion::MechanicalUnit;
-using vtl::motion::MechanicalUnitGroup;
+using GroupIdNameActivatedModel = vtl::gui::IdNameActivatedModel;
+using GroupIdNameModel = vtl::gui::IdNameModel;
+using GroupUnit = vtl::motion::MechanicalUnit;
+using GroupUnitGroup = vtl::motion::MechanicalUnitGroup;
 
 uint idOf(const QObject* entry)
 {
@@ -38,7 +38,7 @@ bool activatedOf(const QObject* entry)
     return entry->property("activated").toBool();
 }
 
-void setActivated(IdNameActivatedModel* entry, bool value)
+void setEntryActivated(GroupIdNameActivatedModel* entry, bool value)
 {
     entry->setProperty("activated", value);
 }
@@ -76,7 +76,7 @@ void MechanicalUnitGroupModel::setCtrId(uint value)
     Assign(this, ctrId, value, &MechanicalUnitGroupModel::ctrIdChanged);
 }
 
-void MechanicalUnitGroupModel::setRobot(IdNameModel* value)
+void MechanicalUnitGroupModel::setRobot(GroupIdNameModel* value)
 {
     if (robot == value)
         return;
@@ -90,9 +90,9 @@ void MechanicalUnitGroupModel::setSelectedMechanicalUnitId(int value)
     Assign(this, selectedMechanicalUnitId, value, &MechanicalUnitGroupModel::selectedMechanicalUnitIdChanged);
 }
 
-QQmlListProperty<IdNameActivatedModel> MechanicalUnitGroupModel::extaxList()
+QQmlListProperty<GroupIdNameActivatedModel> MechanicalUnitGroupModel::extaxList()
 {
-    return QQmlListProperty<IdNameActivatedModel>(this, &units);
+    return QQmlListProperty<GroupIdNameActivatedModel>(this, &units);
 }
 
 void MechanicalUnitGroupModel::onOpenPane(QVariantList args)
@@ -105,7 +105,7 @@ void MechanicalUnitGroupModel::onOpenPane(QVariantList args)
     });
 }
 
-MechanicalUnitGroup* MechanicalUnitGroupModel::group() const
+GroupUnitGroup* MechanicalUnitGroupModel::group() const
 {
     auto* found = vtl::motion::GetMechanicalUnitGroup(ctrId, groupId);
     if (!found)
@@ -132,16 +132,16 @@ void MechanicalUnitGroupModel::init(uint cid, uint mugid)
 
 void MechanicalUnitGroupModel::refresh()
 {
-    MechanicalUnitGroup* g = group();
+    GroupUnitGroup* g = group();
     name = QString::fromStdString(g->getName());
     if (g->manipulatorUnit) {
         delete robot;
-        robot = new IdNameModel(g->manipulatorUnit->getId(), g->manipulatorUnit->getName());
+        robot = new GroupIdNameModel(g->manipulatorUnit->getId(), g->manipulatorUnit->getName());
     }
     qDeleteAll(units);
     units.clear();
-    for (const MechanicalUnit* unit : g->deviceUnits)
-        units.append(new IdNameActivatedModel(static_cast<int>(unit->getId()), unit->getName(), unit->getActivated()));
+    for (const GroupUnit* unit : g->deviceUnits)
+        units.append(new GroupIdNameActivatedModel(static_cast<int>(unit->getId()), unit->getName(), unit->getActivated()));
     emit nameChanged();
     emit robotChanged();
     emit extaxListChanged();
@@ -163,7 +163,7 @@ void MechanicalUnitGroupModel::modify(const QString& newName)
     Guarded("modifying a mechanical unit group", [&] {
         refreshOnChange = false;
         ModifyMechanicalUnitGroupCommand::Units list;
-        for (const IdNameActivatedModel* entry : units)
+        for (const GroupIdNameActivatedModel* entry : units)
             list.emplace_back(idOf(entry), activatedOf(entry));
         vtl::CommandManager::inst()->pushInternal(new ModifyMechanicalUnitGroupCommand(ctrId, groupId, newName, list));
     });
@@ -180,7 +180,7 @@ bool MechanicalUnitGroupModel::isManipulatorMover(uint muId) const
 {
     bool mover = false;
     Guarded("checking a mechanical unit", [&] {
-        const MechanicalUnitGroup* g = group();
+        const GroupUnitGroup* g = group();
         mover = g->manipulatorUnit && MovingUnitId(*g) == muId;
     });
     return mover;
@@ -191,13 +191,13 @@ void MechanicalUnitGroupModel::setExtaxUnitStatus(uint index, bool activated)
     Guarded("changing a unit's activation", [&] {
         if (index >= static_cast<uint>(units.size()))
             return;
-        IdNameActivatedModel* entry = units[index];
+        GroupIdNameActivatedModel* entry = units[index];
         const uint moving = MovingUnitId(*group());
         if (activated && idOf(entry) != moving)
-            for (IdNameActivatedModel* other : units)
+            for (GroupIdNameActivatedModel* other : units)
                 if (other != entry && activatedOf(other) && idOf(other) != moving)
-                    setActivated(other, false);
-        setActivated(entry, activated);
+                    setEntryActivated(other, false);
+        setEntryActivated(entry, activated);
         emit extaxListChanged();
     });
 }
@@ -208,27 +208,27 @@ QString MechanicalUnitGroupModel::getLogicAxisConflictMessage(uint index)
     Guarded("checking logical axes", [&] {
         if (index >= static_cast<uint>(units.size()))
             return;
-        const MechanicalUnitGroup* g = group();
+        const GroupUnitGroup* g = group();
         const uint moving = MovingUnitId(*g);
         if (moving == 0)
             return;
-        const IdNameActivatedModel* entry = units[index];
-        const IdNameActivatedModel* other = nullptr;
+        const GroupIdNameActivatedModel* entry = units[index];
+        const GroupIdNameActivatedModel* other = nullptr;
         if (idOf(entry) == moving) {
-            for (const IdNameActivatedModel* candidate : units)
+            for (const GroupIdNameActivatedModel* candidate : units)
                 if (candidate != entry && activatedOf(candidate) && idOf(candidate) != moving) {
                     other = candidate;
                     break;
                 }
         } else {
-            for (const IdNameActivatedModel* candidate : units)
+            for (const GroupIdNameActivatedModel* candidate : units)
                 if (idOf(candidate) == moving && activatedOf(candidate))
                     other = candidate;
         }
         if (!other)
             return;
-        const MechanicalUnit* unit = vtl::motion::GetMechanicalUnit(ctrId, idOf(entry));
-        const MechanicalUnit* otherUnit = vtl::motion::GetMechanicalUnit(ctrId, idOf(other));
+        const GroupUnit* unit = vtl::motion::GetMechanicalUnit(ctrId, idOf(entry));
+        const GroupUnit* otherUnit = vtl::motion::GetMechanicalUnit(ctrId, idOf(other));
         if (!unit || !otherUnit)
             return;
         const Activation clash = AxisClash(*unit, *otherUnit);
@@ -266,9 +266,9 @@ void AddMechanicalUnitModel::setMugId(uint value)
     Assign(this, mugId, value, &AddMechanicalUnitModel::mugIdChanged);
 }
 
-QQmlListProperty<IdNameModel> AddMechanicalUnitModel::mechanicalUnitList()
+QQmlListProperty<GroupIdNameModel> AddMechanicalUnitModel::mechanicalUnitList()
 {
-    return QQmlListProperty<IdNameModel>(this, &units);
+    return QQmlListProperty<GroupIdNameModel>(this, &units);
 }
 
 void AddMechanicalUnitModel::onOpenPane(QVariantList args)
@@ -278,16 +278,16 @@ void AddMechanicalUnitModel::onOpenPane(QVariantList args)
             throw std::invalid_argument("the add pane needs a controller id and a group id");
         controllerId = args[0].toUInt();
         mugId = args[1].toUInt();
-        const MechanicalUnitGroup* group = vtl::motion::GetMechanicalUnitGroup(controllerId, mugId);
+        const GroupUnitGroup* group = vtl::motion::GetMechanicalUnitGroup(controllerId, mugId);
         const bool hasRobot = group && group->hasManipulatorUnit();
-        std::vector<const MechanicalUnit*> offered;
+        std::vector<const GroupUnit*> offered;
         for (const auto& [id, unit] : vtl::motion::GetMechanicalUnits(controllerId))
             if (!unit->group && !(unit->useManipulator() && hasRobot))
                 offered.push_back(unit);
         std::sort(offered.begin(), offered.end(),
-                  [](const MechanicalUnit* a, const MechanicalUnit* b) { return a->getId() < b->getId(); });
-        for (const MechanicalUnit* unit : offered)
-            units.append(new IdNameModel(unit->getId(), unit->getName()));
+                  [](const GroupUnit* a, const GroupUnit* b) { return a->getId() < b->getId(); });
+        for (const GroupUnit* unit : offered)
+            units.append(new GroupIdNameModel(unit->getId(), unit->getName()));
         emit mechanicalUnitListChanged();
         using B = vtl::broker::SignalBrokerPrivate;
         removed = connect(B::inst(), &B::mechanicalUnitRemoved, this, [this](uint controller, uint unit) {
@@ -303,10 +303,10 @@ void AddMechanicalUnitModel::onOpenPane(QVariantList args)
         added = connect(B::inst(), &B::mechanicalUnitAdded, this, [this](uint controller, uint unitId) {
             if (controller != controllerId)
                 return;
-            const MechanicalUnit* unit = vtl::motion::GetMechanicalUnit(controller, unitId);
+            const GroupUnit* unit = vtl::motion::GetMechanicalUnit(controller, unitId);
             if (!unit || unit->useManipulator())
                 return;
-            units.append(new IdNameModel(unit->getId(), unit->getName()));
+            units.append(new GroupIdNameModel(unit->getId(), unit->getName()));
             emit mechanicalUnitListChanged();
         });
         setTitle(tr("Add Mechanical Unit to Mechanical Unit Group"));
@@ -349,9 +349,9 @@ void SetAsExternalAxisUnitModel::setCurrentFrameIndex(int value)
     Assign(this, currentFrameIndex, value, &SetAsExternalAxisUnitModel::currentFrameIndexChanged);
 }
 
-QQmlListProperty<IdNameModel> SetAsExternalAxisUnitModel::frameList()
+QQmlListProperty<GroupIdNameModel> SetAsExternalAxisUnitModel::frameList()
 {
-    return QQmlListProperty<IdNameModel>(this, &frames);
+    return QQmlListProperty<GroupIdNameModel>(this, &frames);
 }
 
 void SetAsExternalAxisUnitModel::onOpenPane(QVariantList args)
@@ -376,7 +376,7 @@ void SetAsExternalAxisUnitModel::onOpenPane(QVariantList args)
                 return vtl::motion::IsDeviceFrameInUse(id, frame->getId());
             });
             if (!inUse)
-                frames.append(new IdNameModel(frame->getId(), frame->getName()));
+                frames.append(new GroupIdNameModel(frame->getId(), frame->getName()));
         }
         currentFrameIndex = frames.isEmpty() ? -1 : 0;
         emit frameListChanged();
@@ -411,7 +411,7 @@ void SetAsExternalAxisUnitModel::create()
 {
     if (taskId == 0 || controllerId == 0)
         return;
-    const MechanicalUnitGroup* first = nullptr;
+    const GroupUnitGroup* first = nullptr;
     for (const auto& [id, group] : vtl::motion::GetMechanicalUnitGroups(controllerId))
         if (!first || group->getId() < first->getId())
             first = group;

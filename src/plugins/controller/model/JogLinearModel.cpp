@@ -46,7 +46,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-using Pose = JogLinearModel::Pose;
+using JogPose = JogLinearModel::Pose;
 using Posef = JogLinearModel::Posef;
 using Vec3f = JogLinearModel::Vec3f;
 
@@ -88,7 +88,7 @@ std::string JointsFailureText(const vtl::rob::RobJointA& joints)
     return text;
 }
 
-std::string PoseFailureText(const Pose& pose)
+std::string PoseFailureText(const JogPose& pose)
 {
     return pose.toString();
 }
@@ -118,7 +118,7 @@ JogLinearModel::JogLinearModel(QObject* parent) : QObject(parent)
         if (id != manipulatorId || dragging || copiedVisualShown || typedJogsInFlight > 0 || !ready())
             return;
         Guarded("following the robot", [&] {
-            const Pose reached = referenceWorldPose();
+            const JogPose reached = referenceWorldPose();
             showPose(reached);
             placeHandle(reached);
         });
@@ -205,7 +205,7 @@ bool JogLinearModel::referenceIsTool0() const
     return referenceIsTool() && sdf::SdfManager::Get<vtl::task::ToolDataItem>(referenceObjId)->isTool0();
 }
 
-Pose JogLinearModel::frameOffset(bool resolved) const
+JogPose JogLinearModel::frameOffset(bool resolved) const
 {
     if (referenceIsTool())
         return sdf::SdfManager::Get<vtl::task::ToolDataItem>(referenceObjId)->getToolDataAsIs().tframe;
@@ -213,17 +213,17 @@ Pose JogLinearModel::frameOffset(bool resolved) const
     return (resolved ? wobj->getWobjData() : wobj->getWobjDataAsIs()).uframe;
 }
 
-const Pose& JogLinearModel::taskFrame() const
+const JogPose& JogLinearModel::taskFrame() const
 {
     return manipulator->getController()->getTaskFramePose();
 }
 
-Pose JogLinearModel::referenceWorldPose() const
+JogPose JogLinearModel::referenceWorldPose() const
 {
     return vtl::physics::GetWristWorldPose(manipulatorId) * frameOffset();
 }
 
-void JogLinearModel::showPose(const Pose& pose)
+void JogLinearModel::showPose(const JogPose& pose)
 {
     setJogX(pose.pos.x);
     setJogY(pose.pos.y);
@@ -280,14 +280,14 @@ void JogLinearModel::switchReference()
     typedJogsInFlight = 0;
     if (!ready())
         return;
-    const Pose reference = referenceWorldPose();
+    const JogPose reference = referenceWorldPose();
     referencePose = reference;
     rotationCentre = vec(Posef(referencePose).pos);
     showPose(reference);
     placeHandle(reference);
 }
 
-void JogLinearModel::placeHandle(const Pose& pose)
+void JogLinearModel::placeHandle(const JogPose& pose)
 {
     handlePose = pose;
     const Posef shown(pose);
@@ -314,13 +314,13 @@ void JogLinearModel::dropCopiedVisual()
     copiedVisualShown = false;
 }
 
-void JogLinearModel::requestPose(const Pose& pose)
+void JogLinearModel::requestPose(const JogPose& pose)
 {
     if (!copiedVisualShown)
         placeHandle(pose);
-    const Pose frame = taskFrame();
-    const Pose current = frame.inverse() * vtl::physics::GetWristWorldPose(manipulatorId);
-    const Pose wanted = (frame.inverse() * pose) * frameOffset().inverse();
+    const JogPose frame = taskFrame();
+    const JogPose current = frame.inverse() * vtl::physics::GetWristWorldPose(manipulatorId);
+    const JogPose wanted = (frame.inverse() * pose) * frameOffset().inverse();
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.setWristPose"),
                                              {manipulatorId, QVariant::fromValue(current), QVariant::fromValue(wanted)});
     ++typedJogsInFlight;
@@ -331,7 +331,7 @@ void JogLinearModel::translateToNewPose(AxisKind axis, double value)
     if (!ready() || int(axis) > int(AxisKind::Z))
         return;
     Guarded("jogging linearly", [&] {
-        Pose pose = handlePose;
+        JogPose pose = handlePose;
         (axis == AxisKind::X ? pose.pos.x : axis == AxisKind::Y ? pose.pos.y : pose.pos.z) = value;
         requestPose(pose);
     });
@@ -404,7 +404,7 @@ void JogLinearModel::onHandleMoving(float x, float y)
             const Posef handle(handlePose);
             const Vec3f d = vtl::visual::GuiVisual::MouseDisplacement({pressX, pressY}, {x, y}, handle,
                                                                      unitAxis<float>(dragMode - 1));
-            Pose pose(referencePose.pos, handlePose.orient);
+            JogPose pose(referencePose.pos, handlePose.orient);
             pose.pos = vtl::rob::PosTemplate<double>(referencePose.pos.x + d.x, referencePose.pos.y + d.y,
                                                      referencePose.pos.z + d.z);
             jogTo(pose);
@@ -425,9 +425,9 @@ void JogLinearModel::onHandleMoving(float x, float y)
     });
 }
 
-void JogLinearModel::jogTo(const Pose& world)
+void JogLinearModel::jogTo(const JogPose& world)
 {
-    const Pose wrist = (taskFrame().inverse() * world) * frameOffset(true).inverse();
+    const JogPose wrist = (taskFrame().inverse() * world) * frameOffset(true).inverse();
     if (!copiedVisualShown || referenceIsTool0())
         placeHandle(world);
     manipulator->getController()->jogLinear(manipulator->getTask()->getId(), wrist);
@@ -451,13 +451,13 @@ void JogLinearModel::onHandleReleased()
     });
 }
 
-void JogLinearModel::onJogLinearSucceeded(const Pose& wristPoseTF)
+void JogLinearModel::onJogLinearSucceeded(const JogPose& wristPoseTF)
 {
     typedJogsInFlight = std::max(0, typedJogsInFlight - 1);
     if (!ready())
         return;
     Guarded("showing the jogged pose", [&] {
-        const Pose reached = taskFrame() * wristPoseTF * frameOffset();
+        const JogPose reached = taskFrame() * wristPoseTF * frameOffset();
         showPose(reached);
         refreshConf();
         if (copiedVisualShown) {
@@ -472,7 +472,7 @@ void JogLinearModel::onJogLinearSucceeded(const Pose& wristPoseTF)
     });
 }
 
-void JogLinearModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
+void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
 {
     typedJogsInFlight = std::max(0, typedJogsInFlight - 1);
     if (!ready())
@@ -485,11 +485,11 @@ void JogLinearModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
         reason.remove(placeholders);
         emit jogRefused(reason.trimmed().isEmpty() ? tr("The robot cannot reach that pose") : reason.trimmed());
         if (!referenceIsTool()) {
-            const Pose uframe = frameOffset();
+            const JogPose uframe = frameOffset();
             vtl::broker::SignalBroker::reportEvent(code, PoseFailureText(wristPoseTF * uframe), "", "");
             return;
         }
-        const Pose asked = taskFrame() * wristPoseTF * frameOffset();
+        const JogPose asked = taskFrame() * wristPoseTF * frameOffset();
         vtl::broker::SignalBroker::reportEvent(code, JointsFailureText(vtl::physics::GetRobJoint(manipulatorId)), "",
                                                "");
         showPose(referenceWorldPose());

@@ -19,7 +19,7 @@ namespace plugin::controller {
 
 namespace {
 
-vtl::controller::Controller* controllerOf(uint id)
+vtl::controller::Controller* signalModelControllerOf(uint id)
 {
     if (!sdf::SdfManager::ExistsAs<vtl::controller::Controller>(id))
         return nullptr;
@@ -122,7 +122,7 @@ void ControllerSignalModel::load(const QVariantList& args)
     emit controllerIdChanged();
     signal = args[1].toUInt();
     emit signalChanged();
-    auto* ctl = controllerOf(controller);
+    auto* ctl = signalModelControllerOf(controller);
     if (!ctl)
         throw std::invalid_argument("object " + std::to_string(controller) + " is no controller");
     const vtl::SignalInterface* found = signalIn(ctl, signal);
@@ -192,7 +192,7 @@ void ControllerSignalsTableModel::refresh()
 {
     removeRows(0, rowCount());
     ids.clear();
-    auto* ctl = controllerOf(controller);
+    auto* ctl = signalModelControllerOf(controller);
     if (!ctl)
         return;
     for (const auto& [id, signal] : ctl->getSignals()) {
@@ -205,7 +205,7 @@ void ControllerSignalsTableModel::addRow(uint controllerId, uint signalId)
 {
     if (controllerId != controller || ids.contains(signalId))
         return;
-    const vtl::SignalInterface* signal = signalIn(controllerOf(controller), signalId);
+    const vtl::SignalInterface* signal = signalIn(signalModelControllerOf(controller), signalId);
     if (!signal)
         return;
     ids.append(signalId);
@@ -228,7 +228,7 @@ void ControllerSignalsTableModel::updateRow(uint controllerId, uint signalId)
     if (controllerId != controller)
         return;
     const qsizetype row = ids.indexOf(signalId);
-    const vtl::SignalInterface* signal = signalIn(controllerOf(controller), signalId);
+    const vtl::SignalInterface* signal = signalIn(signalModelControllerOf(controller), signalId);
     if (row < 0 || !signal)
         return;
     const int r = static_cast<int>(row);

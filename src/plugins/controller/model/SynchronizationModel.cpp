@@ -32,9 +32,9 @@
 
 namespace plugin::controller {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
-using vtl::task::Operation;
+using SyncTreeItem = vtl::gui::TreeItem;
+using SyncItemType = vtl::gui::TreeItemType;
+using SyncOperation = vtl::task::Operation;
 
 namespace {
 
@@ -44,12 +44,12 @@ constexpr int kTaskId = vtl::gui::TreeModel::TaskIdRole;
 constexpr int kListIndex = vtl::gui::TreeModel::ListIndexRole;
 
 template <typename T>
-T* object(unsigned id)
+T* syncObject(unsigned id)
 {
     return id != 0 && sdf::SdfManager::ExistsAs<T>(id) ? sdf::SdfManager::Get<T>(id) : nullptr;
 }
 
-bool hasPath(const Operation* operation)
+bool hasPath(const SyncOperation* operation)
 {
     const sdf::ObjectType type = operation->getType();
     return (type == sdf::ObjectType::GenericOperation || type == sdf::ObjectType::ProcessSubOperation ||
@@ -59,7 +59,7 @@ bool hasPath(const Operation* operation)
 
 // A compound operation, or a process operation without a path: its
 // procedure calls its children's.
-bool isContainer(const Operation* operation)
+bool isContainer(const SyncOperation* operation)
 {
     return operation->getType() == sdf::ObjectType::CompoundOperation ||
            (operation->getType() == sdf::ObjectType::ProcessOperation && !hasPath(operation));
@@ -71,7 +71,7 @@ bool isCheckRole(int role)
     return role == Qt::CheckStateRole || role == kCheckState;
 }
 
-bool isChecked(const TreeItem* item)
+bool isChecked(const SyncTreeItem* item)
 {
     return item->getCheckState() != Qt::Unchecked;
 }
@@ -152,7 +152,7 @@ std::string WithCalls(const std::string& routine, const std::vector<std::string>
     return routine.substr(0, lineStart) + calls + routine.substr(lineStart);
 }
 
-std::string PathProcedureText(Operation& operation)
+std::string PathProcedureText(SyncOperation& operation)
 {
     namespace text = vtl::task::ulvartext;
     std::string out;
@@ -189,7 +189,7 @@ QVariant SynchronizationModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TreeItem* item = itemFromIndex(index);
+    const SyncTreeItem* item = itemFromIndex(index);
     if (isCheckRole(role) && index.column() == 1)
         return QVariant::fromValue(item->getCheckState());
     if (isCheckRole(role) && index.column() == 2)
@@ -218,25 +218,25 @@ bool SynchronizationModel::setData(const QModelIndex& index, const QVariant& val
     return vtl::gui::TreeModel::setData(index, value, role);
 }
 
-TreeItem* SynchronizationModel::addRow(TreeItem* parent, const std::string& name, TreeItemType type, unsigned id)
+SyncTreeItem* SynchronizationModel::addRow(SyncTreeItem* parent, const std::string& name, SyncItemType type, unsigned id)
 {
-    TreeItem* item = controller().appendItem(parent, QString::fromStdString(name), type, id, {});
+    SyncTreeItem* item = controller().appendItem(parent, QString::fromStdString(name), type, id, {});
     item->setCheckState(Qt::Checked);
     item->setData(taskId, kTaskId);
     return item;
 }
 
-void SynchronizationModel::addPath(TreeItem* row, Operation* operation)
+void SynchronizationModel::addPath(SyncTreeItem* row, SyncOperation* operation)
 {
     vtl::task::Path* path = static_cast<vtl::task::PathOperation*>(operation)->getPath();
     if (!path)
         return;
-    TreeItem* pathRow = addRow(row, path->getName(), TreeItemType::Path, path->getId());
+    SyncTreeItem* pathRow = addRow(row, path->getName(), SyncItemType::Path, path->getId());
     pathRow->setListIndex(0);
     for (vtl::task::Instruction* instruction : path->getInstructions()) {
         if (!instruction)
             continue;
-        TreeItem* step = addRow(pathRow, instruction->getDisplayString(),
+        SyncTreeItem* step = addRow(pathRow, instruction->getDisplayString(),
                                 vtl::gui::instructionTypeToItemType(instruction->getType()), instruction->getId());
         if (auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction)) {
             step->setData(move->isUserTaught() ? Qt::Checked : Qt::Unchecked, kTargetVar);
@@ -247,25 +247,25 @@ void SynchronizationModel::addPath(TreeItem* row, Operation* operation)
 
 // Top-level operations always get a row; inside a container, one that writes
 // nothing (no path, no children) gets none.
-void SynchronizationModel::addOperation(TreeItem* parent, Operation* operation, bool topLevel)
+void SynchronizationModel::addOperation(SyncTreeItem* parent, SyncOperation* operation, bool topLevel)
 {
     const sdf::ObjectType kind = operation->getType();
     if (isContainer(operation)) {
         const bool compound = kind == sdf::ObjectType::CompoundOperation || !topLevel;
-        TreeItem* row = addRow(parent, operation->getName(),
-                               compound ? TreeItemType::CompoundOperation : TreeItemType::ProcessOperation,
+        SyncTreeItem* row = addRow(parent, operation->getName(),
+                               compound ? SyncItemType::CompoundOperation : SyncItemType::ProcessOperation,
                                operation->getId());
         for (const unsigned childId : operation->getObjChildren())
-            if (Operation* child = object<Operation>(childId))
+            if (SyncOperation* child = syncObject<SyncOperation>(childId))
                 addOperation(row, child, false);
         return;
     }
     if (!topLevel && !hasPath(operation))
         return;
-    const auto type = kind == sdf::ObjectType::GenericOperation      ? TreeItemType::GenericOperation
-                      : kind == sdf::ObjectType::ProcessSubOperation ? TreeItemType::ProcessSubOperation
-                                                                     : TreeItemType::ProcessOperation;
-    TreeItem* row = addRow(parent, operation->getName(), type, operation->getId());
+    const auto type = kind == sdf::ObjectType::GenericOperation      ? SyncItemType::GenericOperation
+                      : kind == sdf::ObjectType::ProcessSubOperation ? SyncItemType::ProcessSubOperation
+                                                                     : SyncItemType::ProcessOperation;
+    SyncTreeItem* row = addRow(parent, operation->getName(), type, operation->getId());
     if (hasPath(operation))
         addPath(row, operation);
 }
@@ -278,31 +278,31 @@ void SynchronizationModel::loadTask(int id)
     taskItem = toolDataGroup = speedDataGroup = workObjectGroup = operationsGroup = nullptr;
     moduleNames.clear();
     try {
-        if (auto* task = object<vtl::task::Task>(static_cast<unsigned>(id))) {
-            taskItem = addRow(rootItem(), task->getName(), TreeItemType::Task, task->getId());
-            workObjectGroup = addRow(taskItem, tr("Workobject").toStdString(), TreeItemType::WObjGroup, 0);
-            toolDataGroup = addRow(taskItem, tr("Tooldata").toStdString(), TreeItemType::ToolDataGroup, 0);
-            speedDataGroup = addRow(taskItem, tr("Speeddata").toStdString(), TreeItemType::SpeedDataGroup, 0);
-            operationsGroup = addRow(taskItem, tr("Operations").toStdString(), TreeItemType::OperationGroup, 0);
+        if (auto* task = syncObject<vtl::task::Task>(static_cast<unsigned>(id))) {
+            taskItem = addRow(rootItem(), task->getName(), SyncItemType::Task, task->getId());
+            workObjectGroup = addRow(taskItem, tr("Workobject").toStdString(), SyncItemType::WObjGroup, 0);
+            toolDataGroup = addRow(taskItem, tr("Tooldata").toStdString(), SyncItemType::ToolDataGroup, 0);
+            speedDataGroup = addRow(taskItem, tr("Speeddata").toStdString(), SyncItemType::SpeedDataGroup, 0);
+            operationsGroup = addRow(taskItem, tr("Operations").toStdString(), SyncItemType::OperationGroup, 0);
             for (vtl::task::DataItem* item : task->getDataItems()) {
                 if (!item || item->isBuiltin())
                     continue;
-                TreeItem* group = nullptr;
-                TreeItemType type{};
+                SyncTreeItem* group = nullptr;
+                SyncItemType type{};
                 if (dynamic_cast<vtl::task::WObjDataItem*>(item)) {
                     group = workObjectGroup;
-                    type = TreeItemType::WObjData;
+                    type = SyncItemType::WObjData;
                 } else if (dynamic_cast<vtl::task::ToolDataItem*>(item)) {
                     group = toolDataGroup;
-                    type = TreeItemType::ToolData;
+                    type = SyncItemType::ToolData;
                 } else if (dynamic_cast<vtl::task::SpeedDataItem*>(item)) {
                     group = speedDataGroup;
-                    type = TreeItemType::SpeedData;
+                    type = SyncItemType::SpeedData;
                 }
                 if (group)
                     addRow(group, item->getName(), type, item->getId())->setListIndex(0);
             }
-            for (Operation* operation : task->getOperations())
+            for (SyncOperation* operation : task->getOperations())
                 if (operation && operation->isTopLevel())
                     addOperation(operationsGroup, operation, true);
             for (const auto& module : modules(task->getId()))
@@ -320,26 +320,26 @@ void SynchronizationModel::loadTask(int id)
     emit moduleNamesChanged();
 }
 
-void SynchronizationModel::watch(TreeItem* item)
+void SynchronizationModel::watch(SyncTreeItem* item)
 {
     item->setUIStateCallback(
-        [this](TreeItem* changed, TreeItem::UIStateChange change) { notifyRow(changed, CheckStateRole + change); });
-    item->setDataChangeCallback([this](TreeItem* changed, int role) { notifyRow(changed, role); });
+        [this](SyncTreeItem* changed, SyncTreeItem::UIStateChange change) { notifyRow(changed, CheckStateRole + change); });
+    item->setDataChangeCallback([this](SyncTreeItem* changed, int role) { notifyRow(changed, role); });
     for (int row = 0; row < item->childCount(); ++row)
         watch(item->child(row));
 }
 
-void SynchronizationModel::notifyRow(TreeItem* item, int role)
+void SynchronizationModel::notifyRow(SyncTreeItem* item, int role)
 {
     const QModelIndex index = indexFromItem(item);
     if (index.isValid())
         emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(3), {role});
 }
 
-void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchronizer, const TreeItem* row,
+void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchronizer, const SyncTreeItem* row,
                                          std::vector<std::string>& written)
 {
-    Operation* operation = object<Operation>(row->getId());
+    SyncOperation* operation = syncObject<SyncOperation>(row->getId());
     if (!operation)
         return;
     if (hasPath(operation)) {
@@ -350,8 +350,8 @@ void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchron
         return;
     std::vector<std::string> calls;
     for (int i = 0; i < row->childCount(); ++i) {
-        const TreeItem* child = row->child(i);
-        if (child->getItemType() == int(TreeItemType::Path) || !isChecked(child))
+        const SyncTreeItem* child = row->child(i);
+        if (child->getItemType() == int(SyncItemType::Path) || !isChecked(child))
             continue;
         calls.push_back(child->getText().toStdString());
         syncOperation(synchronizer, child, written);
@@ -408,10 +408,10 @@ bool SynchronizationModel::syncToUlvar()
     try {
         namespace text = vtl::task::ulvartext;
         vtl::controller::Synchronizer synchronizer(program);
-        auto declare = [&](const TreeItem* group, const char* type, auto literal) {
+        auto declare = [&](const SyncTreeItem* group, const char* type, auto literal) {
             for (int i = 0; i < group->childCount(); ++i) {
-                const TreeItem* row = group->child(i);
-                auto* item = object<vtl::task::DataItem>(row->getId());
+                const SyncTreeItem* row = group->child(i);
+                auto* item = syncObject<vtl::task::DataItem>(row->getId());
                 if (!isChecked(row) || !item)
                     continue;
                 offer(
@@ -433,11 +433,11 @@ bool SynchronizationModel::syncToUlvar()
         });
         std::vector<std::string> entryCalls;
         for (int i = 0; i < operationsGroup->childCount(); ++i) {
-            const TreeItem* row = operationsGroup->child(i);
+            const SyncTreeItem* row = operationsGroup->child(i);
             if (!isChecked(row))
                 continue;
             syncOperation(synchronizer, row, written);
-            if (Operation* operation = object<Operation>(row->getId());
+            if (SyncOperation* operation = syncObject<SyncOperation>(row->getId());
                 operation && std::find(written.begin(), written.end(), operation->getName()) != written.end())
                 entryCalls.push_back(operation->getName());
         }
@@ -461,7 +461,7 @@ bool SynchronizationModel::syncToUlvar()
     // runs it only once compiled.
     if (!written.empty()) {
         vtl::broker::SignalBroker::cleanChanged(false);
-        if (auto* task = object<vtl::task::Task>(taskItem->getId()))
+        if (auto* task = syncObject<vtl::task::Task>(taskItem->getId()))
             vtl::broker::SignalBroker::taskNeedCompile(task->getControllerId(), task->getId());
     }
     return !written.empty();

@@ -28,11 +28,11 @@
 
 namespace plugin::exporter {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
-using vtl::task::Instruction;
-using vtl::task::MoveInst;
-using vtl::task::Operation;
+using ExportTreeItem = vtl::gui::TreeItem;
+using ExportTreeItemType = vtl::gui::TreeItemType;
+using ExportInstruction = vtl::task::Instruction;
+using ExportMoveInst = vtl::task::MoveInst;
+using ExportOperation = vtl::task::Operation;
 
 namespace {
 
@@ -41,11 +41,11 @@ constexpr int kTargetVar = vtl::gui::TreeModel::TargetVarRole;
 
 bool isCheckRole(int role) { return role == kCheckState || role == Qt::CheckStateRole; }
 
-bool isMoveRow(const TreeItem* item)
+bool isMoveRow(const ExportTreeItem* item)
 {
-    const auto type = static_cast<TreeItemType>(item->getItemType());
-    return type == TreeItemType::MoveL || type == TreeItemType::MoveC || type == TreeItemType::MoveJ
-        || type == TreeItemType::MoveAbsJ;
+    const auto type = static_cast<ExportTreeItemType>(item->getItemType());
+    return type == ExportTreeItemType::MoveL || type == ExportTreeItemType::MoveC || type == ExportTreeItemType::MoveJ
+        || type == ExportTreeItemType::MoveAbsJ;
 }
 
 template <typename T>
@@ -104,7 +104,7 @@ QVariant ExporterModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TreeItem* item = itemFromIndex(index);
+    const ExportTreeItem* item = itemFromIndex(index);
     if (isCheckRole(role) && index.column() == 1)
         return QVariant::fromValue(item->getCheckState());
     if (isCheckRole(role) && index.column() == 2)
@@ -154,14 +154,14 @@ void ExporterModel::buildTree()
     try {
         task = object<vtl::task::Task>(taskId);
         if (task) {
-            taskItem = addItem(rootItem(), task->getName(), TreeItemType::Task, taskId);
+            taskItem = addItem(rootItem(), task->getName(), ExportTreeItemType::Task, taskId);
             taskItem->setData(taskId, TaskIdRole);
-            wobjGroup = addItem(taskItem, "Workobject", TreeItemType::WObjGroup, 0);
-            toolGroup = addItem(taskItem, "Tooldata", TreeItemType::ToolDataGroup, 0);
-            speedGroup = addItem(taskItem, "Speeddata", TreeItemType::SpeedDataGroup, 0);
-            operationGroup = addItem(taskItem, "Operations", TreeItemType::OperationGroup, 0);
+            wobjGroup = addItem(taskItem, "Workobject", ExportTreeItemType::WObjGroup, 0);
+            toolGroup = addItem(taskItem, "Tooldata", ExportTreeItemType::ToolDataGroup, 0);
+            speedGroup = addItem(taskItem, "Speeddata", ExportTreeItemType::SpeedDataGroup, 0);
+            operationGroup = addItem(taskItem, "Operations", ExportTreeItemType::OperationGroup, 0);
             DataSeen seen;
-            for (Operation* operation : task->getOperations()) {
+            for (ExportOperation* operation : task->getOperations()) {
                 if (!operation || !operation->isTopLevel())
                     continue;
                 if (isContainer(operation))
@@ -182,37 +182,37 @@ void ExporterModel::buildTree()
     emit exporterLayoutChanged();
 }
 
-TreeItem* ExporterModel::addItem(TreeItem* parent, const std::string& name, TreeItemType type, unsigned id)
+ExportTreeItem* ExporterModel::addItem(ExportTreeItem* parent, const std::string& name, ExportTreeItemType type, unsigned id)
 {
-    TreeItem* item = controller().appendItem(parent, QString::fromStdString(name), type, id, {});
+    ExportTreeItem* item = controller().appendItem(parent, QString::fromStdString(name), type, id, {});
     item->setCheckState(Qt::Checked);
     return item;
 }
 
 // After the build: changes the user makes reach the views.
-void ExporterModel::watch(TreeItem* item)
+void ExporterModel::watch(ExportTreeItem* item)
 {
     item->setUIStateCallback(
-        [this](TreeItem* changed, TreeItem::UIStateChange change) { notifyRow(changed, CheckStateRole + change); });
-    item->setDataChangeCallback([this](TreeItem* changed, int role) { notifyRow(changed, role); });
+        [this](ExportTreeItem* changed, ExportTreeItem::UIStateChange change) { notifyRow(changed, CheckStateRole + change); });
+    item->setDataChangeCallback([this](ExportTreeItem* changed, int role) { notifyRow(changed, role); });
     for (int row = 0; row < item->childCount(); ++row)
         watch(item->child(row));
 }
 
-void ExporterModel::notifyRow(TreeItem* item, int role)
+void ExporterModel::notifyRow(ExportTreeItem* item, int role)
 {
     const QModelIndex index = indexFromItem(item);
     if (index.isValid())
         emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(2), {role});
 }
 
-void ExporterModel::addSubtree(TreeItem* parent, Operation* operation, DataSeen& seen)
+void ExporterModel::addSubtree(ExportTreeItem* parent, ExportOperation* operation, DataSeen& seen)
 {
-    const auto type = operation->getType() == sdf::ObjectType::CompoundOperation ? TreeItemType::CompoundOperation
-                                                                                  : TreeItemType::ProcessOperation;
-    TreeItem* item = addItem(parent, operation->getName(), type, operation->getId());
+    const auto type = operation->getType() == sdf::ObjectType::CompoundOperation ? ExportTreeItemType::CompoundOperation
+                                                                                  : ExportTreeItemType::ProcessOperation;
+    ExportTreeItem* item = addItem(parent, operation->getName(), type, operation->getId());
     for (const unsigned childId : operation->getObjChildren()) {
-        Operation* child = object<Operation>(childId);
+        ExportOperation* child = object<ExportOperation>(childId);
         if (!child)
             continue;
         if (isContainer(child))
@@ -222,42 +222,42 @@ void ExporterModel::addSubtree(TreeItem* parent, Operation* operation, DataSeen&
     }
 }
 
-void ExporterModel::addPathOperation(TreeItem* parent, Operation* operation, DataSeen& seen)
+void ExporterModel::addPathOperation(ExportTreeItem* parent, ExportOperation* operation, DataSeen& seen)
 {
     const sdf::ObjectType kind = operation->getType();
-    const auto type = kind == sdf::ObjectType::GenericOperation      ? TreeItemType::GenericOperation
-                      : kind == sdf::ObjectType::ProcessSubOperation ? TreeItemType::ProcessSubOperation
-                                                                     : TreeItemType::ProcessOperation;
-    TreeItem* item = addItem(parent, operation->getName(), type, operation->getId());
+    const auto type = kind == sdf::ObjectType::GenericOperation      ? ExportTreeItemType::GenericOperation
+                      : kind == sdf::ObjectType::ProcessSubOperation ? ExportTreeItemType::ProcessSubOperation
+                                                                     : ExportTreeItemType::ProcessOperation;
+    ExportTreeItem* item = addItem(parent, operation->getName(), type, operation->getId());
     auto* pathOperation = static_cast<vtl::task::PathOperation*>(operation);
-    for (Instruction* instruction : pathOperation->getPath()->getInstructions()) {
-        auto* move = dynamic_cast<MoveInst*>(instruction);
+    for (ExportInstruction* instruction : pathOperation->getPath()->getInstructions()) {
+        auto* move = dynamic_cast<ExportMoveInst*>(instruction);
         if (!move)
             continue;
         addDataRow(wobjGroup, seen.wobjs, move->getWObjItemId(), move->getWObjName());
         addDataRow(toolGroup, seen.tools, move->getToolItemId(), move->getToolDataName());
         addDataRow(speedGroup, seen.speeds, move->getSpeedItemId(), move->getSpeedName());
-        TreeItem* row = addItem(item, move->getDisplayString(), vtl::gui::instructionTypeToItemType(move->getType()),
+        ExportTreeItem* row = addItem(item, move->getDisplayString(), vtl::gui::instructionTypeToItemType(move->getType()),
                                 move->getId());
         row->setData(move->isUserTaught() ? Qt::Checked : Qt::Unchecked, kTargetVar);
         row->setStatus(move->isUserTaught() ? QStringLiteral("user") : QStringLiteral("process"));
     }
 }
 
-void ExporterModel::addDataRow(TreeItem* group, std::unordered_set<unsigned>& seen, unsigned id,
+void ExporterModel::addDataRow(ExportTreeItem* group, std::unordered_set<unsigned>& seen, unsigned id,
                                const std::string& name)
 {
     if (seen.insert(id).second)
-        addItem(group, name, static_cast<TreeItemType>(group->getItemType() + 1), id);
+        addItem(group, name, static_cast<ExportTreeItemType>(group->getItemType() + 1), id);
 }
 
-bool ExporterModel::isChecked(const TreeItem* item) { return item->getCheckState() != Qt::Unchecked; }
+bool ExporterModel::isChecked(const ExportTreeItem* item) { return item->getCheckState() != Qt::Unchecked; }
 
-bool ExporterModel::isTargetVar(const TreeItem* item) { return item && item->data(kTargetVar).toInt() != 0; }
+bool ExporterModel::isTargetVar(const ExportTreeItem* item) { return item && item->data(kTargetVar).toInt() != 0; }
 
-Operation* ExporterModel::operationOf(const TreeItem* item) { return object<Operation>(item->getId()); }
+ExportOperation* ExporterModel::operationOf(const ExportTreeItem* item) { return object<ExportOperation>(item->getId()); }
 
-bool ExporterModel::isContainer(const Operation* operation)
+bool ExporterModel::isContainer(const ExportOperation* operation)
 {
     const sdf::ObjectType type = operation->getType();
     return type == sdf::ObjectType::CompoundOperation
@@ -265,7 +265,7 @@ bool ExporterModel::isContainer(const Operation* operation)
             && !static_cast<const vtl::task::PathOperation*>(operation)->hasPath());
 }
 
-bool ExporterModel::hasOwnPath(const Operation* operation)
+bool ExporterModel::hasOwnPath(const ExportOperation* operation)
 {
     const sdf::ObjectType type = operation->getType();
     return (type == sdf::ObjectType::GenericOperation || type == sdf::ObjectType::ProcessSubOperation
@@ -273,32 +273,32 @@ bool ExporterModel::hasOwnPath(const Operation* operation)
         && static_cast<const vtl::task::PathOperation*>(operation)->hasPath();
 }
 
-void ExporterModel::forEachInstruction(const TreeItem* item,
-                                       const std::function<void(Instruction&, const TreeItem*)>& fn)
+void ExporterModel::forEachInstruction(const ExportTreeItem* item,
+                                       const std::function<void(ExportInstruction&, const ExportTreeItem*)>& fn)
 {
-    Operation* operation = operationOf(item);
+    ExportOperation* operation = operationOf(item);
     if (!operation || !hasOwnPath(operation))
         return;
     int row = 0;
-    for (Instruction* instruction : static_cast<vtl::task::PathOperation*>(operation)->getPath()->getInstructions()) {
+    for (ExportInstruction* instruction : static_cast<vtl::task::PathOperation*>(operation)->getPath()->getInstructions()) {
         if (!instruction)
             continue;
-        const TreeItem* child = nullptr;
-        if (dynamic_cast<MoveInst*>(instruction) && row < item->childCount())
-            child = const_cast<TreeItem*>(item)->child(row++);
+        const ExportTreeItem* child = nullptr;
+        if (dynamic_cast<ExportMoveInst*>(instruction) && row < item->childCount())
+            child = const_cast<ExportTreeItem*>(item)->child(row++);
         fn(*instruction, child);
     }
 }
 
-void ExporterModel::forEachCheckedPath(const std::function<void(const TreeItem*, Operation&)>& fn) const
+void ExporterModel::forEachCheckedPath(const std::function<void(const ExportTreeItem*, ExportOperation&)>& fn) const
 {
-    const std::function<void(const TreeItem*)> visit = [&](const TreeItem* item) {
-        Operation* operation = operationOf(item);
+    const std::function<void(const ExportTreeItem*)> visit = [&](const ExportTreeItem* item) {
+        ExportOperation* operation = operationOf(item);
         if (!operation || !isChecked(item))
             return;
         if (isContainer(operation)) {
             for (int row = 0; row < item->childCount(); ++row)
-                visit(const_cast<TreeItem*>(item)->child(row));
+                visit(const_cast<ExportTreeItem*>(item)->child(row));
         } else if (hasOwnPath(operation)) {
             fn(item, *operation);
         }
@@ -307,23 +307,23 @@ void ExporterModel::forEachCheckedPath(const std::function<void(const TreeItem*,
         visit(operationGroup->child(row));
 }
 
-void ExporterModel::collectTargetInstructions(const TreeItem* item, std::vector<MoveInst*>& list) const
+void ExporterModel::collectTargetInstructions(const ExportTreeItem* item, std::vector<ExportMoveInst*>& list) const
 {
-    Operation* operation = operationOf(item);
+    ExportOperation* operation = operationOf(item);
     if (!operation)
         return;
     if (isContainer(operation)) {
         for (int row = 0; row < item->childCount(); ++row)
-            collectTargetInstructions(const_cast<TreeItem*>(item)->child(row), list);
+            collectTargetInstructions(const_cast<ExportTreeItem*>(item)->child(row), list);
         return;
     }
-    forEachInstruction(item, [&list](Instruction& instruction, const TreeItem* row) {
+    forEachInstruction(item, [&list](ExportInstruction& instruction, const ExportTreeItem* row) {
         if (isTargetVar(row))
-            list.push_back(static_cast<MoveInst*>(&instruction));
+            list.push_back(static_cast<ExportMoveInst*>(&instruction));
     });
 }
 
-void ExporterModel::writeInstruction(std::string& out, Instruction& instruction) const
+void ExporterModel::writeInstruction(std::string& out, ExportInstruction& instruction) const
 {
     const auto writer = instructionWriters.find(instruction.getName());
     if (writer == instructionWriters.end())
@@ -331,7 +331,7 @@ void ExporterModel::writeInstruction(std::string& out, Instruction& instruction)
     writer->second(out, instruction);
 }
 
-std::optional<vtl::rob::RobJointA> ExporterModel::computeNominalJoint(MoveInst& move, bool useCirclePoint)
+std::optional<vtl::rob::RobJointA> ExporterModel::computeNominalJoint(ExportMoveInst& move, bool useCirclePoint)
 {
     const vtl::rob::RobTarget target = useCirclePoint
                                            ? move.getCircleItem()->getValue<vtl::rob::RobTarget>()
@@ -353,9 +353,9 @@ vtl::rob::PoseTemplate<double> ExporterModel::poseInRobotBase(const vtl::rob::WO
 
 void ExporterModel::checkReach()
 {
-    forEachCheckedPath([this](const TreeItem* item, Operation& operation) {
-        forEachInstruction(item, [&](Instruction& instruction, const TreeItem*) {
-            auto* move = dynamic_cast<MoveInst*>(&instruction);
+    forEachCheckedPath([this](const ExportTreeItem* item, ExportOperation& operation) {
+        forEachInstruction(item, [&](ExportInstruction& instruction, const ExportTreeItem*) {
+            auto* move = dynamic_cast<ExportMoveInst*>(&instruction);
             if (!move || !instruction.isRobTargetInst())
                 return;
             const auto refuse = [&](const std::string& point, const std::string& name) {

@@ -13,32 +13,31 @@
 
 namespace plugin::exporter {
 
-using vtl::gui::TreeItem;
-namespace rob = vtl::rob;
+using FanucTreeItem = vtl::gui::TreeItem;
 
 namespace {
 
-std::string num(double value) { return FixedText(value, 3); }
+std::string fanucNumber(double value) { return FixedText(value, 3); }
 
 std::string field(const std::string& text, std::size_t width)
 {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string cartesianRecord(const rob::PoseTemplate<double>& pose)
+std::string cartesianRecord(const vtl::rob::PoseTemplate<double>& pose)
 {
     const auto euler = pose.orient.toRotation().toEulerDegree();
-    return "\tX = " + field(num(pose.pos.x), 10) + "  mm,\tY = " + field(num(pose.pos.y), 10) + "  mm,\tZ = "
-        + field(num(pose.pos.z), 10) + "  mm,\n\tW = " + field(num(euler.x), 10) + " deg,\tP = "
-        + field(num(euler.y), 10) + " deg,\tR = " + field(num(euler.z), 10) + " deg\n";
+    return "\tX = " + field(fanucNumber(pose.pos.x), 10) + "  mm,\tY = " + field(fanucNumber(pose.pos.y), 10) + "  mm,\tZ = "
+        + field(fanucNumber(pose.pos.z), 10) + "  mm,\n\tW = " + field(fanucNumber(euler.x), 10) + " deg,\tP = "
+        + field(fanucNumber(euler.y), 10) + " deg,\tR = " + field(fanucNumber(euler.z), 10) + " deg\n";
 }
 
-std::string jointRecord(const rob::RobJointA& joints)
+std::string jointRecord(const vtl::rob::RobJointA& joints)
 {
     std::string out;
     for (unsigned axis = 1; axis <= 6; ++axis) {
         out += (axis == 1 || axis == 4) ? "\t" : ",\t";
-        out += "J" + std::to_string(axis) + " = " + field(num(joints.getJointValue(axis)), 8) + " deg";
+        out += "J" + std::to_string(axis) + " = " + field(fanucNumber(joints.getJointValue(axis)), 8) + " deg";
         if (axis == 3 || axis == 6)
             out += axis == 3 ? ",\n" : "\n";
     }
@@ -67,14 +66,14 @@ std::string FanucExporterModel::generateCode()
     positions.clear();
     std::string body = "/MN\n";
     forEachCheckedPath(
-        [&](const TreeItem* item, vtl::task::Operation& operation) { writePath(body, item, operation.getName()); });
+        [&](const FanucTreeItem* item, vtl::task::Operation& operation) { writePath(body, item, operation.getName()); });
     body += "/POS\n";
     for (std::size_t i = 0; i < positions.size(); ++i) {
         body += "P[" + std::to_string(i + 1) + "]{\n   GP1:\n\tUF : 5, UT : 5,\n";
-        if (const auto* pose = std::get_if<rob::PoseTemplate<double>>(&positions[i]))
+        if (const auto* pose = std::get_if<vtl::rob::PoseTemplate<double>>(&positions[i]))
             body += cartesianRecord(*pose);
         else
-            body += jointRecord(std::get<rob::RobJointA>(positions[i]));
+            body += jointRecord(std::get<vtl::rob::RobJointA>(positions[i]));
         body += "};\n";
     }
     body += "/END\n";
@@ -100,7 +99,7 @@ void FanucExporterModel::writeLine(std::string& out, const std::string& statemen
     out += field(std::to_string(++lineCounter), 4) + ": " + statement + "\n";
 }
 
-std::string FanucExporterModel::addPosition(std::variant<rob::PoseTemplate<double>, rob::RobJointA> position)
+std::string FanucExporterModel::addPosition(std::variant<vtl::rob::PoseTemplate<double>, vtl::rob::RobJointA> position)
 {
     positions.push_back(std::move(position));
     return std::to_string(++positionCounter);
@@ -108,11 +107,11 @@ std::string FanucExporterModel::addPosition(std::variant<rob::PoseTemplate<doubl
 
 void FanucExporterModel::writeToolFrame(std::string& out, vtl::task::MoveInst& move)
 {
-    const rob::PoseTemplate<double> frame = move.getToolItem()->getValue<rob::ToolData>().tframe;
+    const vtl::rob::PoseTemplate<double> frame = move.getToolItem()->getValue<vtl::rob::ToolData>().tframe;
     const auto euler = frame.orient.toRotation().toEulerDegree();
     const double values[6] = {frame.pos.x, frame.pos.y, frame.pos.z, euler.x, euler.y, euler.z};
     for (int i = 0; i < 6; ++i)
-        writeLine(out, "PR[6," + std::to_string(i + 1) + "]=" + num(values[i]) + ";");
+        writeLine(out, "PR[6," + std::to_string(i + 1) + "]=" + fanucNumber(values[i]) + ";");
     writeLine(out, "UTOOL[5]=PR[6] ;");
     loadedTool = move.getToolItemId();
 }
@@ -126,7 +125,7 @@ void FanucExporterModel::writeApproach(std::string& out, vtl::task::MoveInst& mo
     writeLine(out, "J P[ " + addPosition(*joints) + "] 10% FINE;");
 }
 
-void FanucExporterModel::writePath(std::string& out, const TreeItem* item, const std::string& name)
+void FanucExporterModel::writePath(std::string& out, const FanucTreeItem* item, const std::string& name)
 {
     const auto* operation = static_cast<vtl::task::PathOperation*>(operationOf(item));
     const std::vector<vtl::task::Instruction*> instructions = operation->getPath()->getInstructions();

@@ -17,37 +17,36 @@
 
 namespace plugin::exporter {
 
-using vtl::gui::TreeItem;
-namespace rob = vtl::rob;
+using GskTreeItem = vtl::gui::TreeItem;
 
 namespace {
 
-std::string num(double value) { return FixedText(value, 4); }
+std::string gskNumber(double value) { return FixedText(value, 4); }
 
 // x, y, z, then the ZYX Euler angles in the order Z, Y, X.
-std::string poseText(const rob::PoseTemplate<double>& pose)
+std::string gskPoseText(const vtl::rob::PoseTemplate<double>& pose)
 {
     const auto euler = pose.orient.toRotation().toEulerDegree();
-    return num(pose.pos.x) + ", " + num(pose.pos.y) + ", " + num(pose.pos.z) + ", " + num(euler.z) + ", "
-        + num(euler.y) + ", " + num(euler.x);
+    return gskNumber(pose.pos.x) + ", " + gskNumber(pose.pos.y) + ", " + gskNumber(pose.pos.z) + ", " + gskNumber(euler.z) + ", "
+        + gskNumber(euler.y) + ", " + gskNumber(euler.x);
 }
 
-std::string frameLine(char kind, std::size_t number, const rob::PoseTemplate<double>& pose)
+std::string frameLine(char kind, std::size_t number, const vtl::rob::PoseTemplate<double>& pose)
 {
-    return kind + std::to_string(number) + "=" + poseText(pose) + " ,0.0000 ,0.0000;\n";
+    return kind + std::to_string(number) + "=" + gskPoseText(pose) + " ,0.0000 ,0.0000;\n";
 }
 
-std::string jointsText(const rob::RobJointA& joints)
+std::string jointsText(const vtl::rob::RobJointA& joints)
 {
     std::string out;
     for (unsigned axis = 1; axis <= 6; ++axis)
-        out += num(joints.getJointValue(axis)) + ", ";
+        out += gskNumber(joints.getJointValue(axis)) + ", ";
     return out;
 }
 
 // The external axis values of a point and the line's suffix: two zeros and
 // none for a fixed user frame or a point without axes.
-std::pair<std::string, std::string> externalAxes(const rob::WObjData& wobj, const rob::ExtJoint& axes)
+std::pair<std::string, std::string> gskExternalAxes(const vtl::rob::WObjData& wobj, const vtl::rob::ExtJoint& axes)
 {
     if (wobj.ufprog || !axes.valid())
         return {"0.0000, 0.0000", ""};
@@ -56,7 +55,7 @@ std::pair<std::string, std::string> externalAxes(const rob::WObjData& wobj, cons
         if (axes.isValid(i))
             values.push_back(axes[i]);
     values.resize(2, 0.0);
-    return {num(values[0]) + ", " + num(values[1]), ", E1, E2, EV0"};
+    return {gskNumber(values[0]) + ", " + gskNumber(values[1]), ", E1, E2, EV0"};
 }
 
 std::string speedText(vtl::task::MoveInst& move)
@@ -71,8 +70,8 @@ std::string speedText(vtl::task::MoveInst& move)
 
 std::string zoneText(vtl::task::MoveInst& move)
 {
-    const auto zone = move.getZoneItem()->getValue<rob::ZoneData>();
-    return zone == rob::ZoneData::fine || zone == rob::ZoneData::z0 ? "Z0" : "Z1";
+    const auto zone = move.getZoneItem()->getValue<vtl::rob::ZoneData>();
+    return zone == vtl::rob::ZoneData::fine || zone == vtl::rob::ZoneData::z0 ? "Z0" : "Z1";
 }
 
 template <typename Item>
@@ -108,24 +107,24 @@ std::string GskExporterModel::generateCode()
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(workObjectGroup())) {
         const auto* wobj = static_cast<const vtl::task::WObjDataItem*>(item);
         userFrames.push_back(wobj);
-        const rob::WObjData data = wobj->getWobjData();
-        out += frameLine('U', userFrames.size(), data.ufprog ? data.getPose() : rob::PoseTemplate<double>());
+        const vtl::rob::WObjData data = wobj->getWobjData();
+        out += frameLine('U', userFrames.size(), data.ufprog ? data.getPose() : vtl::rob::PoseTemplate<double>());
     }
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(toolDataGroup())) {
         const auto* tool = static_cast<const vtl::task::ToolDataItem*>(item);
         tools.push_back(tool);
-        out += frameLine('T', tools.size(), tool->getValue<rob::ToolData>().tframe);
+        out += frameLine('T', tools.size(), tool->getValue<vtl::rob::ToolData>().tframe);
     }
     out += "MAIN;\n";
-    forEachCheckedPath([&](const TreeItem* item, vtl::task::Operation&) { writePath(out, item); });
+    forEachCheckedPath([&](const GskTreeItem* item, vtl::task::Operation&) { writePath(out, item); });
     out += "END\n";
     return out;
 }
 
-void GskExporterModel::writePath(std::string& out, const TreeItem* item)
+void GskExporterModel::writePath(std::string& out, const GskTreeItem* item)
 {
     previousTargetMove = nullptr;
-    forEachInstruction(item, [&](vtl::task::Instruction& instruction, const TreeItem*) {
+    forEachInstruction(item, [&](vtl::task::Instruction& instruction, const GskTreeItem*) {
         writeInstruction(out, instruction);
         if (instruction.isRobTargetInst())
             previousTargetMove = dynamic_cast<vtl::task::MoveInst*>(&instruction);
@@ -155,16 +154,16 @@ std::string GskExporterModel::frameNumbers(vtl::task::MoveInst& move) const
 void GskExporterModel::writeMoveLine(std::string& out, const std::string& command, vtl::task::MoveInst& move,
                                      bool circlePoint)
 {
-    const rob::RobTarget point = circlePoint ? move.getCircleItem()->getValue<rob::RobTarget>() : move.getRobTarget();
+    const vtl::rob::RobTarget point = circlePoint ? move.getCircleItem()->getValue<vtl::rob::RobTarget>() : move.getRobTarget();
     const auto joints = computeNominalJoint(move, circlePoint);
     if (!joints)
         throw std::runtime_error("the robot cannot reach the " + std::string(circlePoint ? "circle point" : "target")
                                  + " of " + move.getDisplayString());
-    const rob::WObjData wobj = move.getWObjItem()->getWobjDataAsIs();
-    const auto [axes, suffix] = externalAxes(wobj, point.extJoint);
-    const rob::PoseTemplate<double> pose =
+    const vtl::rob::WObjData wobj = move.getWObjItem()->getWobjDataAsIs();
+    const auto [axes, suffix] = gskExternalAxes(wobj, point.extJoint);
+    const vtl::rob::PoseTemplate<double> pose =
         wobj.ufprog ? point.getPose() : poseInRobotBase(move.getWObjData(), point.extJoint, point.getPose());
-    out += command + " P*(" + jointsText(*joints) + axes + ", " + frameNumbers(move) + poseText(pose) + "), "
+    out += command + " P*(" + jointsText(*joints) + axes + ", " + frameNumbers(move) + gskPoseText(pose) + "), "
         + speedText(move) + zoneText(move) + suffix + ";\n";
 }
 
@@ -187,10 +186,10 @@ void GskExporterModel::writeCircular(std::string& out, vtl::task::Instruction& i
 void GskExporterModel::writeAbsJoint(std::string& out, vtl::task::Instruction& instruction)
 {
     auto& move = dynamic_cast<vtl::task::MoveInst&>(instruction);
-    const rob::JointTargetA target = move.getJointTargetA();
-    const auto [axes, suffix] = externalAxes(move.getWObjItem()->getWobjDataAsIs(), target.extJoint);
+    const vtl::rob::JointTargetA target = move.getJointTargetA();
+    const auto [axes, suffix] = gskExternalAxes(move.getWObjItem()->getWobjDataAsIs(), target.extJoint);
     out += "MOVJ P*(" + jointsText(target.robJointA) + axes + ", " + frameNumbers(move)
-        + poseText(rob::PoseTemplate<double>()) + "), V50, " + zoneText(move) + suffix + ";\n";
+        + gskPoseText(vtl::rob::PoseTemplate<double>()) + "), V50, " + zoneText(move) + suffix + ";\n";
 }
 
 void GskExporterModel::writeAction(std::string& out, vtl::task::Instruction& instruction)

@@ -12,19 +12,18 @@
 
 namespace plugin::exporter {
 
-using vtl::gui::TreeItem;
-namespace rob = vtl::rob;
+using RapidTreeItem = vtl::gui::TreeItem;
 
 namespace {
 
-constexpr std::size_t kNameLength = 32;
+constexpr std::size_t kRapidNameLength = 32;
 
 // The literal forms of the robot values; numbers as a stream writes them by
 // default (six significant digits).
-std::string num(double value) { return rob::text::general(value); }
+std::string rapidNumber(double value) { return vtl::rob::text::general(value); }
 std::string boolean(bool value) { return value ? "TRUE" : "FALSE"; }
 
-std::string list(std::initializer_list<std::string> items)
+std::string rapidList(std::initializer_list<std::string> items)
 {
     std::string out = "[";
     bool first = true;
@@ -37,45 +36,45 @@ std::string list(std::initializer_list<std::string> items)
     return out + "]";
 }
 
-std::string literal(const rob::PosTemplate<double>& p) { return list({num(p.x), num(p.y), num(p.z)}); }
-std::string literal(const rob::OrientTemplate<double>& o) { return list({num(o.q1), num(o.q2), num(o.q3), num(o.q4)}); }
-std::string literal(const rob::PoseTemplate<double>& pose) { return list({literal(pose.pos), literal(pose.orient)}); }
-std::string literal(const rob::ConfData& c)
+std::string literal(const vtl::rob::PosTemplate<double>& p) { return rapidList({rapidNumber(p.x), rapidNumber(p.y), rapidNumber(p.z)}); }
+std::string literal(const vtl::rob::OrientTemplate<double>& o) { return rapidList({rapidNumber(o.q1), rapidNumber(o.q2), rapidNumber(o.q3), rapidNumber(o.q4)}); }
+std::string literal(const vtl::rob::PoseTemplate<double>& pose) { return rapidList({literal(pose.pos), literal(pose.orient)}); }
+std::string literal(const vtl::rob::ConfData& c)
 {
-    return list({std::to_string(c.cf1), std::to_string(c.cf4), std::to_string(c.cf6), std::to_string(c.cfx)});
+    return rapidList({std::to_string(c.cf1), std::to_string(c.cf4), std::to_string(c.cf6), std::to_string(c.cfx)});
 }
-std::string literal(const rob::ExtJoint& e)
+std::string literal(const vtl::rob::ExtJoint& e)
 {
-    return list({num(e.eax_a), num(e.eax_b), num(e.eax_c), num(e.eax_d), num(e.eax_e), num(e.eax_f)});
+    return rapidList({rapidNumber(e.eax_a), rapidNumber(e.eax_b), rapidNumber(e.eax_c), rapidNumber(e.eax_d), rapidNumber(e.eax_e), rapidNumber(e.eax_f)});
 }
-std::string literal(const rob::RobTarget& t)
+std::string literal(const vtl::rob::RobTarget& t)
 {
-    return list({literal(t.pos), literal(t.orient), literal(t.confData), literal(t.extJoint)});
+    return rapidList({literal(t.pos), literal(t.orient), literal(t.confData), literal(t.extJoint)});
 }
-std::string literal(const rob::JointTargetA& t)
+std::string literal(const vtl::rob::JointTargetA& t)
 {
-    const rob::RobJointA& j = t.robJointA;
-    return list({list({num(j.j1), num(j.j2), num(j.j3), num(j.j4), num(j.j5), num(j.j6)}), literal(t.extJoint)});
+    const vtl::rob::RobJointA& j = t.robJointA;
+    return rapidList({rapidList({rapidNumber(j.j1), rapidNumber(j.j2), rapidNumber(j.j3), rapidNumber(j.j4), rapidNumber(j.j5), rapidNumber(j.j6)}), literal(t.extJoint)});
 }
-std::string literal(const rob::LoadData& l)
+std::string literal(const vtl::rob::LoadData& l)
 {
-    return list({num(l.mass), literal(l.cog), literal(l.inertiaAxes), num(l.inertia[0]), num(l.inertia[1]),
-                 num(l.inertia[2])});
+    return rapidList({rapidNumber(l.mass), literal(l.cog), literal(l.inertiaAxes), rapidNumber(l.inertia[0]), rapidNumber(l.inertia[1]),
+                 rapidNumber(l.inertia[2])});
 }
-std::string literal(const rob::ToolData& t) { return list({boolean(t.robhold), literal(t.tframe), literal(t.tload)}); }
-std::string literal(const rob::SpeedData& s) { return list({num(s.v_tcp), num(s.v_ori), num(s.v_leax), num(s.v_reax)}); }
-std::string literal(const rob::WObjData& w)
+std::string literal(const vtl::rob::ToolData& t) { return rapidList({boolean(t.robhold), literal(t.tframe), literal(t.tload)}); }
+std::string literal(const vtl::rob::SpeedData& s) { return rapidList({rapidNumber(s.v_tcp), rapidNumber(s.v_ori), rapidNumber(s.v_leax), rapidNumber(s.v_reax)}); }
+std::string literal(const vtl::rob::WObjData& w)
 {
-    return list({boolean(w.robhold), boolean(w.ufprog), "\"" + w.ufmec + "\"", literal(w.uframe), literal(w.oframe)});
+    return rapidList({boolean(w.robhold), boolean(w.ufprog), "\"" + w.ufmec + "\"", literal(w.uframe), literal(w.oframe)});
 }
 
 void appendName(std::string& out, const std::string& name, std::string_view what)
 {
-    CheckLanguageName(name, what, "RAPID", kNameLength);
+    CheckLanguageName(name, what, "RAPID", kRapidNameLength);
     out += name;
 }
 
-void declare(std::string& out, std::string_view type, const std::string& name, const std::string& value)
+void rapidDeclare(std::string& out, std::string_view type, const std::string& name, const std::string& value)
 {
     out += "    PERS ";
     out += type;
@@ -101,33 +100,33 @@ std::string RapidExporterModel::generateCode()
 {
     std::string out = "MODULE module_1\n";
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(toolDataGroup()))
-        declare(out, "tooldata", item->getName(), literal(item->getValue<rob::ToolData>()));
+        rapidDeclare(out, "tooldata", item->getName(), literal(item->getValue<vtl::rob::ToolData>()));
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(speedDataGroup()))
-        declare(out, "speeddata", item->getName(), literal(item->getValue<rob::SpeedData>()));
+        rapidDeclare(out, "speeddata", item->getName(), literal(item->getValue<vtl::rob::SpeedData>()));
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(workObjectGroup())) {
-        const rob::WObjData wobj = static_cast<vtl::task::WObjDataItem*>(item)->getWobjData();
+        const vtl::rob::WObjData wobj = static_cast<vtl::task::WObjDataItem*>(item)->getWobjData();
         vtl::task::ulvartext::CheckStringText(wobj.ufmec, "unit name of work object " + item->getName());
-        declare(out, "wobjdata", item->getName(), literal(wobj));
+        rapidDeclare(out, "wobjdata", item->getName(), literal(wobj));
     }
 
-    const TreeItem* operations = operationsGroup();
+    const RapidTreeItem* operations = operationsGroup();
     std::vector<vtl::task::MoveInst*> marked;
     for (int row = 0; row < operations->childCount(); ++row) {
-        const TreeItem* item = const_cast<TreeItem*>(operations)->child(row);
+        const RapidTreeItem* item = const_cast<RapidTreeItem*>(operations)->child(row);
         if (isChecked(item))
             collectTargetInstructions(item, marked);
     }
     DataDeclarations targets;
     targets.forEachTarget(marked, [&out](vtl::task::MoveInst& move, vtl::task::DataItem& item, bool) {
         if (move.isJointTargetInst())
-            declare(out, "jointtarget", item.getName(), literal(move.getJointTargetA()));
+            rapidDeclare(out, "jointtarget", item.getName(), literal(move.getJointTargetA()));
         else
-            declare(out, "robtarget", item.getName(), literal(item.getValue<rob::RobTarget>()));
+            rapidDeclare(out, "robtarget", item.getName(), literal(item.getValue<vtl::rob::RobTarget>()));
     });
 
     std::vector<std::string> calls;
     for (int row = 0; row < operations->childCount(); ++row) {
-        const TreeItem* item = const_cast<TreeItem*>(operations)->child(row);
+        const RapidTreeItem* item = const_cast<RapidTreeItem*>(operations)->child(row);
         if (!isChecked(item))
             continue;
         calls.push_back(item->getText().toStdString());
@@ -143,7 +142,7 @@ std::string RapidExporterModel::generateCode()
     return out;
 }
 
-void RapidExporterModel::writeProcedure(std::string& out, const TreeItem* item)
+void RapidExporterModel::writeProcedure(std::string& out, const RapidTreeItem* item)
 {
     vtl::task::Operation* operation = operationOf(item);
     if (!operation)
@@ -151,7 +150,7 @@ void RapidExporterModel::writeProcedure(std::string& out, const TreeItem* item)
     if (isContainer(operation)) {
         std::vector<std::string> calls;
         for (int row = 0; row < item->childCount(); ++row) {
-            const TreeItem* child = const_cast<TreeItem*>(item)->child(row);
+            const RapidTreeItem* child = const_cast<RapidTreeItem*>(item)->child(row);
             if (!isChecked(child))
                 continue;
             calls.push_back(child->getText().toStdString());
@@ -173,7 +172,7 @@ void RapidExporterModel::writeProcedure(std::string& out, const TreeItem* item)
     out += "\n    PROC ";
     appendName(out, operation->getName(), "operation");
     out += "()\n";
-    forEachInstruction(item, [this, &out](vtl::task::Instruction& instruction, const TreeItem* row) {
+    forEachInstruction(item, [this, &out](vtl::task::Instruction& instruction, const RapidTreeItem* row) {
         byName = isTargetVar(row);
         out += "        ";
         writeInstruction(out, instruction);
@@ -188,7 +187,7 @@ void RapidExporterModel::writeMove(std::string& out, vtl::task::Instruction& ins
     auto target = [&]() -> std::string {
         if (move.isJointTargetInst())
             return literal(move.getJointTargetA());
-        return literal(move.getTargetItem()->getValue<rob::RobTarget>());
+        return literal(move.getTargetItem()->getValue<vtl::rob::RobTarget>());
     };
     if (type == sdf::ObjectType::MoveC) {
         out += "movec ";
@@ -197,7 +196,7 @@ void RapidExporterModel::writeMove(std::string& out, vtl::task::Instruction& ins
             out += ", ";
             appendName(out, move.getTargetName(), "robtarget");
         } else {
-            out += literal(move.getCircleItem()->getValue<rob::RobTarget>());
+            out += literal(move.getCircleItem()->getValue<vtl::rob::RobTarget>());
             out += ", ";
             out += target();
         }

@@ -11,15 +11,14 @@
 
 namespace plugin::exporter {
 
-namespace text = vtl::task::ulvartext;
-using vtl::gui::TreeItem;
+using UlvarTreeItem = vtl::gui::TreeItem;
 
 UlvarExporterModel::UlvarExporterModel(QObject* parent) : ExporterModel(parent)
 {
     baseFileName = QStringLiteral("module_1");
     extension = QStringLiteral(".u");
     auto move = [this](std::string& out, vtl::task::Instruction& instruction) {
-        text::AppendMove(out, dynamic_cast<vtl::task::MoveInst&>(instruction), byName);
+        vtl::task::ulvartext::AppendMove(out, dynamic_cast<vtl::task::MoveInst&>(instruction), byName);
     };
     for (const char* name : {"movel", "movej", "movec", "moveabsj"})
         instructionWriters[name] = move;
@@ -29,41 +28,41 @@ std::string UlvarExporterModel::generateCode()
 {
     std::string out;
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(toolDataGroup()))
-        text::AppendDeclaration(out, "tooldata", item->getName(), item->getValue<vtl::rob::ToolData>().toString());
+        vtl::task::ulvartext::AppendDeclaration(out, "tooldata", item->getName(), item->getValue<vtl::rob::ToolData>().toString());
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(speedDataGroup()))
-        text::AppendDeclaration(out, "speeddata", item->getName(), item->getValue<vtl::rob::SpeedData>().toString());
+        vtl::task::ulvartext::AppendDeclaration(out, "speeddata", item->getName(), item->getValue<vtl::rob::SpeedData>().toString());
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(workObjectGroup())) {
         const vtl::rob::WObjData wobj = static_cast<vtl::task::WObjDataItem*>(item)->getWobjData();
-        text::CheckStringText(wobj.ufmec, "unit name of work object " + item->getName());
-        text::AppendDeclaration(out, "wobjdata", item->getName(), wobj.toString());
+        vtl::task::ulvartext::CheckStringText(wobj.ufmec, "unit name of work object " + item->getName());
+        vtl::task::ulvartext::AppendDeclaration(out, "wobjdata", item->getName(), wobj.toString());
     }
 
     std::vector<vtl::task::MoveInst*> marked;
-    const TreeItem* operations = operationsGroup();
+    const UlvarTreeItem* operations = operationsGroup();
     for (int row = 0; row < operations->childCount(); ++row) {
-        const TreeItem* item = const_cast<TreeItem*>(operations)->child(row);
+        const UlvarTreeItem* item = const_cast<UlvarTreeItem*>(operations)->child(row);
         if (isChecked(item))
             collectTargetInstructions(item, marked);
     }
     DataDeclarations targets;
     targets.forEachTarget(marked, [&out](vtl::task::MoveInst& move, vtl::task::DataItem& item, bool circle) {
         if (move.isJointTargetInst())
-            text::AppendDeclaration(out, "jointtarget", item.getName(), move.getJointTargetA().toString());
+            vtl::task::ulvartext::AppendDeclaration(out, "jointtarget", item.getName(), move.getJointTargetA().toString());
         else
-            text::AppendDeclaration(out, "robtarget", item.getName(),
+            vtl::task::ulvartext::AppendDeclaration(out, "robtarget", item.getName(),
                                     item.getValue<vtl::rob::RobTarget>().toUlvarString());
         (void)circle;
     });
 
     for (int row = 0; row < operations->childCount(); ++row) {
-        const TreeItem* item = const_cast<TreeItem*>(operations)->child(row);
+        const UlvarTreeItem* item = const_cast<UlvarTreeItem*>(operations)->child(row);
         if (isChecked(item))
             writeProcedures(out, item);
     }
     return out;
 }
 
-void UlvarExporterModel::writeProcedures(std::string& out, const TreeItem* item)
+void UlvarExporterModel::writeProcedures(std::string& out, const UlvarTreeItem* item)
 {
     vtl::task::Operation* operation = operationOf(item);
     if (!operation)
@@ -71,27 +70,27 @@ void UlvarExporterModel::writeProcedures(std::string& out, const TreeItem* item)
     if (isContainer(operation)) {
         std::vector<std::string> calls;
         for (int row = 0; row < item->childCount(); ++row) {
-            const TreeItem* child = const_cast<TreeItem*>(item)->child(row);
+            const UlvarTreeItem* child = const_cast<UlvarTreeItem*>(item)->child(row);
             if (!isChecked(child) || !operationOf(child))
                 continue;
             calls.push_back(child->getText().toStdString());
             writeProcedures(out, child);
         }
-        text::AppendProcedureStart(out, item->getText().toStdString());
+        vtl::task::ulvartext::AppendProcedureStart(out, item->getText().toStdString());
         for (const std::string& call : calls)
-            text::AppendCall(out, indent, call);
-        text::AppendProcedureEnd(out);
+            vtl::task::ulvartext::AppendCall(out, indent, call);
+        vtl::task::ulvartext::AppendProcedureEnd(out);
         return;
     }
     if (!hasOwnPath(operation))
         return;
-    text::AppendProcedureStart(out, operation->getName());
-    forEachInstruction(item, [this, &out](vtl::task::Instruction& instruction, const TreeItem* row) {
+    vtl::task::ulvartext::AppendProcedureStart(out, operation->getName());
+    forEachInstruction(item, [this, &out](vtl::task::Instruction& instruction, const UlvarTreeItem* row) {
         byName = isTargetVar(row);
         out += indent;
         writeInstruction(out, instruction);
     });
-    text::AppendProcedureEnd(out);
+    vtl::task::ulvartext::AppendProcedureEnd(out);
 }
 
 } // namespace plugin::exporter

@@ -29,11 +29,11 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
-using vtl::broker::SignalBroker;
-using vtl::layout::AttachmentManager;
+using AttachPose = vtl::rob::PoseTemplate<double>;
+using AttachSignalBroker = vtl::broker::SignalBroker;
+using AttachCommandManager = vtl::layout::AttachmentManager;
 
-std::string idText(unsigned id)
+std::string attachIdText(unsigned id)
 {
     return std::to_string(id);
 }
@@ -44,21 +44,21 @@ void RequireAttachable(unsigned sourceId, unsigned targetId)
 {
     bool free = false;
     try {
-        free = AttachmentManager::inst()->canSourceBeAttached(sourceId);
+        free = AttachCommandManager::inst()->canSourceBeAttached(sourceId);
     } catch (const std::out_of_range&) {
-        throw std::logic_error("object " + idText(sourceId) + " does not exist");
+        throw std::logic_error("object " + attachIdText(sourceId) + " does not exist");
     }
     if (!free)
-        throw std::logic_error("object " + idText(sourceId) + " cannot be attached: it is attached already or "
+        throw std::logic_error("object " + attachIdText(sourceId) + " cannot be attached: it is attached already or "
                                                                "belongs to another object");
     if (!vtl::layout::AttachableNode::CheckAttachable(sourceId, targetId))
-        throw std::logic_error("object " + idText(sourceId) + " cannot be attached to object " + idText(targetId));
+        throw std::logic_error("object " + attachIdText(sourceId) + " cannot be attached to object " + attachIdText(targetId));
 }
 
 void RequireDetachable(unsigned sourceId)
 {
-    if (!AttachmentManager::inst()->canDetach(sourceId))
-        throw std::logic_error("object " + idText(sourceId) + " is not attached or cannot be detached");
+    if (!AttachCommandManager::inst()->canDetach(sourceId))
+        throw std::logic_error("object " + attachIdText(sourceId) + " is not attached or cannot be detached");
 }
 
 void PushOnGuiThread(QObject* context, std::function<void()> check, QUndoCommand* command)
@@ -89,28 +89,28 @@ AttachCommand::AttachCommand(QObject* sender) : vtl::ActionCommand(sender)
     m_sourceId = args(0).toUInt();
     m_targetId = args(1).toUInt();
     m_keepPos = args(2).toBool();
-    if (args(4).canConvert<Pose>())
-        m_offset = args(4).value<Pose>();
+    if (args(4).canConvert<AttachPose>())
+        m_offset = args(4).value<AttachPose>();
 }
 
-AttachCommand::AttachCommand(unsigned sourceId, unsigned targetId, bool keepPos, const Pose& offset)
+AttachCommand::AttachCommand(unsigned sourceId, unsigned targetId, bool keepPos, const AttachPose& offset)
     : m_sourceId(sourceId), m_targetId(targetId), m_keepPos(keepPos), m_offset(offset)
 {
 }
 
 void AttachCommand::redo()
 {
-    Pose offset = m_offset;
+    AttachPose offset = m_offset;
     if (m_keepPos)
         offset = vtl::physics::GetWorldPose(m_targetId).inverse() * vtl::physics::GetWorldPose(m_sourceId);
-    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
-    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+    AttachCommandManager::inst()->attach(m_sourceId, m_targetId, offset);
+    AttachSignalBroker::attachmentAdded(m_sourceId, m_targetId);
 }
 
 void AttachCommand::undo()
 {
-    AttachmentManager::inst()->detachSource(m_sourceId, Pose());
-    SignalBroker::attachmentDeleted(m_sourceId);
+    AttachCommandManager::inst()->detachSource(m_sourceId, AttachPose());
+    AttachSignalBroker::attachmentDeleted(m_sourceId);
 }
 
 // --- DetachCommand ---
@@ -119,8 +119,8 @@ DetachCommand::DetachCommand(QObject* sender) : vtl::ActionCommand(sender)
 {
     m_sourceId = args(0).toUInt();
     m_keepPos = args(1).toBool();
-    if (args(2).canConvert<Pose>())
-        m_keptPose = args(2).value<Pose>();
+    if (args(2).canConvert<AttachPose>())
+        m_keptPose = args(2).value<AttachPose>();
     capture();
 }
 
@@ -131,25 +131,25 @@ DetachCommand::DetachCommand(unsigned sourceId, bool keepPos) : m_keepPos(keepPo
 
 void DetachCommand::capture()
 {
-    const vtl::layout::Attachment* attachment = AttachmentManager::inst()->getAttachmentBySource(m_sourceId);
+    const vtl::layout::Attachment* attachment = AttachCommandManager::inst()->getAttachmentBySource(m_sourceId);
     m_targetId = attachment->getTargetId();
     m_offset = attachment->getPose();
 }
 
 void DetachCommand::redo()
 {
-    Pose pose;
+    AttachPose pose;
     if (m_keepPos)
         pose = m_keptPose ? *m_keptPose : vtl::physics::GetDetachedWorldPose(m_sourceId);
-    AttachmentManager::inst()->detachSource(m_sourceId, pose);
-    SignalBroker::attachmentDeleted(m_sourceId);
+    AttachCommandManager::inst()->detachSource(m_sourceId, pose);
+    AttachSignalBroker::attachmentDeleted(m_sourceId);
 }
 
 void DetachCommand::undo()
 {
-    const Pose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, false, m_offset);
-    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
-    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+    const AttachPose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, false, m_offset);
+    AttachCommandManager::inst()->attach(m_sourceId, m_targetId, offset);
+    AttachSignalBroker::attachmentAdded(m_sourceId, m_targetId);
 }
 
 // --- AttachWithTooldataCommand ---
@@ -160,10 +160,10 @@ AttachWithTooldataCommand::AttachWithTooldataCommand(unsigned sourceId, unsigned
     const auto* wrist = sdf::SdfManager::Exists(targetId) ? sdf::SdfManager::Get<sdf::WristInterface>(targetId)
                                                           : nullptr;
     if (!wrist)
-        throw std::logic_error("object " + idText(targetId) + " is no robot wrist");
+        throw std::logic_error("object " + attachIdText(targetId) + " is no robot wrist");
     const vtl::task::Task* task = wrist->getTask();
     if (!task)
-        throw std::logic_error("the robot of wrist " + idText(targetId) + " has no task");
+        throw std::logic_error("the robot of wrist " + attachIdText(targetId) + " has no task");
     m_taskId = task->getId();
 
     unsigned toolId = sourceId;
@@ -175,18 +175,18 @@ AttachWithTooldataCommand::AttachWithTooldataCommand(unsigned sourceId, unsigned
     }
     const auto* tool = toolId ? sdf::SdfManager::Get<vtl::layout::Tool>(toolId) : nullptr;
     if (!tool)
-        throw std::logic_error("object " + idText(sourceId) + " is no tool and holds none");
+        throw std::logic_error("object " + attachIdText(sourceId) + " is no tool and holds none");
 
     // The robot's current tool point in the world, for tool data that keep the
     // tool where it is.
-    Pose toolPoint;
+    AttachPose toolPoint;
     if (keepPos) {
         vtl::ControllerInterface* controller = wrist->getManipulator() ? wrist->getManipulator()->getController()
                                                                         : nullptr;
         if (!controller)
-            throw std::logic_error("the robot of wrist " + idText(targetId) + " has no controller");
+            throw std::logic_error("the robot of wrist " + attachIdText(targetId) + " has no controller");
         const vtl::rob::RobTarget current = controller->getRobTarget(m_taskId);
-        toolPoint = controller->getTaskFramePose() * Pose(current.pos, current.orient);
+        toolPoint = controller->getTaskFramePose() * AttachPose(current.pos, current.orient);
     }
     for (const vtl::layout::ToolFrame* frame : tool->getToolFrames()) {
         Entry entry;
@@ -202,25 +202,25 @@ AttachWithTooldataCommand::AttachWithTooldataCommand(unsigned sourceId, unsigned
 
 void AttachWithTooldataCommand::redo()
 {
-    const Pose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, m_keepPos, Pose());
-    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
+    const AttachPose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, m_keepPos, AttachPose());
+    AttachCommandManager::inst()->attach(m_sourceId, m_targetId, offset);
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(m_taskId);
     for (const Entry& entry : m_entries) {
         vtl::task::ToolDataItem::Build(task, entry.id, entry.data, entry.name);
-        SignalBroker::tooldataAdded(entry.id);
+        AttachSignalBroker::tooldataAdded(entry.id);
     }
-    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+    AttachSignalBroker::attachmentAdded(m_sourceId, m_targetId);
 }
 
 void AttachWithTooldataCommand::undo()
 {
-    const Pose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : Pose();
-    AttachmentManager::inst()->detachSource(m_sourceId, pose);
+    const AttachPose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : AttachPose();
+    AttachCommandManager::inst()->detachSource(m_sourceId, pose);
     for (const Entry& entry : m_entries) {
         vtl::task::DataItem::Remove(entry.id);
-        SignalBroker::tooldataRemoved(entry.id, m_taskId);
+        AttachSignalBroker::tooldataRemoved(entry.id, m_taskId);
     }
-    SignalBroker::attachmentDeleted(m_sourceId);
+    AttachSignalBroker::attachmentDeleted(m_sourceId);
 }
 
 } // namespace plugin::home

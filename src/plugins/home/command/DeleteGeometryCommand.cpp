@@ -18,7 +18,7 @@ namespace plugin::home {
 
 namespace {
 
-std::string idText(unsigned id)
+std::string deletedIdText(unsigned id)
 {
     return std::to_string(id);
 }
@@ -37,7 +37,7 @@ DeleteGeometryCommand::DeleteGeometryCommand(unsigned objectId) : m_objectId(obj
     } else if (dynamic_cast<vtl::layout::Assembly*>(object)) {
         collectAssembly(objectId, false);
     } else {
-        throw std::logic_error("object " + idText(objectId) + " is neither a part nor an assembly");
+        throw std::logic_error("object " + deletedIdText(objectId) + " is neither a part nor an assembly");
     }
 }
 
@@ -53,7 +53,7 @@ void DeleteGeometryCommand::collectAssembly(unsigned id, bool record)
         else if (dynamic_cast<vtl::layout::Assembly*>(object))
             collectAssembly(child, true);
         else
-            throw std::logic_error("assembly " + idText(id) + " holds object " + idText(child) +
+            throw std::logic_error("assembly " + deletedIdText(id) + " holds object " + deletedIdText(child) +
                                    ", which is neither a part nor an assembly");
     }
     if (record)
@@ -71,7 +71,7 @@ void DeleteGeometryCommand::collectPart(unsigned id, bool record)
         const std::string uri = body->get("geometry/uri", "");
         const auto scheme = uri.find("://");
         if (scheme == std::string::npos)
-            throw std::logic_error("body " + idText(body->getId()) + " names its mesh without a scheme: " + uri);
+            throw std::logic_error("body " + deletedIdText(body->getId()) + " names its mesh without a scheme: " + uri);
         if (uri.substr(0, scheme) != "station")
             continue;
         const auto mesh = vtl::UriToFilePath(uri);

@@ -16,12 +16,11 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
 
-void WriteShapeFile(const fs::path& file, const TopoDS_Shape& shape)
+void WriteShapeFile(const std::filesystem::path& file, const TopoDS_Shape& shape)
 {
     vtl::station::requireInStationFolder(file);
-    fs::create_directories(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
     vtl::common::writeFileAtomically(file, [&](std::ostream& out) {
         try {
             BinTools::Write(shape, out, Standard_True, Standard_False, BinTools_FormatVersion_VERSION_4,
@@ -33,14 +32,14 @@ void WriteShapeFile(const fs::path& file, const TopoDS_Shape& shape)
     });
 }
 
-void WriteStationFile(const fs::path& file, const std::string& bytes)
+void WriteStationFile(const std::filesystem::path& file, const std::string& bytes)
 {
     vtl::station::requireInStationFolder(file);
-    fs::create_directories(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
     vtl::common::writeFileAtomically(file, std::string_view(bytes));
 }
 
-std::string ReadWholeFile(const fs::path& file)
+std::string ReadWholeFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -51,7 +50,7 @@ std::string ReadWholeFile(const fs::path& file)
     return bytes;
 }
 
-void RemoveStationFile(const fs::path& file)
+void RemoveStationFile(const std::filesystem::path& file)
 {
     std::error_code error;
     try {
@@ -60,7 +59,7 @@ void RemoveStationFile(const fs::path& file)
         vtl::AppLogger::inst().error(std::string("not deleted: ") + refused.what());
         return;
     }
-    fs::remove(file, error);
+    std::filesystem::remove(file, error);
     if (error)
         vtl::AppLogger::inst().error("cannot delete " + file.string() + ": " + error.message());
 }

@@ -27,9 +27,8 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
-using Pose = vtl::rob::PoseTemplate<double>;
-using vtl::broker::SignalBroker;
+using ImportPose = vtl::rob::PoseTemplate<double>;
+using ImportSignalBroker = vtl::broker::SignalBroker;
 
 namespace {
 
@@ -39,7 +38,7 @@ unsigned nextIndex(const QString& base)
     return names ? names->getNextLayoutObjIndex(base) : 1;
 }
 
-void removeVisual(unsigned id)
+void removeImportedVisual(unsigned id)
 {
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removeVisual(id);
@@ -47,7 +46,7 @@ void removeVisual(unsigned id)
 
 // The 3D view reads the mesh later, where a failure reaches only the log: a
 // file it cannot draw is refused here, in words, before anything is added.
-void checkDrawableStl(const fs::path& file, const std::string& bytes)
+void checkDrawableStl(const std::filesystem::path& file, const std::string& bytes)
 {
     if (bytes.empty())
         throw std::runtime_error("the file is empty");
@@ -76,7 +75,7 @@ ImportSTLCommand::ImportSTLCommand(QObject* sender, const QString& file, const Q
 {
     m_source = vtl::ToPath(file);
     std::error_code error;
-    if (!fs::is_regular_file(m_source, error))
+    if (!std::filesystem::is_regular_file(m_source, error))
         throw std::runtime_error("the file does not exist or is no regular file");
     try {
         m_bytes = ReadWholeFile(m_source);
@@ -85,7 +84,7 @@ ImportSTLCommand::ImportSTLCommand(QObject* sender, const QString& file, const Q
         throw std::runtime_error("the file cannot be read");
     }
     checkDrawableStl(m_source, m_bytes);
-    const Pose placement(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
+    const ImportPose placement(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
                          vtl::rob::OrientTemplate<double>(rot.scalar(), rot.x(), rot.y(), rot.z()));
     const QString base = BaseName(file);
     const std::string name = (base + QLatin1Char('_') + QString::number(nextIndex(base))).toStdString();
@@ -132,17 +131,17 @@ void ImportSTLCommand::redo()
         RemoveStationFile(m_colorFile);
         throw;
     }
-    SignalBroker::layoutObjectAdded(partId(), 0);
+    ImportSignalBroker::layoutObjectAdded(partId(), 0);
 }
 
 void ImportSTLCommand::undo()
 {
     const unsigned id = partId();
-    removeVisual(id);
+    removeImportedVisual(id);
     vtl::layout::Remove(id);
     RemoveStationFile(m_meshFile);
     RemoveStationFile(m_colorFile);
-    SignalBroker::layoutObjectRemoved(id, 0);
+    ImportSignalBroker::layoutObjectRemoved(id, 0);
 }
 
 // --- ImportGeometryCommand ---
@@ -184,7 +183,7 @@ void ImportGeometryCommand::redo()
                 vtl::layout::Part::Create(root);
             m_rootIds.push_back(root->getId(true));
         } catch (const vtl::geometry::CADReadError& failure) {
-            SignalBroker::reportEvent("10009", failure.detail.empty() ? failure.what() : failure.detail, "", "");
+            ImportSignalBroker::reportEvent("10009", failure.detail.empty() ? failure.what() : failure.detail, "", "");
         }
     }
     if (m_rootIds.empty())
@@ -202,7 +201,7 @@ void ImportGeometryCommand::undo()
         const unsigned rootId = root->getId(true);
         if (!sdf::SdfManager::ExistsAs(rootId))
             continue; // its redo failed and added nothing
-        removeVisual(rootId);
+        removeImportedVisual(rootId);
         if (root->label() == "assembly") {
             for (const auto& element : loader->partEls)
                 vtl::layout::RemoveAsChild(element->getId(true));
@@ -210,7 +209,7 @@ void ImportGeometryCommand::undo()
                 vtl::layout::RemoveAsChild(element->getId(true));
         }
         vtl::layout::Remove(rootId);
-        SignalBroker::layoutObjectRemoved(rootId, 0);
+        ImportSignalBroker::layoutObjectRemoved(rootId, 0);
         for (const auto& [shape, files] : loader->shapeFiles) {
             for (const auto& file : files)
                 RemoveStationFile(vtl::UriToFilePath(file.uri));

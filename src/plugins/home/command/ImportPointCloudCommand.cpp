@@ -23,11 +23,10 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
 
 namespace {
 
-std::runtime_error unreadable(const fs::path& file, const char* why)
+std::runtime_error unreadable(const std::filesystem::path& file, const char* why)
 {
     const QString text = QCoreApplication::translate("ImportPointCloud", "The point cloud \"%1\" was not imported: %2")
                              .arg(vtl::ToQString(file), QCoreApplication::translate("ImportPointCloud", why));
@@ -36,10 +35,10 @@ std::runtime_error unreadable(const fs::path& file, const char* why)
 
 } // namespace
 
-ImportPointCloudCommand::ImportPointCloudCommand(const fs::path& file)
+ImportPointCloudCommand::ImportPointCloudCommand(const std::filesystem::path& file)
 {
     std::error_code error;
-    if (!fs::is_regular_file(file, error))
+    if (!std::filesystem::is_regular_file(file, error))
         throw unreadable(file, QT_TRANSLATE_NOOP("ImportPointCloud", "the file does not exist"));
     bool read = false;
     try {

@@ -17,11 +17,11 @@ namespace plugin::home {
 
 namespace {
 
-using ElementPtr = std::shared_ptr<sdf::Element>;
+using TrackElementPtr = std::shared_ptr<sdf::Element>;
 
 constexpr double kPi = 3.141592653589793;
 
-ElementPtr lastNamed(const ElementList& parts, const std::string& name)
+TrackElementPtr lastNamed(const ElementList& parts, const std::string& name)
 {
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)
         if ((*it)->get("name") && (*it)->asString("name") == name)
@@ -29,15 +29,15 @@ ElementPtr lastNamed(const ElementList& parts, const std::string& name)
     return nullptr;
 }
 
-ElementPtr requireNamed(const ElementList& parts, const std::string& name)
+TrackElementPtr requireNamed(const ElementList& parts, const std::string& name)
 {
-    ElementPtr part = lastNamed(parts, name);
+    TrackElementPtr part = lastNamed(parts, name);
     if (!part)
         throw std::invalid_argument("The track model has no part \"" + name + "\"");
     return part;
 }
 
-void shiftX(const ElementPtr& element, double dx)
+void shiftX(const TrackElementPtr& element, double dx)
 {
     vtl::rob::Pose pose = element->asPose("pose");
     pose.pos.x += dx;
@@ -45,10 +45,10 @@ void shiftX(const ElementPtr& element, double dx)
 }
 
 // Takes the part out of the assembly's list and out of the track.
-void removeFromTrack(const ElementPtr& assembly, const ElementPtr& part, ElementList& parts)
+void removeFromTrack(const TrackElementPtr& assembly, const TrackElementPtr& part, ElementList& parts)
 {
     const unsigned id = part->getId(true);
-    ElementPtr reference;
+    TrackElementPtr reference;
     for (const auto& child : assembly->children("child"))
         if (child->asUInt() == id)
             reference = child;
@@ -61,16 +61,16 @@ void removeFromTrack(const ElementPtr& assembly, const ElementPtr& part, Element
 }
 
 // A copy of the segment, with its own part and body ids, k metres further on.
-void addCopy(const ElementPtr& assembly, const ElementPtr& segment, unsigned k, ElementList& parts)
+void addCopy(const TrackElementPtr& assembly, const TrackElementPtr& segment, unsigned k, ElementList& parts)
 {
-    ElementPtr copy = segment->clone();
+    TrackElementPtr copy = segment->clone();
     const unsigned id = sdf::SdfManager::GenerateNextId();
     copy->setId(id);
     assembly->Append("child", id);
     for (const auto& body : copy->children("body"))
         body->setId(sdf::SdfManager::GenerateNextId());
     shiftX(copy, 1000.0 * k);
-    if (ElementPtr station = segment->parent())
+    if (TrackElementPtr station = segment->parent())
         station->append(copy);
     parts.push_back(copy);
 }
@@ -102,15 +102,15 @@ ImportSysTrackCommand::ImportSysTrackCommand(QObject* sender) : ImportMechanismC
 
 void ImportSysTrackCommand::ShapeTrack(Prepared& track, unsigned length, unsigned height, unsigned angle)
 {
-    const ElementPtr& device = track.mechanism;
-    for (const ElementPtr& assembly : track.assemblies) {
+    const TrackElementPtr& device = track.mechanism;
+    for (const TrackElementPtr& assembly : track.assemblies) {
         const std::string name = assembly->get("name") ? assembly->asString("name") : std::string();
         if (name == "Base" || name == "Base_MIR") {
             if (length == 3)
                 continue;
-            const ElementPtr tray = requireNamed(track.parts, "CableTray_1m");
-            const ElementPtr rail = requireNamed(track.parts, "Track_1m");
-            const ElementPtr rightEnd = requireNamed(track.parts, "RightEnd");
+            const TrackElementPtr tray = requireNamed(track.parts, "CableTray_1m");
+            const TrackElementPtr rail = requireNamed(track.parts, "Track_1m");
+            const TrackElementPtr rightEnd = requireNamed(track.parts, "RightEnd");
             const double offset = (double(length) - 3.0) * 1000.0;
             if (length == 2) {
                 removeFromTrack(assembly, tray, track.parts);
@@ -122,11 +122,11 @@ void ImportSysTrackCommand::ShapeTrack(Prepared& track, unsigned length, unsigne
                 }
             }
             shiftX(rightEnd, offset);
-            const ElementPtr upper = device->touch("joint/axis/limit/upper");
+            const TrackElementPtr upper = device->touch("joint/axis/limit/upper");
             upper->Set(upper->asDouble() + offset);
         } else if (name == "Link" || name == "Link_MIR") {
-            const ElementPtr low = requireNamed(track.parts, "Pedestal_250");
-            const ElementPtr high = requireNamed(track.parts, "Pedestal_500");
+            const TrackElementPtr low = requireNamed(track.parts, "Pedestal_250");
+            const TrackElementPtr high = requireNamed(track.parts, "Pedestal_500");
             if (height != 250)
                 removeFromTrack(assembly, low, track.parts);
             if (height != 500)

@@ -23,13 +23,13 @@ namespace plugin::home {
 
 namespace {
 
-unsigned stationLogicId()
+unsigned parentStationLogicId()
 {
     auto* logic = vtl::smartcomp::StationLogic::inst();
     return logic ? logic->getId() : 0;
 }
 
-vtl::smartcomp::Aggregation& aggregation(unsigned id)
+vtl::smartcomp::Aggregation& aggregationById(unsigned id)
 {
     auto* found = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
     if (!found)
@@ -49,7 +49,7 @@ void MoveObjectToParentCommand::RequireMove(unsigned sourceId, unsigned targetId
     if (targetId == 0) {
         const auto& element = sdf::SdfManager::Get(sourceId)->getElement();
         const unsigned parent = element && element->exists("parent") ? element->asUInt("parent") : 0;
-        if (parent == 0 || parent == stationLogicId())
+        if (parent == 0 || parent == parentStationLogicId())
             throw std::logic_error(sdf::SdfManager::Get(sourceId)->getName() + " is at the top level already");
         return;
     }
@@ -88,9 +88,9 @@ void MoveObjectToParentCommand::setUp()
     }
     m_smartComponent = true;
     if (m_targetId == 0)
-        m_targetId = stationLogicId();
-    vtl::smartcomp::Aggregation& parent = aggregation(m_oldParentId);
-    aggregation(m_targetId);
+        m_targetId = parentStationLogicId();
+    vtl::smartcomp::Aggregation& parent = aggregationById(m_oldParentId);
+    aggregationById(m_targetId);
     m_diagramPosition = parent.getChildXY(m_sourceId);
     std::vector<vtl::smartcomp::Connection*> wires;
     for (auto* connection : parent.connections())
@@ -140,11 +140,11 @@ void MoveObjectToParentCommand::moveNode(unsigned parentId)
 void MoveObjectToParentCommand::moveComponent(unsigned parentId, const std::optional<std::pair<int, int>>& position)
 {
     auto* source = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(m_sourceId);
-    aggregation(source->getObjParentId()).removeChildComponent(m_sourceId);
+    aggregationById(source->getObjParentId()).removeChildComponent(m_sourceId);
     if (parentId == 0)
-        parentId = stationLogicId();
+        parentId = parentStationLogicId();
     source->setVisAndObjParentWithSdf(parentId);
-    aggregation(parentId).addChildComponent(m_sourceId, position);
+    aggregationById(parentId).addChildComponent(m_sourceId, position);
 }
 
 void MoveObjectToParentCommand::redo()
@@ -153,7 +153,7 @@ void MoveObjectToParentCommand::redo()
         moveNode(m_targetId);
         return;
     }
-    vtl::smartcomp::Aggregation& parent = aggregation(m_oldParentId);
+    vtl::smartcomp::Aggregation& parent = aggregationById(m_oldParentId);
     for (const auto& [id, element] : m_connections) {
         element->removeFromParent();
         parent.deleteConnection(id);
@@ -176,7 +176,7 @@ void MoveObjectToParentCommand::undo()
         return;
     }
     moveComponent(m_oldParentId, m_diagramPosition);
-    vtl::smartcomp::Aggregation& parent = aggregation(m_oldParentId);
+    vtl::smartcomp::Aggregation& parent = aggregationById(m_oldParentId);
     for (const auto& [id, element] : m_connections) {
         parent.getElement()->append(element);
         vtl::smartcomp::Connection::Create(&parent, element);

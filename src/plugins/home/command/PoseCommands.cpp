@@ -27,7 +27,7 @@ namespace plugin::home {
 
 namespace {
 
-using vtl::layout::AttachmentManager;
+using PoseAttachmentManager = vtl::layout::AttachmentManager;
 
 WorldPose poseArg(const QVariant& value)
 {
@@ -57,7 +57,7 @@ void moveRobot(unsigned robotId, const WorldPose& oldPose, const WorldPose& newP
     if (!controller)
         return;
     WorldPose taskFrame = newPose * oldPose.inverse() * controller->getTaskFramePose();
-    auto* attachments = AttachmentManager::inst();
+    auto* attachments = PoseAttachmentManager::inst();
     if (attachments->isAttached(robotId)) {
         const vtl::layout::Attachment* attachment = attachments->getAttachmentBySource(robotId);
         const auto* frame =
@@ -80,7 +80,7 @@ void moveDevice(unsigned deviceId, const WorldPose& oldPose, const WorldPose& ne
     auto* device = sdf::SdfManager::Get<vtl::layout::Device>(deviceId);
     if (!device)
         return;
-    auto* attachments = AttachmentManager::inst();
+    auto* attachments = PoseAttachmentManager::inst();
     const WorldPose displacement = newPose * oldPose.inverse();
     for (const vtl::layout::DeviceFrame* frame : device->getDeviceFrames()) {
         if (!attachments->isAttachedTo(frame->getId()))
@@ -189,7 +189,7 @@ void SetWristPoseCommand::undo()
 
 namespace {
 
-bool isVisible(unsigned id)
+bool isObjectVisible(unsigned id)
 {
     for (unsigned hidden : vtl::layout::Layout::inst()->visibilities())
         if (hidden == id)
@@ -203,11 +203,11 @@ SetObjectVisibleCommand::SetObjectVisibleCommand(QObject* sender) : vtl::ActionC
 {
     m_id = args(0).toUInt();
     m_visible = args(1).toBool();
-    m_wasVisible = isVisible(m_id);
+    m_wasVisible = isObjectVisible(m_id);
 }
 
 SetObjectVisibleCommand::SetObjectVisibleCommand(unsigned objectId, bool visible)
-    : m_id(objectId), m_visible(visible), m_wasVisible(isVisible(objectId))
+    : m_id(objectId), m_visible(visible), m_wasVisible(isObjectVisible(objectId))
 {
 }
 

@@ -18,25 +18,25 @@ namespace plugin::home {
 
 namespace {
 
-using vtl::gui::TreeItemType;
+using RenamedItemType = vtl::gui::TreeItemType;
 
-TreeItemType typeOf(const QVariant& value)
+RenamedItemType typeOf(const QVariant& value)
 {
-    if (value.metaType() == QMetaType::fromType<TreeItemType>())
-        return value.value<TreeItemType>();
-    return static_cast<TreeItemType>(value.toInt());
+    if (value.metaType() == QMetaType::fromType<RenamedItemType>())
+        return value.value<RenamedItemType>();
+    return static_cast<RenamedItemType>(value.toInt());
 }
 
-bool namesAttachment(TreeItemType type)
+bool namesAttachment(RenamedItemType type)
 {
     switch (type) {
-    case TreeItemType::Manipulator:
-    case TreeItemType::Device:
-    case TreeItemType::SmartComponent:
-    case TreeItemType::Assembly:
-    case TreeItemType::Part:
-    case TreeItemType::Tool:
-    case TreeItemType::Frame:
+    case RenamedItemType::Manipulator:
+    case RenamedItemType::Device:
+    case RenamedItemType::SmartComponent:
+    case RenamedItemType::Assembly:
+    case RenamedItemType::Part:
+    case RenamedItemType::Tool:
+    case RenamedItemType::Frame:
         return true;
     default:
         return false;
@@ -70,27 +70,27 @@ void renameAttachmentEntries(unsigned id, const QString& name)
 
 } // namespace
 
-bool RenamesObject(TreeItemType type)
+bool RenamesObject(RenamedItemType type)
 {
     if (namesAttachment(type))
         return true;
     switch (type) {
-    case TreeItemType::Station:
-    case TreeItemType::Body:
-    case TreeItemType::PointCloud:
-    case TreeItemType::Link:
-    case TreeItemType::ToolData:
-    case TreeItemType::SpeedData:
-    case TreeItemType::WObjData:
-    case TreeItemType::ControllerSystem:
-    case TreeItemType::MechanicalUnitGroup:
-    case TreeItemType::MechanicalUnitManipulator:
-    case TreeItemType::MechanicalUnitExternalAxis:
-    case TreeItemType::ControllerTask:
-    case TreeItemType::ProcessOperation:
-    case TreeItemType::ProcessSubOperation:
-    case TreeItemType::GenericOperation:
-    case TreeItemType::CompoundOperation:
+    case RenamedItemType::Station:
+    case RenamedItemType::Body:
+    case RenamedItemType::PointCloud:
+    case RenamedItemType::Link:
+    case RenamedItemType::ToolData:
+    case RenamedItemType::SpeedData:
+    case RenamedItemType::WObjData:
+    case RenamedItemType::ControllerSystem:
+    case RenamedItemType::MechanicalUnitGroup:
+    case RenamedItemType::MechanicalUnitManipulator:
+    case RenamedItemType::MechanicalUnitExternalAxis:
+    case RenamedItemType::ControllerTask:
+    case RenamedItemType::ProcessOperation:
+    case RenamedItemType::ProcessSubOperation:
+    case RenamedItemType::GenericOperation:
+    case RenamedItemType::CompoundOperation:
         return true;
     default:
         return false;
@@ -105,7 +105,7 @@ RenameTreeItemCommand::RenameTreeItemCommand(QObject* sender) : vtl::ActionComma
     readOldName();
 }
 
-RenameTreeItemCommand::RenameTreeItemCommand(unsigned objectId, TreeItemType type, const QString& newName)
+RenameTreeItemCommand::RenameTreeItemCommand(unsigned objectId, RenamedItemType type, const QString& newName)
     : m_objectId(objectId), m_type(type), m_newName(newName)
 {
     readOldName();
@@ -156,7 +156,7 @@ void RenameTreeItemCommand::apply(const QString& name)
         sdf::SdfManager::Get(m_objectId)->setName(name.toStdString());
         if (namesAttachment(m_type))
             renameAttachmentEntries(m_objectId, name);
-        else if (m_type == TreeItemType::WObjData)
+        else if (m_type == RenamedItemType::WObjData)
             if (auto* data = vtl::gui::StationDataModel::Get())
                 data->renameWObjOf(m_objectId, name + QStringLiteral("_of"));
     }

@@ -27,12 +27,11 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
-using ElementPtr = std::shared_ptr<sdf::Element>;
+using LibraryElementPtr = std::shared_ptr<sdf::Element>;
 
 namespace {
 
-std::string readBinary(const fs::path& file)
+std::string readBinary(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -40,12 +39,12 @@ std::string readBinary(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool hasColour(const ElementPtr& body)
+bool hasColour(const LibraryElementPtr& body)
 {
     return body->exists("visual/color_uri") && !body->get("visual/color_uri")->getStringFromValue().empty();
 }
 
-std::string genericUri(const fs::path& file)
+std::string genericUri(const std::filesystem::path& file)
 {
     std::string text = file.generic_string();
     for (char& c : text)
@@ -69,19 +68,19 @@ public:
     ~StagingFolder()
     {
         std::error_code ignored;
-        fs::remove_all(m_path, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
-    const fs::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_path; }
 
 private:
-    fs::path m_path;
+    std::filesystem::path m_path;
 };
 
 // Staged entries are inputs of the archive only, in a private folder: a plain
 // checked write does; the archive itself is committed atomically.
-void writeStaged(const fs::path& file, std::string_view bytes)
+void writeStaged(const std::filesystem::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -90,7 +89,7 @@ void writeStaged(const fs::path& file, std::string_view bytes)
         throw std::runtime_error("Cannot write " + file.string());
 }
 
-void applyHomePose(const ElementPtr& copy, const vtl::layout::Mechanism& mechanism)
+void applyHomePose(const LibraryElementPtr& copy, const vtl::layout::Mechanism& mechanism)
 {
     const auto home = mechanism.getHomePose();
     for (const auto& joint : copy->children("joint")) {
@@ -129,7 +128,7 @@ SaveAsLibraryCommand::SaveAsLibraryCommand(QObject* sender) : vtl::ActionCommand
     collect();
 }
 
-SaveAsLibraryCommand::SaveAsLibraryCommand(unsigned objectId, const QString& libraryName, const fs::path& file)
+SaveAsLibraryCommand::SaveAsLibraryCommand(unsigned objectId, const QString& libraryName, const std::filesystem::path& file)
     : m_objectId(objectId), m_libraryName(libraryName.toStdString()), m_file(file)
 {
     collect();
@@ -170,7 +169,7 @@ void SaveAsLibraryCommand::collect()
     m_document = sdf::SDF::SpawnFromRootTemplate();
     m_document->Root()->append("station")->Set("name", std::string("user model"));
 
-    const ElementPtr& element = object->getElement();
+    const LibraryElementPtr& element = object->getElement();
     m_oldDocumentType = element->get("document_type", "Station");
     if (element->exists("uri"))
         m_oldUri = element->asString("uri");
@@ -187,9 +186,9 @@ void SaveAsLibraryCommand::collect()
         m_copy->remove(m_copy->get("uri"));
 }
 
-ElementPtr SaveAsLibraryCommand::appendCopy(unsigned id)
+LibraryElementPtr SaveAsLibraryCommand::appendCopy(unsigned id)
 {
-    ElementPtr copy = sdf::SdfManager::Get(id)->getElement()->clone();
+    LibraryElementPtr copy = sdf::SdfManager::Get(id)->getElement()->clone();
     m_document->Root()->get("station")->append(copy);
     if (!m_copy)
         m_copy = copy;
@@ -201,7 +200,7 @@ void SaveAsLibraryCommand::collectMechanism(unsigned id)
     auto* mechanism = sdf::SdfManager::Get<vtl::layout::Mechanism>(id);
     if (!mechanism)
         throw std::logic_error("object " + std::to_string(id) + " is no mechanism");
-    const ElementPtr copy = appendCopy(id);
+    const LibraryElementPtr copy = appendCopy(id);
     for (const auto& link : copy->children("link"))
         for (const auto& child : link->children("child")) {
             const unsigned childId = child->asUInt();
@@ -272,8 +271,8 @@ void SaveAsLibraryCommand::addFile(std::vector<ArchiveFile>& list, const std::st
 
 void SaveAsLibraryCommand::collectPart(unsigned id)
 {
-    const ElementPtr station = sdf::SdfManager::Get(id)->getElement();
-    const ElementPtr copy = station->clone();
+    const LibraryElementPtr station = sdf::SdfManager::Get(id)->getElement();
+    const LibraryElementPtr copy = station->clone();
     m_partIds.push_back(id);
     for (const auto& body : copy->children("body")) {
         const std::string uri = body->get("geometry/uri", "");
@@ -301,10 +300,10 @@ void SaveAsLibraryCommand::collectPart(unsigned id)
 void SaveAsLibraryCommand::writeLibrary() const
 {
     StagingFolder staging;
-    const fs::path config = staging.path() / "model.config";
+    const std::filesystem::path config = staging.path() / "model.config";
     if (!m_config->save_file(config.c_str(), "\t", pugi::format_indent, pugi::encoding_auto))
         throw std::runtime_error("Save config file failed");
-    const fs::path documentFile = staging.path() / m_documentName;
+    const std::filesystem::path documentFile = staging.path() / m_documentName;
     writeStaged(documentFile, m_document->Root()->toXMLString(""));
 
     auto handle = vtl::common::ZipManager::CreateZip(m_file);
@@ -316,7 +315,7 @@ void SaveAsLibraryCommand::writeLibrary() const
                 vtl::common::ZipManager::CopyFileToZip(file.path, handle);
                 continue;
             }
-            const fs::path staged = staging.path() / file.name;
+            const std::filesystem::path staged = staging.path() / file.name;
             writeStaged(staged, *file.bytes);
             vtl::common::ZipManager::MoveFileToZip(staged, handle);
         }
@@ -326,7 +325,7 @@ void SaveAsLibraryCommand::writeLibrary() const
 
 void SaveAsLibraryCommand::connect()
 {
-    const ElementPtr element = sdf::SdfManager::Get(m_objectId)->getElement();
+    const LibraryElementPtr element = sdf::SdfManager::Get(m_objectId)->getElement();
     element->Set("document_type", std::string("UserLibrary"));
     element->Set("uri", genericUri(m_file));
     for (BodyUris& old : m_oldBodies) {
@@ -338,7 +337,7 @@ void SaveAsLibraryCommand::connect()
 
 void SaveAsLibraryCommand::disconnect()
 {
-    const ElementPtr element = sdf::SdfManager::Get(m_objectId)->getElement();
+    const LibraryElementPtr element = sdf::SdfManager::Get(m_objectId)->getElement();
     element->Set("document_type", m_oldDocumentType);
     if (m_oldUri)
         element->Set("uri", *m_oldUri);
@@ -358,7 +357,7 @@ void SaveAsLibraryCommand::redo()
     try {
         std::error_code error;
         m_replaced.reset();
-        if (fs::is_regular_file(m_file, error))
+        if (std::filesystem::is_regular_file(m_file, error))
             m_replaced = readBinary(m_file);
         writeLibrary();
     } catch (const std::exception& failure) {
@@ -374,7 +373,7 @@ void SaveAsLibraryCommand::redo()
     // The archive holds the meshes now; the station's own copies go.
     for (const auto& [path, bytes] : m_stlContents) {
         std::error_code error;
-        if (!fs::remove(path, error) && error)
+        if (!std::filesystem::remove(path, error) && error)
             vtl::AppLogger::inst().warn("The saved mesh " + path.string() + " could not be removed: " +
                                         error.message());
     }
@@ -391,7 +390,7 @@ void SaveAsLibraryCommand::restoreReplacedFile()
             return;
         }
         std::error_code error;
-        if (!fs::remove(m_file, error) && error)
+        if (!std::filesystem::remove(m_file, error) && error)
             throw std::runtime_error(m_file.filename().string() + ": " + error.message());
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(failure.what());

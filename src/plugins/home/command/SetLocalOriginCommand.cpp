@@ -17,9 +17,9 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using LocalOriginPose = vtl::rob::PoseTemplate<double>;
 
-void shiftNode(unsigned id, const Pose& shift)
+void shiftNode(unsigned id, const LocalOriginPose& shift)
 {
     if (auto* node = sdf::SdfManager::Get<sdf::SdfNode>(id))
         node->setPose(shift * node->getPose());
@@ -27,7 +27,7 @@ void shiftNode(unsigned id, const Pose& shift)
 
 } // namespace
 
-SetLocalOriginCommand::SetLocalOriginCommand(unsigned objectId, const Pose& newOrigin)
+SetLocalOriginCommand::SetLocalOriginCommand(unsigned objectId, const LocalOriginPose& newOrigin)
     : m_objectId(objectId), m_newOrigin(newOrigin)
 {
     if (!sdf::SdfManager::ExistsAs<sdf::SdfNode>(objectId))
@@ -49,7 +49,7 @@ void SetLocalOriginCommand::undo()
 
 // Every child pose p becomes shift · p and the object's own pose P becomes
 // P · shift⁻¹: the object lands on `origin`, each child where it was.
-void SetLocalOriginCommand::apply(const Pose& origin, const Pose& shift)
+void SetLocalOriginCommand::apply(const LocalOriginPose& origin, const LocalOriginPose& shift)
 {
     sdf::SdfObject* object = sdf::SdfManager::Get(m_objectId);
     auto* node = dynamic_cast<sdf::SdfNode*>(object);

@@ -23,9 +23,9 @@ namespace plugin::home {
 
 namespace {
 
-using vtl::gui::TreeItemType;
+using AttachPaneItemType = vtl::gui::TreeItemType;
 
-QString nameOf(uint id)
+QString attachNameOf(uint id)
 {
     if (id == 0 || !sdf::SdfManager::Exists(id))
         return {};
@@ -90,7 +90,7 @@ void AttachObjectPaneModel::setSourceId(uint id)
 
 QString AttachObjectPaneModel::sourceName() const
 {
-    return nameOf(m_sourceId);
+    return attachNameOf(m_sourceId);
 }
 
 bool AttachObjectPaneModel::sourceBeAttached() const
@@ -110,7 +110,7 @@ void AttachObjectPaneModel::setTarget(uint id)
 
 QString AttachObjectPaneModel::targetName() const
 {
-    return nameOf(m_targetId);
+    return attachNameOf(m_targetId);
 }
 
 bool AttachObjectPaneModel::targetAttachable() const
@@ -153,19 +153,19 @@ void AttachObjectPaneModel::rebuildCandidates()
     const bool robotSource = sdf::SdfManager::IsA(m_sourceId, sdf::ObjectType::Manipulator);
     if (auto* tool = dynamic_cast<vtl::layout::Tool*>(mechanism)) {
         for (const vtl::layout::ToolFrame* frame : tool->getToolFrames())
-            m_candidates.push_back(new IdNameType(frame->getId(), frame->getName(), TreeItemType::ToolFrame));
+            m_candidates.push_back(new IdNameType(frame->getId(), frame->getName(), AttachPaneItemType::ToolFrame));
     } else if (auto* device = dynamic_cast<vtl::layout::Device*>(mechanism)) {
         // A robot stands only on a mounting frame.
         for (const vtl::layout::DeviceFrame* frame : device->getDeviceFrames())
             if (!robotSource || frame->isMountingFrame())
-                m_candidates.push_back(new IdNameType(frame->getId(), frame->getName(), TreeItemType::DeviceFrame));
+                m_candidates.push_back(new IdNameType(frame->getId(), frame->getName(), AttachPaneItemType::DeviceFrame));
     } else if (auto* robot = dynamic_cast<vtl::layout::Manipulator*>(mechanism)) {
         if (robot->getWrist())
-            m_candidates.push_back(new IdNameType(robot->getWrist()->getId(), "tool0", TreeItemType::Wrist));
+            m_candidates.push_back(new IdNameType(robot->getWrist()->getId(), "tool0", AttachPaneItemType::Wrist));
     }
     if (!robotSource)
         for (const vtl::layout::Link* link : mechanism->links)
-            m_candidates.push_back(new IdNameType(link->getId(), link->getName(), TreeItemType::Link));
+            m_candidates.push_back(new IdNameType(link->getId(), link->getName(), AttachPaneItemType::Link));
 }
 
 void AttachObjectPaneModel::candidateSelected(uint id, int)

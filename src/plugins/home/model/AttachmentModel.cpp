@@ -21,7 +21,7 @@ namespace plugin::home {
 
 namespace {
 
-using vtl::layout::AttachmentManager;
+using ModelAttachmentManager = vtl::layout::AttachmentManager;
 
 // A tool, or a user component whose role object is a tool, goes onto a
 // wrist together with its tool data.
@@ -78,7 +78,7 @@ void AttachmentModel::attachTo(uint sourceId, uint targetId, bool keepPos)
 
 bool AttachmentModel::canSourceBeAttached(uint srcId, int) const
 {
-    return sdf::SdfManager::Exists(srcId) && AttachmentManager::inst()->canSourceBeAttached(srcId);
+    return sdf::SdfManager::Exists(srcId) && ModelAttachmentManager::inst()->canSourceBeAttached(srcId);
 }
 
 bool AttachmentModel::isTargetAttachable(uint srcId, uint targetId) const
@@ -88,12 +88,12 @@ bool AttachmentModel::isTargetAttachable(uint srcId, uint targetId) const
 
 bool AttachmentModel::isTransInAttachment(uint id) const
 {
-    return sdf::SdfManager::Exists(id) && AttachmentManager::inst()->isTransInAttachment(id);
+    return sdf::SdfManager::Exists(id) && ModelAttachmentManager::inst()->isTransInAttachment(id);
 }
 
 bool AttachmentModel::canDetach(uint id) const
 {
-    return sdf::SdfManager::Exists(id) && AttachmentManager::inst()->canDetach(id);
+    return sdf::SdfManager::Exists(id) && ModelAttachmentManager::inst()->canDetach(id);
 }
 
 void AttachmentModel::detach(uint id, int type, bool keepPos)

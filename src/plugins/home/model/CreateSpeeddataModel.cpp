@@ -18,7 +18,7 @@ namespace plugin::home {
 
 namespace {
 
-constexpr const char* kWho = "CreateSpeeddataModel";
+constexpr const char* kCreateSpeeddataWho = "CreateSpeeddataModel";
 
 QString fixed2(double value)
 {
@@ -26,7 +26,7 @@ QString fixed2(double value)
 }
 
 template <typename T>
-void write(CreateSpeeddataModel* model, T& member, const T& value, void (CreateSpeeddataModel::*notify)())
+void writeSpeeddata(CreateSpeeddataModel* model, T& member, const T& value, void (CreateSpeeddataModel::*notify)())
 {
     if (member == value)
         return;
@@ -57,7 +57,7 @@ CreateSpeeddataModel::CreateSpeeddataModel(QObject* parent) : QObject(parent)
 
 void CreateSpeeddataModel::onOpenPane(const QVariantList& args)
 {
-    vtl::gui::Guarded(kWho, "opening the pane", [&] {
+    vtl::gui::Guarded(kCreateSpeeddataWho, "opening the pane", [&] {
         if (args.size() == 1) {
             m_taskId = args[0].toUInt();
             if (m_taskId == 0)
@@ -223,12 +223,12 @@ bool CreateSpeeddataModel::modifySpeeddata(uint speedId, const QString& _name, c
     }
 }
 
-void CreateSpeeddataModel::setSpeeddataId(uint id) { write(this, m_speeddataId, id, &CreateSpeeddataModel::speeddataIdChanged); }
-void CreateSpeeddataModel::setPaneType(PaneType type) { write(this, m_paneType, type, &CreateSpeeddataModel::paneTypeChanged); }
-void CreateSpeeddataModel::setName(const QString& name) { write(this, m_name, name, &CreateSpeeddataModel::nameChanged); }
-void CreateSpeeddataModel::setVTcp(const QString& text) { write(this, m_vTcp, text, &CreateSpeeddataModel::vTcpChanged); }
-void CreateSpeeddataModel::setVOri(const QString& text) { write(this, m_vOri, text, &CreateSpeeddataModel::vOriChanged); }
-void CreateSpeeddataModel::setVLeax(const QString& text) { write(this, m_vLeax, text, &CreateSpeeddataModel::vLeaxChanged); }
-void CreateSpeeddataModel::setVReax(const QString& text) { write(this, m_vReax, text, &CreateSpeeddataModel::vReaxChanged); }
+void CreateSpeeddataModel::setSpeeddataId(uint id) { writeSpeeddata(this, m_speeddataId, id, &CreateSpeeddataModel::speeddataIdChanged); }
+void CreateSpeeddataModel::setPaneType(PaneType type) { writeSpeeddata(this, m_paneType, type, &CreateSpeeddataModel::paneTypeChanged); }
+void CreateSpeeddataModel::setName(const QString& name) { writeSpeeddata(this, m_name, name, &CreateSpeeddataModel::nameChanged); }
+void CreateSpeeddataModel::setVTcp(const QString& text) { writeSpeeddata(this, m_vTcp, text, &CreateSpeeddataModel::vTcpChanged); }
+void CreateSpeeddataModel::setVOri(const QString& text) { writeSpeeddata(this, m_vOri, text, &CreateSpeeddataModel::vOriChanged); }
+void CreateSpeeddataModel::setVLeax(const QString& text) { writeSpeeddata(this, m_vLeax, text, &CreateSpeeddataModel::vLeaxChanged); }
+void CreateSpeeddataModel::setVReax(const QString& text) { writeSpeeddata(this, m_vReax, text, &CreateSpeeddataModel::vReaxChanged); }
 
 } // namespace plugin::home

@@ -19,11 +19,11 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
-constexpr const char* kWho = "CreateTooldataModel";
+using TooldataPose = vtl::rob::PoseTemplate<double>;
+constexpr const char* kCreateTooldataWho = "CreateTooldataModel";
 
 template <typename T>
-void write(QObject* model, T& member, const T& value, void (CreateTooldataModel::*notify)())
+void writeTooldata(QObject* model, T& member, const T& value, void (CreateTooldataModel::*notify)())
 {
     if (member == value)
         return;
@@ -52,7 +52,7 @@ CreateTooldataModel::~CreateTooldataModel()
 
 void CreateTooldataModel::onOpenPane(const QVariantList& args)
 {
-    vtl::gui::Guarded(kWho, "opening the pane", [&] {
+    vtl::gui::Guarded(kCreateTooldataWho, "opening the pane", [&] {
         if (args.size() != 1 && args.size() != 2) {
             vtl::AppLogger::inst().error("The tool data pane opens with a task id and optionally a tool data id");
             return;
@@ -79,7 +79,7 @@ void CreateTooldataModel::initTooldata(uint taskId, uint tooldataId)
     if (tooldataId != 0) {
         const auto* item = vtl::gui::LookupObject<vtl::task::ToolDataItem>(tooldataId);
         if (!item) {
-            vtl::AppLogger::inst().error(std::string(kWho) + ": object " + std::to_string(tooldataId) +
+            vtl::AppLogger::inst().error(std::string(kCreateTooldataWho) + ": object " + std::to_string(tooldataId) +
                                          " is no tool data item");
             return;
         }
@@ -128,7 +128,7 @@ void CreateTooldataModel::setTaskId(uint id)
 
 void CreateTooldataModel::setRefPose()
 {
-    vtl::gui::Guarded(kWho, "finding the reference frame", [&] {
+    vtl::gui::Guarded(kCreateTooldataWho, "finding the reference frame", [&] {
         const auto* task = vtl::gui::LookupObject<vtl::task::Task>(m_taskId);
         vtl::ControllerInterface* controller = task ? task->getController() : nullptr;
         if (!controller)
@@ -141,7 +141,7 @@ void CreateTooldataModel::setRefPose()
 
 void CreateTooldataModel::preview()
 {
-    const Pose local(vtl::rob::PosTemplate<double>(m_tfpos.x(), m_tfpos.y(), m_tfpos.z()),
+    const TooldataPose local(vtl::rob::PosTemplate<double>(m_tfpos.x(), m_tfpos.y(), m_tfpos.z()),
                      vtl::rob::OrientTemplate<double>(m_tfrot.scalar(), m_tfrot.x(), m_tfrot.y(), m_tfrot.z()));
     if (auto* scene = vtl::visual::Scene::Get())
         scene->setPreviewedFrameVisible(m_previewId, m_poseEditor->getReferencePose() * local);
@@ -152,7 +152,7 @@ vtl::rob::ToolData CreateTooldataModel::value() const
     vtl::rob::ToolData data;
     data.robhold = m_robhold;
     QQuaternion rotation = m_tfrot.normalized();
-    data.tframe = Pose(vtl::rob::PosTemplate<double>(m_tfpos.x(), m_tfpos.y(), m_tfpos.z()),
+    data.tframe = TooldataPose(vtl::rob::PosTemplate<double>(m_tfpos.x(), m_tfpos.y(), m_tfpos.z()),
                        vtl::rob::OrientTemplate<double>(rotation.scalar(), rotation.x(), rotation.y(), rotation.z()));
     data.tload.mass = m_mass;
     data.tload.cog = vtl::rob::PosTemplate<double>(m_cog.x(), m_cog.y(), m_cog.z());
@@ -190,14 +190,14 @@ bool CreateTooldataModel::modify(const QString& name)
     }
 }
 
-void CreateTooldataModel::setTooldataId(uint id) { write(this, m_tooldataId, id, &CreateTooldataModel::tooldataIdChanged); }
-void CreateTooldataModel::setPaneType(PaneType type) { write(this, m_paneType, type, &CreateTooldataModel::paneTypeChanged); }
-void CreateTooldataModel::setTooldataName(const QString& name) { write(this, m_name, name, &CreateTooldataModel::tooldataNameChanged); }
-void CreateTooldataModel::setRobhold(bool value) { write(this, m_robhold, value, &CreateTooldataModel::robholdChanged); }
-void CreateTooldataModel::setTfpos(const QVector3D& value) { write(this, m_tfpos, value, &CreateTooldataModel::tfposChanged); }
-void CreateTooldataModel::setTfrot(const QQuaternion& value) { write(this, m_tfrot, value, &CreateTooldataModel::tfrotChanged); }
-void CreateTooldataModel::setMass(double value) { write(this, m_mass, value, &CreateTooldataModel::massChanged); }
-void CreateTooldataModel::setCog(const QVector3D& value) { write(this, m_cog, value, &CreateTooldataModel::cogChanged); }
-void CreateTooldataModel::setInertia(const QVector3D& value) { write(this, m_inertia, value, &CreateTooldataModel::inertiaChanged); }
+void CreateTooldataModel::setTooldataId(uint id) { writeTooldata(this, m_tooldataId, id, &CreateTooldataModel::tooldataIdChanged); }
+void CreateTooldataModel::setPaneType(PaneType type) { writeTooldata(this, m_paneType, type, &CreateTooldataModel::paneTypeChanged); }
+void CreateTooldataModel::setTooldataName(const QString& name) { writeTooldata(this, m_name, name, &CreateTooldataModel::tooldataNameChanged); }
+void CreateTooldataModel::setRobhold(bool value) { writeTooldata(this, m_robhold, value, &CreateTooldataModel::robholdChanged); }
+void CreateTooldataModel::setTfpos(const QVector3D& value) { writeTooldata(this, m_tfpos, value, &CreateTooldataModel::tfposChanged); }
+void CreateTooldataModel::setTfrot(const QQuaternion& value) { writeTooldata(this, m_tfrot, value, &CreateTooldataModel::tfrotChanged); }
+void CreateTooldataModel::setMass(double value) { writeTooldata(this, m_mass, value, &CreateTooldataModel::massChanged); }
+void CreateTooldataModel::setCog(const QVector3D& value) { writeTooldata(this, m_cog, value, &CreateTooldataModel::cogChanged); }
+void CreateTooldataModel::setInertia(const QVector3D& value) { writeTooldata(this, m_inertia, value, &CreateTooldataModel::inertiaChanged); }
 
 } // namespace plugin::home

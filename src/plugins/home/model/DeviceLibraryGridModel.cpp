@@ -14,10 +14,9 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
 
 Device::Device(const QString& name, const QString& family, const QString& capacity, const QString& height,
-               const QString& diameter, const QString& length, fs::path path, QObject* parent)
+               const QString& diameter, const QString& length, std::filesystem::path path, QObject* parent)
     : QObject(parent),
       m_name(name),
       m_family(family),
@@ -37,15 +36,15 @@ DeviceLibraryGridModel::DeviceLibraryGridModel(QObject* parent)
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("The device library cannot be read: ") + error.what());
     }
-    const fs::path folder = vtl::common::GetLibraryPath() / "devices/positioners";
+    const std::filesystem::path folder = vtl::common::GetLibraryPath() / "devices/positioners";
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    if (!std::filesystem::is_directory(folder, error)) {
         vtl::broker::SignalBroker::reportEvent("10016", "devices/positioners", "", "");
         return;
     }
     if (!m_db->isOpen())
         return;
-    for (const fs::path& file : SystemLibraryGridModel::LibraryFiles(folder)) {
+    for (const std::filesystem::path& file : SystemLibraryGridModel::LibraryFiles(folder)) {
         std::optional<std::array<std::string, 6>> row;
         try {
             row = m_db->getModel("SELECT name, family, capacity, height, diameter, length FROM positioners_spec "

@@ -10,7 +10,7 @@ namespace {
 
 using Vec = vtl::rob::Vec3Template<double>;
 
-Vec toVec(const QVector3D& p)
+Vec frameVec(const QVector3D& p)
 {
     return {double(p.x()), double(p.y()), double(p.z())};
 }
@@ -19,11 +19,11 @@ Vec toVec(const QVector3D& p)
 
 bool AreFramePoints(const QVector3D& p1, const QVector3D& p2, const QVector3D& p3)
 {
-    const Vec u = toVec(p2) - toVec(p1);
-    const Vec v = toVec(p3) - toVec(p1);
+    const Vec u = frameVec(p2) - frameVec(p1);
+    const Vec v = frameVec(p3) - frameVec(p1);
     const double lu = u.length();
     const double lv = v.length();
-    if (lu <= 1e-7 || lv <= 1e-7 || (toVec(p3) - toVec(p2)).length() <= 1e-7)
+    if (lu <= 1e-7 || lv <= 1e-7 || (frameVec(p3) - frameVec(p2)).length() <= 1e-7)
         return false;
     return u.cross(v).length() > 1e-9 * lu * lv;
 }
@@ -43,13 +43,13 @@ vtl::rob::PoseTemplate<double> FramePoseFromCirclePoints(const QVector3D& p1, co
         throw std::invalid_argument("The points coincide or lie on one line: they define no circle");
     Vec centre;
     try {
-        centre = vtl::rob::TPCircle(toVec(p1), toVec(p2), toVec(p3)).R;
+        centre = vtl::rob::TPCircle(frameVec(p1), frameVec(p2), frameVec(p3)).R;
     } catch (const vtl::rob::TPCircleFail& failure) {
         throw std::invalid_argument(failure.what());
     }
     using Dir = vtl::rob::DirTemplate<double>;
-    const Dir z((toVec(p2) - toVec(p1)).cross(toVec(p3) - toVec(p2)));
-    const Dir x(toVec(p1) - centre);
+    const Dir z((frameVec(p2) - frameVec(p1)).cross(frameVec(p3) - frameVec(p2)));
+    const Dir x(frameVec(p1) - centre);
     const Dir y(z.cross(x));
     return {vtl::rob::PosTemplate<double>(centre),
             vtl::rob::OrientTemplate<double>(vtl::rob::RotationTemplate<double>::FromAxes(x, y, z))};

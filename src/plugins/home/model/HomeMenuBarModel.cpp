@@ -21,7 +21,7 @@ namespace plugin::home {
 namespace {
 
 template <typename T>
-void store(QObject* object, T& field, const T& value, void (LibraryData::*signal)())
+void storeLibraryField(QObject* object, T& field, const T& value, void (LibraryData::*signal)())
 {
     if (field == value)
         return;
@@ -37,7 +37,7 @@ QQmlEngine* qmlEngine()
 
 // Stays until the end of the process, as the root context may show it.
 template <typename Model>
-Model* keep(Model* model)
+Model* keepModel(Model* model)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QObject::destroyed, [model] { delete model; });
@@ -46,16 +46,16 @@ Model* keep(Model* model)
 
 } // namespace
 
-void LibraryData::setType(const QString& value) { store(this, m_type, value, &LibraryData::typeChanged); }
-void LibraryData::setName(const QString& value) { store(this, m_name, value, &LibraryData::nameChanged); }
-void LibraryData::setPath(const QString& value) { store(this, m_path, value, &LibraryData::pathChanged); }
+void LibraryData::setType(const QString& value) { storeLibraryField(this, m_type, value, &LibraryData::typeChanged); }
+void LibraryData::setName(const QString& value) { storeLibraryField(this, m_name, value, &LibraryData::nameChanged); }
+void LibraryData::setPath(const QString& value) { storeLibraryField(this, m_path, value, &LibraryData::pathChanged); }
 
 HomeMenuBarModel::HomeMenuBarModel(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<HomeMenuBarModel>("vantrel.model", 1, 0, "HomeMenuBarModel");
-    m_tools = keep(new SystemLibraryGridModel(QStringLiteral("tools")));
-    m_tracks = keep(new SystemLibraryGridModel(QStringLiteral("devices/tracks")));
-    m_positioners = keep(new DeviceLibraryGridModel());
+    m_tools = keepModel(new SystemLibraryGridModel(QStringLiteral("tools")));
+    m_tracks = keepModel(new SystemLibraryGridModel(QStringLiteral("devices/tracks")));
+    m_positioners = keepModel(new DeviceLibraryGridModel());
     if (QQmlEngine* engine = qmlEngine()) {
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("homeMenuBarModel"), this);

@@ -22,7 +22,7 @@
 
 namespace plugin::home {
 
-using vtl::broker::SignalBroker;
+using ImportModelBroker = vtl::broker::SignalBroker;
 
 ImportGeometryModel::ImportGeometryModel(QObject* parent) : QObject(parent)
 {
@@ -99,11 +99,11 @@ void ImportGeometryModel::import()
                 // A file that cannot be imported fails alone: the others go on.
                 try {
                     commands->pushInternal(new ImportSTLCommand(nullptr, file, item.pos, item.rot));
-                    SignalBroker::loadFireSucceeded(unsigned(i));
+                    ImportModelBroker::loadFireSucceeded(unsigned(i));
                 } catch (const std::exception& failure) {
                     vtl::AppLogger::inst().error("Import of " + file.toStdString() + " failed: " + failure.what());
-                    SignalBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
-                    SignalBroker::loadFireFailed(unsigned(i));
+                    ImportModelBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
+                    ImportModelBroker::loadFireFailed(unsigned(i));
                 }
                 continue;
             }
@@ -128,7 +128,7 @@ void ImportGeometryModel::import()
         }
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Geometry import failed: ") + failure.what());
-        SignalBroker::reportEvent("10009", failure.what(), "", "");
+        ImportModelBroker::reportEvent("10009", failure.what(), "", "");
     }
     finish();
 }
@@ -153,7 +153,7 @@ void ImportGeometryModel::onLoadFireFinished(vtl::geometry::CadLoaderListPtr loa
         }
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Geometry import failed: ") + failure.what());
-        SignalBroker::reportEvent("10009", failure.what(), "", "");
+        ImportModelBroker::reportEvent("10009", failure.what(), "", "");
     }
     vtl::gui::ThreadManager::Get()->cleanup();
     finish();
@@ -162,7 +162,7 @@ void ImportGeometryModel::onLoadFireFinished(vtl::geometry::CadLoaderListPtr loa
 void ImportGeometryModel::finish()
 {
     vtl::CommandManager::inst()->endMacro();
-    SignalBroker::geometryImported();
+    ImportModelBroker::geometryImported();
 }
 
 } // namespace plugin::home

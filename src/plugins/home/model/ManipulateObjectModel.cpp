@@ -25,9 +25,9 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = ManipulateObjectModel::Pose;
+using ManipulatePose = ManipulateObjectModel::Pose;
 using Posef = ManipulateObjectModel::Posef;
-using Vec3f = ManipulateObjectModel::Vec3f;
+using ManipulateVec3f = ManipulateObjectModel::Vec3f;
 using ReferenceFrame = vtl::gui::SelectReferenceFrameModel::ReferenceFrame;
 
 int scenePickMode(float x, float y)
@@ -43,12 +43,12 @@ int scenePickMode(float x, float y)
     return int(handle->getMode());
 }
 
-Vec3f sceneDisplacement(float fromX, float fromY, float toX, float toY, const Posef& handle, const Vec3f& axis)
+ManipulateVec3f sceneDisplacement(float fromX, float fromY, float toX, float toY, const Posef& handle, const ManipulateVec3f& axis)
 {
     return vtl::visual::GuiVisual::MouseDisplacement({fromX, fromY}, {toX, toY}, handle, axis);
 }
 
-QString itemName(unsigned id)
+QString manipulatedItemName(unsigned id)
 {
     return QString::fromStdString(sdf::SdfManager::Get(id)->getName());
 }
@@ -217,7 +217,7 @@ void ManipulateObjectModel::updateObjectInfo(unsigned id)
         }
         m_uiManager->setObjectTypeName(name);
         auto* layout = vtl::gui::LayoutModel::Get();
-        m_uiManager->setObjectDisplay(layout ? layout->getObjectFullName(id) : itemName(id));
+        m_uiManager->setObjectDisplay(layout ? layout->getObjectFullName(id) : manipulatedItemName(id));
         return type;
     };
     auto* layout = vtl::gui::LayoutModel::Get();
@@ -231,9 +231,9 @@ void ManipulateObjectModel::updateObjectInfo(unsigned id)
         describe(data);
     } else if (sdf::SdfManager::IsA(id, sdf::ObjectType::RobTargetDataItem)) {
         m_uiManager->setObjectTypeName(QStringLiteral("Target"));
-        m_uiManager->setObjectDisplay(itemName(id));
+        m_uiManager->setObjectDisplay(manipulatedItemName(id));
     } else {
-        m_uiManager->setObjectDisplay(itemName(id));
+        m_uiManager->setObjectDisplay(manipulatedItemName(id));
         // Without the object trees (no window) a robot is still known by its kind.
         if (sdf::SdfManager::IsA(id, sdf::ObjectType::Manipulator)) {
             m_uiManager->setObjectType(vtl::gui::TreeItemType::Manipulator);
@@ -277,10 +277,10 @@ void ManipulateObjectModel::showObject(unsigned id)
 
 // --- poses ---
 
-Posef ManipulateObjectModel::computeHandlePose(const Pose& objectPose) const
+Posef ManipulateObjectModel::computeHandlePose(const ManipulatePose& objectPose) const
 {
     const auto& position = m_handleAtReferenceFrame ? m_referencePose.pos : objectPose.pos;
-    return Posef(Pose(position, m_referencePose.orient));
+    return Posef(ManipulatePose(position, m_referencePose.orient));
 }
 
 void ManipulateObjectModel::readReferencePose()
@@ -288,13 +288,13 @@ void ManipulateObjectModel::readReferencePose()
     m_referencePose = m_referenceFrameModel.getReferenceFramePose(m_objectId);
 }
 
-void ManipulateObjectModel::showPanePose(const Pose& pose)
+void ManipulateObjectModel::showPanePose(const ManipulatePose& pose)
 {
     m_poseEditorModel.setReferencePose(m_referencePose);
     m_poseEditorModel.setPanePose(m_referencePose.inverse() * pose);
 }
 
-void ManipulateObjectModel::refreshPane(const Pose& pose, bool keepStart)
+void ManipulateObjectModel::refreshPane(const ManipulatePose& pose, bool keepStart)
 {
     if (!keepStart)
         m_startPose = m_currentPose;
@@ -304,29 +304,29 @@ void ManipulateObjectModel::refreshPane(const Pose& pose, bool keepStart)
 
 // --- steps ---
 
-void ManipulateObjectModel::applyDeltaPose(const Pose& delta)
+void ManipulateObjectModel::applyDeltaPose(const ManipulatePose& delta)
 {
     if (m_objectId == 0)
         throw std::logic_error("no object to move");
-    const Pose world = vtl::physics::GetWorldPose(m_objectId);
+    const ManipulatePose world = vtl::physics::GetWorldPose(m_objectId);
     readReferencePose();
     m_handlePose = computeHandlePose(world);
     // The handle frame in double precision, so steps do not drift.
-    const Pose handle(m_handleAtReferenceFrame ? m_referencePose.pos : world.pos, m_referencePose.orient);
-    const Pose moved = handle * delta * handle.inverse() * world;
+    const ManipulatePose handle(m_handleAtReferenceFrame ? m_referencePose.pos : world.pos, m_referencePose.orient);
+    const ManipulatePose moved = handle * delta * handle.inverse() * world;
     m_startPose = world;
     m_currentPose = moved;
     changeObjectPose(m_objectId, m_startPose, moved, m_moveDataFollowing);
     refreshPane(moved, false);
     readReferencePose();
     m_handlePose = computeHandlePose(moved);
-    m_handleManager->setHandlePose(Pose(m_handlePose));
+    m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
 }
 
 void ManipulateObjectModel::applyTranslation(double distance)
 {
-    const Pose unit = TransformAssistant::translationAxis(TransformAssistant::AxisKind(int(m_axis)));
-    applyDeltaPose(Pose(unit.pos * distance));
+    const ManipulatePose unit = TransformAssistant::translationAxis(TransformAssistant::AxisKind(int(m_axis)));
+    applyDeltaPose(ManipulatePose(unit.pos * distance));
 }
 
 void ManipulateObjectModel::applyRotation(double degrees)
@@ -421,15 +421,15 @@ void ManipulateObjectModel::setObjectPose(QVector3D pos, QQuaternion rot)
     RunReported(tr("Set pose"), [&] {
         if (m_objectId == 0)
             throw std::logic_error("no object to move");
-        const Pose typed(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
+        const ManipulatePose typed(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
                          vtl::rob::OrientTemplate<double>(rot.scalar(), rot.x(), rot.y(), rot.z()));
-        const Pose moved = m_referencePose * typed;
+        const ManipulatePose moved = m_referencePose * typed;
         m_currentPose = moved;
         changeObjectPose(m_objectId, m_startPose, moved, m_moveDataFollowing);
         m_startPose = moved;
         readReferencePose();
         m_handlePose = computeHandlePose(moved);
-        m_handleManager->setHandlePose(Pose(m_handlePose));
+        m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
         resetTransformValue();
     });
 }
@@ -460,7 +460,7 @@ void ManipulateObjectModel::switchHandle()
         m_currentPose = vtl::physics::GetWorldPose(m_objectId);
         readReferencePose();
         m_handlePose = computeHandlePose(m_currentPose);
-        m_handleManager->setHandlePose(Pose(m_handlePose));
+        m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
     });
 }
 
@@ -477,8 +477,8 @@ void ManipulateObjectModel::setTargetType(int value)
         if (id == 0 || !sdf::SdfManager::Exists(id))
             throw std::logic_error("the circular move has no such point");
         showObject(id);
-        m_handleManager->setHandlePose(Pose(m_handlePose));
-        m_uiManager->setObjectDisplay(itemName(id));
+        m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
+        m_uiManager->setObjectDisplay(manipulatedItemName(id));
         m_uiManager->updateTitle();
     });
 }
@@ -492,9 +492,9 @@ bool ManipulateObjectModel::selectTargetObject(uint targetId)
     if (target == 0 || !sdf::SdfManager::Exists(target))
         return false;
     m_uiManager->setObjectTypeName(QStringLiteral("Target"));
-    m_uiManager->setObjectDisplay(itemName(target));
+    m_uiManager->setObjectDisplay(manipulatedItemName(target));
     showObject(target);
-    m_handleManager->setHandlePose(Pose(m_handlePose));
+    m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
     if (move->getType() == sdf::ObjectType::MoveC) {
         m_stateManager->setObjectState(ObjectStateManager::ObjectState::MoveC);
         m_uiManager->setUiMode(UIManager::UIMode::MoveC);
@@ -563,17 +563,17 @@ void ManipulateObjectModel::onHandlePressed(float x, float y)
 
 void ManipulateObjectModel::dragTranslate(float x, float y)
 {
-    static const Vec3f axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    static const ManipulateVec3f axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const auto [pressX, pressY] = m_transformAssistant->pressPosition();
-    const Vec3f s = m_dragView.displacement(pressX, pressY, x, y, m_handlePose, axes[m_dragMode - 1]);
+    const ManipulateVec3f s = m_dragView.displacement(pressX, pressY, x, y, m_handlePose, axes[m_dragMode - 1]);
     const vtl::rob::Vec3Template<double> shift(s.x, s.y, s.z);
     if (m_handleAtReferenceFrame) {
-        m_currentPose = Pose(m_startPose.pos + shift, m_startPose.orient);
+        m_currentPose = ManipulatePose(m_startPose.pos + shift, m_startPose.orient);
     } else {
         Posef moved = m_handlePose;
         moved.pos += s;
-        m_handleManager->setHandlePose(Pose(moved));
-        m_currentPose = Pose(vtl::rob::PosTemplate<double>(moved.pos), m_currentPose.orient);
+        m_handleManager->setHandlePose(ManipulatePose(moved));
+        m_currentPose = ManipulatePose(vtl::rob::PosTemplate<double>(moved.pos), m_currentPose.orient);
     }
 }
 
@@ -585,10 +585,10 @@ bool ManipulateObjectModel::dragRotate(float x, float y)
     const auto kind = TransformAssistant::AxisKind(int(TransformAssistant::AxisKind::RX) + m_dragMode - 4);
     const Posef turn(TransformAssistant::rotationPose(kind, *angle));
     const Posef start(m_startPose);
-    m_currentPose = Pose(m_handlePose * turn * m_handlePose.inverse() * start);
+    m_currentPose = ManipulatePose(m_handlePose * turn * m_handlePose.inverse() * start);
     if (!m_handleAtReferenceFrame) {
-        const Pose reference = m_referenceFrameModel.getReferenceFramePose(m_objectId);
-        m_handleManager->setHandlePose(Pose(m_currentPose.pos, reference.orient));
+        const ManipulatePose reference = m_referenceFrameModel.getReferenceFramePose(m_objectId);
+        m_handleManager->setHandlePose(ManipulatePose(m_currentPose.pos, reference.orient));
     }
     return true;
 }
@@ -617,7 +617,7 @@ void ManipulateObjectModel::onHandleReleased()
             readReferencePose();
             m_handlePose = computeHandlePose(m_currentPose);
             m_transformAssistant->setHandlePosition(m_handlePose);
-            m_handleManager->setHandlePose(Pose(m_handlePose));
+            m_handleManager->setHandlePose(ManipulatePose(m_handlePose));
         }
     });
     m_dragging = false;

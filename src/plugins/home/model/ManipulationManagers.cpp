@@ -16,14 +16,14 @@ namespace plugin::home {
 
 namespace {
 
-using Vec3f = TransformAssistant::Vec3f;
+using TransformVec3f = TransformAssistant::Vec3f;
 
-bool isZero(const Vec3f& v)
+bool isZeroVector(const TransformVec3f& v)
 {
     return std::abs(v.x) <= 1e-7f && std::abs(v.y) <= 1e-7f && std::abs(v.z) <= 1e-7f;
 }
 
-bool cameraPlaneHit(float x, float y, const Vec3f& normal, float d, Vec3f& point)
+bool cameraPlaneHit(float x, float y, const TransformVec3f& normal, float d, TransformVec3f& point)
 {
     auto* camera = vtl::visual::Camera::Get();
     if (!camera)
@@ -33,7 +33,7 @@ bool cameraPlaneHit(float x, float y, const Vec3f& normal, float d, Vec3f& point
     plane.d = d;
     vtl::rob::PosTemplate<float> hit;
     camera->getWorldPointOnPlane(x, y, plane, hit);
-    point = Vec3f(hit.x, hit.y, hit.z);
+    point = TransformVec3f(hit.x, hit.y, hit.z);
     return true;
 }
 
@@ -220,21 +220,21 @@ vtl::rob::PoseTemplate<double> TransformAssistant::rotationPose(AxisKind kind, d
     return {vtl::rob::PosTemplate<double>(), orient};
 }
 
-vtl::rob::PoseTemplate<double> TransformAssistant::translationPose(const Vec3f& v)
+vtl::rob::PoseTemplate<double> TransformAssistant::translationPose(const TransformVec3f& v)
 {
     return vtl::rob::PoseTemplate<double>(vtl::rob::PosTemplate<double>(v.x, v.y, v.z));
 }
 
-Vec3f TransformAssistant::rotationAxis(int mode, const vtl::rob::PoseTemplate<float>& handlePose)
+TransformVec3f TransformAssistant::rotationAxis(int mode, const vtl::rob::PoseTemplate<float>& handlePose)
 {
     const auto rotation = handlePose.rotation();
     switch (mode) {
     case 4:
-        return rotation * Vec3f(1, 0, 0);
+        return rotation * TransformVec3f(1, 0, 0);
     case 5:
-        return rotation * Vec3f(0, 1, 0);
+        return rotation * TransformVec3f(0, 1, 0);
     case 6:
-        return rotation * Vec3f(0, 0, 1);
+        return rotation * TransformVec3f(0, 0, 1);
     default:
         return {0, 0, 0};
     }
@@ -242,16 +242,16 @@ Vec3f TransformAssistant::rotationAxis(int mode, const vtl::rob::PoseTemplate<fl
 
 void TransformAssistant::setHandlePosition(const vtl::rob::PoseTemplate<float>& pose)
 {
-    m_centre = Vec3f(pose.pos.x, pose.pos.y, pose.pos.z);
+    m_centre = TransformVec3f(pose.pos.x, pose.pos.y, pose.pos.z);
 }
 
-std::optional<Vec3f> TransformAssistant::directionAt(float x, float y) const
+std::optional<TransformVec3f> TransformAssistant::directionAt(float x, float y) const
 {
-    Vec3f hit;
+    TransformVec3f hit;
     if (!m_planeHit || !m_planeHit(x, y, m_axis, m_d, hit))
         return std::nullopt;
-    Vec3f v = hit - m_centre;
-    if (isZero(v))
+    TransformVec3f v = hit - m_centre;
+    if (isZeroVector(v))
         return std::nullopt;
     v.normalize();
     return v;
@@ -263,7 +263,7 @@ void TransformAssistant::beginDrag(float x, float y, int mode, const vtl::rob::P
     m_pressY = y;
     setHandlePosition(handlePose);
     m_axis = rotationAxis(mode, handlePose);
-    if (isZero(m_axis))
+    if (isZeroVector(m_axis))
         return;
     m_d = m_centre.dot(m_axis);
     const auto start = directionAt(x, y);

@@ -16,7 +16,7 @@ namespace plugin::home {
 
 namespace {
 
-QString nameOf(uint id)
+QString moveNameOf(uint id)
 {
     return sdf::SdfManager::Exists(id) ? QString::fromStdString(sdf::SdfManager::Get(id)->getName()) : QString();
 }
@@ -84,12 +84,12 @@ void MoveObjectPaneModel::setSourceId(uint id)
 
 QString MoveObjectPaneModel::sourceName() const
 {
-    return m_sourceId == 0 ? QString() : nameOf(m_sourceId);
+    return m_sourceId == 0 ? QString() : moveNameOf(m_sourceId);
 }
 
 QString MoveObjectPaneModel::targetName() const
 {
-    return m_targetId == 0 || m_targetId == 1 ? QStringLiteral("Station") : nameOf(m_targetId);
+    return m_targetId == 0 || m_targetId == 1 ? QStringLiteral("Station") : moveNameOf(m_targetId);
 }
 
 bool MoveObjectPaneModel::sourceMovable() const

@@ -18,7 +18,7 @@ namespace plugin::home {
 
 namespace {
 
-using sdf::ObjectType;
+using MovementObjectType = sdf::ObjectType;
 
 bool connectedAbove(unsigned id)
 {
@@ -39,7 +39,7 @@ bool below(const sdf::SdfObject& target, unsigned sourceId)
     return (node && node->isDescendantVisualOf(sourceId)) || target.isDescendantOf(sourceId);
 }
 
-unsigned stationLogicId()
+unsigned movementStationLogicId()
 {
     auto* logic = vtl::smartcomp::StationLogic::inst();
     return logic ? logic->getId() : 0;
@@ -70,24 +70,24 @@ bool MovementModel::isTargetAddable(uint srcId, uint targetId)
         return false;
     const sdf::SdfObject& source = *sdf::SdfManager::Get(srcId);
     const sdf::SdfObject& target = *sdf::SdfManager::Get(targetId);
-    if (target.isType(ObjectType::Part))
-        return source.isType(ObjectType::Body) && !holds(targetId, srcId) && !connectedAbove(targetId);
-    if (target.isType(ObjectType::Assembly))
+    if (target.isType(MovementObjectType::Part))
+        return source.isType(MovementObjectType::Body) && !holds(targetId, srcId) && !connectedAbove(targetId);
+    if (target.isType(MovementObjectType::Assembly))
         return !holds(targetId, srcId) && !vtl::layout::AttachmentManager::inst()->isInAttachment(srcId) &&
                !below(target, srcId) && !connectedAbove(targetId) &&
-               (source.isType(ObjectType::Part) || source.isType(ObjectType::Assembly));
-    if (target.asType(ObjectType::SmartComponent))
+               (source.isType(MovementObjectType::Part) || source.isType(MovementObjectType::Assembly));
+    if (target.asType(MovementObjectType::SmartComponent))
         return sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(targetId) && !holds(targetId, srcId) &&
                !below(target, srcId) && !target.isConnectedToLibrary() && !connectedAbove(targetId) &&
-               (source.asType(ObjectType::Part) || source.asType(ObjectType::Assembly) ||
-                source.asType(ObjectType::SmartComponent) || source.asType(ObjectType::Tool) ||
-                source.asType(ObjectType::Device));
-    if (target.isType(ObjectType::Station)) {
+               (source.asType(MovementObjectType::Part) || source.asType(MovementObjectType::Assembly) ||
+                source.asType(MovementObjectType::SmartComponent) || source.asType(MovementObjectType::Tool) ||
+                source.asType(MovementObjectType::Device));
+    if (target.isType(MovementObjectType::Station)) {
         const auto& element = source.getElement();
         if (!element || !element->exists("parent"))
             return false;
         const unsigned parent = element->asUInt("parent");
-        return parent != 0 && parent != stationLogicId();
+        return parent != 0 && parent != movementStationLogicId();
     }
     return false;
 }

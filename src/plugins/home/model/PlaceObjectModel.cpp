@@ -20,7 +20,7 @@ namespace {
 
 using Vec = vtl::rob::Vec3Template<double>;
 
-Vec toVec(const QVector3D& p)
+Vec placeVec(const QVector3D& p)
 {
     return {double(p.x()), double(p.y()), double(p.z())};
 }
@@ -113,8 +113,8 @@ bool PlaceObjectModel::isDataValid(int mode, QVector3D primaryFromPos, QVector3D
     case PlaceMode::TwoPoint:
         return differs(axisXFromPos, primaryFromPos) && differs(axisXToPos, primaryToPos);
     case PlaceMode::ThreePoint: {
-        const Vec u = toVec(axisXToPos) - toVec(axisXFromPos);
-        const Vec w = toVec(axisYToPos) - toVec(axisYFromPos);
+        const Vec u = placeVec(axisXToPos) - placeVec(axisXFromPos);
+        const Vec w = placeVec(axisYToPos) - placeVec(axisYFromPos);
         if (u.isZero() || w.isZero() || u.cross(w).isZero())
             return false;
         // Each triple must make a frame of its own.
@@ -128,13 +128,13 @@ bool PlaceObjectModel::isDataValid(int mode, QVector3D primaryFromPos, QVector3D
 PlaceObjectModel::Pose PlaceObjectModel::TwoPointPose(const Pose& W, QVector3D qTrans, QVector3D qpFrom,
                                                       QVector3D qxFrom, QVector3D qpTo, QVector3D qxTo)
 {
-    const Vec from = toVec(qxFrom) - toVec(qpFrom);
-    const Vec to = toVec(qxTo) - toVec(qpTo);
+    const Vec from = placeVec(qxFrom) - placeVec(qpFrom);
+    const Vec to = placeVec(qxTo) - placeVec(qpTo);
     if (from.length() <= 1e-7 || to.length() <= 1e-7)
         throw std::invalid_argument("The points of a direction coincide");
     const auto R = vtl::rob::RotationTemplate<double>::From2Vectors(from, to);
-    const Vec pivot = toVec(qpFrom);
-    const Vec t = pivot + toVec(qTrans) - R * pivot;
+    const Vec pivot = placeVec(qpFrom);
+    const Vec t = pivot + placeVec(qTrans) - R * pivot;
     return Pose(vtl::rob::PosTemplate<double>(t), vtl::rob::OrientTemplate<double>(R)) * W;
 }
 
@@ -145,7 +145,7 @@ PlaceObjectModel::Pose PlaceObjectModel::ThreePointPose(const Pose& W, QVector3D
     using Mode = vtl::gui::FrameUtil::Mode;
     const Pose F = FramePoseFromPoints(Mode::Position, qpFrom, qxFrom, qyFrom);
     Pose T = FramePoseFromPoints(Mode::Position, qpTo, qxTo, qyTo);
-    T.pos = vtl::rob::PosTemplate<double>(toVec(qpFrom) + toVec(qTrans));
+    T.pos = vtl::rob::PosTemplate<double>(placeVec(qpFrom) + placeVec(qTrans));
     return T * F.inverse() * W;
 }
 
@@ -165,7 +165,7 @@ void PlaceObjectModel::place(F&& place)
 
 void PlaceObjectModel::placeObject1(QVector3D qTrans)
 {
-    place([&](const Pose& W) { return Pose(W.pos + toVec(qTrans), W.orient); });
+    place([&](const Pose& W) { return Pose(W.pos + placeVec(qTrans), W.orient); });
 }
 
 void PlaceObjectModel::placeObject2(QVector3D qTrans, QVector3D qpFrom, QVector3D qxFrom, QVector3D qpTo,

@@ -14,7 +14,6 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,9 +77,9 @@ int RobotLibraryModel::AddRow(void* context, int columns, char** values, char**)
         vtl::AppLogger::inst().warn("The robot library names no plain file for " + record.name + ": skipped");
         return 0;
     }
-    const fs::path path = vtl::common::GetLibraryPath() / "robots" / file;
+    const std::filesystem::path path = vtl::common::GetLibraryPath() / "robots" / file;
     record.path = path.generic_string();
-    record.isLocal = fs::exists(path);
+    record.isLocal = std::filesystem::exists(path);
     if (record.isLocal) {
         record.imgsource = "image://library/" + record.path;
     } else if (rows->reachable) {
@@ -130,14 +129,14 @@ QHash<int, QByteArray> RobotLibraryModel::roleNames() const
             {ImgSourceRole, "imgsource"}, {IsLocalRole, "isLocal"}};
 }
 
-std::optional<std::vector<std::pair<std::string, fs::path>>> RobotLibraryModel::getRobotList(
+std::optional<std::vector<std::pair<std::string, std::filesystem::path>>> RobotLibraryModel::getRobotList(
     const std::string& brand) const
 {
     const std::string wanted = QString::fromStdString(brand).toUpper().toStdString();
-    std::vector<std::pair<std::string, fs::path>> list;
+    std::vector<std::pair<std::string, std::filesystem::path>> list;
     for (const RobotRecord& r : m_records)
         if (!r.path.empty() && r.brand == wanted)
-            list.emplace_back(r.name, fs::path(r.path));
+            list.emplace_back(r.name, std::filesystem::path(r.path));
     if (list.empty())
         return std::nullopt;
     return list;

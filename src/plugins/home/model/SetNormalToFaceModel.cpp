@@ -23,7 +23,7 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using NormalFacePose = vtl::rob::PoseTemplate<double>;
 using Vec3 = vtl::rob::Vec3Template<double>;
 
 Vec3 axisOf(SetNormalToFaceModel::NormalAxis axis)
@@ -62,7 +62,7 @@ void SetNormalToFaceModel::onOpenPane(const QVariantList& args)
         emit assistant->setActionDialogTitle(tr("Set Normal to Face"));
 }
 
-std::optional<Pose> SetNormalToFaceModel::TurnedToNormal(const TopoDS_Face& face, const Pose& world, NormalAxis axis)
+std::optional<NormalFacePose> SetNormalToFaceModel::TurnedToNormal(const TopoDS_Face& face, const NormalFacePose& world, NormalAxis axis)
 {
     gp_Dir normal;
     try {
@@ -88,7 +88,7 @@ std::optional<Pose> SetNormalToFaceModel::TurnedToNormal(const TopoDS_Face& face
     const Vec3 n(normal.X(), normal.Y(), normal.Z());
     const Vec3 a = world.rotation() * axisOf(axis);
     const auto turn = vtl::rob::RotationTemplate<double>::From2Vectors(a, n);
-    return Pose(world.pos, vtl::rob::OrientTemplate<double>(turn * world.rotation()));
+    return NormalFacePose(world.pos, vtl::rob::OrientTemplate<double>(turn * world.rotation()));
 }
 
 void SetNormalToFaceModel::apply(NormalAxis na)
@@ -96,7 +96,7 @@ void SetNormalToFaceModel::apply(NormalAxis na)
     try {
         const TopoDS_Face face =
             vtl::visual::Scene::GetBodyFaceInWorld(m_selectFaceModel.bodyId(), m_selectFaceModel.faceIndex());
-        const Pose world = vtl::physics::GetWorldPose(m_objId);
+        const NormalFacePose world = vtl::physics::GetWorldPose(m_objId);
         if (const auto turned = TurnedToNormal(face, world, na))
             vtl::CommandManager::inst()->pushInternal(new SetPoseCommand(m_objId, world, *turned));
     } catch (const std::exception& failure) {

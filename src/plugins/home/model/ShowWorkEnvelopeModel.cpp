@@ -22,14 +22,14 @@ namespace plugin::home {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using EnvelopePose = vtl::rob::PoseTemplate<double>;
 using Vec3 = vtl::rob::Vec3Template<double>;
 constexpr double pi = 3.141592653589793;
 constexpr double fullTurn = 6.283184307179586;
 
-Pose turn(const Pose& zero, const Vec3& axis, double angle)
+EnvelopePose turnedPose(const EnvelopePose& zero, const Vec3& axis, double angle)
 {
-    const Pose rotation(vtl::rob::PosTemplate<double>(0, 0, 0),
+    const EnvelopePose rotation(vtl::rob::PosTemplate<double>(0, 0, 0),
                         vtl::rob::OrientTemplate<double>(std::cos(angle / 2), std::sin(angle / 2) * axis.x,
                                                          std::sin(angle / 2) * axis.y, std::sin(angle / 2) * axis.z));
     return zero * rotation * zero.inverse();
@@ -41,7 +41,7 @@ public:
 
     Vec3 point(double t2, double t3) const
     {
-        return (turn(g.zero2, g.axis2, t2) * turn(g.zero3, g.axis3, t3) * g.reference).pos.toVec3();
+        return (turnedPose(g.zero2, g.axis2, t2) * turnedPose(g.zero3, g.axis3, t3) * g.reference).pos.toVec3();
     }
     // Joint 3 held at c, joint 2 from a to b.
     std::optional<vtl::rob::TPCircle> arc2(double c, double a, double b) const
@@ -256,9 +256,9 @@ void ShowWorkEnvelopeModel::updateReference()
     m_referencePose = HeldReference(m_referencePose, m_manipulator->getWrist()->getPose(), item->getPose());
 }
 
-Pose ShowWorkEnvelopeModel::HeldReference(const Pose& wristCentre, const Pose& wrist, const Pose& held)
+EnvelopePose ShowWorkEnvelopeModel::HeldReference(const EnvelopePose& wristCentre, const EnvelopePose& wrist, const EnvelopePose& held)
 {
-    Pose reference = wristCentre;
+    EnvelopePose reference = wristCentre;
     reference.pos.x += ((wrist * held).pos - wristCentre.pos).length();
     return reference;
 }

@@ -10,14 +10,13 @@
 
 namespace plugin::home {
 
-namespace fs = std::filesystem;
 
-QList<fs::path> SystemLibraryGridModel::LibraryFiles(const fs::path& folder)
+QList<std::filesystem::path> SystemLibraryGridModel::LibraryFiles(const std::filesystem::path& folder)
 {
-    QList<fs::path> files;
+    QList<std::filesystem::path> files;
     std::error_code error;
     // Links are not followed: the library is a plain tree of files.
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".vtlib")
             files.append(it->path());
     }
@@ -29,9 +28,9 @@ QList<fs::path> SystemLibraryGridModel::LibraryFiles(const fs::path& folder)
 
 SystemLibraryGridModel::SystemLibraryGridModel(const QString& folder, QObject* parent) : QAbstractListModel(parent)
 {
-    const fs::path path = vtl::common::GetLibraryPath() / vtl::ToPath(folder);
+    const std::filesystem::path path = vtl::common::GetLibraryPath() / vtl::ToPath(folder);
     std::error_code error;
-    if (!fs::is_directory(path, error)) {
+    if (!std::filesystem::is_directory(path, error)) {
         vtl::broker::SignalBroker::reportEvent("10016", folder.toStdString(), "", "");
         return;
     }
@@ -47,7 +46,7 @@ QVariant SystemLibraryGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_files.size())
         return {};
-    const fs::path& file = m_files[index.row()];
+    const std::filesystem::path& file = m_files[index.row()];
     if (role == Qt::DisplayRole)
         return QString::fromStdString(file.stem().string());
     if (role == Qt::UserRole)

@@ -16,7 +16,7 @@ namespace plugin::modeling {
 
 namespace {
 
-using vtl::broker::SignalBrokerPrivate;
+using PoseCommandBroker = vtl::broker::SignalBrokerPrivate;
 
 vtl::layout::Mechanism* mechanismOf(unsigned id)
 {
@@ -43,7 +43,7 @@ std::shared_ptr<sdf::Element> commonPoseAt(const std::shared_ptr<sdf::Element>& 
     throw std::out_of_range("mechanism has no common pose " + std::to_string(poseIndex));
 }
 
-void removeChildren(sdf::Element& element)
+void removeChildElements(sdf::Element& element)
 {
     const std::vector<std::shared_ptr<sdf::Element>> children = element.elements();
     for (const auto& child : children)
@@ -98,13 +98,13 @@ CreateMechanismCommonPoseCommand::~CreateMechanismCommonPoseCommand() = default;
 void CreateMechanismCommonPoseCommand::redo()
 {
     posesOf(mechanismId)->append(pose);
-    emit SignalBrokerPrivate::inst()->mechanismPoseAdded(mechanismId, index, jointValues, name);
+    emit PoseCommandBroker::inst()->mechanismPoseAdded(mechanismId, index, jointValues, name);
 }
 
 void CreateMechanismCommonPoseCommand::undo()
 {
     pose->removeFromParent();
-    emit SignalBrokerPrivate::inst()->mechanismPoseRemoved(mechanismId, index);
+    emit PoseCommandBroker::inst()->mechanismPoseRemoved(mechanismId, index);
 }
 
 // --- ModifyMechanismCommonPoseCommand ---
@@ -128,10 +128,10 @@ ModifyMechanismCommonPoseCommand::~ModifyMechanismCommonPoseCommand() = default;
 void ModifyMechanismCommonPoseCommand::apply(const QString& name, const QList<double>& values)
 {
     const vtl::layout::Mechanism* mechanism = mechanismOf(mechanismId);
-    removeChildren(*pose);
+    removeChildElements(*pose);
     pose->Set("name", name.toStdString());
     const QList<double> written = writeJointStates(*mechanism, *pose, values, true);
-    emit SignalBrokerPrivate::inst()->mechanismPoseModified(mechanismId, index, written, name);
+    emit PoseCommandBroker::inst()->mechanismPoseModified(mechanismId, index, written, name);
 }
 
 void ModifyMechanismCommonPoseCommand::redo()
@@ -161,9 +161,9 @@ ModifyMechanismHomePoseCommand::~ModifyMechanismHomePoseCommand() = default;
 void ModifyMechanismHomePoseCommand::apply(const QList<double>& values)
 {
     const vtl::layout::Mechanism* mechanism = mechanismOf(mechanismId);
-    removeChildren(*pose);
+    removeChildElements(*pose);
     const QList<double> written = writeJointStates(*mechanism, *pose, values, true);
-    emit SignalBrokerPrivate::inst()->mechanismPoseModified(mechanismId, 0, written, QString());
+    emit PoseCommandBroker::inst()->mechanismPoseModified(mechanismId, 0, written, QString());
 }
 
 void ModifyMechanismHomePoseCommand::redo()
@@ -194,7 +194,7 @@ RemoveMechanismCommonPoseCommand::~RemoveMechanismCommonPoseCommand() = default;
 void RemoveMechanismCommonPoseCommand::redo()
 {
     pose->removeFromParent();
-    emit SignalBrokerPrivate::inst()->mechanismPoseRemoved(mechanismId, index);
+    emit PoseCommandBroker::inst()->mechanismPoseRemoved(mechanismId, index);
 }
 
 void RemoveMechanismCommonPoseCommand::undo()
@@ -209,7 +209,7 @@ void RemoveMechanismCommonPoseCommand::undo()
             break;
         }
     poses->insert(position, pose);
-    emit SignalBrokerPrivate::inst()->mechanismPoseAdded(mechanismId, index, jointValues, name);
+    emit PoseCommandBroker::inst()->mechanismPoseAdded(mechanismId, index, jointValues, name);
 }
 
 }  // namespace plugin::modeling

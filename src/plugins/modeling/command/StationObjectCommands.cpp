@@ -33,7 +33,7 @@ namespace plugin::modeling {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using StationObjectPose = vtl::rob::PoseTemplate<double>;
 
 // The three commands end and start the same way with the object of that id.
 void removeObject(unsigned id)
@@ -43,7 +43,7 @@ void removeObject(unsigned id)
     vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
 }
 
-vtl::layout::Part* createPart(const std::shared_ptr<sdf::Element>& element)
+vtl::layout::Part* createPartFrom(const std::shared_ptr<sdf::Element>& element)
 {
     try {
         return vtl::layout::Part::Create(element);
@@ -113,7 +113,7 @@ void CreateDiskCommand::redo()
     auto geometry = body->touch("geometry");
     geometry->Set("file_type", std::string("brep"));
     geometry->Set("uri", uri);
-    showPart(createPart(element));
+    showPart(createPartFrom(element));
 }
 
 void CreateDiskCommand::undo()
@@ -133,7 +133,7 @@ CreateEmptyPartCommand::~CreateEmptyPartCommand() = default;
 
 void CreateEmptyPartCommand::redo()
 {
-    showPart(createPart(vtl::GetStationElem()->appendObject("part", partId, partName.toStdString())));
+    showPart(createPartFrom(vtl::GetStationElem()->appendObject("part", partId, partName.toStdString())));
 }
 
 void CreateEmptyPartCommand::undo()
@@ -207,14 +207,14 @@ MoveBodiesToNewPartCommand::MoveBodiesToNewPartCommand(const std::vector<unsigne
 
 void MoveBodiesToNewPartCommand::collect(const std::vector<unsigned>& selectedIds)
 {
-    Pose firstPose;
+    StationObjectPose firstPose;
     for (unsigned id : selectedIds) {
         if (!sdf::SdfManager::Exists<vtl::layout::Body>(id))
             continue;
         const unsigned parent = sdf::SdfManager::Get(id)->getObjParentId();
         // The new part stands where the first body's part stands: bodies of
         // parts elsewhere would jump in the world.
-        const Pose parentPose = vtl::physics::GetWorldPose(parent);
+        const StationObjectPose parentPose = vtl::physics::GetWorldPose(parent);
         if (bodyIds.empty())
             firstPose = parentPose;
         else if (!parentPose.isApprox(firstPose))
@@ -238,7 +238,7 @@ void MoveBodiesToNewPartCommand::redo()
         vtl::broker::SignalBroker::layoutObjectRemoved(bodyIds[i], oldParentIds[i]);
     auto element = vtl::GetStationElem()->appendObject("part", newPartId, newPartName);
     element->Set("pose", newPartPose);
-    vtl::layout::Part* part = createPart(element);
+    vtl::layout::Part* part = createPartFrom(element);
     WithScene([&](vtl::visual::Scene& scene) {
         for (unsigned id : bodyIds)
             scene.removeVisual(id);

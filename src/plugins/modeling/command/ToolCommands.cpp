@@ -26,7 +26,7 @@ namespace plugin::modeling {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using ToolPose = vtl::rob::PoseTemplate<double>;
 
 vtl::layout::Tool* requireTool(unsigned id)
 {
@@ -36,13 +36,13 @@ vtl::layout::Tool* requireTool(unsigned id)
     return tool;
 }
 
-void addMechanism(vtl::layout::Mechanism* mechanism)
+void addToolMechanism(vtl::layout::Mechanism* mechanism)
 {
     WithScene([&](vtl::visual::Scene& scene) { scene.addMechanism(mechanism, true); });
     vtl::simulation::Simulation::inst()->addMechanism(mechanism);
 }
 
-void removeMechanism(unsigned id)
+void removeToolMechanism(unsigned id)
 {
     vtl::simulation::Simulation::inst()->removeMechanism(id);
     WithScene([&](vtl::visual::Scene& scene) { scene.removeVisual(id); });
@@ -98,7 +98,7 @@ void CreateToolCommand::redo()
         auto* part = sdf::SdfManager::Get<sdf::SdfNode>(componentId);
         part->setVisAndObjParentWithSdf(linkId);
     }
-    addMechanism(tool);
+    addToolMechanism(tool);
     vtl::broker::SignalBroker::layoutObjectAdded(toolId, 0);
 }
 
@@ -111,7 +111,7 @@ void CreateToolCommand::undo()
     }
     if (componentId != 0 && sdf::SdfManager::Exists(componentId))
         sdf::SdfManager::Get<sdf::SdfNode>(componentId)->setVisAndObjParentWithSdf(0);
-    removeMechanism(toolId);
+    removeToolMechanism(toolId);
     vtl::layout::Remove(toolId);
     vtl::broker::SignalBroker::layoutObjectRemoved(toolId, 0);
 }
@@ -122,8 +122,8 @@ ModifyToolCommand::ModifyToolCommand(std::shared_ptr<sdf::Element> before, std::
     : oldElement(std::move(before)), newElement(std::move(after))
 {
     toolId = newElement->getId(true);
-    const Pose oldBase = oldElement->asPose("pose");
-    const Pose newBase = newElement->asPose("pose");
+    const ToolPose oldBase = oldElement->asPose("pose");
+    const ToolPose newBase = newElement->asPose("pose");
     const auto link = oldElement->get("link");
     const auto child = link ? link->get("child") : nullptr;
     if (!child)
@@ -138,7 +138,7 @@ ModifyToolCommand::ModifyToolCommand(std::shared_ptr<sdf::Element> before, std::
 
 ModifyToolCommand::~ModifyToolCommand() = default;
 
-void ModifyToolCommand::replace(const std::shared_ptr<sdf::Element>& element, const Pose& childPose)
+void ModifyToolCommand::replace(const std::shared_ptr<sdf::Element>& element, const ToolPose& childPose)
 {
     vtl::layout::Tool* old = requireTool(toolId);
     std::vector<std::shared_ptr<sdf::Element>> parts;
@@ -148,7 +148,7 @@ void ModifyToolCommand::replace(const std::shared_ptr<sdf::Element>& element, co
     vtl::gui::LayoutModel* tree = vtl::gui::LayoutModel::Get();
     if (tree)
         tree->controller().removeItem(*tree, toolId);
-    removeMechanism(toolId);
+    removeToolMechanism(toolId);
     vtl::layout::Remove(toolId);
     if (childId != 0)
         sdf::SetPose(childId, childPose);
@@ -211,7 +211,7 @@ void DeleteMechanismGeometryCommand::redo()
     }
     element = sdf::SdfManager::Get(objectId)->getElement();
     removeLinkGeometryVisuals(partElements, assemblyElements);
-    removeMechanism(objectId);
+    removeToolMechanism(objectId);
     for (const auto& part : partElements)
         vtl::layout::RemoveAsChild(part->getId(true));
     for (const auto& assembly : assemblyElements)
@@ -239,7 +239,7 @@ void DeleteMechanismGeometryCommand::undo()
         mechanism = vtl::layout::CreateTool(element);
     else
         mechanism = vtl::layout::Device::Create(element);
-    addMechanism(mechanism);
+    addToolMechanism(mechanism);
     if (isRoleObject) {
         sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(parentId)->setRoleObject(objectId);
         vtl::broker::SignalBroker::componentRoleChanged(parentId, objectId);

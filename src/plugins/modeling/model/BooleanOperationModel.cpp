@@ -139,7 +139,7 @@ void BooleanOperationModel::onRhsSelectionChanged()
 
 namespace {
 
-QMetaObject::Connection follow(bool checked, QMetaObject::Connection current, BooleanOperationModel* model,
+QMetaObject::Connection followSelection(bool checked, QMetaObject::Connection current, BooleanOperationModel* model,
                                void (BooleanOperationModel::*slot)())
 {
     QObject::disconnect(current);
@@ -155,12 +155,12 @@ QMetaObject::Connection follow(bool checked, QMetaObject::Connection current, Bo
 
 void BooleanOperationModel::setLhsInputChecked(bool checked)
 {
-    lhsConnection = follow(checked, lhsConnection, this, &BooleanOperationModel::onLhsSelectionChanged);
+    lhsConnection = followSelection(checked, lhsConnection, this, &BooleanOperationModel::onLhsSelectionChanged);
 }
 
 void BooleanOperationModel::setRhsInputChecked(bool checked)
 {
-    rhsConnection = follow(checked, rhsConnection, this, &BooleanOperationModel::onRhsSelectionChanged);
+    rhsConnection = followSelection(checked, rhsConnection, this, &BooleanOperationModel::onRhsSelectionChanged);
 }
 
 std::vector<unsigned> BooleanOperationModel::sourceObjects() const

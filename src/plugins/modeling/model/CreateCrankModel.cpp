@@ -20,35 +20,35 @@ namespace {
 
 using Pos = vtl::rob::PosTemplate<double>;
 using Vec3 = vtl::rob::Vec3Template<double>;
-using Pose = vtl::rob::PoseTemplate<double>;
+using CrankPose = vtl::rob::PoseTemplate<double>;
 
 // Shorter lengths make no linkage: their directions are noise.
 constexpr double kMinLength = 1e-6;
 
 // Six significant digits, as printf's %g writes them, whatever the locale.
-QString number(double x)
+QString crankNumber(double x)
 {
     return QString::number(x, 'g', 6);
 }
 
-double length(const Vec3& v)
+double crankLength(const Vec3& v)
 {
     return std::sqrt(v.dot(v));
 }
 
 // The unsigned angle between two unit vectors; rounding never carries the
 // cosine outside [-1, 1].
-double angle(const Vec3& u, const Vec3& v)
+double crankAngle(const Vec3& u, const Vec3& v)
 {
     return std::acos(std::clamp(u.dot(v), -1.0, 1.0));
 }
 
-Vec3 vec(const QVector3D& v)
+Vec3 crankVector(const QVector3D& v)
 {
     return Vec3(double(v.x()), double(v.y()), double(v.z()));
 }
 
-QVector3D qvec(const vtl::rob::XYZTemplate<double>& v)
+QVector3D crankQVector(const vtl::rob::XYZTemplate<double>& v)
 {
     return QVector3D(float(v.x), float(v.y), float(v.z));
 }
@@ -59,41 +59,41 @@ FourBar FourBar::FromPoints(const Pos& p0, const Pos& p1, const Pos& p2, const P
                             const QString& outputName)
 {
     FourBar bar;
-    bar.a = length(p1 - p0);
-    bar.b = length(p2 - p1);
-    bar.c = length(p3 - p2);
-    bar.d = length(p0 - p3);
+    bar.a = crankLength(p1 - p0);
+    bar.b = crankLength(p2 - p1);
+    bar.c = crankLength(p3 - p2);
+    bar.d = crankLength(p0 - p3);
     if (bar.a < kMinLength || bar.b < kMinLength || bar.c < kMinLength || bar.d < kMinLength)
         throw std::invalid_argument(
             CreateCrankModel::tr("Two neighbouring joint axes of the crank pass through the same point").toStdString());
     const Vec3 u = (p3 - p0) / bar.d;
-    bar.theta2 = angle((p1 - p0) / bar.a, u);
-    bar.theta4 = angle((p2 - p3) / bar.c, u);
-    bar.theta3 = angle((p2 - p1) / bar.b, u);
+    bar.theta2 = crankAngle((p1 - p0) / bar.a, u);
+    bar.theta4 = crankAngle((p2 - p3) / bar.c, u);
+    bar.theta3 = crankAngle((p2 - p1) / bar.b, u);
     const double k1 = 2 * bar.a * bar.c;
     const double k2 = 2 * bar.c * bar.d;
     const double k3 = bar.b * bar.b - bar.a * bar.a - bar.c * bar.c - bar.d * bar.d;
     const double k4 = 2 * bar.a * bar.d;
 
-    const QString t2 = QStringLiteral("%1 + %2").arg(inputName, number(bar.theta2));
-    const QString s = QStringLiteral("(%1 * sin(%2))").arg(number(k1), t2);
-    const QString a = QStringLiteral("(%1 * cos(%2) - %3)").arg(number(k1), t2, number(k2));
-    const QString c = QStringLiteral("(%1 + %2 * cos(%3))").arg(number(k3), number(k4), t2);
+    const QString t2 = QStringLiteral("%1 + %2").arg(inputName, crankNumber(bar.theta2));
+    const QString s = QStringLiteral("(%1 * sin(%2))").arg(crankNumber(k1), t2);
+    const QString a = QStringLiteral("(%1 * cos(%2) - %3)").arg(crankNumber(k1), t2, crankNumber(k2));
+    const QString c = QStringLiteral("(%1 + %2 * cos(%3))").arg(crankNumber(k3), crankNumber(k4), t2);
     // The output's absolute angle, the root of A·cos θ4 + S·sin θ4 + C = 0
     // on the minus branch.
     const QString absolute4 = "2 * atan((" + s + " - sqrt(" + s + "*" + s + " + " + a + "*" + a + " - " + c + "*" +
                               c + ")) / (" + a + " - " + c + "))";
-    bar.outputFormula = absolute4 + QStringLiteral(" - %1").arg(number(bar.theta4));
+    bar.outputFormula = absolute4 + QStringLiteral(" - %1").arg(crankNumber(bar.theta4));
     // The coupler reads the output angle from the same expression rather than
     // from the output joint, whose value may not be updated yet when the
     // coupler is evaluated: the input joint is its only lead.
     Q_UNUSED(outputName);
     const QString t4 = "(" + absolute4 + ")";
-    const QString y = QStringLiteral("(%1 * sin(%2) - %3 * sin(%4))").arg(number(bar.c), t4, number(bar.a), t2);
+    const QString y = QStringLiteral("(%1 * sin(%2) - %3 * sin(%4))").arg(crankNumber(bar.c), t4, crankNumber(bar.a), t2);
     const QString x =
-        QStringLiteral("(%1 * cos(%2) + %3  - %4 * cos(%5))").arg(number(bar.c), t4, number(bar.d), number(bar.a), t2);
+        QStringLiteral("(%1 * cos(%2) + %3  - %4 * cos(%5))").arg(crankNumber(bar.c), t4, crankNumber(bar.d), crankNumber(bar.a), t2);
     const QString t3 = QStringLiteral("atan2(%1, %2)").arg(y, x);
-    bar.couplerFormula = QStringLiteral("(%1) - (%2) - %3 + %4").arg(t3, t2, number(bar.theta3), number(bar.theta2));
+    bar.couplerFormula = QStringLiteral("(%1) - (%2) - %3 + %4").arg(t3, t2, crankNumber(bar.theta3), crankNumber(bar.theta2));
     return bar;
 }
 
@@ -269,9 +269,9 @@ void CreateCrankModel::setCurrentJointType(JointType jointType)
     currentJointType = jointType;
     const JointSlot& slot = jointSlots[std::size_t(jointType)];
     setSelectedId(int(slot.id));
-    const Pose& base = parentModel->baseFramePose;
-    jointPos = qvec(base.inverseTransform(slot.joint.pos));
-    jointDir = qvec(base.rotation().inverse() * slot.joint.dir);
+    const CrankPose& base = parentModel->baseFramePose;
+    jointPos = crankQVector(base.inverseTransform(slot.joint.pos));
+    jointDir = crankQVector(base.rotation().inverse() * slot.joint.dir);
     emit jointAxisChanged();
     if (slot.id != 0)
         setPreviewedJointVisible(jointPos, jointDir);
@@ -325,9 +325,9 @@ void CreateCrankModel::createJoint(JointType type, const QVector3D& position, co
     JointSlot& slot = jointSlots[std::size_t(type)];
     slot.id = sdf::SdfManager::GenerateNextId();
     slot.existing = false;
-    const Pose& base = parentModel->baseFramePose;
-    slot.joint.pos = base * Pos(vec(position));
-    slot.joint.dir = base.rotation() * vec(direction);
+    const CrankPose& base = parentModel->baseFramePose;
+    slot.joint.pos = base * Pos(crankVector(position));
+    slot.joint.dir = base.rotation() * crankVector(direction);
 }
 
 bool CreateCrankModel::create()

@@ -18,12 +18,12 @@ namespace {
 using Pos = vtl::rob::PosTemplate<double>;
 using Vec3 = vtl::rob::Vec3Template<double>;
 
-Vec3 vec(const QVector3D& v)
+Vec3 jointVector(const QVector3D& v)
 {
     return Vec3(double(v.x()), double(v.y()), double(v.z()));
 }
 
-QVector3D qvec(double x, double y, double z)
+QVector3D jointQVector(double x, double y, double z)
 {
     return QVector3D(float(x), float(y), float(z));
 }
@@ -105,23 +105,23 @@ void CreateJointModel::setJointType(JointType type)
 
 QVector3D CreateJointModel::getPos() const
 {
-    return qvec(joint.pos.x, joint.pos.y, joint.pos.z);
+    return jointQVector(joint.pos.x, joint.pos.y, joint.pos.z);
 }
 
 void CreateJointModel::setPos(const QVector3D& p)
 {
-    joint.pos = Pos(vec(p));
+    joint.pos = Pos(jointVector(p));
     emit posChanged();
 }
 
 QVector3D CreateJointModel::getDir() const
 {
-    return qvec(joint.dir.x, joint.dir.y, joint.dir.z);
+    return jointQVector(joint.dir.x, joint.dir.y, joint.dir.z);
 }
 
 void CreateJointModel::setDir(const QVector3D& d)
 {
-    joint.dir = vec(d);
+    joint.dir = jointVector(d);
     emit dirChanged();
 }
 

@@ -33,8 +33,8 @@ using Pos = vtl::rob::PosTemplate<double>;
 using Vec3 = vtl::rob::Vec3Template<double>;
 
 const QString kNone = QStringLiteral("none");
-const QString kOk = QStringLiteral("OK");
-const QString kNotOk = QStringLiteral("notOK");
+const QString kMechanismOk = QStringLiteral("OK");
+const QString kMechanismNotOk = QStringLiteral("notOK");
 
 double round2(double v)
 {
@@ -46,7 +46,7 @@ Vec3 rounded(const Vec3& v)
     return Vec3(round2(v.x), round2(v.y), round2(v.z));
 }
 
-vtl::visual::Scene* scene()
+vtl::visual::Scene* mechanismModelScene()
 {
     return vtl::visual::Scene::Get();
 }
@@ -162,7 +162,7 @@ void CreateMechanismModel::initData(uint id)
 {
     baseFramePreviewId = sdf::SdfManager::GenerateTransientId();
     framePreviewId = sdf::SdfManager::GenerateTransientId();
-    if (auto* s = scene()) {
+    if (auto* s = mechanismModelScene()) {
         s->createPreviewedJointVisual();
         s->createPreviewedFrameVisual(framePreviewId, false);
         s->createPreviewedFrameVisual(baseFramePreviewId, true);
@@ -386,7 +386,7 @@ void CreateMechanismModel::clearData()
         putInStation(oldMechanismElem, oldMechanismElem->label() == "manipulator");
     isEditing = false;
     removePreviewedVisual();
-    if (auto* s = scene()) {
+    if (auto* s = mechanismModelScene()) {
         for (const auto& [id, link] : links)
             for (unsigned geometry : link.geometryIds)
                 if (vtl::visual::Visual* visual = s->GetVisual(geometry))
@@ -394,7 +394,7 @@ void CreateMechanismModel::clearData()
     }
     mechanismTree->clearTree();
     if (previewsMade) {
-        if (auto* s = scene()) {
+        if (auto* s = mechanismModelScene()) {
             s->removePreviewedJointVisual();
             s->removePreviewedFrameVisual(baseFramePreviewId);
             s->removePreviewedFrameVisual(framePreviewId);
@@ -487,7 +487,7 @@ void CreateMechanismModel::colorLink(unsigned linkId)
     if (found == links.end())
         return;
     const QColor colour = linkColor(linkId);
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         for (unsigned id : found->second.geometryIds)
             s->setVisualColor(id, float(colour.redF()), float(colour.greenF()), float(colour.blueF()));
 }
@@ -534,7 +534,7 @@ bool CreateMechanismModel::removeLinkItem(uint linkId)
         baseLinkId = 0;
         emit baseLinkIdChanged();
     }
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         for (unsigned id : found->second.geometryIds)
             if (vtl::visual::Visual* visual = s->GetVisual(id))
                 s->resetColor(visual);
@@ -559,7 +559,7 @@ void CreateMechanismModel::setLinkVisualHighlighted(uint linkId)
     const auto found = links.find(linkId);
     if (found == links.end())
         return;
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         s->setVisualsSelected(std::vector<std::uint32_t>(found->second.geometryIds.begin(),
                                                           found->second.geometryIds.end()));
 }
@@ -602,7 +602,7 @@ void CreateMechanismModel::checkLinksState()
 {
     linksOK = links.size() > 1 && baseLinkId != 0
            && std::none_of(links.begin(), links.end(), [](const auto& l) { return l.second.geometryIds.isEmpty(); });
-    mechanismTree->setLinksStatus(linksOK ? kOk : kNotOk);
+    mechanismTree->setLinksStatus(linksOK ? kMechanismOk : kMechanismNotOk);
     emit allComponentsCreatedChanged();
 }
 
@@ -636,7 +636,7 @@ void CreateMechanismModel::createJoint(unsigned jointId, Joint& joint)
     joints.emplace(jointId, joint);
     mechanismTree->addJointRow(joints.at(jointId), jointId, oldJ3);
     checkJointsState();
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         s->setPreviewedJointInvisible();
     clearSelectionMarks();
     if (joint.childLinkId != 0)
@@ -689,7 +689,7 @@ bool CreateMechanismModel::removeJointItem(uint jointId)
     joints.erase(found);
     mechanismTree->removeJointRow(jointId);
     checkJointsState();
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         s->setPreviewedJointInvisible();
     std::vector<unsigned> gone;
     for (const auto& [id, dependency] : dependencies)
@@ -704,7 +704,7 @@ void CreateMechanismModel::checkJointsState()
 {
     jointsOK = !joints.empty() && joints.begin()->second.parentLinkId == baseLinkId
             && std::any_of(joints.begin(), joints.end(), [](const auto& j) { return j.second.isActive; });
-    mechanismTree->setJointsStatus(jointsOK ? kOk : kNotOk);
+    mechanismTree->setJointsStatus(jointsOK ? kMechanismOk : kMechanismNotOk);
     emit allComponentsCreatedChanged();
 }
 
@@ -743,10 +743,10 @@ void CreateMechanismModel::removeFrameItem(uint frameId)
     if (type == kManipulator)
         emit wristSizeChanged();
     if (type != kDevice && frameDataMap.empty()) {
-        mechanismTree->setFramesStatus(kNotOk);
+        mechanismTree->setFramesStatus(kMechanismNotOk);
         setFramesOK(false);
     }
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         s->setPreviewedFrameInvisible(framePreviewId);
 }
 
@@ -788,13 +788,13 @@ void CreateMechanismModel::removeDependencyItem(uint dependencyId)
 
 void CreateMechanismModel::clearSelectionMarks()
 {
-    if (auto* s = scene())
+    if (auto* s = mechanismModelScene())
         s->clearSelections();
 }
 
 void CreateMechanismModel::removePreviewedVisual()
 {
-    if (auto* s = scene()) {
+    if (auto* s = mechanismModelScene()) {
         if (previewsMade) {
             s->setPreviewedJointInvisible();
             s->setPreviewedFrameInvisible(framePreviewId);
@@ -823,7 +823,7 @@ void CreateMechanismModel::setObjectSelected(uint id, int kind)
     switch (kind) {
     case kAssembly:
     case kPart:
-        if (auto* s = scene())
+        if (auto* s = mechanismModelScene())
             s->setVisualSelected(id);
         break;
     case kLink:
@@ -846,7 +846,7 @@ void CreateMechanismModel::setObjectSelected(uint id, int kind)
 
 void CreateMechanismModel::showPreviewedJoint(const Pos& start, const Pos& end)
 {
-    if (auto* s = scene(); s && previewsMade)
+    if (auto* s = mechanismModelScene(); s && previewsMade)
         s->setPreviewedJointVisible(start, end);
 }
 
@@ -859,7 +859,7 @@ void CreateMechanismModel::showPreviewedAxis(const QVector3D& point, const QVect
 
 void CreateMechanismModel::showPreviewedFrame(const Pose& pose)
 {
-    if (auto* s = scene(); s && previewsMade)
+    if (auto* s = mechanismModelScene(); s && previewsMade)
         s->setPreviewedFrameVisible(framePreviewId, baseFramePose * pose);
 }
 
@@ -872,7 +872,7 @@ void CreateMechanismModel::setBaseFrame(const QVector3D& bfPos, const QQuaternio
 
 void CreateMechanismModel::setBaseFrameVisible()
 {
-    if (auto* s = scene(); s && previewsMade)
+    if (auto* s = mechanismModelScene(); s && previewsMade)
         s->setPreviewedFrameVisible(baseFramePreviewId, baseFramePose);
 }
 

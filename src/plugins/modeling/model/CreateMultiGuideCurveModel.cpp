@@ -258,7 +258,7 @@ std::vector<TopoDS_Wire> CrossCurves(const std::vector<std::vector<gp_Pnt>>& poi
 namespace {
 
 template <typename T, typename Signal>
-void assign(QObject* owner, T& member, const T& value, Signal signal)
+void assignGuideSetting(QObject* owner, T& member, const T& value, Signal signal)
 {
     if (member == value)
         return;
@@ -288,25 +288,25 @@ CreateMultiGuideCurveModel::~CreateMultiGuideCurveModel()
     });
 }
 
-void CreateMultiGuideCurveModel::setPattern(Pattern v) { assign(this, pattern, v, &CreateMultiGuideCurveModel::patternChanged); }
+void CreateMultiGuideCurveModel::setPattern(Pattern v) { assignGuideSetting(this, pattern, v, &CreateMultiGuideCurveModel::patternChanged); }
 void CreateMultiGuideCurveModel::setStepoverType(StepoverType v)
 {
-    assign(this, stepoverType, v, &CreateMultiGuideCurveModel::stepoverTypeChanged);
+    assignGuideSetting(this, stepoverType, v, &CreateMultiGuideCurveModel::stepoverTypeChanged);
 }
-void CreateMultiGuideCurveModel::setStepover(double v) { assign(this, stepover, v, &CreateMultiGuideCurveModel::stepoverChanged); }
-void CreateMultiGuideCurveModel::setSpacing(double v) { assign(this, spacing, v, &CreateMultiGuideCurveModel::spacingChanged); }
-void CreateMultiGuideCurveModel::setLeftCount(unsigned v) { assign(this, leftCount, v, &CreateMultiGuideCurveModel::leftCountChanged); }
+void CreateMultiGuideCurveModel::setStepover(double v) { assignGuideSetting(this, stepover, v, &CreateMultiGuideCurveModel::stepoverChanged); }
+void CreateMultiGuideCurveModel::setSpacing(double v) { assignGuideSetting(this, spacing, v, &CreateMultiGuideCurveModel::spacingChanged); }
+void CreateMultiGuideCurveModel::setLeftCount(unsigned v) { assignGuideSetting(this, leftCount, v, &CreateMultiGuideCurveModel::leftCountChanged); }
 void CreateMultiGuideCurveModel::setRightCount(unsigned v)
 {
-    assign(this, rightCount, v, &CreateMultiGuideCurveModel::rightCountChanged);
+    assignGuideSetting(this, rightCount, v, &CreateMultiGuideCurveModel::rightCountChanged);
 }
 void CreateMultiGuideCurveModel::setSpineCurveName(const QString& v)
 {
-    assign(this, spineCurveName, v, &CreateMultiGuideCurveModel::spineCurveNameChanged);
+    assignGuideSetting(this, spineCurveName, v, &CreateMultiGuideCurveModel::spineCurveNameChanged);
 }
 void CreateMultiGuideCurveModel::setCurveName(const QString& v)
 {
-    assign(this, curveName, v, &CreateMultiGuideCurveModel::curveNameChanged);
+    assignGuideSetting(this, curveName, v, &CreateMultiGuideCurveModel::curveNameChanged);
 }
 
 void CreateMultiGuideCurveModel::onOpenPane(QVariantList)

@@ -20,23 +20,23 @@ namespace plugin::modeling {
 
 namespace {
 
-using primitives::Point;
+using PartPoint = primitives::Point;
 
-Point point(const QVector3D& v)
+PartPoint partPoint(const QVector3D& v)
 {
-    return Point(double(v.x()), double(v.y()), double(v.z()));
+    return PartPoint(double(v.x()), double(v.y()), double(v.z()));
 }
 
-primitives::Orientation orientation(const QQuaternion& q)
+primitives::Orientation partOrientation(const QQuaternion& q)
 {
     return primitives::Orientation(double(q.scalar()), double(q.x()), double(q.y()), double(q.z()));
 }
 
-std::vector<Point> points(const QList<QVector3D>& list)
+std::vector<PartPoint> partPoints(const QList<QVector3D>& list)
 {
-    std::vector<Point> result;
+    std::vector<PartPoint> result;
     for (const QVector3D& v : list)
-        result.push_back(point(v));
+        result.push_back(partPoint(v));
     return result;
 }
 
@@ -101,7 +101,7 @@ namespace {
 
 // The common last step: mesh the shape for display and push the command.
 // Nothing reaches QML from here: a failure is shown and creates nothing.
-void createPart(CreatePartModel* model, const QString& name, const QVector3D& position, const QQuaternion& rotation,
+void createPrimitivePart(CreatePartModel* model, const QString& name, const QVector3D& position, const QQuaternion& rotation,
                 const std::function<TopoDS_Shape()>& build)
 {
     try {
@@ -124,7 +124,7 @@ const QQuaternion kIdentity;
 void CreatePartModel::createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
                                 double width, double height)
 {
-    createPart(this, partName, pos, ori, [&] {
+    createPrimitivePart(this, partName, pos, ori, [&] {
         if (length <= 0 || width <= 0 || height <= 0)
             throw std::invalid_argument(tr("a box needs a positive length, width and height").toStdString());
         return primitives::Box(length, width, height);
@@ -134,61 +134,61 @@ void CreatePartModel::createBox(const QString& partName, const QVector3D& pos, c
 void CreatePartModel::createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                  double radius, double height)
 {
-    createPart(this, partName, pos, ori, [&] { return primitives::Cone(radius, height); });
+    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cone(radius, height); });
 }
 
 void CreatePartModel::createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                      double radius, double height)
 {
-    createPart(this, partName, pos, ori, [&] { return primitives::Cylinder(radius, height); });
+    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cylinder(radius, height); });
 }
 
 void CreatePartModel::createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                    double radius)
 {
-    createPart(this, partName, pos, ori, [&] { return primitives::Sphere(radius); });
+    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Sphere(radius); });
 }
 
 void CreatePartModel::createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos)
 {
-    createPart(this, partName, kOrigin, kIdentity,
-               [&] { return primitives::Line(point(startPos), point(endPos)); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Line(partPoint(startPos), partPoint(endPos)); });
 }
 
 void CreatePartModel::createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                    double radius)
 {
-    createPart(this, partName, kOrigin, kIdentity,
-               [&] { return primitives::Circle(point(pos), orientation(ori), radius); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Circle(partPoint(pos), partOrientation(ori), radius); });
 }
 
 void CreatePartModel::createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
                                 const QVector3D& endPos)
 {
-    createPart(this, partName, kOrigin, kIdentity,
-               [&] { return primitives::Arc(point(startPos), point(midPos), point(endPos)); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Arc(partPoint(startPos), partPoint(midPos), partPoint(endPos)); });
 }
 
 void CreatePartModel::createThreePointCircle(const QString& partName, const QVector3D& firstPos,
                                              const QVector3D& secondPos, const QVector3D& thirdPos)
 {
-    createPart(this, partName, kOrigin, kIdentity, [&] {
-        return primitives::ThreePointCircle(point(firstPos), point(secondPos), point(thirdPos));
+    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::ThreePointCircle(partPoint(firstPos), partPoint(secondPos), partPoint(thirdPos));
     });
 }
 
 void CreatePartModel::createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
                                       double length, double width)
 {
-    createPart(this, partName, kOrigin, kIdentity,
-               [&] { return primitives::Rectangle(point(startPos), orientation(ori), length, width); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Rectangle(partPoint(startPos), partOrientation(ori), length, width); });
 }
 
 void CreatePartModel::createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
                                     double minorRadius)
 {
-    createPart(this, partName, kOrigin, kIdentity, [&] {
-        return primitives::Ellipse(point(center), point(majorAxisEnd), minorRadius, PointTolerance());
+    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::Ellipse(partPoint(center), partPoint(majorAxisEnd), minorRadius, PointTolerance());
     });
 }
 
@@ -196,8 +196,8 @@ void CreatePartModel::createEllipticalArc(const QString& partName, const QVector
                                           const QVector3D& majorAxisEnd, const QVector3D& minorAxisEnd,
                                           double startAngle, double endAngle)
 {
-    createPart(this, partName, kOrigin, kIdentity, [&] {
-        return primitives::EllipticalArc(point(center), point(majorAxisEnd), point(minorAxisEnd), startAngle,
+    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::EllipticalArc(partPoint(center), partPoint(majorAxisEnd), partPoint(minorAxisEnd), startAngle,
                                          endAngle);
     });
 }
@@ -205,18 +205,18 @@ void CreatePartModel::createEllipticalArc(const QString& partName, const QVector
 void CreatePartModel::createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
                                     unsigned numOfVertices)
 {
-    createPart(this, partName, kOrigin, kIdentity,
-               [&] { return primitives::Polygon(point(center), point(firstVertex), numOfVertices); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Polygon(partPoint(center), partPoint(firstVertex), numOfVertices); });
 }
 
 void CreatePartModel::createPolyline(const QString& partName, bool closed, const QList<QVector3D>& list)
 {
-    createPart(this, partName, kOrigin, kIdentity, [&] { return primitives::Polyline(closed, points(list)); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Polyline(closed, partPoints(list)); });
 }
 
 void CreatePartModel::createSpline(const QString& partName, bool closed, const QList<QVector3D>& list)
 {
-    createPart(this, partName, kOrigin, kIdentity, [&] { return primitives::Spline(closed, points(list)); });
+    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Spline(closed, partPoints(list)); });
 }
 
 void CreatePartModel::previewPolyline(bool closed, const QList<QVector3D>& list)

@@ -28,7 +28,7 @@ namespace plugin::modeling {
 namespace {
 
 template <typename Call>
-void withScene(Call&& call)
+void withRadialScene(Call&& call)
 {
     if (auto* scene = vtl::visual::Scene::Get())
         call(*scene);
@@ -105,13 +105,13 @@ void CreateRadialCurvesModel::baseFaceClicked(unsigned int body, unsigned int fa
             baseFaceName = (sdf::SdfManager::Exists(part) ? QString::fromStdString(sdf::SdfManager::Get(part)->getName())
                                                           : QString()) +
                            QStringLiteral(" - Face(") + QString::number(face) + QLatin1Char(')');
-            withScene([&](vtl::visual::Scene& scene) { scene.selectBaseFace(bodyId, faceIndex); });
+            withRadialScene([&](vtl::visual::Scene& scene) { scene.selectBaseFace(bodyId, faceIndex); });
             emit baseFaceNameChanged();
         } catch (const std::exception& error) {
             ShowMessage(tr("Cannot use the face: %1").arg(QString::fromUtf8(error.what())));
         }
     }
-    withScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
+    withRadialScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
 }
 
 void CreateRadialCurvesModel::generate()
@@ -120,7 +120,7 @@ void CreateRadialCurvesModel::generate()
     emit radialEdgeCountChanged();
     if (bodyId == 0 || faceIndex == 0)
         return;
-    withScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
+    withRadialScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
     try {
         const double stepover = driveSettingsModel->getStepover();
         if (!(stepover > 0) || !std::isfinite(stepover))
@@ -163,7 +163,7 @@ void CreateRadialCurvesModel::preview()
     if (bodyId == 0)
         return;
     // The scene takes its own copy of the wires for the render thread.
-    withScene([&](vtl::visual::Scene& scene) {
+    withRadialScene([&](vtl::visual::Scene& scene) {
         scene.previewCurves(wires, vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(bodyId)));
     });
 }
@@ -191,7 +191,7 @@ unsigned CreateRadialCurvesModel::create(const QString& name)
 
 void CreateRadialCurvesModel::clearBaseFace()
 {
-    withScene([&](vtl::visual::Scene& scene) {
+    withRadialScene([&](vtl::visual::Scene& scene) {
         if (bodyId != 0 && faceIndex != 0)
             scene.clearSelectedFace(bodyId, faceIndex);
         scene.removePreviewCurves();
@@ -208,7 +208,7 @@ void CreateRadialCurvesModel::clearBaseFace()
 void CreateRadialCurvesModel::clearRadialEdges()
 {
     edges->radial.clear();
-    withScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
+    withRadialScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
     emit radialEdgeCountChanged();
 }
 

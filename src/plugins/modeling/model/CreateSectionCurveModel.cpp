@@ -41,7 +41,7 @@ namespace plugin::modeling {
 
 namespace {
 
-using StepoverType = vtl::gui::DriveSettingsModel::StepoverType;
+using SectionStepover = vtl::gui::DriveSettingsModel::StepoverType;
 
 // The code a failed section reports; the event database holds its text.
 struct SectionFailed : std::runtime_error {
@@ -114,7 +114,7 @@ std::vector<double> CreateSectionCurveModel::PlanePositions(double min, double m
     const double end = percent ? min + (max - min) * range.endStepPer() : max - range.endStep();
     const double stepover = drive.getStepover();
     std::vector<double> positions;
-    if (drive.getStepoverType() == StepoverType::Number) {
+    if (drive.getStepoverType() == SectionStepover::Number) {
         const long count = std::lround(stepover);
         if (count < 1)
             return positions;
@@ -218,7 +218,7 @@ bool CreateSectionCurveModel::computeOrThrow()
     const int axis = int(sectionDirection);
     if (axis < 0 || axis > 2)
         throw std::invalid_argument("unknown section direction");
-    if (driveSettingsModel->getStepoverType() != StepoverType::Number && !(driveSettingsModel->getStepover() > 0))
+    if (driveSettingsModel->getStepoverType() != SectionStepover::Number && !(driveSettingsModel->getStepover() > 0))
         throw std::invalid_argument(tr("the distance between sections must be positive").toStdString());
     for (int i = 0; i < 3; ++i) {
         if (i != axis) {

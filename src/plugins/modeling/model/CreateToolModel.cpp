@@ -29,26 +29,26 @@ namespace plugin::modeling {
 
 namespace {
 
-using Pose = vtl::rob::PoseTemplate<double>;
+using ToolModelPose = vtl::rob::PoseTemplate<double>;
 
-Pose toPose(const QVector3D& pos, const QQuaternion& rot)
+ToolModelPose toPose(const QVector3D& pos, const QQuaternion& rot)
 {
-    return Pose(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
+    return ToolModelPose(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
                 vtl::rob::OrientTemplate<double>(rot.scalar(), rot.x(), rot.y(), rot.z()));
 }
 
-QVector3D positionOf(const Pose& pose)
+QVector3D positionOf(const ToolModelPose& pose)
 {
     return QVector3D(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
 }
 
-QQuaternion rotationOf(const Pose& pose)
+QQuaternion rotationOf(const ToolModelPose& pose)
 {
     return QQuaternion(float(pose.orient.q1), float(pose.orient.q2), float(pose.orient.q3), float(pose.orient.q4));
 }
 
 template <typename Call>
-void withScene(Call&& call)
+void withToolScene(Call&& call)
 {
     if (auto* scene = vtl::visual::Scene::Get())
         call(*scene);
@@ -128,13 +128,13 @@ void ToolFramesModel::removeToolFrame(int selectedIndex)
     endRemoveRows();
 }
 
-void ToolFramesModel::rebaseFrames(const Pose& oldBase, const Pose& newBase)
+void ToolFramesModel::rebaseFrames(const ToolModelPose& oldBase, const ToolModelPose& newBase)
 {
     if (toolFrames.empty())
         return;
-    const Pose inverse = newBase.inverse();
+    const ToolModelPose inverse = newBase.inverse();
     for (ToolFrameEntry& entry : toolFrames) {
-        const Pose local = inverse * (oldBase * toPose(entry.pos, entry.rot));
+        const ToolModelPose local = inverse * (oldBase * toPose(entry.pos, entry.rot));
         entry.pos = positionOf(local);
         entry.rot = rotationOf(local);
     }
@@ -154,7 +154,7 @@ CreateToolModel::CreateToolModel(QObject* parent) : QObject(parent)
 {
     baseFramePreviewId = sdf::SdfManager::GenerateTransientId();
     toolFramePreviewId = sdf::SdfManager::GenerateTransientId();
-    withScene([&](vtl::visual::Scene& scene) {
+    withToolScene([&](vtl::visual::Scene& scene) {
         scene.createPreviewedFrameVisual(baseFramePreviewId, true);
         scene.createPreviewedFrameVisual(toolFramePreviewId, false);
     });
@@ -169,7 +169,7 @@ CreateToolModel::CreateToolModel(QObject* parent) : QObject(parent)
 
 CreateToolModel::~CreateToolModel()
 {
-    withScene([&](vtl::visual::Scene& scene) {
+    withToolScene([&](vtl::visual::Scene& scene) {
         scene.removePreviewedFrameVisual(toolFramePreviewId);
         scene.removePreviewedFrameVisual(baseFramePreviewId);
     });
@@ -280,27 +280,27 @@ void CreateToolModel::initData(unsigned id)
 
 void CreateToolModel::setBaseFrame(const QVector3D& bfPos, const QQuaternion& bfRot)
 {
-    const Pose old = basePose;
+    const ToolModelPose old = basePose;
     basePose = toPose(bfPos, bfRot);
     toolFramesModel.rebaseFrames(old, basePose);
     toolFrameEditor.setReferencePose(basePose);
-    withScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameVisible(baseFramePreviewId, basePose); });
+    withToolScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameVisible(baseFramePreviewId, basePose); });
 }
 
 void CreateToolModel::setToolFrameVisible(const QVector3D& tfPos, const QQuaternion& tfRot)
 {
-    const Pose world = basePose * toPose(tfPos, tfRot);
-    withScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameVisible(toolFramePreviewId, world); });
+    const ToolModelPose world = basePose * toPose(tfPos, tfRot);
+    withToolScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameVisible(toolFramePreviewId, world); });
 }
 
 void CreateToolModel::setToolFrameInvisible()
 {
-    withScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameInvisible(toolFramePreviewId); });
+    withToolScene([&](vtl::visual::Scene& scene) { scene.setPreviewedFrameInvisible(toolFramePreviewId); });
 }
 
 QVector3D CreateToolModel::getRelPosToBf(double x, double y, double z)
 {
-    return positionOf(basePose.inverse() * Pose(vtl::rob::PosTemplate<double>(x, y, z), {}));
+    return positionOf(basePose.inverse() * ToolModelPose(vtl::rob::PosTemplate<double>(x, y, z), {}));
 }
 
 QString CreateToolModel::getError()
@@ -356,7 +356,7 @@ void CreateToolModel::onWorldPoseChanged(uint id)
     if (id == 0 || id != componentId || !sdf::SdfManager::Exists(id))
         return;
     try {
-        const Pose world = vtl::physics::GetWorldPose(id);
+        const ToolModelPose world = vtl::physics::GetWorldPose(id);
         baseFrameEditor.setPanePose(world);
         toolFrameEditor.setReferencePose(world);
     } catch (const std::exception& error) {
@@ -364,14 +364,14 @@ void CreateToolModel::onWorldPoseChanged(uint id)
     }
 }
 
-void CreateToolModel::appendToolData(const std::shared_ptr<sdf::Element>& tool, std::vector<Pose>* dummyPoses)
+void CreateToolModel::appendToolData(const std::shared_ptr<sdf::Element>& tool, std::vector<ToolModelPose>* dummyPoses)
 {
     vtl::rob::LoadData load;
     load.mass = mass;
     load.cog = vtl::rob::PosTemplate<double>(cog.x(), cog.y(), cog.z());
     load.inertia = {inertia.x(), inertia.y(), inertia.z()};
     for (const ToolFramesModel::ToolFrameEntry& entry : toolFramesModel.getToolFrames()) {
-        const Pose frame = toPose(entry.pos, entry.rot);
+        const ToolModelPose frame = toPose(entry.pos, entry.rot);
         if (dummyPoses && frame.pos.length() >= 0.01)
             dummyPoses->push_back(frame);
         auto data = tool->appendObject("tooldata", sdf::SdfManager::GenerateNextId(), entry.name.toStdString());
@@ -394,10 +394,10 @@ bool CreateToolModel::createTool(const QString& name, bool isDummy, double radiu
         tool->Set("pose", basePose);
         tool->removeFromParent();
         auto link = tool->appendObject("link", sdf::SdfManager::GenerateNextId(), "link");
-        link->Set("pose", Pose());
+        link->Set("pose", ToolModelPose());
         if (!isDummy)
             link->Append("child", componentId);
-        std::vector<Pose> dummyPoses;
+        std::vector<ToolModelPose> dummyPoses;
         appendToolData(tool, isDummy ? &dummyPoses : nullptr);
         unsigned component = isDummy ? 0 : componentId;
         if (isDummy && !dummyPoses.empty()) {

@@ -39,7 +39,7 @@ namespace plugin::modeling {
 
 namespace {
 
-void setText(CurveOnSurfaceModel* model, QString& member, const QString& value, void (CurveOnSurfaceModel::*signal)())
+void storeCurveText(CurveOnSurfaceModel* model, QString& member, const QString& value, void (CurveOnSurfaceModel::*signal)())
 {
     if (member == value)
         return;
@@ -61,16 +61,16 @@ CurveOnSurfaceModel::~CurveOnSurfaceModel()
     clearPreview();
 }
 
-void CurveOnSurfaceModel::setFaceText(const QString& t) { setText(this, faceText, t, &CurveOnSurfaceModel::faceTextChanged); }
+void CurveOnSurfaceModel::setFaceText(const QString& t) { storeCurveText(this, faceText, t, &CurveOnSurfaceModel::faceTextChanged); }
 void CurveOnSurfaceModel::setStartPointText(const QString& t)
 {
-    setText(this, startPointText, t, &CurveOnSurfaceModel::startPointTextChanged);
+    storeCurveText(this, startPointText, t, &CurveOnSurfaceModel::startPointTextChanged);
 }
 void CurveOnSurfaceModel::setEndPointText(const QString& t)
 {
-    setText(this, endPointText, t, &CurveOnSurfaceModel::endPointTextChanged);
+    storeCurveText(this, endPointText, t, &CurveOnSurfaceModel::endPointTextChanged);
 }
-void CurveOnSurfaceModel::setCurveName(const QString& t) { setText(this, curveName, t, &CurveOnSurfaceModel::curveNameChanged); }
+void CurveOnSurfaceModel::setCurveName(const QString& t) { storeCurveText(this, curveName, t, &CurveOnSurfaceModel::curveNameChanged); }
 
 void CurveOnSurfaceModel::onOpenPane(QVariantList)
 {

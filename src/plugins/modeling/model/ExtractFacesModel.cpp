@@ -40,7 +40,7 @@ unsigned pushPart(const QString& name, unsigned partId, const TopoDS_Shape& shap
 }
 
 template <typename Build>
-unsigned guarded(const char* what, Build build)
+unsigned guardedExtraction(const char* what, Build build)
 {
     try {
         return build();
@@ -84,7 +84,7 @@ unsigned ExtractFacesModel::extractFaces()
 {
     if (!hasSelectedFaces())
         return 0;
-    return guarded("extract the faces", [this] {
+    return guardedExtraction("extract the faces", [this] {
         std::vector<TopoDS_Face> faces;
         for (const auto& picked : faceSelection.getFaces())
             faces.push_back(vtl::layout::Body::GetBodyFace(picked.bodyId, picked.faceIndex));
@@ -113,7 +113,7 @@ unsigned ExtractFacesModel::extractRemainingFaces()
     const unsigned partId = faceSelection.getPartId();
     if (partId == 0 || !sdf::SdfManager::Exists<vtl::layout::Part>(partId))
         return 0;
-    return guarded("extract the remaining faces", [&] {
+    return guardedExtraction("extract the remaining faces", [&] {
         std::set<std::pair<unsigned, unsigned>> picked;
         for (const auto& face : faceSelection.getFaces())
             picked.emplace(face.bodyId, face.faceIndex);

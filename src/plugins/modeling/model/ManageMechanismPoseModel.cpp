@@ -23,7 +23,7 @@ namespace plugin::modeling {
 
 namespace {
 
-using vtl::broker::SignalBrokerPrivate;
+using PoseModelBroker = vtl::broker::SignalBrokerPrivate;
 
 // The nominal values of a stored pose, in element order. A joint state for
 // a joint the mechanism does not have (its index changed since) is skipped
@@ -56,7 +56,7 @@ QString valueText(const QList<double>& values)
 
 // Qt calls the invokables and the broker handlers: nothing escapes into it.
 template <typename Step>
-void guarded(const QString& what, Step step)
+void guardedPoseStep(const QString& what, Step step)
 {
     try {
         step();
@@ -89,12 +89,12 @@ void ManageMechanismPoseModel::disconnectBroker()
 
 void ManageMechanismPoseModel::setMechanismId(int id)
 {
-    guarded(tr("Reading the mechanism's poses"), [&] { loadPoses(id); });
+    guardedPoseStep(tr("Reading the mechanism's poses"), [&] { loadPoses(id); });
 }
 
 void ManageMechanismPoseModel::onOpenPane(QVariantList args)
 {
-    guarded(tr("Opening the pose pane"), [&] {
+    guardedPoseStep(tr("Opening the pose pane"), [&] {
         if (args.size() != 1)
             throw std::invalid_argument("the pose pane takes one argument, the mechanism's id");
         const int id = args.front().toInt();
@@ -134,11 +134,11 @@ void ManageMechanismPoseModel::loadPoses(int id)
     }
     endResetModel();
     if (mechanismId != 0) {
-        auto* broker = SignalBrokerPrivate::inst();
+        auto* broker = PoseModelBroker::inst();
         brokerConnections = {
-            connect(broker, &SignalBrokerPrivate::mechanismPoseModified, this, &ManageMechanismPoseModel::onPoseModified),
-            connect(broker, &SignalBrokerPrivate::mechanismPoseRemoved, this, &ManageMechanismPoseModel::onPoseRemoved),
-            connect(broker, &SignalBrokerPrivate::mechanismPoseAdded, this, &ManageMechanismPoseModel::onPoseAdded),
+            connect(broker, &PoseModelBroker::mechanismPoseModified, this, &ManageMechanismPoseModel::onPoseModified),
+            connect(broker, &PoseModelBroker::mechanismPoseRemoved, this, &ManageMechanismPoseModel::onPoseRemoved),
+            connect(broker, &PoseModelBroker::mechanismPoseAdded, this, &ManageMechanismPoseModel::onPoseAdded),
         };
     }
     if (oldId != mechanismId || id != 0)
@@ -195,7 +195,7 @@ const ManageMechanismPoseModel::PoseRow& ManageMechanismPoseModel::commonRow(int
 
 void ManageMechanismPoseModel::modifyHomePose(QList<double> newJointValues)
 {
-    guarded(tr("Changing the home pose"), [&] {
+    guardedPoseStep(tr("Changing the home pose"), [&] {
         if (poses.isEmpty())
             throw std::logic_error("no mechanism is loaded");
         vtl::CommandManager::inst()->pushInternal(
@@ -205,7 +205,7 @@ void ManageMechanismPoseModel::modifyHomePose(QList<double> newJointValues)
 
 void ManageMechanismPoseModel::createCommonPose(QString name, QList<double> jointValues)
 {
-    guarded(tr("Adding the pose"), [&] {
+    guardedPoseStep(tr("Adding the pose"), [&] {
         if (poses.isEmpty())
             throw std::logic_error("no mechanism is loaded");
         vtl::CommandManager::inst()->pushInternal(
@@ -215,7 +215,7 @@ void ManageMechanismPoseModel::createCommonPose(QString name, QList<double> join
 
 void ManageMechanismPoseModel::modifyCommonPose(int selectedIndex, QString poseName, QList<double> jointValues)
 {
-    guarded(tr("Changing the pose"), [&] {
+    guardedPoseStep(tr("Changing the pose"), [&] {
         const PoseRow& row = commonRow(selectedIndex);
         vtl::CommandManager::inst()->pushInternal(new ModifyMechanismCommonPoseCommand(
             unsigned(mechanismId), unsigned(selectedIndex), row.name, poseName, row.jointValues, jointValues));
@@ -224,7 +224,7 @@ void ManageMechanismPoseModel::modifyCommonPose(int selectedIndex, QString poseN
 
 void ManageMechanismPoseModel::removeCommonPose(int selectedIndex)
 {
-    guarded(tr("Removing the pose"), [&] {
+    guardedPoseStep(tr("Removing the pose"), [&] {
         const PoseRow& row = commonRow(selectedIndex);
         vtl::CommandManager::inst()->pushInternal(
             new RemoveMechanismCommonPoseCommand(unsigned(mechanismId), unsigned(selectedIndex), row.name, row.jointValues));
@@ -239,7 +239,7 @@ void ManageMechanismPoseModel::onPoseAdded(uint id, uint poseIndex, const QList<
 {
     if (int(id) != mechanismId)
         return;
-    guarded(tr("Showing the new pose"), [&] {
+    guardedPoseStep(tr("Showing the new pose"), [&] {
         if (poseIndex < 1 || poseIndex > uint(poses.size())) {
             vtl::AppLogger::inst().warn("pose list: added row " + std::to_string(poseIndex) + " out of step, read again");
             loadPoses(mechanismId);
@@ -256,7 +256,7 @@ void ManageMechanismPoseModel::onPoseModified(uint id, uint poseIndex, const QLi
 {
     if (int(id) != mechanismId)
         return;
-    guarded(tr("Showing the changed pose"), [&] {
+    guardedPoseStep(tr("Showing the changed pose"), [&] {
         if (poseIndex >= uint(poses.size())) {
             vtl::AppLogger::inst().warn("pose list: changed row " + std::to_string(poseIndex) + " out of step, read again");
             loadPoses(mechanismId);
@@ -276,7 +276,7 @@ void ManageMechanismPoseModel::onPoseRemoved(uint id, uint poseIndex)
 {
     if (int(id) != mechanismId)
         return;
-    guarded(tr("Showing the removed pose"), [&] {
+    guardedPoseStep(tr("Showing the removed pose"), [&] {
         if (poseIndex < 1 || poseIndex >= uint(poses.size())) {
             vtl::AppLogger::inst().warn("pose list: removed row " + std::to_string(poseIndex) + " out of step, read again");
             loadPoses(mechanismId);

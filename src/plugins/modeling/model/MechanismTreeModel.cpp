@@ -11,22 +11,22 @@ namespace plugin::modeling {
 
 namespace {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
+using MechanismTreeItem = vtl::gui::TreeItem;
+using MechanismItemType = vtl::gui::TreeItemType;
 
-const QString kOk = QStringLiteral("OK");
-const QString kNotOk = QStringLiteral("notOK");
+const QString kTreeOk = QStringLiteral("OK");
+const QString kTreeNotOk = QStringLiteral("notOK");
 
-constexpr int kLinkType = int(TreeItemType::Link);
-constexpr int kPartType = int(TreeItemType::Part);
-constexpr int kAssemblyType = int(TreeItemType::Assembly);
-constexpr int kLinksType = int(TreeItemType::Links);
-constexpr int kJointsType = int(TreeItemType::Joints);
-constexpr int kFramesType = int(TreeItemType::Frames);
-constexpr int kJointType = int(TreeItemType::Joint);
-constexpr int kDependenciesType = int(TreeItemType::Dependencies);
-constexpr int kDependencyType = int(TreeItemType::Dependency);
-constexpr int kFrameType = int(TreeItemType::Frame);
+constexpr int kLinkType = int(MechanismItemType::Link);
+constexpr int kPartType = int(MechanismItemType::Part);
+constexpr int kAssemblyType = int(MechanismItemType::Assembly);
+constexpr int kLinksType = int(MechanismItemType::Links);
+constexpr int kJointsType = int(MechanismItemType::Joints);
+constexpr int kFramesType = int(MechanismItemType::Frames);
+constexpr int kJointType = int(MechanismItemType::Joint);
+constexpr int kDependenciesType = int(MechanismItemType::Dependencies);
+constexpr int kDependencyType = int(MechanismItemType::Dependency);
+constexpr int kFrameType = int(MechanismItemType::Frame);
 
 }  // namespace
 
@@ -40,23 +40,23 @@ QString MechanismTreeModel::PlainName(const QString& text)
     return (cut < 0 ? text : text.left(cut)).trimmed();
 }
 
-TreeItem* MechanismTreeModel::append(TreeItem* parent, const QString& text, int type, std::optional<unsigned> id)
+MechanismTreeItem* MechanismTreeModel::append(MechanismTreeItem* parent, const QString& text, int type, std::optional<unsigned> id)
 {
-    return appendItem(parent, text, static_cast<TreeItemType>(type), id);
+    return appendItem(parent, text, static_cast<MechanismItemType>(type), id);
 }
 
-TreeItem* MechanismTreeModel::row(unsigned id) const
+MechanismTreeItem* MechanismTreeModel::row(unsigned id) const
 {
     return storage().getItem(id);
 }
 
-void MechanismTreeModel::setStatus(TreeItem* item, const QString& status)
+void MechanismTreeModel::setStatus(MechanismTreeItem* item, const QString& status)
 {
     if (item)
         controller().setItemStatus(item, status);
 }
 
-void MechanismTreeModel::expand(TreeItem* item)
+void MechanismTreeModel::expand(MechanismTreeItem* item)
 {
     if (item)
         emit expandTreeNode(indexFromItem(item));
@@ -65,16 +65,16 @@ void MechanismTreeModel::expand(TreeItem* item)
 void MechanismTreeModel::initTree(const QString& name, int kind, unsigned mechanismId)
 {
     QString framesTitle;
-    QString framesStatus = kNotOk;
+    QString framesStatus = kTreeNotOk;
     switch (kind) {
-    case int(TreeItemType::Manipulator):
+    case int(MechanismItemType::Manipulator):
         framesTitle = tr("Wrist Frame");
         break;
-    case int(TreeItemType::Device):
+    case int(MechanismItemType::Device):
         framesTitle = tr("Device Frames");
-        framesStatus = kOk;
+        framesStatus = kTreeOk;
         break;
-    case int(TreeItemType::Tool):
+    case int(MechanismItemType::Tool):
         framesTitle = tr("Tooldata");
         break;
     default:
@@ -82,13 +82,13 @@ void MechanismTreeModel::initTree(const QString& name, int kind, unsigned mechan
     }
     mechanism = append(rootItem(), name, kind, mechanismId);
     links = append(mechanism, tr("Links"), kLinksType, std::nullopt);
-    setStatus(links, kNotOk);
+    setStatus(links, kTreeNotOk);
     joints = append(mechanism, tr("Joints"), kJointsType, std::nullopt);
-    setStatus(joints, kNotOk);
+    setStatus(joints, kTreeNotOk);
     frames = append(mechanism, framesTitle, kFramesType, std::nullopt);
     setStatus(frames, framesStatus);
     dependencies = append(mechanism, tr("Dependencies"), kDependenciesType, std::nullopt);
-    setStatus(dependencies, kOk);
+    setStatus(dependencies, kTreeOk);
     expand(links);
 }
 
@@ -108,18 +108,18 @@ void MechanismTreeModel::setMechanismRowType(int kind)
 {
     if (!mechanism)
         return;
-    controller().setItemType(*this, mechanism->getId(), static_cast<TreeItemType>(kind));
-    if (kind == int(TreeItemType::Manipulator)) {
+    controller().setItemType(*this, mechanism->getId(), static_cast<MechanismItemType>(kind));
+    if (kind == int(MechanismItemType::Manipulator)) {
         frames->setText(tr("Wrist Frame"));
-    } else if (kind == int(TreeItemType::Device)) {
+    } else if (kind == int(MechanismItemType::Device)) {
         frames->setText(tr("Device Frames"));
-        setStatus(frames, kOk);
-    } else if (kind == int(TreeItemType::Tool)) {
+        setStatus(frames, kTreeOk);
+    } else if (kind == int(MechanismItemType::Tool)) {
         frames->setText(tr("Tooldata"));
     }
 }
 
-void MechanismTreeModel::fillLink(TreeItem* item, const Link& link)
+void MechanismTreeModel::fillLink(MechanismTreeItem* item, const Link& link)
 {
     for (unsigned id : link.geometryIds) {
         const sdf::SdfObject* object = sdf::SdfManager::Get(id);
@@ -139,12 +139,12 @@ void MechanismTreeModel::updateLinkRow(const Link& link, unsigned linkId)
 {
     const int position = row(linkId)->row();
     controller().removeItem(*this, linkId);
-    fillLink(insertItem(links, link.name, TreeItemType::Link, unsigned(position), linkId), link);
+    fillLink(insertItem(links, link.name, MechanismItemType::Link, unsigned(position), linkId), link);
 }
 
 void MechanismTreeModel::markBaseLinkRow(unsigned linkId)
 {
-    TreeItem* item = row(linkId);
+    MechanismTreeItem* item = row(linkId);
     controller().setItemName(*this, linkId, item->getText() + QStringLiteral(" (BaseLink)"));
 }
 
@@ -158,15 +158,15 @@ void MechanismTreeModel::setLinksStatus(const QString& status)
     setStatus(links, status);
 }
 
-void MechanismTreeModel::appendLinkReference(TreeItem* parent, unsigned linkId, const QString& suffix)
+void MechanismTreeModel::appendLinkReference(MechanismTreeItem* parent, unsigned linkId, const QString& suffix)
 {
-    const TreeItem* link = row(linkId);
-    TreeItem* reference = append(parent, PlainName(link->getText()) + suffix, link->getItemType(), std::nullopt);
+    const MechanismTreeItem* link = row(linkId);
+    MechanismTreeItem* reference = append(parent, PlainName(link->getText()) + suffix, link->getItemType(), std::nullopt);
     if (autoExpand && suffix == QStringLiteral(" (Child link)"))
         expand(reference);
 }
 
-void MechanismTreeModel::fillJoint(TreeItem* item, const Joint& joint, bool oldJ3)
+void MechanismTreeModel::fillJoint(MechanismTreeItem* item, const Joint& joint, bool oldJ3)
 {
     QString text = joint.name;
     if (joint.isActive)
@@ -202,20 +202,20 @@ void MechanismTreeModel::removeJointRow(unsigned jointId)
 
 void MechanismTreeModel::addFrameRow(const FrameData& frame, unsigned frameId)
 {
-    TreeItem* item = append(frames, frame.name, kFrameType, frameId);
-    const TreeItem* link = row(frame.parentLinkId);
-    TreeItem* reference = append(item, link->getText(), link->getItemType(), std::nullopt);
-    setStatus(frames, kOk);
+    MechanismTreeItem* item = append(frames, frame.name, kFrameType, frameId);
+    const MechanismTreeItem* link = row(frame.parentLinkId);
+    MechanismTreeItem* reference = append(item, link->getText(), link->getItemType(), std::nullopt);
+    setStatus(frames, kTreeOk);
     if (autoExpand)
         expand(reference);
 }
 
 void MechanismTreeModel::updateFrameRow(const FrameData& frame, unsigned frameId)
 {
-    TreeItem* item = row(frameId);
+    MechanismTreeItem* item = row(frameId);
     removeChildRows(item);
-    const TreeItem* link = row(frame.parentLinkId);
-    TreeItem* reference = append(item, link->getText(), link->getItemType(), std::nullopt);
+    const MechanismTreeItem* link = row(frame.parentLinkId);
+    MechanismTreeItem* reference = append(item, link->getText(), link->getItemType(), std::nullopt);
     item->setText(frame.name);
     if (autoExpand)
         expand(reference);
@@ -237,18 +237,18 @@ void MechanismTreeModel::clearFrameRows()
         const unsigned id = frames->child(frames->childCount() - 1)->getId();
         removeRow(id);
     }
-    setStatus(frames, kNotOk);
+    setStatus(frames, kTreeNotOk);
 }
 
-void MechanismTreeModel::fillDependency(TreeItem* item, const Dependency& dependency)
+void MechanismTreeModel::fillDependency(MechanismTreeItem* item, const Dependency& dependency)
 {
     item->setText(PlainName(row(dependency.jointId)->getText()));
     for (unsigned lead : dependency.leadJointIds) {
-        const TreeItem* joint = row(lead);
+        const MechanismTreeItem* joint = row(lead);
         append(item, PlainName(joint->getText()) + QStringLiteral("(Lead Joint)"), joint->getItemType(),
                std::nullopt);
     }
-    setStatus(dependencies, kOk);
+    setStatus(dependencies, kTreeOk);
     if (autoExpand)
         expand(item);
 }
@@ -269,7 +269,7 @@ void MechanismTreeModel::removeDependencyRow(unsigned dependencyId)
     removeRow(dependencyId);
 }
 
-void MechanismTreeModel::removeChildRows(TreeItem* item)
+void MechanismTreeModel::removeChildRows(MechanismTreeItem* item)
 {
     const int count = item->childCount();
     if (count == 0)
@@ -283,9 +283,9 @@ void MechanismTreeModel::removeChildRows(TreeItem* item)
 
 void MechanismTreeModel::removeRow(unsigned id)
 {
-    TreeItem* item = row(id);
+    MechanismTreeItem* item = row(id);
     removeChildRows(item);
-    TreeItem* group = item->parentItem();
+    MechanismTreeItem* group = item->parentItem();
     const int position = item->row();
     beginRemoveRows(indexFromItem(group), position, position);
     storage().unregisterItem(id);

@@ -37,14 +37,14 @@ gp_Pnt pnt(const Point& p)
     return gp_Pnt(p.x, p.y, p.z);
 }
 
-gp_Quaternion quaternion(const Orientation& o)
+gp_Quaternion quaternionOf(const Orientation& o)
 {
     return gp_Quaternion(o.q2, o.q3, o.q4, o.q1);
 }
 
 // The kernel's failures become standard exceptions at this boundary.
 template <typename Build>
-TopoDS_Shape guarded(const char* what, Build&& build)
+TopoDS_Shape guardedPrimitive(const char* what, Build&& build)
 {
     try {
         TopoDS_Shape shape = build();
@@ -59,7 +59,7 @@ TopoDS_Shape guarded(const char* what, Build&& build)
     }
 }
 
-TopoDS_Shape polygon(const std::vector<gp_Pnt>& points, bool closed)
+TopoDS_Shape polygonShape(const std::vector<gp_Pnt>& points, bool closed)
 {
     BRepBuilderAPI_MakePolygon maker;
     for (const gp_Pnt& point : points)
@@ -73,33 +73,33 @@ TopoDS_Shape polygon(const std::vector<gp_Pnt>& points, bool closed)
 
 TopoDS_Shape Box(double length, double width, double height)
 {
-    return guarded("box", [&] { return TopoDS_Shape(BRepPrimAPI_MakeBox(length, width, height).Solid()); });
+    return guardedPrimitive("box", [&] { return TopoDS_Shape(BRepPrimAPI_MakeBox(length, width, height).Solid()); });
 }
 
 TopoDS_Shape Cone(double radius, double height)
 {
-    return guarded("cone", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCone(radius, 0, height).Solid()); });
+    return guardedPrimitive("cone", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCone(radius, 0, height).Solid()); });
 }
 
 TopoDS_Shape Cylinder(double radius, double height)
 {
-    return guarded("cylinder", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(radius, height).Solid()); });
+    return guardedPrimitive("cylinder", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(radius, height).Solid()); });
 }
 
 TopoDS_Shape Sphere(double radius)
 {
-    return guarded("sphere", [&] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(radius).Solid()); });
+    return guardedPrimitive("sphere", [&] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(radius).Solid()); });
 }
 
 TopoDS_Shape Line(const Point& start, const Point& end)
 {
-    return guarded("line", [&] { return TopoDS_Shape(BRepBuilderAPI_MakeEdge(pnt(start), pnt(end)).Edge()); });
+    return guardedPrimitive("line", [&] { return TopoDS_Shape(BRepBuilderAPI_MakeEdge(pnt(start), pnt(end)).Edge()); });
 }
 
 TopoDS_Shape Circle(const Point& centre, const Orientation& orientation, double radius)
 {
-    return guarded("circle", [&] {
-        const gp_Vec normal = quaternion(orientation).Multiply(gp_Vec(0, 0, 1));
+    return guardedPrimitive("circle", [&] {
+        const gp_Vec normal = quaternionOf(orientation).Multiply(gp_Vec(0, 0, 1));
         const gce_MakeCirc circle(pnt(centre), gp_Dir(normal), radius);
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
     });
@@ -107,7 +107,7 @@ TopoDS_Shape Circle(const Point& centre, const Orientation& orientation, double 
 
 TopoDS_Shape Arc(const Point& start, const Point& middle, const Point& end)
 {
-    return guarded("arc", [&] {
+    return guardedPrimitive("arc", [&] {
         const GC_MakeArcOfCircle arc(pnt(start), pnt(middle), pnt(end));
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
     });
@@ -115,7 +115,7 @@ TopoDS_Shape Arc(const Point& start, const Point& middle, const Point& end)
 
 TopoDS_Shape ThreePointCircle(const Point& first, const Point& second, const Point& third)
 {
-    return guarded("circle", [&] {
+    return guardedPrimitive("circle", [&] {
         const gce_MakeCirc circle(pnt(first), pnt(second), pnt(third));
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
     });
@@ -123,15 +123,15 @@ TopoDS_Shape ThreePointCircle(const Point& first, const Point& second, const Poi
 
 TopoDS_Shape Rectangle(const Point& start, const Orientation& orientation, double length, double width)
 {
-    return guarded("rectangle", [&] {
+    return guardedPrimitive("rectangle", [&] {
         const gp_Pnt s = pnt(start);
-        const TopoDS_Shape wire = polygon({s, gp_Pnt(s.X() + length, s.Y(), s.Z()),
+        const TopoDS_Shape wire = polygonShape({s, gp_Pnt(s.X() + length, s.Y(), s.Z()),
                                            gp_Pnt(s.X() + length, s.Y() + width, s.Z()),
                                            gp_Pnt(s.X(), s.Y() + width, s.Z())},
                                           true);
         gp_Vec axis;
         double angle = 0;
-        quaternion(orientation).GetVectorAndAngle(axis, angle);
+        quaternionOf(orientation).GetVectorAndAngle(axis, angle);
         if (std::abs(angle) < 1e-12 || axis.Magnitude() < 1e-12)
             return wire;
         gp_Trsf rotation;
@@ -142,7 +142,7 @@ TopoDS_Shape Rectangle(const Point& start, const Orientation& orientation, doubl
 
 TopoDS_Shape Ellipse(const Point& centre, const Point& majorAxisEnd, double minorRadius, double tolerance)
 {
-    return guarded("ellipse", [&] {
+    return guardedPrimitive("ellipse", [&] {
         const gp_Pnt c = pnt(centre);
         const gp_Vec major(c, pnt(majorAxisEnd));
         const double a = major.Magnitude();
@@ -160,7 +160,7 @@ TopoDS_Shape Ellipse(const Point& centre, const Point& majorAxisEnd, double mino
 TopoDS_Shape EllipticalArc(const Point& centre, const Point& majorAxisEnd, const Point& minorAxisEnd,
                            double startAngle, double endAngle)
 {
-    return guarded("elliptical arc", [&] {
+    return guardedPrimitive("elliptical arc", [&] {
         const gp_Pnt c = pnt(centre);
         const gp_Pnt m = pnt(majorAxisEnd);
         const gp_Pnt n = pnt(minorAxisEnd);
@@ -178,23 +178,23 @@ TopoDS_Shape Polygon(const Point& centre, const Point& firstVertex, unsigned ver
 {
     if (vertices < 3)
         throw std::invalid_argument("a polygon needs at least 3 vertices");
-    return guarded("polygon", [&] {
+    return guardedPrimitive("polygon", [&] {
         const gp_Ax1 axis(pnt(centre), gp_Dir(0, 0, 1));
         const double step = 2 * std::numbers::pi / vertices;
         std::vector<gp_Pnt> points{pnt(firstVertex)};
         for (unsigned i = 1; i < vertices; ++i)
             points.push_back(points.front().Rotated(axis, step * i));
-        return polygon(points, true);
+        return polygonShape(points, true);
     });
 }
 
 TopoDS_Shape Polyline(bool closed, const std::vector<Point>& points)
 {
-    return guarded("polyline", [&] {
+    return guardedPrimitive("polyline", [&] {
         std::vector<gp_Pnt> list;
         for (const Point& point : points)
             list.push_back(pnt(point));
-        return polygon(list, closed);
+        return polygonShape(list, closed);
     });
 }
 
@@ -205,7 +205,7 @@ TopoDS_Shape Spline(bool closed, const std::vector<Point>& points)
         throw std::invalid_argument("a spline needs at least 2 points");
     if (n == 2)
         return Line(points[0], points[1]);
-    return guarded("spline", [&] {
+    return guardedPrimitive("spline", [&] {
         std::vector<gp_Pnt> poles;
         for (const Point& point : points)
             poles.push_back(pnt(point));

@@ -28,7 +28,7 @@ void setTitle(const QString& title)
 
 // A write that emits only when the text changes.
 template <typename Model, typename Signal>
-void store(Model* model, QString& field, const QString& value, Signal signal)
+void storeObjectText(Model* model, QString& field, const QString& value, Signal signal)
 {
     if (field == value)
         return;
@@ -45,7 +45,7 @@ CreateDiskModel::CreateDiskModel(QObject* parent) : QObject(parent)
 
 void CreateDiskModel::setPartName(const QString& name)
 {
-    store(this, partName, name, &CreateDiskModel::partNameChanged);
+    storeObjectText(this, partName, name, &CreateDiskModel::partNameChanged);
 }
 
 void CreateDiskModel::onOpenPane(QVariantList)
@@ -62,7 +62,7 @@ CreateEmptyPartModel::CreateEmptyPartModel(QObject* parent) : QObject(parent)
 
 void CreateEmptyPartModel::setPartName(const QString& name)
 {
-    store(this, partName, name, &CreateEmptyPartModel::partNameChanged);
+    storeObjectText(this, partName, name, &CreateEmptyPartModel::partNameChanged);
 }
 
 void CreateEmptyPartModel::onOpenPane(QVariantList)
@@ -79,7 +79,7 @@ CreateAssemblyModel::CreateAssemblyModel(QObject* parent) : QObject(parent)
 
 void CreateAssemblyModel::setAssemblyName(const QString& name)
 {
-    store(this, assemblyName, name, &CreateAssemblyModel::assemblyNameChanged);
+    storeObjectText(this, assemblyName, name, &CreateAssemblyModel::assemblyNameChanged);
 }
 
 void CreateAssemblyModel::onOpenPane(QVariantList)

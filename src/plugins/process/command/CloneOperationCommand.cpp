@@ -23,9 +23,8 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::task::Operation;
 
-bool holdsOperations(const Operation& operation)
+bool holdsOperations(const vtl::task::Operation& operation)
 {
     return operation.isType(sdf::ObjectType::CompoundOperation) || operation.isType(sdf::ObjectType::ProcessOperation);
 }
@@ -52,7 +51,7 @@ CloneOperationCommand::CloneOperationCommand(QObject* receiver)
 
 CloneOperationCommand::CloneOperationCommand(unsigned operationId)
 {
-    Operation* source = Lookup<Operation>(operationId, "operation");
+    vtl::task::Operation* source = Lookup<vtl::task::Operation>(operationId, "operation");
     const unsigned parentId = source->parentId();
     const unsigned newId = sdf::SdfManager::GenerateNextId();
     // The copy follows its source among the parent's children.
@@ -60,7 +59,7 @@ CloneOperationCommand::CloneOperationCommand(unsigned operationId)
     top = copyOf(*source, newId, parentId, index);
 }
 
-CloneOperationCommand::OperationCopy CloneOperationCommand::copyOf(Operation& source, unsigned newId,
+CloneOperationCommand::OperationCopy CloneOperationCommand::copyOf(vtl::task::Operation& source, unsigned newId,
                                                                    unsigned parentId, unsigned index)
 {
     OperationCopy copy;
@@ -83,7 +82,7 @@ CloneOperationCommand::OperationCopy CloneOperationCommand::copyOf(Operation& so
     if (holdsOperations(source)) {
         unsigned childIndex = 0;
         for (const unsigned childId : source.getObjChildren()) {
-            Operation* child = Lookup<Operation>(childId, "operation");
+            vtl::task::Operation* child = Lookup<vtl::task::Operation>(childId, "operation");
             copy.children.push_back(copyOf(*child, sdf::SdfManager::GenerateNextId(), newId, childIndex++));
         }
     }
@@ -121,9 +120,9 @@ void CloneOperationCommand::apply(const OperationCopy& copy)
 {
     const auto element = copy.element->clone();
     copy.holder->append(element);
-    Operation* operation = nullptr;
+    vtl::task::Operation* operation = nullptr;
     try {
-        operation = Operation::Create(element);
+        operation = vtl::task::Operation::Create(element);
     } catch (...) {
         element->removeFromParent();
         throw;
@@ -133,7 +132,7 @@ void CloneOperationCommand::apply(const OperationCopy& copy)
         throw std::logic_error("Operation creation failed");
     }
     if (copy.parentId != 0)
-        Lookup<Operation>(copy.parentId, "operation")->addObjChildWithSdf(copy.newId, copy.index);
+        Lookup<vtl::task::Operation>(copy.parentId, "operation")->addObjChildWithSdf(copy.newId, copy.index);
     if (copy.path) {
         auto* task = Lookup<vtl::task::Task>(copy.path->taskId, "task");
         for (const auto& target : copy.path->targets)
@@ -167,7 +166,7 @@ void CloneOperationCommand::removeVisuals(const OperationCopy& copy)
 void CloneOperationCommand::redo()
 {
     apply(top);
-    vtl::broker::SignalBroker::operationAdded(Lookup<Operation>(top.newId, "operation"));
+    vtl::broker::SignalBroker::operationAdded(Lookup<vtl::task::Operation>(top.newId, "operation"));
 }
 
 void CloneOperationCommand::undo()

@@ -17,7 +17,7 @@ namespace plugin::process {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("plugin::process::ConvertToMoveCCommand", text); }
+QString convertTr(const char* text) { return QCoreApplication::translate("plugin::process::ConvertToMoveCCommand", text); }
 
 vtl::task::MoveInst* moveOf(std::uint32_t id)
 {
@@ -42,24 +42,24 @@ ConvertToMoveCCommand::~ConvertToMoveCCommand() = default;
 QString ConvertToMoveCCommand::Refusal(const std::vector<std::uint32_t>& ids)
 {
     if (ids.size() != 2)
-        return tr("Select exactly two move instructions to convert them to a circular move.");
+        return convertTr("Select exactly two move instructions to convert them to a circular move.");
     const vtl::task::MoveInst* first = moveOf(ids[0]);
     const vtl::task::MoveInst* second = moveOf(ids[1]);
     using sdf::ObjectType;
     // The circle and end points must be robot targets.
     if (!first || !second || !(first->isType(ObjectType::MoveL) || first->isType(ObjectType::MoveJ)) ||
         !second->isMoveInst() || second->isType(ObjectType::MoveAbsJ))
-        return tr("Only a linear or joint move followed by a move to a robot target can be converted to a "
+        return convertTr("Only a linear or joint move followed by a move to a robot target can be converted to a "
                   "circular move.");
     if (!first->getWObjItem() || !second->getWObjItem())
-        return tr("Both moves need a work object to be converted to a circular move.");
+        return convertTr("Both moves need a work object to be converted to a circular move.");
     const vtl::task::Path* path = first->getPath();
     if (!path || path != second->getPath())
-        return tr("The two moves must belong to the same path.");
+        return convertTr("The two moves must belong to the same path.");
     const auto a = std::int64_t(path->getChildIndex(ids[0]));
     const auto b = std::int64_t(path->getChildIndex(ids[1]));
     if (std::abs(a - b) != 1)
-        return tr("The two moves must follow each other in their path.");
+        return convertTr("The two moves must follow each other in their path.");
     return {};
 }
 

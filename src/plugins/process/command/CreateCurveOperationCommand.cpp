@@ -27,7 +27,6 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::process::TargetPose;
 
 constexpr int kLinear = 0;
 constexpr int kJoint = 1;
@@ -80,7 +79,7 @@ QString toQString(const std::string& text)
 
 CreateCurveOperationCommand::CreateCurveOperationCommand(
     unsigned operationId, unsigned taskId, std::vector<std::shared_ptr<vtl::task::MfgShape>> shapes,
-    std::unique_ptr<vtl::task::ProcessParams> params, std::vector<std::vector<TargetPose>> targetPoses,
+    std::unique_ptr<vtl::task::ProcessParams> params, std::vector<std::vector<vtl::process::TargetPose>> targetPoses,
     const vtl::process::PathGenParams& pathGen, const vtl::process::EntryAndExitParams& entryExit,
     const vtl::process::ApproachRetractParams& approachRetract, const std::string& name, unsigned parentId,
     unsigned index, bool featureOperations)
@@ -105,7 +104,7 @@ CreateCurveOperationCommand::CreateCurveOperationCommand(
     CheckMoveData(*task, data);
     std::set<unsigned> speeds;
     for (const auto& poses : m_targetPoses) {
-        for (const TargetPose& pose : poses) {
+        for (const vtl::process::TargetPose& pose : poses) {
             if (pose.moveType != kLinear && pose.moveType != kJoint && pose.moveType != kCircular)
                 throw std::logic_error("invalid motion type");
             if (pose.speedId != 0)
@@ -153,10 +152,10 @@ std::vector<unsigned> CreateCurveOperationCommand::operationIds() const
     return m_operationIds.empty() ? std::vector<unsigned>{m_operationId} : m_operationIds;
 }
 
-void CreateCurveOperationCommand::reserve(unsigned pathId, const std::vector<TargetPose>& poses)
+void CreateCurveOperationCommand::reserve(unsigned pathId, const std::vector<vtl::process::TargetPose>& poses)
 {
     PathReservation& ids = m_reserved[pathId];
-    for (const TargetPose& pose : poses) {
+    for (const vtl::process::TargetPose& pose : poses) {
         ids.instructions.push_back(sdf::SdfManager::GenerateNextId());
         ids.targets.push_back(sdf::SdfManager::GenerateNextId());
         if (pose.moveType == kCircular)
@@ -196,16 +195,16 @@ void CreateCurveOperationCommand::keepTargetNames(const std::vector<NamedPose>& 
         }
     };
     // The poses in the order each path's reservation took its target ids.
-    const auto name = [&](unsigned pathId, const std::vector<TargetPose>& poses) {
+    const auto name = [&](unsigned pathId, const std::vector<vtl::process::TargetPose>& poses) {
         auto target = m_reserved.at(pathId).targets.begin();
-        for (const TargetPose& pose : poses) {
+        for (const vtl::process::TargetPose& pose : poses) {
             match(*target++, pose.pose);
             if (pose.moveType == kCircular)
                 match(*target++, pose.viaPose);
         }
     };
     if (m_pathGen.mergePaths && m_operationIds.empty()) {
-        std::vector<TargetPose> all;
+        std::vector<vtl::process::TargetPose> all;
         for (const auto& poses : m_targetPoses)
             all.insert(all.end(), poses.begin(), poses.end());
         name(m_pathIds.front(), all);
@@ -216,7 +215,7 @@ void CreateCurveOperationCommand::keepTargetNames(const std::vector<NamedPose>& 
 }
 
 void CreateCurveOperationCommand::buildPath(vtl::task::Task& task, vtl::task::PathOperation& owner, unsigned pathId,
-                                            const std::vector<TargetPose>& poses)
+                                            const std::vector<vtl::process::TargetPose>& poses)
 {
     vtl::task::Path* path = vtl::task::Path::Build(&task, pathId, owner.getId());
     owner.addPath(pathId);
@@ -229,7 +228,7 @@ void CreateCurveOperationCommand::buildPath(vtl::task::Task& task, vtl::task::Pa
             path->insertInstruction<vtl::task::ActionInst>(at, id, std::nullopt, wireText(kind), "");
         });
     };
-    for (const TargetPose& pose : poses) {
+    for (const vtl::process::TargetPose& pose : poses) {
         if (pose.actionBefore != 0)
             action(pose.actionBefore);
         const auto keptName = [this](unsigned id) {
@@ -284,7 +283,7 @@ void CreateCurveOperationCommand::redo()
     auto* operation = vtl::task::ProcessOperation::Build(m_operationId, m_taskId, m_name, m_parentId, m_index,
                                                          m_params.get(), m_pathGen, m_entryExit, m_approachRetract);
     if (m_pathGen.mergePaths) {
-        std::vector<TargetPose> all;
+        std::vector<vtl::process::TargetPose> all;
         for (const auto& poses : m_targetPoses)
             all.insert(all.end(), poses.begin(), poses.end());
         buildPath(*task, *operation, m_pathIds.front(), all);

@@ -26,9 +26,9 @@ namespace plugin::process {
 
 namespace {
 
-constexpr int Circular = 2;
+constexpr int kCircularShape = 2;
 
-vtl::task::FeatureOperation* featureOperation(unsigned id)
+vtl::task::FeatureOperation* editedFeatureOperation(unsigned id)
 {
     return Lookup<vtl::task::FeatureOperation>(id, "feature operation");
 }
@@ -44,7 +44,7 @@ EditFeatureOperationCommand::EditFeatureOperationCommand(unsigned operationId,
       m_targetPoses(std::move(targetPoses)),
       m_params(params)
 {
-    vtl::task::FeatureOperation* operation = featureOperation(operationId);
+    vtl::task::FeatureOperation* operation = editedFeatureOperation(operationId);
     if (!operation->hasPath())
         throw std::logic_error("feature operation " + operation->getName() + " has no path");
     m_taskId = operation->taskId();
@@ -60,7 +60,7 @@ EditFeatureOperationCommand::EditFeatureOperationCommand(unsigned operationId,
         if (pose.actionBefore != 0)
             m_instructionIds.push_back(sdf::SdfManager::GenerateNextId());
         reserveTarget();
-        if (pose.moveType == Circular)
+        if (pose.moveType == kCircularShape)
             reserveTarget();
         m_instructionIds.push_back(sdf::SdfManager::GenerateNextId());
         if (pose.actionAfter != 0)
@@ -71,7 +71,7 @@ EditFeatureOperationCommand::EditFeatureOperationCommand(unsigned operationId,
 void EditFeatureOperationCommand::setShape(const std::shared_ptr<vtl::task::FeatureShape>& shape) const
 {
     if (sdf::SdfManager::Exists(m_operationId))
-        featureOperation(m_operationId)->setFeatureShape(shape);
+        editedFeatureOperation(m_operationId)->setFeatureShape(shape);
 }
 
 vtl::task::Path* EditFeatureOperationCommand::path() const
@@ -123,7 +123,7 @@ void EditFeatureOperationCommand::redo()
         const MoveData data{pose.speedId != 0 ? static_cast<unsigned>(pose.speedId) : m_params.speed, m_params.zone,
                             m_params.tooldata, m_params.workobject};
         vtl::task::MoveInst* move =
-            pose.moveType == Circular
+            pose.moveType == kCircularShape
                 ? InsertMove(*path, index, moveId, sdf::ObjectType::MoveC, end, build(pose.viaPose), data)
                 : InsertMove(*path, index, moveId, sdf::ObjectType::MoveL, end, 0, data);
         MarkGenerated(*move);

@@ -23,8 +23,6 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::task::MoveInst;
-using vtl::task::Path;
 
 void checkCounts(std::size_t poses, std::size_t others, const char* what)
 {
@@ -35,7 +33,7 @@ void checkCounts(std::size_t poses, std::size_t others, const char* what)
 
 // Reserves a target id and an instruction id per pose, in that order, and
 // expresses each pose in the frame.
-void reserve(const std::vector<vtl::rob::Pose>& poses, const std::vector<vtl::rob::ExtJoint>* extJoints,
+void reserveTargets(const std::vector<vtl::rob::Pose>& poses, const std::vector<vtl::rob::ExtJoint>* extJoints,
              const vtl::rob::Pose& frame, std::vector<unsigned>& targetIds, std::vector<unsigned>& instructionIds,
              std::vector<vtl::rob::RobTarget>& targets)
 {
@@ -51,7 +49,7 @@ void reserve(const std::vector<vtl::rob::Pose>& poses, const std::vector<vtl::ro
 }
 
 // Builds the targets and then the moves at the path's end; returns the moves.
-std::vector<MoveInst*> appendMoves(Path& path, const std::vector<unsigned>& targetIds,
+std::vector<vtl::task::MoveInst*> appendMoves(vtl::task::Path& path, const std::vector<unsigned>& targetIds,
                                    const std::vector<unsigned>& instructionIds,
                                    const std::vector<vtl::rob::RobTarget>& targets,
                                    const std::vector<std::string>& comments, sdf::ObjectType type,
@@ -61,11 +59,11 @@ std::vector<MoveInst*> appendMoves(Path& path, const std::vector<unsigned>& targ
     for (std::size_t i = 0; i < targetIds.size(); ++i)
         BuildTarget(*task, targetIds[i], targets[i]);
     const auto first = static_cast<unsigned>(path.size());
-    std::vector<MoveInst*> moves;
+    std::vector<vtl::task::MoveInst*> moves;
     moves.reserve(instructionIds.size());
     for (std::size_t i = 0; i < instructionIds.size(); ++i) {
         const auto index = first + static_cast<unsigned>(i);
-        MoveInst* move = InsertMove(path, index, instructionIds[i], type, targetIds[i], 0, data);
+        vtl::task::MoveInst* move = InsertMove(path, index, instructionIds[i], type, targetIds[i], 0, data);
         if (!comments.empty() && !comments[i].empty())
             move->setComment(comments[i]);
         vtl::broker::SignalBroker::instructionAdded(move, &path, index);
@@ -110,21 +108,21 @@ void CreateMoveInstructionsCommand::prepare(const std::vector<vtl::rob::Pose>& p
 {
     checkCounts(poses.size(), m_comments.size(), "comment");
     CheckLinearOrJoint(m_motionType);
-    const Path* path = Lookup<Path>(m_pathId, "path");
+    const vtl::task::Path* path = Lookup<vtl::task::Path>(m_pathId, "path");
     CheckMoveData(*Lookup<vtl::task::Task>(path->getTaskId(), "task"), m_data);
-    reserve(poses, extJoints, ObjectFrameWorldPose(m_data.wobj), m_targetIds, m_instructionIds, m_targets);
+    reserveTargets(poses, extJoints, ObjectFrameWorldPose(m_data.wobj), m_targetIds, m_instructionIds, m_targets);
 }
 
 void CreateMoveInstructionsCommand::redo()
 {
-    Path* path = Lookup<Path>(m_pathId, "path");
-    MoveInst* previous = path->getLastMoveInstruction().value_or(nullptr);
-    const std::vector<MoveInst*> moves =
+    vtl::task::Path* path = Lookup<vtl::task::Path>(m_pathId, "path");
+    vtl::task::MoveInst* previous = path->getLastMoveInstruction().value_or(nullptr);
+    const std::vector<vtl::task::MoveInst*> moves =
         appendMoves(*path, m_targetIds, m_instructionIds, m_targets, m_comments, m_motionType, m_data);
     // One call after all moves exist, each paired with the move before it.
-    std::vector<std::tuple<MoveInst*, MoveInst*, std::uint32_t>> visuals;
+    std::vector<std::tuple<vtl::task::MoveInst*, vtl::task::MoveInst*, std::uint32_t>> visuals;
     visuals.reserve(moves.size());
-    for (MoveInst* move : moves) {
+    for (vtl::task::MoveInst* move : moves) {
         visuals.emplace_back(previous, move, move->getWObjItem()->oframe()->getId());
         previous = move;
     }
@@ -134,7 +132,7 @@ void CreateMoveInstructionsCommand::redo()
 
 void CreateMoveInstructionsCommand::undo()
 {
-    RemoveInstructions(*Lookup<Path>(m_pathId, "path"), m_instructionIds, m_targetIds);
+    RemoveInstructions(*Lookup<vtl::task::Path>(m_pathId, "path"), m_instructionIds, m_targetIds);
 }
 
 CreateEmptyPathCommand::CreateEmptyPathCommand(unsigned operationId, QUndoCommand* parent)
@@ -157,7 +155,7 @@ void CreateEmptyPathCommand::redo()
     if (!operation->isType(sdf::ObjectType::ProcessSubOperation) &&
         !operation->isType(sdf::ObjectType::GenericOperation))
         throw std::logic_error("wrong operation type");
-    Path* path = Path::Build(operation->task(), m_pathId, m_operationId);
+    vtl::task::Path* path = vtl::task::Path::Build(operation->task(), m_pathId, m_operationId);
     operation->addPath(m_pathId);
     if (auto* scene = vtl::visual::Scene::Get())
         scene->addPath(path);
@@ -174,21 +172,21 @@ ReplacePathCommand::ReplacePathCommand(const std::vector<vtl::rob::Pose>& poses,
                                        unsigned pathId, unsigned speeddataId, unsigned zonedataId, unsigned wobjId,
                                        unsigned tooldataId, sdf::ObjectType motionType)
     : m_pathId(pathId),
-      m_old(*Lookup<Path>(pathId, "path")),
+      m_old(*Lookup<vtl::task::Path>(pathId, "path")),
       m_data{speeddataId, zonedataId, tooldataId, wobjId},
       m_motionType(motionType),
       m_comments(std::move(comments))
 {
     checkCounts(poses.size(), m_comments.size(), "comment");
     CheckLinearOrJoint(motionType);
-    Path* path = Lookup<Path>(pathId, "path");
+    vtl::task::Path* path = Lookup<vtl::task::Path>(pathId, "path");
     CheckMoveData(*Lookup<vtl::task::Task>(path->getTaskId(), "task"), m_data);
-    reserve(poses, nullptr, ObjectFrameWorldPose(wobjId), m_targetIds, m_instructionIds, m_targets);
+    reserveTargets(poses, nullptr, ObjectFrameWorldPose(wobjId), m_targetIds, m_instructionIds, m_targets);
 }
 
 void ReplacePathCommand::redo()
 {
-    Path* path = Lookup<Path>(m_pathId, "path");
+    vtl::task::Path* path = Lookup<vtl::task::Path>(m_pathId, "path");
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removePathVisual(m_pathId);
     m_old.takeOut(*path);
@@ -198,7 +196,7 @@ void ReplacePathCommand::redo()
 
 void ReplacePathCommand::undo()
 {
-    Path* path = Lookup<Path>(m_pathId, "path");
+    vtl::task::Path* path = Lookup<vtl::task::Path>(m_pathId, "path");
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removePathVisual(m_pathId);
     RemoveInstructions(*path, m_instructionIds, m_targetIds);
@@ -208,7 +206,7 @@ void ReplacePathCommand::undo()
 
 void ReplacePathCommand::refreshViews()
 {
-    Path* path = Lookup<Path>(m_pathId, "path");
+    vtl::task::Path* path = Lookup<vtl::task::Path>(m_pathId, "path");
     if (auto* scene = vtl::visual::Scene::Get())
         scene->addPath(path);
     if (auto* model = vtl::gui::StationDataModel::Get())

@@ -23,24 +23,23 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::task::Operation;
 
 // Appends the element and builds the operation; on failure the element
 // leaves again.
-Operation* createOperation(const std::shared_ptr<sdf::Element>& holder, const std::shared_ptr<sdf::Element>& element)
+vtl::task::Operation* createOperationFrom(const std::shared_ptr<sdf::Element>& holder, const std::shared_ptr<sdf::Element>& element)
 {
     holder->append(element);
     try {
-        return Operation::Create(element);
+        return vtl::task::Operation::Create(element);
     } catch (...) {
         element->removeFromParent();
         throw;
     }
 }
 
-Operation* requireParent(unsigned parentId)
+vtl::task::Operation* requireParent(unsigned parentId)
 {
-    Operation* parent = Lookup<Operation>(parentId, "operation");
+    vtl::task::Operation* parent = Lookup<vtl::task::Operation>(parentId, "operation");
     if (!parent->isType(sdf::ObjectType::CompoundOperation) && !parent->isType(sdf::ObjectType::ProcessOperation))
         throw std::logic_error("operation " + std::to_string(parentId) + " cannot hold operations");
     return parent;
@@ -55,7 +54,7 @@ DeleteOperationCommand::DeleteOperationCommand(QObject* receiver)
 
 DeleteOperationCommand::DeleteOperationCommand(unsigned operationId) : m_operationId(operationId)
 {
-    Operation* operation = Lookup<Operation>(operationId, "operation");
+    vtl::task::Operation* operation = Lookup<vtl::task::Operation>(operationId, "operation");
     if (operation->hasParent())
         m_index = operation->getIndex();
     m_taskId = operation->taskId();
@@ -63,7 +62,7 @@ DeleteOperationCommand::DeleteOperationCommand(unsigned operationId) : m_operati
     collect(*operation);
 }
 
-void DeleteOperationCommand::collect(Operation& operation)
+void DeleteOperationCommand::collect(vtl::task::Operation& operation)
 {
     if (auto* owner = dynamic_cast<vtl::task::PathOperation*>(&operation); owner && owner->hasPath()) {
         vtl::task::Path* path = owner->getPath();
@@ -80,7 +79,7 @@ void DeleteOperationCommand::collect(Operation& operation)
     }
     if (operation.isType(sdf::ObjectType::CompoundOperation) || operation.isType(sdf::ObjectType::ProcessOperation)) {
         for (const unsigned childId : operation.getObjChildren()) {
-            Operation* child = Lookup<Operation>(childId, "operation");
+            vtl::task::Operation* child = Lookup<vtl::task::Operation>(childId, "operation");
             m_children.push_back(child->getElement()->clone());
             collect(*child);
         }
@@ -103,10 +102,10 @@ void DeleteOperationCommand::undo()
         m_taskId != 0 ? Lookup<vtl::task::Task>(m_taskId, "task")->getElement() : vtl::task::StationElement();
     // Children first: the operation's own element lists them.
     for (const auto& child : m_children)
-        createOperation(holder, child->clone());
-    Operation* operation = createOperation(holder, m_element->clone());
+        createOperationFrom(holder, child->clone());
+    vtl::task::Operation* operation = createOperationFrom(holder, m_element->clone());
     if (operation->hasParent())
-        Lookup<Operation>(operation->parentId(), "operation")->addObjChildWithSdf(m_operationId, m_index);
+        Lookup<vtl::task::Operation>(operation->parentId(), "operation")->addObjChildWithSdf(m_operationId, m_index);
 
     auto* scene = vtl::visual::Scene::Get();
     for (const KeptPath& kept : m_paths) {
@@ -132,7 +131,7 @@ void DeleteOperationCommand::undo()
 void OperationDraft::build(unsigned task, const std::string& name, const char* type, unsigned parent)
 {
     auto* owner = Lookup<vtl::task::Task>(task, "task");
-    Operation* holder = parent != 0 ? requireParent(parent) : nullptr;
+    vtl::task::Operation* holder = parent != 0 ? requireParent(parent) : nullptr;
     taskId = task;
     parentId = parent;
     taskElement = owner->getElement();
@@ -146,9 +145,9 @@ void OperationDraft::build(unsigned task, const std::string& name, const char* t
     }
 }
 
-Operation* OperationDraft::add() const
+vtl::task::Operation* OperationDraft::add() const
 {
-    Operation* operation = createOperation(taskElement, element);
+    vtl::task::Operation* operation = createOperationFrom(taskElement, element);
     if (parentId != 0) {
         try {
             requireParent(parentId)->addObjChildWithSdf(operationId, index);
@@ -188,7 +187,7 @@ CreateCompoundOperationCommand::CreateCompoundOperationCommand(unsigned taskId, 
     // Anything but a compound operation of the same task leaves the new one
     // at the task's top level.
     if (parentId != 0) {
-        auto* parent = sdf::SdfManager::Exists(parentId) ? sdf::SdfManager::Get<Operation>(parentId) : nullptr;
+        auto* parent = sdf::SdfManager::Exists(parentId) ? sdf::SdfManager::Get<vtl::task::Operation>(parentId) : nullptr;
         if (!parent || !parent->isType(sdf::ObjectType::CompoundOperation) || parent->taskId() != taskId)
             parentId = 0;
     }

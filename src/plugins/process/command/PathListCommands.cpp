@@ -9,7 +9,6 @@
 
 namespace plugin::process {
 
-using vtl::task::EdgeMfgShape;
 
 PathListMoveCommand::PathListMoveCommand(PathListModel* model, int from, int to) : model(model), from(from), to(to) {}
 PathListMoveCommand::~PathListMoveCommand() = default;
@@ -68,7 +67,7 @@ void PathListSortCommand::undo() { model->reorderPaths(oldOrder); }
 void PathListSortCommand::redo() { model->reorderPaths(newOrder); }
 
 PathListReplaceMfgShapeCommand::PathListReplaceMfgShapeCommand(PathListModel* model, int pathNumber,
-                                                               EdgeMfgShape before, EdgeMfgShape after)
+                                                               vtl::task::EdgeMfgShape before, vtl::task::EdgeMfgShape after)
     : model(model), pathNumber(pathNumber), before(std::move(before)), after(std::move(after))
 {
 }
@@ -76,7 +75,7 @@ PathListReplaceMfgShapeCommand::~PathListReplaceMfgShapeCommand() = default;
 void PathListReplaceMfgShapeCommand::undo() { model->replaceMfgShape(pathNumber, before); }
 void PathListReplaceMfgShapeCommand::redo() { model->replaceMfgShape(pathNumber, after); }
 
-PathListAddCommand::PathListAddCommand(PathListModel* model, std::vector<EdgeMfgShape> shapes)
+PathListAddCommand::PathListAddCommand(PathListModel* model, std::vector<vtl::task::EdgeMfgShape> shapes)
     : model(model), row(model->rowCount()), shapes(std::move(shapes))
 {
     for (std::size_t i = 0; i < this->shapes.size(); ++i) {
@@ -89,7 +88,7 @@ void PathListAddCommand::undo() { model->removePaths(row, int(shapes.size())); }
 void PathListAddCommand::redo() { model->insertPaths(row, shapes, pathNumbers, visualIds); }
 
 PathListAddVectorCommand::PathListAddVectorCommand(PathListModel* model, int pathNumber,
-                                                   EdgeMfgShape::PathPoint point)
+                                                   vtl::task::EdgeMfgShape::PathPoint point)
     : model(model), pathNumber(pathNumber), point(point)
 {
 }
@@ -100,7 +99,7 @@ void PathListAddVectorCommand::redo()
     const int row = model->rowOfPath(pathNumber);
     if (row < 0)
         return;
-    EdgeMfgShape shape = model->getMfgShapes()[row];
+    vtl::task::EdgeMfgShape shape = model->getMfgShapes()[row];
     if (added) {
         shape.insertVectorRaw(point, *added);
     } else {
@@ -120,7 +119,7 @@ void PathListAddVectorCommand::undo()
     const int row = model->rowOfPath(pathNumber);
     if (row < 0 || !added)
         return;
-    EdgeMfgShape shape = model->getMfgShapes()[row];
+    vtl::task::EdgeMfgShape shape = model->getMfgShapes()[row];
     if (!shape.removeVector(point, 1e-6))
         return;
     model->setVectorsOfPath(row, std::move(shape));
@@ -137,8 +136,8 @@ void PathListRemoveVectorCommand::redo()
     const int row = model->rowOfPath(pathNumber);
     if (row < 0 || removed.empty())
         return;
-    EdgeMfgShape shape = model->getMfgShapes()[row];
-    std::vector<EdgeMfgShape::PathPoint> points;
+    vtl::task::EdgeMfgShape shape = model->getMfgShapes()[row];
+    std::vector<vtl::task::EdgeMfgShape::PathPoint> points;
     for (const auto& entry : removed)
         points.push_back(entry.first);
     if (!shape.removeVectors(points, 1e-6))
@@ -151,7 +150,7 @@ void PathListRemoveVectorCommand::undo()
     const int row = model->rowOfPath(pathNumber);
     if (row < 0)
         return;
-    EdgeMfgShape shape = model->getMfgShapes()[row];
+    vtl::task::EdgeMfgShape shape = model->getMfgShapes()[row];
     for (const auto& [at, vector] : removed)
         shape.insertVectorRaw(at, vector);
     model->setVectorsOfPath(row, std::move(shape));

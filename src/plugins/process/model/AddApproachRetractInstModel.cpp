@@ -14,14 +14,13 @@ namespace plugin::process {
 
 namespace {
 
-using sdf::ObjectType;
 using vtl::process::ApproachMotionType;
 
 constexpr const char* InitialSpeedName = "v150";
 constexpr const char* ClearanceSpeedName = "v100";
 constexpr const char* ApproachSpeedName = "v50";
 
-QVariant motionType(ObjectType type)
+QVariant motionTypeOf(sdf::ObjectType type)
 {
     return QVariant::fromValue(type);
 }
@@ -30,25 +29,25 @@ QVariant motionType(ObjectType type)
 // they name, so that comparisons and presets see one type.
 QVariant normalised(const QVariant& type)
 {
-    if (type.isValid() && type.metaType() != QMetaType::fromType<ObjectType>() &&
-        type.canConvert(QMetaType::fromType<ObjectType>()))
-        return motionType(type.value<ObjectType>());
+    if (type.isValid() && type.metaType() != QMetaType::fromType<sdf::ObjectType>() &&
+        type.canConvert(QMetaType::fromType<sdf::ObjectType>()))
+        return motionTypeOf(type.value<sdf::ObjectType>());
     return type;
 }
 
 ApproachMotionType recordType(const QVariant& type)
 {
-    const QMetaType objectType = QMetaType::fromType<ObjectType>();
+    const QMetaType objectType = QMetaType::fromType<sdf::ObjectType>();
     if (type.isValid() && type.canConvert(objectType)) {
         QVariant converted = type;
-        if (converted.convert(objectType) && converted.value<ObjectType>() == ObjectType::MoveL)
+        if (converted.convert(objectType) && converted.value<sdf::ObjectType>() == sdf::ObjectType::MoveL)
             return ApproachMotionType::MoveL;
     }
     return ApproachMotionType::MoveJ;
 }
 
 template <typename T>
-void assign(T& field, const T& value, AddApproachRetractInstModel* model, void (AddApproachRetractInstModel::*changed)())
+void assignApproachSetting(T& field, const T& value, AddApproachRetractInstModel* model, void (AddApproachRetractInstModel::*changed)())
 {
     if (field == value)
         return;
@@ -60,30 +59,30 @@ void assign(T& field, const T& value, AddApproachRetractInstModel* model, void (
 
 AddApproachRetractInstModel::AddApproachRetractInstModel(QObject* parent)
     : QObject(parent),
-      m_initialMotionType(motionType(ObjectType::MoveJ)),
-      m_clearanceMotionType(motionType(ObjectType::MoveL)),
-      m_approachMotionType(motionType(ObjectType::MoveL))
+      m_initialMotionType(motionTypeOf(sdf::ObjectType::MoveJ)),
+      m_clearanceMotionType(motionTypeOf(sdf::ObjectType::MoveL)),
+      m_approachMotionType(motionTypeOf(sdf::ObjectType::MoveL))
 {
 }
 
 QVariantList AddApproachRetractInstModel::allowedMotionTypes() const
 {
-    return {motionType(ObjectType::MoveJ), motionType(ObjectType::MoveL)};
+    return {motionTypeOf(sdf::ObjectType::MoveJ), motionTypeOf(sdf::ObjectType::MoveL)};
 }
 
 void AddApproachRetractInstModel::setInitialMotionType(const QVariant& type)
 {
-    assign(m_initialMotionType, normalised(type), this, &AddApproachRetractInstModel::initialMotionTypeChanged);
+    assignApproachSetting(m_initialMotionType, normalised(type), this, &AddApproachRetractInstModel::initialMotionTypeChanged);
 }
 
 void AddApproachRetractInstModel::setClearanceMotionType(const QVariant& type)
 {
-    assign(m_clearanceMotionType, normalised(type), this, &AddApproachRetractInstModel::clearanceMotionTypeChanged);
+    assignApproachSetting(m_clearanceMotionType, normalised(type), this, &AddApproachRetractInstModel::clearanceMotionTypeChanged);
 }
 
 void AddApproachRetractInstModel::setApproachMotionType(const QVariant& type)
 {
-    assign(m_approachMotionType, normalised(type), this, &AddApproachRetractInstModel::approachMotionTypeChanged);
+    assignApproachSetting(m_approachMotionType, normalised(type), this, &AddApproachRetractInstModel::approachMotionTypeChanged);
 }
 
 void AddApproachRetractInstModel::setInitialSpeed(uint id)
@@ -138,9 +137,9 @@ void AddApproachRetractInstModel::loadOperation(std::uint32_t id)
             return;
         const std::string name = e->asString(key);
         if (name == "MoveL")
-            field = motionType(ObjectType::MoveL);
+            field = motionTypeOf(sdf::ObjectType::MoveL);
         else if (name == "MoveJ")
-            field = motionType(ObjectType::MoveJ);
+            field = motionTypeOf(sdf::ObjectType::MoveJ);
     };
     const auto readSpeed = [&](const char* key, uint& field, const char* defaultName) {
         if (e->exists(key))

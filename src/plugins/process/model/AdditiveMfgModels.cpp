@@ -23,7 +23,7 @@ namespace plugin::process {
 
 namespace {
 
-void removePreviewFaces()
+void removeAdditivePreviewFaces()
 {
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removePreviewFaces();
@@ -41,7 +41,7 @@ AdditiveMfgModelBase::~AdditiveMfgModelBase()
     disconnect(treeConnection);
     // What the derived kinds' creators drew goes with the page.
     PreviewScene::Get().removePolylines();
-    removePreviewFaces();
+    removeAdditivePreviewFaces();
 }
 
 void AdditiveMfgModelBase::setLayerThickness(double value)
@@ -156,7 +156,7 @@ void AdditiveThinWallMfgModel::clearPreview()
 {
     creator.reset();
     setWarningText({});
-    removePreviewFaces();
+    removeAdditivePreviewFaces();
 }
 
 void AdditiveThinWallMfgModel::buildCreator()
@@ -175,7 +175,7 @@ void AdditiveThinWallMfgModel::buildCreator()
 void AdditiveThinWallMfgModel::preview()
 {
     setWarningText({});
-    removePreviewFaces();
+    removeAdditivePreviewFaces();
     if (!isGenerateEnabled())
         return;
     try {

@@ -33,13 +33,11 @@ namespace plugin::process {
 
 namespace {
 
-using IsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
-using StepoverType = vtl::gui::DriveSettingsModel::StepoverType;
-using MotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
-using vtl::geometry::BodyFace;
-using vtl::geometry::IsoCurve;
+using ContinuousIsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
+using ContinuousStepoverType = vtl::gui::DriveSettingsModel::StepoverType;
+using ContinuousMotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
 
-constexpr const char* Who = "ContinuousSurfaceIsoCurveMfgModel";
+constexpr const char* kContinuousIsoCurveWho = "ContinuousSurfaceIsoCurveMfgModel";
 
 double arcLength(const Adaptor3d_Curve& curve, double a, double b)
 {
@@ -48,12 +46,12 @@ double arcLength(const Adaptor3d_Curve& curve, double a, double b)
     return OccCall([&] { return GCPnts_AbscissaPoint::Length(curve, std::min(a, b), std::max(a, b)); });
 }
 
-bool isEmpty(const IsoCurve& piece) { return std::abs(piece.end - piece.start) <= 1e-6; }
+bool isEmptyPiece(const vtl::geometry::IsoCurve& piece) { return std::abs(piece.end - piece.start) <= 1e-6; }
 
-TopoDS_Face bodyFace(const BodyFace& face)
+TopoDS_Face continuousBodyFace(const vtl::geometry::BodyFace& face)
 {
     TopoDS_Face found;
-    if (!vtl::gui::LookupBodyFace(face.bodyId, face.faceIndex, found, Who))
+    if (!vtl::gui::LookupBodyFace(face.bodyId, face.faceIndex, found, kContinuousIsoCurveWho))
         throw std::runtime_error("face " + std::to_string(face.faceIndex) + " of body " +
                                  std::to_string(face.bodyId) + " is not there");
     return found;
@@ -66,8 +64,8 @@ opencascade::handle<BRepAdaptor_Surface> surfaceOf(const TopoDS_Face& face)
 
 // The pieces of `curve` inside the face, appended to the row from `entry`
 // on: the exit is the end the travel reaches. False when nothing lies inside.
-bool finishOn(const Adaptor3d_IsoCurve& curve, const BodyFace& face, const TopoDS_Face& shape, double entry,
-              double& exit, std::vector<IsoCurve>& row)
+bool finishOn(const Adaptor3d_IsoCurve& curve, const vtl::geometry::BodyFace& face, const TopoDS_Face& shape, double entry,
+              double& exit, std::vector<vtl::geometry::IsoCurve>& row)
 {
     std::vector<Adaptor3d_IsoCurve> pieces = vtl::geometry::TrimIsoCurveByFaceBoundary(curve, shape);
     if (pieces.empty())
@@ -160,18 +158,18 @@ void ContinuousSurfaceIsoCurveMfgModel::updateIso()
         PreviewScene::Get().removePreviewCurves();
         return;
     }
-    vtl::gui::Guarded(Who, "laying out the rows", [&] { regenerate(); });
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "laying out the rows", [&] { regenerate(); });
     emit generateEnabledChanged();
     if (rows.empty()) {
         PreviewScene::Get().removePreviewCurves();
         return;
     }
-    vtl::gui::Guarded(Who, "trimming the rows", [&] {
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "trimming the rows", [&] {
         retrim();
         if (getIsZigZag())
             toggleZigZag();
     });
-    vtl::gui::Guarded(Who, "drawing the preview", [&] { preview(); });
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "drawing the preview", [&] { preview(); });
 }
 
 void ContinuousSurfaceIsoCurveMfgModel::regenerate()
@@ -188,9 +186,9 @@ void ContinuousSurfaceIsoCurveMfgModel::regenerate()
 std::vector<Adaptor3d_IsoCurve> ContinuousSurfaceIsoCurveMfgModel::startCurves()
 {
     std::vector<Adaptor3d_IsoCurve> curves;
-    const BodyFace firstFace = faces.getFace();
+    const vtl::geometry::BodyFace firstFace = faces.getFace();
     const auto recorded = faces.faceIsoTypes.find(firstFace);
-    const IsoType imposed = recorded == faces.faceIsoTypes.end() ? IsoType::None : recorded->second;
+    const ContinuousIsoType imposed = recorded == faces.faceIsoTypes.end() ? ContinuousIsoType::None : recorded->second;
     if (vtl::gui::IsoDirectionOrderModel::IsU(imposed)) {
         direction = QStringLiteral("U");
         emit directionChanged();
@@ -200,14 +198,14 @@ std::vector<Adaptor3d_IsoCurve> ContinuousSurfaceIsoCurveMfgModel::startCurves()
     }
 
     const double stepover = driveSettingsModel->getStepover();
-    const StepoverType type = driveSettingsModel->getStepoverType();
+    const ContinuousStepoverType type = driveSettingsModel->getStepoverType();
     if (!std::isfinite(stepover) || stepover < 1e-12)
         return curves;
     // A count below one would step backwards without end.
-    if (type == StepoverType::Number && stepover < 1.0)
+    if (type == ContinuousStepoverType::Number && stepover < 1.0)
         return curves;
 
-    const TopoDS_Face face = bodyFace(firstFace);
+    const TopoDS_Face face = continuousBodyFace(firstFace);
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     OccCall([&] { BRepTools::UVBounds(face, umin, umax, vmin, vmax); });
     const auto surface = surfaceOf(face);
@@ -230,7 +228,7 @@ std::vector<Adaptor3d_IsoCurve> ContinuousSurfaceIsoCurveMfgModel::startCurves()
         return curves;
     const double usable = length - endOffset - startOffset;
     double step = stepover;
-    if (type == StepoverType::Number)
+    if (type == ContinuousStepoverType::Number)
         step = stepover != 1.0 ? usable / (stepover - 1.0) : 0.0;
 
     const double first = reference.FirstParameter();
@@ -252,7 +250,7 @@ std::vector<Adaptor3d_IsoCurve> ContinuousSurfaceIsoCurveMfgModel::startCurves()
         if (reverseOrderOn ? p < pEnd - 1e-6 : p > pEnd + 1e-6)
             break;
         curves.push_back(OccCall([&] { return Adaptor3d_IsoCurve(surface, startType, p); }));
-        if (type == StepoverType::Number && stepover == 1.0)
+        if (type == ContinuousStepoverType::Number && stepover == 1.0)
             break;
     }
     return curves;
@@ -261,22 +259,22 @@ std::vector<Adaptor3d_IsoCurve> ContinuousSurfaceIsoCurveMfgModel::startCurves()
 ContinuousSurfaceIsoCurveMfgModel::Row ContinuousSurfaceIsoCurveMfgModel::walk(const Adaptor3d_IsoCurve& start) const
 {
     Row row;
-    const std::vector<BodyFace>& chain = faces.getFaces();
-    auto imposedOn = [&](const BodyFace& face) {
+    const std::vector<vtl::geometry::BodyFace>& chain = faces.getFaces();
+    auto imposedOn = [&](const vtl::geometry::BodyFace& face) {
         const auto found = faces.faceIsoTypes.find(face);
-        return found == faces.faceIsoTypes.end() ? IsoType::None : found->second;
+        return found == faces.faceIsoTypes.end() ? ContinuousIsoType::None : found->second;
     };
     Adaptor3d_IsoCurve curve = start;
     double entry = 0.0;
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-        const BodyFace& here = chain[i];
-        const BodyFace& next = chain[i + 1];
+        const vtl::geometry::BodyFace& here = chain[i];
+        const vtl::geometry::BodyFace& next = chain[i + 1];
         if (!faces.containsCommonEdge(next))
             break;
         const vtl::gui::FaceSelectionModel::CommonEdge common = faces.getCommonEdge(next);
         if (common.curve.IsNull() || common.pcurveOnPrevious.IsNull() || common.pcurveOnFace.IsNull())
             break;
-        const TopoDS_Face hereFace = bodyFace(here);
+        const TopoDS_Face hereFace = continuousBodyFace(here);
         const auto line = vtl::geometry::CreateGeom2dLineFromIsoCurve(curve, curve.FirstParameter(),
                                                                       curve.LastParameter());
         const Geom2dAPI_InterCurveCurve crossing =
@@ -297,10 +295,10 @@ ContinuousSurfaceIsoCurveMfgModel::Row ContinuousSurfaceIsoCurveMfgModel::walk(c
             break;
         const double a = pieces.front().FirstParameter();
         const double b = pieces.back().LastParameter();
-        const IsoType imposed = imposedOn(here);
-        const bool reversed = imposed == IsoType::None
+        const ContinuousIsoType imposed = imposedOn(here);
+        const bool reversed = imposed == ContinuousIsoType::None
                                   ? std::abs(b - exit) > std::abs(a - exit)
-                                  : imposed == IsoType::NegativeV || imposed == IsoType::NegativeU;
+                                  : imposed == ContinuousIsoType::NegativeV || imposed == ContinuousIsoType::NegativeU;
         if (reversed)
             std::reverse(pieces.begin(), pieces.end());
         entry = reversed ? b : a;
@@ -311,14 +309,14 @@ ContinuousSurfaceIsoCurveMfgModel::Row ContinuousSurfaceIsoCurveMfgModel::walk(c
 
         // On across the edge, onto the iso curve of the next face through the
         // crossing that suits the chain.
-        const TopoDS_Face nextFace = bodyFace(next);
+        const TopoDS_Face nextFace = continuousBodyFace(next);
         const gp_Pnt2d across = common.pcurveOnFace->Value(onEdge);
         const auto surface = surfaceOf(nextFace);
         const Adaptor3d_IsoCurve constantU = OccCall([&] { return Adaptor3d_IsoCurve(surface, GeomAbs_IsoU, across.X()); });
         const Adaptor3d_IsoCurve constantV = OccCall([&] { return Adaptor3d_IsoCurve(surface, GeomAbs_IsoV, across.Y()); });
         bool takeV = false;
-        const IsoType imposedNext = imposedOn(next);
-        if (imposedNext == IsoType::None) {
+        const ContinuousIsoType imposedNext = imposedOn(next);
+        if (imposedNext == ContinuousIsoType::None) {
             const gp_Vec tu = unitTangent(constantU, across.Y());
             const gp_Vec tv = unitTangent(constantV, across.X());
             gp_Pnt point;
@@ -354,7 +352,7 @@ ContinuousSurfaceIsoCurveMfgModel::Row ContinuousSurfaceIsoCurveMfgModel::walk(c
 void ContinuousSurfaceIsoCurveMfgModel::retrim()
 {
     for (Row& row : rows)
-        for (IsoCurve& piece : row.pieces) {
+        for (vtl::geometry::IsoCurve& piece : row.pieces) {
             piece.start = piece.first;
             piece.end = piece.last;
         }
@@ -366,7 +364,7 @@ void ContinuousSurfaceIsoCurveMfgModel::retrim()
     for (Row& row : rows) {
         double front = range.usePercentage ? range.startCutPer * row.length : range.startCut;
         double back = range.usePercentage ? (1.0 - range.endCutPer) * row.length : range.endCut;
-        for (IsoCurve& piece : row.pieces) {
+        for (vtl::geometry::IsoCurve& piece : row.pieces) {
             const double a = arcLength(piece.curve, piece.first, piece.last);
             if (front > a - 1e-6) {
                 front -= a;
@@ -378,7 +376,7 @@ void ContinuousSurfaceIsoCurveMfgModel::retrim()
             break;
         }
         for (auto it = row.pieces.rbegin(); it != row.pieces.rend(); ++it) {
-            IsoCurve& piece = *it;
+            vtl::geometry::IsoCurve& piece = *it;
             const double a = arcLength(piece.curve, piece.start, piece.last);
             if (back > a) {
                 back -= a;
@@ -397,15 +395,15 @@ void ContinuousSurfaceIsoCurveMfgModel::toggleZigZag()
     for (std::size_t r = 1; r < rows.size(); r += 2) {
         auto& pieces = rows[r].pieces;
         std::reverse(pieces.begin(), pieces.end());
-        for (IsoCurve& piece : pieces)
-            if (!isEmpty(piece))
+        for (vtl::geometry::IsoCurve& piece : pieces)
+            if (!isEmptyPiece(piece))
                 std::swap(piece.start, piece.end);
     }
 }
 
 void ContinuousSurfaceIsoCurveMfgModel::cutRangeChanged()
 {
-    vtl::gui::Guarded(Who, "trimming the rows", [&] {
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "trimming the rows", [&] {
         if (getIsZigZag())
             toggleZigZag();
         retrim();
@@ -417,8 +415,8 @@ void ContinuousSurfaceIsoCurveMfgModel::cutRangeChanged()
 
 void ContinuousSurfaceIsoCurveMfgModel::switchMotionPattern()
 {
-    vtl::gui::Guarded(Who, "switching the motion pattern", [&] {
-        const bool zigZagOn = driveSettingsModel->getMotionPattern() == MotionPattern::ZigZag;
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "switching the motion pattern", [&] {
+        const bool zigZagOn = driveSettingsModel->getMotionPattern() == ContinuousMotionPattern::ZigZag;
         if (zigZagOn != getIsZigZag()) {
             setIsZigZag(zigZagOn);
             toggleZigZag();
@@ -429,11 +427,11 @@ void ContinuousSurfaceIsoCurveMfgModel::switchMotionPattern()
 
 void ContinuousSurfaceIsoCurveMfgModel::reverseDirection()
 {
-    vtl::gui::Guarded(Who, "reversing the rows", [&] {
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "reversing the rows", [&] {
         faces.reverse();
         for (Row& row : rows) {
             std::reverse(row.pieces.begin(), row.pieces.end());
-            for (IsoCurve& piece : row.pieces) {
+            for (vtl::geometry::IsoCurve& piece : row.pieces) {
                 std::swap(piece.first, piece.last);
                 std::swap(piece.start, piece.end);
             }
@@ -452,19 +450,19 @@ void ContinuousSurfaceIsoCurveMfgModel::reverseOrder()
         return;
     }
     std::reverse(rows.begin(), rows.end());
-    vtl::gui::Guarded(Who, "drawing the preview", [&] { preview(); });
+    vtl::gui::Guarded(kContinuousIsoCurveWho, "drawing the preview", [&] { preview(); });
 }
 
 void ContinuousSurfaceIsoCurveMfgModel::preview()
 {
     PreviewScene::Get().removePreviewCurves();
     auto points = std::make_unique<vtl::geometry::PointList>();
-    const IsoCurve* firstPiece = nullptr;
+    const vtl::geometry::IsoCurve* firstPiece = nullptr;
     std::optional<std::tuple<float, float, float>> previousEnd;
     for (const Row& row : rows) {
         std::optional<std::tuple<float, float, float>> rowStart;
-        for (const IsoCurve& piece : row.pieces) {
-            if (isEmpty(piece))
+        for (const vtl::geometry::IsoCurve& piece : row.pieces) {
+            if (isEmptyPiece(piece))
                 continue;
             if (!firstPiece)
                 firstPiece = &piece;
@@ -501,10 +499,10 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> ContinuousSurfaceIsoCurveMfgMo
     const unsigned anchor = faces.getPartId();
     for (const Row& row : rows) {
         std::vector<vtl::geometry::MfgVectors> chain;
-        for (const IsoCurve& piece : row.pieces) {
-            if (isEmpty(piece))
+        for (const vtl::geometry::IsoCurve& piece : row.pieces) {
+            if (isEmptyPiece(piece))
                 continue;
-            const TopoDS_Face face = bodyFace(piece.face);
+            const TopoDS_Face face = continuousBodyFace(piece.face);
             const TopoDS_Edge edge = vtl::geometry::CreateEdgeFromIsoCurve(
                 piece.curve, OccCall([&] { return BRep_Tool::Surface(face); }), piece.start, piece.end);
             vtl::geometry::MfgVectors vectors;

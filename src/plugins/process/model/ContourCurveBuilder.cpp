@@ -23,19 +23,19 @@ namespace plugin::process {
 
 namespace {
 
-using Edge = ContourCurveBuilder::Edge;
+using ContourEdge = ContourCurveBuilder::Edge;
 
 // The two crossed sides by code, in the forward direction; codes 0, 5, 10
 // and 15 start no curve.
 struct Pair
 {
-    Edge in, out;
+    ContourEdge in, out;
 };
 constexpr Pair StartPairs[16] = {
-    {Edge::L, Edge::L}, {Edge::L, Edge::B}, {Edge::R, Edge::B}, {Edge::R, Edge::L},
-    {Edge::T, Edge::R}, {Edge::L, Edge::L}, {Edge::T, Edge::B}, {Edge::T, Edge::L},
-    {Edge::L, Edge::T}, {Edge::B, Edge::T}, {Edge::L, Edge::L}, {Edge::R, Edge::T},
-    {Edge::L, Edge::R}, {Edge::B, Edge::R}, {Edge::L, Edge::B}, {Edge::L, Edge::L},
+    {ContourEdge::L, ContourEdge::L}, {ContourEdge::L, ContourEdge::B}, {ContourEdge::R, ContourEdge::B}, {ContourEdge::R, ContourEdge::L},
+    {ContourEdge::T, ContourEdge::R}, {ContourEdge::L, ContourEdge::L}, {ContourEdge::T, ContourEdge::B}, {ContourEdge::T, ContourEdge::L},
+    {ContourEdge::L, ContourEdge::T}, {ContourEdge::B, ContourEdge::T}, {ContourEdge::L, ContourEdge::L}, {ContourEdge::R, ContourEdge::T},
+    {ContourEdge::L, ContourEdge::R}, {ContourEdge::B, ContourEdge::R}, {ContourEdge::L, ContourEdge::B}, {ContourEdge::L, ContourEdge::L},
 };
 
 const char* const StartRefusals[16] = {"start cell should not be 0000", nullptr, nullptr, nullptr, nullptr,
@@ -43,24 +43,24 @@ const char* const StartRefusals[16] = {"start cell should not be 0000", nullptr,
                                        "start cell should not be 1010", nullptr, nullptr, nullptr, nullptr,
                                        "start cell should not be 1111"};
 
-Edge opposite(Edge e)
+ContourEdge opposite(ContourEdge e)
 {
     switch (e) {
-    case Edge::L: return Edge::R;
-    case Edge::R: return Edge::L;
-    case Edge::B: return Edge::T;
-    default: return Edge::B;
+    case ContourEdge::L: return ContourEdge::R;
+    case ContourEdge::R: return ContourEdge::L;
+    case ContourEdge::B: return ContourEdge::T;
+    default: return ContourEdge::B;
     }
 }
 
 // The side's two corners as index offsets from the cell, in table order.
-void corners(Edge side, int& ai, int& aj, int& bi, int& bj)
+void contourCorners(ContourEdge side, int& ai, int& aj, int& bi, int& bj)
 {
     switch (side) {
-    case Edge::L: ai = 0, aj = 0, bi = 0, bj = 1; break;
-    case Edge::R: ai = 1, aj = 0, bi = 1, bj = 1; break;
-    case Edge::B: ai = 0, aj = 0, bi = 1, bj = 0; break;
-    case Edge::T: ai = 0, aj = 1, bi = 1, bj = 1; break;
+    case ContourEdge::L: ai = 0, aj = 0, bi = 0, bj = 1; break;
+    case ContourEdge::R: ai = 1, aj = 0, bi = 1, bj = 1; break;
+    case ContourEdge::B: ai = 0, aj = 0, bi = 1, bj = 0; break;
+    case ContourEdge::T: ai = 0, aj = 1, bi = 1, bj = 1; break;
     }
 }
 
@@ -126,10 +126,10 @@ int ContourCurveBuilder::cellCode(std::int32_t i, std::int32_t j, double level) 
     return (v0 >= level ? 1 : 0) | (v1 >= level ? 2 : 0) | (v2 >= level ? 4 : 0) | (v3 >= level ? 8 : 0);
 }
 
-gp_Pnt2d ContourCurveBuilder::edgePoint(const GridPoint& cell, Edge side, double level) const
+gp_Pnt2d ContourCurveBuilder::edgePoint(const GridPoint& cell, ContourEdge side, double level) const
 {
     int ai = 0, aj = 0, bi = 0, bj = 0;
-    corners(side, ai, aj, bi, bj);
+    contourCorners(side, ai, aj, bi, bj);
     const std::int32_t ia = cell.uidx + ai, ja = cell.vidx + aj, ib = cell.uidx + bi, jb = cell.vidx + bj;
     const double ta = grid.get(ia, ja, EikonalBase::Unreached), tb = grid.get(ib, jb, EikonalBase::Unreached);
     const double t = (level - ta) / (tb - ta);
@@ -151,18 +151,18 @@ ContourCurveBuilder::Crossing ContourCurveBuilder::startEdgesReverse(const GridP
     return {forward.outEdge, forward.outPoint, forward.inEdge, forward.inPoint};
 }
 
-std::pair<Edge, gp_Pnt2d> ContourCurveBuilder::nextEdge(const GridPoint& cell, double level, Edge inEdge) const
+std::pair<ContourEdge, gp_Pnt2d> ContourCurveBuilder::nextEdge(const GridPoint& cell, double level, ContourEdge inEdge) const
 {
     const int code = cellCode(cell.uidx, cell.vidx, level);
-    Edge out = inEdge;
+    ContourEdge out = inEdge;
     switch (code) {
     case 0:
     case 15: throw std::logic_error("cell should not be 0000");
     case 5:
-        out = inEdge == Edge::L ? Edge::T : inEdge == Edge::R ? Edge::B : inEdge == Edge::B ? Edge::R : Edge::L;
+        out = inEdge == ContourEdge::L ? ContourEdge::T : inEdge == ContourEdge::R ? ContourEdge::B : inEdge == ContourEdge::B ? ContourEdge::R : ContourEdge::L;
         break;
     case 10:
-        out = inEdge == Edge::L ? Edge::B : inEdge == Edge::R ? Edge::T : inEdge == Edge::B ? Edge::L : Edge::R;
+        out = inEdge == ContourEdge::L ? ContourEdge::B : inEdge == ContourEdge::R ? ContourEdge::T : inEdge == ContourEdge::B ? ContourEdge::L : ContourEdge::R;
         break;
     default: {
         const Pair pair = StartPairs[code];
@@ -172,12 +172,12 @@ std::pair<Edge, gp_Pnt2d> ContourCurveBuilder::nextEdge(const GridPoint& cell, d
     return {out, edgePoint(cell, out, level)};
 }
 
-GridPoint ContourCurveBuilder::nextCell(const GridPoint& cell, Edge side)
+GridPoint ContourCurveBuilder::nextCell(const GridPoint& cell, ContourEdge side)
 {
     switch (side) {
-    case Edge::L: return {cell.uidx - 1, cell.vidx};
-    case Edge::R: return {cell.uidx + 1, cell.vidx};
-    case Edge::B: return {cell.uidx, cell.vidx - 1};
+    case ContourEdge::L: return {cell.uidx - 1, cell.vidx};
+    case ContourEdge::R: return {cell.uidx + 1, cell.vidx};
+    case ContourEdge::B: return {cell.uidx, cell.vidx - 1};
     default: return {cell.uidx, cell.vidx + 1};
     }
 }
@@ -209,7 +209,7 @@ ContourCurveBuilder::Points ContourCurveBuilder::traceContour(const GridPoint& s
     return finalPoints;
 }
 
-void ContourCurveBuilder::trace(GridPoint cell, Edge outEdge, gp_Pnt2d current, double level, Points& list)
+void ContourCurveBuilder::trace(GridPoint cell, ContourEdge outEdge, gp_Pnt2d current, double level, Points& list)
 {
     // Each step visits a new cell of a finite grid, so the walk ends.
     for (;;) {

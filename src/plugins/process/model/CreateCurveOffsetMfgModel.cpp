@@ -49,12 +49,12 @@ namespace plugin::process {
 
 namespace {
 
-constexpr const char* Who = "CreateCurveOffsetMfgModel";
+constexpr const char* kCurveOffsetWho = "CreateCurveOffsetMfgModel";
 using BaseCurveType = CreateCurveOffsetMfgModel::BaseCurveType;
 
 // The edge's parameter curve on the face when the face stores one; edges
 // this model builds on the face's surface are found through the surface.
-Handle(Geom2d_Curve) StoredCurveOnFace(const TopoDS_Edge& edge, const TopoDS_Face& face, double& first, double& last)
+opencascade::handle<Geom2d_Curve> StoredCurveOnFace(const TopoDS_Edge& edge, const TopoDS_Face& face, double& first, double& last)
 {
     Standard_Boolean stored = Standard_False;
     Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last, &stored);
@@ -235,7 +235,7 @@ void CreateCurveOffsetMfgModel::takeFace(std::uint32_t body, std::uint32_t index
     bodyId = body;
     faceIndex = index;
     TopoDS_Face picked;
-    if (!vtl::gui::LookupBodyFace(body, index, picked, Who)) {
+    if (!vtl::gui::LookupBodyFace(body, index, picked, kCurveOffsetWho)) {
         face.Nullify();
         return;
     }
@@ -278,7 +278,7 @@ void CreateCurveOffsetMfgModel::takePoint(std::uint32_t body, std::uint32_t inde
 
 void CreateCurveOffsetMfgModel::onFaceEdgeClicked(uint body, uint index)
 {
-    vtl::gui::Guarded(Who, "taking the clicked edge", [&] {
+    vtl::gui::Guarded(kCurveOffsetWho, "taking the clicked edge", [&] {
         auto* mouse = vtl::gui::MouseHandler::Get();
         if (!mouse)
             return;
@@ -494,7 +494,7 @@ void CreateCurveOffsetMfgModel::previewCurveOnSurface() { showFamily(false); }
 
 void CreateCurveOffsetMfgModel::previewCurvature()
 {
-    vtl::gui::Guarded(Who, "walking a line of principal curvature", [&] {
+    vtl::gui::Guarded(kCurveOffsetWho, "walking a line of principal curvature", [&] {
         if (!hasFace() || face.IsNull())
             return;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);

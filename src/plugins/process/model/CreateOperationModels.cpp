@@ -37,7 +37,7 @@ QString nextName(const char* base, uint taskId)
 }
 
 template <typename T>
-bool store(T& member, const T& value)
+bool storeOperationSetting(T& member, const T& value)
 {
     if (member == value)
         return false;
@@ -57,7 +57,7 @@ GenericOperationModel::GenericOperationModel(QObject* parent) : QObject(parent)
 
 void GenericOperationModel::setTaskId(uint value)
 {
-    if (!store(m_taskId, value))
+    if (!storeOperationSetting(m_taskId, value))
         return;
     emit taskIdChanged();
     m_opName = getNextName();
@@ -66,13 +66,13 @@ void GenericOperationModel::setTaskId(uint value)
 
 void GenericOperationModel::setOpName(const QString& value)
 {
-    if (store(m_opName, value))
+    if (storeOperationSetting(m_opName, value))
         emit opNameChanged();
 }
 
 void GenericOperationModel::setParentOperationName(const QString& value)
 {
-    if (store(m_parentName, value))
+    if (storeOperationSetting(m_parentName, value))
         emit parentOperationNameChanged();
 }
 
@@ -123,13 +123,13 @@ CreateCompoundOperationModel::CreateCompoundOperationModel(QObject* parent) : QO
 
 void CreateCompoundOperationModel::setTaskId(uint value)
 {
-    if (store(m_taskId, value))
+    if (storeOperationSetting(m_taskId, value))
         emit taskIdChanged();
 }
 
 void CreateCompoundOperationModel::setOpName(const QString& value)
 {
-    if (store(m_opName, value))
+    if (storeOperationSetting(m_opName, value))
         emit opNameChanged();
 }
 

@@ -42,7 +42,7 @@ namespace plugin::process {
 
 namespace {
 
-constexpr const char* Who = "FaceContouringMfgModel";
+constexpr const char* kFaceContouringWho = "FaceContouringMfgModel";
 constexpr double Largest = std::numeric_limits<double>::max();
 // How far a wire's area may lie from its level's and still belong to it.
 constexpr double AreaMargin = 1e-6;
@@ -50,7 +50,7 @@ constexpr double AreaMargin = 1e-6;
 constexpr double GroupDot = 0.5235987755982988;
 
 // The wires as polylines for the preview, in the faces' frame.
-std::unique_ptr<vtl::geometry::PointList> polylines(const std::vector<TopoDS_Wire>& wires)
+std::unique_ptr<vtl::geometry::PointList> contourPolylines(const std::vector<TopoDS_Wire>& wires)
 {
     auto points = std::make_unique<vtl::geometry::PointList>();
     for (const TopoDS_Wire& wire : wires) {
@@ -130,7 +130,7 @@ void FaceContouringMfgModel::facesChanged()
     contours.clear();
     faceShapes.clear();
     PreviewScene::Get().removePreviewCurves();
-    const bool collected = vtl::gui::Guarded(Who, "collecting the boundary wires", false, [&] {
+    const bool collected = vtl::gui::Guarded(kFaceContouringWho, "collecting the boundary wires", false, [&] {
         const auto& faces = faceSelection.getFaces();
         if (faces.size() == 1) {
             const TopoDS_Face& face = vtl::layout::Body::GetBodyFace(faces[0].bodyId, faces[0].faceIndex);
@@ -250,7 +250,7 @@ void FaceContouringMfgModel::refreshValidWires()
     emit validWireCountChanged();
     if (!validWires.empty() && faceSelection.hasFace())
         PreviewScene::Get().addPreviewCurvesWithDirection(faceSelection.getFaces().front().bodyId,
-                                                          polylines(validWires), {0, 0, 0});
+                                                          contourPolylines(validWires), {0, 0, 0});
 }
 
 std::shared_ptr<vtl::task::EdgeMfgShape> FaceContouringMfgModel::shapeOfWire(const TopoDS_Wire& wire) const
@@ -291,7 +291,7 @@ void FaceContouringMfgModel::buildContours()
         } catch (const std::exception& e) {
             // One edge without a normal leaves its wire out; the others still go.
             vtl::AppLogger::inst().warn(
-                std::string(Who) + ": a boundary wire gets no path: " + e.what());
+                std::string(kFaceContouringWho) + ": a boundary wire gets no path: " + e.what());
         }
         if (contour.shape)
             if (const auto vector = contour.shape->tryGetMfgVector(contour.shape->getStart())) {
@@ -335,7 +335,7 @@ void FaceContouringMfgModel::updatePathList()
         if (!contour.shape || !inBand(contour.area))
             continue;
         if (featureOperation) {
-            auto feature = vtl::gui::Guarded(Who, "building a feature shape", std::shared_ptr<vtl::task::FeatureShape>(),
+            auto feature = vtl::gui::Guarded(kFaceContouringWho, "building a feature shape", std::shared_ptr<vtl::task::FeatureShape>(),
                                              [&] {
                                                  return vtl::task::FeatureShapeBuilder::Create(
                                                      contour.wire, contour.startDirection,

@@ -40,7 +40,7 @@ GridPoint offset(const GridPoint& p, const GridPoint& by) { return {p.uidx + by.
 
 bool tracing() { return vtl::AppLogger::inst().isEnabled(vtl::LogLevel::trace); }
 
-void trace(const std::string& text) { vtl::AppLogger::inst().trace(text); }
+void traceDistanceField(const std::string& text) { vtl::AppLogger::inst().trace(text); }
 
 // OpenCASCADE's errors leave this code as standard ones.
 template <typename Body>
@@ -133,7 +133,7 @@ void EikonalBase::initAcceptedSet()
     std::sort(seeds.begin(), seeds.end(), [this](const GridPoint& a, const GridPoint& b) {
         return grid.index(a.uidx, a.vidx) < grid.index(b.uidx, b.vidx);
     });
-    trace("A set initialized\n");
+    traceDistanceField("A set initialized\n");
     logGrid("Grid value table:\n");
 }
 
@@ -207,7 +207,7 @@ void EikonalBase::initPoint(const gp_Pnt2d& p2, GeomAPI_ProjectPointOnCurve& pro
     isAccepted = 1;
     value = state == ExactIn ? d : state == ExactOn ? 0.0 : -d;
     if (tracing())
-        trace(vtl::common::format("A point initialized: {} {}\n", p2.X(), p2.Y()));
+        traceDistanceField(vtl::common::format("A point initialized: {} {}\n", p2.X(), p2.Y()));
 }
 
 void EikonalBase::classifyNodes()
@@ -505,19 +505,19 @@ void EikonalBase::logGrid(const char* header) const
 {
     if (!tracing())
         return;
-    trace(header);
+    traceDistanceField(header);
     char text[32];
     for (std::int32_t j = grid.jmax; j >= grid.jmin; --j) {
         for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
             const double v = grid.at(i, j);
             if (v < Unreached) {
                 std::snprintf(text, sizeof text, "%8.2f ", v);
-                trace(text);
+                traceDistanceField(text);
             } else {
-                trace("________ ");
+                traceDistanceField("________ ");
             }
         }
-        trace("\n");
+        traceDistanceField("\n");
     }
 }
 
@@ -530,7 +530,7 @@ void FastMarching::solve()
 {
     initAcceptedSet();
     initTrialSet();
-    trace("T set initialized\n");
+    traceDistanceField("T set initialized\n");
     logGrid("Grid value table:\n");
     propagate();
     logGrid("Grid value table:\n");
@@ -571,7 +571,7 @@ void FastMarching::relax(const GridPoint& node, double value)
 
 void FastMarching::propagate()
 {
-    trace("start propagate\n\n");
+    traceDistanceField("start propagate\n\n");
     while (!trial.empty()) {
         const TrialPoint top = trial.top();
         trial.pop();
@@ -589,27 +589,27 @@ void FastMarching::propagate()
             relax(m, top.value);
         }
     }
-    trace("propagate() finished");
+    traceDistanceField("propagate() finished");
 }
 
 void FastMarching::dumpAcceptedSet() const
 {
-    trace("A Set:");
-    forEachAccepted([this](std::int32_t i, std::int32_t j) { trace(vtl::common::format("{} {}: {}", i, j, value(i, j))); });
+    traceDistanceField("A Set:");
+    forEachAccepted([this](std::int32_t i, std::int32_t j) { traceDistanceField(vtl::common::format("{} {}: {}", i, j, value(i, j))); });
 }
 
 void FastMarching::dumpTrialSet() const
 {
-    trace("T Set:");
+    traceDistanceField("T Set:");
     auto copy = trial;
     while (!copy.empty()) {
         const TrialPoint p = copy.top();
         copy.pop();
-        trace(vtl::common::format("{} {} : {}, {}", p.uidx, p.vidx, p.value, value(p.uidx, p.vidx)));
+        traceDistanceField(vtl::common::format("{} {} : {}, {}", p.uidx, p.vidx, p.value, value(p.uidx, p.vidx)));
     }
 }
 
-void FastMarching::logFinalHeader() const { trace("Final grid value table:\n"); }
+void FastMarching::logFinalHeader() const { traceDistanceField("Final grid value table:\n"); }
 
 void FastMarching::previewAcceptedSet()
 {
@@ -698,27 +698,27 @@ void FastSweeping::logQueue() const
 {
     if (!tracing())
         return;
-    trace("Sweeping Queue:\n");
+    traceDistanceField("Sweeping Queue:\n");
     for (const GridPoint& p : std::deque<GridPoint>(queue))
-        trace(vtl::common::format("{} {}\n", p.uidx, p.vidx));
+        traceDistanceField(vtl::common::format("{} {}\n", p.uidx, p.vidx));
 }
 
 void FastSweeping::logLocks() const
 {
     if (!tracing())
         return;
-    trace("Lock table:\n");
+    traceDistanceField("Lock table:\n");
     char text[16];
     for (std::int32_t j = locks.jmax; j >= locks.jmin; --j) {
         for (std::int32_t i = locks.imin; i <= locks.imax; ++i) {
             if (locks.at(i, j)) {
                 std::snprintf(text, sizeof text, "%4d", 1);
-                trace(text);
+                traceDistanceField(text);
             } else {
-                trace("____");
+                traceDistanceField("____");
             }
         }
-        trace("\n");
+        traceDistanceField("\n");
     }
 }
 

@@ -26,7 +26,7 @@ QString typeText(vtl::task::FeatureShapeType type)
     }
 }
 
-vtl::task::FeatureOperation* featureOperation(unsigned id)
+vtl::task::FeatureOperation* featureOperationOf(unsigned id)
 {
     return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get<vtl::task::FeatureOperation>(id) : nullptr;
 }
@@ -53,7 +53,7 @@ void FeatureOperationModel::onOpenPane(QVariantList args)
 {
     if (args.isEmpty())
         return;
-    vtl::task::FeatureOperation* operation = featureOperation(args.front().toUInt());
+    vtl::task::FeatureOperation* operation = featureOperationOf(args.front().toUInt());
     if (!operation || !operation->hasFeatureShape())
         return;
     const vtl::task::FeatureShape& shape = *operation->getFeatureShape();
@@ -87,7 +87,7 @@ void FeatureOperationModel::onOpenPane(QVariantList args)
 void FeatureOperationModel::apply(QVector3D pos, QQuaternion rot)
 {
     try {
-        const vtl::task::FeatureOperation* operation = featureOperation(m_operationId);
+        const vtl::task::FeatureOperation* operation = featureOperationOf(m_operationId);
         if (!operation || !operation->hasFeatureShape())
             return;
         const vtl::rob::PoseTemplate<double> shown(

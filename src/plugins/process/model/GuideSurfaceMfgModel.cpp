@@ -34,9 +34,9 @@ namespace plugin::process {
 
 namespace {
 
-using IsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
+using GuideIsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
 
-bool Negative(IsoType type) { return type == IsoType::NegativeU || type == IsoType::NegativeV; }
+bool Negative(GuideIsoType type) { return type == GuideIsoType::NegativeU || type == GuideIsoType::NegativeV; }
 
 TopoDS_Edge InterpolateEdge(const std::vector<gp_Pnt>& points)
 {
@@ -170,8 +170,8 @@ void GuideSurfaceMfgModel::updateDriveCurves()
         const unsigned partId = faces.getPartId();
         scene.previewFace(guideFace, partId);
 
-        const IsoType direction = isoDirectionOrder.getDirection();
-        const IsoType order = isoDirectionOrder.getOrder();
+        const GuideIsoType direction = isoDirectionOrder.getDirection();
+        const GuideIsoType order = isoDirectionOrder.getOrder();
         vtl::geometry::MachiningRange whole;
         const vtl::geometry::IsoparametricCurvesGenerator generator(
             vtl::geometry::BodyFace(0, 0), guideFace, vtl::gui::IsoDirectionOrderModel::IsU(direction),

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double Tolerance = 1e-9;
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double trimCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 } // namespace
 
@@ -28,12 +28,12 @@ std::vector<std::pair<double, double>> PiecesInsidePolygon(const gp_Pnt2d& a, co
         const gp_Pnt2d& p = polygon[i];
         const gp_Pnt2d& q = polygon[(i + 1) % polygon.size()];
         const double ex = q.X() - p.X(), ey = q.Y() - p.Y();
-        const double denom = cross(dx, dy, ex, ey);
+        const double denom = trimCross(dx, dy, ex, ey);
         if (std::abs(denom) <= Tolerance)
             continue;  // parallel sides are not crossed
         const double wx = p.X() - a.X(), wy = p.Y() - a.Y();
-        const double t = cross(wx, wy, ex, ey) / denom;  // along a -> b, 0..1
-        const double s = cross(wx, wy, dx, dy) / denom;  // along the side, 0..1
+        const double t = trimCross(wx, wy, ex, ey) / denom;  // along a -> b, 0..1
+        const double s = trimCross(wx, wy, dx, dy) / denom;  // along the side, 0..1
         if (t > 0 && t < 1 && s > 0 && s < 1)
             crossings.push_back(t * length);
     }

@@ -21,7 +21,7 @@ namespace {
 
 // Runs the page's work; a failure reaches the user in words, never Qt.
 template <typename Work>
-void guarded(const QString& what, Work&& work)
+void guardedInterpolation(const QString& what, Work&& work)
 {
     try {
         work();
@@ -59,7 +59,7 @@ void InterpolateTargetOrientationModel::onOpenPane(QVariantList)
 
 void InterpolateTargetOrientationModel::interpolate()
 {
-    guarded(tr("The target orientations could not be interpolated: %1"), [this] {
+    guardedInterpolation(tr("The target orientations could not be interpolated: %1"), [this] {
         vtl::process::InterpolateTargetOrientation result(m_range->getTargets(), m_range->keyTargetIndices,
                                                           m_fixedAxis);
         vtl::CommandManager::inst()->pushInternal(
@@ -69,7 +69,7 @@ void InterpolateTargetOrientationModel::interpolate()
 
 void InterpolateTargetOrientationModel::preview()
 {
-    guarded(tr("The interpolated targets could not be previewed: %1"), [this] {
+    guardedInterpolation(tr("The interpolated targets could not be previewed: %1"), [this] {
         const vtl::process::InterpolateTargetOrientation result(m_range->getTargets(), m_range->keyTargetIndices,
                                                                 m_fixedAxis);
         std::vector<vtl::rob::PoseTemplate<float>> poses;
@@ -98,7 +98,7 @@ void InterpolateExternalAxisModel::onOpenPane(QVariantList)
 
 void InterpolateExternalAxisModel::interpolate()
 {
-    guarded(tr("The external axes could not be interpolated: %1"), [this] {
+    guardedInterpolation(tr("The external axes could not be interpolated: %1"), [this] {
         vtl::process::InterpolateExternalAxis result(m_range->getTargets(), m_range->keyTargetIndices);
         vtl::CommandManager::inst()->pushInternal(
             new SetExtJointCommand(std::move(result.ids), std::move(result.extJoints)));

@@ -48,7 +48,7 @@ using SectionCurveDirection = MultipleFacesSectionCurveMfgModel::SectionDirectio
 constexpr const char* kFacesSectionWho = "MultipleFacesSectionCurveMfgModel";
 
 // A failure the user is told about in the page; the log keeps `detail`.
-struct Refusal
+struct SectionRefusal
 {
     QString text;
     std::string detail;
@@ -158,7 +158,7 @@ bool MultipleFacesSectionCurveMfgModel::generate()
         made = generateCurves();
         if (made)
             setWarning({});
-    } catch (const Refusal& refusal) {
+    } catch (const SectionRefusal& refusal) {
         vtl::AppLogger::inst().error(std::string(kFacesSectionWho) + ": " + refusal.detail);
         setWarning(refusal.text);
     } catch (const std::exception& e) {
@@ -185,7 +185,7 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
     for (const vtl::geometry::BodyFace& picked : facesModel->getFaces()) {
         TopoDS_Face face;
         if (!vtl::gui::LookupBodyFace(picked.bodyId, picked.faceIndex, face, kFacesSectionWho))
-            throw Refusal{tr("A picked face is no longer in its body."),
+            throw SectionRefusal{tr("A picked face is no longer in its body."),
                           "face " + std::to_string(picked.faceIndex) + " of body " + std::to_string(picked.bodyId) +
                               " is not there"};
         faces.push_back(face);
@@ -200,7 +200,7 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
     box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
     const int axis = int(sectionDirection);
     if (axis < 0 || axis > 2)
-        throw Refusal{tr("The section axis is not X, Y or Z."), "section direction " + std::to_string(axis)};
+        throw SectionRefusal{tr("The section axis is not X, Y or Z."), "section direction " + std::to_string(axis)};
     double wideLo[3] = {lo[0] - 10, lo[1] - 10, lo[2] - 10};
     double wideHi[3] = {hi[0] + 10, hi[1] + 10, hi[2] + 10};
     wideLo[axis] = lo[axis];
@@ -214,10 +214,10 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
     const SectionStepoverType type = driveSettingsModel->getStepoverType();
     // The stepover sizes the loop of planes: it must advance.
     if (!std::isfinite(stepover) || stepover <= 0.0)
-        throw Refusal{tr("The stepover must be a number greater than 0."),
+        throw SectionRefusal{tr("The stepover must be a number greater than 0."),
                       "stepover " + std::to_string(stepover) + " refused"};
     if (!std::isfinite(start) || !std::isfinite(end))
-        throw Refusal{tr("The step range must be given in numbers."), "step range not finite"};
+        throw SectionRefusal{tr("The step range must be given in numbers."), "step range not finite"};
     if (type == SectionStepoverType::Number) {
         if (stepover == 1.0)
             positions.push_back(start);
@@ -252,7 +252,7 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
                 const auto cut = vtl::geometry::GetIntersectionEdges(plane, face, false, true);
                 edges.insert(edges.end(), cut.begin(), cut.end());
             } catch (const std::exception& e) {
-                throw Refusal{tr("A section plane could not be cut through the faces."),
+                throw SectionRefusal{tr("A section plane could not be cut through the faces."),
                               "the section at " + std::to_string(position) + " failed: " + e.what()};
             }
         }
@@ -282,7 +282,7 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
         });
         if (!pending.empty()) {
             vtl::broker::SignalBroker::reportEvent("60001", "", "", "");
-            throw Refusal{tr("The section edges of one plane cannot be joined into one wire."),
+            throw SectionRefusal{tr("The section edges of one plane cannot be joined into one wire."),
                           "the section edges at " + std::to_string(position) + " form no single wire"};
         }
         if (!builder.IsDone())
@@ -379,7 +379,7 @@ TopoDS_Wire MultipleFacesSectionCurveMfgModel::trimmed(const TopoDS_Wire& curve)
             builder.Add(edge);
     });
     if (!builder.IsDone())
-        throw Refusal{tr("A trimmed section curve does not form a wire."), "the trimmed edges form no wire"};
+        throw SectionRefusal{tr("A trimmed section curve does not form a wire."), "the trimmed edges form no wire"};
     return builder.Wire();
 }
 

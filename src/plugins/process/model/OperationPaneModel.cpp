@@ -60,7 +60,7 @@ public:
 };
 
 template <typename T, typename Signal>
-void store(QPointer<T>& member, T* value, OperationPaneModel* model, Signal changed)
+void storePaneModel(QPointer<T>& member, T* value, OperationPaneModel* model, Signal changed)
 {
     if (member == value)
         return;
@@ -81,27 +81,27 @@ OperationPaneModel::~OperationPaneModel() = default;
 
 void OperationPaneModel::setCommonSettings(OperationCommonSettingsModel* model)
 {
-    store(m_commonSettings, model, this, &OperationPaneModel::commonSettingsChanged);
+    storePaneModel(m_commonSettings, model, this, &OperationPaneModel::commonSettingsChanged);
 }
 
 void OperationPaneModel::setMfgModel(MfgModel* model)
 {
-    store(m_mfgModel, model, this, &OperationPaneModel::mfgModelChanged);
+    storePaneModel(m_mfgModel, model, this, &OperationPaneModel::mfgModelChanged);
 }
 
 void OperationPaneModel::setPathGenModel(PathGenerationModel* model)
 {
-    store(m_pathGenModel, model, this, &OperationPaneModel::pathGenModelChanged);
+    storePaneModel(m_pathGenModel, model, this, &OperationPaneModel::pathGenModelChanged);
 }
 
 void OperationPaneModel::setApproachRetractModel(AddApproachRetractInstModel* model)
 {
-    store(m_approachRetractModel, model, this, &OperationPaneModel::approachRetractModelChanged);
+    storePaneModel(m_approachRetractModel, model, this, &OperationPaneModel::approachRetractModelChanged);
 }
 
 void OperationPaneModel::setEntryAndExit(AddEntryAndExitPaneModel* model)
 {
-    store(m_entryAndExit, model, this, &OperationPaneModel::entryAndExitChanged);
+    storePaneModel(m_entryAndExit, model, this, &OperationPaneModel::entryAndExitChanged);
 }
 
 void OperationPaneModel::setEditMode(bool on)

@@ -29,7 +29,7 @@ constexpr std::array<const char*, 60> TypeNames{
 static_assert(unsigned(sdf::ObjectType::UlvarTask) == TypeNames.size() - 1);
 static_assert(unsigned(sdf::ObjectType::CompoundOperation) == 57);
 
-sdf::SdfObject* find(uint id)
+sdf::SdfObject* findPropertyObject(uint id)
 {
     return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get(id) : nullptr;
 }
@@ -63,13 +63,13 @@ void OperationPropertyModel::setOperationId(uint value)
 
 QString OperationPropertyModel::operationName() const
 {
-    const sdf::SdfObject* object = find(id);
+    const sdf::SdfObject* object = findPropertyObject(id);
     return object ? QString::fromStdString(object->getName()) : QString();
 }
 
 QString OperationPropertyModel::operationType() const
 {
-    const sdf::SdfObject* object = find(id);
+    const sdf::SdfObject* object = findPropertyObject(id);
     return object ? TypeName(unsigned(object->getType())) : QString();
 }
 

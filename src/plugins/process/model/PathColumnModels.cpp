@@ -9,7 +9,7 @@
 
 namespace plugin::process {
 
-using ColumnType = PathColumn::Type;
+using PathColumnType = PathColumn::Type;
 using Category = PathTableModel::ColumnCategory;
 
 int ColumnTreeItem::row() const
@@ -47,7 +47,7 @@ AvailableColumnsModel::AvailableColumnsModel(PathTableModel* owner_)
     for (const auto& [category, types] : PathTableModel::ColumnCategories()) {
         beginInsertRows({}, rootItem->childCount(), rootItem->childCount());
         auto item = std::make_unique<ColumnTreeItem>(QVariant::fromValue(category), rootItem.get());
-        for (const ColumnType type : types)
+        for (const PathColumnType type : types)
             item->appendChild(std::make_unique<ColumnTreeItem>(QVariant::fromValue(type), item.get()));
         rootItem->appendChild(std::move(item));
         endInsertRows();
@@ -98,15 +98,15 @@ QVariant AvailableColumnsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return isCategory ? PathTableModel::CategoryText(item->data().value<Category>())
-                          : PathColumn::HeaderText(item->data().value<ColumnType>());
+                          : PathColumn::HeaderText(item->data().value<PathColumnType>());
     case ColumnTypeRole:
         return item->data();
     case CheckStateRole: {
         const ShownColumnsModel* shown = owner->shownColumnsModel();
         if (!isCategory)
-            return int(shown->hasColumn(item->data().value<ColumnType>()) ? Qt::Checked : Qt::Unchecked);
+            return int(shown->hasColumn(item->data().value<PathColumnType>()) ? Qt::Checked : Qt::Unchecked);
         for (int i = 0; i < item->childCount(); ++i) {
-            if (!shown->hasColumn(item->child(i)->data().value<ColumnType>()))
+            if (!shown->hasColumn(item->child(i)->data().value<PathColumnType>()))
                 return int(Qt::Unchecked);
         }
         return int(Qt::Checked);
@@ -126,7 +126,7 @@ QHash<int, QByteArray> AvailableColumnsModel::roleNames() const
 
 QModelIndex AvailableColumnsModel::getIndexByColumnType(const QVariant& typeValue) const
 {
-    const QVariant wanted = QVariant::fromValue(ColumnType(typeValue.toInt()));
+    const QVariant wanted = QVariant::fromValue(PathColumnType(typeValue.toInt()));
     for (int i = 0; i < rootItem->childCount(); ++i) {
         ColumnTreeItem* category = rootItem->child(i);
         if (ColumnTreeItem* found = category->findChild(wanted))
@@ -136,7 +136,7 @@ QModelIndex AvailableColumnsModel::getIndexByColumnType(const QVariant& typeValu
     return {};
 }
 
-void AvailableColumnsModel::setShown(ColumnType type, Qt::CheckState state)
+void AvailableColumnsModel::setShown(PathColumnType type, Qt::CheckState state)
 {
     if (state == Qt::Checked)
         owner->shownColumnsModel()->addColumn(type);
@@ -155,19 +155,19 @@ void AvailableColumnsModel::updateCheckState(const QModelIndex& index, Qt::Check
         const auto& categories = PathTableModel::ColumnCategories();
         const auto found = categories.find(item->data().value<Category>());
         if (found != categories.end()) {
-            for (const ColumnType type : found->second)
+            for (const PathColumnType type : found->second)
                 setShown(type, checkState);
         }
         if (item->childCount() > 0)
             emit dataChanged(this->index(0, 0, index), this->index(item->childCount() - 1, 0, index), roles);
     } else {
-        setShown(item->data().value<ColumnType>(), checkState);
+        setShown(item->data().value<PathColumnType>(), checkState);
         emit dataChanged(index.parent(), index.parent(), roles);
     }
     emit dataChanged(index, index, roles);
 }
 
-void AvailableColumnsModel::refreshCheckState(ColumnType type)
+void AvailableColumnsModel::refreshCheckState(PathColumnType type)
 {
     const QModelIndex row = getIndexByColumnType(int(type));
     if (!row.isValid())
@@ -209,14 +209,14 @@ QHash<int, QByteArray> ShownColumnsModel::roleNames() const
 
 int ShownColumnsModel::getIndexByColumnType(const QVariant& typeValue) const
 {
-    return int(shown.indexOf(ColumnType(typeValue.toInt())));
+    return int(shown.indexOf(PathColumnType(typeValue.toInt())));
 }
 
 void ShownColumnsModel::removeItem(int index)
 {
     if (index < 0 || index >= shown.size())
         return;
-    const ColumnType type = shown[index];
+    const PathColumnType type = shown[index];
     beginRemoveRows({}, index, index);
     shown.removeAt(index);
     endRemoveRows();
@@ -227,11 +227,11 @@ void ShownColumnsModel::clear()
 {
     if (shown.isEmpty())
         return;
-    const QList<ColumnType> before = shown;
+    const QList<PathColumnType> before = shown;
     beginRemoveRows({}, 0, int(shown.size()) - 1);
     shown.clear();
     endRemoveRows();
-    for (const ColumnType type : before)
+    for (const PathColumnType type : before)
         owner->availableColumnsModel()->refreshCheckState(type);
 }
 
@@ -245,7 +245,7 @@ void ShownColumnsModel::move(int source, int destination)
     endMoveRows();
 }
 
-void ShownColumnsModel::addColumn(ColumnType type)
+void ShownColumnsModel::addColumn(PathColumnType type)
 {
     if (shown.contains(type))
         return;
@@ -254,7 +254,7 @@ void ShownColumnsModel::addColumn(ColumnType type)
     endInsertRows();
 }
 
-void ShownColumnsModel::removeColumn(ColumnType type)
+void ShownColumnsModel::removeColumn(PathColumnType type)
 {
     const int row = int(shown.indexOf(type));
     if (row < 0)

@@ -26,7 +26,7 @@ namespace plugin::process {
 
 namespace {
 
-vtl::simulation::Simulation* simulation()
+vtl::simulation::Simulation* editorSimulation()
 {
     return vtl::simulation::Simulation::inst();
 }
@@ -113,7 +113,7 @@ void PathEditorModel::setStatus(Status value)
 void PathEditorModel::setStatusLocked(Status value)
 {
     status = value;
-    simulation()->pathEditorRunning.store(value == Status::InMotion || value == Status::InMotionToTarget);
+    editorSimulation()->pathEditorRunning.store(value == Status::InMotion || value == Status::InMotionToTarget);
 }
 
 // Receivers read the status back, so the signals go out after the lock.
@@ -312,28 +312,28 @@ void PathEditorModel::pause()
 
 void PathEditorModel::stepForward()
 {
-    simulation()->setSteppingStatus();
+    editorSimulation()->setSteppingStatus();
     if (vtl::ControllerInterface* control = controller())
         guarded("stepForward", [&] { control->stepForward(currentTask); });
 }
 
 void PathEditorModel::stepBackward()
 {
-    simulation()->setSteppingStatus();
+    editorSimulation()->setSteppingStatus();
     if (vtl::ControllerInterface* control = controller())
         guarded("stepBackward", [&] { control->stepBackward(currentTask); });
 }
 
 void PathEditorModel::jumpToPathBeginning()
 {
-    simulation()->setSteppingStatus();
+    editorSimulation()->setSteppingStatus();
     if (vtl::ControllerInterface* control = controller())
         guarded("jumpToPathBeginning", [&] { control->jumpToPathBegin(currentTask); });
 }
 
 void PathEditorModel::jumpToPathEnd()
 {
-    simulation()->setSteppingStatus();
+    editorSimulation()->setSteppingStatus();
     if (vtl::ControllerInterface* control = controller())
         guarded("jumpToPathEnd", [&] { control->jumpToPathEnd(currentTask); });
 }
@@ -345,7 +345,7 @@ void PathEditorModel::jumpToInstruction(unsigned int id)
     const qsizetype index = plannedIds.indexOf(id);
     if (index < 0)
         return;
-    simulation()->setSteppingStatus();
+    editorSimulation()->setSteppingStatus();
     if (vtl::ControllerInterface* control = controller())
         guarded("jumpToInstruction", [&] { control->jumpToSegmentEnd(currentTask, unsigned(index)); });
 }
@@ -356,7 +356,7 @@ void PathEditorModel::setSpeedFactor(double factor)
     if (std::abs(factor - speed) * 1e12 <= smaller)
         return;
     speed = factor;
-    simulation()->setPathEditorSpeedFactor(factor);
+    editorSimulation()->setPathEditorSpeedFactor(factor);
     emit speedFactorChanged();
 }
 

@@ -65,7 +65,7 @@ ApproximationType approximationNamed(const std::string& text)
                              "\", which is none of Linear, Circular and Constant");
 }
 
-vtl::process::PathGenParams read(const std::shared_ptr<sdf::Element>& element, vtl::process::PathGenParams p)
+vtl::process::PathGenParams readPathGenParams(const std::shared_ptr<sdf::Element>& element, vtl::process::PathGenParams p)
 {
     const PathGenReader r(element);
     p.sphericalInterpolation = r.text("path_alignment_method", "profile_tracking") == "spherical_interpolation";
@@ -186,7 +186,7 @@ void PathGenerationModel::loadOperation(std::uint32_t id)
         element = sdf::SdfManager::Get<sdf::SdfObject>(object->getObjParentId())->getElement()->get("path_gen");
     if (!element)
         return;
-    record = read(element, record);
+    record = readPathGenParams(element, record);
     emitRecordChanged();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using Pos = vtl::rob::PosTemplate<float>;
 
-Pos cross(const Pos& a, const Pos& b)
+Pos handleCross(const Pos& a, const Pos& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -33,7 +33,7 @@ float HandleDragAngle(const Pos& origin, const Pos& normal, const Pos& from, con
     Pos a, b;
     if (!inPlane(origin, normal, from, a) || !inPlane(origin, normal, to, b))
         return 0.0f;
-    return std::atan2(normal.dot(cross(a, b)), a.dot(b));
+    return std::atan2(normal.dot(handleCross(a, b)), a.dot(b));
 }
 
 QPointF ViewPixelOf(const std::array<double, 16>& m, const Pos& p, int width, int height)

@@ -28,8 +28,7 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::visual::Scene;
-using Pose = vtl::rob::PoseTemplate<float>;
+using HandlePose = vtl::rob::PoseTemplate<float>;
 
 // One pending live redraw per band: a drag queues one scene update per
 // mouse move, and a frame draws only the newest.
@@ -45,7 +44,7 @@ bool isRing(PathListModel::HandleType part)
     return part == PathListModel::TiltHandle || part == PathListModel::TwistHandle;
 }
 
-PathListModel::Point3 dragNormalOf(PathListModel::HandleType part, const Pose& pose)
+PathListModel::Point3 dragNormalOf(PathListModel::HandleType part, const HandlePose& pose)
 {
     const auto axis = pose * vtl::rob::DirTemplate<float>(part == PathListModel::TiltHandle ? 0.0f : 1.0f,
                                                            part == PathListModel::TiltHandle ? 1.0f : 0.0f, 0.0f);
@@ -55,7 +54,7 @@ PathListModel::Point3 dragNormalOf(PathListModel::HandleType part, const Pose& p
 // The visual of a handle part; null without a scene.
 vtl::visual::HandleMeshVisual* partVisual(PathListModel::HandleType part)
 {
-    if (!Scene::Get())
+    if (!vtl::visual::Scene::Get())
         return nullptr;
     switch (part) {
     case PathListModel::VectorDirHandle:
@@ -78,13 +77,13 @@ vtl::visual::HandleMeshVisual* partVisual(PathListModel::HandleType part)
 struct HandlePick
 {
     PathListModel::HandleType part = PathListModel::None;
-    Pose worldPose;
+    HandlePose worldPose;
 };
 
 HandlePick pickHandle(float x, float y)
 {
     HandlePick pick;
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     auto* selection = vtl::selection::VisualSelection::Get();
     if (!scene || !selection)
         return pick;
@@ -180,22 +179,22 @@ double PathListModel::handleValue() const
 
 void PathListModel::showPathEndsHandle()
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     auto* ends = vtl::visual::PathEndsHandle::Get();
     if (!scene || !ends || selectedIndex < 0 || selectedIndex >= rowCount())
         return;
     const EdgeMfgShape& shape = mfgShapes[std::size_t(selectedIndex)];
     if (shape.getAnchorId() != 0)
-        scene->attachGuiTo(ends, shape.getAnchorId(), Pose());
+        scene->attachGuiTo(ends, shape.getAnchorId(), HandlePose());
     else
-        scene->attachGuiTo(ends, scene->GetWorldVisual(), Pose());
+        scene->attachGuiTo(ends, scene->GetWorldVisual(), HandlePose());
     pathEndsHandleUpdate(shape);
     scene->addRenderTask([ends] { ends->enableSelection(); });
 }
 
 void PathListModel::detachPathEndsHandle()
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     auto* ends = vtl::visual::PathEndsHandle::Get();
     if (!scene || !ends)
         return;
@@ -205,7 +204,7 @@ void PathListModel::detachPathEndsHandle()
 
 void PathListModel::pathEndsHandleUpdate(const EdgeMfgShape& shape)
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     auto* ends = vtl::visual::PathEndsHandle::Get();
     // The scene's update afterwards lets the value box follow the moved marker.
     if (scene && ends)
@@ -223,11 +222,11 @@ void PathListModel::attachVectorHandle()
     const auto vector = shape.tryGetMfgVector(*handlePathPntOpt);
     if (!vector)
         return;
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene)
         return;
     const TopoDS_Edge& edge = shape.getMfgVectors().at(std::size_t(handlePathPntOpt->edgeIndex)).getEdge();
-    const Pose pose(vector->getPose(edge));
+    const HandlePose pose(vector->getPose(edge));
     auto* handle = vtl::visual::VectorHandle::Get();
     if (shape.getAnchorId() != 0)
         scene->attachGuiTo(handle, shape.getAnchorId(), pose);
@@ -240,7 +239,7 @@ void PathListModel::attachVectorHandle()
 void PathListModel::detachVectorHandle()
 {
     if (handlePathPntOpt) {
-        if (Scene* scene = Scene::Get()) {
+        if (vtl::visual::Scene* scene = vtl::visual::Scene::Get()) {
             auto* handle = vtl::visual::VectorHandle::Get();
             handle->unregisterFromSelection();
             scene->detachGui(handle);
@@ -252,7 +251,7 @@ void PathListModel::detachVectorHandle()
 
 void PathListModel::vectorHandleSetTilts(const vtl::geometry::MfgVector& vector)
 {
-    if (Scene* scene = Scene::Get())
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get())
         scene->addRenderTask([tilt = vector.tiltAngle, twist = vector.twistAngle] {
             auto* handle = vtl::visual::VectorHandle::Get();
             handle->setTilt(tilt);
@@ -316,7 +315,7 @@ void PathListModel::setHighlightedPart(HandleType part)
     auto* old = partVisual(highlightedPart);
     auto* now = partVisual(part);
     highlightedPart = part;
-    if (Scene* scene = Scene::Get())
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get())
         scene->addRenderTask([old, now] {
             if (old)
                 old->resetAppearance();
@@ -399,7 +398,7 @@ void PathListModel::onHandleDraggedTo(const Point3& point)
     markShapeEdited();
 
     // One scene update per move: the band, its selection and the rings.
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene)
         return;
     const unsigned id = visualIds[std::size_t(selectedIndex)];
@@ -644,7 +643,7 @@ void PathListModel::leaveEditing()
 
 void PathListModel::updateHandlePos()
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     auto* camera = vtl::visual::Camera::Get();
     std::optional<Point3> at;
     if (scene && camera) {

@@ -22,21 +22,19 @@ namespace plugin::process {
 
 namespace {
 
-using vtl::visual::Scene;
-using vtl::visual::VectorBandVisual;
 
 // Queues work on a path's band for the render thread, key 0 so that no task
 // replaces another; nothing without a scene.
-void onBand(unsigned id, std::function<void(VectorBandVisual&)> work)
+void onBand(unsigned id, std::function<void(vtl::visual::VectorBandVisual&)> work)
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene)
         return;
     scene->addRenderTask(
         [scene, id, work = std::move(work)] {
             if (!scene->HasVisual(id))
                 return;
-            if (auto* band = dynamic_cast<VectorBandVisual*>(scene->GetVisual(id)))
+            if (auto* band = dynamic_cast<vtl::visual::VectorBandVisual*>(scene->GetVisual(id)))
                 work(*band);
         },
         0);
@@ -776,12 +774,12 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
         emit vectorSelectedChanged();
         const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
         if (rangeAnchorPntOpt)
-            onBand(visualIds[std::size_t(row)], [shape, from = *rangeAnchorPntOpt, to = point](VectorBandVisual& band) {
+            onBand(visualIds[std::size_t(row)], [shape, from = *rangeAnchorPntOpt, to = point](vtl::visual::VectorBandVisual& band) {
                 band.selectRange(shape, from, to);
             });
         else
             onBand(visualIds[std::size_t(row)],
-                   [shape, point](VectorBandVisual& band) { band.selectVector(shape, point); });
+                   [shape, point](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
         return;
     }
     if (button == Qt::RightButton) {
@@ -832,7 +830,7 @@ void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<E
         resetHandleHover();
     hoverPathPntOpt = std::make_pair(row, point);
     const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
-    onBand(visualIds[std::size_t(row)], [shape, point](VectorBandVisual& band) { band.previewVector(shape, point); });
+    onBand(visualIds[std::size_t(row)], [shape, point](vtl::visual::VectorBandVisual& band) { band.previewVector(shape, point); });
 }
 
 void PathListModel::onNothingHovered()
@@ -840,7 +838,7 @@ void PathListModel::onNothingHovered()
     if (editState == Idle && hoverPathPntOpt) {
         if (hoverPathPntOpt->first < rowCount())
             onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
-                   [](VectorBandVisual& band) { band.clearPreviewVector(); });
+                   [](vtl::visual::VectorBandVisual& band) { band.clearPreviewVector(); });
         hoverPathPntOpt.reset();
     }
     if (editState == Idle || editState == VectorHandleShown)
@@ -884,12 +882,12 @@ void PathListModel::refreshRegionReorderVisuals()
 {
     for (std::size_t row = 0; row < visualIds.size(); ++row) {
         if (!regionReorderMode) {
-            onBand(visualIds[row], [](VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+            onBand(visualIds[row], [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
             continue;
         }
         const bool picked = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]) !=
                             regionReorderSeq.end();
-        onBand(visualIds[row], [picked](VectorBandVisual& band) {
+        onBand(visualIds[row], [picked](vtl::visual::VectorBandVisual& band) {
             if (picked)
                 band.setRegionReorderSelected();
             else
@@ -902,7 +900,7 @@ void PathListModel::refreshRegionReorderVisuals()
 
 void PathListModel::addPathVisual(unsigned id, const EdgeMfgShape& shape)
 {
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene)
         return;
     scene->addRenderTask(
@@ -911,7 +909,7 @@ void PathListModel::addPathVisual(unsigned id, const EdgeMfgShape& shape)
             const unsigned anchor = shape.getAnchorId();
             vtl::visual::Visual* parent =
                 anchor != 0 && scene->HasVisual(anchor) ? scene->GetVisual(anchor) : scene->GetWorldVisual();
-            auto* band = new VectorBandVisual(id, parent, shape);
+            auto* band = new vtl::visual::VectorBandVisual(id, parent, shape);
             scene->registerVisual(band);
         },
         0);
@@ -919,23 +917,23 @@ void PathListModel::addPathVisual(unsigned id, const EdgeMfgShape& shape)
 
 void PathListModel::removePathVisual(unsigned id)
 {
-    if (Scene* scene = Scene::Get())
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get())
         scene->removeVisual(id);
 }
 
 void PathListModel::updatePathVisual(unsigned id, const EdgeMfgShape& shape)
 {
-    onBand(id, [shape](VectorBandVisual& band) { band.updateBand(shape); });
+    onBand(id, [shape](vtl::visual::VectorBandVisual& band) { band.updateBand(shape); });
 }
 
 void PathListModel::pathVisualSelect(unsigned id)
 {
-    onBand(id, [](VectorBandVisual& band) { band.setSelected(); });
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.setSelected(); });
 }
 
 void PathListModel::pathVisualClearHighlightOrSelect(unsigned id)
 {
-    onBand(id, [](VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
 }
 
 void PathListModel::restorePathVisualState(int row)
@@ -946,11 +944,11 @@ void PathListModel::restorePathVisualState(int row)
     pathVisualSelect(id);
     const EdgeMfgShape shape = mfgShapes[row];
     if (selectedPathPntOpt && rangeAnchorPntOpt) {
-        onBand(id, [shape, from = *rangeAnchorPntOpt, to = *selectedPathPntOpt](VectorBandVisual& band) {
+        onBand(id, [shape, from = *rangeAnchorPntOpt, to = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) {
             band.selectRange(shape, from, to);
         });
     } else if (selectedPathPntOpt) {
-        onBand(id, [shape, point = *selectedPathPntOpt](VectorBandVisual& band) { band.selectVector(shape, point); });
+        onBand(id, [shape, point = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
     }
 }
 

@@ -35,7 +35,6 @@
 
 namespace plugin::process {
 
-using sdf::ObjectType;
 
 namespace {
 
@@ -49,14 +48,14 @@ T* lookup(unsigned id)
 QString operationIcon(const vtl::task::Operation& operation)
 {
     switch (operation.getType()) {
-    case ObjectType::GenericOperation:
+    case sdf::ObjectType::GenericOperation:
         return QStringLiteral("qrc:/images/genericoperation.svg");
-    case ObjectType::ProcessSubOperation:
-    case ObjectType::FeatureOperation:
+    case sdf::ObjectType::ProcessSubOperation:
+    case sdf::ObjectType::FeatureOperation:
         return QStringLiteral("qrc:/images/processsub_operation.svg");
-    case ObjectType::ProcessOperation:
+    case sdf::ObjectType::ProcessOperation:
         return QStringLiteral("qrc:/images/process_operation.svg");
-    case ObjectType::CompoundOperation:
+    case sdf::ObjectType::CompoundOperation:
         return QStringLiteral("qrc:/images/compound_operation.svg");
     default:
         throw std::logic_error("invalid operation type");
@@ -426,7 +425,7 @@ void PathTableModel::build(unsigned id, PathTableItem* parent, int kind, std::op
             for (vtl::task::Instruction* instruction : pathOperation->getPath()->getInstructions())
                 build(instruction->getId(), item.get(), PathTableItem::Instruction);
         }
-        if (operation->isType(ObjectType::ProcessOperation) || operation->isType(ObjectType::CompoundOperation)) {
+        if (operation->isType(sdf::ObjectType::ProcessOperation) || operation->isType(sdf::ObjectType::CompoundOperation)) {
             for (const unsigned child : operation->getObjChildren())
                 build(child, item.get(), PathTableItem::Operation);
         }
@@ -555,7 +554,7 @@ bool PathTableModel::addOperationById(unsigned id)
     auto* operation = lookup<vtl::task::Operation>(id);
     if (!operation)
         return false;
-    if (operation->isType(ObjectType::CompoundOperation) || operation->isType(ObjectType::ProcessOperation)) {
+    if (operation->isType(sdf::ObjectType::CompoundOperation) || operation->isType(sdf::ObjectType::ProcessOperation)) {
         for (const unsigned child : operation->getObjChildren()) {
             if (PathTableItem* row = rootItem->findChild(child))
                 removeTopLevelRow(row->row());
@@ -772,7 +771,7 @@ void PathTableModel::setCellListIndex(const QModelIndex& cellIndex, const QVaria
     }
     if (column == ColumnType::Motion) {
         auto* instruction = lookup<vtl::task::Instruction>(id);
-        if (instruction && ObjectType(value.toInt()) != instruction->getType())
+        if (instruction && sdf::ObjectType(value.toInt()) != instruction->getType())
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.modifyInstType"), {id, value.toUInt()});
     }
 }
@@ -795,7 +794,7 @@ void PathTableModel::moveSelectedTo(
 
 namespace {
 
-std::optional<unsigned> currentIndex(unsigned id)
+std::optional<unsigned> currentIndexOf(unsigned id)
 {
     sdf::SdfObject* object = sdf::SdfManager::Get(id);
     sdf::SdfContainer* parent = object ? object->objectParent() : nullptr;
@@ -809,7 +808,7 @@ std::optional<unsigned> currentIndex(unsigned id)
 void PathTableModel::moveUp()
 {
     moveSelectedTo([](unsigned id, PathTableItem*) -> std::optional<unsigned> {
-        const auto index = currentIndex(id);
+        const auto index = currentIndexOf(id);
         return index && *index > 0 ? std::optional<unsigned>(*index - 1) : std::nullopt;
     });
 }
@@ -817,7 +816,7 @@ void PathTableModel::moveUp()
 void PathTableModel::moveDown()
 {
     moveSelectedTo([](unsigned id, PathTableItem* item) -> std::optional<unsigned> {
-        const auto index = currentIndex(id);
+        const auto index = currentIndexOf(id);
         return index && int(*index) + 1 < item->parent()->childCount() ? std::optional<unsigned>(*index + 1)
                                                                        : std::nullopt;
     });
@@ -850,7 +849,7 @@ bool PathTableModel::canSelectedConvertToMoveC() const
     auto* second = lookup<vtl::task::MoveInst>(itemOf(rows[1])->id());
     if (!first || !second || !second->isMoveInst())
         return false;
-    if (!first->isType(ObjectType::MoveL) && !first->isType(ObjectType::MoveJ))
+    if (!first->isType(sdf::ObjectType::MoveL) && !first->isType(sdf::ObjectType::MoveJ))
         return false;
     if (first->getWObjItemId() != second->getWObjItemId() || first->getToolItemId() != second->getToolItemId())
         return false;

@@ -19,12 +19,11 @@ namespace plugin::simulation {
 
 namespace {
 
-using vtl::gui::TreeItemType;
-namespace sim = vtl::simulation;
+using ScenarioItemType = vtl::gui::TreeItemType;
 
-sim::Scenario* scenarioOf(uint id)
+vtl::simulation::Scenario* scenarioOf(uint id)
 {
-    const auto& scenarios = sim::GetScenarios();
+    const auto& scenarios = vtl::simulation::GetScenarios();
     const auto found = scenarios.find(id);
     if (found == scenarios.end())
         throw std::runtime_error(vtl::common::format("The scenario {} does not exist", id));
@@ -33,15 +32,15 @@ sim::Scenario* scenarioOf(uint id)
 
 uint activeScenarioId()
 {
-    const uint id = sim::GetActiveScenarioId();
+    const uint id = vtl::simulation::GetActiveScenarioId();
     if (id == 0)
         throw std::runtime_error("No scenario is active");
     return id;
 }
 
-sim::Controller* controllerOf(uint scenarioId, uint id)
+vtl::simulation::Controller* controllerOf(uint scenarioId, uint id)
 {
-    sim::Scenario* scenario = scenarioOf(scenarioId);
+    vtl::simulation::Scenario* scenario = scenarioOf(scenarioId);
     const auto found = scenario->controllers().find(id);
     if (found == scenario->controllers().end())
         throw std::runtime_error(
@@ -49,25 +48,25 @@ sim::Controller* controllerOf(uint scenarioId, uint id)
     return found->second;
 }
 
-sim::Task* taskOf(uint scenarioId, uint id)
+vtl::simulation::Task* taskOf(uint scenarioId, uint id)
 {
-    sim::Scenario* scenario = scenarioOf(scenarioId);
-    sim::Task* task = scenario->getTask(id);
+    vtl::simulation::Scenario* scenario = scenarioOf(scenarioId);
+    vtl::simulation::Task* task = scenario->getTask(id);
     if (!task)
         throw std::runtime_error(
             vtl::common::format("The scenario {} does not simulate the task {}", scenario->getName(), id));
     return task;
 }
 
-sim::SimulationObject* objectOf(uint scenarioId, uint id, int type)
+vtl::simulation::SimulationObject* objectOf(uint scenarioId, uint id, int type)
 {
-    switch (static_cast<TreeItemType>(type)) {
-    case TreeItemType::ControllerSystem:
+    switch (static_cast<ScenarioItemType>(type)) {
+    case ScenarioItemType::ControllerSystem:
         return controllerOf(scenarioId, id);
-    case TreeItemType::Task:
+    case ScenarioItemType::Task:
         return taskOf(scenarioId, id);
-    case TreeItemType::SmartComponent: {
-        sim::Scenario* scenario = scenarioOf(scenarioId);
+    case ScenarioItemType::SmartComponent: {
+        vtl::simulation::Scenario* scenario = scenarioOf(scenarioId);
         const auto found = scenario->smartComponents().find(id);
         if (found == scenario->smartComponents().end())
             throw std::runtime_error(vtl::common::format("The scenario {} does not simulate the smart component {}",
@@ -95,16 +94,16 @@ AddScenarioCommand::AddScenarioCommand(const QVariantList& args)
 
 void AddScenarioCommand::redo()
 {
-    m_previous = sim::GetActiveScenarioId();
-    sim::BuildScenario(m_id, m_name);
-    sim::SetActiveScenarioId(m_id);
+    m_previous = vtl::simulation::GetActiveScenarioId();
+    vtl::simulation::BuildScenario(m_id, m_name);
+    vtl::simulation::SetActiveScenarioId(m_id);
 }
 
 void AddScenarioCommand::undo()
 {
-    sim::RemoveScenario(m_id);
-    if (m_previous != 0 && sim::GetScenarios().contains(m_previous))
-        sim::SetActiveScenarioId(m_previous);
+    vtl::simulation::RemoveScenario(m_id);
+    if (m_previous != 0 && vtl::simulation::GetScenarios().contains(m_previous))
+        vtl::simulation::SetActiveScenarioId(m_previous);
 }
 
 RemoveScenarioCommand::RemoveScenarioCommand(const QVariantList& args)
@@ -114,18 +113,18 @@ RemoveScenarioCommand::RemoveScenarioCommand(const QVariantList& args)
 
 void RemoveScenarioCommand::redo()
 {
-    sim::Scenario* scenario = scenarioOf(m_id);
-    m_active = sim::GetActiveScenarioId();
+    vtl::simulation::Scenario* scenario = scenarioOf(m_id);
+    m_active = vtl::simulation::GetActiveScenarioId();
     m_copy = scenario->getElement()->clone();
-    sim::RemoveScenario(m_id);
+    vtl::simulation::RemoveScenario(m_id);
 }
 
 void RemoveScenarioCommand::undo()
 {
-    sim::RestoreScenario(m_copy);
+    vtl::simulation::RestoreScenario(m_copy);
     // The scenario that was active before the removal is active again.
-    if (m_active != 0 && sim::GetScenarios().contains(m_active))
-        sim::SetActiveScenarioId(m_active);
+    if (m_active != 0 && vtl::simulation::GetScenarios().contains(m_active))
+        vtl::simulation::SetActiveScenarioId(m_active);
 }
 
 RenameScenarioCommand::RenameScenarioCommand(const QVariantList& args)
@@ -161,7 +160,7 @@ SetControllerRunModeCommand::SetControllerRunModeCommand(const QVariantList& arg
 
 void SetControllerRunModeCommand::redo()
 {
-    sim::Controller* controller = controllerOf(m_scenario, m_id);
+    vtl::simulation::Controller* controller = controllerOf(m_scenario, m_id);
     m_oldMode = controller->isContinuousMode();
     controller->setContinuousMode(m_mode);
     SimulationControlModel::Current()->scenarioSettingsChanged();
@@ -183,7 +182,7 @@ SetTaskEntryPointCommand::SetTaskEntryPointCommand(const QVariantList& args)
 
 void SetTaskEntryPointCommand::redo()
 {
-    sim::Task* task = taskOf(m_scenario, m_id);
+    vtl::simulation::Task* task = taskOf(m_scenario, m_id);
     m_oldEntry = task->entry();
     task->setEntry(m_entry);
     SimulationControlModel::Current()->scenarioSettingsChanged();

@@ -13,7 +13,7 @@
 
 namespace plugin::simulation {
 
-using vtl::gui::TreeItemType;
+using IOItemType = vtl::gui::TreeItemType;
 
 IOSimulatorModel::IOSimulatorModel(QObject* parent) : QObject(parent)
 {
@@ -39,19 +39,19 @@ void IOSimulatorModel::updateSignals()
     });
 }
 
-void IOSimulatorModel::select(const std::vector<unsigned>& ids, const std::vector<TreeItemType>& types)
+void IOSimulatorModel::select(const std::vector<unsigned>& ids, const std::vector<IOItemType>& types)
 {
     if (ids.size() != 1 || types.empty())
         return;
     const unsigned selected = ids.front();
     switch (types.front()) {
-    case TreeItemType::Station:
+    case IOItemType::Station:
         id = vtl::smartcomp::StationLogic::inst()->getId();
         // The same in every language.
         name = QStringLiteral("Station Logic");
         controller = false;
         break;
-    case TreeItemType::SmartComponent: {
+    case IOItemType::SmartComponent: {
         if (!sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(selected))
             return;
         id = selected;
@@ -59,7 +59,7 @@ void IOSimulatorModel::select(const std::vector<unsigned>& ids, const std::vecto
         controller = false;
         break;
     }
-    case TreeItemType::Manipulator: {
+    case IOItemType::Manipulator: {
         if (!sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(selected))
             return;
         const vtl::ControllerInterface* robotController =

@@ -27,8 +27,8 @@ namespace plugin::simulation {
 
 namespace {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
+using ScenarioTreeItem = vtl::gui::TreeItem;
+using ScenarioTreeItemType = vtl::gui::TreeItemType;
 
 QList<ScenarioModel*>& liveModels()
 {
@@ -84,8 +84,8 @@ ScenarioModel::ScenarioModel(QObject* parent) : vtl::gui::TreeModel(parent)
         Guarded("showing a simulated controller", [&] { addController(controller); });
     });
     connect(broker, &B::removeController, this, [this](uint id) {
-        TreeItem* item = storage().findById(id);
-        if (item && item->parentItem() == rootItem() && item->getItemType() == int(TreeItemType::ControllerSystem))
+        ScenarioTreeItem* item = storage().findById(id);
+        if (item && item->parentItem() == rootItem() && item->getItemType() == int(ScenarioTreeItemType::ControllerSystem))
             controller().removeItem(*this, id);
     });
     connect(broker, &B::addSmartComponent, this, [this](const vtl::simulation::SmartComponent* component) {
@@ -128,12 +128,12 @@ void ScenarioModel::addController(const vtl::simulation::Controller* simulated)
 {
     if (!simulated || storage().contains(simulated->getId()))
         return;
-    TreeItem* item = appendItem(rootItem(), nameOf(*simulated), TreeItemType::ControllerSystem, simulated->getId());
+    ScenarioTreeItem* item = appendItem(rootItem(), nameOf(*simulated), ScenarioTreeItemType::ControllerSystem, simulated->getId());
     write(item, stateOf(simulated->isSimulated()));
     for (const auto* task : simulated->tasks()) {
         if (storage().contains(task->getId()))
             continue;
-        TreeItem* row = appendItem(item, nameOf(*task), TreeItemType::Task, task->getId());
+        ScenarioTreeItem* row = appendItem(item, nameOf(*task), ScenarioTreeItemType::Task, task->getId());
         write(row, stateOf(task->isSimulated()));
     }
     // Outside a click this only changes what the row shows.
@@ -147,8 +147,8 @@ void ScenarioModel::addSmartComponent(const vtl::simulation::SmartComponent* sim
         return;
     const uint parentId = getParentComponentId(simulated->getId());
     const auto parent = components.find(parentId);
-    TreeItem* under = parent != components.end() ? parent->second : rootItem();
-    TreeItem* item = appendItem(under, nameOf(*simulated), TreeItemType::SmartComponent, simulated->getId());
+    ScenarioTreeItem* under = parent != components.end() ? parent->second : rootItem();
+    ScenarioTreeItem* item = appendItem(under, nameOf(*simulated), ScenarioTreeItemType::SmartComponent, simulated->getId());
     write(item, stateOf(simulated->isSimulated()));
     components[simulated->getId()] = item;
 }
@@ -160,9 +160,9 @@ void ScenarioModel::removeSmartComponent(uint id)
     if (found == components.end())
         return;
     // Its child components go with it.
-    std::vector<TreeItem*> stack{found->second};
+    std::vector<ScenarioTreeItem*> stack{found->second};
     while (!stack.empty()) {
-        TreeItem* item = stack.back();
+        ScenarioTreeItem* item = stack.back();
         stack.pop_back();
         components.erase(item->getId());
         for (int row = 0; row < item->childCount(); ++row)
@@ -183,7 +183,7 @@ void ScenarioModel::moveSmartComponent(uint id, uint newParent)
     controller().moveItem(*this, id, newParent);
 }
 
-void ScenarioModel::write(TreeItem* item, Qt::CheckState state)
+void ScenarioModel::write(ScenarioTreeItem* item, Qt::CheckState state)
 {
     controller().setItemData(*this, item, state, CheckStateRole);
 }
@@ -197,20 +197,20 @@ uint ScenarioModel::getParentComponentId(uint id)
 
 uint ScenarioModel::getTaskId(QModelIndex index)
 {
-    TreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
-    return item && item->getItemType() == int(TreeItemType::Task) ? item->getId() : 0;
+    ScenarioTreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
+    return item && item->getItemType() == int(ScenarioTreeItemType::Task) ? item->getId() : 0;
 }
 
 uint ScenarioModel::getControllerId(QModelIndex index)
 {
-    TreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
-    return item && item->getItemType() == int(TreeItemType::ControllerSystem) ? item->getId() : 0;
+    ScenarioTreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
+    return item && item->getItemType() == int(ScenarioTreeItemType::ControllerSystem) ? item->getId() : 0;
 }
 
 vtl::gui::TreeItemType ScenarioModel::getType(QModelIndex index)
 {
-    TreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
-    return item ? static_cast<TreeItemType>(item->getItemType()) : TreeItemType::UnknownType;
+    ScenarioTreeItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
+    return item ? static_cast<ScenarioTreeItemType>(item->getItemType()) : ScenarioTreeItemType::UnknownType;
 }
 
 void ScenarioModel::ShowCheckState(uint scenarioId, uint itemId, Qt::CheckState state)
@@ -218,18 +218,18 @@ void ScenarioModel::ShowCheckState(uint scenarioId, uint itemId, Qt::CheckState 
     for (ScenarioModel* model : liveModels()) {
         if (model->shown != scenarioId)
             continue;
-        if (TreeItem* item = model->storage().findById(itemId))
+        if (ScenarioTreeItem* item = model->storage().findById(itemId))
             model->write(item, state);
     }
 }
 
-void ScenarioModel::beginSetCheckStateRecursively(TreeItem*)
+void ScenarioModel::beginSetCheckStateRecursively(ScenarioTreeItem*)
 {
     recursing = true;
     vtl::CommandManager::inst()->beginMacro(tr("Simulated objects"));
 }
 
-void ScenarioModel::setItemCheckState(TreeItem* item, Qt::CheckState state)
+void ScenarioModel::setItemCheckState(ScenarioTreeItem* item, Qt::CheckState state)
 {
     if (!item)
         return;
@@ -245,7 +245,7 @@ void ScenarioModel::setItemCheckState(TreeItem* item, Qt::CheckState state)
     });
 }
 
-void ScenarioModel::endSetCheckStateRecursively(TreeItem*)
+void ScenarioModel::endSetCheckStateRecursively(ScenarioTreeItem*)
 {
     vtl::CommandManager::inst()->endMacro();
     recursing = false;

@@ -32,7 +32,7 @@ namespace plugin::simulation {
 
 namespace {
 
-using vtl::gui::TTableModel;
+using AnalyzerTableModel = vtl::gui::TTableModel;
 
 constexpr int kPaletteSize = 8;
 
@@ -74,7 +74,7 @@ SignalAnalyzerModel::SignalAnalyzerModel(SignalSetupModel* setup_, SignalHistory
     , palette{QColor(Qt::black), QColor(Qt::red),  QColor(Qt::green), QColor(Qt::blue),
               QColor(Qt::yellow), QColor(Qt::cyan), QColor(Qt::white), QColor(Qt::magenta)}
     , chart(new vtl::gui::LineChartModel(this))
-    , infoTable(new TTableModel(this))
+    , infoTable(new AnalyzerTableModel(this))
     , targets(std::make_unique<TargetCache>())
 {
     if (history)
@@ -93,7 +93,7 @@ void SignalAnalyzerModel::setChartModel(vtl::gui::LineChartModel* model)
     emit chartModelChanged();
 }
 
-void SignalAnalyzerModel::setInfoTableModel(TTableModel* model)
+void SignalAnalyzerModel::setInfoTableModel(AnalyzerTableModel* model)
 {
     if (!model || model == infoTable)
         return;
@@ -349,18 +349,18 @@ void SignalAnalyzerModel::resetChart()
 void SignalAnalyzerModel::addInfoRow(unsigned id, const RecordedSignal& signal)
 {
     QList<QStandardItem*> row;
-    QStandardItem* name = TTableModel::createItem(row, signal.name, TTableModel::ItemType::Display);
-    name->setData(id, TTableModel::IDRole);
-    TTableModel::createItem(row, signal.fullName, TTableModel::ItemType::Display);
-    TTableModel::createItem(row, QStringLiteral("Numeric"), TTableModel::ItemType::Display);
-    TTableModel::createItem(row, signal.unit, TTableModel::ItemType::Display);
-    TTableModel::createItem(row, QStringLiteral("0"), TTableModel::ItemType::Display);
-    TTableModel::createItem(row, QStringLiteral("0"), TTableModel::ItemType::Display);
-    QStandardItem* visible = TTableModel::createItem(row, QString(), TTableModel::ItemType::CheckBox);
-    visible->setData(id, TTableModel::IDRole);
-    visible->setData(signal.visible ? 1 : 0, TTableModel::CheckedRole);
-    QStandardItem* color = TTableModel::createItem(row, signal.color.name(QColor::HexRgb), TTableModel::ItemType::ColorPicker);
-    color->setData(id, TTableModel::IDRole);
+    QStandardItem* name = AnalyzerTableModel::createItem(row, signal.name, AnalyzerTableModel::ItemType::Display);
+    name->setData(id, AnalyzerTableModel::IDRole);
+    AnalyzerTableModel::createItem(row, signal.fullName, AnalyzerTableModel::ItemType::Display);
+    AnalyzerTableModel::createItem(row, QStringLiteral("Numeric"), AnalyzerTableModel::ItemType::Display);
+    AnalyzerTableModel::createItem(row, signal.unit, AnalyzerTableModel::ItemType::Display);
+    AnalyzerTableModel::createItem(row, QStringLiteral("0"), AnalyzerTableModel::ItemType::Display);
+    AnalyzerTableModel::createItem(row, QStringLiteral("0"), AnalyzerTableModel::ItemType::Display);
+    QStandardItem* visible = AnalyzerTableModel::createItem(row, QString(), AnalyzerTableModel::ItemType::CheckBox);
+    visible->setData(id, AnalyzerTableModel::IDRole);
+    visible->setData(signal.visible ? 1 : 0, AnalyzerTableModel::CheckedRole);
+    QStandardItem* color = AnalyzerTableModel::createItem(row, signal.color.name(QColor::HexRgb), AnalyzerTableModel::ItemType::ColorPicker);
+    color->setData(id, AnalyzerTableModel::IDRole);
     infoTable->addRow(row);
     infoTable->addFirstColumnItem(id, name);
 }

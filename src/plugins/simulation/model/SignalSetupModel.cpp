@@ -23,10 +23,10 @@ namespace plugin::simulation {
 
 namespace {
 
-using vtl::gui::TreeItem;
-using vtl::gui::TreeItemType;
-using vtl::gui::TreeModel;
-using vtl::gui::TTableModel;
+using SignalSetupTreeItem = vtl::gui::TreeItem;
+using SignalSetupItemType = vtl::gui::TreeItemType;
+using SignalSetupTreeModel = vtl::gui::TreeModel;
+using SignalSetupTableModel = vtl::gui::TTableModel;
 
 struct Leaf {
     const char* name;
@@ -45,7 +45,7 @@ constexpr std::array<Leaf, 4> kConfiguration{{{"cf1", ConfCf1}, {"cf4", ConfCf4}
 
 // ---- SourceTreeModel ----
 
-SourceTreeModel::SourceTreeModel(QObject* parent) : TreeModel(parent)
+SourceTreeModel::SourceTreeModel(QObject* parent) : SignalSetupTreeModel(parent)
 {
     qRegisterMetaType<SignalType>("plugin::simulation::SignalType");
     using B = vtl::broker::SignalBrokerPrivate;
@@ -74,8 +74,8 @@ int SourceTreeModel::columnCount(const QModelIndex&) const
 QVariant SourceTreeModel::data(const QModelIndex& index, int role) const
 {
     if (index.isValid() && index.column() == 1 && role == Qt::CheckStateRole)
-        return TreeModel::data(index, CheckStateRole);
-    return TreeModel::data(index, role);
+        return SignalSetupTreeModel::data(index, CheckStateRole);
+    return SignalSetupTreeModel::data(index, role);
 }
 
 void SourceTreeModel::clearTree()
@@ -97,11 +97,11 @@ void SourceTreeModel::rebuild()
         Guarded("listing a task's signal sources", [&] { addTask(*task); });
 }
 
-TreeItem* SourceTreeModel::leaf(TreeItem* parent, const QString& name, SignalType kind, unsigned objectId,
+SignalSetupTreeItem* SourceTreeModel::leaf(SignalSetupTreeItem* parent, const QString& name, SignalType kind, unsigned objectId,
                                 const QString& fullName)
 {
     const unsigned id = sdf::SdfManager::GenerateNextId();
-    TreeItem* item = appendItem(parent, name, TreeItemType::AnalogSignal, id);
+    SignalSetupTreeItem* item = appendItem(parent, name, SignalSetupItemType::AnalogSignal, id);
     item->setData(QVariant::fromValue(kind), SignalTypeRole);
     item->setData(objectId, ObjectIdRole);
     item->setData(fullName, FullNameRole);
@@ -116,12 +116,12 @@ void SourceTreeModel::addTask(const vtl::task::Task& task)
     vtl::layout::Manipulator* robot = task.getManipulator();
     const QString taskName = QString::fromStdString(task.getName());
     const QString robotName = robot ? QString::fromStdString(robot->getName()) : QString();
-    TreeItem* taskItem = appendItem(rootItem(), taskName, TreeItemType::Task, task.getId());
+    SignalSetupTreeItem* taskItem = appendItem(rootItem(), taskName, SignalSetupItemType::Task, task.getId());
     taskItem->setData(task.getControllerId(), ControllerIdRole);
     items.emplace(task.getId(), taskItem);
-    TreeItem* robotItem = appendItem(taskItem, robotName, TreeItemType::Manipulator, std::nullopt);
-    TreeItem* joints = appendItem(robotItem, QStringLiteral("Joint"), TreeItemType::Joint, std::nullopt);
-    TreeItem* tcp = appendItem(robotItem, QStringLiteral("TCP"), TreeItemType::TCP, std::nullopt);
+    SignalSetupTreeItem* robotItem = appendItem(taskItem, robotName, SignalSetupItemType::Manipulator, std::nullopt);
+    SignalSetupTreeItem* joints = appendItem(robotItem, QStringLiteral("Joint"), SignalSetupItemType::Joint, std::nullopt);
+    SignalSetupTreeItem* tcp = appendItem(robotItem, QStringLiteral("TCP"), SignalSetupItemType::TCP, std::nullopt);
     const QString prefix = taskName + "\\" + robotName + "\\";
     if (robot)
         for (const vtl::layout::Joint* joint : robot->joints) {
@@ -129,15 +129,15 @@ void SourceTreeModel::addTask(const vtl::task::Task& task)
             leaf(joints, name, JointSignal, joint->getId(), prefix + name);
         }
     const unsigned robotId = robot ? robot->getId() : 0;
-    auto group = [&](const char* name, TreeItemType type, const auto& leaves) {
-        TreeItem* groupItem = appendItem(tcp, QString::fromLatin1(name), type, std::nullopt);
+    auto group = [&](const char* name, SignalSetupItemType type, const auto& leaves) {
+        SignalSetupTreeItem* groupItem = appendItem(tcp, QString::fromLatin1(name), type, std::nullopt);
         const QString path = prefix + "TCP\\" + QString::fromLatin1(name) + "\\";
         for (const Leaf& entry : leaves)
             leaf(groupItem, QString::fromLatin1(entry.name), entry.kind, robotId, path + QString::fromLatin1(entry.name));
     };
-    group("Orientation", TreeItemType::TCPOrientation, kOrientation);
-    group("Position", TreeItemType::TCPPosition, kPosition);
-    group("Robot Configuration", TreeItemType::RobotConfiguration, kConfiguration);
+    group("Orientation", SignalSetupItemType::TCPOrientation, kOrientation);
+    group("Position", SignalSetupItemType::TCPPosition, kPosition);
+    group("Robot Configuration", SignalSetupItemType::RobotConfiguration, kConfiguration);
     controller().updateParentSyncCheck(*this, taskItem, 0);
 }
 
@@ -145,18 +145,18 @@ void SourceTreeModel::removeController(unsigned controllerId)
 {
     std::vector<unsigned> taskIds;
     for (int row = 0; row < rootItem()->childCount(); ++row) {
-        const TreeItem* item = rootItem()->child(row);
-        if (item->getItemType() == int(TreeItemType::Task) && item->data(ControllerIdRole).toUInt() == controllerId)
+        const SignalSetupTreeItem* item = rootItem()->child(row);
+        if (item->getItemType() == int(SignalSetupItemType::Task) && item->data(ControllerIdRole).toUInt() == controllerId)
             taskIds.push_back(item->getId());
     }
     // Every task of the controller goes, not only its first.
     for (const unsigned taskId : taskIds) {
-        TreeItem* item = findItem(taskId);
+        SignalSetupTreeItem* item = findItem(taskId);
         if (!item)
             continue;
-        std::vector<const TreeItem*> pending{item};
+        std::vector<const SignalSetupTreeItem*> pending{item};
         while (!pending.empty()) {
-            const TreeItem* next = pending.back();
+            const SignalSetupTreeItem* next = pending.back();
             pending.pop_back();
             items.erase(next->getId());
             for (int row = 0; row < next->childCount(); ++row)
@@ -166,7 +166,7 @@ void SourceTreeModel::removeController(unsigned controllerId)
     }
 }
 
-TreeItem* SourceTreeModel::findItem(unsigned id) const
+SignalSetupTreeItem* SourceTreeModel::findItem(unsigned id) const
 {
     const auto found = items.find(id);
     return found == items.end() ? nullptr : found->second;
@@ -174,14 +174,14 @@ TreeItem* SourceTreeModel::findItem(unsigned id) const
 
 void SourceTreeModel::uncheck(unsigned id)
 {
-    if (TreeItem* item = findItem(id))
+    if (SignalSetupTreeItem* item = findItem(id))
         controller().setCheckStateRecursively(*this, indexFromItem(item), Qt::Unchecked);
 }
 
 // ---- SignalSetupModel ----
 
 SignalSetupModel::SignalSetupModel(QObject* parent)
-    : QObject(parent), tree(new SourceTreeModel(this)), table(new TTableModel(this))
+    : QObject(parent), tree(new SourceTreeModel(this)), table(new SignalSetupTableModel(this))
 {
     // The tree rebuilds with fresh leaf ids: entries of the station before
     // could be neither unchecked nor sampled.
@@ -202,7 +202,7 @@ void SignalSetupModel::setSourceTreeModel(SourceTreeModel* model)
     emit sourceTreeModelChanged();
 }
 
-void SignalSetupModel::setCurrentSetupTable(TTableModel* model)
+void SignalSetupModel::setCurrentSetupTable(SignalSetupTableModel* model)
 {
     if (!model || model == table)
         return;
@@ -218,7 +218,7 @@ QString SignalSetupModel::FormatLimit(double value)
 void SignalSetupModel::updateSetupTable(const QModelIndex& index, Qt::CheckState s)
 {
     Guarded("changing the signal setup", [&] {
-        TreeItem* item = tree->itemAt(index);
+        SignalSetupTreeItem* item = tree->itemAt(index);
         if (!item || !index.isValid())
             return;
         apply(item, s);
@@ -228,7 +228,7 @@ void SignalSetupModel::updateSetupTable(const QModelIndex& index, Qt::CheckState
     });
 }
 
-void SignalSetupModel::apply(TreeItem* item, Qt::CheckState s)
+void SignalSetupModel::apply(SignalSetupTreeItem* item, Qt::CheckState s)
 {
     if (item->childCount() > 0) {
         for (int row = 0; row < item->childCount(); ++row)
@@ -238,7 +238,7 @@ void SignalSetupModel::apply(TreeItem* item, Qt::CheckState s)
     const unsigned id = item->getId();
     if (s == Qt::Checked) {
         // A childless group names no source: nothing to record.
-        if (id != 0 && item->getItemType() == int(TreeItemType::AnalogSignal) && !entries.count(id))
+        if (id != 0 && item->getItemType() == int(SignalSetupItemType::AnalogSignal) && !entries.count(id))
             addEntry(id, *item);
     } else if (id != 0) {
         removeSignal(id);
@@ -247,13 +247,13 @@ void SignalSetupModel::apply(TreeItem* item, Qt::CheckState s)
     }
 }
 
-void SignalSetupModel::addEntry(unsigned leafId, const TreeItem& leaf)
+void SignalSetupModel::addEntry(unsigned leafId, const SignalSetupTreeItem& leaf)
 {
     SetupEntry entry;
     entry.name = leaf.getText();
-    entry.fullName = leaf.data(TreeModel::FullNameRole).toString();
-    entry.kind = leaf.data(TreeModel::SignalTypeRole).value<SignalType>();
-    entry.sourceId = leaf.data(TreeModel::ObjectIdRole).toUInt();
+    entry.fullName = leaf.data(SignalSetupTreeModel::FullNameRole).toString();
+    entry.kind = leaf.data(SignalSetupTreeModel::SignalTypeRole).value<SignalType>();
+    entry.sourceId = leaf.data(SignalSetupTreeModel::ObjectIdRole).toUInt();
     QString typeText = QStringLiteral("MotioinSignal");
     if (entry.kind == JointSignal) {
         if (!sdf::SdfManager::ExistsAs<vtl::layout::Joint>(entry.sourceId))
@@ -277,14 +277,14 @@ void SignalSetupModel::addEntry(unsigned leafId, const TreeItem& leaf)
         entry.unit = QStringLiteral("none");
     }
     QList<QStandardItem*> row;
-    QStandardItem* first = TTableModel::createItem(row, entry.name, TTableModel::ItemType::Display);
-    first->setData(leafId, TTableModel::IDRole);
-    TTableModel::createItem(row, entry.fullName, TTableModel::ItemType::Display);
-    TTableModel::createItem(row, typeText, TTableModel::ItemType::Display);
-    TTableModel::createItem(row, QStringLiteral("Number"), TTableModel::ItemType::Display);
-    TTableModel::createItem(row, FormatLimit(entry.min), TTableModel::ItemType::Display);
-    TTableModel::createItem(row, FormatLimit(entry.max), TTableModel::ItemType::Display);
-    TTableModel::createItem(row, entry.unit, TTableModel::ItemType::Display);
+    QStandardItem* first = SignalSetupTableModel::createItem(row, entry.name, SignalSetupTableModel::ItemType::Display);
+    first->setData(leafId, SignalSetupTableModel::IDRole);
+    SignalSetupTableModel::createItem(row, entry.fullName, SignalSetupTableModel::ItemType::Display);
+    SignalSetupTableModel::createItem(row, typeText, SignalSetupTableModel::ItemType::Display);
+    SignalSetupTableModel::createItem(row, QStringLiteral("Number"), SignalSetupTableModel::ItemType::Display);
+    SignalSetupTableModel::createItem(row, FormatLimit(entry.min), SignalSetupTableModel::ItemType::Display);
+    SignalSetupTableModel::createItem(row, FormatLimit(entry.max), SignalSetupTableModel::ItemType::Display);
+    SignalSetupTableModel::createItem(row, entry.unit, SignalSetupTableModel::ItemType::Display);
     table->addRow(row);
     table->addFirstColumnItem(leafId, first);
     entries.emplace(leafId, entry);

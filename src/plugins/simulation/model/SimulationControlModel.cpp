@@ -33,7 +33,7 @@ namespace {
 
 using Engine = vtl::simulation::Simulation;
 
-Engine* engine()
+Engine* simulationEngine()
 {
     return Engine::inst();
 }
@@ -199,7 +199,7 @@ void SimulationControlModel::startSimulation()
 {
     setMotionStatus(InMotion);
     const bool started = Guarded<bool>("starting the simulation", false, [] {
-        engine()->start(vtl::CommandManager::inst()->index());
+        simulationEngine()->start(vtl::CommandManager::inst()->index());
         return true;
     });
     // A start the engine refused (no active scenario) leaves nothing moving.
@@ -224,28 +224,28 @@ bool SimulationControlModel::switchStatus(MotionStatus from, MotionStatus to)
 void SimulationControlModel::pauseSimulation()
 {
     if (switchStatus(InMotion, Paused))
-        Guarded("pausing the simulation", [] { engine()->pause(); });
+        Guarded("pausing the simulation", [] { simulationEngine()->pause(); });
 }
 
 void SimulationControlModel::resumeSimulation()
 {
     if (switchStatus(Paused, InMotion))
-        Guarded("resuming the simulation", [] { engine()->resume(); });
+        Guarded("resuming the simulation", [] { simulationEngine()->resume(); });
 }
 
 void SimulationControlModel::stepSimulation()
 {
-    Guarded("stepping the simulation", [] { engine()->step(); });
+    Guarded("stepping the simulation", [] { simulationEngine()->step(); });
 }
 
 void SimulationControlModel::stopSimulationByUser()
 {
-    Guarded("stopping the simulation", [] { engine()->stopByUser(); });
+    Guarded("stopping the simulation", [] { simulationEngine()->stopByUser(); });
 }
 
 void SimulationControlModel::restoreSimulation()
 {
-    Guarded("restoring the station", [] { engine()->restore(); });
+    Guarded("restoring the station", [] { simulationEngine()->restore(); });
     canRestore = false;
     emit restorableChanged();
     vtl::broker::SignalBroker::restoreSimulation();
@@ -317,13 +317,13 @@ void SimulationControlModel::ForwardTaskStatus(unsigned taskId, int taskStatus)
     Guarded("ending a task's run", [&] {
         switch (taskStatus) {
         case 0:
-            engine()->stopByController(taskId, Engine::MotionStatus::Stopped);
+            simulationEngine()->stopByController(taskId, Engine::MotionStatus::Stopped);
             break;
         case 5:
-            engine()->stopByController(taskId, Engine::MotionStatus::Error);
+            simulationEngine()->stopByController(taskId, Engine::MotionStatus::Error);
             break;
         case 6:
-            engine()->taskStopped(taskId);
+            simulationEngine()->taskStopped(taskId);
             break;
         default:
             break;

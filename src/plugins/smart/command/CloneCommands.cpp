@@ -116,7 +116,7 @@ void removeFiles(const FilePairs& pairs)
     }
 }
 
-Source* sourceComponent(unsigned id)
+Source* sourceComponentOf(unsigned id)
 {
     if (!sdf::SdfManager::ExistsAs<Source>(id))
         throw std::out_of_range("object " + idText(id) + " is no Source component");
@@ -346,41 +346,41 @@ Pose sourceWorldPose(unsigned parentId, const Pose& relative)
 ClonePartBySourceCommand::ClonePartBySourceCommand(unsigned sourceId, unsigned componentId, unsigned parentId,
                                                    const Pose& pose)
     : ClonePartCommand(sourceId, parentId), m_componentId(componentId),
-      m_previousCopy(sourceComponent(componentId)->copyId()), m_worldPose(sourceWorldPose(parentId, pose))
+      m_previousCopy(sourceComponentOf(componentId)->copyId()), m_worldPose(sourceWorldPose(parentId, pose))
 {
 }
 
 void ClonePartBySourceCommand::redo()
 {
     ClonePartCommand::redo();
-    sourceComponent(m_componentId)->setCopy(copyId());
+    sourceComponentOf(m_componentId)->setCopy(copyId());
     vtl::physics::SetWorldPose(copyId(), m_worldPose);
 }
 
 void ClonePartBySourceCommand::undo()
 {
     ClonePartCommand::undo();
-    sourceComponent(m_componentId)->setCopy(m_previousCopy);
+    sourceComponentOf(m_componentId)->setCopy(m_previousCopy);
 }
 
 CloneAssemblyBySourceCommand::CloneAssemblyBySourceCommand(unsigned sourceId, unsigned componentId,
                                                            unsigned parentId, const Pose& pose)
     : CloneAssemblyCommand(sourceId, parentId), m_componentId(componentId),
-      m_previousCopy(sourceComponent(componentId)->copyId()), m_worldPose(sourceWorldPose(parentId, pose))
+      m_previousCopy(sourceComponentOf(componentId)->copyId()), m_worldPose(sourceWorldPose(parentId, pose))
 {
 }
 
 void CloneAssemblyBySourceCommand::redo()
 {
     CloneAssemblyCommand::redo();
-    sourceComponent(m_componentId)->setCopy(copyId());
+    sourceComponentOf(m_componentId)->setCopy(copyId());
     vtl::physics::SetWorldPose(copyId(), m_worldPose);
 }
 
 void CloneAssemblyBySourceCommand::undo()
 {
     CloneAssemblyCommand::undo();
-    sourceComponent(m_componentId)->setCopy(m_previousCopy);
+    sourceComponentOf(m_componentId)->setCopy(m_previousCopy);
 }
 
 } // namespace plugin::smart

@@ -19,20 +19,18 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::SmartComponent;
 
-Aggregation* aggregationOf(unsigned id)
+vtl::smartcomp::Aggregation* propertyOwnerOf(unsigned id)
 {
-    auto* aggregation = sdf::SdfManager::Get<Aggregation>(id);
+    auto* aggregation = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
     if (!aggregation)
         throw std::invalid_argument("object " + std::to_string(id) + " holds no dynamic properties or signals");
     return aggregation;
 }
 
-SmartComponent* componentOf(unsigned id)
+vtl::smartcomp::SmartComponent* propertyComponentOf(unsigned id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return component;
@@ -43,12 +41,12 @@ std::string mapText(const QVariantMap& map, const char* key)
     return map.value(QLatin1String(key)).toString().toStdString();
 }
 
-bool flag(const QVariantMap& map, const char* key)
+bool flagOf(const QVariantMap& map, const char* key)
 {
     return map.value(QLatin1String(key)).toBool();
 }
 
-EditSmartComponentModel* model()
+EditSmartComponentModel* propertyEditModel()
 {
     return EditSmartComponentModel::inst();
 }
@@ -63,14 +61,14 @@ AddPropertyCommand::AddPropertyCommand(const QVariantList& args) : vtl::ActionCo
     m_description = mapText(map, "description");
     m_type = mapText(map, "type");
     m_value = mapText(map, "value");
-    m_readOnly = flag(map, "isReadOnly");
-    m_hidden = flag(map, "isHidden");
-    m_propertyId = aggregationOf(m_componentId)->getNextPropertyId();
+    m_readOnly = flagOf(map, "isReadOnly");
+    m_hidden = flagOf(map, "isHidden");
+    m_propertyId = propertyOwnerOf(m_componentId)->getNextPropertyId();
 }
 
 void AddPropertyCommand::redo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     const auto element = component->getElement()->appendObject("property", m_propertyId, m_name);
     try {
         element->touch("type")->Set(m_type);
@@ -87,7 +85,7 @@ void AddPropertyCommand::redo()
 
 void AddPropertyCommand::undo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     const auto element = component->getProperty(m_propertyId)->getElement();
     element->removeFromParent();
     component->deleteProperty(m_propertyId);
@@ -99,25 +97,25 @@ ModifyPropertyCommand::ModifyPropertyCommand(const QVariantList& args) : vtl::Ac
     const QVariantMap map = this->args(0).toMap();
     m_componentId = this->args(1).toUInt();
     m_propertyId = this->args(2).toUInt();
-    const vtl::smartcomp::Property* property = componentOf(m_componentId)->getProperty(m_propertyId);
+    const vtl::smartcomp::Property* property = propertyComponentOf(m_componentId)->getProperty(m_propertyId);
     m_old = {property->getName(), property->description(), property->type(), property->value(),
              property->isReadOnly(), !property->isVisible()};
     m_new = {mapText(map, "name"), mapText(map, "description"), mapText(map, "type"), mapText(map, "value"),
-             flag(map, "isReadOnly"), flag(map, "isHidden")};
+             flagOf(map, "isReadOnly"), flagOf(map, "isHidden")};
     if (m_new.description.empty())
         m_new.description = "no description";
 }
 
 void ModifyPropertyCommand::apply(const Record& record)
 {
-    vtl::smartcomp::Property* property = componentOf(m_componentId)->getProperty(m_propertyId);
+    vtl::smartcomp::Property* property = propertyComponentOf(m_componentId)->getProperty(m_propertyId);
     property->setName(record.name);
     property->setDescription(record.description);
     property->setType(record.type);
     property->setVisible(!record.hidden);
     property->setReadOnly(record.readOnly);
     property->setValue(record.value);
-    emit model()->componentPropertyModified(m_propertyId, m_componentId);
+    emit propertyEditModel()->componentPropertyModified(m_propertyId, m_componentId);
 }
 
 void ModifyPropertyCommand::redo()
@@ -134,7 +132,7 @@ DeletePropertyCommand::DeletePropertyCommand(const QVariantList& args) : vtl::Ac
 {
     m_propertyId = this->args(0).toUInt();
     m_componentId = this->args(1).toUInt();
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     m_element = component->getProperty(m_propertyId)->getElement();
     for (const auto* binding : component->bindings())
         if (binding->matchSrc(m_componentId, m_propertyId) || binding->matchDst(m_componentId, m_propertyId))
@@ -143,27 +141,27 @@ DeletePropertyCommand::DeletePropertyCommand(const QVariantList& args) : vtl::Ac
 
 void DeletePropertyCommand::redo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     for (const auto& [id, element] : m_bindings) {
         element->removeFromParent();
         component->deleteBinding(id);
-        emit model()->propertyConnectionDeleted(id, m_componentId);
+        emit propertyEditModel()->propertyConnectionDeleted(id, m_componentId);
     }
     component->deleteProperty(m_propertyId);
     m_element->removeFromParent();
-    emit model()->componentPropertyDeleted(m_propertyId, m_componentId);
+    emit propertyEditModel()->componentPropertyDeleted(m_propertyId, m_componentId);
 }
 
 void DeletePropertyCommand::undo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     component->getElement()->append(m_element);
     vtl::smartcomp::Property::Create(component, m_element);
-    emit model()->componentPropertyCreated(m_propertyId, m_componentId);
+    emit propertyEditModel()->componentPropertyCreated(m_propertyId, m_componentId);
     for (const auto& [id, element] : m_bindings) {
         component->getElement()->append(element);
         vtl::smartcomp::Connection::Create(component, element);
-        emit model()->propertyConnectionCreated(id, m_componentId);
+        emit propertyEditModel()->propertyConnectionCreated(id, m_componentId);
     }
 }
 
@@ -171,7 +169,7 @@ AddSignalCommand::AddSignalCommand(const QVariantList& args) : vtl::ActionComman
 {
     const QVariantMap map = this->args(0).toMap();
     m_componentId = this->args(1).toUInt();
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     const unsigned firstId = component->getNextSignalId();
     const unsigned number = map.value(QStringLiteral("number")).toUInt();
     const int startIndex = map.value(QStringLiteral("startIndex")).toInt();
@@ -185,8 +183,8 @@ AddSignalCommand::AddSignalCommand(const QVariantList& args) : vtl::ActionComman
         const auto element = component->getElement()->appendObject("signal", id, name);
         element->touch("type")->Set(type);
         element->touch("description")->Set(mapText(map, "description"));
-        element->touch("auto_reset")->Set(flag(map, "autoReset"));
-        element->touch("uivisible")->Set(flag(map, "uiVisible"));
+        element->touch("auto_reset")->Set(flagOf(map, "autoReset"));
+        element->touch("uivisible")->Set(flagOf(map, "uiVisible"));
         element->touch("value")->Set(map.value(QStringLiteral("value")).toInt());
         element->removeFromParent();
         m_signals.emplace(id, element);
@@ -195,20 +193,20 @@ AddSignalCommand::AddSignalCommand(const QVariantList& args) : vtl::ActionComman
 
 void AddSignalCommand::redo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     for (const auto& [id, element] : m_signals) {
         component->getElement()->append(element);
         vtl::smartcomp::SCSignal::Create(component, element);
-        emit model()->componentSignalCreated(id, m_componentId);
+        emit propertyEditModel()->componentSignalCreated(id, m_componentId);
     }
 }
 
 void AddSignalCommand::undo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     for (const auto& [id, element] : m_signals) {
         component->deleteSignal(id);
-        emit model()->componentSignalDeleted(id, m_componentId);
+        emit propertyEditModel()->componentSignalDeleted(id, m_componentId);
     }
 }
 
@@ -217,10 +215,10 @@ ModifySignalCommand::ModifySignalCommand(const QVariantList& args) : vtl::Action
     const QVariantMap map = this->args(0).toMap();
     m_componentId = this->args(1).toUInt();
     m_signalId = this->args(2).toUInt();
-    const vtl::smartcomp::SCSignal* signal = componentOf(m_componentId)->getComponentSignal(m_signalId);
+    const vtl::smartcomp::SCSignal* signal = propertyComponentOf(m_componentId)->getComponentSignal(m_signalId);
     m_old = {signal->getName(), signal->description(), signal->isAutoReset(), signal->isVisible(),
              signal->getDigitalValue()};
-    m_new = {mapText(map, "name"), mapText(map, "description"), flag(map, "autoReset"), flag(map, "uiVisible"),
+    m_new = {mapText(map, "name"), mapText(map, "description"), flagOf(map, "autoReset"), flagOf(map, "uiVisible"),
              int(map.value(QStringLiteral("value")).toUInt())};
 }
 
@@ -229,7 +227,7 @@ ModifySignalCommand::ModifySignalCommand(const QVariantList& args) : vtl::Action
 // on only after it.
 void ModifySignalCommand::apply(const Record& to, const Record& from)
 {
-    SmartComponent* component = componentOf(m_componentId);
+    vtl::smartcomp::SmartComponent* component = propertyComponentOf(m_componentId);
     vtl::smartcomp::SCSignal* signal = component->getComponentSignal(m_signalId);
     const auto setValue = [&](int value) { component->setStaticSignalValue(m_signalId, value); };
     signal->setName(to.name);
@@ -253,7 +251,7 @@ void ModifySignalCommand::apply(const Record& to, const Record& from)
         signal->setAutoReset(to.autoReset);
     }
     signal->setVisible(to.visible);
-    emit model()->componentSignalModified(m_signalId, m_componentId);
+    emit propertyEditModel()->componentSignalModified(m_signalId, m_componentId);
 }
 
 void ModifySignalCommand::redo()
@@ -270,7 +268,7 @@ DeleteSignalCommand::DeleteSignalCommand(const QVariantList& args) : vtl::Action
 {
     m_signalId = this->args(0).toUInt();
     m_componentId = this->args(1).toUInt();
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     m_element = component->getComponentSignal(m_signalId)->getElement();
     // In firing order: undo puts them back lowest index first, each at the
     // index its element keeps.
@@ -283,27 +281,27 @@ DeleteSignalCommand::DeleteSignalCommand(const QVariantList& args) : vtl::Action
 
 void DeleteSignalCommand::redo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
         it->second->removeFromParent();
         component->deleteConnection(it->first);
-        emit model()->signalConnectionDeleted(it->first, m_componentId);
+        emit propertyEditModel()->signalConnectionDeleted(it->first, m_componentId);
     }
     component->deleteSignal(m_signalId);
     m_element->removeFromParent();
-    emit model()->componentSignalDeleted(m_signalId, m_componentId);
+    emit propertyEditModel()->componentSignalDeleted(m_signalId, m_componentId);
 }
 
 void DeleteSignalCommand::undo()
 {
-    Aggregation* component = aggregationOf(m_componentId);
+    vtl::smartcomp::Aggregation* component = propertyOwnerOf(m_componentId);
     component->getElement()->append(m_element);
     vtl::smartcomp::SCSignal::Create(component, m_element);
-    emit model()->componentSignalCreated(m_signalId, m_componentId);
+    emit propertyEditModel()->componentSignalCreated(m_signalId, m_componentId);
     for (const auto& [id, element] : m_connections) {
         component->getElement()->append(element);
         vtl::smartcomp::Connection::Create(component, element);
-        emit model()->signalConnectionCreated(id, m_componentId);
+        emit propertyEditModel()->signalConnectionCreated(id, m_componentId);
     }
 }
 

@@ -18,7 +18,7 @@ namespace plugin::smart {
 namespace {
 
 template <typename Component>
-Component* componentOf(unsigned id, const char* kind)
+Component* runtimeComponentOf(unsigned id, const char* kind)
 {
     if (!sdf::SdfManager::ExistsAs<Component>(id))
         throw std::runtime_error("object " + std::to_string(id) + " is no " + kind);
@@ -27,12 +27,12 @@ Component* componentOf(unsigned id, const char* kind)
 
 Queue* queueOf(unsigned id)
 {
-    return componentOf<Queue>(id, "queue");
+    return runtimeComponentOf<Queue>(id, "queue");
 }
 
 Counter* counterOf(unsigned id)
 {
-    return componentOf<Counter>(id, "counter");
+    return runtimeComponentOf<Counter>(id, "counter");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace plugin::smart {
 
 namespace {
 
-vtl::smartcomp::SmartComponent* componentOf(unsigned id)
+vtl::smartcomp::SmartComponent* propertiesComponentOf(unsigned id)
 {
     auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     if (!component)
@@ -24,7 +24,7 @@ vtl::smartcomp::SmartComponent* componentOf(unsigned id)
 SetSmartComponentPropertiesCommand::SetSmartComponentPropertiesCommand(unsigned componentId, QVariantMap values)
     : m_componentId(componentId), m_newValues(std::move(values))
 {
-    for (const auto& [id, property] : componentOf(componentId)->getProperties())
+    for (const auto& [id, property] : propertiesComponentOf(componentId)->getProperties())
         m_oldValues.insert(QString::number(id), QString::fromStdString(property->value()));
 }
 
@@ -32,7 +32,7 @@ SetSmartComponentPropertiesCommand::~SetSmartComponentPropertiesCommand() = defa
 
 void SetSmartComponentPropertiesCommand::Apply(unsigned componentId, const QVariantMap& values)
 {
-    vtl::smartcomp::SmartComponent* component = componentOf(componentId);
+    vtl::smartcomp::SmartComponent* component = propertiesComponentOf(componentId);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         component->setPropertyValue(it.key().toUInt(), it.value().toString().toStdString());
 }

@@ -33,8 +33,6 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::SmartComponent;
 
 // The next free "<type>_<n>" among the station's objects.
 std::string nextName(const std::string& type)
@@ -43,7 +41,7 @@ std::string nextName(const std::string& type)
         return names->nextLayoutObjName(QString::fromStdString(type)).toStdString();
     unsigned highest = 0;
     const std::string prefix = type + "_";
-    for (const SmartComponent* component : vtl::smartcomp::GetAllSmartComponents()) {
+    for (const vtl::smartcomp::SmartComponent* component : vtl::smartcomp::GetAllSmartComponents()) {
         const std::string& name = component->getName();
         if (name.rfind(prefix, 0) != 0)
             continue;
@@ -76,7 +74,7 @@ CreateSmartComponentCommand::CreateSmartComponentCommand(const QVariantList& arg
 {
     m_parentId = this->args(0).toUInt();
     m_typeName = this->args(1).toString().toStdString();
-    if (!sdf::SdfManager::Get<Aggregation>(m_parentId))
+    if (!sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(m_parentId))
         throw std::invalid_argument("object " + std::to_string(m_parentId) + " cannot hold smart components");
     m_componentId = sdf::SdfManager::GenerateNextId();
     m_componentName = nextName(m_typeName);
@@ -89,7 +87,7 @@ CreateSmartComponentCommand::~CreateSmartComponentCommand() = default;
 
 void CreateSmartComponentCommand::redo()
 {
-    SmartComponent* component = vtl::smartcomp::Build(m_typeName, m_componentId, m_componentName, m_parentId);
+    vtl::smartcomp::SmartComponent* component = vtl::smartcomp::Build(m_typeName, m_componentId, m_componentName, m_parentId);
     if (auto* scene = vtl::visual::Scene::Get())
         scene->buildVisual(component);
     vtl::simulation::SmartComponent::Build(m_componentId);
@@ -104,7 +102,7 @@ void CreateSmartComponentCommand::redo()
 
 void CreateSmartComponentCommand::undo()
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(m_componentId);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(m_componentId);
     EditSmartComponentModel::inst()->closeEditor(m_componentId);
     vtl::simulation::RemoveSmartComponent(m_componentId);
     if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
@@ -116,12 +114,12 @@ void CreateSmartComponentCommand::undo()
 
 DeleteSmartComponentCommand::DeleteSmartComponentCommand(unsigned componentId) : m_componentId(componentId)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(componentId);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId);
     if (!component)
         throw std::invalid_argument("object " + std::to_string(componentId) + " is no smart component");
     m_element = component->getElement();
     m_parentId = component->getObjParentId();
-    auto* parent = sdf::SdfManager::Get<Aggregation>(m_parentId);
+    auto* parent = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(m_parentId);
     m_position = parent->getChildXY(componentId);
     if (component->isUser())
         collectContents(componentId);
@@ -138,7 +136,7 @@ DeleteSmartComponentCommand::~DeleteSmartComponentCommand() = default;
 
 void DeleteSmartComponentCommand::collectContents(unsigned componentId)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(componentId);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId);
     for (const unsigned childId : component->getObjChildren()) {
         sdf::SdfObject* child = sdf::SdfManager::Get(childId);
         if (child->isType(sdf::ObjectType::Part)) {
@@ -155,7 +153,7 @@ void DeleteSmartComponentCommand::collectContents(unsigned componentId)
                 }
         } else if (child->isType(sdf::ObjectType::Assembly)) {
             collectAssembly(childId);
-        } else if (auto* inner = dynamic_cast<SmartComponent*>(child)) {
+        } else if (auto* inner = dynamic_cast<vtl::smartcomp::SmartComponent*>(child)) {
             m_subComponents.push_back(inner->getElement());
             // A nested user component's contents go and come back with it.
             if (inner->isUser())
@@ -206,8 +204,8 @@ void DeleteSmartComponentCommand::keepFile(const std::string& uri)
 
 void DeleteSmartComponentCommand::redo()
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(m_componentId);
-    auto* parent = sdf::SdfManager::Get<Aggregation>(m_parentId);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(m_componentId);
+    auto* parent = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(m_parentId);
     auto* model = EditSmartComponentModel::inst();
     for (const auto& [id, element] : m_connections) {
         element->removeFromParent();
@@ -256,7 +254,7 @@ void DeleteSmartComponentCommand::undo()
             vtl::AppLogger::inst().error("Cannot restore " + m_files[i].string() + ": " + error.what());
         }
     }
-    SmartComponent* component = vtl::smartcomp::Recover(m_element, m_subComponents, m_position);
+    vtl::smartcomp::SmartComponent* component = vtl::smartcomp::Recover(m_element, m_subComponents, m_position);
     const auto station = vtl::GetStationElem();
     for (const auto& element : m_assemblies) {
         station->append(element);
@@ -274,7 +272,7 @@ void DeleteSmartComponentCommand::undo()
     if (auto* scene = vtl::visual::Scene::Get())
         scene->buildVisual(component);
     vtl::simulation::SmartComponent::Build(m_componentId);
-    auto* parent = sdf::SdfManager::Get<Aggregation>(m_parentId);
+    auto* parent = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(m_parentId);
     auto* model = EditSmartComponentModel::inst();
     for (const auto& [id, element] : m_connections) {
         parent->getElement()->append(element);

@@ -13,7 +13,6 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
 
 void needArgs(const vtl::ActionCommand& command, int count, const char* what)
 {
@@ -21,9 +20,9 @@ void needArgs(const vtl::ActionCommand& command, int count, const char* what)
         throw std::invalid_argument(what);
 }
 
-Aggregation& aggregationOf(unsigned id)
+vtl::smartcomp::Aggregation& userComponentOf(unsigned id)
 {
-    auto* aggregation = sdf::SdfManager::Get<Aggregation>(id);
+    auto* aggregation = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
     if (!aggregation)
         throw std::invalid_argument("object " + std::to_string(id) + " is no user component");
     return *aggregation;
@@ -41,7 +40,7 @@ MoveChildComponentCommand::MoveChildComponentCommand(const QVariantList& args) :
     if (!child)
         throw std::invalid_argument("object " + std::to_string(m_componentId) + " is no smart component");
     m_parentId = child->getObjParentId();
-    const auto position = aggregationOf(m_parentId).getChildXY(m_componentId).value();
+    const auto position = userComponentOf(m_parentId).getChildXY(m_componentId).value();
     m_oldX = position.first;
     m_oldY = position.second;
 }
@@ -60,7 +59,7 @@ void MoveChildComponentCommand::redo()
 
 void MoveChildComponentCommand::place(int x, int y)
 {
-    aggregationOf(m_parentId).setChildXY(m_componentId, x, y);
+    userComponentOf(m_parentId).setChildXY(m_componentId, x, y);
     emit EditSmartComponentModel::inst()->cardPositionChanged(m_componentId, x, y);
 }
 
@@ -98,7 +97,7 @@ SetUserComponentRoleCommand::SetUserComponentRoleCommand(const QVariantList& arg
     needArgs(*this, 2, "setting a role needs the component id and the role object id");
     m_componentId = this->args(0).toUInt();
     m_newRoleId = this->args(1).toUInt();
-    m_oldRoleId = aggregationOf(m_componentId).getRoleObject();
+    m_oldRoleId = userComponentOf(m_componentId).getRoleObject();
 }
 
 SetUserComponentRoleCommand::~SetUserComponentRoleCommand() = default;
@@ -115,7 +114,7 @@ void SetUserComponentRoleCommand::redo()
 
 void SetUserComponentRoleCommand::apply(unsigned roleId)
 {
-    aggregationOf(m_componentId).setRoleObject(roleId);
+    userComponentOf(m_componentId).setRoleObject(roleId);
     emit EditSmartComponentModel::inst()->componentRoleChanged(m_componentId, roleId);
 }
 

@@ -19,43 +19,40 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::Connection;
-using vtl::smartcomp::SmartComponent;
 
-Aggregation& aggregationOf(unsigned id)
+vtl::smartcomp::Aggregation& wireOwnerOf(unsigned id)
 {
-    auto* aggregation = sdf::SdfManager::Get<Aggregation>(id);
+    auto* aggregation = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
     if (!aggregation)
         throw std::invalid_argument("object " + std::to_string(id) + " holds no wires");
     return *aggregation;
 }
 
-SmartComponent& componentOf(unsigned id)
+vtl::smartcomp::SmartComponent& wiredComponentOf(unsigned id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return *component;
 }
 
-Connection& bindingOf(Aggregation& aggregation, unsigned id)
+vtl::smartcomp::Connection& bindingOf(vtl::smartcomp::Aggregation& aggregation, unsigned id)
 {
-    Connection* binding = aggregation.getBinding(id);
+    vtl::smartcomp::Connection* binding = aggregation.getBinding(id);
     if (!binding)
         throw std::invalid_argument("wire " + std::to_string(id) + " is no property binding");
     return *binding;
 }
 
-Connection& connectionOf(Aggregation& aggregation, unsigned id)
+vtl::smartcomp::Connection& connectionOf(vtl::smartcomp::Aggregation& aggregation, unsigned id)
 {
-    Connection* connection = aggregation.getConnection(id);
+    vtl::smartcomp::Connection* connection = aggregation.getConnection(id);
     if (!connection)
         throw std::invalid_argument("wire " + std::to_string(id) + " is no signal connection");
     return *connection;
 }
 
-WireEnds endsOf(const Connection& wire)
+WireEnds endsOf(const vtl::smartcomp::Connection& wire)
 {
     return {wire.getSrcComponentId(), wire.getSrcSignalId(), wire.getDstComponentId(), wire.getDstSignalId()};
 }
@@ -67,21 +64,21 @@ WireEnds endsFrom(const vtl::ActionCommand& command)
 
 const std::string& propertyText(unsigned componentId, unsigned propertyId)
 {
-    return componentOf(componentId).getProperty(propertyId)->value();
+    return wiredComponentOf(componentId).getProperty(propertyId)->value();
 }
 
 void setPropertyText(unsigned componentId, unsigned propertyId, const std::string& text)
 {
-    componentOf(componentId).setPropertyValue(propertyId, text);
+    wiredComponentOf(componentId).setPropertyValue(propertyId, text);
 }
 
 // A signal belongs to a smart component or else to a controller; looked up
 // anew each time, so a component deleted and restored in between is found.
-vtl::SignalInterface& signalOf(unsigned objectId, unsigned signalId)
+vtl::SignalInterface& wiredSignalOf(unsigned objectId, unsigned signalId)
 {
     vtl::SignalInterface* signal = nullptr;
-    if (sdf::SdfManager::ExistsAs<SmartComponent>(objectId))
-        signal = sdf::SdfManager::Get<SmartComponent>(objectId)->getSignal(signalId);
+    if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(objectId))
+        signal = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(objectId)->getSignal(signalId);
     else if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(objectId))
         signal = controller->getSignal(signalId);
     if (!signal)
@@ -92,8 +89,8 @@ vtl::SignalInterface& signalOf(unsigned objectId, unsigned signalId)
 
 void setSignal(unsigned objectId, unsigned signalId, std::variant<int, double> value)
 {
-    if (sdf::SdfManager::ExistsAs<SmartComponent>(objectId)) {
-        sdf::SdfManager::Get<SmartComponent>(objectId)->setStaticSignalValue(signalId, value);
+    if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(objectId)) {
+        sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(objectId)->setStaticSignalValue(signalId, value);
         return;
     }
     auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(objectId);
@@ -115,7 +112,7 @@ sdf::SdfObject* boundObject(const std::string& text)
     return sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get(id) : nullptr;
 }
 
-EditSmartComponentModel* model()
+EditSmartComponentModel* wireEditModel()
 {
     return EditSmartComponentModel::inst();
 }
@@ -135,7 +132,7 @@ CreateBindingCommand::CreateBindingCommand(const QVariantList& args) : vtl::Acti
 {
     m_ends = endsFrom(*this);
     m_aggregationId = this->args(4).toUInt();
-    const Aggregation& aggregation = aggregationOf(m_aggregationId);
+    const vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     m_oldValue = propertyText(m_ends.dstObject, m_ends.dstId);
     propertyText(m_ends.srcObject, m_ends.srcId);
     // The aggregation keeps one wire per id: a registry id that one of its
@@ -150,17 +147,17 @@ CreateBindingCommand::~CreateBindingCommand() = default;
 
 void CreateBindingCommand::redo()
 {
-    Aggregation& aggregation = aggregationOf(m_aggregationId);
+    vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     if (m_element) {
         aggregation.getElement()->append(m_element);
-        Connection::Create(&aggregation, m_element);
+        vtl::smartcomp::Connection::Create(&aggregation, m_element);
     } else {
-        m_element = Connection::Build(&aggregation, m_bindingId, m_ends.srcObject, m_ends.srcId, m_ends.dstObject,
+        m_element = vtl::smartcomp::Connection::Build(&aggregation, m_bindingId, m_ends.srcObject, m_ends.srcId, m_ends.dstObject,
                                       m_ends.dstId, -1)
                         ->getElement();
     }
     const std::string text = propertyText(m_ends.srcObject, m_ends.srcId);
-    SmartComponent& destination = componentOf(m_ends.dstObject);
+    vtl::smartcomp::SmartComponent& destination = wiredComponentOf(m_ends.dstObject);
     const vtl::smartcomp::Property* property = destination.getProperty(m_ends.dstId);
     if (property->isObjectId()) {
         sdf::SdfObject* object = boundObject(text);
@@ -176,7 +173,7 @@ void CreateBindingCommand::redo()
 
 void CreateBindingCommand::undo()
 {
-    Aggregation& aggregation = aggregationOf(m_aggregationId);
+    vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     m_element->removeFromParent();
     aggregation.deleteBinding(m_bindingId);
     vtl::broker::SignalBroker::propertyConnectionDeleted(m_bindingId, m_aggregationId);
@@ -188,7 +185,7 @@ ModifyBindingCommand::ModifyBindingCommand(const QVariantList& args) : vtl::Acti
     m_new = endsFrom(*this);
     m_bindingId = this->args(4).toUInt();
     m_aggregationId = this->args(5).toUInt();
-    m_old = endsOf(bindingOf(aggregationOf(m_aggregationId), m_bindingId));
+    m_old = endsOf(bindingOf(wireOwnerOf(m_aggregationId), m_bindingId));
     m_oldValue = propertyText(m_new.dstObject, m_new.dstId);
     propertyText(m_new.srcObject, m_new.srcId);
     setText(wireText(QObject::tr("Modify binding %1 to %2"), m_new));
@@ -196,25 +193,25 @@ ModifyBindingCommand::ModifyBindingCommand(const QVariantList& args) : vtl::Acti
 
 void ModifyBindingCommand::redo()
 {
-    bindingOf(aggregationOf(m_aggregationId), m_bindingId).modify(m_new.srcObject, m_new.srcId, m_new.dstObject,
+    bindingOf(wireOwnerOf(m_aggregationId), m_bindingId).modify(m_new.srcObject, m_new.srcId, m_new.dstObject,
                                                                    m_new.dstId);
     setPropertyText(m_new.dstObject, m_new.dstId, propertyText(m_new.srcObject, m_new.srcId));
-    emit model()->propertyConnectionModified(m_bindingId, m_aggregationId);
+    emit wireEditModel()->propertyConnectionModified(m_bindingId, m_aggregationId);
 }
 
 void ModifyBindingCommand::undo()
 {
     setPropertyText(m_new.dstObject, m_new.dstId, m_oldValue);
-    bindingOf(aggregationOf(m_aggregationId), m_bindingId).modify(m_old.srcObject, m_old.srcId, m_old.dstObject,
+    bindingOf(wireOwnerOf(m_aggregationId), m_bindingId).modify(m_old.srcObject, m_old.srcId, m_old.dstObject,
                                                                    m_old.dstId);
-    emit model()->propertyConnectionModified(m_bindingId, m_aggregationId);
+    emit wireEditModel()->propertyConnectionModified(m_bindingId, m_aggregationId);
 }
 
 DeleteBindingCommand::DeleteBindingCommand(const QVariantList& args) : vtl::ActionCommand(args)
 {
     m_aggregationId = this->args(0).toUInt();
     m_bindingId = this->args(1).toUInt();
-    const Connection& binding = bindingOf(aggregationOf(m_aggregationId), m_bindingId);
+    const vtl::smartcomp::Connection& binding = bindingOf(wireOwnerOf(m_aggregationId), m_bindingId);
     m_element = binding.getElement();
     setText(wireText(QObject::tr("Delete binding %1 to %2"), endsOf(binding)));
 }
@@ -222,25 +219,25 @@ DeleteBindingCommand::DeleteBindingCommand(const QVariantList& args) : vtl::Acti
 void DeleteBindingCommand::redo()
 {
     m_element->removeFromParent();
-    aggregationOf(m_aggregationId).deleteBinding(m_bindingId);
-    emit model()->propertyConnectionDeleted(m_bindingId, m_aggregationId);
+    wireOwnerOf(m_aggregationId).deleteBinding(m_bindingId);
+    emit wireEditModel()->propertyConnectionDeleted(m_bindingId, m_aggregationId);
 }
 
 void DeleteBindingCommand::undo()
 {
-    Aggregation& aggregation = aggregationOf(m_aggregationId);
+    vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     aggregation.getElement()->append(m_element);
-    Connection::Create(&aggregation, m_element);
-    emit model()->propertyConnectionCreated(m_bindingId, m_aggregationId);
+    vtl::smartcomp::Connection::Create(&aggregation, m_element);
+    emit wireEditModel()->propertyConnectionCreated(m_bindingId, m_aggregationId);
 }
 
 CreateConnectionCommand::CreateConnectionCommand(const QVariantList& args) : vtl::ActionCommand(args)
 {
     m_ends = endsFrom(*this);
     m_aggregationId = this->args(4).toUInt();
-    m_connectionId = aggregationOf(m_aggregationId).getNextSgConnId();
-    signalOf(m_ends.srcObject, m_ends.srcId);
-    signalOf(m_ends.dstObject, m_ends.dstId);
+    m_connectionId = wireOwnerOf(m_aggregationId).getNextSgConnId();
+    wiredSignalOf(m_ends.srcObject, m_ends.srcId);
+    wiredSignalOf(m_ends.dstObject, m_ends.dstId);
     setText(wireText(QObject::tr("Connect %1 to %2"), m_ends));
 }
 
@@ -248,26 +245,26 @@ CreateConnectionCommand::~CreateConnectionCommand() = default;
 
 void CreateConnectionCommand::redo()
 {
-    Aggregation& aggregation = aggregationOf(m_aggregationId);
+    vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     if (m_element) {
         aggregation.getElement()->append(m_element);
-        Connection::Create(&aggregation, m_element);
+        vtl::smartcomp::Connection::Create(&aggregation, m_element);
     } else {
         const int last = int(aggregation.signalConnectionOrder().size());
-        m_element = Connection::Build(&aggregation, m_connectionId, m_ends.srcObject, m_ends.srcId, m_ends.dstObject,
+        m_element = vtl::smartcomp::Connection::Build(&aggregation, m_connectionId, m_ends.srcObject, m_ends.srcId, m_ends.dstObject,
                                       m_ends.dstId, last)
                         ->getElement();
     }
-    m_oldValue = signalOf(m_ends.dstObject, m_ends.dstId).getValue();
-    setSignal(m_ends.dstObject, m_ends.dstId, signalOf(m_ends.srcObject, m_ends.srcId).getValue());
-    emit model()->signalConnectionCreated(m_connectionId, m_aggregationId);
+    m_oldValue = wiredSignalOf(m_ends.dstObject, m_ends.dstId).getValue();
+    setSignal(m_ends.dstObject, m_ends.dstId, wiredSignalOf(m_ends.srcObject, m_ends.srcId).getValue());
+    emit wireEditModel()->signalConnectionCreated(m_connectionId, m_aggregationId);
 }
 
 void CreateConnectionCommand::undo()
 {
     m_element->removeFromParent();
-    aggregationOf(m_aggregationId).deleteConnection(m_connectionId);
-    emit model()->signalConnectionDeleted(m_connectionId, m_aggregationId);
+    wireOwnerOf(m_aggregationId).deleteConnection(m_connectionId);
+    emit wireEditModel()->signalConnectionDeleted(m_connectionId, m_aggregationId);
     setSignal(m_ends.dstObject, m_ends.dstId, m_oldValue);
 }
 
@@ -276,33 +273,33 @@ ModifyConnectionCommand::ModifyConnectionCommand(const QVariantList& args) : vtl
     m_new = endsFrom(*this);
     m_connectionId = this->args(4).toUInt();
     m_aggregationId = this->args(5).toUInt();
-    m_old = endsOf(connectionOf(aggregationOf(m_aggregationId), m_connectionId));
-    m_oldValue = signalOf(m_new.dstObject, m_new.dstId).getValue();
-    signalOf(m_new.srcObject, m_new.srcId);
+    m_old = endsOf(connectionOf(wireOwnerOf(m_aggregationId), m_connectionId));
+    m_oldValue = wiredSignalOf(m_new.dstObject, m_new.dstId).getValue();
+    wiredSignalOf(m_new.srcObject, m_new.srcId);
     setText(wireText(QObject::tr("Modify connection %1 to %2"), m_new));
 }
 
 void ModifyConnectionCommand::redo()
 {
-    connectionOf(aggregationOf(m_aggregationId), m_connectionId)
+    connectionOf(wireOwnerOf(m_aggregationId), m_connectionId)
         .modify(m_new.srcObject, m_new.srcId, m_new.dstObject, m_new.dstId);
-    setSignal(m_new.dstObject, m_new.dstId, signalOf(m_new.srcObject, m_new.srcId).getValue());
-    emit model()->signalConnectionModified(m_connectionId, m_aggregationId);
+    setSignal(m_new.dstObject, m_new.dstId, wiredSignalOf(m_new.srcObject, m_new.srcId).getValue());
+    emit wireEditModel()->signalConnectionModified(m_connectionId, m_aggregationId);
 }
 
 void ModifyConnectionCommand::undo()
 {
     setSignal(m_new.dstObject, m_new.dstId, m_oldValue);
-    connectionOf(aggregationOf(m_aggregationId), m_connectionId)
+    connectionOf(wireOwnerOf(m_aggregationId), m_connectionId)
         .modify(m_old.srcObject, m_old.srcId, m_old.dstObject, m_old.dstId);
-    emit model()->signalConnectionModified(m_connectionId, m_aggregationId);
+    emit wireEditModel()->signalConnectionModified(m_connectionId, m_aggregationId);
 }
 
 DeleteConnectionCommand::DeleteConnectionCommand(const QVariantList& args) : vtl::ActionCommand(args)
 {
     m_aggregationId = this->args(0).toUInt();
     m_connectionId = this->args(1).toUInt();
-    const Connection& connection = connectionOf(aggregationOf(m_aggregationId), m_connectionId);
+    const vtl::smartcomp::Connection& connection = connectionOf(wireOwnerOf(m_aggregationId), m_connectionId);
     m_element = connection.getElement();
     setText(wireText(QObject::tr("Delete connection %1 to %2"), endsOf(connection)));
 }
@@ -310,16 +307,16 @@ DeleteConnectionCommand::DeleteConnectionCommand(const QVariantList& args) : vtl
 void DeleteConnectionCommand::redo()
 {
     m_element->removeFromParent();
-    aggregationOf(m_aggregationId).deleteConnection(m_connectionId);
-    emit model()->signalConnectionDeleted(m_connectionId, m_aggregationId);
+    wireOwnerOf(m_aggregationId).deleteConnection(m_connectionId);
+    emit wireEditModel()->signalConnectionDeleted(m_connectionId, m_aggregationId);
 }
 
 void DeleteConnectionCommand::undo()
 {
-    Aggregation& aggregation = aggregationOf(m_aggregationId);
+    vtl::smartcomp::Aggregation& aggregation = wireOwnerOf(m_aggregationId);
     aggregation.getElement()->append(m_element);
-    Connection::Create(&aggregation, m_element);
-    emit model()->signalConnectionCreated(m_connectionId, m_aggregationId);
+    vtl::smartcomp::Connection::Create(&aggregation, m_element);
+    emit wireEditModel()->signalConnectionCreated(m_connectionId, m_aggregationId);
 }
 
 MoveSignalConnectionForwardCommand::MoveSignalConnectionForwardCommand(const QVariantList& args)
@@ -327,7 +324,7 @@ MoveSignalConnectionForwardCommand::MoveSignalConnectionForwardCommand(const QVa
 {
     m_aggregationId = this->args(0).toUInt();
     m_connectionId = this->args(1).toUInt();
-    const Connection& connection = connectionOf(aggregationOf(m_aggregationId), m_connectionId);
+    const vtl::smartcomp::Connection& connection = connectionOf(wireOwnerOf(m_aggregationId), m_connectionId);
     if (connection.getIndex() == 0)
         throw std::out_of_range("signal connection " + std::to_string(m_connectionId) + " fires first already");
     setText(wireText(QObject::tr("Move connection %1 to %2 up"), endsOf(connection)));
@@ -335,14 +332,14 @@ MoveSignalConnectionForwardCommand::MoveSignalConnectionForwardCommand(const QVa
 
 void MoveSignalConnectionForwardCommand::redo()
 {
-    aggregationOf(m_aggregationId).moveSgConnOrderForward(m_connectionId);
-    emit model()->signalConnectionMoved(m_connectionId, m_aggregationId);
+    wireOwnerOf(m_aggregationId).moveSgConnOrderForward(m_connectionId);
+    emit wireEditModel()->signalConnectionMoved(m_connectionId, m_aggregationId);
 }
 
 void MoveSignalConnectionForwardCommand::undo()
 {
-    aggregationOf(m_aggregationId).moveSgConnOrderBackward(m_connectionId);
-    emit model()->signalConnectionMoved(m_connectionId, m_aggregationId);
+    wireOwnerOf(m_aggregationId).moveSgConnOrderBackward(m_connectionId);
+    emit wireEditModel()->signalConnectionMoved(m_connectionId, m_aggregationId);
 }
 
 } // namespace plugin::smart

@@ -21,7 +21,7 @@ namespace plugin::smart {
 
 namespace {
 
-using Vec3 = vtl::rob::Vec3Template<double>;
+using LineVec3 = vtl::rob::Vec3Template<double>;
 using Pos = vtl::rob::PosTemplate<double>;
 using Pose = vtl::rob::PoseTemplate<double>;
 using Posf = vtl::rob::PosTemplate<float>;
@@ -29,7 +29,7 @@ using Posf = vtl::rob::PosTemplate<float>;
 // Sensor texts are translated in this context, as the core's own are.
 constexpr const char* kLineSensorContext = "QObject";
 
-Posf lineSingle(const Vec3& v)
+Posf lineSingle(const LineVec3& v)
 {
     return Posf(float(v.x), float(v.y), float(v.z));
 }
@@ -41,15 +41,15 @@ unsigned lineParentOf(const sdf::SdfObject* object)
 
 } // namespace
 
-Vec3 ParseVector(const std::string& text)
+LineVec3 ParseVector(const std::string& text)
 {
-    Vec3 vector(0, 0, 0);
+    LineVec3 vector(0, 0, 0);
     auto in = vtl::smartcomp::numberStream(text);
     in >> vector.x >> vector.y >> vector.z;
     return vector;
 }
 
-std::string VectorText(const Vec3& vector)
+std::string VectorText(const LineVec3& vector)
 {
     using vtl::rob::text::shortest;
     return shortest(vector.x) + " " + shortest(vector.y) + " " + shortest(vector.z);
@@ -167,9 +167,9 @@ LineSensor::LineSensor(std::shared_ptr<sdf::Element> element)
 
 void LineSensor::Declare(vtl::smartcomp::SmartComponent* component)
 {
-    declareProperty(component, 1, "Start", "Vector3", Vec3(0, 0, 0), true, false)
+    declareProperty(component, 1, "Start", "Vector3", LineVec3(0, 0, 0), true, false)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Start point")));
-    declareProperty(component, 2, "End", "Vector3", Vec3(0, 0, 100), true, false)
+    declareProperty(component, 2, "End", "Vector3", LineVec3(0, 0, 100), true, false)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "End point")));
     declareProperty(component, 3, "Radius", "Double", 0.0, true, false)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Sensor radius")))
@@ -219,16 +219,16 @@ vtl::rob::PosTemplate<double> LineSensor::getVisualPosition() const
 
 void LineSensor::setPose(const Pose& pose)
 {
-    const Vec3 p = pose.pos.toVec3();
-    const Vec3 newEnd = end + (p - start);
+    const LineVec3 p = pose.pos.toVec3();
+    const LineVec3 newEnd = end + (p - start);
     setPropertyValue(1, VectorText(p));
     setPropertyValue(2, VectorText(newEnd));
 }
 
 void LineSensor::transform(const vtl::rob::Transform& t)
 {
-    const Vec3 newStart = start + t.translation;
-    const Vec3 newEnd = newStart + t.transform(end - start);
+    const LineVec3 newStart = start + t.translation;
+    const LineVec3 newEnd = newStart + t.transform(end - start);
     setPropertyValue(1, VectorText(newStart));
     setPropertyValue(2, VectorText(newEnd));
 }
@@ -280,10 +280,10 @@ void LineSensor::readPropertyValues()
     updateShape();
 }
 
-Vec3 LineSensor::getDisplayVec3(unsigned, const std::unordered_map<unsigned, std::string>&, float x, float y, float z)
+LineVec3 LineSensor::getDisplayVec3(unsigned, const std::unordered_map<unsigned, std::string>&, float x, float y, float z)
 {
     const Pos parent = vtl::physics::GetWorldPose(getVisParentId()).pos;
-    return Vec3(x - parent.x, y - parent.y, z - parent.z);
+    return LineVec3(x - parent.x, y - parent.y, z - parent.z);
 }
 
 } // namespace plugin::smart

@@ -20,10 +20,9 @@ namespace plugin::smart {
 namespace {
 
 using Pose = vtl::rob::PoseTemplate<double>;
-using Vec3 = vtl::rob::Vec3Template<double>;
-using vtl::simulation::Simulation;
+using MoverVec3 = vtl::rob::Vec3Template<double>;
 
-Pose shifted(const Pose& pose, const Vec3& offset)
+Pose shifted(const Pose& pose, const MoverVec3& offset)
 {
     return Pose(pose.pos + offset, pose.orient);
 }
@@ -45,7 +44,7 @@ bool isNode(unsigned id)
     return id != 0 && sdf::SdfManager::ExistsAs<sdf::SdfNode>(id);
 }
 
-bool nonNegativeNumber(const std::string& text)
+bool isNonNegativeSpeed(const std::string& text)
 {
     return vtl::smartcomp::parseDouble(text) >= 0;
 }
@@ -77,7 +76,7 @@ void declareCommon(vtl::smartcomp::SmartComponent* component, const char* contex
 {
     declareProperty(component, 1, "Object", "ObjectId", 0u, true, false)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::LinearMover", "Object to move")));
-    declareProperty(component, 2, "Direction", "Vector3", Vec3(1, 0, 0), true, false)
+    declareProperty(component, 2, "Direction", "Vector3", MoverVec3(1, 0, 0), true, false)
         ->setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::LinearMover", "Direction to move the object")));
 }
@@ -91,9 +90,9 @@ void declareReferenceFrame(vtl::smartcomp::SmartComponent* component, unsigned i
 
 } // namespace
 
-Vec3 ParseDirection(const std::string& text)
+MoverVec3 ParseDirection(const std::string& text)
 {
-    Vec3 vector(0, 0, 0);
+    MoverVec3 vector(0, 0, 0);
     auto in = vtl::smartcomp::numberStream(text);
     in >> vector.x >> vector.y >> vector.z;
     if (std::abs(vector.x) <= 1e-7 && std::abs(vector.y) <= 1e-7 && std::abs(vector.z) <= 1e-7)
@@ -164,7 +163,7 @@ void LinearMover::setPropertyValue(unsigned id, const std::string& text)
     const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
     const std::string stored = getProperty(id)->value();
     const unsigned self = getId();
-    const bool running = Simulation::inst()->isInSimulation();
+    const bool running = vtl::simulation::Simulation::inst()->isInSimulation();
     // During a run the movement goes on from where the last step put the
     // object, with the new values.
     ApplyBetweenSteps([self, id, stored, running] {
@@ -371,7 +370,7 @@ bool RangedLinearMover::runObjectValid() const
     return runObject && isNode(runObjectId) && sdf::SdfManager::Get<sdf::SdfNode>(runObjectId) == runObject;
 }
 
-void RangedLinearMover::placeRunObject(const Vec3& offset)
+void RangedLinearMover::placeRunObject(const MoverVec3& offset)
 {
     if (runObjectValid())
         vtl::physics::SetWorldPose(runObjectId, shifted(runStartPose, offset));
@@ -396,7 +395,7 @@ void RangedLinearMover::start(std::int64_t time)
     runObjectId = objectId;
     runStartTime = time;
     displacement = direction * distance;
-    if (duration * 1000.0 >= double(Simulation::inst()->getStepTimeInMs())) {
+    if (duration * 1000.0 >= double(vtl::simulation::Simulation::inst()->getStepTimeInMs())) {
         runEndTime = time + std::int64_t(duration * 1000.0);
         velocity = direction * (distance / duration);
     }
@@ -419,8 +418,8 @@ void RangedLinearMover::stop()
     runObjectId = 0;
     runObject = nullptr;
     runStartPose = Pose();
-    velocity = Vec3(0, 0, 0);
-    displacement = Vec3(0, 0, 0);
+    velocity = MoverVec3(0, 0, 0);
+    displacement = MoverVec3(0, 0, 0);
     runStartTime = 0;
     runEndTime = 0;
 }
@@ -440,7 +439,7 @@ bool RangedLinearMover::validatePropertyValue(unsigned id, const std::string& te
     switch (id) {
     case 2: return IsDirectionText(text);
     case 3:
-    case 4: return nonNegativeNumber(text);
+    case 4: return isNonNegativeSpeed(text);
     default: return true;
     }
 }

@@ -16,14 +16,14 @@ namespace plugin::smart {
 
 namespace {
 
-using Vec3 = vtl::rob::Vec3Template<double>;
+using PlaneVec3 = vtl::rob::Vec3Template<double>;
 using Pos = vtl::rob::PosTemplate<double>;
 using Pose = vtl::rob::PoseTemplate<double>;
 using Posf = vtl::rob::PosTemplate<float>;
 
 constexpr const char* kPlaneSensorContext = "QObject";
 
-Posf planeSingle(const Vec3& v)
+Posf planeSingle(const PlaneVec3& v)
 {
     return Posf(float(v.x), float(v.y), float(v.z));
 }
@@ -38,11 +38,11 @@ PlaneSensor::PlaneSensor(std::shared_ptr<sdf::Element> element)
 
 void PlaneSensor::Declare(vtl::smartcomp::SmartComponent* component)
 {
-    declareProperty(component, 1, "Origin", "Vector3", Vec3(0, 0, 0), true, false)
+    declareProperty(component, 1, "Origin", "Vector3", PlaneVec3(0, 0, 0), true, false)
         ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "Origin of plane")));
-    declareProperty(component, 2, "Axis1", "Vector3", Vec3(100, 0, 0), true, false)
+    declareProperty(component, 2, "Axis1", "Vector3", PlaneVec3(100, 0, 0), true, false)
         ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "First axis of plane")));
-    declareProperty(component, 3, "Axis2", "Vector3", Vec3(0, 100, 0), true, false)
+    declareProperty(component, 3, "Axis2", "Vector3", PlaneVec3(0, 100, 0), true, false)
         ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "Second axis of plane")));
     declareProperty(component, 4, "SensedPart", "ObjectId", 0u, true, true)
         ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the plane")));
@@ -50,7 +50,7 @@ void PlaneSensor::Declare(vtl::smartcomp::SmartComponent* component)
     static_cast<PlaneSensor*>(component)->readPropertyValues();
 }
 
-bool PlaneSensor::SpansPlane(const Vec3& a, const Vec3& b)
+bool PlaneSensor::SpansPlane(const PlaneVec3& a, const PlaneVec3& b)
 {
     return !a.isZero() && !b.isZero() && !a.cross(b).isZero();
 }
@@ -104,9 +104,9 @@ void PlaneSensor::setPose(const Pose& pose)
 
 void PlaneSensor::transform(const vtl::rob::Transform& t)
 {
-    const Vec3 newOrigin = origin + t.translation;
-    const Vec3 newAxis1 = t.transform(axis1);
-    const Vec3 newAxis2 = t.transform(axis2);
+    const PlaneVec3 newOrigin = origin + t.translation;
+    const PlaneVec3 newAxis1 = t.transform(axis1);
+    const PlaneVec3 newAxis2 = t.transform(axis2);
     setPropertyValue(1, VectorText(newOrigin));
     setPropertyValue(2, VectorText(newAxis1));
     setPropertyValue(3, VectorText(newAxis2));
@@ -160,17 +160,17 @@ void PlaneSensor::readPropertyValues()
     updateShape();
 }
 
-Vec3 PlaneSensor::getDisplayVec3(unsigned id, const std::unordered_map<unsigned, std::string>& values, float x,
+PlaneVec3 PlaneSensor::getDisplayVec3(unsigned id, const std::unordered_map<unsigned, std::string>& values, float x,
                                  float y, float z)
 {
-    const Vec3 picked(x, y, z);
+    const PlaneVec3 picked(x, y, z);
     if (id != 1 && id != 2 && id != 3)
         return picked;
-    const Vec3 parent = vtl::physics::GetWorldPose(getVisParentId()).pos.toVec3();
+    const PlaneVec3 parent = vtl::physics::GetWorldPose(getVisParentId()).pos.toVec3();
     if (id == 1)
         return picked - parent;
     const auto edited = values.find(1);
-    const Vec3 editedOrigin = edited == values.end() ? origin : ParseVector(edited->second);
+    const PlaneVec3 editedOrigin = edited == values.end() ? origin : ParseVector(edited->second);
     return picked - (editedOrigin + parent);
 }
 

@@ -17,7 +17,7 @@ constexpr unsigned ActiveId = 11;
 constexpr unsigned ResetId = 12;
 constexpr unsigned OutputId = 13;
 
-bool nonNegativeNumber(const std::string& text)
+bool isNonNegativePeriod(const std::string& text)
 {
     try {
         return vtl::smartcomp::parseDouble(text) >= 0;
@@ -99,7 +99,7 @@ void PulseGenerator::readPropertyValues()
 bool PulseGenerator::validatePropertyValue(unsigned id, const std::string& text) const
 {
     if (id == 1 || id == 2)
-        return nonNegativeNumber(text);
+        return isNonNegativePeriod(text);
     return true;
 }
 

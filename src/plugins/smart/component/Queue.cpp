@@ -26,14 +26,14 @@ void push(QUndoCommand* command)
     vtl::CommandManager::inst()->pushInternal(command);
 }
 
-bool registered(unsigned id)
+bool isQueueRegistered(unsigned id)
 {
     return id != 0 && sdf::SdfManager::ExistsAs(id);
 }
 
 void deleteFromStation(unsigned id)
 {
-    if (registered(id))
+    if (isQueueRegistered(id))
         vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
 }
 
@@ -233,7 +233,7 @@ void Queue::handleInputSignal(unsigned id, int value, std::int64_t)
         return;
     switch (id) {
     case 11:
-        if (registered(back) && !contains(back))
+        if (isQueueRegistered(back) && !contains(back))
             enqueueObject(back);
         break;
     case 12: {
@@ -249,7 +249,7 @@ void Queue::handleInputSignal(unsigned id, int value, std::int64_t)
             clearQueue();
         break;
     case 14:
-        if (registered(front)) {
+        if (isQueueRegistered(front)) {
             // Station objects change on the GUI thread only.
             const unsigned object = front;
             PostToGuiThread("Deleting object " + std::to_string(object), [object] { deleteFromStation(object); });
@@ -277,7 +277,7 @@ void Queue::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)
         return;
     switch (id) {
     case 11:
-        if (registered(back) && !contains(back))
+        if (isQueueRegistered(back) && !contains(back))
             push(new EnqueueObjectCommand(back, getId()));
         break;
     case 12:
@@ -289,7 +289,7 @@ void Queue::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)
             push(new ClearQueueCommand(getId()));
         break;
     case 14:
-        if (registered(front))
+        if (isQueueRegistered(front))
             deleteAll({front});
         break;
     case 15: {
@@ -317,7 +317,7 @@ bool Queue::validatePropertyValue(unsigned id, const std::string& text) const
     if (id != 1 && id != 2)
         return true;
     const unsigned object = unsigned(std::stoi(text, nullptr, 10));
-    return checkPropertyObjectType(id, sdf::SdfManager::Get(registered(object) ? object : 1));
+    return checkPropertyObjectType(id, sdf::SdfManager::Get(isQueueRegistered(object) ? object : 1));
 }
 
 bool Queue::checkPropertyObjectType(unsigned, sdf::SdfObject* object) const

@@ -31,10 +31,9 @@ namespace plugin::smart {
 
 namespace {
 
-using Vec3 = vtl::rob::Vec3Template<double>;
-using vtl::visual::Visual;
+using SensorVec3 = vtl::rob::Vec3Template<double>;
 
-gp_Pnt point(const Vec3& v)
+gp_Pnt sensorPoint(const SensorVec3& v)
 {
     return gp_Pnt(v.x, v.y, v.z);
 }
@@ -43,44 +42,44 @@ gp_Pnt point(const Vec3& v)
 // plain edge below; nothing for a segment of no length.
 TopoDS_Shape lineShape(const vtl::smartcomp::SmartComponent& sensor)
 {
-    const Vec3 d = ParseVector(sensor.getProperty(2)->value()) - ParseVector(sensor.getProperty(1)->value());
+    const SensorVec3 d = ParseVector(sensor.getProperty(2)->value()) - ParseVector(sensor.getProperty(1)->value());
     const double radius = vtl::smartcomp::parseDouble(sensor.getProperty(3)->value());
     if (vtl::rob::LineTemplate<float>({0, 0, 0}, {float(d.x), float(d.y), float(d.z)}).isEmpty())
         return {};
     if (radius >= 0.5)
         return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(d.x, d.y, d.z)), radius, d.length()).Shape();
-    return BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), point(d)).Edge();
+    return BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), sensorPoint(d)).Edge();
 }
 
 // The plane sensor's parallelogram as a face; nothing unless the axes span
 // a plane.
 TopoDS_Shape planeShape(const vtl::smartcomp::SmartComponent& sensor)
 {
-    const Vec3 a = ParseVector(sensor.getProperty(2)->value());
-    const Vec3 b = ParseVector(sensor.getProperty(3)->value());
+    const SensorVec3 a = ParseVector(sensor.getProperty(2)->value());
+    const SensorVec3 b = ParseVector(sensor.getProperty(3)->value());
     if (!PlaneSensor::SpansPlane(a, b))
         return {};
-    const gp_Pnt o(0, 0, 0), pa = point(a), pb = point(b), pab = point(a + b);
+    const gp_Pnt o(0, 0, 0), pa = sensorPoint(a), pb = sensorPoint(b), pab = sensorPoint(a + b);
     BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(o, pa).Edge(), BRepBuilderAPI_MakeEdge(pa, pab).Edge(),
                                  BRepBuilderAPI_MakeEdge(pab, pb).Edge(), BRepBuilderAPI_MakeEdge(pb, o).Edge());
     return BRepBuilderAPI_MakeFace(wire.Wire()).Face();
 }
 
-bool isShapeChild(const Visual* child)
+bool isShapeChild(const vtl::visual::Visual* child)
 {
     return child->isType({vtl::VisualType::Solid, vtl::VisualType::Curve});
 }
 
 } // namespace
 
-SensorVisual::SensorVisual(Visual* parent, sdf::SdfNode* node) : Visual(node, parent), node(node)
+SensorVisual::SensorVisual(vtl::visual::Visual* parent, sdf::SdfNode* node) : vtl::visual::Visual(node, parent), node(node)
 {
     type = vtl::VisualType::Sensor;
 }
 
-Visual* SensorVisual::shapeVisual() const
+vtl::visual::Visual* SensorVisual::shapeVisual() const
 {
-    for (Visual* child : getChildren())
+    for (vtl::visual::Visual* child : getChildren())
         if (isShapeChild(child))
             return child;
     return nullptr;
@@ -125,7 +124,7 @@ void SensorVisual::update()
 
 void SensorVisual::resetAppearance()
 {
-    for (Visual* child : getChildren())
+    for (vtl::visual::Visual* child : getChildren())
         if (isShapeChild(child))
             child->resetAppearance();
     if (frame)
@@ -134,7 +133,7 @@ void SensorVisual::resetAppearance()
 
 void SensorVisual::setSelected()
 {
-    for (Visual* child : getChildren())
+    for (vtl::visual::Visual* child : getChildren())
         if (isShapeChild(child))
             child->setSelected();
     auto* scene = vtl::visual::Scene::Get();
@@ -148,7 +147,7 @@ void SensorVisual::setSelected()
 void SensorVisual::setHighlighted()
 {
     auto* scene = vtl::visual::Scene::Get();
-    for (Visual* child : getChildren())
+    for (vtl::visual::Visual* child : getChildren())
         if (isShapeChild(child) && !(scene && scene->isSelected(child)))
             child->setHighlighted();
 }
@@ -163,7 +162,7 @@ void SensorVisual::UpdateVisual(unsigned sensorId)
             auto* scene = vtl::visual::Scene::Get();
             if (!scene->HasVisual(sensorId))
                 return;
-            Visual* visual = scene->GetVisual(sensorId);
+            vtl::visual::Visual* visual = scene->GetVisual(sensorId);
             visual->update();
             const auto selected = scene->getSelectedVisuals();
             if (std::find(selected.begin(), selected.end(), sensorId) != selected.end()) {
@@ -178,7 +177,7 @@ void SensorVisual::UpdateVisual(unsigned sensorId)
     });
 }
 
-void BuildSensorVisual(Visual* parent, vtl::smartcomp::SmartComponent* component)
+void BuildSensorVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component)
 {
     auto* visual = new SensorVisual(parent, component);
     if (visual->getId() == 0) {

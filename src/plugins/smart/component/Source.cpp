@@ -21,9 +21,9 @@ namespace {
 
 using Pose = vtl::rob::PoseTemplate<double>;
 
-const char* const Context = Source::ClassName;
+const char* const kSourceContext = Source::ClassName;
 
-bool registered(unsigned id)
+bool isSourceRegistered(unsigned id)
 {
     return id != 0 && sdf::SdfManager::ExistsAs(id);
 }
@@ -40,29 +40,29 @@ void Source::Declare(vtl::smartcomp::SmartComponent* component)
     using vtl::rob::OrientTemplate;
     using vtl::rob::Vec3Template;
     declareProperty(component, 1, "Source", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "The object to copy")));
+        ->setDescription(Translated(kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "The object to copy")));
     declareProperty(component, 2, "Copy", "ObjectId", 0u, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Contains the copied object")));
+        ->setDescription(Translated(kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Contains the copied object")));
     declareProperty(component, 3, "Parent", "ObjectId", 0u, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Source",
+            kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source",
                                        "Where to add the copy, or null if it should have the same parent as Source")));
     declareProperty(component, 4, "Position", "Vector3", Vec3Template<double>(0, 0, 0), true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Position of the copy relative to the parent")));
+            kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Position of the copy relative to the parent")));
     declareProperty(component, 5, "Orientation", "Orient", OrientTemplate<double>(1, 0, 0, 0), true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Orientation of the copy relative to the parent")));
+            kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Orientation of the copy relative to the parent")));
     declareProperty(component, 6, "Transient", "Bool", false, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Marks copies created during simulation as temporary. "
+            kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Marks copies created during simulation as temporary. "
                                                                 "Use this to avoid memory problems")));
     declareSignal(component, 11, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Set to high (1) to create the copy")));
+            Translated(kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Set to high (1) to create the copy")));
     declareSignal(component, 12, "Executed", "DigitalOutput", 0, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Source", "Output an impulse when the operation is completed")));
+            kSourceContext, QT_TRANSLATE_NOOP("plugin::smart::Source", "Output an impulse when the operation is completed")));
 }
 
 std::any Source::getPropertyValueImpl(unsigned id)
@@ -124,7 +124,7 @@ std::vector<unsigned> Source::transientCopies() const
 
 bool Source::canCopy() const
 {
-    return registered(source) && (parent == 0 || registered(parent));
+    return isSourceRegistered(source) && (parent == 0 || isSourceRegistered(parent));
 }
 
 void Source::makeCopy(bool record)
@@ -204,7 +204,7 @@ void Source::stop()
             return;
         auto* actions = vtl::ActionManager::inst();
         for (const unsigned id : copies) {
-            if (registered(id))
+            if (isSourceRegistered(id))
                 actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
         }
         if (source && sdf::SdfManager::ExistsAs<Source>(self))

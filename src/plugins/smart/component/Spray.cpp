@@ -22,9 +22,6 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::visual::PaintVisual;
-using vtl::visual::Scene;
-using vtl::visual::Visual;
 
 constexpr unsigned kSprayTargetId = 1;
 constexpr unsigned kSprayPreviewId = 2;
@@ -38,15 +35,15 @@ constexpr std::uint64_t PaintKeyBase = std::uint64_t(0x5350) << 32;
 
 // The paint layers at and below the visual, breadth first.
 template <typename F>
-void forPaintLayers(Visual* start, F&& f)
+void forPaintLayers(vtl::visual::Visual* start, F&& f)
 {
-    std::deque<Visual*> queue{start};
+    std::deque<vtl::visual::Visual*> queue{start};
     while (!queue.empty()) {
-        Visual* visual = queue.front();
+        vtl::visual::Visual* visual = queue.front();
         queue.pop_front();
         if (visual->isType(vtl::VisualType::Paint))
-            f(static_cast<PaintVisual*>(visual));
-        for (Visual* child : visual->getChildren())
+            f(static_cast<vtl::visual::PaintVisual*>(visual));
+        for (vtl::visual::Visual* child : visual->getChildren())
             queue.push_back(child);
     }
 }
@@ -66,15 +63,15 @@ double numberOf(const std::string& text)
     return vtl::smartcomp::parseDouble(text);
 }
 
-bool exists(unsigned sprayId)
+bool sprayExists(unsigned sprayId)
 {
     return sdf::SdfManager::ExistsAs<Spray>(sprayId);
 }
 
 std::size_t paintPass(unsigned sprayId, unsigned target, const SprayCone& cone)
 {
-    Scene* scene = Scene::Get();
-    if (!scene || !exists(sprayId) || target == 0 || !scene->HasVisual(target) || !scene->HasVisual(sprayId))
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    if (!scene || !sprayExists(sprayId) || target == 0 || !scene->HasVisual(target) || !scene->HasVisual(sprayId))
         return 0;
     const PoseF conePose = scene->GetVisual(sprayId)->getWorldPose();
     const vtl::visual::Box coneBox = cone.worldBox(conePose);
@@ -83,7 +80,7 @@ std::size_t paintPass(unsigned sprayId, unsigned target, const SprayCone& cone)
     selection->update();
     std::mutex writes;
     std::size_t painted = 0;
-    forPaintLayers(scene->GetVisual(target), [&](PaintVisual* layer) {
+    forPaintLayers(scene->GetVisual(target), [&](vtl::visual::PaintVisual* layer) {
         vtl::visual::PaintMesh* mesh = layer->getMesh();
         if (!mesh)
             return;
@@ -119,7 +116,7 @@ Spray::Spray(std::shared_ptr<sdf::Element> element) : SmartComponent(std::move(e
 
 Spray::~Spray()
 {
-    if (Scene* scene = Scene::Get(); scene && targetId != 0)
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get(); scene && targetId != 0)
         scene->removePaintVisual(getId(), targetId);
 }
 
@@ -192,7 +189,7 @@ std::array<float, 3> Spray::paintColor() const
 
 void Spray::rebuildVisual()
 {
-    if (Scene* scene = Scene::Get()) {
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get()) {
         scene->removeVisual(getId());
         scene->buildVisual(this);
     }
@@ -205,7 +202,7 @@ void Spray::setPropertyValue(unsigned id, const std::string& text)
     SmartComponent::setPropertyValue(id, text);
     const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
     const std::string stored = getProperty(id)->value();
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     switch (id) {
     case kSprayTargetId: {
         const unsigned newTarget = vtl::smartcomp::parseObjectId(stored);
@@ -259,7 +256,7 @@ void Spray::readPropertyValues()
     range = numberOf(getProperty(7)->value());
     width = numberOf(getProperty(8)->value());
     height = numberOf(getProperty(9)->value());
-    Scene* scene = Scene::Get();
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene || targetId == 0)
         return;
     // A loaded station's layers come after its visuals, which the scene
@@ -268,10 +265,10 @@ void Spray::readPropertyValues()
     // it is asked.
     const unsigned self = getId();
     auto prepare = [self] {
-        if (!exists(self))
+        if (!sprayExists(self))
             return;
         auto* spray = sdf::SdfManager::Get<Spray>(self);
-        if (Scene* current = Scene::Get(); current && spray->target() != 0) {
+        if (vtl::visual::Scene* current = vtl::visual::Scene::Get(); current && spray->target() != 0) {
             const auto rgb = spray->paintColor();
             current->createPaintVisual(self, spray->target());
             current->setPaintColor(spray->target(), rgb[0], rgb[1], rgb[2]);
@@ -317,8 +314,8 @@ void Spray::start(std::int64_t) {}
 
 void Spray::PostPaintPass(unsigned sprayId)
 {
-    Scene* scene = Scene::Get();
-    if (!scene || !exists(sprayId))
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    if (!scene || !sprayExists(sprayId))
         return;
     auto* spray = sdf::SdfManager::Get<Spray>(sprayId);
     const unsigned target = spray->target();
@@ -328,7 +325,7 @@ void Spray::PostPaintPass(unsigned sprayId)
 
 std::size_t Spray::PaintPass(unsigned sprayId)
 {
-    if (!exists(sprayId))
+    if (!sprayExists(sprayId))
         return 0;
     auto* spray = sdf::SdfManager::Get<Spray>(sprayId);
     return paintPass(sprayId, spray->target(), spray->cone());
@@ -336,17 +333,17 @@ std::size_t Spray::PaintPass(unsigned sprayId)
 
 void Spray::PostClear(unsigned sprayId)
 {
-    Scene* scene = Scene::Get();
-    if (!scene || !exists(sprayId))
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    if (!scene || !sprayExists(sprayId))
         return;
     const unsigned target = sdf::SdfManager::Get<Spray>(sprayId)->target();
     if (target == 0)
         return;
     scene->addRenderTask([sprayId, target] {
-        Scene* current = Scene::Get();
-        if (!exists(sprayId) || !current->HasVisual(target))
+        vtl::visual::Scene* current = vtl::visual::Scene::Get();
+        if (!sprayExists(sprayId) || !current->HasVisual(target))
             return;
-        forPaintLayers(current->GetVisual(target), [](PaintVisual* layer) {
+        forPaintLayers(current->GetVisual(target), [](vtl::visual::PaintVisual* layer) {
             if (layer->getMesh())
                 layer->reset();
         });

@@ -13,8 +13,6 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::visual::Color;
-using vtl::visual::PaintMesh;
 using Vec3F = vtl::rob::Vec3Template<float>;
 
 // The cone test with the cone's frame and axis taken once per pass.
@@ -38,7 +36,7 @@ struct PlacedCone {
     Vec3F axis;
 };
 
-bool samePaint(const Color& a, const Color& b)
+bool samePaint(const vtl::visual::Color& a, const vtl::visual::Color& b)
 {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
@@ -65,7 +63,7 @@ void VisitTrianglesInBox(const vtl::selection::SensitiveTriangleSet& set, const 
         visit(static_cast<const vtl::selection::SensitiveIndexedTriangle*>(hit)->triangleIndex);
 }
 
-std::size_t PaintStep(PaintMesh& mesh, const Color& paint, const PoseF& paintPose, const PoseF& conePose,
+std::size_t PaintStep(vtl::visual::PaintMesh& mesh, const vtl::visual::Color& paint, const PoseF& paintPose, const PoseF& conePose,
                       const SprayCone& cone, const vtl::visual::Box& coneBox, const TriangleQuery& candidates,
                       std::mutex& writes)
 {
@@ -99,7 +97,7 @@ std::size_t PaintStep(PaintMesh& mesh, const Color& paint, const PoseF& paintPos
     return painted;
 }
 
-std::size_t PaintEveryVertex(PaintMesh& mesh, const Color& paint, const PoseF& paintPose, const PoseF& conePose,
+std::size_t PaintEveryVertex(vtl::visual::PaintMesh& mesh, const vtl::visual::Color& paint, const PoseF& paintPose, const PoseF& conePose,
                              const SprayCone& cone)
 {
     if (cone.range <= 0 || !mesh.hasNormal())

@@ -48,8 +48,6 @@ int storedMaxRecords()
     return settings.value(kMaxRecordsKey, 3).toInt();
 }
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::SmartComponent;
 
 bool isController(unsigned id)
 {
@@ -58,12 +56,12 @@ bool isController(unsigned id)
 
 bool isAggregation(unsigned id)
 {
-    return sdf::SdfManager::ExistsAs<Aggregation>(id);
+    return sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(id);
 }
 
-vtl::SignalInterface* signalOf(unsigned componentId, unsigned signalId)
+vtl::SignalInterface* editedSignalOf(unsigned componentId, unsigned signalId)
 {
-    if (auto* component = sdf::SdfManager::Get<SmartComponent>(componentId))
+    if (auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId))
         return component->getSignal(signalId);
     if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(componentId))
         return controller->getSignal(signalId);
@@ -72,26 +70,26 @@ vtl::SignalInterface* signalOf(unsigned componentId, unsigned signalId)
 
 bool isStationLogic(unsigned id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     return component && component->isStationLogic();
 }
 
 bool isTopLevelComponent(unsigned id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     return component && component->isTopLevel();
 }
 
 bool isDirectChildOf(unsigned childId, unsigned parentId)
 {
-    auto* child = sdf::SdfManager::Get<SmartComponent>(childId);
+    auto* child = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(childId);
     return child && child->isChildOf(parentId);
 }
 
 bool sameParent(unsigned firstId, unsigned secondId)
 {
-    auto* first = sdf::SdfManager::Get<SmartComponent>(firstId);
-    auto* second = sdf::SdfManager::Get<SmartComponent>(secondId);
+    auto* first = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(firstId);
+    auto* second = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(secondId);
     return first && second && first->getObjParentId() == second->getObjParentId();
 }
 
@@ -108,23 +106,23 @@ Result answer(const char* query, Function&& function)
     return Result{};
 }
 
-SmartComponent& componentOf(unsigned id)
+vtl::smartcomp::SmartComponent& editedComponentOf(unsigned id)
 {
-    auto* component = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<SmartComponent>(id) : nullptr;
+    auto* component = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id) : nullptr;
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return *component;
 }
 
-Aggregation& aggregationOf(unsigned id)
+vtl::smartcomp::Aggregation& editedAggregationOf(unsigned id)
 {
-    auto* aggregation = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<Aggregation>(id) : nullptr;
+    auto* aggregation = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id) : nullptr;
     if (!aggregation)
         throw std::invalid_argument("object " + std::to_string(id) + " holds no components");
     return *aggregation;
 }
 
-QString text(const std::string& value)
+QString editText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -134,31 +132,31 @@ QString text(const std::string& value)
 QString EditSmartComponentModel::getSignalName(uint componentId, uint signalId) const
 {
     return answer<QString>("getSignalName", [&] {
-        const vtl::SignalInterface* signal = signalOf(componentId, signalId);
-        return signal ? text(signal->getName()) : QString();
+        const vtl::SignalInterface* signal = editedSignalOf(componentId, signalId);
+        return signal ? editText(signal->getName()) : QString();
     });
 }
 
 QString EditSmartComponentModel::getPropertyName(uint componentId, uint propertyId) const
 {
     return answer<QString>("getPropertyName",
-                           [&] { return text(componentOf(componentId).getProperty(propertyId)->getName()); });
+                           [&] { return editText(editedComponentOf(componentId).getProperty(propertyId)->getName()); });
 }
 
 QString EditSmartComponentModel::getComponentName(uint componentId) const
 {
-    return answer<QString>("getComponentName", [&] { return text(componentOf(componentId).getName()); });
+    return answer<QString>("getComponentName", [&] { return editText(editedComponentOf(componentId).getName()); });
 }
 
 int EditSmartComponentModel::getComponentSignalValue(uint signalId, uint scId) const
 {
     return answer<int>("getComponentSignalValue",
-                       [&] { return componentOf(scId).getSignal(signalId)->getDigitalValue(); });
+                       [&] { return editedComponentOf(scId).getSignal(signalId)->getDigitalValue(); });
 }
 
 bool EditSmartComponentModel::isUserComponent(uint scId) const
 {
-    return answer<bool>("isUserComponent", [&] { return componentOf(scId).isUser(); });
+    return answer<bool>("isUserComponent", [&] { return editedComponentOf(scId).isUser(); });
 }
 
 namespace {
@@ -168,9 +166,9 @@ std::optional<std::pair<QObject*, QString>> editorHost(uint componentId)
 {
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     QObject* core = spec ? spec->plugin() : nullptr;
-    if (!core || !sdf::SdfManager::ExistsAs<SmartComponent>(componentId))
+    if (!core || !sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(componentId))
         return std::nullopt;
-    return std::pair{core, QString::fromStdString(sdf::SdfManager::Get<SmartComponent>(componentId)->getName())};
+    return std::pair{core, QString::fromStdString(sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)->getName())};
 }
 
 } // namespace
@@ -204,7 +202,7 @@ QVector3D EditSmartComponentModel::getDisplayVec3(float x, float y, float z, uin
             if (ok)
                 values.emplace(id, it.value().toString().toStdString());
         }
-        const auto shown = componentOf(scId).getDisplayVec3(propertyId, values, x, y, z);
+        const auto shown = editedComponentOf(scId).getDisplayVec3(propertyId, values, x, y, z);
         return QVector3D(float(shown.x), float(shown.y), float(shown.z));
     });
 }
@@ -218,7 +216,7 @@ QStringList EditSmartComponentModel::getMechanismPose(uint mechanismId) const
         const auto poses = sdf::SdfManager::Get(mechanismId)->getElement()->touch("mechanism_poses");
         names.append(tr("home_pose"));
         for (const auto& pose : poses->children("common_pose"))
-            names.append(text(pose->asString("name")));
+            names.append(editText(pose->asString("name")));
         return names;
     });
 }
@@ -229,8 +227,8 @@ QStringList EditSmartComponentModel::getEnumPropertyList(uint scId, uint propId,
     return answer<QStringList>("getEnumPropertyList", [&] {
         QStringList entries;
         for (const std::string& entry :
-             componentOf(scId).getEnumPropertyList(propId, dependentPropPaneVal.toStdString()))
-            entries.append(text(entry));
+             editedComponentOf(scId).getEnumPropertyList(propId, dependentPropPaneVal.toStdString()))
+            entries.append(editText(entry));
         return entries;
     });
 }
@@ -238,7 +236,7 @@ QStringList EditSmartComponentModel::getEnumPropertyList(uint scId, uint propId,
 uint EditSmartComponentModel::getMechanismId(uint poseMoverId) const
 {
     return answer<uint>("getMechanismId", [&]() -> uint {
-        SmartComponent& mover = componentOf(poseMoverId);
+        vtl::smartcomp::SmartComponent& mover = editedComponentOf(poseMoverId);
         if (!mover.isType(sdf::ObjectType::PoseMover))
             throw std::invalid_argument("object " + std::to_string(poseMoverId) + " is no pose mover");
         const std::string& value = mover.getProperty(1)->value();
@@ -259,7 +257,7 @@ int EditSmartComponentModel::selectObject(uint componentId, uint propertyId) con
         const unsigned selected = tree->getSelectedId();
         if (!sdf::SdfManager::ExistsAs(selected))
             return -1;
-        SmartComponent& component = componentOf(componentId);
+        vtl::smartcomp::SmartComponent& component = editedComponentOf(componentId);
         if (propertyId != 0 && !component.checkPropertyObjectType(propertyId, sdf::SdfManager::Get(selected)))
             return -1;
         return canReferenceObject(selected, componentId) ? int(selected) : -1;
@@ -268,17 +266,17 @@ int EditSmartComponentModel::selectObject(uint componentId, uint propertyId) con
 
 QString EditSmartComponentModel::getTypeString(uint scId) const
 {
-    return answer<QString>("getTypeString", [&] { return text(SmartComponent::GetTypeName(scId)); });
+    return answer<QString>("getTypeString", [&] { return editText(vtl::smartcomp::SmartComponent::GetTypeName(scId)); });
 }
 
 bool EditSmartComponentModel::isSmartComponent(uint objId) const
 {
-    return sdf::SdfManager::ExistsAs<SmartComponent>(objId);
+    return sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(objId);
 }
 
 uint EditSmartComponentModel::getDependentPropId(uint scId, uint propId) const
 {
-    return answer<uint>("getDependentPropId", [&] { return componentOf(scId).getDependentPropId(propId); });
+    return answer<uint>("getDependentPropId", [&] { return editedComponentOf(scId).getDependentPropId(propId); });
 }
 
 QString EditSmartComponentModel::getInternalCompDesc(const QString& type) const
@@ -310,12 +308,12 @@ bool EditSmartComponentModel::canCreateConnection(uint srcComponentId, uint srcS
                                                   uint dstSignalId, uint aggregationId)
 {
     return answer<bool>("canCreateConnection", [&] {
-        for (const auto* connection : aggregationOf(aggregationId).connections())
+        for (const auto* connection : editedAggregationOf(aggregationId).connections())
             if (connection->matchSrc(srcComponentId, srcSignalId) &&
                 connection->matchDst(dstComponentId, dstSignalId))
                 return false;
-        const vtl::SignalInterface* source = signalOf(srcComponentId, srcSignalId);
-        const vtl::SignalInterface* destination = signalOf(dstComponentId, dstSignalId);
+        const vtl::SignalInterface* source = editedSignalOf(srcComponentId, srcSignalId);
+        const vtl::SignalInterface* destination = editedSignalOf(dstComponentId, dstSignalId);
         if (!source || !destination || !source->isDigital() || !destination->isDigital())
             return false;
         if (source->isInput())
@@ -340,11 +338,11 @@ bool EditSmartComponentModel::canCreateBinding(uint srcComponentId, uint srcProp
     if (srcComponentId == dstComponentId && srcPropertyId == dstPropertyId)
         return false;
     return answer<bool>("canCreateBinding", [&] {
-        for (const auto* binding : aggregationOf(aggregationId).bindings())
+        for (const auto* binding : editedAggregationOf(aggregationId).bindings())
             if (binding->matchSrc(srcComponentId, srcPropertyId) && binding->matchDst(dstComponentId, dstPropertyId))
                 return false;
-        const auto* source = componentOf(srcComponentId).getProperty(srcPropertyId);
-        const auto* destination = componentOf(dstComponentId).getProperty(dstPropertyId);
+        const auto* source = editedComponentOf(srcComponentId).getProperty(srcPropertyId);
+        const auto* destination = editedComponentOf(dstComponentId).getProperty(dstPropertyId);
         return source && destination && source->type() == destination->type();
     });
 }
@@ -385,7 +383,7 @@ QString EditSmartComponentModel::getObjectPath(uint objId) const
 
 QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QString& status) const
 {
-    if (!sdf::SdfManager::ExistsAs<SmartComponent>(scId))
+    if (!sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
         return {};
     const QString type =
         QString::fromStdString(sdf::SdfManager::Get(scId)->getElement()->asString("type")).toLower();
@@ -400,11 +398,11 @@ QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QStri
 
 bool EditSmartComponentModel::canReferenceObject(uint objId, uint scId) const
 {
-    if (objId == scId || !sdf::SdfManager::ExistsAs<SmartComponent>(scId))
+    if (objId == scId || !sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
         return false;
-    auto* component = sdf::SdfManager::Get<SmartComponent>(scId);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(scId);
     const auto holds = [objId](unsigned aggregationId) {
-        auto* aggregation = sdf::SdfManager::Get<Aggregation>(aggregationId);
+        auto* aggregation = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(aggregationId);
         return aggregation && sdf::SdfManager::ExistsAs(objId) &&
                sdf::SdfManager::Get(objId)->isChildOf(aggregationId);
     };
@@ -517,11 +515,11 @@ void EditSmartComponentModel::addRecent(const QString& type)
 
 void EditSmartComponentModel::saveRecent()
 {
-    std::string text;
+    std::string editText;
     for (const QString& type : m_recentList)
-        text += type.toStdString() + '\n';
+        editText += type.toStdString() + '\n';
     try {
-        vtl::common::writeFileAtomically(m_recentFilePath, text);
+        vtl::common::writeFileAtomically(m_recentFilePath, editText);
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("saveRecent: ") + kOpenError + " " + error.what());
     }
@@ -535,7 +533,7 @@ void EditSmartComponentModel::setDSignalValue(uint componentId, uint signalId, i
             simulation->signalChange(componentId, signalId, value);
             return true;
         }
-        componentOf(componentId).setStaticSignalValue(signalId, value);
+        editedComponentOf(componentId).setStaticSignalValue(signalId, value);
         return true;
     });
 }
@@ -545,7 +543,7 @@ void EditSmartComponentModel::setPropertyValue(uint scId, const QVariantMap& pro
     answer<bool>("setPropertyValue", [&] {
         auto* simulation = vtl::simulation::Simulation::inst();
         if (simulation->isInSimulation()) {
-            componentOf(scId);
+            editedComponentOf(scId);
             simulation->addJob([scId, properties] {
                 if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
                     SetSmartComponentPropertiesCommand::Apply(scId, properties);

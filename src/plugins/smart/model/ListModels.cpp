@@ -36,7 +36,7 @@ vtl::gui::LayoutModel* layoutModel()
 
 // 0 while no station is open: the layout tree resets its views while a
 // station closes, and a view's question must not throw into Qt.
-unsigned stationLogicId()
+unsigned listStationLogicId()
 {
     try {
         return vtl::smartcomp::StationLogic::inst()->getId();
@@ -151,7 +151,7 @@ QModelIndex ChildrenListModel::rootIndex() const
 
 bool ChildrenListModel::rootUsable() const
 {
-    return m_rootId != 0 && (m_rootId == stationLogicId() || rootIndex().isValid());
+    return m_rootId != 0 && (m_rootId == listStationLogicId() || rootIndex().isValid());
 }
 
 QModelIndex ChildrenListModel::index(int row, int column, const QModelIndex& parent) const
@@ -290,7 +290,7 @@ bool ChildObjectListModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
 {
     const QModelIndex source = sourceModel()->index(sourceRow, 0, sourceParent);
     const uint root = m_children->rootId();
-    if (!source.isValid() || root == stationLogicId() || isSmartComponentRow(source))
+    if (!source.isValid() || root == listStationLogicId() || isSmartComponentRow(source))
         return false;
     const uint id = source.data(kIdRole).toUInt();
     if (id == 0)

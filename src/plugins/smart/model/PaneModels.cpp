@@ -20,21 +20,19 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::SmartComponent;
 
-SmartComponent* componentOf(uint id)
+vtl::smartcomp::SmartComponent* paneComponentOf(uint id)
 {
-    return id != 0 && sdf::SdfManager::ExistsAs<SmartComponent>(id) ? sdf::SdfManager::Get<SmartComponent>(id)
+    return id != 0 && sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(id) ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id)
                                                                      : nullptr;
 }
 
-Aggregation* aggregationOf(uint id)
+vtl::smartcomp::Aggregation* paneAggregationOf(uint id)
 {
-    return id != 0 && sdf::SdfManager::ExistsAs<Aggregation>(id) ? sdf::SdfManager::Get<Aggregation>(id) : nullptr;
+    return id != 0 && sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(id) ? sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id) : nullptr;
 }
 
-void clear(QList<NameValue*>& list)
+void clearNameValues(QList<NameValue*>& list)
 {
     qDeleteAll(list);
     list.clear();
@@ -43,7 +41,7 @@ void clear(QList<NameValue*>& list)
 // The component itself, then its object children in its order.
 bool fillCandidates(QList<NameValue*>& list, uint componentId)
 {
-    clear(list);
+    clearNameValues(list);
     if (componentId == 0)
         return false;
     if (!sdf::SdfManager::ExistsAs(componentId))
@@ -106,7 +104,7 @@ void SignalBaseModel::setSignalId(uint id)
     if (m_componentId != 0 && m_signalId != 0) {
         m_signal = nullptr;
         guarded("signal", [this] {
-            if (auto* component = componentOf(m_componentId))
+            if (auto* component = paneComponentOf(m_componentId))
                 m_signal = component->getSignal(m_signalId);
             else if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(m_componentId))
                 m_signal = controller->getSignal(m_signalId);
@@ -140,7 +138,7 @@ const vtl::smartcomp::SCSignal* componentSignal(uint componentId, uint signalId)
 {
     if (componentId == 0 || signalId == 0)
         return nullptr;
-    const SmartComponent* component = componentOf(componentId);
+    const vtl::smartcomp::SmartComponent* component = paneComponentOf(componentId);
     return component && component->hasSignal(signalId) ? component->getComponentSignal(signalId) : nullptr;
 }
 
@@ -186,9 +184,9 @@ CreateBindingPaneModel::CreateBindingPaneModel(QObject* parent) : QObject(parent
 
 CreateBindingPaneModel::~CreateBindingPaneModel()
 {
-    clear(m_candidates);
-    clear(m_sources);
-    clear(m_targets);
+    clearNameValues(m_candidates);
+    clearNameValues(m_sources);
+    clearNameValues(m_targets);
 }
 
 QQmlListProperty<NameValue> CreateBindingPaneModel::candidateObjects()
@@ -222,10 +220,10 @@ void CreateBindingPaneModel::rebuildCandidates()
 
 void CreateBindingPaneModel::rebuildSources()
 {
-    clear(m_sources);
+    clearNameValues(m_sources);
     if (m_sourceObjectId == 0)
         return;
-    if (const SmartComponent* source = componentOf(m_sourceObjectId))
+    if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObjectId))
         for (const auto* property : SortedById(source->getProperties()))
             m_sources.append(new NameValue(property->getName(), property->getId()));
     emit sourcePropertiesChanged();
@@ -233,12 +231,12 @@ void CreateBindingPaneModel::rebuildSources()
 
 void CreateBindingPaneModel::rebuildTargets()
 {
-    clear(m_targets);
+    clearNameValues(m_targets);
     if (m_componentId == 0 || m_sourceObjectId == 0 || m_targetObjectId == 0 || m_sourcePropertyId == 0)
         return;
     guarded("binding targets", [this] {
-        const SmartComponent* target = componentOf(m_targetObjectId);
-        if (!target || !componentOf(m_sourceObjectId) || !aggregationOf(m_componentId))
+        const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObjectId);
+        if (!target || !paneComponentOf(m_sourceObjectId) || !paneAggregationOf(m_componentId))
             return;
         for (const auto* property : SortedById(target->getProperties()))
             if (EditSmartComponentModel::canCreateBinding(m_sourceObjectId, m_sourcePropertyId, m_targetObjectId,
@@ -246,7 +244,7 @@ void CreateBindingPaneModel::rebuildTargets()
                 m_targets.append(new NameValue(property->getName(), property->getId()));
         // The edited binding's own target stays selectable.
         if (m_bindingId != 0) {
-            const auto* aggregation = aggregationOf(m_componentId);
+            const auto* aggregation = paneAggregationOf(m_componentId);
             const auto found = aggregation->connectionTable().find(m_bindingId);
             if (found != aggregation->connectionTable().end() && found->second->isBinding()) {
                 const auto& binding = *found->second;
@@ -266,7 +264,7 @@ void CreateBindingPaneModel::loadBinding()
     rebuildSources();
     rebuildTargets();
     guarded("binding", [this] {
-        const auto* aggregation = aggregationOf(m_componentId);
+        const auto* aggregation = paneAggregationOf(m_componentId);
         const auto* binding = aggregation ? aggregation->getBinding(m_bindingId) : nullptr;
         if (!binding)
             return;
@@ -300,7 +298,7 @@ CreateSignalConnectionModel::CreateSignalConnectionModel(QObject* parent) : QObj
         if (objectId == m_componentId) {
             emit componentNameChanged();
             rebuildCandidates();
-        } else if (const auto* aggregation = aggregationOf(m_componentId);
+        } else if (const auto* aggregation = paneAggregationOf(m_componentId);
                    aggregation && aggregation->hasObjChild(objectId)) {
             rebuildCandidates();
         }
@@ -332,9 +330,9 @@ CreateSignalConnectionModel::CreateSignalConnectionModel(QObject* parent) : QObj
 
 CreateSignalConnectionModel::~CreateSignalConnectionModel()
 {
-    clear(m_sources);
-    clear(m_targets);
-    clear(m_candidates);
+    clearNameValues(m_sources);
+    clearNameValues(m_targets);
+    clearNameValues(m_candidates);
     delete m_connData;
 }
 
@@ -348,7 +346,7 @@ void CreateSignalConnectionModel::setComponentId(uint id)
 
 QString CreateSignalConnectionModel::componentName() const
 {
-    const SmartComponent* component = componentOf(m_componentId);
+    const vtl::smartcomp::SmartComponent* component = paneComponentOf(m_componentId);
     return component ? QString::fromStdString(component->getName()) : QString();
 }
 
@@ -380,7 +378,7 @@ void CreateSignalConnectionModel::loadConnection()
     if (m_connectionId == 0)
         return;
     guarded("connection", [this] {
-        const auto* aggregation = aggregationOf(m_componentId);
+        const auto* aggregation = paneAggregationOf(m_componentId);
         const auto* connection = aggregation ? aggregation->getConnection(m_connectionId) : nullptr;
         if (connection)
             m_connData = new SignalConnData(connection->getSrcComponentId(), connection->getSrcSignalId(),
@@ -454,12 +452,12 @@ void CreateSignalConnectionModel::rebuildCandidates()
 
 void CreateSignalConnectionModel::rebuildSources()
 {
-    clear(m_sources);
+    clearNameValues(m_sources);
     if (m_sourceObject == 0)
         return;
     // The component's own inputs feed its inside; a child's outputs feed
     // its siblings and the component's outputs.
-    if (const SmartComponent* source = componentOf(m_sourceObject)) {
+    if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObject)) {
         const bool own = m_sourceObject == m_componentId;
         for (const auto* signal : SortedById(source->getSignals()))
             if (own ? !signal->isOutput() : !signal->isInput())
@@ -470,12 +468,12 @@ void CreateSignalConnectionModel::rebuildSources()
 
 void CreateSignalConnectionModel::rebuildTargets()
 {
-    clear(m_targets);
+    clearNameValues(m_targets);
     if (m_targetObject == 0 || m_sourceSignal == 0)
         return;
     guarded("connection targets", [this] {
-        const SmartComponent* target = componentOf(m_targetObject);
-        const Aggregation* aggregation = aggregationOf(m_componentId);
+        const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObject);
+        const vtl::smartcomp::Aggregation* aggregation = paneAggregationOf(m_componentId);
         if (!target || !aggregation)
             return;
         for (const auto* signal : SortedById(target->getSignals()))

@@ -26,17 +26,15 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::SmartComponent;
 
-Aggregation* aggregationOf(uint id)
+vtl::smartcomp::Aggregation* modelAggregationOf(uint id)
 {
-    return id != 0 && sdf::SdfManager::ExistsAs<Aggregation>(id) ? sdf::SdfManager::Get<Aggregation>(id) : nullptr;
+    return id != 0 && sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(id) ? sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id) : nullptr;
 }
 
-SmartComponent& componentOf(uint id)
+vtl::smartcomp::SmartComponent& modelComponentOf(uint id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return *component;
@@ -48,7 +46,7 @@ QString plain(const std::string& text)
     return QString::fromStdString(text).toHtmlEscaped();
 }
 
-QString line(const std::string& name, const std::string& type, const std::string& description)
+QString tooltipLine(const std::string& name, const std::string& type, const std::string& description)
 {
     return QStringLiteral("<p style='margin: 0; line-height: 1.22;'>") + plain(name) + QStringLiteral(" (") +
            plain(type) + QStringLiteral(") \u2014 ") + plain(description) + QStringLiteral("</p>");
@@ -158,8 +156,8 @@ QObject* SmartComponentModel::cardPosition()
     m_cardPosition = nullptr;
     if (m_componentId == 0 || !sdf::SdfManager::ExistsAs(m_componentId))
         return nullptr;
-    std::optional<Aggregation::Position> stored;
-    if (const Aggregation* parent = aggregationOf(sdf::SdfManager::Get(m_componentId)->getObjParentId()))
+    std::optional<vtl::smartcomp::Aggregation::Position> stored;
+    if (const vtl::smartcomp::Aggregation* parent = modelAggregationOf(sdf::SdfManager::Get(m_componentId)->getObjParentId()))
         stored = parent->getChildXY(m_componentId);
     m_cardPosition = stored ? new CardPosition(stored->first, stored->second, true) : new CardPosition(0, 0, false);
     return m_cardPosition;
@@ -183,9 +181,9 @@ ChildObjectListModel* SmartComponentModel::childObjects() const
 QList<uint> SmartComponentModel::signalIds(bool inputs) const
 {
     QList<uint> ids;
-    if (m_componentId == 0 || !sdf::SdfManager::ExistsAs<SmartComponent>(m_componentId))
+    if (m_componentId == 0 || !sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(m_componentId))
         return ids;
-    for (const auto* signal : SortedById(sdf::SdfManager::Get<SmartComponent>(m_componentId)->getSignals()))
+    for (const auto* signal : SortedById(sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(m_componentId)->getSignals()))
         if (signal->isInput() == inputs && (!m_onlyVisible || signal->isVisible()))
             ids.append(signal->getId());
     return ids;
@@ -195,7 +193,7 @@ QObject* SmartComponentModel::roleObject()
 {
     delete m_roleObject;
     m_roleObject = nullptr;
-    const Aggregation* aggregation = aggregationOf(m_componentId);
+    const vtl::smartcomp::Aggregation* aggregation = modelAggregationOf(m_componentId);
     if (!aggregation)
         return nullptr;
     const unsigned role = aggregation->getRoleObject();
@@ -210,7 +208,7 @@ QQmlListProperty<ConnectionData> SmartComponentModel::signalConnections()
 {
     qDeleteAll(m_signalConnections);
     m_signalConnections.clear();
-    if (const Aggregation* aggregation = aggregationOf(m_componentId)) {
+    if (const vtl::smartcomp::Aggregation* aggregation = modelAggregationOf(m_componentId)) {
         for (const unsigned id : aggregation->signalConnectionOrder()) {
             const auto* wire = aggregation->getConnection(id);
             m_signalConnections.append(new ConnectionData(id, wire->getSrcComponentId(), wire->getSrcSignalId(),
@@ -224,7 +222,7 @@ QQmlListProperty<ConnectionData> SmartComponentModel::propertyConnections()
 {
     qDeleteAll(m_propertyConnections);
     m_propertyConnections.clear();
-    if (const Aggregation* aggregation = aggregationOf(m_componentId)) {
+    if (const vtl::smartcomp::Aggregation* aggregation = modelAggregationOf(m_componentId)) {
         for (const auto* wire : aggregation->bindings())
             m_propertyConnections.append(new ConnectionData(wire->getId(), wire->getSrcComponentId(),
                                                             wire->getSrcPropertyId(), wire->getDstComponentId(),
@@ -240,7 +238,7 @@ QQmlListProperty<ConnectionData> SmartComponentModel::propertyConnections()
 QList<uint> SmartComponentModel::childControllers() const
 {
     QList<uint> ids;
-    if (const Aggregation* aggregation = aggregationOf(m_componentId))
+    if (const vtl::smartcomp::Aggregation* aggregation = modelAggregationOf(m_componentId))
         for (const unsigned id : aggregation->getObjChildren(sdf::ObjectType::Controller))
             ids.append(id);
     return ids;
@@ -249,7 +247,7 @@ QList<uint> SmartComponentModel::childControllers() const
 void SmartComponentModel::setCardPosition(int x, int y)
 {
     try {
-        Aggregation* parent = aggregationOf(sdf::SdfManager::Get(m_componentId)->getObjParentId());
+        vtl::smartcomp::Aggregation* parent = modelAggregationOf(sdf::SdfManager::Get(m_componentId)->getObjParentId());
         if (!parent)
             throw std::invalid_argument("component " + std::to_string(m_componentId) + " has no diagram to sit in");
         parent->setChildXY(m_componentId, x, y);
@@ -265,7 +263,7 @@ bool SmartComponentModel::isValueValid(uint propId, const QString& value) const
     if (propId == 0)
         return true;
     try {
-        return componentOf(m_componentId).validatePropertyValue(propId, value.toStdString());
+        return modelComponentOf(m_componentId).validatePropertyValue(propId, value.toStdString());
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().warn(std::string("isValueValid: ") + error.what());
         return false;
@@ -304,9 +302,9 @@ void SmartComponentModel::createBinding(uint srcObjectId, uint srcPropId, uint d
 QString SmartComponentModel::getDetail(uint scId) const
 {
     try {
-        const SmartComponent& component = componentOf(scId);
+        const vtl::smartcomp::SmartComponent& component = modelComponentOf(scId);
         QString detail = QStringLiteral("<p style='margin-bottom: 7px;'>");
-        const std::string type = SmartComponent::GetTypeName(scId);
+        const std::string type = vtl::smartcomp::SmartComponent::GetTypeName(scId);
         try {
             const auto& describe = vtl::smartcomp::Manager::inst()->getDescFunc(type);
             if (describe)
@@ -317,10 +315,10 @@ QString SmartComponentModel::getDetail(uint scId) const
         if (!component.getProperties().empty())
             detail += QStringLiteral("<p style='margin-bottom: 7px;'>") + tr("Properties:") + QStringLiteral("</p>");
         for (const auto* property : SortedById(component.getProperties()))
-            detail += line(property->getName(), property->type(), property->description());
+            detail += tooltipLine(property->getName(), property->type(), property->description());
         QString inputs, outputs;
         for (const auto* signal : SortedById(component.getSignals()))
-            (signal->isInput() ? inputs : outputs) += line(signal->getName(), signal->type(), signal->description());
+            (signal->isInput() ? inputs : outputs) += tooltipLine(signal->getName(), signal->type(), signal->description());
         const QString heading = QStringLiteral("<p style='margin-bottom: 7px; margin-top: 14px'>");
         if (!inputs.isEmpty())
             detail += heading + tr("Input:") + QStringLiteral("</p>") + inputs;

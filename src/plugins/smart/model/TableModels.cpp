@@ -20,26 +20,23 @@ namespace plugin::smart {
 
 namespace {
 
-using vtl::smartcomp::Aggregation;
-using vtl::smartcomp::Connection;
-using vtl::smartcomp::SmartComponent;
 
-QString text(const std::string& value)
+QString tableText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
 
-Aggregation& aggregationOf(uint id)
+vtl::smartcomp::Aggregation& tableAggregationOf(uint id)
 {
-    auto* aggregation = sdf::SdfManager::Get<Aggregation>(id);
+    auto* aggregation = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
     if (!aggregation)
         throw std::invalid_argument("object " + std::to_string(id) + " holds no wires");
     return *aggregation;
 }
 
-SmartComponent& componentOf(uint id)
+vtl::smartcomp::SmartComponent& tableComponentOf(uint id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return *component;
@@ -48,22 +45,22 @@ SmartComponent& componentOf(uint id)
 // A connection end is a smart component's signal or else a controller's.
 std::pair<QString, QString> signalEndNames(uint objectId, uint signalId)
 {
-    if (auto* component = sdf::SdfManager::Get<SmartComponent>(objectId)) {
+    if (auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(objectId)) {
         const vtl::SignalInterface* signal = component->getSignal(signalId);
-        return {text(component->getName()), signal ? text(signal->getName()) : QString()};
+        return {tableText(component->getName()), signal ? tableText(signal->getName()) : QString()};
     }
     if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(objectId)) {
         const vtl::SignalInterface* signal = controller->getSignal(signalId);
-        return {text(controller->getName()), signal ? text(signal->getName()) : QString()};
+        return {tableText(controller->getName()), signal ? tableText(signal->getName()) : QString()};
     }
     return {};
 }
 
 std::pair<QString, QString> propertyEndNames(uint componentId, uint propertyId)
 {
-    const SmartComponent& component = componentOf(componentId);
+    const vtl::smartcomp::SmartComponent& component = tableComponentOf(componentId);
     const auto* property = component.getProperty(propertyId);
-    return {text(component.getName()), property ? text(property->getName()) : QString()};
+    return {tableText(component.getName()), property ? tableText(property->getName()) : QString()};
 }
 
 QStringList wireTexts(const std::pair<QString, QString>& source, const std::pair<QString, QString>& target)
@@ -173,7 +170,7 @@ void SignalsTableModel::setComponentId(uint id)
     componentId = id;
     clearRows();
     std::vector<uint> ids;
-    for (const auto& entry : componentOf(id).getSignals())
+    for (const auto& entry : tableComponentOf(id).getSignals())
         ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end());
     for (uint signalId : ids)
@@ -182,15 +179,15 @@ void SignalsTableModel::setComponentId(uint id)
 
 QStringList SignalsTableModel::rowTexts(uint signalId) const
 {
-    const vtl::SignalInterface* signal = componentOf(componentId).getSignal(signalId);
+    const vtl::SignalInterface* signal = tableComponentOf(componentId).getSignal(signalId);
     if (!signal)
         throw std::invalid_argument("component " + std::to_string(componentId) + " has no signal " +
                                     std::to_string(signalId));
     const QString kind = signal->isDigital()  ? QStringLiteral("Digital")
                          : signal->isAnalog() ? QStringLiteral("Analog")
                                               : QStringLiteral("Group");
-    return {text(signal->getName()), signal->isInput() ? QStringLiteral("Input") : QStringLiteral("Output"), kind,
-            text(signal->getValueString())};
+    return {tableText(signal->getName()), signal->isInput() ? QStringLiteral("Input") : QStringLiteral("Output"), kind,
+            tableText(signal->getValueString())};
 }
 
 SignalConnectionsTableModel::SignalConnectionsTableModel()
@@ -198,7 +195,7 @@ SignalConnectionsTableModel::SignalConnectionsTableModel()
     auto* editor = EditSmartComponentModel::inst();
     connect(editor, &EditSmartComponentModel::signalConnectionCreated, this, [this](uint connId, uint parentId) {
         if (parentId == componentId)
-            insertRowAt(connId, int(aggregationOf(componentId).getConnection(connId)->getIndex()), rowTexts(connId));
+            insertRowAt(connId, int(tableAggregationOf(componentId).getConnection(connId)->getIndex()), rowTexts(connId));
     });
     connect(editor, &EditSmartComponentModel::signalConnectionDeleted, this, [this](uint connId, uint parentId) {
         if (parentId == componentId)
@@ -223,14 +220,14 @@ void SignalConnectionsTableModel::setComponentId(uint id)
 void SignalConnectionsTableModel::rebuild()
 {
     clearRows();
-    const Aggregation& aggregation = aggregationOf(componentId);
+    const vtl::smartcomp::Aggregation& aggregation = tableAggregationOf(componentId);
     for (uint connId : aggregation.signalConnectionOrder())
         insertRowAt(connId, int(aggregation.getConnection(connId)->getIndex()), rowTexts(connId));
 }
 
 QStringList SignalConnectionsTableModel::rowTexts(uint connectionId) const
 {
-    const Connection* connection = aggregationOf(componentId).getConnection(connectionId);
+    const vtl::smartcomp::Connection* connection = tableAggregationOf(componentId).getConnection(connectionId);
     if (!connection)
         throw std::invalid_argument("wire " + std::to_string(connectionId) + " is no signal connection");
     return wireTexts(signalEndNames(connection->getSrcComponentId(), connection->getSrcSignalId()),
@@ -258,13 +255,13 @@ void PropertyConnectionsTableModel::setComponentId(uint id)
 {
     componentId = id;
     clearRows();
-    for (const Connection* binding : aggregationOf(id).bindings())
+    for (const vtl::smartcomp::Connection* binding : tableAggregationOf(id).bindings())
         addRowInIdOrder(binding->getId(), rowTexts(binding->getId()));
 }
 
 QStringList PropertyConnectionsTableModel::rowTexts(uint bindingId) const
 {
-    const Connection* binding = aggregationOf(componentId).getBinding(bindingId);
+    const vtl::smartcomp::Connection* binding = tableAggregationOf(componentId).getBinding(bindingId);
     if (!binding)
         throw std::invalid_argument("wire " + std::to_string(bindingId) + " is no property binding");
     return wireTexts(propertyEndNames(binding->getSrcComponentId(), binding->getSrcPropertyId()),

@@ -26,7 +26,7 @@ vtl::task::RobTargetDataItem* robTargetOf(const vtl::task::MoveInst& move)
     return dynamic_cast<vtl::task::RobTargetDataItem*>(move.getTargetItem());
 }
 
-vtl::ControllerInterface* controllerOf(uint taskId)
+vtl::ControllerInterface* taskControllerOf(uint taskId)
 {
     vtl::ControllerInterface* controller = Require<vtl::task::Task>(taskId, "task")->getController();
     if (!controller)
@@ -232,7 +232,7 @@ JumpToInstructionCommand::JumpToInstructionCommand(QObject* receiver) : vtl::Act
     if (move->getTaskId() != m_taskId)
         throw std::invalid_argument("move " + std::to_string(m_instructionId) + " is no move of task " +
                                     std::to_string(m_taskId));
-    m_saved = controllerOf(m_taskId)->getJointTarget(m_taskId);
+    m_saved = taskControllerOf(m_taskId)->getJointTarget(m_taskId);
 }
 
 JumpToInstructionCommand::~JumpToInstructionCommand() = default;
@@ -240,7 +240,7 @@ JumpToInstructionCommand::~JumpToInstructionCommand() = default;
 void JumpToInstructionCommand::redo()
 {
     auto* move = Require<vtl::task::MoveInst>(m_instructionId, "move");
-    vtl::ControllerInterface* controller = controllerOf(m_taskId);
+    vtl::ControllerInterface* controller = taskControllerOf(m_taskId);
     if (move->isRobTargetInst())
         controller->jumpToTarget(m_taskId, move->getRobTarget(), m_instructionId, move->getWObjData(),
                                  move->getToolData());
@@ -250,7 +250,7 @@ void JumpToInstructionCommand::redo()
 
 void JumpToInstructionCommand::undo()
 {
-    controllerOf(m_taskId)->jumpToJointTarget(m_taskId, m_saved, m_instructionId);
+    taskControllerOf(m_taskId)->jumpToJointTarget(m_taskId, m_saved, m_instructionId);
 }
 
 }  // namespace plugin::taskdata

@@ -23,11 +23,11 @@ namespace plugin::taskdata {
 namespace {
 
 using Type = sdf::ObjectType;
-using Pose = vtl::rob::PoseTemplate<double>;
+using ModifiedPose = vtl::rob::PoseTemplate<double>;
 
 const char* const kBadConvert = "Bad instruction convert operation";
 
-vtl::ControllerInterface* controllerOf(vtl::task::Task* task)
+vtl::ControllerInterface* modifiedTaskController(vtl::task::Task* task)
 {
     vtl::ControllerInterface* controller = task->getController();
     if (!controller)
@@ -41,7 +41,7 @@ std::vector<unsigned> tail(const vtl::task::MoveInst& move)
     return {move.getSpeedItemId(), move.getZoneItemId(), move.getToolItemId(), move.getWObjItemId()};
 }
 
-std::vector<unsigned> arguments(unsigned first, const std::vector<unsigned>& rest)
+std::vector<unsigned> argumentsOf(unsigned first, const std::vector<unsigned>& rest)
 {
     std::vector<unsigned> all{first};
     all.insert(all.end(), rest.begin(), rest.end());
@@ -77,10 +77,10 @@ vtl::rob::RobTarget targetOfJoints(vtl::ControllerInterface& controller, unsigne
                                    const vtl::rob::JointTargetA& joints, const vtl::rob::WObjData& wobj,
                                    const vtl::rob::ToolData& tool)
 {
-    const Pose wrist = controller.getJointTargetPose(taskId, joints);
-    const Pose frame = controller.getWobjTaskPose(taskId, wobj, joints.extJoint);
+    const ModifiedPose wrist = controller.getJointTargetPose(taskId, joints);
+    const ModifiedPose frame = controller.getWobjTaskPose(taskId, wobj, joints.extJoint);
     // A stationary tool holds the work object on the robot.
-    const Pose pose = tool.robhold ? frame.inverse() * wrist * tool.tframe
+    const ModifiedPose pose = tool.robhold ? frame.inverse() * wrist * tool.tframe
                                    : frame.inverse() * wrist.inverse() * tool.tframe;
     vtl::rob::RobTarget target(pose, joints.extJoint);
     target.confData = controller.getConfDataFromRobJoint(taskId, joints.robJointA);
@@ -120,7 +120,7 @@ ModifyInstsTypeCommand::ModifyInstsTypeCommand(const std::vector<unsigned>& inst
         if (code < 0)
             throw std::runtime_error(kBadConvert);
         if (rebuildsTarget(code))
-            controllerOf(move->getTask());
+            modifiedTaskController(move->getTask());
         Entry entry{id, 0, source, target, move->isUserTaught(), code};
         if (code == 2 || code == 3)
             entry.secondId = sdf::SdfManager::GenerateNextId();
@@ -190,7 +190,7 @@ void ModifyInstsTypeCommand::convert(const Entry& entry)
     case 0:
     case 1: {
         const unsigned index = path->removeInstruction(move);
-        finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, arguments(targetId, rest)));
+        finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, argumentsOf(targetId, rest)));
         vtl::broker::SignalBroker::instructionChanged(entry.id, pathId);
         return;
     }
@@ -199,9 +199,9 @@ void ModifyInstsTypeCommand::convert(const Entry& entry)
         const unsigned circleId = move->getCircleItemId();
         const unsigned index = path->removeInstruction(move);
         auto* first =
-            finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, arguments(circleId, rest)));
+            finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, argumentsOf(circleId, rest)));
         auto* second = InsertMove(path, entry.target, index + 1, entry.secondId, entry.userTaught,
-                                  arguments(targetId, rest));
+                                  argumentsOf(targetId, rest));
         vtl::broker::SignalBroker::instructionRemoved(entry.id, pathId);
         vtl::broker::SignalBroker::instructionAdded(first, path, index);
         vtl::broker::SignalBroker::instructionAdded(second, path, index + 1);
@@ -214,18 +214,18 @@ void ModifyInstsTypeCommand::convert(const Entry& entry)
     case 5: {
         vtl::task::Task* task = move->getTask();
         const unsigned taskId = task->getId();
-        vtl::ControllerInterface* controller = controllerOf(task);
+        vtl::ControllerInterface* controller = modifiedTaskController(task);
         const vtl::rob::RobTarget robTarget = move->getRobTarget();
         const vtl::rob::JointTargetA joints = nearestSolution(
             controller->getTargetConfigurations(taskId, robTarget, move->getWObjData(), move->getToolData(), false),
             robTarget);
         const std::string name = Names()->nextTaskDataName(QStringLiteral("JointTarget"), taskId).toStdString();
-        const Pose pose = controller->getJointTargetPose(taskId, joints);
+        const ModifiedPose pose = controller->getJointTargetPose(taskId, joints);
         const unsigned index = path->removeInstruction(move);
         vtl::task::DataItem::Remove(targetId);
         vtl::task::JointTargetDataItem::Build(task, targetId, joints, name, pose);
         auto* made = finish(
-            InsertMove(path, Type::MoveAbsJ, index, entry.id, entry.userTaught, arguments(targetId, rest)));
+            InsertMove(path, Type::MoveAbsJ, index, entry.id, entry.userTaught, argumentsOf(targetId, rest)));
         rebuildVisual(entry.id, made);
         vtl::broker::SignalBroker::instructionChanged(entry.id, pathId);
         return;
@@ -234,7 +234,7 @@ void ModifyInstsTypeCommand::convert(const Entry& entry)
     case 7: {
         vtl::task::Task* task = move->getTask();
         const unsigned taskId = task->getId();
-        vtl::ControllerInterface* controller = controllerOf(task);
+        vtl::ControllerInterface* controller = modifiedTaskController(task);
         const vtl::rob::RobTarget robTarget =
             targetOfJoints(*controller, taskId, move->getJointTargetA(), move->getWObjData(), move->getToolData());
         const std::string name = "Target_" + std::to_string(Names()->getNextTargetId(taskId));
@@ -242,7 +242,7 @@ void ModifyInstsTypeCommand::convert(const Entry& entry)
         vtl::task::DataItem::Remove(targetId);
         vtl::task::RobTargetDataItem::Build(task, targetId, robTarget, name);
         auto* made =
-            finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, arguments(targetId, rest)));
+            finish(InsertMove(path, entry.target, index, entry.id, entry.userTaught, argumentsOf(targetId, rest)));
         rebuildVisual(entry.id, made);
         vtl::broker::SignalBroker::instructionChanged(entry.id, pathId);
         return;
@@ -271,7 +271,7 @@ void ModifyInstsTypeCommand::restore(const Entry& entry, const Kept& kept)
         vtl::task::DataItem* item = vtl::task::DataItem::Create(kept.targetItem->clone(), task);
         // A joint target's pose lives with the object, not in its element.
         if (auto* joints = dynamic_cast<vtl::task::JointTargetDataItem*>(item))
-            joints->setPose(controllerOf(task)->getJointTargetPose(task->getId(), joints->getJointTargetA()));
+            joints->setPose(modifiedTaskController(task)->getJointTargetPose(task->getId(), joints->getJointTargetA()));
     }
     auto* move = dynamic_cast<vtl::task::MoveInst*>(path->createInstruction(kept.index, kept.instruction->clone()));
     if (entry.secondId != 0) {

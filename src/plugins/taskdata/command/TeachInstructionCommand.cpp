@@ -22,7 +22,7 @@ namespace {
 
 using Type = sdf::ObjectType;
 
-vtl::ControllerInterface* controllerOf(vtl::task::Task* task)
+vtl::ControllerInterface* teachingController(vtl::task::Task* task)
 {
     vtl::ControllerInterface* controller = task->getController();
     if (!controller)
@@ -45,7 +45,7 @@ TeachInstructionCommand::TeachInstructionCommand(uint taskId, uint wobjId, uint 
 {
     auto* task = Require<vtl::task::Task>(taskId, "task");
     Require<vtl::task::Path>(pathId, "path");
-    vtl::ControllerInterface* controller = controllerOf(task);
+    vtl::ControllerInterface* controller = teachingController(task);
     if (kind != Type::MoveL && kind != Type::MoveJ && kind != Type::MoveAbsJ)
         throw std::invalid_argument("only MoveL, MoveJ and MoveAbsJ can be taught");
     m_targetId = sdf::SdfManager::GenerateNextId();
@@ -70,7 +70,7 @@ void TeachInstructionCommand::redo()
     auto* task = Require<vtl::task::Task>(m_taskId, "task");
     auto* path = Require<vtl::task::Path>(m_pathId, "path");
     if (m_kind == Type::MoveAbsJ) {
-        const auto pose = controllerOf(task)->getJointTargetPose(m_taskId, m_jointTarget);
+        const auto pose = teachingController(task)->getJointTargetPose(m_taskId, m_jointTarget);
         vtl::task::JointTargetDataItem::Build(task, m_targetId, m_jointTarget, m_targetName, pose);
     } else {
         vtl::task::RobTargetDataItem::Build(task, m_targetId, m_robTarget, m_targetName);

@@ -26,7 +26,7 @@ namespace {
 const QString kNoConf = QStringLiteral("cf1: --\ncf4: --\ncf6: --\ncfx: --");
 const QString kNoJoints = QStringLiteral("J1: --\nJ2: --\nJ3: --\nJ4: --\nJ5: --\nJ6: --");
 
-QString fixed2(double value)
+QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
 }
@@ -45,7 +45,7 @@ bool sameAxes(const ExternalAxes& a, const ExternalAxes& b)
 }
 
 template <typename Work>
-void guarded(const char* what, Work work)
+void guardedConfCalculation(const char* what, Work work)
 {
     try {
         work();
@@ -129,7 +129,7 @@ std::vector<vtl::task::DataItem*> CalcTargetConfModel::collectTargets(vtl::task:
 
 void CalcTargetConfModel::init(uint opId)
 {
-    guarded("Opening the target configurations", [&] {
+    guardedConfCalculation("Opening the target configurations", [&] {
         auto* operation = Require<vtl::task::Operation>(opId, "operation");
         const unsigned taskId = operation->taskId();
         m_targets = collectTargets(operation);
@@ -156,7 +156,7 @@ unsigned CalcTargetConfModel::workObjectOf(vtl::task::Operation* operation,
 
 void CalcTargetConfModel::calculate()
 {
-    guarded("Calculating the target configurations", [&] {
+    guardedConfCalculation("Calculating the target configurations", [&] {
         resetResults();
         // Track and positioner write the targets' axes directly; when they
         // changed any, the calculation and those changes are one undo step.
@@ -198,7 +198,7 @@ void CalcTargetConfModel::resetTexts()
 
 void CalcTargetConfModel::onConfigurationCalculated()
 {
-    guarded("Showing the configuration results", [&] {
+    guardedConfCalculation("Showing the configuration results", [&] {
         m_opTreeModel->refreshStatuses();
         if (m_currentTargetId != 0)
             setCurrValueByTargetId(m_currentTargetId);
@@ -221,7 +221,7 @@ void CalcTargetConfModel::setCurrValueByTargetId(uint targetId)
             break;
         const auto& j = entry.robJoint;
         QString joints = QStringLiteral("J1: %1\nJ2: %2\nJ3: %3\nJ4: %4\nJ5: %5\nJ6: %6")
-                             .arg(fixed2(j.j1), fixed2(j.j2), fixed2(j.j3), fixed2(j.j4), fixed2(j.j5), fixed2(j.j6));
+                             .arg(twoDecimals(j.j1), twoDecimals(j.j2), twoDecimals(j.j3), twoDecimals(j.j4), twoDecimals(j.j5), twoDecimals(j.j6));
         vtl::rob::ExtJoint axes;
         if (isRobTargetItem(entry.target))
             axes = static_cast<vtl::task::RobTargetDataItem*>(entry.target)->getExtJoint();
@@ -229,7 +229,7 @@ void CalcTargetConfModel::setCurrValueByTargetId(uint targetId)
             axes = static_cast<vtl::task::JointTargetDataItem*>(entry.target)->getExtJoint();
         for (unsigned i = 1; i <= 6; ++i) {
             if (axes.isValid(i))
-                joints += QStringLiteral("\nE%1: %2").arg(i).arg(fixed2(axes[i]));
+                joints += QStringLiteral("\nE%1: %2").arg(i).arg(twoDecimals(axes[i]));
         }
         m_jointValueText = joints;
         const auto& c = entry.confData;

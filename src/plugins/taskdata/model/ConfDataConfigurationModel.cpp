@@ -47,7 +47,7 @@ StatusReport reportOf(int status)
 }
 
 template <typename Signal>
-void store(ConfDataConfigurationModel* model, bool& member, bool value, Signal changed)
+void storeConfFlag(ConfDataConfigurationModel* model, bool& member, bool value, Signal changed)
 {
     if (member == value)
         return;
@@ -70,22 +70,22 @@ ConfDataConfigurationModel::~ConfDataConfigurationModel() = default;
 
 void ConfDataConfigurationModel::setIsBaseFront(bool value)
 {
-    store(this, m_isBaseFront, value, &ConfDataConfigurationModel::isBaseFrontChanged);
+    storeConfFlag(this, m_isBaseFront, value, &ConfDataConfigurationModel::isBaseFrontChanged);
 }
 
 void ConfDataConfigurationModel::setIsArmUp(bool value)
 {
-    store(this, m_isArmUp, value, &ConfDataConfigurationModel::isArmUpChanged);
+    storeConfFlag(this, m_isArmUp, value, &ConfDataConfigurationModel::isArmUpChanged);
 }
 
 void ConfDataConfigurationModel::setIsWristPositive(bool value)
 {
-    store(this, m_isWristPositive, value, &ConfDataConfigurationModel::isWristPositiveChanged);
+    storeConfFlag(this, m_isWristPositive, value, &ConfDataConfigurationModel::isWristPositiveChanged);
 }
 
 void ConfDataConfigurationModel::setIsEditConfigurationEnabled(bool value)
 {
-    store(this, m_isEditConfigurationEnabled, value, &ConfDataConfigurationModel::isEditConfigurationEnabledChanged);
+    storeConfFlag(this, m_isEditConfigurationEnabled, value, &ConfDataConfigurationModel::isEditConfigurationEnabledChanged);
 }
 
 void ConfDataConfigurationModel::setFirstTargetConfIdx(uint value)

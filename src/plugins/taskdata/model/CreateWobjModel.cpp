@@ -38,14 +38,14 @@ namespace {
 constexpr const char* kWho = "CreateWobjModel";
 const QString kNone = QStringLiteral("None");
 
-using Pose = CreateWobjModel::Pose;
+using WobjPose = CreateWobjModel::Pose;
 
-QVector3D narrowPos(const Pose& pose)
+QVector3D narrowPos(const WobjPose& pose)
 {
     return QVector3D(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
 }
 
-QVector4D narrowOrient(const Pose& pose)
+QVector4D narrowOrient(const WobjPose& pose)
 {
     return QVector4D(float(pose.orient.q2), float(pose.orient.q3), float(pose.orient.q4), float(pose.orient.q1));
 }
@@ -53,7 +53,7 @@ QVector4D narrowOrient(const Pose& pose)
 // Values from QML come in single precision. One that equals the kept value
 // narrowed is that value, unchanged: the kept double precision stays, so a
 // frame loaded and applied untouched is saved as it was.
-bool setPos(Pose& pose, const QVector3D& p)
+bool setPos(WobjPose& pose, const QVector3D& p)
 {
     if (narrowPos(pose) == p)
         return false;
@@ -61,7 +61,7 @@ bool setPos(Pose& pose, const QVector3D& p)
     return true;
 }
 
-bool setOrient(Pose& pose, QQuaternion q)
+bool setOrient(WobjPose& pose, QQuaternion q)
 {
     q.normalize();
     const QVector4D narrowed = narrowOrient(pose);
@@ -72,7 +72,7 @@ bool setOrient(Pose& pose, QQuaternion q)
     return true;
 }
 
-void report(const QString& what, const std::exception& error)
+void reportWobjFailure(const QString& what, const std::exception& error)
 {
     emit vtl::ActionManager::inst()->actionFailed(what, QString::fromUtf8(error.what()));
 }
@@ -235,7 +235,7 @@ QString CreateWobjModel::getNextName()
                              [&] { return Names()->nextTaskDataName(QStringLiteral("Workobject"), m_taskId); });
 }
 
-Pose CreateWobjModel::taskFrame() const
+WobjPose CreateWobjModel::taskFrame() const
 {
     vtl::task::Task* t = task();
     vtl::ControllerInterface* controller = nullptr;
@@ -245,10 +245,10 @@ Pose CreateWobjModel::taskFrame() const
         } catch (const std::out_of_range&) {
         }
     }
-    return controller ? controller->getTaskFramePose() : Pose();
+    return controller ? controller->getTaskFramePose() : WobjPose();
 }
 
-Pose CreateWobjModel::userFrameBase() const
+WobjPose CreateWobjModel::userFrameBase() const
 {
     vtl::task::Task* t = task();
     if (!t)
@@ -260,7 +260,7 @@ Pose CreateWobjModel::userFrameBase() const
     return taskFrame();
 }
 
-Pose CreateWobjModel::unitFrame() const
+WobjPose CreateWobjModel::unitFrame() const
 {
     vtl::task::Task* t = task();
     const std::string unit = ufmecValue();
@@ -277,7 +277,7 @@ Pose CreateWobjModel::unitFrame() const
     return taskFrame();
 }
 
-Pose CreateWobjModel::objectFrameReference() const
+WobjPose CreateWobjModel::objectFrameReference() const
 {
     return m_ufprog ? userFrameBase() * m_uframe : unitFrame();
 }
@@ -295,7 +295,7 @@ void CreateWobjModel::updateReferencePoses()
 void CreateWobjModel::createUserFrame(vtl::gui::FrameUtil::Mode mode, QVector3D p1, QVector3D p2, QVector3D p3)
 {
     vtl::gui::Guarded(kWho, "making the user frame", [&] {
-        const Pose world = vtl::gui::FrameUtil::GetFramePose(mode, p1, p2, p3);
+        const WobjPose world = vtl::gui::FrameUtil::GetFramePose(mode, p1, p2, p3);
         m_uframe = world.relativeTo(userFrameBase());
         emit uframePosChanged();
         emit uframeOrientChanged();
@@ -305,7 +305,7 @@ void CreateWobjModel::createUserFrame(vtl::gui::FrameUtil::Mode mode, QVector3D 
 void CreateWobjModel::createObjectFrame(vtl::gui::FrameUtil::Mode mode, QVector3D p1, QVector3D p2, QVector3D p3)
 {
     vtl::gui::Guarded(kWho, "making the object frame", [&] {
-        const Pose world = vtl::gui::FrameUtil::GetFramePose(mode, p1, p2, p3);
+        const WobjPose world = vtl::gui::FrameUtil::GetFramePose(mode, p1, p2, p3);
         m_oframe = world.relativeTo(m_ofEditor->getReferencePose());
         emit oframePosChanged();
         emit oframeOrientChanged();
@@ -349,8 +349,8 @@ void CreateWobjModel::initModelData()
     setRobhold(false);
     setUfprog(true);
     setUfmec(QString());
-    m_uframe = Pose();
-    m_oframe = Pose();
+    m_uframe = WobjPose();
+    m_oframe = WobjPose();
     emitFramesChanged();
     updateUframeEditor();
     updateOframeEditor();
@@ -377,7 +377,7 @@ bool CreateWobjModel::modifyWorkObject(QString wobjName)
         vtl::CommandManager::inst()->pushInternal(new ModifyWObjCommand(m_wobjId, wobjName, value, m_parentId));
         return true;
     } catch (const std::exception& error) {
-        report(QStringLiteral("vtl.modifyWobjdata"), error);
+        reportWobjFailure(QStringLiteral("vtl.modifyWobjdata"), error);
         return false;
     }
 }
@@ -411,7 +411,7 @@ void CreateWobjModel::setFramePreviewVisual()
     if (!task())
         return;
     vtl::gui::Guarded(kWho, "showing the preview frames", [&] {
-        Pose user;
+        WobjPose user;
         if (m_ufprog) {
             user = userFrameBase() * m_uframe;
         } else {

@@ -10,7 +10,7 @@ namespace plugin::taskdata {
 
 namespace {
 
-enum RecordStatus { NoSameCfx = 2, AxisJump = 3 };
+enum RecordStatus { RecordNoSameCfx = 2, RecordAxisJump = 3 };
 
 int statusOf(const GridPicture& picture, int n)
 {
@@ -18,14 +18,14 @@ int statusOf(const GridPicture& picture, int n)
 }
 
 // The first instruction has no predecessor to flip or jump from.
-bool isWristFlip(const GridPicture& picture, int n)
+bool isGridWristFlip(const GridPicture& picture, int n)
 {
-    return n != 1 && statusOf(picture, n) == NoSameCfx;
+    return n != 1 && statusOf(picture, n) == RecordNoSameCfx;
 }
 
-bool isJointLimited(const GridPicture& picture, int n)
+bool isGridJointLimited(const GridPicture& picture, int n)
 {
-    return n != 1 && statusOf(picture, n) == AxisJump;
+    return n != 1 && statusOf(picture, n) == RecordAxisJump;
 }
 
 float curveAt(const GridPicture& picture, int n)
@@ -144,9 +144,9 @@ void generateVertices(const GridPicture& p, std::vector<GridVertex>& vertices, G
             for (int k = t; xRange > double(k) * p.xBlockStep; k += threadCount) {
                 const int n = int(std::trunc(p.xMin + double(k) * p.xBlockStep + 1));
                 std::optional<GridColor> color;
-                if (p.jointLimited && isJointLimited(p, n))
+                if (p.jointLimited && isGridJointLimited(p, n))
                     color = p.jointLimited;
-                else if (p.wristFlip && isWristFlip(p, n))
+                else if (p.wristFlip && isGridWristFlip(p, n))
                     color = p.wristFlip;
                 if (!color || color->a == 0)
                     continue;

@@ -25,7 +25,7 @@ vtl::task::Operation* operationOf(unsigned id)
 }
 
 // The operations below `parent`, in child order.
-std::vector<vtl::task::Operation*> childrenOf(const vtl::task::Operation& parent)
+std::vector<vtl::task::Operation*> childOperationsOf(const vtl::task::Operation& parent)
 {
     std::vector<vtl::task::Operation*> children;
     for (const unsigned id : parent.getObjChildren()) {
@@ -139,14 +139,14 @@ bool InstructionNavigatorModel::selectLastOf(vtl::task::Operation* operation)
 bool InstructionNavigatorModel::selectFirstIn(vtl::task::Operation* operation)
 {
     if (isProcess(operation)) {
-        for (auto* child : childrenOf(*operation)) {
+        for (auto* child : childOperationsOf(*operation)) {
             if (selectFirstOf(child))
                 return true;
         }
         return false;
     }
     if (isCompound(operation)) {
-        for (auto* child : childrenOf(*operation)) {
+        for (auto* child : childOperationsOf(*operation)) {
             if (selectFirstIn(child))
                 return true;
         }
@@ -158,7 +158,7 @@ bool InstructionNavigatorModel::selectFirstIn(vtl::task::Operation* operation)
 bool InstructionNavigatorModel::selectLastIn(vtl::task::Operation* operation)
 {
     if (isProcess(operation) || isCompound(operation)) {
-        const auto children = childrenOf(*operation);
+        const auto children = childOperationsOf(*operation);
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (isProcess(operation) ? selectLastOf(*it) : selectLastIn(*it))
                 return true;
@@ -243,7 +243,7 @@ void InstructionNavigatorModel::step(bool forward)
     }
     // The siblings after (or before) `from` among parent's children.
     auto siblings = [forward](vtl::task::Operation* parent, vtl::task::Operation* from) {
-        std::vector<vtl::task::Operation*> children = childrenOf(*parent);
+        std::vector<vtl::task::Operation*> children = childOperationsOf(*parent);
         std::vector<vtl::task::Operation*> after;
         bool past = false;
         if (!forward)

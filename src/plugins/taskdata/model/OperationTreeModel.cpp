@@ -20,7 +20,7 @@ namespace plugin::taskdata {
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole + 1;
+constexpr int kOperationIdRole = Qt::UserRole + 1;
 constexpr int StatusRole = Qt::UserRole + 2;
 
 sdf::SdfObject* lookup(uint id)
@@ -76,7 +76,7 @@ void selectInStationTree(uint id)
 }  // namespace
 
 OperationTreeModel::OperationTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), m_roles{{Qt::DisplayRole, "display"}, {IdRole, "id"}, {StatusRole, "status"}}
+    : QAbstractItemModel(parent), m_roles{{Qt::DisplayRole, "display"}, {kOperationIdRole, "id"}, {StatusRole, "status"}}
 {
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::reachabilityChanged, this,
             [this](uint id, std::string status) { onReachabilityChanged(id, status); });
@@ -220,7 +220,7 @@ QVariant OperationTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(object->getDisplayString());
-    case IdRole:
+    case kOperationIdRole:
         return object->getId();
     case StatusRole: {
         const auto it = m_reachabilityMap.find(object->getId());

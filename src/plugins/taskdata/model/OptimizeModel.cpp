@@ -32,7 +32,7 @@ namespace plugin::taskdata {
 
 namespace {
 
-using Vec3 = vtl::rob::Vec3Template<double>;
+using OptimizeVec3 = vtl::rob::Vec3Template<double>;
 
 constexpr int kUnreachable = 0;
 constexpr int kCollision = 1;
@@ -41,7 +41,7 @@ constexpr int kSingularity = 2;
 // Invokables are reached from QML: errors are logged there, never thrown
 // into Qt.
 template <typename Result, typename Work>
-Result guarded(const char* what, Result fallback, Work work)
+Result guardedOptimizeStep(const char* what, Result fallback, Work work)
 {
     try {
         return work();
@@ -51,20 +51,20 @@ Result guarded(const char* what, Result fallback, Work work)
     }
 }
 
-std::optional<Vec3> toLocalAxis(unsigned value)
+std::optional<OptimizeVec3> toLocalAxis(unsigned value)
 {
     switch (value) {
-    case 0: return Vec3(1, 0, 0);
-    case 1: return Vec3(-1, 0, 0);
-    case 2: return Vec3(0, 1, 0);
-    case 3: return Vec3(0, -1, 0);
-    case 4: return Vec3(0, 0, 1);
-    case 5: return Vec3(0, 0, -1);
+    case 0: return OptimizeVec3(1, 0, 0);
+    case 1: return OptimizeVec3(-1, 0, 0);
+    case 2: return OptimizeVec3(0, 1, 0);
+    case 3: return OptimizeVec3(0, -1, 0);
+    case 4: return OptimizeVec3(0, 0, 1);
+    case 5: return OptimizeVec3(0, 0, -1);
     default: return std::nullopt;
     }
 }
 
-std::optional<Vec3> readAxis(sdf::Element& pathGen, const char* name)
+std::optional<OptimizeVec3> readAxis(sdf::Element& pathGen, const char* name)
 {
     const auto child = pathGen.get(name);
     if (!child)
@@ -170,7 +170,7 @@ void OptimizeModel::setParameter(int yResolution)
     emit yResolutionChanged();
 }
 
-Vec3 OptimizeModel::turnAxis() const
+OptimizeVec3 OptimizeModel::turnAxis() const
 {
     switch (m_direction) {
     case OptimizationDirection::Travel:
@@ -226,7 +226,7 @@ void OptimizeModel::readPathGenAxes()
 
 void OptimizeModel::setOperationId(uint id)
 {
-    guarded("Loading the operation to optimise", 0, [&] {
+    guardedOptimizeStep("Loading the operation to optimise", 0, [&] {
         m_operationId = id;
         auto* operation = Require<vtl::task::Operation>(id, "operation");
         readPathGenAxes();
@@ -273,17 +273,17 @@ const GridBlock& OptimizeModel::block(int xIndex, int yIndex) const
 
 bool OptimizeModel::isReachable(int xIndex, int yIndex) const
 {
-    return guarded("Grid query", false, [&] { return block(xIndex, yIndex).reachable; });
+    return guardedOptimizeStep("Grid query", false, [&] { return block(xIndex, yIndex).reachable; });
 }
 
 bool OptimizeModel::detectCollision(int xIndex, int yIndex) const
 {
-    return guarded("Grid query", false, [&] { return block(xIndex, yIndex).collision; });
+    return guardedOptimizeStep("Grid query", false, [&] { return block(xIndex, yIndex).collision; });
 }
 
 bool OptimizeModel::isSingular(int xIndex, int yIndex) const
 {
-    return guarded("Grid query", false, [&] { return block(xIndex, yIndex).singular; });
+    return guardedOptimizeStep("Grid query", false, [&] { return block(xIndex, yIndex).singular; });
 }
 
 const OptimizedTargetRecord& OptimizeModel::record(vtl::task::DataItem* item) const
@@ -328,17 +328,17 @@ std::vector<int> OptimizeModel::recordStatuses() const
 
 bool OptimizeModel::isWristFlip(int x) const
 {
-    return guarded("Instruction query", false, [&] { return x != 1 && recordStatus(x) == NoSameCfx; });
+    return guardedOptimizeStep("Instruction query", false, [&] { return x != 1 && recordStatus(x) == NoSameCfx; });
 }
 
 bool OptimizeModel::isJointLimited(int x) const
 {
-    return guarded("Instruction query", false, [&] { return x != 1 && recordStatus(x) == AxisJump; });
+    return guardedOptimizeStep("Instruction query", false, [&] { return x != 1 && recordStatus(x) == AxisJump; });
 }
 
 bool OptimizeModel::isSingular(int x) const
 {
-    return guarded("Instruction query", false, [&] { return recordStatus(x) == Singular; });
+    return guardedOptimizeStep("Instruction query", false, [&] { return recordStatus(x) == Singular; });
 }
 
 void OptimizeModel::setCurrentDirection(OptimizationDirection newDirection)
@@ -388,7 +388,7 @@ GridBlock OptimizeModel::evaluateTarget(vtl::ControllerInterface* controller, co
 
 void OptimizeModel::calculateGridBlocks()
 {
-    guarded("Calculating the optimisation grid", 0, [&] {
+    guardedOptimizeStep("Calculating the optimisation grid", 0, [&] {
         m_grid.clear();
         if (m_instructions.empty())
             return 0;
@@ -483,7 +483,7 @@ float OptimizeModel::curveValueAt(int x) const
 
 void OptimizeModel::generateOptimizedTargets(QObject* dataLine)
 {
-    guarded("Generating the turned targets", 0, [&] {
+    guardedOptimizeStep("Generating the turned targets", 0, [&] {
         if (!dataLine)
             throw std::invalid_argument("dataLine != nullptr");
         m_dataLine = dataLine;
@@ -510,7 +510,7 @@ void OptimizeModel::generateOptimizedTargets(QObject* dataLine)
 
 bool OptimizeModel::setCandidateTargetPoses(QList<float> yValues)
 {
-    return guarded("Validating the turned targets", false, [&] {
+    return guardedOptimizeStep("Validating the turned targets", false, [&] {
         clearCandidate();
         if (m_instructions.empty() || std::size_t(yValues.size()) != m_instructions.size())
             return false;
@@ -528,7 +528,7 @@ bool OptimizeModel::setCandidateTargetPoses(QList<float> yValues)
 
 void OptimizeModel::apply()
 {
-    guarded("Applying the turned targets", 0, [&] {
+    guardedOptimizeStep("Applying the turned targets", 0, [&] {
         if (!m_candidateValid || m_candidateTargets.size() != m_instructions.size())
             return 0;
         std::vector<uint> targetIds;
@@ -544,7 +544,7 @@ void OptimizeModel::apply()
 
 QVariantList OptimizeModel::planLine(double smoothness, double safetyLevel)
 {
-    return guarded("Planning the turn curve", QVariantList{}, [&] {
+    return guardedOptimizeStep("Planning the turn curve", QVariantList{}, [&] {
         if (!std::isfinite(m_yMax) || m_yMax <= 0 || m_yResolution <= 0 || m_xBlockStep <= 0)
             throw std::invalid_argument("the planner needs a turn range, angle steps and a column step above 0");
         if (!std::isfinite(smoothness))

@@ -16,7 +16,7 @@ namespace plugin::taskdata {
 
 namespace {
 
-using Vec3 = PositionerCalculator::Vec3;
+using PositionerVec3 = PositionerCalculator::Vec3;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr double kTurn = 2 * std::numbers::pi;
 
@@ -33,17 +33,17 @@ std::vector<vtl::task::RobTargetDataItem*> processed(const std::vector<vtl::task
     return result;
 }
 
-Vec3 positionOf(unsigned id)
+PositionerVec3 positionOf(unsigned id)
 {
-    return Vec3(vtl::physics::GetWorldPose(id).pos);
+    return PositionerVec3(vtl::physics::GetWorldPose(id).pos);
 }
 
-Vec3 normalOf(unsigned id)
+PositionerVec3 normalOf(unsigned id)
 {
-    return vtl::physics::GetWorldPose(id).rotation() * Vec3(0, 0, 1);
+    return vtl::physics::GetWorldPose(id).rotation() * PositionerVec3(0, 0, 1);
 }
 
-Vec3 across(const Vec3& v, const Vec3& a)
+PositionerVec3 across(const PositionerVec3& v, const PositionerVec3& a)
 {
     return v - a * a.dot(v);
 }
@@ -80,13 +80,13 @@ void PositionerCalculator::refreshGeometry()
     const auto mechanism = vtl::physics::GetWorldPose(mechanismId);
     if (joint1) {
         const auto pose = mechanism * vtl::physics::GetJointPose(mechanismId, joint1->getIndex());
-        axis1Dir = pose.rotation() * Vec3(joint1->axis);
-        axis1RefPos = Vec3(pose.pos);
+        axis1Dir = pose.rotation() * PositionerVec3(joint1->axis);
+        axis1RefPos = PositionerVec3(pose.pos);
     }
     if (jointCount == 2 && joint2) {
         const auto pose = mechanism * vtl::physics::GetJointPose(mechanismId, joint2->getIndex());
-        axis2Dir = pose.rotation() * Vec3(joint2->axis);
-        axis2RefPos = Vec3(pose.pos);
+        axis2Dir = pose.rotation() * PositionerVec3(joint2->axis);
+        axis2RefPos = PositionerVec3(pose.pos);
     }
 }
 
@@ -103,10 +103,10 @@ bool PositionerCalculator::usable(int joint) const
     return false;
 }
 
-double PositionerCalculator::signedAngleAboutAxis(const Vec3& s, const Vec3& t, const Vec3& a)
+double PositionerCalculator::signedAngleAboutAxis(const PositionerVec3& s, const PositionerVec3& t, const PositionerVec3& a)
 {
-    const Vec3 startPerp = across(s, a);
-    const Vec3 targetPerp = across(t, a);
+    const PositionerVec3 startPerp = across(s, a);
+    const PositionerVec3 targetPerp = across(t, a);
     const double lengths = startPerp.length() * targetPerp.length();
     if (startPerp.length() <= 1e-6 || targetPerp.length() <= 1e-6)
         return 0;
@@ -144,10 +144,10 @@ double PositionerCalculator::selectAngleNearReference(double theta, double ref, 
     return result;
 }
 
-double PositionerCalculator::solveFirstAxisAngle(const Vec3& n, const Vec3& d, double ref1) const
+double PositionerCalculator::solveFirstAxisAngle(const PositionerVec3& n, const PositionerVec3& d, double ref1) const
 {
-    const Vec3& a1 = axis1Dir;
-    const Vec3& a2 = axis2Dir;
+    const PositionerVec3& a1 = axis1Dir;
+    const PositionerVec3& a2 = axis2Dir;
     const double A = a2.dot(d) - a1.dot(d) * a1.dot(a2);
     const double B = a1.cross(a2).dot(d);
     const double C = a2.dot(n) - a1.dot(d) * a1.dot(a2);
@@ -172,30 +172,30 @@ double PositionerCalculator::solveFirstAxisAngle(const Vec3& n, const Vec3& d, d
     return result;
 }
 
-double PositionerCalculator::solveSecondAxisAngle(double theta1, const Vec3& n, const Vec3& d, double ref2) const
+double PositionerCalculator::solveSecondAxisAngle(double theta1, const PositionerVec3& n, const PositionerVec3& d, double ref2) const
 {
-    const Vec3& a1 = axis1Dir;
-    const Vec3& a2 = axis2Dir;
+    const PositionerVec3& a1 = axis1Dir;
+    const PositionerVec3& a2 = axis2Dir;
     const double c = std::cos(theta1);
     const double s = std::sin(theta1);
-    const Vec3 rotatedB = a2 * c + a1.cross(a2) * s + a1 * (a1.dot(a2) * (1 - c));
-    const Vec3 rotatedNormal = n * c + a1.cross(n) * s + a1 * (a1.dot(n) * (1 - c));
-    const Vec3 normalPerp = rotatedNormal - rotatedB * rotatedB.dot(rotatedNormal);
-    const Vec3 worldZPerp = d - rotatedB * rotatedB.dot(d);
+    const PositionerVec3 rotatedB = a2 * c + a1.cross(a2) * s + a1 * (a1.dot(a2) * (1 - c));
+    const PositionerVec3 rotatedNormal = n * c + a1.cross(n) * s + a1 * (a1.dot(n) * (1 - c));
+    const PositionerVec3 normalPerp = rotatedNormal - rotatedB * rotatedB.dot(rotatedNormal);
+    const PositionerVec3 worldZPerp = d - rotatedB * rotatedB.dot(d);
     if (normalPerp.squaredLength() < 1e-6)
         return 0;
     const double theta2 = std::atan2(worldZPerp.dot(rotatedB.cross(rotatedNormal)), worldZPerp.dot(normalPerp));
     return selectAngleNearReference(theta2, ref2, jointValue(2), joint2SoftLower, joint2SoftUpper);
 }
 
-double PositionerCalculator::syncAngle(const Vec3& p0, const Vec3& p, const Vec3& a, const Vec3& r)
+double PositionerCalculator::syncAngle(const PositionerVec3& p0, const PositionerVec3& p, const PositionerVec3& a, const PositionerVec3& r)
 {
-    const Vec3 vRef = p0 - r;
-    const Vec3 vCur = p - r;
+    const PositionerVec3 vRef = p0 - r;
+    const PositionerVec3 vCur = p - r;
     if (vRef.length() < 1e-6 || vCur.length() < 1e-6)
         return 0;
-    const Vec3 vRefPerp = across(vRef, a);
-    const Vec3 vCurPerp = across(vCur, a);
+    const PositionerVec3 vRefPerp = across(vRef, a);
+    const PositionerVec3 vCurPerp = across(vCur, a);
     if (vRefPerp.length() <= 1e-6 || vCurPerp.length() <= 1e-6)
         return 0;
     const double lengths = vRefPerp.length() * vCurPerp.length();
@@ -203,13 +203,13 @@ double PositionerCalculator::syncAngle(const Vec3& p0, const Vec3& p, const Vec3
 }
 
 void PositionerCalculator::calculateTargetNormal(std::vector<vtl::task::DataItem*>& targets, double ref1, double ref2,
-                                                 const Vec3& d)
+                                                 const PositionerVec3& d)
 {
     refreshGeometry();
     const bool write1 = usable(1);
     const bool write2 = jointCount == 2 && usable(2);
     for (auto* target : processed(targets)) {
-        const Vec3 startNormal = normalOf(target->getId());
+        const PositionerVec3 startNormal = normalOf(target->getId());
         double value1 = jointValue(1);
         double value2 = jointValue(2);
         if (jointCount == 1) {
@@ -239,10 +239,10 @@ void PositionerCalculator::calculateExternalAxis(std::vector<vtl::task::DataItem
     refreshGeometry();
     const bool write1 = usable(1);
     const bool write2 = jointCount == 2 && usable(2);
-    Vec3 firstTargetPos;
+    PositionerVec3 firstTargetPos;
     bool first = true;
     for (auto* target : processed(targets)) {
-        const Vec3 targetPos = positionOf(target->getId());
+        const PositionerVec3 targetPos = positionOf(target->getId());
         double axis1 = value1;
         double axis2 = value2;
         if (first) {

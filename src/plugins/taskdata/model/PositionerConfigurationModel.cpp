@@ -21,7 +21,7 @@ namespace {
 using Model = PositionerConfigurationModel;
 
 template <typename T>
-void store(Model* model, T& member, T value, void (Model::*changed)())
+void storePositionerSetting(Model* model, T& member, T value, void (Model::*changed)())
 {
     if (member == value)
         return;
@@ -47,37 +47,37 @@ Model::~PositionerConfigurationModel() = default;
 
 void Model::setRotationWorldX(double degrees)
 {
-    store(this, m_rotationWorldX, degrees, &Model::rotationWorldXChanged);
+    storePositionerSetting(this, m_rotationWorldX, degrees, &Model::rotationWorldXChanged);
 }
 
 void Model::setRotationWorldY(double degrees)
 {
-    store(this, m_rotationWorldY, degrees, &Model::rotationWorldYChanged);
+    storePositionerSetting(this, m_rotationWorldY, degrees, &Model::rotationWorldYChanged);
 }
 
 void Model::setPositionerCalcType(PositionerCalcType type)
 {
-    store(this, m_positionerCalcType, type, &Model::positionerCalcTypeChanged);
+    storePositionerSetting(this, m_positionerCalcType, type, &Model::positionerCalcTypeChanged);
 }
 
 void Model::setAxis1CalcType(AxisCalcType type)
 {
-    store(this, m_axis1CalcType, type, &Model::axis1CalcTypeChanged);
+    storePositionerSetting(this, m_axis1CalcType, type, &Model::axis1CalcTypeChanged);
 }
 
 void Model::setAxis2CalcType(AxisCalcType type)
 {
-    store(this, m_axis2CalcType, type, &Model::axis2CalcTypeChanged);
+    storePositionerSetting(this, m_axis2CalcType, type, &Model::axis2CalcTypeChanged);
 }
 
 void Model::setAxis1Value(double value)
 {
-    store(this, m_axis1Value, value, &Model::axis1ValueChanged);
+    storePositionerSetting(this, m_axis1Value, value, &Model::axis1ValueChanged);
 }
 
 void Model::setAxis2Value(double value)
 {
-    store(this, m_axis2Value, value, &Model::axis2ValueChanged);
+    storePositionerSetting(this, m_axis2Value, value, &Model::axis2ValueChanged);
 }
 
 // The station shows the reference: the joint is jogged to it.

@@ -27,7 +27,7 @@ bool differs(double a, double b)
 }
 
 template <typename Signal>
-void store(bool& member, bool value, Signal emitChange)
+void storeAssistantFlag(bool& member, bool value, Signal emitChange)
 {
     if (member == value)
         return;
@@ -137,27 +137,27 @@ TeachUIManager::TeachUIManager(QObject* parent) : QObject(parent) {}
 
 void TeachUIManager::setStepEditing(bool value)
 {
-    store(m_stepEditing, value, [this] { emit isStepEditingChanged(); });
+    storeAssistantFlag(m_stepEditing, value, [this] { emit isStepEditingChanged(); });
 }
 void TeachUIManager::setTransformEnabled(bool value)
 {
-    store(m_transform, value, [this] { emit transformEnabledChanged(); });
+    storeAssistantFlag(m_transform, value, [this] { emit transformEnabledChanged(); });
 }
 void TeachUIManager::setTeachEnabled(bool value)
 {
-    store(m_teach, value, [this] { emit teachEnabledChanged(); });
+    storeAssistantFlag(m_teach, value, [this] { emit teachEnabledChanged(); });
 }
 void TeachUIManager::setTeachAtLastEnabled(bool value)
 {
-    store(m_teachAtLast, value, [this] { emit teachAtLastEnabledChanged(); });
+    storeAssistantFlag(m_teachAtLast, value, [this] { emit teachAtLastEnabledChanged(); });
 }
 void TeachUIManager::setSwitchHandleEnabled(bool value)
 {
-    store(m_switchHandle, value, [this] { emit switchHandleEnabledChanged(); });
+    storeAssistantFlag(m_switchHandle, value, [this] { emit switchHandleEnabledChanged(); });
 }
 void TeachUIManager::setModifyInstructionEnabled(bool value)
 {
-    store(m_modify, value, [this] { emit modifyInstructionEnabledChanged(); });
+    storeAssistantFlag(m_modify, value, [this] { emit modifyInstructionEnabledChanged(); });
 }
 
 void TeachUIManager::updateTeachEnabled(bool valid, bool empty, bool circular)

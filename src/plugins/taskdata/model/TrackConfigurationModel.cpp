@@ -16,7 +16,7 @@ namespace plugin::taskdata {
 namespace {
 
 template <typename T>
-void store(TrackConfigurationModel* model, T& member, T value, void (TrackConfigurationModel::*changed)())
+void storeTrackSetting(TrackConfigurationModel* model, T& member, T value, void (TrackConfigurationModel::*changed)())
 {
     if (member == value)
         return;
@@ -32,22 +32,22 @@ TrackConfigurationModel::~TrackConfigurationModel() = default;
 
 void TrackConfigurationModel::setTrackCalcType(TrackCalcType type)
 {
-    store(this, m_trackCalcType, type, &TrackConfigurationModel::trackCalcTypeChanged);
+    storeTrackSetting(this, m_trackCalcType, type, &TrackConfigurationModel::trackCalcTypeChanged);
 }
 
 void TrackConfigurationModel::setTrackCalcType2(TrackCalcType type)
 {
-    store(this, m_trackCalcType2, type, &TrackConfigurationModel::trackCalcType2Changed);
+    storeTrackSetting(this, m_trackCalcType2, type, &TrackConfigurationModel::trackCalcType2Changed);
 }
 
 void TrackConfigurationModel::setTrackOffset(double offset)
 {
-    store(this, m_trackOffset, offset, &TrackConfigurationModel::trackOffsetChanged);
+    storeTrackSetting(this, m_trackOffset, offset, &TrackConfigurationModel::trackOffsetChanged);
 }
 
 void TrackConfigurationModel::setTrackOffset2(double offset)
 {
-    store(this, m_trackOffset2, offset, &TrackConfigurationModel::trackOffset2Changed);
+    storeTrackSetting(this, m_trackOffset2, offset, &TrackConfigurationModel::trackOffset2Changed);
 }
 
 TrackConfiguration::CalcType TrackConfigurationModel::convertTrackCalcType(TrackCalcType type)
