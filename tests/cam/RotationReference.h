@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rotref {
@@ -25,13 +26,13 @@ inline double laenge(double a, double b, double c) { return std::sqrt(a * a + b 
 class Profil
 {
 public:
-    void strecke(double z0, double r0, double z1, double r1) { teile.push_back({false, z0, r0, z1, r1, 0, 0, 0, 0, 0}); }
+    void strecke(double z0, double r0, double z1, double r1) { fuege_an({false, z0, r0, z1, r1, 0, 0, 0, 0, 0}); }
     // The arc about (zm, rm) of radius R from angle w0 through the signed
     // sweep dw; angles are measured from the z direction towards r.
     void bogen(double zm, double rm, double R, double w0, double dw)
     {
-        teile.push_back({true, zm + R * std::cos(w0), rm + R * std::sin(w0), zm + R * std::cos(w0 + dw),
-                         rm + R * std::sin(w0 + dw), zm, rm, R, w0, dw});
+        fuege_an({true, zm + R * std::cos(w0), rm + R * std::sin(w0), zm + R * std::cos(w0 + dw),
+                  rm + R * std::sin(w0 + dw), zm, rm, R, w0, dw});
     }
     // The same arc from the point (z0, r0) to (z1, r1), its sweep the short
     // way round; the ends are kept exactly, so that two arcs meet in one
@@ -44,18 +45,22 @@ public:
             dw -= 2 * M_PI;
         else if (dw < -M_PI)
             dw += 2 * M_PI;
-        teile.push_back({true, z0, r0, z1, r1, zm, rm, R, w0, dw});
+        fuege_an({true, z0, r0, z1, r1, zm, rm, R, w0, dw});
     }
 
-    // Signed distance of the meridian point: negative inside.
-    double abstand2(double z, double r) const
+    // Signed distance of the meridian point: negative inside. The searches
+    // call it hundreds of millions of times and the tests compile with
+    // little optimisation, which would leave each piece's distance a call.
+    [[gnu::flatten]] double abstand2(double z, double r) const
     {
-        double d = std::numeric_limits<double>::infinity();
+        double quadrat = std::numeric_limits<double>::infinity();
+        double direkt = std::numeric_limits<double>::infinity();
         int schnitte = 0;
         for (const Teil& t : teile) {
-            d = std::min(d, t.abstand(z, r));
+            t.abstand(z, r, quadrat, direkt);
             schnitte += t.schnitte(z, r);
         }
+        const double d = std::min(std::sqrt(quadrat), direkt);
         return schnitte % 2 ? -d : d;
     }
 
@@ -96,7 +101,7 @@ public:
     }
 
     // The signed distance along X(t) = P + t*D.
-    std::function<double(double)> entlang(const double P[3], const double D[3]) const
+    auto entlang(const double P[3], const double D[3]) const
     {
         const double p[3] = {P[0], P[1], P[2]};
         const double d[3] = {D[0], D[1], D[2]};
@@ -132,6 +137,13 @@ private:
         bool bogen;
         double z0, r0, z1, r1; // ends
         double zm, rm, R, w0, dw; // arcs only
+        // Kept from the ends and angles, as the distance asks for them at
+        // every evaluation: a segment's direction and squared length; an
+        // arc's start and end directions (cos, sin of w0 and w0 + dw), the
+        // sense of its sweep and whether it sweeps more than half a turn.
+        double ez = 0, er = 0, l2 = 0;
+        double az = 0, ar = 0, bz = 0, br = 0, sinn = 1;
+        bool weit = false;
 
         // Crossings count the arc without its end, where the next piece
         // starts, so that a ray through a joint of two arcs counts once.
@@ -144,21 +156,42 @@ private:
             return mit_ende ? rel <= std::fabs(dw) : rel < std::fabs(dw);
         }
 
-        double abstand(double z, double r) const
+        // Whether the direction (dz, dr) from the centre lies within the
+        // sweep, ends included: the test of im_bogen on its angle, told by
+        // the signs of its cross products with the start and end directions
+        // rather than by an arc tangent. Where the two could disagree, on an
+        // end's direction, the arc's distance and its end's are the same.
+        bool im_sektor(double dz, double dr) const
         {
-            const double ende = std::min(laenge(z - z0, r - r0), laenge(z - z1, r - r1));
+            const double nach_anfang = sinn * (az * dr - ar * dz);
+            const double vor_ende = sinn * (dz * br - dr * bz);
+            return weit ? nach_anfang >= 0 || vor_ende >= 0 : nach_anfang >= 0 && vor_ende >= 0;
+        }
+
+        // The distance of the meridian point, folded into the least so far:
+        // the squares of the lengths apart, rooted once by the caller, as
+        // the root of the least square is the least root.
+        void abstand(double z, double r, double& quadrat, double& direkt) const
+        {
+            const auto quadrat_von = [](double a, double b) { return a * a + b * b; };
             if (bogen) {
                 const double dz = z - zm;
                 const double dr = r - rm;
-                if (im_bogen(std::atan2(dr, dz)))
-                    return std::fabs(laenge(dz, dr) - R);
-                return ende;
+                if (im_sektor(dz, dr))
+                    direkt = std::min(direkt, std::fabs(laenge(dz, dr) - R));
+                else
+                    quadrat = std::min({quadrat, quadrat_von(z - z0, r - r0), quadrat_von(z - z1, r - r1)});
+                return;
             }
-            const double ez = z1 - z0;
-            const double er = r1 - r0;
-            const double l2 = ez * ez + er * er;
             const double s = std::clamp(((z - z0) * ez + (r - r0) * er) / l2, 0.0, 1.0);
-            return laenge(z - z0 - s * ez, r - r0 - s * er);
+            quadrat = std::min(quadrat, quadrat_von(z - z0 - s * ez, r - r0 - s * er));
+        }
+        double abstand(double z, double r) const
+        {
+            double quadrat = std::numeric_limits<double>::infinity();
+            double direkt = std::numeric_limits<double>::infinity();
+            abstand(z, r, quadrat, direkt);
+            return std::min(std::sqrt(quadrat), direkt);
         }
 
         // Crossings of the ray from (z, r) towards growing r.
@@ -191,20 +224,81 @@ private:
         }
     };
 
+    void fuege_an(Teil t)
+    {
+        if (t.bogen) {
+            t.az = std::cos(t.w0);
+            t.ar = std::sin(t.w0);
+            t.bz = std::cos(t.w0 + t.dw);
+            t.br = std::sin(t.w0 + t.dw);
+            t.sinn = t.dw >= 0 ? 1 : -1;
+            t.weit = std::fabs(t.dw) > M_PI;
+        } else {
+            t.ez = t.z1 - t.z0;
+            t.er = t.r1 - t.r0;
+            t.l2 = t.ez * t.ez + t.er * t.er;
+        }
+        teile.push_back(t);
+    }
+
     std::vector<Teil> teile;
 
 public:
-    // Least value of a convex function on [a, b]: dense samples bracket it,
-    // golden section refines; t receives the minimiser.
-    static double minimum(const std::function<double(double)>& f, double a, double b, double& t, int n = 64)
+    // No lower bound known: every sample is taken, in order.
+    struct OhneGrenze
     {
+    };
+
+    // Least value of a convex function on [a, b]: dense samples bracket it,
+    // golden section refines; t receives the minimiser. Given a bound, the
+    // search ends at the first value at or below it and gives that value:
+    // the least value is at or below the bound exactly when one is, as
+    // golden section only ever drops the higher of its two inner values.
+    // Given a lower bound of f, the samples are taken lowest bound first and
+    // those whose bound passes the least value found are left out: none of
+    // them could be the least, so the bracket is the one all samples give
+    // (ties going to the first sample, as in order).
+    template <class F, class Untergrenze = OhneGrenze>
+    static double minimum(const F& f, double a, double b, double& t, int n = 64,
+                          double schranke = -std::numeric_limits<double>::infinity(),
+                          const Untergrenze& untergrenze = {})
+    {
+        bool erreicht = false;
+        const auto wert_bei = [&](double x) {
+            const double v = f(x);
+            if (v <= schranke && !erreicht) {
+                erreicht = true;
+                t = x;
+            }
+            return v;
+        };
         int beste = 0;
         double wert = std::numeric_limits<double>::infinity();
-        for (int i = 0; i <= n; ++i) {
-            const double v = f(a + (b - a) * i / n);
-            if (v < wert) {
-                wert = v;
-                beste = i;
+        if constexpr (std::is_same_v<Untergrenze, OhneGrenze>) {
+            for (int i = 0; i <= n; ++i) {
+                const double v = wert_bei(a + (b - a) * i / n);
+                if (erreicht)
+                    return v;
+                if (v < wert) {
+                    wert = v;
+                    beste = i;
+                }
+            }
+        } else {
+            std::vector<std::pair<double, int>> folge;
+            for (int i = 0; i <= n; ++i)
+                folge.push_back({untergrenze(a + (b - a) * i / n), i});
+            std::sort(folge.begin(), folge.end());
+            for (const auto& [grenze, i] : folge) {
+                if (grenze > wert)
+                    break;
+                const double v = wert_bei(a + (b - a) * i / n);
+                if (erreicht)
+                    return v;
+                if (v < wert || (v == wert && i < beste)) {
+                    wert = v;
+                    beste = i;
+                }
             }
         }
         double lo = a + (b - a) * std::max(beste - 1, 0) / n;
@@ -212,46 +306,57 @@ public:
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = hi - g * (hi - lo);
         double x2 = lo + g * (hi - lo);
-        double f1 = f(x1);
-        double f2 = f(x2);
-        for (int i = 0; i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
+        double f1 = wert_bei(x1);
+        double f2 = wert_bei(x2);
+        for (int i = 0; !erreicht && i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
             if (f1 < f2) {
                 hi = x2;
                 x2 = x1;
                 f2 = f1;
                 x1 = hi - g * (hi - lo);
-                f1 = f(x1);
+                f1 = wert_bei(x1);
             } else {
                 lo = x1;
                 x1 = x2;
                 f1 = f2;
                 x2 = lo + g * (hi - lo);
-                f2 = f(x2);
+                f2 = wert_bei(x2);
             }
         }
+        if (erreicht)
+            return std::min(f1, f2);
         t = (lo + hi) / 2;
         return std::min({f(t), wert, f1, f2});
     }
 
     // Where a convex function is at most 0 on [a, b], f(a) and f(b) being
     // positive: 2 with the ends by bisection, or 0. tiefe receives the least
-    // value, so that callers can leave grazing cases aside.
-    static int intervall(const std::function<double(double)>& f, double a, double b, double t[2], double& tiefe)
+    // value, so that callers can leave grazing cases aside. positiv(x) tells
+    // whether f(x) > 0 and untergrenze bounds f from below, where a caller
+    // knows a cheaper way to say so.
+    template <class F, class Positiv, class Untergrenze = OhneGrenze>
+    static int intervall(const F& f, const Positiv& positiv, const Untergrenze& untergrenze, double a, double b,
+                         double t[2], double& tiefe)
     {
         double tm;
-        tiefe = minimum(f, a, b, tm);
+        tiefe = minimum(f, a, b, tm, 64, -std::numeric_limits<double>::infinity(), untergrenze);
         if (tiefe > 0)
             return 0;
         const auto nullstelle = [&](double aussen, double innen) {
             for (int i = 0; i < 200 && std::fabs(aussen - innen) > 1e-15 * (1 + std::fabs(innen)); ++i) {
                 const double mitte = (aussen + innen) / 2;
-                (f(mitte) > 0 ? aussen : innen) = mitte;
+                (positiv(mitte) ? aussen : innen) = mitte;
             }
             return innen;
         };
         t[0] = nullstelle(a, tm);
         t[1] = nullstelle(b, tm);
         return 2;
+    }
+    template <class F>
+    static int intervall(const F& f, double a, double b, double t[2], double& tiefe)
+    {
+        return intervall(f, [&](double x) { return f(x) > 0; }, OhneGrenze{}, a, b, t, tiefe);
     }
 
     // Least signed distance over the triangle ABC: the least over each
@@ -291,14 +396,29 @@ public:
     int kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const
     {
         const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-        const auto f = [&](double s) {
+        // The least distance over the edge moved by s; whether it is
+        // positive is settled by the first value at or below 0.
+        const auto f = [&](double s, double schranke) {
             const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
             double l;
-            return minimum(entlang(Q, E), 0, 1, l);
+            return minimum(entlang(Q, E), 0, 1, l, 64, schranke);
+        };
+        const auto tiefst = [&](double s) { return f(s, -std::numeric_limits<double>::infinity()); };
+        const auto frei = [&](double s) { return f(s, 0) > 0; };
+        // The solid lies in the ball of radius U about the origin, so no
+        // point is nearer to it than its own distance from the origin less
+        // U; the edge's nearest point to the origin bounds the least over
+        // the edge from below (less a margin for rounding).
+        const double U = umkreis();
+        const double ee = E[0] * E[0] + E[1] * E[1] + E[2] * E[2];
+        const auto untergrenze = [&](double s) {
+            const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
+            const double l = ee > 0 ? std::clamp(-(Q[0] * E[0] + Q[1] * E[1] + Q[2] * E[2]) / ee, 0.0, 1.0) : 0.0;
+            return laenge(Q[0] + l * E[0], Q[1] + l * E[1], Q[2] + l * E[2]) - U - 1e-9;
         };
         const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
-        const double weite = (umkreis() + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
-        return intervall(f, -weite, weite, t, tiefe);
+        const double weite = (U + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
+        return intervall(tiefst, frei, untergrenze, -weite, weite, t, tiefe);
     }
 };
 

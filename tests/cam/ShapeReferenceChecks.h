@@ -182,16 +182,20 @@ public:
     {
         Fehlschlaege f;
         std::uniform_real_distribution<double> versatz(-1.5 * weite, 1.5 * weite);
-        std::vector<std::array<double, 3>> proben;
+        // Samples of the solid's mantle: 720 directions round the axis at 257
+        // heights, fine in height too, so that a curved mantle's extreme
+        // lies within the tolerance of a sample. A sample's value n.q is
+        // r (n_x cos phi + n_y sin phi) + n_z z, so over the directions its
+        // extremes are r times the extremes of that sum, taken once a plane.
+        std::vector<std::array<double, 2>> richtungen;
         for (int w = 0; w < 720; ++w) {
             const double phi = 2 * M_PI * w / 720;
-            // Fine in height too, so that a curved mantle's extreme lies
-            // within the tolerance of a sample.
-            for (int s = 0; s <= 256; ++s) {
-                const double z = z_unten + (z_oben - z_unten) * s / 256;
-                const double r = werkzeug->radius(z);
-                    proben.push_back({r * std::cos(phi), r * std::sin(phi), z});
-            }
+            richtungen.push_back({std::cos(phi), std::sin(phi)});
+        }
+        std::vector<std::array<double, 2>> hoehen; // z and r
+        for (int s = 0; s <= 256; ++s) {
+            const double z = z_unten + (z_oben - z_unten) * s / 256;
+            hoehen.push_back({z, werkzeug->radius(z)});
         }
         for (int i = 0; i < faelle; ++i) {
             double n[3];
@@ -210,10 +214,15 @@ public:
 
             if (i % 10)
                 continue;
+            double quer_hoch = -1e300, quer_tief = 1e300;
+            for (const auto& [c, s] : richtungen) {
+                quer_hoch = std::max(quer_hoch, n[0] * c + n[1] * s);
+                quer_tief = std::min(quer_tief, n[0] * c + n[1] * s);
+            }
             double hoch = -1e300, tiefst = 1e300;
-            for (const auto& q : proben) {
-                hoch = std::max(hoch, prof::skalar3(n, q.data()));
-                tiefst = std::min(tiefst, prof::skalar3(n, q.data()));
+            for (const auto& [z, r] : hoehen) {
+                hoch = std::max(hoch, n[2] * z + r * (r >= 0 ? quer_hoch : quer_tief));
+                tiefst = std::min(tiefst, n[2] * z + r * (r >= 0 ? quer_tief : quer_hoch));
             }
             prof::Extrempunkt plus{}, minus{};
             werkzeug->extrempunkte(n, h, plus, minus);
