@@ -18,7 +18,6 @@ namespace {
 
 namespace bg = boost::geometry;
 
-using Point = TPoint2d<double>;
 using PolyLine = G2dPolyLine<double>;
 using BoostPoint = bg::model::d2::point_xy<double>;
 using BoostPolygon = bg::model::polygon<BoostPoint>;
@@ -29,15 +28,15 @@ using BoostSegment = bg::model::segment<BoostPoint>;
 
 constexpr double pointTolerance = 1e-12;
 
-Point ToPoint(const BoostPoint& p)
+Point2d ToPoint(const BoostPoint& p)
 {
     return {p.x(), p.y()};
 }
 
-BoostLineString ToLineString(const std::vector<Point>& points)
+BoostLineString ToLineString(const std::vector<Point2d>& points)
 {
     BoostLineString line;
-    for (const Point& p : points)
+    for (const Point2d& p : points)
         bg::append(line, BoostPoint(p.GetX(), p.GetY()));
     return line;
 }
@@ -63,7 +62,7 @@ BoostRegion BuildContainment(const std::vector<PolyLine>& contours)
     BoostRegion boostContainment;
     for (const PolyLine& contour : contours) {
         BoostPolygon polygon;
-        for (const Point& p : contour)
+        for (const Point2d& p : contour)
             bg::append(polygon.outer(), BoostPoint(p.GetX(), p.GetY()));
         bg::correct(polygon);
         BoostRegion next;
@@ -155,7 +154,7 @@ void JoinWrappedEnds(std::vector<PolyLine>& list)
 {
     if (list.size() < 2 || !IsEqual(list.front().GetStartPoint(), list.back().GetEndPoint(), pointTolerance))
         return;
-    for (const Point& p : list.front())
+    for (const Point2d& p : list.front())
         list.back().AddPoint(p);
     list.erase(list.begin());
 }
@@ -183,7 +182,7 @@ std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& po
 
 } // namespace
 
-PolyLine BuildInsideFragment(const PolyLine& polyline, const std::vector<Point>& piece)
+PolyLine BuildInsideFragment(const PolyLine& polyline, const std::vector<Point2d>& piece)
 {
     return BuildInsideFragment(polyline, ToLineString(polyline.GetPoints()), ToLineString(piece));
 }

@@ -16,7 +16,6 @@ namespace {
 constexpr std::uint32_t noTriangle = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t listEdge = noTriangle - 1;
 
-using Point = TPoint3d<double>;
 
 // Whether the triangle's vertex order runs along the edge from its lower
 // to its higher vertex.
@@ -31,7 +30,7 @@ bool RunsAlong(const std::array<std::uint32_t, 3>& w, const std::array<std::uint
 MeshOrientationFixer::MeshOrientationFixer(bool removeDuplicates_, int orientationRule_, bool inward_,
                                            double foldAngle_)
     : removeDuplicates(removeDuplicates_), orientationRule(orientationRule_), inward(inward_), foldAngle(foldAngle_),
-      points(std::make_shared<std::vector<Point>>())
+      points(std::make_shared<std::vector<Point3d>>())
 {
 }
 
@@ -49,13 +48,13 @@ void MeshOrientationFixer::Reserve(std::size_t n)
         triangleKeys.Reserve(n);
 }
 
-void MeshOrientationFixer::AddTriangle(const Point& a, const Point& b, const Point& c)
+void MeshOrientationFixer::AddTriangle(const Point3d& a, const Point3d& b, const Point3d& c)
 {
     if (points->empty() && reservedTriangles > 0) {
         points->reserve(3 * reservedTriangles);
         pointIndex.Reserve(3 * reservedTriangles);
     }
-    auto weld = [&](const Point& p) {
+    auto weld = [&](const Point3d& p) {
         const auto [index, inserted] = pointIndex.FindOrInsert(
             PointHash()(p), [&](std::uint32_t i) { return (*points)[i] == p; },
             static_cast<std::uint32_t>(points->size()));
@@ -116,7 +115,7 @@ void MeshOrientationFixer::RegisterEdgeTriangle(std::uint32_t t, std::uint32_t e
     }
 }
 
-void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point>& pts)
+void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point3d>& pts)
 {
     if (foldAngle <= 0)
         return;
@@ -133,10 +132,10 @@ void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point>& pts)
             const Edge& other = edges[te[0] == e ? te[1] : te[0]];
             return other[0] != low && other[0] != high ? other[0] : other[1];
         };
-        const Point& a = pts[low];
-        const Point ab = pts[high] - a;
-        const Point n1 = Cross(ab, pts[opposite(slots[0])] - a);
-        const Point n2 = Cross(ab, pts[opposite(slots[1])] - a);
+        const Point3d& a = pts[low];
+        const Point3d ab = pts[high] - a;
+        const Point3d n1 = Cross(ab, pts[opposite(slots[0])] - a);
+        const Point3d n2 = Cross(ab, pts[opposite(slots[1])] - a);
         const double k = Dot(n1, n2);
         if (k > 0 && k * k >= n1.Length2() * n2.Length2() * c * c) {
             lists.push_back({slots[0], slots[1]});
@@ -168,7 +167,7 @@ void MeshOrientationFixer::ExcludeDuplicateTriangles(std::vector<char>& visited)
     }
 }
 
-void MeshOrientationFixer::Orient(const std::vector<Point>& pts, bool listPerComponent, bool& changed,
+void MeshOrientationFixer::Orient(const std::vector<Point3d>& pts, bool listPerComponent, bool& changed,
                                   std::vector<std::shared_ptr<TriangleList>>& components)
 {
     MarkFoldedEdges(pts);
@@ -223,10 +222,10 @@ void MeshOrientationFixer::Orient(const std::vector<Point>& pts, bool listPerCom
                     flipped = !flipped;
                 }
             }
-            const Point& p0 = pts[w[0]];
-            const Point& p1 = pts[w[1]];
-            const Point& p2 = pts[w[2]];
-            const Point& r = pts[0];
+            const Point3d& p0 = pts[w[0]];
+            const Point3d& p1 = pts[w[1]];
+            const Point3d& p2 = pts[w[2]];
+            const Point3d& r = pts[0];
             volume += Dot(p0 - r, Cross(p1 - r, p2 - r)) / 6;
             (flipped ? flippedArea : unflippedArea) += Cross(p1 - p0, p2 - p0).GetLength();
             list.emplace_back(w[0], w[1], w[2], Cross(p2 - p1, p0 - p1));

@@ -18,7 +18,6 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint2d<double>;
 using Line = G2dLine<double>;
 using PolyLines = std::vector<G2dPolyLine<double>>;
 
@@ -91,8 +90,8 @@ bool HasSelfContact(const G2dPolyLine<double>& polyline)
 // the probes that look up a position.
 struct SweepEntry
 {
-    Point start;
-    Point end;
+    Point2d start;
+    Point2d end;
     long bornTime = 0;
     std::size_t polyline = 0;
     // Of a segment that is not vertical: its slope, for comparing heights
@@ -102,9 +101,9 @@ struct SweepEntry
 
 // Height of a segment at the x of the current event point; a vertical
 // segment is at the event's own height. The ends give their own y exactly.
-double HeightAt(const SweepEntry& segment, const Point& event)
+double HeightAt(const SweepEntry& segment, const Point2d& event)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     if (a.GetX() == b.GetX())
         return event.GetY();
     if (event.GetX() == a.GetX())
@@ -117,9 +116,9 @@ double HeightAt(const SweepEntry& segment, const Point& event)
 // The sign of the segment's height at the event's x, as HeightAt gives it,
 // minus y. Heights far apart are told by the slope; near ones, where
 // rounding could decide, by HeightAt itself.
-int CompareHeight(const SweepEntry& segment, const Point& event, double y)
+int CompareHeight(const SweepEntry& segment, const Point2d& event, double y)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     if (a.GetX() != b.GetX() && event.GetX() != a.GetX() && event.GetX() != b.GetX()) {
         const double term = (event.GetX() - a.GetX()) * segment.slope;
         const double height = a.GetY() + term;
@@ -137,7 +136,7 @@ int CompareHeight(const SweepEntry& segment, const Point& event, double y)
 class SweepOrder
 {
 public:
-    explicit SweepOrder(const Point* selfIntersectionEventPoint_) : event(selfIntersectionEventPoint_) {}
+    explicit SweepOrder(const Point2d* selfIntersectionEventPoint_) : event(selfIntersectionEventPoint_) {}
 
     bool operator()(const SweepEntry& a, const SweepEntry& b) const
     {
@@ -148,13 +147,13 @@ public:
     }
 
 private:
-    const Point* event;
+    const Point2d* event;
 };
 
 // Smaller x first; on equal x larger y first.
 struct EventOrder
 {
-    bool operator()(const Point& a, const Point& b) const
+    bool operator()(const Point2d& a, const Point2d& b) const
     {
         if (a.GetX() != b.GetX())
             return a.GetX() < b.GetX();
@@ -162,17 +161,17 @@ struct EventOrder
     }
 };
 
-bool ContainsPoint(const SweepEntry& segment, const Point& c)
+bool ContainsPoint(const SweepEntry& segment, const Point2d& c)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     return Cross(b - a, c - a) == 0 && std::min(a.GetX(), b.GetX()) <= c.GetX()
            && c.GetX() <= std::max(a.GetX(), b.GetX()) && std::min(a.GetY(), b.GetY()) <= c.GetY()
            && c.GetY() <= std::max(a.GetY(), b.GetY());
 }
 
-SweepEntry Probe(const Point& c, double dy)
+SweepEntry Probe(const Point2d& c, double dy)
 {
-    return {Point(c.GetX() - 1, c.GetY() + dy), Point(c.GetX() + 1, c.GetY() + dy), -1, 0};
+    return {Point2d(c.GetX() - 1, c.GetY() + dy), Point2d(c.GetX() + 1, c.GetY() + dy), -1, 0};
 }
 
 // Segments whose boxes are apart cannot touch; most neighbours are.
@@ -228,11 +227,11 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // Whether segment i of polyline p runs against its polyline once
     // oriented.
     const auto reversedAt = [&polylines](std::size_t p, std::size_t i) {
-        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
+        const Point2d &a = polylines[p][i], &b = polylines[p][i + 1];
         return a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY());
     };
     const auto oriented = [&polylines](std::size_t p, std::size_t i, bool reversed) {
-        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
+        const Point2d &a = polylines[p][i], &b = polylines[p][i + 1];
         return reversed ? SweepEntry{b, a, 0, p} : SweepEntry{a, b, 0, p};
     };
     {
@@ -253,19 +252,19 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // instead of sorting the points.
     struct Run
     {
-        const Point* at;
-        const Point* last;
+        const Point2d* at;
+        const Point2d* last;
         std::uint32_t polyline;
         std::int32_t step;
     };
-    const auto pointOf = [](const Run& run) -> const Point& { return *run.at; };
+    const auto pointOf = [](const Run& run) -> const Point2d& { return *run.at; };
     std::vector<Run> queue;
     for (std::size_t p = 0; p < polylines.size(); ++p) {
         const auto& polyline = polylines[p];
         const std::size_t n = polyline.GetPointCount();
         if (n < 2)
             continue;
-        const Point* const points = &polyline[0];
+        const Point2d* const points = &polyline[0];
         const EventOrder precedes;
         for (std::size_t i = 0, j; i < n; i = j) {
             j = i + 1;
@@ -288,7 +287,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
         const EventOrder precedes;
         std::size_t i = 0;
         const Run moving = queue[0];
-        const Point& point = pointOf(moving);
+        const Point2d& point = pointOf(moving);
         while (true) {
             std::size_t child = 2 * i + 1;
             if (child >= n)
@@ -317,7 +316,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
             siftDown();
     };
 
-    Point selfIntersectionEventPoint;
+    Point2d selfIntersectionEventPoint;
     // The sweep status in sweep order, as slots of the entries; the slots
     // of segments that left are used again, so only the segments that the
     // sweep line crosses at once take room.
@@ -369,7 +368,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // input: they keep the input's order.
     std::vector<std::pair<std::uint64_t, SweepEntry>> startP;
     while (!queue.empty()) {
-        const Point c = pointOf(queue.front());
+        const Point2d c = pointOf(queue.front());
         startP.clear();
         while (!queue.empty() && pointOf(queue.front()) == c) {
             std::uint32_t polyline, vertex;

@@ -13,14 +13,13 @@ namespace cadcam {
 
 namespace {
 
-using Point = PolyLineSmoother::Point;
 using Points = PolyLineSmoother::Points;
 using ExtendedPoint = geodesic::ExtendedPoint;
 using ExtendedPoints = PolyLineSmoother::ExtendedPoints;
 
 constexpr double degree = 0.017453292519943295;
 
-double Angle(const Point& u, const Point& v)
+double Angle(const Point3d& u, const Point3d& v)
 {
     const double lu = u.GetLength();
     const double lv = v.GetLength();
@@ -32,14 +31,14 @@ double Angle(const Point& u, const Point& v)
 // What the smoothing steps need of a point kind.
 struct PlainPoints
 {
-    using Element = Point;
+    using Element = Point3d;
 
-    static const Point& Position(const Point& p) { return p; }
-    static Point Blend(const Point& a, const Point& b, double t) { return a + (b - a) * t; }
-    static Point Midpoint(const Point& a, const Point& b) { return (a + b) * 0.5; }
-    static bool IsFlaggedCorner(const Point&) { return false; }
+    static const Point3d& Position(const Point3d& p) { return p; }
+    static Point3d Blend(const Point3d& a, const Point3d& b, double t) { return a + (b - a) * t; }
+    static Point3d Midpoint(const Point3d& a, const Point3d& b) { return (a + b) * 0.5; }
+    static bool IsFlaggedCorner(const Point3d&) { return false; }
     // A point that coincides with the last one is dropped.
-    static void Append(Points& points, const Point& p)
+    static void Append(Points& points, const Point3d& p)
     {
         if (points.empty() || !IsEqual(p, points.back(), DefaultPointTolerance()))
             points.push_back(p);
@@ -51,7 +50,7 @@ struct DriveCurvePoints
 {
     using Element = ExtendedPoint;
 
-    static const Point& Position(const ExtendedPoint& p) { return p.GetTipPoint(); }
+    static const Point3d& Position(const ExtendedPoint& p) { return p.GetTipPoint(); }
     static ExtendedPoint Blend(const ExtendedPoint& a, const ExtendedPoint& b, double t)
     {
         ExtendedPoint out;
@@ -118,18 +117,18 @@ public:
         const Neighbours step(n, Traits::IsClosed(points));
         const List& pl = points;
         List newLine = points;
-        auto at = [&](std::size_t k) -> const Point& { return Traits::Position(pl[k]); };
+        auto at = [&](std::size_t k) -> const Point3d& { return Traits::Position(pl[k]); };
 
         for (std::size_t i = 0; i < n; ++i) {
             const auto p = step.Previous(i);
             const auto q = step.Next(i);
             if (!p || !q)
                 continue;
-            const Point& a = at(*p);
-            const Point& c = at(i);
-            const Point& e = at(*q);
-            const Point vecLeft = c - a;
-            const Point vecRight = e - c;
+            const Point3d& a = at(*p);
+            const Point3d& c = at(i);
+            const Point3d& e = at(*q);
+            const Point3d vecLeft = c - a;
+            const Point3d vecRight = e - c;
             if (vecLeft.GetLength() * vecRight.GetLength() < 1e-12)
                 continue;
 
@@ -157,12 +156,12 @@ public:
 
                     // Stepping back from an index never leaves it without a
                     // successor, nor stepping on without a predecessor.
-                    const Point& l0 = at(leftIdx);
-                    const Point& l1 = at(*step.Next(leftIdx));
-                    const Point& l2 = at(*step.Next(*step.Next(leftIdx)));
-                    const Point& r0 = at(rightIdx);
-                    const Point& r1 = at(*step.Previous(rightIdx));
-                    const Point& r2 = at(*step.Previous(*step.Previous(rightIdx)));
+                    const Point3d& l0 = at(leftIdx);
+                    const Point3d& l1 = at(*step.Next(leftIdx));
+                    const Point3d& l2 = at(*step.Next(*step.Next(leftIdx)));
+                    const Point3d& r0 = at(rightIdx);
+                    const Point3d& r1 = at(*step.Previous(rightIdx));
+                    const Point3d& r2 = at(*step.Previous(*step.Previous(rightIdx)));
                     if (!isSpikeLeft)
                         isSpikeLeft = (c - l1).GetLength() < s.spikeArmLength && Angle(l1 - l2, l0 - l1) > s.spikeArmAngle;
                     if (!isSpikeRight)
@@ -368,7 +367,7 @@ void PolyLineSmoother::SmoothPolyLine(G3dPolyLine<double>& polyline) const
         smoothSections(points, runs);
     }
     polyline.Clear();
-    for (const Point& p : points)
+    for (const Point3d& p : points)
         polyline.AddPoint(p);
 }
 
@@ -378,7 +377,7 @@ void PolyLineSmoother::noDuplicates(Points& points) const
         return;
     Points kept;
     kept.reserve(points.size());
-    for (const Point& p : points)
+    for (const Point3d& p : points)
         PlainPoints::Append(kept, p);
     points = std::move(kept);
 }

@@ -7,7 +7,6 @@
 namespace cadcam {
 
 using Box = G3dBoundingBox<double>;
-using Point = TPoint3d<double>;
 
 double Tool::GetToolPartLength(ToolPartFlags selection) const
 {
@@ -26,8 +25,8 @@ Box Tool::StackUpToolPart(Box& stack, const Box& part)
     const double top = stack.GetMaxZ();
     // Set corner by corner: a part box given upside down stays so.
     Box placed;
-    placed.GetMin() = Point(part.GetMinX(), part.GetMinY(), part.GetMinZ() + top);
-    placed.GetMax() = Point(part.GetMaxX(), part.GetMaxY(), part.GetMaxZ() + top);
+    placed.GetMin() = Point3d(part.GetMinX(), part.GetMinY(), part.GetMinZ() + top);
+    placed.GetMax() = Point3d(part.GetMaxX(), part.GetMaxY(), part.GetMaxZ() + top);
     stack.Merge(placed);
     return placed;
 }
@@ -142,11 +141,11 @@ Box TypedRevolvedTool::GetToolPartBoundingBox(ToolPartFlags selection) const
     Box result;
     const double r = toolDiameter / 2;
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection,
-                                                Box::FromPoints(Point(-r, -r, 0), Point(r, r, fluteLength)),
+                                                Box::FromPoints(Point3d(-r, -r, 0), Point3d(r, r, fluteLength)),
                                                 CuttingPart);
     const double s = shoulderDefinition.GetDiameter() / 2;
     StackUpAndOrEnlargeBasedOnMatchingSelection(
-        stack, result, selection, Box::FromPoints(Point(-s, -s, 0), Point(s, s, shoulderLength - fluteLength)),
+        stack, result, selection, Box::FromPoints(Point3d(-s, -s, 0), Point3d(s, s, shoulderLength - fluteLength)),
         NonCuttingPart);
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection, GetArbor(), Arbor);
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection, GetHolder(), Holder);

@@ -16,12 +16,11 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
 using SideSet = std::unordered_set<int>;
 
-Point ToPoint(const OpenMesh::Vec3d& p)
+cadcam::Point3d ToPoint(const OpenMesh::Vec3d& p)
 {
-    return Point(p[0], p[1], p[2]);
+    return cadcam::Point3d(p[0], p[1], p[2]);
 }
 
 // The halfedges of the path from each vertex to the next go to left, their
@@ -67,7 +66,7 @@ void SelectBoundaryLoop(const WorkingMesh& mesh, double threshold, bool keepLong
             curve.AddPoint(ToPoint(mesh.point(mesh.from_vertex_handle(h))));
         if (curve.GetPointCount() == 0)
             continue;
-        curve.AddPoint(Point(curve.GetPoints().front()));
+        curve.AddPoint(cadcam::Point3d(curve.GetPoints().front()));
         if (curve.GetPointCount() < 4 || !(curve.GetLength() > threshold) || meshtools::IsNarrowLoop(threshold, curve))
             continue;
         if (!keepLongest) {
@@ -87,7 +86,7 @@ void SelectBoundaryLoop(const WorkingMesh& mesh, double threshold, bool keepLong
         out.insert(h.idx());
 }
 
-double TriangleArea(const Point& p1, const Point& p2, const Point& p3)
+double TriangleArea(const cadcam::Point3d& p1, const cadcam::Point3d& p2, const cadcam::Point3d& p3)
 {
     const double a = (p1 - p2).GetLength(), b = (p1 - p3).GetLength(), c = (p2 - p3).GetLength();
     const double s = (a + b + c) / 2;
@@ -227,9 +226,9 @@ double FloodFillArea(const WorkingMesh& mesh, OpenMesh::FaceHandle start, const 
             throw std::logic_error("ACDD_FACE_HAS_ALREADY_BEEN_USED");
         used[static_cast<std::size_t>(f)] = 1;
         auto v = mesh.cfv_iter(OpenMesh::FaceHandle(f));
-        const Point p1 = ToPoint(mesh.point(*v));
-        const Point p2 = ToPoint(mesh.point(*++v));
-        const Point p3 = ToPoint(mesh.point(*++v));
+        const cadcam::Point3d p1 = ToPoint(mesh.point(*v));
+        const cadcam::Point3d p2 = ToPoint(mesh.point(*++v));
+        const cadcam::Point3d p3 = ToPoint(mesh.point(*++v));
         area += TriangleArea(p1, p2, p3);
     }
     return area;

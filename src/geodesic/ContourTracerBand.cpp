@@ -13,7 +13,7 @@ namespace {
 
 using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kBandUnreached = 1e308 - 1e-12;
 
 } // namespace
 
@@ -97,13 +97,13 @@ bool GeodesicContourTracer::FillUnreachedValues(Mesh& mesh, OpenMesh::VPropHandl
     for (bool changed = true; changed;) {
         changed = false;
         for (auto v : mesh.vertices()) {
-            if (mesh.property(values, v) < kUnreached)
+            if (mesh.property(values, v) < kBandUnreached)
                 continue;
             double sum = 0;
             int count = 0;
             for (auto n : mesh.vv_range(v)) {
                 const double value = mesh.property(values, n);
-                if (value < kUnreached) {
+                if (value < kBandUnreached) {
                     sum += value;
                     ++count;
                 }

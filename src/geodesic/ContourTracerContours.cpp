@@ -15,7 +15,7 @@ namespace {
 
 using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kTiny = 1e-16;
+constexpr double kContoursTiny = 1e-16;
 // 20 degrees: how much farther than the reference a blend may turn.
 constexpr double kTurnAllowance = 0.3490658503988659;
 
@@ -132,16 +132,16 @@ void GeodesicContourTracer::PairChainedEndPoints(const Mesh&, const std::vector<
             usedSegments[k] = true;
             if (!s.flag)
                 allFlagged = false;
-            if (!moved && (s.a - s.b).GetLength() > kTiny)
+            if (!moved && (s.a - s.b).GetLength() > kContoursTiny)
                 moved = true;
             if (!moved)
                 continue;
             std::size_t j = 0;
-            while (j < endPoints.size() && (j == i || (current - endPoints[j]).GetLength() > kTiny))
+            while (j < endPoints.size() && (j == i || (current - endPoints[j]).GetLength() > kContoursTiny))
                 ++j;
             if (j == endPoints.size())
                 continue;
-            if ((endPoints[i] - endPoints[j]).GetLength() > kTiny && !allFlagged)
+            if ((endPoints[i] - endPoints[j]).GetLength() > kContoursTiny && !allFlagged)
                 pairs.emplace_back(i, j);
             visited[i] = true;
             visited[j] = true;

@@ -17,12 +17,12 @@ namespace {
 using OpenMeshUtils::ToTPoint3d;
 using Vec3 = OpenMesh::Vec3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kFaceGridUnreached = 1e308 - 1e-12;
 constexpr int kGridSize = 10;
 
 bool IsValid(double level)
 {
-    return level < kUnreached;
+    return level < kFaceGridUnreached;
 }
 
 Vec3 ToVec3(const Point3& p)

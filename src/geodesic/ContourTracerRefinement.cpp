@@ -18,7 +18,7 @@ namespace {
 using OpenMeshUtils::ToTPoint3d;
 using Vec3 = OpenMesh::Vec3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kRefinementUnreached = 1e308 - 1e-12;
 // How far beyond the meeting point the interpolation may reach.
 constexpr double kOvershoot = 1.05;
 
@@ -27,7 +27,7 @@ Vec3 ToVec3(const Point3& p)
     return {p.GetX(), p.GetY(), p.GetZ()};
 }
 
-bool Normalized(const Vec3& v, Vec3& unit)
+bool RefinementNormalized(const Vec3& v, Vec3& unit)
 {
     if (!(v.sqrnorm() > 1e-24))
         return false;
@@ -77,14 +77,14 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
     if (!f.is_valid())
         return false;
     Vec3 segmentDirection;
-    if (!Normalized(p1 - p0, segmentDirection))
+    if (!RefinementNormalized(p1 - p0, segmentDirection))
         return false;
     const Vec3 middle = (p0 + p1) * 0.5;
     const double midValue = fieldCalculator.ValueAtPoint(f, middle);
-    if (std::abs(midValue - level) <= tolerance || midValue >= kUnreached)
+    if (std::abs(midValue - level) <= tolerance || midValue >= kRefinementUnreached)
         return false;
     Vec3 n;
-    if (!Normalized(mesh->calc_face_normal(f), n))
+    if (!RefinementNormalized(mesh->calc_face_normal(f), n))
         return false;
 
     Vec3 dir0(0, 0, 0), dir1(0, 0, 0);
@@ -103,7 +103,7 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
         return false;
 
     Vec3 u;
-    if (!Normalized(target - middle, u))
+    if (!RefinementNormalized(target - middle, u))
         return false;
     double length = (target - middle).norm();
 
@@ -112,7 +112,7 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
     for (auto h : mesh->fh_range(f)) {
         const Vec3 e0 = mesh->point(mesh->from_vertex_handle(h));
         Vec3 edgeDirection;
-        if (!Normalized(mesh->point(mesh->to_vertex_handle(h)) - e0, edgeDirection))
+        if (!RefinementNormalized(mesh->point(mesh->to_vertex_handle(h)) - e0, edgeDirection))
             return false;
         const db::CramerSolver3 crossing(e0, edgeDirection, middle, u, n);
         if (crossing.Code() != 0)
@@ -130,7 +130,7 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
 
     const double targetValue = fieldCalculator.ValueAtPoint(f, target);
     const double maxAllowed = std::min(border / length, kOvershoot);
-    if (std::abs(targetValue - midValue) <= 1e-12 || targetValue >= kUnreached)
+    if (std::abs(targetValue - midValue) <= 1e-12 || targetValue >= kRefinementUnreached)
         return false;
     const double factor = std::max(0.0, std::min((level - midValue) / (targetValue - midValue), maxAllowed));
     const Vec3 p = middle + u * (factor * length);
@@ -157,17 +157,17 @@ bool GeodesicContourTracer::PropagationDirections(const IsoContour& contour, boo
     const std::size_t prev = closed && i == 0 ? size - 2 : i - 1;
     const std::size_t next = closed && i + 2 >= size ? 1 : i + 2;
     Vec3 d0, d1, nPrev, nNext;
-    if (!Normalized(p0 - ToVec3(contour.points[prev].position), d0) ||
-        !Normalized(p1 - ToVec3(contour.points[next].position), d1))
+    if (!RefinementNormalized(p0 - ToVec3(contour.points[prev].position), d0) ||
+        !RefinementNormalized(p1 - ToVec3(contour.points[next].position), d1))
         return false;
     const auto prevFace = contour.points[prev].face;
     const auto nextFace = contour.points[i + 1].face;
-    if (!prevFace.is_valid() || !nextFace.is_valid() || !Normalized(mesh->calc_face_normal(prevFace), nPrev) ||
-        !Normalized(mesh->calc_face_normal(nextFace), nNext))
+    if (!prevFace.is_valid() || !nextFace.is_valid() || !RefinementNormalized(mesh->calc_face_normal(prevFace), nPrev) ||
+        !RefinementNormalized(mesh->calc_face_normal(nextFace), nNext))
         return false;
     // The neighbouring segments' directions carried into this face's plane.
-    if (!Normalized(OpenMesh::cross(OpenMesh::cross(nPrev + faceNormal, d0), faceNormal), dir0) ||
-        !Normalized(OpenMesh::cross(OpenMesh::cross(nNext + faceNormal, d1), faceNormal), dir1))
+    if (!RefinementNormalized(OpenMesh::cross(OpenMesh::cross(nPrev + faceNormal, d0), faceNormal), dir0) ||
+        !RefinementNormalized(OpenMesh::cross(OpenMesh::cross(nNext + faceNormal, d1), faceNormal), dir1))
         return false;
     const bool side0 = OpenMesh::dot(OpenMesh::cross(dir0, segmentDirection), faceNormal) > 0;
     const bool side1 = OpenMesh::dot(OpenMesh::cross(dir1, segmentDirection), faceNormal) > 0;
@@ -184,8 +184,8 @@ bool GeodesicContourTracer::IsolineDirections(OpenMesh::FaceHandle face, const O
                                               const OpenMesh::Vec3d& p1, OpenMesh::Vec3d& dir0,
                                               OpenMesh::Vec3d& dir1) const
 {
-    return Normalized(fieldCalculator.IsolineDirection(face, p0), dir0) &&
-           Normalized(fieldCalculator.IsolineDirection(face, p1), dir1);
+    return RefinementNormalized(fieldCalculator.IsolineDirection(face, p0), dir0) &&
+           RefinementNormalized(fieldCalculator.IsolineDirection(face, p1), dir1);
 }
 
 } // namespace geodesic

@@ -14,7 +14,7 @@ namespace {
 
 using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kSamplesUnreached = 1e308 - 1e-12;
 
 Point3 PointAt(const Point3& p0, const Point3& p1, double t)
 {
@@ -55,7 +55,7 @@ GeodesicContourTracer::GetEdgeSamples(OpenMesh::HalfedgeHandle h, std::optional<
     std::vector<SamplePointOnEdge> result;
     result.reserve(11);
     result.insert(result.end(), samples.begin(), samples.end());
-    if (extra->value >= kUnreached)
+    if (extra->value >= kSamplesUnreached)
         extra.reset();
     return result;
 }
@@ -92,7 +92,7 @@ std::vector<EdgeCrossing> GeodesicContourTracer::FindIsoCrossingsOnEdge(const Po
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const double v0 = s[k].value;
         const double v1 = s[k + 1].value;
-        if (v0 < kUnreached && v1 < kUnreached &&
+        if (v0 < kSamplesUnreached && v1 < kSamplesUnreached &&
             ((v0 < isoValue && isoValue < v1) || (v1 < isoValue && isoValue < v0))) {
             const double t =
                 std::clamp(s[k].t + (s[k + 1].t - s[k].t) * (isoValue - v0) / (v1 - v0), 0.0, 1.0);

@@ -18,11 +18,11 @@ namespace {
 using OpenMeshUtils::ToTPoint3d;
 
 constexpr double kMissing = 1e308;
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kTraceUnreached = 1e308 - 1e-12;
 
 bool IsValid(double level)
 {
-    return level < kUnreached;
+    return level < kTraceUnreached;
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void GeodesicContourTracer::InsertRidgeSample(OpenMesh::EdgeHandle edge, OpenMes
     if (maxDist < 0 && maxT < 0)
         return;
     const double t = maxT / length;
-    const double level = maxDist >= 0 && maxDist < kUnreached ? (maxDist - offset) / stepover : kMissing;
+    const double level = maxDist >= 0 && maxDist < kTraceUnreached ? (maxDist - offset) / stepover : kMissing;
     if (!(std::abs(t) > 1e-6 && std::abs(t - 1) > 1e-6))
         return;
     for (std::size_t i = 1; i < samples.size(); ++i) {
