@@ -14,7 +14,7 @@ namespace OpenMeshUtils::PathByPlane {
 namespace {
 
 
-bool Agree(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
+bool PlaneAgree(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 {
     for (int k = 0; k < 3; ++k)
         if (std::abs(a[k] - b[k]) > 1e-6)
@@ -158,7 +158,7 @@ private:
     void CheckStartReachedAgain(const CrossingPath& path) const
     {
         const PlaneCrossing& last = path.back();
-        if (!Agree(last.point, mesh.point(start)))
+        if (!PlaneAgree(last.point, mesh.point(start)))
             return;
         if (mesh.from_vertex_handle(last.halfedge) == start || mesh.to_vertex_handle(last.halfedge) == start)
             throw PathByPlaneFailure("No solution found, because the start point has been reached again.");
@@ -181,7 +181,7 @@ private:
             current += LastStepLength(other);
             if (current > arrivedLength)
                 return Vertices(arrived);
-            if (Agree(other.back().point, endPoint))
+            if (PlaneAgree(other.back().point, endPoint))
                 return Vertices(other);
             // Zero-length steps (around a vertex in the plane) never add up.
             if (RanIntoLoop(other))

@@ -13,7 +13,7 @@ using ProjectionList = std::vector<PointProjection>;
 // The nearest point of the target set for every point of the polyline;
 // the first calculator wins a tie. A calculator without segments answers
 // nothing.
-ProjectionList ProjectPolyline(const G3dPolyLine<double>& polyline, const DistCalcSet& calculators)
+ProjectionList ProjectForSnapping(const G3dPolyLine<double>& polyline, const DistCalcSet& calculators)
 {
     ProjectionList list;
     list.reserve(polyline.GetPointCount());
@@ -112,7 +112,7 @@ void SnapPolylinesOnto(const DistCalcSet& calculatorsOfTarget, bool filter, doub
     std::vector<ProjectionList> projections;
     projections.reserve(source.size());
     for (const SharedPolyLine& polyline : source)
-        projections.push_back(polyline ? ProjectPolyline(*polyline, calculatorsOfTarget) : ProjectionList{});
+        projections.push_back(polyline ? ProjectForSnapping(*polyline, calculatorsOfTarget) : ProjectionList{});
 
     if (filter) {
         SharedPolyLineSet kept;

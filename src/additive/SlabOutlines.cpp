@@ -45,7 +45,7 @@ void CompactPoints(TMesh<double>& mesh)
 
 namespace {
 
-double Dot(const cadcam::Point3d& a, const cadcam::Point3d& b)
+double SlabDot(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY() + a.GetZ() * b.GetZ();
 }
@@ -72,7 +72,7 @@ void CutMeshByHalfSpace(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3
         int side[3]; // -1 below, 0 in the band, 1 above
         int below = 0, above = 0;
         for (int k = 0; k < 3; ++k) {
-            d[k] = Dot(q[k], normal);
+            d[k] = SlabDot(q[k], normal);
             side[k] = d[k] < lo ? -1 : (d[k] >= hi ? 1 : 0);
             below += side[k] == -1;
             above += side[k] == 1;

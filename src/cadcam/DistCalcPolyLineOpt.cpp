@@ -18,16 +18,16 @@ namespace cadcam {
 
 namespace {
 
-using Box = G3dBoundingBox<double>;
+using OptBox = G3dBoundingBox<double>;
 
 constexpr std::uint64_t ignoreMark = std::numeric_limits<std::uint64_t>::max();
 constexpr int treeDepth = 8;
-constexpr std::size_t leafSize = 5;
+constexpr std::size_t kOptLeafSize = 5;
 constexpr std::int32_t noChild = -1;
 // The single-precision value of 1e-6, kept as the grid has always used it.
 constexpr double inflation = 9.999999974752427e-7;
 
-int Outcode(const Point3d& p, const Box& box)
+int Outcode(const Point3d& p, const OptBox& box)
 {
     int code = 0;
     if (p.GetX() < box.GetMinX())
@@ -58,7 +58,7 @@ bool MayMeet(double p, double q, double lo, double hi)
     return std::max(p, q) >= lo && std::min(p, q) < hi;
 }
 
-Box OctantBox(const Box& box, int octant)
+OptBox OctantBox(const OptBox& box, int octant)
 {
     const Point3d center = (box.GetMin() + box.GetMax()) * 0.5;
     const auto half = [](double lo, double mid, double hi, bool upper) {
@@ -67,10 +67,10 @@ Box OctantBox(const Box& box, int octant)
     const auto [x0, x1] = half(box.GetMinX(), center.GetX(), box.GetMaxX(), octant & 1);
     const auto [y0, y1] = half(box.GetMinY(), center.GetY(), box.GetMaxY(), octant & 2);
     const auto [z0, z1] = half(box.GetMinZ(), center.GetZ(), box.GetMaxZ(), octant & 4);
-    return Box::FromPoints(Point3d(x0, y0, z0), Point3d(x1, y1, z1));
+    return OptBox::FromPoints(Point3d(x0, y0, z0), Point3d(x1, y1, z1));
 }
 
-inline double BoxDistance2(const Point3d& p, const Box& box)
+inline double BoxDistance2(const Point3d& p, const OptBox& box)
 {
     const auto axis = [](double v, double lo, double hi) {
         if (v <= lo)
@@ -87,7 +87,7 @@ inline double BoxDistance2(const Point3d& p, const Box& box)
 
 } // namespace
 
-bool SegmentIntersectsBox(const Point3d& p, const Point3d& q, const Box& box)
+bool SegmentIntersectsBox(const Point3d& p, const Point3d& q, const OptBox& box)
 {
     const int cp = Outcode(p, box), cq = Outcode(q, box);
     if (cp == 0 || cq == 0)
@@ -112,13 +112,13 @@ bool SegmentIntersectsBox(const Point3d& p, const Point3d& q, const Box& box)
     return false;
 }
 
-double PointBoxSquaredDistance(const Point3d& p, const Box& box)
+double PointBoxSquaredDistance(const Point3d& p, const OptBox& box)
 {
     return BoxDistance2(p, box);
 }
 
 std::shared_ptr<DistCalcPolyLineOpt::PolylineOctree>
-DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const Box& box,
+DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const OptBox& box,
                                            std::vector<std::uint64_t> indices, int depth, std::size_t leafSize)
 {
     if (indices.empty())
@@ -131,7 +131,7 @@ DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const
     if (depth != 0 && indices.size() > leafSize) {
         node->children.reserve(8);
         for (int octant = 0; octant < 8; ++octant) {
-            const Box sub = OctantBox(box, octant);
+            const OptBox sub = OctantBox(box, octant);
             std::vector<std::uint64_t> inside;
             for (std::uint64_t s : indices)
                 if (SegmentIntersectsBox(lines[s].GetStartPoint(), lines[s].GetEndPoint(), sub))
@@ -269,7 +269,7 @@ public:
             segmentBounds.push_back(Of(p, q));
     }
 
-    std::int32_t Root(const Box& box, const IndexList& indices)
+    std::int32_t Root(const OptBox& box, const IndexList& indices)
     {
         if (indices.empty())
             return noChild;
@@ -295,9 +295,9 @@ private:
     }
 
     // Gives the node its bounds, from its entries or its children's.
-    void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
+    void Fill(std::int32_t at, const OptBox& box, const IndexList& indices, int depth)
     {
-        if (depth == 0 || indices.size() <= leafSize) {
+        if (depth == 0 || indices.size() <= kOptLeafSize) {
             if (indices.size() > std::numeric_limits<std::uint16_t>::max())
                 throw std::length_error("too many segments in one place");
             Bounds bounds = segmentBounds[indices.front()];
@@ -311,7 +311,7 @@ private:
             return;
         }
         std::array<IndexList, 8>& parts = octants[depth];
-        std::array<Box, 8> boxes;
+        std::array<OptBox, 8> boxes;
         for (int o = 0; o < 8; ++o) {
             parts[o].clear();
             boxes[o] = OctantBox(box, o);
@@ -364,7 +364,7 @@ void DistCalcPolyLineOpt::Init()
 {
     if (initDone)
         return;
-    Box grid = box;
+    OptBox grid = box;
     if (!grid.IsInitialized())
         for (const Line& line : lines) {
             grid.Enlarge(line.GetStartPoint());
@@ -389,7 +389,7 @@ void DistCalcPolyLineOpt::Init()
                 const Point3d lo(m.GetX() + ix * cellSize, m.GetY() + iy * cellSize, m.GetZ() + iz * cellSize);
                 const Point3d hi(m.GetX() + (ix + 1) * cellSize, m.GetY() + (iy + 1) * cellSize,
                                m.GetZ() + (iz + 1) * cellSize);
-                cellBoxes.push_back(Box::FromPoints(lo, hi));
+                cellBoxes.push_back(OptBox::FromPoints(lo, hi));
             }
     // Every segment goes to the cells it meets, in ascending order per cell;
     // only the cells its box overlaps are tested.
@@ -403,7 +403,7 @@ void DistCalcPolyLineOpt::Init()
             from[a] = sizes[a];
             to[a] = -1;
             for (int i = 0; i < sizes[a]; ++i) {
-                const Box& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
+                const OptBox& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
                 if (MayMeet(p[a], q[a], cell.GetMin()[a], cell.GetMax()[a])) {
                     from[a] = std::min(from[a], i);
                     to[a] = i;
@@ -661,7 +661,7 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point3d& q, Point3d& foot, dou
                     foundInShell = true;
                     const std::int32_t tree = trees->cellRoots[cellIndex];
                     if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds))) {
-                        const Box& cell = cellBoxes[cellIndex];
+                        const OptBox& cell = cellBoxes[cellIndex];
                         search.Visit(trees->nodes[tree], {{cell.GetMinX(), cell.GetMinY(), cell.GetMinZ()},
                                                           {cell.GetMaxX(), cell.GetMaxY(), cell.GetMaxZ()}});
                     }

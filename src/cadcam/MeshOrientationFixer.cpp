@@ -13,8 +13,8 @@ namespace {
 
 // Markers of the edge slots: no triangle, and "the second slot indexes a
 // list" (an edge that is not crossed).
-constexpr std::uint32_t noTriangle = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint32_t listEdge = noTriangle - 1;
+constexpr std::uint32_t kNoTriangle = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t listEdge = kNoTriangle - 1;
 
 
 // Whether the triangle's vertex order runs along the edge from its lower
@@ -75,7 +75,7 @@ std::uint32_t MeshOrientationFixer::EdgeOf(std::uint32_t u, std::uint32_t v)
         static_cast<std::uint32_t>(edges.size()));
     if (inserted) {
         edges.push_back({low, high});
-        edgeTriangles.push_back({noTriangle, noTriangle});
+        edgeTriangles.push_back({kNoTriangle, kNoTriangle});
     }
     return index;
 }
@@ -103,9 +103,9 @@ void MeshOrientationFixer::AddTriangle(std::uint32_t a, std::uint32_t b, std::ui
 void MeshOrientationFixer::RegisterEdgeTriangle(std::uint32_t t, std::uint32_t e)
 {
     auto& slots = edgeTriangles[e];
-    if (slots[0] == noTriangle)
+    if (slots[0] == kNoTriangle)
         slots[0] = t;
-    else if (slots[1] == noTriangle)
+    else if (slots[1] == kNoTriangle)
         slots[1] = t;
     else if (slots[0] == listEdge)
         lists[slots[1]].push_back(t);
@@ -122,7 +122,7 @@ void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point3d>& pts)
     const double c = std::cos(foldAngle);
     for (std::size_t e = 0; e < edges.size(); ++e) {
         auto& slots = edgeTriangles[e];
-        if (slots[0] == noTriangle || slots[0] == listEdge || slots[1] == noTriangle)
+        if (slots[0] == kNoTriangle || slots[0] == listEdge || slots[1] == kNoTriangle)
             continue;
         const auto [low, high] = edges[e];
         // The vertex of triangle t opposite this edge, found on another of
@@ -236,7 +236,7 @@ void MeshOrientationFixer::Orient(const std::vector<Point3d>& pts, bool listPerC
                 if (slots[0] == listEdge)
                     continue;
                 for (std::uint32_t t : slots)
-                    if (t != noTriangle && !visited[t]) {
+                    if (t != kNoTriangle && !visited[t]) {
                         visited[t] = 1;
                         queue.push_back(t);
                     }
@@ -279,12 +279,12 @@ void FeedFixer(MeshOrientationFixer& fixer, const TMesh<double>& mesh)
     const auto& pts = *mesh.GetPoints();
     const auto& triangles = *mesh.GetTriangles();
     fixer.Reserve(triangles.size());
-    std::vector<std::uint32_t> firstOf(pts.size(), noTriangle);
+    std::vector<std::uint32_t> firstOf(pts.size(), kNoTriangle);
     IndexHashTable indexOf;
     indexOf.Reserve(pts.size());
     auto first = [&](std::uint32_t p) {
         std::uint32_t& known = firstOf[p];
-        if (known == noTriangle)
+        if (known == kNoTriangle)
             known = indexOf.FindOrInsert(PointHash()(pts[p]), [&](std::uint32_t q) { return pts[q] == pts[p]; }, p).first;
         return known;
     };

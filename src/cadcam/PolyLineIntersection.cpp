@@ -18,22 +18,22 @@ namespace cadcam {
 
 namespace {
 
-using Line = G2dLine<double>;
-using PolyLines = std::vector<G2dPolyLine<double>>;
+using IntersectionLine = G2dLine<double>;
+using IntersectionPolyLines = std::vector<G2dPolyLine<double>>;
 
 // Sets larger than this go through the sweep.
 constexpr std::size_t pairwiseLimit = 54;
 
-std::vector<Line> CollectSegments(const G2dPolyLine<double>& polyline)
+std::vector<IntersectionLine> CollectSegments(const G2dPolyLine<double>& polyline)
 {
-    std::vector<Line> segments;
+    std::vector<IntersectionLine> segments;
     segments.reserve(polyline.GetSegmentCount());
     for (std::size_t i = 0; i + 1 < polyline.GetPointCount(); ++i)
         segments.emplace_back(polyline[i], polyline[i + 1]);
     return segments;
 }
 
-std::size_t CountSegments(const PolyLines& polylines)
+std::size_t CountSegments(const IntersectionPolyLines& polylines)
 {
     std::size_t count = 0;
     for (const auto& polyline : polylines)
@@ -41,7 +41,7 @@ std::size_t CountSegments(const PolyLines& polylines)
     return count;
 }
 
-void CheckLengthRatio(const PolyLines& polylines)
+void CheckLengthRatio(const IntersectionPolyLines& polylines)
 {
     if (CountSegments(polylines) <= 1)
         return;
@@ -59,7 +59,7 @@ void CheckLengthRatio(const PolyLines& polylines)
 // Every segment of every polyline is a line, so the sweep may run. A
 // polyline's segments are lines by their type, so the kind visitor would
 // count every one of them as a line: nothing needs visiting.
-bool AllSegmentsAreLines(const PolyLines&)
+bool AllSegmentsAreLines(const IntersectionPolyLines&)
 {
     static_assert(std::is_same_v<std::remove_cvref_t<decltype(*std::declval<G2dPolyLine<double>::SegmentIterator>())>,
                                  G2dLine<double>>);
@@ -68,7 +68,7 @@ bool AllSegmentsAreLines(const PolyLines&)
 
 bool HasSelfContact(const G2dPolyLine<double>& polyline)
 {
-    const std::vector<Line> s = CollectSegments(polyline);
+    const std::vector<IntersectionLine> s = CollectSegments(polyline);
     const std::size_t n = s.size();
     const bool closed = polyline.IsClosed();
     if (closed && TouchesInInterior(s[n - 1], s[0]))
@@ -178,12 +178,12 @@ SweepEntry Probe(const Point2d& c, double dy)
 bool Touches(const SweepEntry& a, const SweepEntry& b)
 {
     return IsIntersect::SegmentBoxesOverlap(a.start, a.end, b.start, b.end)
-           && TouchesInInterior(Line(a.start, a.end), Line(b.start, b.end));
+           && TouchesInInterior(IntersectionLine(a.start, a.end), IntersectionLine(b.start, b.end));
 }
 
 } // namespace
 
-bool TouchesInInterior(const Line& a, const Line& b)
+bool TouchesInInterior(const IntersectionLine& a, const IntersectionLine& b)
 {
     const double lengthA = a.GetLength(), lengthB = b.GetLength();
     if (lengthA == 0 || lengthB == 0)
@@ -205,7 +205,7 @@ bool TouchesInInterior(const Line& a, const Line& b)
     return false;
 }
 
-bool HasIntersectionsPairwise(const PolyLines& polylines)
+bool HasIntersectionsPairwise(const IntersectionPolyLines& polylines)
 {
     for (const auto& polyline : polylines)
         if (polyline.GetSegmentCount() > 1 && HasSelfContact(polyline))
@@ -217,7 +217,7 @@ bool HasIntersectionsPairwise(const PolyLines& polylines)
     return false;
 }
 
-bool HasIntersectionsBySweep(const PolyLines& polylines)
+bool HasIntersectionsBySweep(const IntersectionPolyLines& polylines)
 {
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
     const std::size_t segmentCount = CountSegments(polylines);
@@ -454,7 +454,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     return false;
 }
 
-bool HasIntersections(const PolyLines& polylines)
+bool HasIntersections(const IntersectionPolyLines& polylines)
 {
     CheckLengthRatio(polylines);
     const bool onlyLines = AllSegmentsAreLines(polylines);
@@ -470,7 +470,7 @@ bool HasSelfIntersections(const G2dPolyLine<double>& polyline)
     return HasIntersections({polyline});
 }
 
-bool HasIntersectionsOrFolds(const PolyLines& polylines)
+bool HasIntersectionsOrFolds(const IntersectionPolyLines& polylines)
 {
     for (const auto& polyline : polylines)
         if (polyline.GetPointCount() == 3 && polyline.IsClosed())

@@ -13,13 +13,11 @@ namespace cadcam {
 
 namespace {
 
-using Points = PolyLineSmoother::Points;
-using ExtendedPoint = geodesic::ExtendedPoint;
 using ExtendedPoints = PolyLineSmoother::ExtendedPoints;
 
-constexpr double degree = 0.017453292519943295;
+constexpr double kSmootherDegree = 0.017453292519943295;
 
-double Angle(const Point3d& u, const Point3d& v)
+double SmootherAngle(const Point3d& u, const Point3d& v)
 {
     const double lu = u.GetLength();
     const double lv = v.GetLength();
@@ -38,28 +36,28 @@ struct PlainPoints
     static Point3d Midpoint(const Point3d& a, const Point3d& b) { return (a + b) * 0.5; }
     static bool IsFlaggedCorner(const Point3d&) { return false; }
     // A point that coincides with the last one is dropped.
-    static void Append(Points& points, const Point3d& p)
+    static void Append(PolyLineSmoother::Points& points, const Point3d& p)
     {
         if (points.empty() || !IsEqual(p, points.back(), DefaultPointTolerance()))
             points.push_back(p);
     }
-    static bool IsClosed(const Points& points) { return points.size() > 2 && points.front() == points.back(); }
+    static bool IsClosed(const PolyLineSmoother::Points& points) { return points.size() > 2 && points.front() == points.back(); }
 };
 
 struct DriveCurvePoints
 {
-    using Element = ExtendedPoint;
+    using Element = geodesic::ExtendedPoint;
 
-    static const Point3d& Position(const ExtendedPoint& p) { return p.GetTipPoint(); }
-    static ExtendedPoint Blend(const ExtendedPoint& a, const ExtendedPoint& b, double t)
+    static const Point3d& Position(const geodesic::ExtendedPoint& p) { return p.GetTipPoint(); }
+    static geodesic::ExtendedPoint Blend(const geodesic::ExtendedPoint& a, const geodesic::ExtendedPoint& b, double t)
     {
-        ExtendedPoint out;
-        ExtendedPoint::Blend(a, b, t, out);
+        geodesic::ExtendedPoint out;
+        geodesic::ExtendedPoint::Blend(a, b, t, out);
         return out;
     }
-    static ExtendedPoint Midpoint(const ExtendedPoint& a, const ExtendedPoint& b) { return Blend(a, b, 0.5); }
-    static bool IsFlaggedCorner(const ExtendedPoint& p) { return p.IsMarked() || p.IsSkipped(); }
-    static void Append(ExtendedPoints& points, const ExtendedPoint& p) { points.push_back(p); }
+    static geodesic::ExtendedPoint Midpoint(const geodesic::ExtendedPoint& a, const geodesic::ExtendedPoint& b) { return Blend(a, b, 0.5); }
+    static bool IsFlaggedCorner(const geodesic::ExtendedPoint& p) { return p.IsMarked() || p.IsSkipped(); }
+    static void Append(ExtendedPoints& points, const geodesic::ExtendedPoint& p) { points.push_back(p); }
     static bool IsClosed(const ExtendedPoints& points)
     {
         return points.size() > 2 && (points.front().GetTipPoint() - points.back().GetTipPoint()).GetLength() < 1e-16;
@@ -136,7 +134,7 @@ public:
             if (!corner && !s.resample)
                 corner = vecLeft.GetLength() > s.baseLength || vecRight.GetLength() > s.baseLength;
             bool spike = false;
-            if (!corner && Angle(vecLeft, vecRight) > s.cornerAngle && n >= 5) {
+            if (!corner && SmootherAngle(vecLeft, vecRight) > s.cornerAngle && n >= 5) {
                 corner = true;
                 std::size_t leftIdx = *p;
                 std::size_t rightIdx = *q;
@@ -163,12 +161,12 @@ public:
                     const Point3d& r1 = at(*step.Previous(rightIdx));
                     const Point3d& r2 = at(*step.Previous(*step.Previous(rightIdx)));
                     if (!isSpikeLeft)
-                        isSpikeLeft = (c - l1).GetLength() < s.spikeArmLength && Angle(l1 - l2, l0 - l1) > s.spikeArmAngle;
+                        isSpikeLeft = (c - l1).GetLength() < s.spikeArmLength && SmootherAngle(l1 - l2, l0 - l1) > s.spikeArmAngle;
                     if (!isSpikeRight)
                         isSpikeRight =
-                            (c - r1).GetLength() < s.spikeArmLength && Angle(r1 - r2, r0 - r1) > s.spikeArmAngle;
+                            (c - r1).GetLength() < s.spikeArmLength && SmootherAngle(r1 - r2, r0 - r1) > s.spikeArmAngle;
                     // The path leaves and rejoins in one direction.
-                    if (Angle(l1 - l0, r0 - r1) < s.straightAngle)
+                    if (SmootherAngle(l1 - l0, r0 - r1) < s.straightAngle)
                         isSpikeLeft = isSpikeRight = true;
                     if (isSpikeLeft && isSpikeRight) {
                         corner = false;
@@ -332,7 +330,7 @@ PolyLineSmoother::PolyLineSmoother(bool resample_, double baseLength_, double ma
     : resample(resample_),
       baseLength(baseLength_),
       spikeArmLength(3 * baseLength_),
-      cornerAngle((resample_ ? 45.0 : 36.0) * degree),
+      cornerAngle((resample_ ? 45.0 : 36.0) * kSmootherDegree),
       straightAngle(0.2617993877991494),
       spikeArmAngle(0.7853981633974483),
       maxShift(maxShift_),
@@ -358,7 +356,7 @@ void PolyLineSmoother::SmoothPolyLines(const std::vector<std::shared_ptr<G3dPoly
 
 void PolyLineSmoother::SmoothPolyLine(G3dPolyLine<double>& polyline) const
 {
-    Points points = polyline.GetPoints();
+    PolyLineSmoother::Points points = polyline.GetPoints();
     noDuplicates(points);
     if (Plain(*this).NeedsSmoothing(points)) {
         const std::vector<bool> corners = isPointCorner(points);
@@ -371,34 +369,34 @@ void PolyLineSmoother::SmoothPolyLine(G3dPolyLine<double>& polyline) const
         polyline.AddPoint(p);
 }
 
-void PolyLineSmoother::noDuplicates(Points& points) const
+void PolyLineSmoother::noDuplicates(PolyLineSmoother::Points& points) const
 {
     if (points.size() <= 1)
         return;
-    Points kept;
+    PolyLineSmoother::Points kept;
     kept.reserve(points.size());
     for (const Point3d& p : points)
         PlainPoints::Append(kept, p);
     points = std::move(kept);
 }
 
-std::vector<bool> PolyLineSmoother::isPointCorner(Points& points) const
+std::vector<bool> PolyLineSmoother::isPointCorner(PolyLineSmoother::Points& points) const
 {
     return Plain(*this).Corners(points);
 }
 
-std::vector<PolyLineSmoother::Run> PolyLineSmoother::sectionsToSample(const Points& points,
+std::vector<PolyLineSmoother::Run> PolyLineSmoother::sectionsToSample(const PolyLineSmoother::Points& points,
                                                                       const std::vector<bool>& corners) const
 {
     return Plain(*this).Sections(points, corners);
 }
 
-void PolyLineSmoother::sampledPoints(Points& points, std::vector<Run>& runs) const
+void PolyLineSmoother::sampledPoints(PolyLineSmoother::Points& points, std::vector<Run>& runs) const
 {
     Plain(*this).Sample(points, runs);
 }
 
-void PolyLineSmoother::smoothSections(Points& points, const std::vector<Run>& runs) const
+void PolyLineSmoother::smoothSections(PolyLineSmoother::Points& points, const std::vector<Run>& runs) const
 {
     Plain::Midpoints(points, runs);
 }
@@ -448,7 +446,7 @@ void PolyLineSmoother::noDuplicates(ExtendedPoints& points) const
     kept.reserve(points.size());
     kept.push_back(points.front());
     for (std::size_t k = 1; k < points.size(); ++k) {
-        const ExtendedPoint& p = points[k];
+        const geodesic::ExtendedPoint& p = points[k];
         if ((p.GetTipPoint() - points[k - 1].GetTipPoint()).GetLength() > 0.001)
             kept.push_back(p);
         else if (p.IsMarked() || p.IsSkipped())
@@ -465,7 +463,7 @@ std::vector<bool> PolyLineSmoother::isPointCorner(ExtendedPoints& points) const
 
 void PolyLineSmoother::normalizeNormals(ExtendedPoints& points)
 {
-    for (ExtendedPoint& p : points)
+    for (geodesic::ExtendedPoint& p : points)
         if (p.GetNormal().GetLength() > 1e-16)
             p.SetNormal(p.GetNormal().Normalized());
 }

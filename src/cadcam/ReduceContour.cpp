@@ -16,12 +16,12 @@ namespace {
 using PolyLinePtr = std::shared_ptr<G2dPolyLine<double>>;
 
 // Comparisons with an absolute slack.
-constexpr double slack = 1e-12;
-bool Greater(double a, double b) { return a > b + slack; }
-bool Less(double a, double b) { return a < b - slack; }
-bool LessOrEqual(double a, double b) { return a <= b + slack; }
-bool GreaterOrEqual(double a, double b) { return a >= b - slack; }
-bool IsZero(double a) { return std::fabs(a) <= slack; }
+constexpr double kReduceSlack = 1e-12;
+bool Greater(double a, double b) { return a > b + kReduceSlack; }
+bool Less(double a, double b) { return a < b - kReduceSlack; }
+bool LessOrEqual(double a, double b) { return a <= b + kReduceSlack; }
+bool GreaterOrEqual(double a, double b) { return a >= b - kReduceSlack; }
+bool ReduceIsZero(double a) { return std::fabs(a) <= kReduceSlack; }
 
 int Sign(double x)
 {
@@ -41,7 +41,7 @@ Point2d Middle(const Point2d& a, const Point2d& b)
 }
 
 // Counterclockwise by asin(s).
-Point2d Rotate(const Point2d& v, double s)
+Point2d ReduceRotate(const Point2d& v, double s)
 {
     const double c = std::sqrt(1 - s * s);
     return {v.GetX() * c - v.GetY() * s, v.GetX() * s + v.GetY() * c};
@@ -53,7 +53,7 @@ double DistanceToSegment(const Point2d& p, const Point2d& a, const Point2d& b)
 }
 
 // The directions from the apex counterclockwise from ray1 to ray2.
-struct Angle
+struct ReduceAngle
 {
     Point2d apex;
     Point2d ray1;
@@ -74,9 +74,9 @@ struct SegmentPair
     Chord chord2;
 };
 
-Angle AngleFromRay(const Point2d& apex, const Point2d& d, double s)
+ReduceAngle AngleFromRay(const Point2d& apex, const Point2d& d, double s)
 {
-    Angle angle{apex, Rotate(d, s), Rotate(d, -s)};
+    ReduceAngle angle{apex, ReduceRotate(d, s), ReduceRotate(d, -s)};
     if (Less(Cross(angle.ray1, angle.ray2), 0))
         std::swap(angle.ray1, angle.ray2);
     return angle;
@@ -84,10 +84,10 @@ Angle AngleFromRay(const Point2d& apex, const Point2d& d, double s)
 
 bool IsOnRay(const Point2d& ray, const Point2d& v)
 {
-    return IsZero(Cross(ray, v)) && GreaterOrEqual(Dot(ray, v), 0);
+    return ReduceIsZero(Cross(ray, v)) && GreaterOrEqual(Dot(ray, v), 0);
 }
 
-bool IsPointInAngle(const Angle& angle, const Point2d& p)
+bool IsPointInAngle(const ReduceAngle& angle, const Point2d& p)
 {
     const Point2d v = p - angle.apex;
     if (Greater(Cross(angle.ray1, v), 0) && Less(Cross(angle.ray2, v), 0))
@@ -96,14 +96,14 @@ bool IsPointInAngle(const Angle& angle, const Point2d& p)
 }
 
 // Narrows the angle to the directions that pass within r of p.
-void ShrinkAngle(Angle& angle, const Point2d& p, double r, bool& totallyShrinked)
+void ShrinkAngle(ReduceAngle& angle, const Point2d& p, double r, bool& totallyShrinked)
 {
     totallyShrinked = false;
     const Point2d v = p - angle.apex;
     const double length = v.GetLength();
     if (LessOrEqual(length, r))
         return;
-    const Angle pointCone = AngleFromRay(angle.apex, v, std::min(r / length, 1.0));
+    const ReduceAngle pointCone = AngleFromRay(angle.apex, v, std::min(r / length, 1.0));
     const bool a = IsPointInAngle(pointCone, angle.apex + angle.ray1);
     const bool b = IsPointInAngle(pointCone, angle.apex + angle.ray2);
     if (a && b)
@@ -135,7 +135,7 @@ Chord RayCircleChord(const Point2d& base, const Point2d& ray, const Point2d& cen
     const double dist = std::fabs(Cross(q, ray)) / ray.GetLength();
     if (Greater(dist, r))
         return {};
-    if (IsZero(dist)) {
+    if (ReduceIsZero(dist)) {
         const Point2d u = Unit(q);
         return {base + u * (qLength - r), base + u * (qLength + r)};
     }
@@ -145,14 +145,14 @@ Chord RayCircleChord(const Point2d& base, const Point2d& ray, const Point2d& cen
     perp = perp * (dist / perp.GetLength());
     const Point2d foot = q + perp;
     const double footLength = foot.GetLength();
-    if (IsZero(footLength))
+    if (ReduceIsZero(footLength))
         return {};
     const double h = std::sqrt(std::max(r * r - dist * dist, 0.0));
     const Point2d u = Unit(foot);
     return {base + u * (footLength - h), base + u * (footLength + h)};
 }
 
-SegmentPair ChordsOfAngle(const Angle& angle, const Point2d& p, double r)
+SegmentPair ChordsOfAngle(const ReduceAngle& angle, const Point2d& p, double r)
 {
     return {RayCircleChord(angle.apex, angle.ray1, p, r), RayCircleChord(angle.apex, angle.ray2, p, r)};
 }
@@ -169,7 +169,7 @@ double ClockwiseAngle(const Point2d& u, const Point2d& w)
 bool IsSharpCorner(const Point2d& p, const Point2d& before, const Point2d& after)
 {
     const Point2d left = before - p, right = after - p;
-    return !IsZero(Cross(left, right)) && !IsZero(left.GetLength()) && !IsZero(right.GetLength())
+    return !ReduceIsZero(Cross(left, right)) && !ReduceIsZero(left.GetLength()) && !ReduceIsZero(right.GetLength())
            && ClockwiseAngle(left, right) < 10;
 }
 
@@ -198,7 +198,7 @@ public:
             if (!Wrap(k))
                 return static_cast<std::size_t>(previous);
             const double cross = Cross(p[previous] - p[a], p[k] - p[a]);
-            if (!IsZero(cross) && Sign(cross) == stopSign)
+            if (!ReduceIsZero(cross) && Sign(cross) == stopSign)
                 return static_cast<std::size_t>(previous);
             const double dist = std::fabs(Cross(base, p[k] - p[a]));
             if (Greater(dist, 2 * t))
@@ -339,7 +339,7 @@ PolyLinePtr ReduceContourByCones(const G2dPolyLine<double>& polyline, double t)
     G2dPolyLine<double>& result = *reducedContourPtr;
     std::vector<std::size_t> anchors;
     std::size_t idx = 0;
-    Angle previousAngle;
+    ReduceAngle previousAngle;
     SegmentPair currentSegmentPair;
     for (std::size_t iteration = 0;; ++iteration) {
         if (iteration > 5 * n)
@@ -365,7 +365,7 @@ PolyLinePtr ReduceContourByCones(const G2dPolyLine<double>& polyline, double t)
         bool haveBest = false;
         std::size_t bestK = 0;
         Point2d bestCandidate;
-        Angle bestAngle;
+        ReduceAngle bestAngle;
         const bool closedEnd = idx == end && closed;
         for (std::size_t j = 0; j < basePoints.size(); ++j) {
             Point2d candidate = basePoints[j];
@@ -405,12 +405,12 @@ PolyLinePtr ReduceContourByCones(const G2dPolyLine<double>& polyline, double t)
                 d = result.GetStartPoint() - candidate;
             }
             const double dLength = d.GetLength();
-            Angle cone = AngleFromRay(candidate, d, dLength < 1e-10 ? 0 : std::min(safe[k] / dLength, 1.0));
+            ReduceAngle cone = AngleFromRay(candidate, d, dLength < 1e-10 ? 0 : std::min(safe[k] / dLength, 1.0));
             if (!(k != end && backbone[k] && dLength < 1e-10))
                 --k;
             bool totallyShrinked = false;
             while (k != end && !(backbone[k] && k != idx)) {
-                const Angle remembered = cone;
+                const ReduceAngle remembered = cone;
                 ShrinkAngle(cone, p[k + 1], safe[k + 1], totallyShrinked);
                 if (totallyShrinked) {
                     cone = remembered;

@@ -388,7 +388,7 @@ RetractCalc::RetractCalc(CollTool& tool, AxisPlacement& placement, double tol)
 
 namespace {
 
-void Evaluate(CollOptMesh3ax& mesh, RetractCalc& calc, std::size_t i, std::uint64_t k)
+void EvaluateRetract(CollOptMesh3ax& mesh, RetractCalc& calc, std::size_t i, std::uint64_t k)
 {
     const CollTri& triangle = mesh.triangles->store.Get(k);
     const double d = calc.retractVisitor.RetractOf(*calc.primitives[i], triangle, calc.retract);
@@ -417,7 +417,7 @@ void Retract(CollOptMesh3ax& mesh, RetractCalc& calc)
         const auto hi = grid.geometry.CellOf({box.GetMaxX(), box.GetMaxY()});
         grid.stamps.NewGeneration(thread);
         if (i == 0 && mesh.lastTriangle != CollOptMesh3ax::noTriangle && mesh.lastTriangle < grid.store.count)
-            Evaluate(mesh, calc, i, mesh.lastTriangle);
+            EvaluateRetract(mesh, calc, i, mesh.lastTriangle);
         const double z0 = box.GetMinZ();
         for (std::uint64_t ix = lo.first; ix <= hi.first; ++ix)
             for (std::uint64_t iy = lo.second; iy <= hi.second; ++iy) {
@@ -434,7 +434,7 @@ void Retract(CollOptMesh3ax& mesh, RetractCalc& calc)
                         LexicographicallySmaller(grid.store.Get(mesh.lastTriangle).centroid, triangle.centroid,
                                                  calc.tol))
                         break;
-                    Evaluate(mesh, calc, i, *it);
+                    EvaluateRetract(mesh, calc, i, *it);
                 }
             }
     }

@@ -18,9 +18,9 @@ namespace camcore {
 
 namespace {
 
-using Polyline = cadcam::G3dPolyLine<double>;
+using ExtenderPolyline = cadcam::G3dPolyLine<double>;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kExtenderPi = 3.141592653589793;
 
 cadcam::Point3d UnitOrZero(const cadcam::Point3d& p)
 {
@@ -42,7 +42,7 @@ double AngleBetween(const cadcam::Point3d& a, const cadcam::Point3d& b)
 }
 
 // Squared distance from p to the polyline and its nearest point.
-double SquaredDistanceTo(const cadcam::Point3d& p, const Polyline& polyline, cadcam::Point3d& nearest)
+double SquaredDistanceTo(const cadcam::Point3d& p, const ExtenderPolyline& polyline, cadcam::Point3d& nearest)
 {
     double parameter = 0;
     nearest = polyline.GetPoints().front();
@@ -63,7 +63,7 @@ double ProjectedSquaredDistance(const cadcam::Point3d& normal, const cadcam::Poi
 
 Polyline3dExtender::Polyline3dExtender(double t, double directionCos_, double crossingCos_)
     : reach(10 * t), directionCos(directionCos_), crossingCos(crossingCos_),
-      maxProjectedDistance2(6 * (10 * t) * (10 * t)), turnBackAngle(kPi / 2), targetAngle(kPi / 3),
+      maxProjectedDistance2(6 * (10 * t) * (10 * t)), turnBackAngle(kExtenderPi / 2), targetAngle(kExtenderPi / 3),
       snapDistance2(t * t / 4), chordLength(20 * t), tolerance(t)
 {
 }
@@ -82,7 +82,7 @@ bool Polyline3dExtender::Run(bool onFirstMesh, const CurveList& containment, Mes
     OpenMeshUtils::GetBoundaryPolyLinesOfTMesh(*mesh, lists, reach * (onFirstMesh ? 0.1 : 0.001), false);
     double longest = 0;
     for (const auto& list : lists) {
-        Polyline p;
+        ExtenderPolyline p;
         for (const auto& q : list)
             p.AddPoint(q);
         longest = std::max(longest, p.GetLength());
@@ -107,7 +107,7 @@ bool Polyline3dExtender::Run(bool onFirstMesh, const CurveList& containment, Mes
     return changed;
 }
 
-bool Polyline3dExtender::ExtendPolyline(Polyline& guide)
+bool Polyline3dExtender::ExtendPolyline(ExtenderPolyline& guide)
 {
     if (guide.GetPointCount() < 2 || guide.IsClosed())
         return false;
@@ -118,7 +118,7 @@ bool Polyline3dExtender::ExtendPolyline(Polyline& guide)
     return r1 || r2;
 }
 
-bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
+bool Polyline3dExtender::ExtendEnd(ExtenderPolyline& guide, bool atEnd)
 {
     const cadcam::Point3d e = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
     std::size_t nearest = 0;
@@ -133,7 +133,7 @@ bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
             }
         }
     }
-    const Polyline& boundary = boundaries[nearest];
+    const ExtenderPolyline& boundary = boundaries[nearest];
     bool t1 = false, t2 = false;
     if (kind != 2)
         t1 = TrimOverhang(guide, atEnd, boundary);
@@ -145,7 +145,7 @@ bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
     return t1 || t2;
 }
 
-void Polyline3dExtender::EndDirectionPoints(const Polyline& guide, bool atEnd, cadcam::Point3d& r, cadcam::Point3d& e) const
+void Polyline3dExtender::EndDirectionPoints(const ExtenderPolyline& guide, bool atEnd, cadcam::Point3d& r, cadcam::Point3d& e) const
 {
     const auto& points = guide.GetPoints();
     const std::size_t n = points.size();
@@ -159,7 +159,7 @@ void Polyline3dExtender::EndDirectionPoints(const Polyline& guide, bool atEnd, c
     }
 }
 
-bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polyline& boundary) const
+bool Polyline3dExtender::TrimOverhang(ExtenderPolyline& guide, bool atEnd, const ExtenderPolyline& boundary) const
 {
     const std::size_t n = guide.GetPointCount();
     if (n < 2)
@@ -219,7 +219,7 @@ bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polylin
     return true;
 }
 
-bool Polyline3dExtender::ClosestBoundaryApproach(const Polyline& boundary, const cadcam::Point3d& a0, const cadcam::Point3d& a1,
+bool Polyline3dExtender::ClosestBoundaryApproach(const ExtenderPolyline& boundary, const cadcam::Point3d& a0, const cadcam::Point3d& a1,
                                                  const cadcam::Point3d& normal, double& value, cadcam::Point3d& onGuide,
                                                  cadcam::Point3d& onMesh) const
 {
@@ -261,7 +261,7 @@ bool Polyline3dExtender::IsDirectionCompatible(const cadcam::Point3d& normal, co
     return cosine >= directionCos - 1e-12;
 }
 
-bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const Polyline& boundary) const
+bool Polyline3dExtender::ExtendAlongSurface(ExtenderPolyline& guide, bool atEnd, const ExtenderPolyline& boundary) const
 {
     const cadcam::Point3d e0 = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
     cadcam::Point3d w;
@@ -288,7 +288,7 @@ bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const P
     cadcam::Point3d target;
     if (!FindTargetPoint(boundary, e, c, w, target))
         return false;
-    Polyline slice;
+    ExtenderPolyline slice;
     if (SliceToTarget(target, e, slice) && slice.GetPointCount() > 0)
         InsertSliceCurve(guide, atEnd, target, e, c, slice);
     else
@@ -296,10 +296,10 @@ bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const P
     return true;
 }
 
-bool Polyline3dExtender::FindTargetPoint(const Polyline& boundary, const cadcam::Point3d& e, cadcam::Point3d& c, const cadcam::Point3d& w,
+bool Polyline3dExtender::FindTargetPoint(const ExtenderPolyline& boundary, const cadcam::Point3d& e, cadcam::Point3d& c, const cadcam::Point3d& w,
                                          cadcam::Point3d& target) const
 {
-    double best = 2 * kPi;
+    double best = 2 * kExtenderPi;
     bool found = false;
     const auto& b = boundary.GetPoints();
     for (std::size_t k = 0; k + 1 < b.size(); ++k) {
@@ -333,7 +333,7 @@ bool Polyline3dExtender::FindTargetPoint(const Polyline& boundary, const cadcam:
     return !(behind && AngleBetween(UnitOrZero(target - e), c) > targetAngle);
 }
 
-bool Polyline3dExtender::SliceToTarget(const cadcam::Point3d& target, const cadcam::Point3d& e, Polyline& slice) const
+bool Polyline3dExtender::SliceToTarget(const cadcam::Point3d& target, const cadcam::Point3d& e, ExtenderPolyline& slice) const
 {
     const cadcam::Point3d r = UnitOrZero(target - e);
     cadcam::Point3d nearest, normal;
@@ -342,13 +342,13 @@ bool Polyline3dExtender::SliceToTarget(const cadcam::Point3d& target, const cadc
     const cadcam::Point3d planeNormal = UnitOrZero(Cross(n, r));
     if (planeNormal.IsZero())
         return false;
-    std::vector<std::vector<Polyline>> sections;
+    std::vector<std::vector<ExtenderPolyline>> sections;
     OpenMeshUtils::SliceTMeshByParallelPlanes(*mesh, planeNormal * -1.0, e, 1, 1, false, 0, true, sections);
     CurveList curves;
     for (const auto& plane : sections)
         for (const auto& p : plane)
             if (p.GetPointCount() > 1)
-                curves.push_back(std::make_shared<Polyline>(p));
+                curves.push_back(std::make_shared<ExtenderPolyline>(p));
     for (int k = 1; k < 100 && curves.size() > 1; k += 2) {
         bool merged = false;
         cadcam::MergePolyLinesAtEnds(true, k, tolerance, merged, curves);
@@ -375,8 +375,8 @@ bool Polyline3dExtender::SliceToTarget(const cadcam::Point3d& target, const cadc
     return true;
 }
 
-void Polyline3dExtender::InsertSliceCurve(Polyline& guide, bool atEnd, const cadcam::Point3d& target, const cadcam::Point3d& e,
-                                          const cadcam::Point3d& c, const Polyline& slice) const
+void Polyline3dExtender::InsertSliceCurve(ExtenderPolyline& guide, bool atEnd, const cadcam::Point3d& target, const cadcam::Point3d& e,
+                                          const cadcam::Point3d& c, const ExtenderPolyline& slice) const
 {
     cadcam::DistCalcPolyLineOpt calculator(slice);
     cadcam::Point3d foot;
@@ -389,7 +389,7 @@ void Polyline3dExtender::InsertSliceCurve(Polyline& guide, bool atEnd, const cad
                              s.begin() + static_cast<std::ptrdiff_t>(std::max(kT, kE) + 1));
     if (kT < kE)
         std::reverse(range.begin(), range.end());
-    Polyline ext;
+    ExtenderPolyline ext;
     for (const auto& p : range)
         ext.AddPoint(p);
     ext.AddPoint(target);

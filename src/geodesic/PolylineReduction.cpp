@@ -12,7 +12,7 @@ namespace {
 constexpr double turnLimit = 10 * 0.017453292519943295;
 
 // Distance of p from the line through a and b; 1e308 when they coincide.
-double DistanceToLine(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b)
+double ReductionDistanceToLine(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     const cadcam::Point3d direction = a - b;
     const double length = direction.GetLength();
@@ -54,7 +54,7 @@ std::vector<bool> MarkNeededPoints(double tolerance, const ExtendedPolyLine& pol
             runStart = skipped ? k : k - 1;
         } else {
             for (std::size_t j = runStart + 1; j < k; ++j) {
-                if (DistanceToLine(at(j), at(runStart), at(k)) > tolerance) {
+                if (ReductionDistanceToLine(at(j), at(runStart), at(k)) > tolerance) {
                     needed[k - 1] = true;
                     runStart = k - 1;
                     break;

@@ -16,7 +16,7 @@ OpenMesh::Vec3d ToVec(const cadcam::Point3d& p)
     return {p.GetX(), p.GetY(), p.GetZ()};
 }
 
-cadcam::Point3d ToPoint(const OpenMesh::Vec3d& v)
+cadcam::Point3d LookupToPoint(const OpenMesh::Vec3d& v)
 {
     return {v[0], v[1], v[2]};
 }
@@ -164,7 +164,7 @@ bool LookupTriMesh::IsOutsideAtVertex(const cadcam::Point3d& v, const cadcam::Po
     auto h = start;
     // A vertex has at most as many outgoing halfedges as the mesh has.
     for (std::size_t step = 0; step < n_halfedges() && h.is_valid(); ++step) {
-        cadcam::Point3d u = ToPoint(point(to_vertex_handle(h))) - v;
+        cadcam::Point3d u = LookupToPoint(point(to_vertex_handle(h))) - v;
         u.Normalize();
         if (std::fabs(cadcam::Dot(u, dir)) > 1e-16)
             perpendicular = false;
@@ -192,8 +192,8 @@ bool LookupTriMesh::IsOutsideAtEdge(const cadcam::Point3d& a, const cadcam::Poin
     const auto o = opposite_halfedge_handle(h);
     if (is_boundary(h) || is_boundary(o))
         throw std::logic_error("mesh not watertight!");
-    const cadcam::Point3d p1 = ToPoint(point(to_vertex_handle(next_halfedge_handle(h))));
-    const cadcam::Point3d p2 = ToPoint(point(to_vertex_handle(next_halfedge_handle(o))));
+    const cadcam::Point3d p1 = LookupToPoint(point(to_vertex_handle(next_halfedge_handle(h))));
+    const cadcam::Point3d p2 = LookupToPoint(point(to_vertex_handle(next_halfedge_handle(o))));
     const cadcam::Point3d n1 = cadcam::Cross(b - a, p1 - a);
     const cadcam::Point3d n2 = cadcam::Cross(p2 - a, b - a);
     const bool convex = cadcam::Dot(n2, p1 - a) < 0;
