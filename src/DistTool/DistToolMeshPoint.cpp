@@ -12,21 +12,20 @@ namespace disttool {
 
 namespace {
 
-using dist::Vec3d;
 
 template <typename T>
-Vec3d ToVector(const cadcam::TPoint3d<T>& p)
+dist::Vec3d ToVector(const cadcam::TPoint3d<T>& p)
 {
-    return Vec3d(double(p.GetX()), double(p.GetY()), double(p.GetZ()));
+    return dist::Vec3d(double(p.GetX()), double(p.GetY()), double(p.GetZ()));
 }
 
 template <typename T>
-cadcam::TPoint3d<T> ToPoint(const Vec3d& v)
+cadcam::TPoint3d<T> MeshPointToPoint(const dist::Vec3d& v)
 {
     return cadcam::TPoint3d<T>(T(v.x), T(v.y), T(v.z));
 }
 
-bool IsFinite(const Vec3d& v)
+bool IsFiniteMeshPoint(const dist::Vec3d& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -41,13 +40,13 @@ public:
     explicit VertexMap(const dist::TriMesh& mesh_) : mesh(mesh_) {}
 
     // The vertex at exactly p, or newIndex after noting it as that vertex.
-    std::pair<std::int32_t, bool> FindOrInsert(const Vec3d& p, std::int32_t newIndex)
+    std::pair<std::int32_t, bool> FindOrInsert(const dist::Vec3d& p, std::int32_t newIndex)
     {
         const auto hash = cadcam::PointHash()(cadcam::TPoint3d<double>(p.x, p.y, p.z));
         const auto found = table.FindOrInsert(
             hash,
             [&](std::uint32_t i) {
-                const Vec3d& q = mesh.point(dist::VertexHandle(std::int32_t(i)));
+                const dist::Vec3d& q = mesh.point(dist::VertexHandle(std::int32_t(i)));
                 return q.x == p.x && q.y == p.y && q.z == p.z;
             },
             std::uint32_t(newIndex));
@@ -96,7 +95,7 @@ template <typename T>
 void DistToolMeshPoint<T>::AddMesh(const Mesh& input, VertexMap& vertices, std::int32_t& vertexCounter)
 {
     for (std::size_t t = 0; t < input.GetTriangleCount(); ++t) {
-        const Vec3d corners[3] = {ToVector(input.GetTrianglePoint0(t)), ToVector(input.GetTrianglePoint1(t)),
+        const dist::Vec3d corners[3] = {ToVector(input.GetTrianglePoint0(t)), ToVector(input.GetTrianglePoint1(t)),
                                   ToVector(input.GetTrianglePoint2(t))};
         std::int32_t h[3];
         for (int j = 0; j < 3; ++j) {
@@ -142,8 +141,8 @@ unsigned DistToolMeshPoint<T>::GetThreadSlot() const
 template <typename T>
 typename dist::TriMeshBSPT<dist::TriMesh>::NearestResult DistToolMeshPoint<T>::Query(const Point& point) const
 {
-    const Vec3d p = ToVector(point);
-    if (!IsFinite(p))
+    const dist::Vec3d p = ToVector(point);
+    if (!IsFiniteMeshPoint(p))
         throw std::invalid_argument("The distance of a point with a non-finite coordinate cannot be computed.");
     if (!tree)
         return {dist::FaceHandle(), (referencePoint - p).norm(), referencePoint, referenceNormal};
@@ -154,8 +153,8 @@ template <typename T>
 T DistToolMeshPoint<T>::CalcDistance(const Point& point, Point& nearest, Point& normal) const
 {
     const auto result = Query(point);
-    nearest = ToPoint<T>(result.nearest);
-    normal = ToPoint<T>(result.normal);
+    nearest = MeshPointToPoint<T>(result.nearest);
+    normal = MeshPointToPoint<T>(result.normal);
     return T(result.distance);
 }
 
@@ -163,7 +162,7 @@ template <typename T>
 T DistToolMeshPoint<T>::CalcDistance(const Point& point, Point& nearest) const
 {
     const auto result = Query(point);
-    nearest = ToPoint<T>(result.nearest);
+    nearest = MeshPointToPoint<T>(result.nearest);
     return T(result.distance);
 }
 
@@ -177,8 +176,8 @@ T DistToolMeshPoint<T>::CalcDistance(const Point& point) const
 template <typename T>
 T DistToolMeshPoint<T>::CalcDistanceWithin(const Point& point, T lower, T upper) const
 {
-    const Vec3d p = ToVector(point);
-    if (!IsFinite(p))
+    const dist::Vec3d p = ToVector(point);
+    if (!IsFiniteMeshPoint(p))
         throw std::invalid_argument("The distance of a point with a non-finite coordinate cannot be computed.");
     if (!tree)
         return std::min(T((referencePoint - p).norm()), upper);
@@ -197,16 +196,16 @@ T DistToolMeshPoint<T>::CalcDistanceWithTriangle(const Point& point, Point& near
                                                  Point& p1, Point& p2) const
 {
     const auto result = Query(point);
-    nearest = ToPoint<T>(result.nearest);
-    normal = ToPoint<T>(result.normal);
-    Vec3d c0 = result.nearest, c1 = result.nearest, c2 = result.nearest;
+    nearest = MeshPointToPoint<T>(result.nearest);
+    normal = MeshPointToPoint<T>(result.normal);
+    dist::Vec3d c0 = result.nearest, c1 = result.nearest, c2 = result.nearest;
     // Without a face (no tree, or nothing within reach) the corners are the
     // reported nearest point.
     if (tree && mesh.is_valid(result.face))
         tree->triangle_points(result.face, c0, c1, c2);
-    p0 = ToPoint<T>(c0);
-    p1 = ToPoint<T>(c1);
-    p2 = ToPoint<T>(c2);
+    p0 = MeshPointToPoint<T>(c0);
+    p1 = MeshPointToPoint<T>(c1);
+    p2 = MeshPointToPoint<T>(c2);
     return T(result.distance);
 }
 

@@ -6,7 +6,7 @@ namespace dist {
 
 namespace {
 
-bool IsFinite(const Vec3d& v)
+bool IsFiniteCorner(const Vec3d& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -22,7 +22,7 @@ bool IsUsableFace(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2)
 {
     // A corner at infinity would make the face data NaN and every distance
     // to it meaningless.
-    if (!IsFinite(p0) || !IsFinite(p1) || !IsFinite(p2))
+    if (!IsFiniteCorner(p0) || !IsFiniteCorner(p1) || !IsFiniteCorner(p2))
         return false;
     if (!AwayFromZero((p1 - p0).norm()) || !AwayFromZero((p2 - p1).norm()) || !AwayFromZero((p2 - p0).norm()))
         return false;

@@ -8,7 +8,6 @@
 
 namespace OpenMeshUtils {
 
-using Point = cadcam::TPoint3d<double>;
 
 namespace {
 
@@ -132,10 +131,10 @@ void RemoveSpikes(BoundaryPolyLine& p, double tolerance)
     const bool closed = p.front() == p.back();
     std::size_t i = 0;
     while (i < p.size()) {
-        const Point& here = p[i];
-        const Point& prev = p[i == 0 ? p.size() - 1 : i - 1];
-        const Point& next = p[i + 1 == p.size() ? 0 : i + 1];
-        const Point toPrev = prev - here, toNext = next - here;
+        const cadcam::Point3d& here = p[i];
+        const cadcam::Point3d& prev = p[i == 0 ? p.size() - 1 : i - 1];
+        const cadcam::Point3d& next = p[i + 1 == p.size() ? 0 : i + 1];
+        const cadcam::Point3d toPrev = prev - here, toNext = next - here;
         const double d1 = toPrev.GetLength(), d2 = toNext.GetLength();
         const bool spike = d1 <= 1e-16 || d2 <= 1e-16
                            || ((tolerance > d1 || tolerance > d2) && Dot(toPrev / d1, toNext / d2) > -0.2588);
@@ -145,7 +144,7 @@ void RemoveSpikes(BoundaryPolyLine& p, double tolerance)
             ++i;
     }
     if (closed && !p.empty())
-        p.insert(p.begin(), Point(p.back()));
+        p.insert(p.begin(), cadcam::Point3d(p.back()));
 }
 
 void PostProcessBoundaryPolyLines(std::vector<BoundaryPolyLine> polylines, double tolerance, double firstTolerance,

@@ -8,7 +8,6 @@
 
 namespace OpenMeshUtils {
 
-using Point = cadcam::TPoint3d<double>;
 
 namespace {
 
@@ -19,7 +18,7 @@ struct Projection
     double t1, t2, minProj, maxProj, u1, u2;
 };
 
-Projection Project(const PatchSegment& s, const PatchSegment& o)
+Projection ProjectSegment(const PatchSegment& s, const PatchSegment& o)
 {
     Projection p;
     p.t1 = Dot(o.GetStart() - s.GetStart(), s.GetDirection());
@@ -36,10 +35,10 @@ Projection Project(const PatchSegment& s, const PatchSegment& o)
 template <typename Compare>
 bool AreClose(const PatchSegment& s, const PatchSegment& o, const Projection& p, double tol2, Compare within)
 {
-    const Point q1 = o.GetStart() + o.GetDirection() * p.u1;
-    const Point q2 = o.GetStart() + o.GetDirection() * p.u2;
-    const Point p1 = s.GetStart() + s.GetDirection() * p.t1;
-    const Point p2 = s.GetStart() + s.GetDirection() * p.t2;
+    const cadcam::Point3d q1 = o.GetStart() + o.GetDirection() * p.u1;
+    const cadcam::Point3d q2 = o.GetStart() + o.GetDirection() * p.u2;
+    const cadcam::Point3d p1 = s.GetStart() + s.GetDirection() * p.t1;
+    const cadcam::Point3d p2 = s.GetStart() + s.GetDirection() * p.t2;
     return (within((s.GetStart() - q1).Length2(), tol2) && within((s.GetEnd() - q2).Length2(), tol2))
            || (within((o.GetStart() - p1).Length2(), tol2) && within((o.GetEnd() - p2).Length2(), tol2));
 }
@@ -68,7 +67,7 @@ std::vector<BoundaryPolyLine> JoinChains(const std::vector<std::vector<PatchSegm
         double best = 1e308;
         std::size_t chosen = chains.size();
         bool forward = true;
-        const Point& last = current.back();
+        const cadcam::Point3d& last = current.back();
         for (std::size_t c = 0; c < chains.size(); ++c) {
             if (used[c])
                 continue;
@@ -132,7 +131,7 @@ void CleanAndClose(std::vector<BoundaryPolyLine>& polylines, double tolerance)
             sum += (line[i + 1] - line[i]).Length2();
         if (sum < tolerance * tolerance)
             continue;
-        line.push_back(Point(line.front()));
+        line.push_back(cadcam::Point3d(line.front()));
         kept.push_back(std::move(line));
     }
     polylines = std::move(kept);
@@ -198,9 +197,9 @@ void IntervalSet::Add(double lo, double hi, double eps)
     bounds = std::move(rebuilt);
 }
 
-PatchSegment::PatchSegment(const Point& start_, const Point& end_)
+PatchSegment::PatchSegment(const cadcam::Point3d& start_, const cadcam::Point3d& end_)
     : start(start_), end(end_), length((end_ - start_).GetLength()),
-      direction(length == 0 ? Point() : (end_ - start_) / length)
+      direction(length == 0 ? cadcam::Point3d() : (end_ - start_) / length)
 {
 }
 
@@ -220,7 +219,7 @@ void PatchSegment::AppendRemainingPieces(std::vector<PatchSegment>& out)
 
 bool RecordOverlap(const PatchSegment& s, const PatchSegment& o, IntervalSet& recorded, double tol2)
 {
-    const Projection p = Project(s, o);
+    const Projection p = ProjectSegment(s, o);
     if (p.maxProj <= 0 || s.GetLength() < p.minProj + 1e-12)
         return false;
     if (!AreClose(s, o, p, tol2, [](double d, double t) { return d <= t; }))
@@ -250,7 +249,7 @@ void SubtractOverlap(PatchSegment& s, PatchSegment& o, double tol2)
         return;
     if (s.GetFreeIntervals().IsEmpty())
         return;
-    const Projection p = Project(s, o);
+    const Projection p = ProjectSegment(s, o);
     if (p.maxProj <= 0 || s.GetLength() < p.minProj + 1e-12)
         return;
     if (!AreClose(s, o, p, tol2, [](double d, double t) { return d < t; }))
@@ -314,7 +313,7 @@ void MergeBoundaryPolyLines(const std::vector<BoundaryPolyLine>& input, double t
     cadcam::G3dBoundingBox<double> box;
     std::size_t pointCount = 0;
     for (const auto& line : input)
-        for (const Point& p : line) {
+        for (const cadcam::Point3d& p : line) {
             box.Enlarge(p);
             ++pointCount;
         }
@@ -374,7 +373,7 @@ void MergeBoundaryPolyLines(const std::vector<BoundaryPolyLine>& input, double t
     std::int64_t depth = CubeRootDepth(double(rest.size()));
     const auto size = [&](std::size_t k) { return segmentBox.GetMax()[k] - segmentBox.GetMin()[k]; };
     const auto inflateAxis = [&](std::size_t k, double by) {
-        Point d;
+        cadcam::Point3d d;
         d[k] = by;
         segmentBox.Inflate(d.GetX(), d.GetY(), d.GetZ());
     };

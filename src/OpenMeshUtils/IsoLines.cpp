@@ -11,8 +11,6 @@ namespace OpenMeshUtils {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
 // Every halving at least halves the interval; past this many the interval
 // is below any double's resolution.
 constexpr int maxCrossingSteps = 2100;
@@ -31,10 +29,10 @@ void TraceOne(const std::shared_ptr<cadcam::TMesh<double>>& mesh, const meshtool
 
 } // namespace
 
-Point FindLevelCrossing(const meshtools::LookupTriMesh& lookup, double level, const Point& a, double valueA,
-                        const Point& b, double valueB, double tolerance)
+cadcam::Point3d FindLevelCrossing(const meshtools::LookupTriMesh& lookup, double level, const cadcam::Point3d& a, double valueA,
+                        const cadcam::Point3d& b, double valueB, double tolerance)
 {
-    const Point dir = (b - a).Normalized();
+    const cadcam::Point3d dir = (b - a).Normalized();
     const double length = (b - a).GetLength();
     const bool increasing = valueB > valueA;
     // The signed distance changes by at most the distance travelled, so the

@@ -10,8 +10,6 @@ namespace OpenMeshUtils {
 
 namespace {
 
-using Point = OpenMesh::Vec3d;
-
 // The start face and every face reachable from it through the split info.
 std::set<OpenMesh::FaceHandle> CollectSplitFaces(const TrianglesSplitInfo& splitInfo, OpenMesh::FaceHandle start)
 {
@@ -33,14 +31,14 @@ std::set<OpenMesh::FaceHandle> CollectSplitFaces(const TrianglesSplitInfo& split
 }
 
 template <class MeshT>
-OpenMesh::FaceHandle ClosestFace(const MeshT& mesh, const std::set<OpenMesh::FaceHandle>& candidates, const Point& p)
+OpenMesh::FaceHandle ClosestFace(const MeshT& mesh, const std::set<OpenMesh::FaceHandle>& candidates, const OpenMesh::Vec3d& p)
 {
     if (candidates.size() == 1)
         return *candidates.begin();
     OpenMesh::FaceHandle best;
     double bestDistance = 0;
     for (auto face : candidates) {
-        Point closest;
+        OpenMesh::Vec3d closest;
         if (!mh::RegTriangle<MeshT>(mesh, face).ClosestPoint(p, closest))
             continue;
         const double d = (closest - p).sqrnorm();
@@ -55,9 +53,9 @@ OpenMesh::FaceHandle ClosestFace(const MeshT& mesh, const std::set<OpenMesh::Fac
 }
 
 template <class MeshT>
-Point FaceNormal(const MeshT& mesh, OpenMesh::FaceHandle face)
+OpenMesh::Vec3d MappedFaceNormal(const MeshT& mesh, OpenMesh::FaceHandle face)
 {
-    Point p[3];
+    OpenMesh::Vec3d p[3];
     int i = 0;
     for (auto v : mesh.fv_range(face)) {
         if (i == 3)
@@ -78,8 +76,8 @@ void CheckNormalsAcross(const MeshT& mesh, OpenMesh::HalfedgeHandle h)
     const auto opposite = mesh.opposite_halfedge_handle(h);
     if (mesh.is_boundary(opposite))
         throw std::logic_error("Opposite must not be the mesh boundary");
-    const Point n0 = FaceNormal(mesh, mesh.face_handle(h));
-    const Point n1 = FaceNormal(mesh, mesh.face_handle(opposite));
+    const OpenMesh::Vec3d n0 = MappedFaceNormal(mesh, mesh.face_handle(h));
+    const OpenMesh::Vec3d n1 = MappedFaceNormal(mesh, mesh.face_handle(opposite));
     if (OpenMesh::dot(n0, n1) < 0)
         throw std::runtime_error("why normal opposite");
 }
@@ -111,7 +109,7 @@ OpenMesh::VertexHandle InsertMappedPoint(double tolerance, const MappedPoint& ma
 {
     if (splitInfo.find(mapped.face) == splitInfo.end())
         throw std::logic_error("Triangle handle must be in triangles split info");
-    const Point& p = mapped.point;
+    const OpenMesh::Vec3d& p = mapped.point;
     const auto face = ClosestFace(mesh, CollectSplitFaces(splitInfo, mapped.face), p);
 
     for (auto v : mesh.fv_range(face))
@@ -122,16 +120,16 @@ OpenMesh::VertexHandle InsertMappedPoint(double tolerance, const MappedPoint& ma
     const std::size_t vertexCount = mesh.n_vertices();
 
     OpenMesh::HalfedgeHandle nearestHalfedge;
-    Point nearestPoint;
+    OpenMesh::Vec3d nearestPoint;
     double nearestDistance = 0;
     for (auto h : mesh.fh_range(face)) {
-        const Point& a = mesh.point(mesh.from_vertex_handle(h));
-        const Point& b = mesh.point(mesh.to_vertex_handle(h));
+        const OpenMesh::Vec3d& a = mesh.point(mesh.from_vertex_handle(h));
+        const OpenMesh::Vec3d& b = mesh.point(mesh.to_vertex_handle(h));
         if (a == b)
             throw std::logic_error("Invalid segment");
-        const Point ab = b - a;
+        const OpenMesh::Vec3d ab = b - a;
         const double t = std::clamp(OpenMesh::dot(p - a, ab) / OpenMesh::dot(ab, ab), 0.0, 1.0);
-        const Point onSegment = a + ab * t;
+        const OpenMesh::Vec3d onSegment = a + ab * t;
         const double d = (onSegment - p).norm();
         if (!nearestHalfedge.is_valid() || d < nearestDistance) {
             nearestHalfedge = h;
@@ -182,8 +180,7 @@ OpenMesh::VertexHandle InsertMappedPoint(double tolerance, const MappedPoint& ma
     return vertex;
 }
 
-using GeodesicMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
-template TrianglesSplitInfo MakeTrianglesSplitInfo(const GeodesicMesh&);
-template OpenMesh::VertexHandle InsertMappedPoint(double, const MappedPoint&, GeodesicMesh&, TrianglesSplitInfo&);
+template TrianglesSplitInfo MakeTrianglesSplitInfo(const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&);
+template OpenMesh::VertexHandle InsertMappedPoint(double, const MappedPoint&, OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, TrianglesSplitInfo&);
 
 } // namespace OpenMeshUtils

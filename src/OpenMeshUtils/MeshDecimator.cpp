@@ -15,7 +15,7 @@ namespace {
 constexpr double minError = static_cast<double>(1e-6f);
 constexpr double minNormalDot = static_cast<double>(0.6f);
 constexpr double tinyNormalComponent = static_cast<double>(1e-12f);
-constexpr double noDistance = static_cast<double>(3e38f);
+constexpr double kDecimatorNoDistance = static_cast<double>(3e38f);
 
 } // namespace
 
@@ -250,7 +250,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
             if (!accumulate)
                 for (auto& s : samples) {
                     s.face = OpenMesh::FaceHandle();
-                    s.squaredDistance = noDistance;
+                    s.squaredDistance = kDecimatorNoDistance;
                 }
             double e = 0;
             const bool ok = accumulate ? CheckPlaneDistances(v, c.halfedge, a, e) : CheckSampleDistances(v, c.halfedge, e);
@@ -328,12 +328,12 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
 void Decimator::CollectSamples(OpenMesh::VertexHandle v)
 {
     samples.clear();
-    samples.push_back({points[v.idx()], OpenMesh::FaceHandle(), noDistance});
+    samples.push_back({points[v.idx()], OpenMesh::FaceHandle(), kDecimatorNoDistance});
     for (auto f : mesh.vf_range(v)) {
         const auto& stored = faceSamplesOf[f];
         const std::size_t step = stored.size() > maxFaceSamples ? 2 : 1;
         for (std::size_t i = 0; i < stored.size(); i += step)
-            samples.push_back({stored[i], f, noDistance});
+            samples.push_back({stored[i], f, kDecimatorNoDistance});
     }
 }
 
@@ -347,7 +347,7 @@ bool Decimator::CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedg
     for (auto w : mesh.vv_range(r)) {
         const auto d = points[w.idx()] - pr;
         if (d.norm() > maxError)
-            samples.push_back({pr + d * 0.5, OpenMesh::FaceHandle(), noDistance});
+            samples.push_back({pr + d * 0.5, OpenMesh::FaceHandle(), kDecimatorNoDistance});
     }
     auto done = [this, kept](bool result) {
         samples.resize(kept);
@@ -396,7 +396,7 @@ void Decimator::DistributeError(OpenMesh::VertexHandle r, OpenMesh::VertexHandle
     const auto pr = points[r.idx()];
     const OpenMesh::Vec3d dir = points[k.idx()] - pr;
     const double length2 = OpenMesh::dot(dir, dir);
-    double low = noDistance;
+    double low = kDecimatorNoDistance;
     for (auto w : mesh.vv_range(r))
         low = std::min(low, OpenMesh::dot(dir, points[w.idx()] - pr));
     const double range = std::fabs(length2 - low);

@@ -11,11 +11,10 @@ namespace mh {
 
 namespace {
 
-constexpr double kTiny = 1e-16;
+constexpr double kSmoothTiny = 1e-16;
 
-using Vec3 = OpenMesh::Vec3d;
 
-bool Contains(const std::vector<OpenMesh::VertexHandle>& list, OpenMesh::VertexHandle v)
+bool SmoothContains(const std::vector<OpenMesh::VertexHandle>& list, OpenMesh::VertexHandle v)
 {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
@@ -54,13 +53,13 @@ void MeshSmoothT<MeshT>::Prepare()
     const std::size_t vertexCount = mesh->n_vertices();
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const OpenMesh::VertexHandle v{int(i)};
-        Vec3 n;
+        OpenMesh::Vec3d n;
         mesh->calc_vertex_normal_correct(v, n);
         mesh->set_normal(v, n);
     }
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const OpenMesh::VertexHandle v{int(i)};
-        Vec3 n = mesh->normal(v);
+        OpenMesh::Vec3d n = mesh->normal(v);
         if (n.sqrnorm() > epsilon)
             mesh->set_normal(v, n.normalize());
         const VertexData& record = mesh->property(field, v);
@@ -99,19 +98,19 @@ std::uint64_t MeshSmoothT<MeshT>::SmoothVertex(std::size_t index)
 {
     const OpenMesh::VertexHandle v{int(index)};
     VertexSmoothData& data = mesh->property(smoothDataHandle, v);
-    Vec3 sum(0, 0, 0);
+    OpenMesh::Vec3d sum(0, 0, 0);
     std::uint64_t count = 0;
     if (data.active && !data.fixed)
         count = mode == 0 ? NearestVertexScheme(v, sum) : RingScheme(v, sum);
-    const bool usable = mode == 0 ? sum.sqrnorm() > epsilon : sum.norm() > kTiny;
+    const bool usable = mode == 0 ? sum.sqrnorm() > epsilon : sum.norm() > kSmoothTiny;
     data.normal = usable ? sum.normalized() : mesh->normal(v);
     return count;
 }
 
 template <class MeshT>
-std::uint64_t MeshSmoothT<MeshT>::NearestVertexScheme(OpenMesh::VertexHandle v, Vec3& sum) const
+std::uint64_t MeshSmoothT<MeshT>::NearestVertexScheme(OpenMesh::VertexHandle v, OpenMesh::Vec3d& sum) const
 {
-    const Vec3 p = mesh->point(v);
+    const OpenMesh::Vec3d p = mesh->point(v);
     std::vector<OpenMesh::VertexHandle> visited{v};
     // One vertex per squared distance: an equally distant later vertex is
     // dropped.
@@ -127,7 +126,7 @@ std::uint64_t MeshSmoothT<MeshT>::NearestVertexScheme(OpenMesh::VertexHandle v, 
             continue;
         for (auto h : mesh->voh_range(c)) {
             const auto n = mesh->to_vertex_handle(h);
-            if (Contains(visited, n) || mesh->property(smoothDataHandle, n).fixed)
+            if (SmoothContains(visited, n) || mesh->property(smoothDataHandle, n).fixed)
                 continue;
             visited.push_back(n);
             const double s2 = (mesh->point(n) - p).sqrnorm();
@@ -139,9 +138,9 @@ std::uint64_t MeshSmoothT<MeshT>::NearestVertexScheme(OpenMesh::VertexHandle v, 
 }
 
 template <class MeshT>
-std::uint64_t MeshSmoothT<MeshT>::RingScheme(OpenMesh::VertexHandle v, Vec3& sum) const
+std::uint64_t MeshSmoothT<MeshT>::RingScheme(OpenMesh::VertexHandle v, OpenMesh::Vec3d& sum) const
 {
-    const Vec3 p = mesh->point(v);
+    const OpenMesh::Vec3d p = mesh->point(v);
     using Candidate = std::pair<double, int>;
     std::vector<OpenMesh::VertexHandle> visited{v};
     // Sorted so that the last element is the smallest.
@@ -158,7 +157,7 @@ std::uint64_t MeshSmoothT<MeshT>::RingScheme(OpenMesh::VertexHandle v, Vec3& sum
             const auto n = mesh->to_vertex_handle(h);
             const double x = (p - mesh->point(n)).norm();
             if (x <= distance) {
-                if (Contains(visited, n) || mesh->property(smoothDataHandle, n).fixed)
+                if (SmoothContains(visited, n) || mesh->property(smoothDataHandle, n).fixed)
                     continue;
                 const Candidate c{x, n.idx()};
                 auto at = candidates.end();
@@ -180,19 +179,19 @@ std::uint64_t MeshSmoothT<MeshT>::RingScheme(OpenMesh::VertexHandle v, Vec3& sum
         const auto h0 = mesh->halfedge_handle(e, 0);
         const auto a = mesh->to_vertex_handle(h0);
         const auto b = mesh->from_vertex_handle(h0);
-        const Vec3 pa = mesh->point(a);
-        const Vec3 pb = mesh->point(b);
+        const OpenMesh::Vec3d pa = mesh->point(a);
+        const OpenMesh::Vec3d pb = mesh->point(b);
         // Where the edge crosses the sphere of radius d/2 around p.
         const double A = (pb - pa).sqrnorm();
         const double B = OpenMesh::dot(pb - pa, pa - p);
         const double C = (pa - p).sqrnorm() - distance2 / 4;
         const auto inside = [](double s) { return s > 0 && s < 1; };
         double s = -1;
-        if (std::abs(A) <= kTiny) {
+        if (std::abs(A) <= kSmoothTiny) {
             s = -C / (2 * B);
         } else {
             const double discriminant = B * B - A * C;
-            if (std::abs(discriminant) <= kTiny) {
+            if (std::abs(discriminant) <= kSmoothTiny) {
                 s = -B / A;
             } else if (discriminant >= 0) {
                 const double root = std::sqrt(discriminant);
@@ -203,9 +202,9 @@ std::uint64_t MeshSmoothT<MeshT>::RingScheme(OpenMesh::VertexHandle v, Vec3& sum
         }
         if (!inside(s))
             continue;
-        const Vec3 x = pa + s * (pb - pa);
-        Vec3 n = (x - pa).norm() * mesh->normal(b) + (x - pb).norm() * mesh->normal(a);
-        if (!(n.norm() > kTiny))
+        const OpenMesh::Vec3d x = pa + s * (pb - pa);
+        OpenMesh::Vec3d n = (x - pa).norm() * mesh->normal(b) + (x - pb).norm() * mesh->normal(a);
+        if (!(n.norm() > kSmoothTiny))
             continue;
         sum += 0.5 * n.normalize();
         ++count;

@@ -10,7 +10,7 @@ namespace OpenMeshUtils {
 
 namespace {
 
-void Offset(const ClipperLib::Paths& in, ClipperLib::EndType end, double delta, ClipperLib::Paths& out)
+void CleanupOffset(const ClipperLib::Paths& in, ClipperLib::EndType end, double delta, ClipperLib::Paths& out)
 {
     ClipperLib::ClipperOffset offset(2.0, 0.25);
     offset.AddPaths(in, ClipperLib::jtSquare, end);
@@ -40,7 +40,7 @@ void CleanOutlinePaths(ClipperLib::Paths& closed, const ClipperLib::Paths& open,
     }
     if (!open.empty()) {
         ClipperLib::Paths strokes;
-        Offset(open, ClipperLib::etOpenRound, detail == 0 ? 2.0 : 1.0 + 0.2 * detail * scale, strokes);
+        CleanupOffset(open, ClipperLib::etOpenRound, detail == 0 ? 2.0 : 1.0 + 0.2 * detail * scale, strokes);
         closed.insert(closed.end(), strokes.begin(), strokes.end());
     }
     ClipperLib::SimplifyPolygons(closed, ClipperLib::pftPositive);
@@ -49,7 +49,7 @@ void CleanOutlinePaths(ClipperLib::Paths& closed, const ClipperLib::Paths& open,
 
     const double grow = (tolerance + 0.2 * detail) * scale;
     ClipperLib::Paths inflated;
-    Offset(closed, ClipperLib::etClosedPolygon, grow, inflated);
+    CleanupOffset(closed, ClipperLib::etClosedPolygon, grow, inflated);
     if (AreaSum(inflated) < AreaSum(closed)) {
         // The loops run against the expected orientation: keep them inside
         // their bounding rectangle before growing.
@@ -68,11 +68,11 @@ void CleanOutlinePaths(ClipperLib::Paths& closed, const ClipperLib::Paths& open,
         clipper.AddPath(rectangle, ClipperLib::ptClip, true);
         ClipperLib::Paths clipped;
         clipper.Execute(ClipperLib::ctIntersection, clipped, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        Offset(clipped, ClipperLib::etClosedPolygon, tolerance * scale, closed);
+        CleanupOffset(clipped, ClipperLib::etClosedPolygon, tolerance * scale, closed);
     } else {
         closed = std::move(inflated);
     }
-    Offset(closed, ClipperLib::etClosedPolygon, -grow, closed);
+    CleanupOffset(closed, ClipperLib::etClosedPolygon, -grow, closed);
 }
 
 void SimplifyOutlinePath(ClipperLib::Path& path, double scale, double detail)

@@ -13,11 +13,8 @@ namespace OpenMeshUtils::PathByPlane {
 
 namespace {
 
-using Point = OpenMesh::Vec3d;
-using OpenMesh::HalfedgeHandle;
-using OpenMesh::VertexHandle;
 
-bool Agree(const Point& a, const Point& b)
+bool PlaneAgree(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 {
     for (int k = 0; k < 3; ++k)
         if (std::abs(a[k] - b[k]) > 1e-6)
@@ -36,18 +33,18 @@ bool RanIntoLoop(const CrossingPath& path)
 {
     if (path.empty() || path.size() % 100 != 0)
         return false;
-    std::map<HalfedgeHandle, int> counts;
+    std::map<OpenMesh::HalfedgeHandle, int> counts;
     for (const PlaneCrossing& c : path)
         if (++counts[c.halfedge] >= 5)
             return true;
     return false;
 }
 
-std::optional<Point> SegmentCrossing(const SlicingPlane& plane, const Point& a, const Point& b)
+std::optional<OpenMesh::Vec3d> SegmentCrossing(const SlicingPlane& plane, const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 {
     if (plane.IsPositive(a) == plane.IsPositive(b))
         return std::nullopt;
-    const Point dir = b - a;
+    const OpenMesh::Vec3d dir = b - a;
     const double den = OpenMesh::dot(plane.normal, dir);
     if (den == 0)
         return (a + b) * 0.5;
@@ -57,7 +54,7 @@ std::optional<Point> SegmentCrossing(const SlicingPlane& plane, const Point& a, 
 }
 
 template <class MeshT>
-std::optional<PlaneCrossing> HalfedgeCrossing(const MeshT& mesh, const SlicingPlane& plane, HalfedgeHandle h)
+std::optional<PlaneCrossing> HalfedgeCrossing(const MeshT& mesh, const SlicingPlane& plane, OpenMesh::HalfedgeHandle h)
 {
     const auto point =
         SegmentCrossing(plane, mesh.point(mesh.to_vertex_handle(h)), mesh.point(mesh.from_vertex_handle(h)));
@@ -67,7 +64,7 @@ std::optional<PlaneCrossing> HalfedgeCrossing(const MeshT& mesh, const SlicingPl
 }
 
 template <class MeshT>
-std::optional<PlaneCrossing> TryNextCrossing(const MeshT& mesh, const SlicingPlane& plane, HalfedgeHandle h)
+std::optional<PlaneCrossing> TryNextCrossing(const MeshT& mesh, const SlicingPlane& plane, OpenMesh::HalfedgeHandle h)
 {
     const auto first = mesh.next_halfedge_handle(h);
     if (auto crossing = HalfedgeCrossing(mesh, plane, first))
@@ -78,7 +75,7 @@ std::optional<PlaneCrossing> TryNextCrossing(const MeshT& mesh, const SlicingPla
 const char* const noCrossing = "there must be intersection between the slicing plane and an edge!";
 
 template <class MeshT>
-PlaneCrossing NextCrossing(const MeshT& mesh, const SlicingPlane& plane, HalfedgeHandle h)
+PlaneCrossing NextCrossing(const MeshT& mesh, const SlicingPlane& plane, OpenMesh::HalfedgeHandle h)
 {
     if (auto crossing = TryNextCrossing(mesh, plane, h))
         return *crossing;
@@ -97,14 +94,14 @@ template <class MeshT>
 class PlaneWalk
 {
 public:
-    PlaneWalk(MeshT& mesh_, const SlicingPlane& plane_, double tolerance_, VertexHandle start_, VertexHandle end_)
+    PlaneWalk(MeshT& mesh_, const SlicingPlane& plane_, double tolerance_, OpenMesh::VertexHandle start_, OpenMesh::VertexHandle end_)
         : mesh(mesh_), plane(plane_), tolerance(tolerance_), start(start_), end(end_)
     {
     }
 
     VertexPath Run()
     {
-        const HalfedgeHandle h0 = mesh.halfedge_handle(start);
+        const OpenMesh::HalfedgeHandle h0 = mesh.halfedge_handle(start);
         left.push_back({mesh.point(start), h0});
         right.push_back({mesh.point(start), mesh.opposite_halfedge_handle(h0)});
         std::vector<PlaneCrossing> ring;
@@ -161,7 +158,7 @@ private:
     void CheckStartReachedAgain(const CrossingPath& path) const
     {
         const PlaneCrossing& last = path.back();
-        if (!Agree(last.point, mesh.point(start)))
+        if (!PlaneAgree(last.point, mesh.point(start)))
             return;
         if (mesh.from_vertex_handle(last.halfedge) == start || mesh.to_vertex_handle(last.halfedge) == start)
             throw PathByPlaneFailure("No solution found, because the start point has been reached again.");
@@ -174,7 +171,7 @@ private:
     VertexPath OneArrived(const CrossingPath& arrived, CrossingPath& other, const std::string& otherName)
     {
         const double arrivedLength = CrossingPathLength(arrived);
-        const Point endPoint = mesh.point(end);
+        const OpenMesh::Vec3d endPoint = mesh.point(end);
         if ((other.back().point - endPoint).norm() + CrossingPathLength(other) > arrivedLength)
             return Vertices(arrived);
         double current = CrossingPathLength(other);
@@ -184,7 +181,7 @@ private:
             current += LastStepLength(other);
             if (current > arrivedLength)
                 return Vertices(arrived);
-            if (Agree(other.back().point, endPoint))
+            if (PlaneAgree(other.back().point, endPoint))
                 return Vertices(other);
             // Zero-length steps (around a vertex in the plane) never add up.
             if (RanIntoLoop(other))
@@ -192,7 +189,7 @@ private:
         }
         if (!AtBoundary(other))
             throw PathByPlaneFailure("The last " + otherName + " path point must be on the boundary!");
-        const VertexHandle otherEnd = VertexAtCrossing(other.back(), plane, tolerance, mesh);
+        const OpenMesh::VertexHandle otherEnd = VertexAtCrossing(other.back(), plane, tolerance, mesh);
         if (!otherEnd.is_valid())
             throw PathByPlaneFailure(otherName + "PathEnd must be valid!");
         const VertexPath back = FindPathByPlane(end, otherEnd, plane, mesh, tolerance);
@@ -209,10 +206,10 @@ private:
     {
         if (mesh.is_boundary(end))
             return JoinAlongBoundary();
-        const VertexHandle leftEnd = VertexAtCrossing(left.back(), plane, tolerance, mesh);
+        const OpenMesh::VertexHandle leftEnd = VertexAtCrossing(left.back(), plane, tolerance, mesh);
         if (!leftEnd.is_valid())
             throw PathByPlaneFailure("leftPathEndVertex must be valid!");
-        const VertexHandle rightEnd = VertexAtCrossing(right.back(), plane, tolerance, mesh);
+        const OpenMesh::VertexHandle rightEnd = VertexAtCrossing(right.back(), plane, tolerance, mesh);
         if (!rightEnd.is_valid())
             throw PathByPlaneFailure("rightPathEndVertex must be valid!");
         const VertexPath path1 = FindPathByPlane(end, leftEnd, plane, mesh, tolerance);
@@ -248,10 +245,10 @@ private:
             throw PathByPlaneFailure("rightPath must not be empty!");
         if (!mesh.is_boundary(end))
             throw PathByPlaneFailure("target must be on the boundary!");
-        const VertexHandle leftStart = VertexAtCrossing(left.back(), plane, tolerance, mesh);
+        const OpenMesh::VertexHandle leftStart = VertexAtCrossing(left.back(), plane, tolerance, mesh);
         if (!leftStart.is_valid())
             throw PathByPlaneFailure("leftPathStart must be valid!");
-        const VertexHandle rightStart = VertexAtCrossing(right.back(), plane, tolerance, mesh);
+        const OpenMesh::VertexHandle rightStart = VertexAtCrossing(right.back(), plane, tolerance, mesh);
         if (!rightStart.is_valid())
             throw PathByPlaneFailure("rightPathStart must be valid!");
         const VertexPath toEndLeft = ShortestPathOnMeshBoundary(mesh, leftStart, end);
@@ -275,8 +272,8 @@ private:
     MeshT& mesh;
     const SlicingPlane& plane;
     double tolerance;
-    VertexHandle start;
-    VertexHandle end;
+    OpenMesh::VertexHandle start;
+    OpenMesh::VertexHandle end;
     CrossingPath left;
     CrossingPath right;
 };
@@ -305,21 +302,21 @@ template <class MeshT>
 OpenMesh::VertexHandle VertexAtCrossing(const PlaneCrossing& crossing, const SlicingPlane& plane, double tolerance,
                                         MeshT& mesh)
 {
-    const HalfedgeHandle h = crossing.halfedge;
+    const OpenMesh::HalfedgeHandle h = crossing.halfedge;
     const double snap = std::min(0.001 * mesh.calc_edge_length(h), tolerance);
     // An exact hit is the vertex whatever the tolerance: splitting an edge
     // at its own end would leave a zero-length edge.
-    for (const VertexHandle end : {mesh.to_vertex_handle(h), mesh.from_vertex_handle(h)}) {
+    for (const OpenMesh::VertexHandle end : {mesh.to_vertex_handle(h), mesh.from_vertex_handle(h)}) {
         const double d = (crossing.point - mesh.point(end)).norm();
         if (d < snap || d == 0)
             return end;
     }
-    const auto inPlane = [&](VertexHandle v) {
+    const auto inPlane = [&](OpenMesh::VertexHandle v) {
         return std::abs(OpenMesh::dot(mesh.point(v) - plane.point, plane.normal)) <= 1e-6;
     };
     if (inPlane(mesh.to_vertex_handle(h)) && inPlane(mesh.from_vertex_handle(h)))
-        return VertexHandle();
-    const VertexHandle vertex = mesh.add_vertex(crossing.point);
+        return OpenMesh::VertexHandle();
+    const OpenMesh::VertexHandle vertex = mesh.add_vertex(crossing.point);
     mesh.split(mesh.edge_handle(h), vertex);
     if (!vertex.is_valid())
         throw std::runtime_error("newVertex must be a valid vertex handle!");
@@ -331,7 +328,7 @@ VertexPath CrossingsToVertices(const CrossingPath& path, const SlicingPlane& pla
 {
     VertexPath vertices;
     for (const PlaneCrossing& crossing : path) {
-        const VertexHandle v = VertexAtCrossing(crossing, plane, tolerance, mesh);
+        const OpenMesh::VertexHandle v = VertexAtCrossing(crossing, plane, tolerance, mesh);
         if (v.is_valid() && (vertices.empty() || vertices.back() != v))
             vertices.push_back(v);
     }
@@ -339,7 +336,7 @@ VertexPath CrossingsToVertices(const CrossingPath& path, const SlicingPlane& pla
 }
 
 template <class MeshT>
-VertexPath FindPathByPlane(VertexHandle start, VertexHandle end, const SlicingPlane& plane, MeshT& mesh,
+VertexPath FindPathByPlane(OpenMesh::VertexHandle start, OpenMesh::VertexHandle end, const SlicingPlane& plane, MeshT& mesh,
                            double tolerance)
 {
     if (start == end)
@@ -362,12 +359,12 @@ VertexPath FindPathByPlane(VertexHandle start, VertexHandle end, const SlicingPl
 }
 
 template <class MeshT>
-bool GetPathByPlane(VertexHandle a, VertexHandle b, const OpenMesh::Vec3d& direction, MeshT& mesh, double tolerance,
+bool GetPathByPlane(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b, const OpenMesh::Vec3d& direction, MeshT& mesh, double tolerance,
                     VertexPath& path, double& length)
 {
     path.clear();
     length = 0;
-    const Point chord = (mesh.point(b) - mesh.point(a)).normalize();
+    const OpenMesh::Vec3d chord = (mesh.point(b) - mesh.point(a)).normalize();
     if (std::abs(std::abs(OpenMesh::dot(chord, direction)) - 1) <= 1e-12)
         throw std::runtime_error("Cannot build slicing plane");
     const SlicingPlane plane{mesh.point(a), OpenMesh::cross(chord, direction).normalize()};
@@ -384,12 +381,11 @@ bool GetPathByPlane(VertexHandle a, VertexHandle b, const OpenMesh::Vec3d& direc
     }
 }
 
-using GeodesicMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
-template bool GetPathByPlane(VertexHandle, VertexHandle, const OpenMesh::Vec3d&, GeodesicMesh&, double, VertexPath&,
+template bool GetPathByPlane(OpenMesh::VertexHandle, OpenMesh::VertexHandle, const OpenMesh::Vec3d&, OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, double, VertexPath&,
                              double&);
-template VertexPath FindPathByPlane(VertexHandle, VertexHandle, const SlicingPlane&, GeodesicMesh&, double);
-template VertexHandle VertexAtCrossing(const PlaneCrossing&, const SlicingPlane&, double, GeodesicMesh&);
-template VertexPath CrossingsToVertices(const CrossingPath&, const SlicingPlane&, double, GeodesicMesh&);
-template void StepCrossingPath(const SlicingPlane&, CrossingPath&, const GeodesicMesh&);
+template VertexPath FindPathByPlane(OpenMesh::VertexHandle, OpenMesh::VertexHandle, const SlicingPlane&, OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, double);
+template OpenMesh::VertexHandle VertexAtCrossing(const PlaneCrossing&, const SlicingPlane&, double, OpenMesh::TriMesh_ArrayKernelT<MyTraits>&);
+template VertexPath CrossingsToVertices(const CrossingPath&, const SlicingPlane&, double, OpenMesh::TriMesh_ArrayKernelT<MyTraits>&);
+template void StepCrossingPath(const SlicingPlane&, CrossingPath&, const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&);
 
 } // namespace OpenMeshUtils::PathByPlane

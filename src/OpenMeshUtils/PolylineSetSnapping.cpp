@@ -5,7 +5,6 @@
 
 namespace cadcam {
 
-using Point = TPoint3d<double>;
 
 namespace {
 
@@ -14,17 +13,17 @@ using ProjectionList = std::vector<PointProjection>;
 // The nearest point of the target set for every point of the polyline;
 // the first calculator wins a tie. A calculator without segments answers
 // nothing.
-ProjectionList Project(const G3dPolyLine<double>& polyline, const DistCalcSet& calculators)
+ProjectionList ProjectForSnapping(const G3dPolyLine<double>& polyline, const DistCalcSet& calculators)
 {
     ProjectionList list;
     list.reserve(polyline.GetPointCount());
-    for (const Point& p : polyline) {
+    for (const Point3d& p : polyline) {
         PointProjection best;
         for (std::size_t j = 0; j < calculators.size(); ++j) {
             DistCalcPolyLineOpt& calculator = *calculators[j];
             if (calculator.GetLineCount() == 0)
                 continue;
-            Point foot;
+            Point3d foot;
             double parameter = 0;
             std::uint64_t segment = 0;
             const double distance = calculator.CalcMinDistance(p, foot, parameter, segment);
@@ -50,10 +49,10 @@ bool Follows(const ProjectionList& list, double x)
     return near > list.size() / 2;
 }
 
-void Rebuild(G3dPolyLine<double>& polyline, const std::vector<Point>& points)
+void RebuildSnapped(G3dPolyLine<double>& polyline, const std::vector<Point3d>& points)
 {
     polyline.Clear();
-    for (const Point& p : points)
+    for (const Point3d& p : points)
         polyline.AddPoint(p);
 }
 
@@ -99,9 +98,9 @@ void RemoveRepeatedPoints(const SharedPolyLineSet& polylines)
         const auto& points = polyline->GetPoints();
         if (std::adjacent_find(points.begin(), points.end()) == points.end())
             continue;
-        std::vector<Point> kept(points.begin(), points.end());
+        std::vector<Point3d> kept(points.begin(), points.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-        Rebuild(*polyline, kept);
+        RebuildSnapped(*polyline, kept);
     }
 }
 
@@ -113,7 +112,7 @@ void SnapPolylinesOnto(const DistCalcSet& calculatorsOfTarget, bool filter, doub
     std::vector<ProjectionList> projections;
     projections.reserve(source.size());
     for (const SharedPolyLine& polyline : source)
-        projections.push_back(polyline ? Project(*polyline, calculatorsOfTarget) : ProjectionList{});
+        projections.push_back(polyline ? ProjectForSnapping(*polyline, calculatorsOfTarget) : ProjectionList{});
 
     if (filter) {
         SharedPolyLineSet kept;
@@ -140,7 +139,7 @@ void SnapPolylinesOnto(const DistCalcSet& calculatorsOfTarget, bool filter, doub
             continue;
         auto point = source[i]->begin();
         for (const PointProjection& projection : projections[i]) {
-            Point& p = *point++;
+            Point3d& p = *point++;
             if (!filter && !(projection.distance < x))
                 continue;
             // at(): calculators that do not match the target set throw.
@@ -165,8 +164,8 @@ void SnapPolylinesOnto(const DistCalcSet& calculatorsOfTarget, bool filter, doub
         std::stable_sort(list.begin(), list.end(), [](const PointInsertion& a, const PointInsertion& b) {
             return a.segment != b.segment ? a.segment < b.segment : a.parameter < b.parameter;
         });
-        const std::vector<Point> former(target[j]->begin(), target[j]->end());
-        std::vector<Point> rebuilt;
+        const std::vector<Point3d> former(target[j]->begin(), target[j]->end());
+        std::vector<Point3d> rebuilt;
         rebuilt.reserve(former.size() + list.size());
         std::size_t next = 0; // the first former vertex not yet taken
         for (const PointInsertion& insertion : list) {
@@ -175,7 +174,7 @@ void SnapPolylinesOnto(const DistCalcSet& calculatorsOfTarget, bool filter, doub
             rebuilt.push_back(insertion.point);
         }
         rebuilt.insert(rebuilt.end(), former.begin() + std::ptrdiff_t(next), former.end());
-        Rebuild(*target[j], rebuilt);
+        RebuildSnapped(*target[j], rebuilt);
     }
 
     RemoveRepeatedPoints(source);

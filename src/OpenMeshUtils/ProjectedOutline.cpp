@@ -18,12 +18,12 @@ const cadcam::TPoint2d<double>& Coord(const Coords& coords, OpenMesh::VertexHand
     return coords.at(static_cast<std::size_t>(v.idx()));
 }
 
-double Cross(const cadcam::TPoint2d<double>& a, const cadcam::TPoint2d<double>& b)
+double OutlineCross(const cadcam::TPoint2d<double>& a, const cadcam::TPoint2d<double>& b)
 {
     return a.GetX() * b.GetY() - b.GetX() * a.GetY();
 }
 
-double Dot(const cadcam::TPoint2d<double>& a, const cadcam::TPoint2d<double>& b)
+double OutlineDot(const cadcam::TPoint2d<double>& a, const cadcam::TPoint2d<double>& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY();
 }
@@ -90,7 +90,7 @@ std::vector<std::int8_t> ClassifyProjectedFaces(const TriMesh& mesh, const Coord
             return cadcam::TPoint2d<double>(std::floor(p.GetX() * scale), std::floor(p.GetY() * scale));
         };
         const auto g0 = grid(h0), g1 = grid(h1), g2 = grid(h2);
-        const double c = Cross(g1 - g0, g2 - g0);
+        const double c = OutlineCross(g1 - g0, g2 - g0);
         classes[static_cast<std::size_t>(f.idx())] = std::fabs(c) <= 1e-16 ? 2 : (c >= 0 ? 1 : 0);
     }
     return classes;
@@ -138,11 +138,11 @@ bool IsThinTriangle(const Coords& coords, double width, OpenMesh::VertexHandle a
 {
     auto pa = Coord(coords, a), pb = Coord(coords, b), pc = Coord(coords, c);
     // The possibly obtuse corner goes to the third place.
-    if (Dot(pc - pa, pb - pa) < 0)
+    if (OutlineDot(pc - pa, pb - pa) < 0)
         std::swap(pa, pc);
-    else if (Dot(pc - pb, pa - pb) < 0)
+    else if (OutlineDot(pc - pb, pa - pb) < 0)
         std::swap(pb, pc);
-    const double cr = Cross(pc - pa, pb - pa);
+    const double cr = OutlineCross(pc - pa, pb - pa);
     return cr * cr < width * width * (pb - pa).Length2();
 }
 

@@ -69,8 +69,7 @@ VertexPath ShortestPathOnMeshBoundary(const MeshT& mesh, OpenMesh::VertexHandle 
     return backward.length > forward.length ? forward.path : backward.path;
 }
 
-using GeodesicMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
-template VertexPath ShortestPathOnMeshBoundary(const GeodesicMesh&, OpenMesh::VertexHandle, OpenMesh::VertexHandle);
-template OpenMesh::HalfedgeHandle FindOutgoingBoundaryHalfedge(const GeodesicMesh&, OpenMesh::VertexHandle);
+template VertexPath ShortestPathOnMeshBoundary(const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, OpenMesh::VertexHandle, OpenMesh::VertexHandle);
+template OpenMesh::HalfedgeHandle FindOutgoingBoundaryHalfedge(const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, OpenMesh::VertexHandle);
 
 } // namespace OpenMeshUtils

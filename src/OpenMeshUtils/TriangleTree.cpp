@@ -207,9 +207,8 @@ std::shared_ptr<TriangleTree<MeshT>> MakeTriangleTree(const MeshT& mesh, int max
     return tree;
 }
 
-using GeodesicMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
-template class RegTriangle<GeodesicMesh>;
-template std::shared_ptr<TriangleTree<GeodesicMesh>> MakeTriangleTree(const GeodesicMesh&, int);
+template class RegTriangle<OpenMesh::TriMesh_ArrayKernelT<MyTraits>>;
+template std::shared_ptr<TriangleTree<OpenMesh::TriMesh_ArrayKernelT<MyTraits>>> MakeTriangleTree(const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, int);
 
 } // namespace mh
 
@@ -225,6 +224,6 @@ int CalcLevelForPointCount(const MeshT& mesh, std::uint64_t pointCount)
     return std::clamp(level, 10, 20);
 }
 
-template int CalcLevelForPointCount(const mh::GeodesicMesh&, std::uint64_t);
+template int CalcLevelForPointCount(const OpenMesh::TriMesh_ArrayKernelT<MyTraits>&, std::uint64_t);
 
 } // namespace OpenMeshUtils

@@ -12,7 +12,7 @@ namespace OpenMeshUtils {
 namespace {
 
 template <class MeshT>
-double Distance(const MeshT& mesh, OpenMesh::VertexHandle a, OpenMesh::VertexHandle b)
+double VertexDistance(const MeshT& mesh, OpenMesh::VertexHandle a, OpenMesh::VertexHandle b)
 {
     return (mesh.point(a) - mesh.point(b)).norm();
 }
@@ -51,7 +51,7 @@ VertexPath ShortestVertexPath(const MeshT& mesh, OpenMesh::VertexHandle start, O
         }
         for (auto h : mesh.voh_range(u)) {
             const auto v = mesh.to_vertex_handle(h);
-            const double nd = d + Distance(mesh, u, v);
+            const double nd = d + VertexDistance(mesh, u, v);
             const auto found = records.find(v);
             if (found == records.end()) {
                 records.emplace(v, Record{nd, u});
@@ -111,7 +111,7 @@ double VertexPathLength(const MeshT& mesh, const VertexPath& path, std::size_t f
         throw std::logic_error("Indexes are not within range");
     double length = 0;
     for (std::size_t k = first + 1; k <= last; ++k)
-        length += Distance(mesh, path[k - 1], path[k]);
+        length += VertexDistance(mesh, path[k - 1], path[k]);
     return length;
 }
 
@@ -153,5 +153,6 @@ void DeleteLoops(const MeshT& mesh, VertexPath& path)
 
 VERTEX_PATH_INSTANCES(OpenMesh::TriMesh_ArrayKernelT<MyTraits>)
 VERTEX_PATH_INSTANCES(OpenMesh::TriMesh_ArrayKernelT<MeshTraits>)
+#undef VERTEX_PATH_INSTANCES
 
 } // namespace OpenMeshUtils

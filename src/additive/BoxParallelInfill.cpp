@@ -16,7 +16,7 @@ constexpr double degreesToRadians = 0.017453292519943295;
 
 // The coordinate along the spacing direction.
 double Across(const cadcam::TPoint2d<double>& p, bool horizontal) { return horizontal ? p.GetY() : p.GetX(); }
-double Along(const cadcam::TPoint2d<double>& p, bool horizontal) { return horizontal ? p.GetX() : p.GetY(); }
+double AlongSweep(const cadcam::TPoint2d<double>& p, bool horizontal) { return horizontal ? p.GetX() : p.GetY(); }
 
 void CheckSpacing(const BoxParallelInfillParams& params)
 {
@@ -147,7 +147,7 @@ void OrientLines(Segments& lines, const BoxParallelInfillParams& params)
 {
     const bool h = params.m_horizontalFlg;
     for (Segment2d& s : lines)
-        if (Along(s.start, h) > Along(s.end, h))
+        if (AlongSweep(s.start, h) > AlongSweep(s.end, h))
             std::swap(s.start, s.end);
 }
 
@@ -160,7 +160,7 @@ void SortLines(Segments& lines, const BoxParallelInfillParams& params)
         const double pl = Across(l.start, h), pr = Across(r.start, h);
         if (pl != pr)
             return a ? pl < pr : pl > pr;
-        const double sl = Along(l.start, h), sr = Along(r.start, h);
+        const double sl = AlongSweep(l.start, h), sr = AlongSweep(r.start, h);
         return b ? sl < sr : sl > sr;
     });
     if (params.m_serpentineFlg)
@@ -190,7 +190,7 @@ void RemoveShortLines(Segments& lines, const BoxParallelInfillParams& params)
 {
     const bool h = params.m_horizontalFlg;
     std::erase_if(lines, [&](const Segment2d& s) {
-        return std::fabs(Along(s.end, h) - Along(s.start, h)) < params.m_minSegmentLength;
+        return std::fabs(AlongSweep(s.end, h) - AlongSweep(s.start, h)) < params.m_minSegmentLength;
     });
 }
 

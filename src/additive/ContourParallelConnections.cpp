@@ -12,7 +12,7 @@ namespace additive {
 
 namespace {
 
-double SquaredDistanceToSegment(const cadcam::TPoint2d<double>& p, const cadcam::TPoint2d<double>& a,
+double ConnectionSquaredDistanceToSegment(const cadcam::TPoint2d<double>& p, const cadcam::TPoint2d<double>& a,
                                 const cadcam::TPoint2d<double>& b)
 {
     double t = 0;
@@ -124,7 +124,7 @@ ParallelInfillContourParallelConnections::ChooseNearest(const Segments& segments
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (m_used[i])
             continue;
-        const double d = SquaredDistanceToSegment(m_currentPoint, segments[i].start, segments[i].end);
+        const double d = ConnectionSquaredDistanceToSegment(m_currentPoint, segments[i].start, segments[i].end);
         if (d < bestDistance) {
             bestDistance = d;
             best.index = i;
@@ -239,7 +239,7 @@ bool ParallelInfillContourParallelConnections::IsClear(const std::vector<cadcam:
             for (std::int64_t j = jLow; j <= jHigh; ++j)
                 for (std::int32_t at = m_grid.head[std::size_t(j * m_grid.nx + i)]; at >= 0;
                      at = m_grid.points[std::size_t(at)].next)
-                    if (SquaredDistanceToSegment(m_grid.points[std::size_t(at)].point, a, b) <= m_tolerance)
+                    if (ConnectionSquaredDistanceToSegment(m_grid.points[std::size_t(at)].point, a, b) <= m_tolerance)
                         return false;
         }
     }

@@ -68,7 +68,7 @@ bool Triangulate(std::vector<int> loop, std::vector<std::array<int, 3>>& out)
 
 // The six faces, each with its corners counter-clockwise seen from outside
 // the cube.
-std::array<std::array<int, 4>, 6> Faces()
+std::array<std::array<int, 4>, 6> kMarchingCubeFaces()
 {
     std::array<std::array<int, 4>, 6> faces{};
     int f = 0;
@@ -100,7 +100,7 @@ std::array<std::array<int, 4>, 6> Faces()
 Tables Generate()
 {
     Tables tables;
-    const auto faces = Faces();
+    const auto faces = kMarchingCubeFaces();
     for (int c = 0; c < 256; ++c) {
         auto below = [c](int corner) { return (c >> corner) & 1; };
         std::int32_t cut = 0;

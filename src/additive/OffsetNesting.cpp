@@ -11,13 +11,13 @@ namespace additive {
 
 namespace {
 
-using Polyline = cadcam::G2dPolyLine<double>;
+using NestingPolyline = cadcam::G2dPolyLine<double>;
 
 // For each polyline (flat index), the polylines whose start point lies
 // strictly inside it, and the reverse, both in flat order. A grid over the
 // boxes keeps the point tests to the polylines whose box holds the point:
 // the result is that of testing every pair.
-void FindContainment(const std::vector<const Polyline*>& polylines, std::vector<std::vector<std::size_t>>& containersOf,
+void FindContainment(const std::vector<const NestingPolyline*>& polylines, std::vector<std::vector<std::size_t>>& containersOf,
                      std::vector<std::vector<std::size_t>>& containedIn)
 {
     const std::size_t n = polylines.size();
@@ -78,7 +78,7 @@ void OffsetNesting::Compute(const std::vector<std::vector<cadcam::G2dPolyLine<do
     parents.assign(groupCount, {});
     children.assign(groupCount, {});
 
-    std::vector<const Polyline*> flat;
+    std::vector<const NestingPolyline*> flat;
     std::vector<PolylineId> ids;
     for (Index g = 0; g < groupCount; ++g) {
         const Index count = groups[g].size();
@@ -89,7 +89,7 @@ void OffsetNesting::Compute(const std::vector<std::vector<cadcam::G2dPolyLine<do
         parents[g].assign(count, none);
         children[g].assign(count, {});
         for (Index i = 0; i < count; ++i) {
-            const Polyline& polyline = groups[g][i];
+            const NestingPolyline& polyline = groups[g][i];
             if (polyline.IsEmpty())
                 throw std::logic_error("!polygonIt->IsEmpty()");
             clockwise[g][i] = additiveutils::IsClockwise(polyline);

@@ -105,7 +105,7 @@ void ResizeForFilling(std::vector<T>& v, std::size_t size)
     v.resize(size);
 }
 
-void CheckIndex(bool inRange)
+void CheckSdfIndex(bool inRange)
 {
     if (!inRange)
         throw std::logic_error("out of range");
@@ -174,20 +174,20 @@ void Grid::Init(const cadcam::G3dBoundingBox<double>& box, double offset)
 double Grid::GetValue(std::uint64_t i, std::uint64_t j, std::uint64_t k) const
 {
     const std::uint64_t index = Index(i, j, k);
-    CheckIndex(values && index < GetNodeCount());
+    CheckSdfIndex(values && index < GetNodeCount());
     return values[index];
 }
 
 void Grid::SetValue(std::uint64_t i, std::uint64_t j, std::uint64_t k, double value)
 {
     const std::uint64_t index = Index(i, j, k);
-    CheckIndex(values && index < GetNodeCount());
+    CheckSdfIndex(values && index < GetNodeCount());
     values[index] = value;
 }
 
 cadcam::TPoint3d<double> Grid::GetNodePosition(std::uint64_t i, std::uint64_t j, std::uint64_t k) const
 {
-    CheckIndex(i <= sizeX && j <= sizeY && k <= sizeZ);
+    CheckSdfIndex(i <= sizeX && j <= sizeY && k <= sizeZ);
     return {minX + double(i) * cellSize, minY + double(j) * cellSize, minZ + double(k) * cellSize};
 }
 
@@ -353,7 +353,7 @@ struct FieldFace
 };
 
 // A face's sphere, packed for a quick pass over many.
-struct FaceSphere
+struct SdfFaceSphere
 {
     double x, y, z, radius;
 };
@@ -373,7 +373,7 @@ dist::Vec3d FaceCentre(const dist::Vec3d* c)
     return (c[0] + c[1] + c[2]) * (1.0 / 3.0);
 }
 
-void MakeFieldFace(const dist::Vec3d* c, FieldFace& face, FaceSphere& sphere)
+void MakeFieldFace(const dist::Vec3d* c, FieldFace& face, SdfFaceSphere& sphere)
 {
     for (int k = 0; k < 3; ++k)
         face.corner[k] = c[k];
@@ -452,7 +452,7 @@ void SdfOffsetter::computeDistanceField()
         return;
     }
     std::vector<FieldFace> faces;
-    std::vector<FaceSphere> spheres;
+    std::vector<SdfFaceSphere> spheres;
     ResizeForFilling(faces, order.size());
     ResizeForFilling(spheres, order.size());
     ParallelFor(std::int64_t((order.size() + 4095) / 4096), threads, [&](std::int64_t part) {
@@ -536,7 +536,7 @@ void SdfOffsetter::computeDistanceField()
             const std::uint32_t b = slabBuckets[n];
             const FaceBucket& bucket = bucketList[b];
             const FieldFace* bucketFaces = faces.data() + bucket.first;
-            const FaceSphere* bucketSpheres = spheres.data() + bucket.first;
+            const SdfFaceSphere* bucketSpheres = spheres.data() + bucket.first;
             const std::uint64_t iEnd = std::min(bucketLayers[b].second + 1, i1);
             for (std::uint64_t i = std::max(bucketLayers[b].first, i0); i < iEnd; ++i) {
                 const double x = grid.minX + double(i) * h;
@@ -600,7 +600,7 @@ void SdfOffsetter::computeDistanceField()
                             const double entryReach = reach;
                             std::uint32_t count = 0;
                             for (std::uint32_t f = begin; f < end; ++f) {
-                                const FaceSphere& sphere = bucketSpheres[f];
+                                const SdfFaceSphere& sphere = bucketSpheres[f];
                                 const double sx = x - sphere.x, sy = y - sphere.y, sz = z - sphere.z;
                                 const double r = entryReach + sphere.radius;
                                 candidates[count] = f;
@@ -608,7 +608,7 @@ void SdfOffsetter::computeDistanceField()
                             }
                             for (std::uint32_t c = 0; c < count; ++c) {
                                 const FieldFace& face = bucketFaces[candidates[c]];
-                                const FaceSphere& sphere = bucketSpheres[candidates[c]];
+                                const SdfFaceSphere& sphere = bucketSpheres[candidates[c]];
                                 const dist::Vec3d v(x - sphere.x, y - sphere.y, z - sphere.z);
                                 const double v2 = v.sqrnorm(), r = reach + sphere.radius;
                                 if (v2 > r * r)

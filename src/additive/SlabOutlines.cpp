@@ -45,9 +45,7 @@ void CompactPoints(TMesh<double>& mesh)
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
-double Dot(const Point& a, const Point& b)
+double SlabDot(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY() + a.GetZ() * b.GetZ();
 }
@@ -60,7 +58,7 @@ void CutMeshByHalfSpace(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3
     const double lo = offset - tolerance, hi = offset + tolerance;
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
     auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
-    auto emit = [&](const Point& a, const Point& b, const Point& c, const Point& n) {
+    auto emit = [&](const cadcam::Point3d& a, const cadcam::Point3d& b, const cadcam::Point3d& c, const cadcam::Point3d& n) {
         const auto k = static_cast<std::uint32_t>(points->size());
         points->push_back(a);
         points->push_back(b);
@@ -68,13 +66,13 @@ void CutMeshByHalfSpace(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3
         triangles->emplace_back(k, k + 1, k + 2, n);
     };
     for (std::size_t t = 0; t < mesh.GetTriangleCount(); ++t) {
-        const Point q[3] = {mesh.GetTrianglePoint0(t), mesh.GetTrianglePoint1(t), mesh.GetTrianglePoint2(t)};
-        const Point n = mesh.GetTriangle(t).GetNormal();
+        const cadcam::Point3d q[3] = {mesh.GetTrianglePoint0(t), mesh.GetTrianglePoint1(t), mesh.GetTrianglePoint2(t)};
+        const cadcam::Point3d n = mesh.GetTriangle(t).GetNormal();
         double d[3];
         int side[3]; // -1 below, 0 in the band, 1 above
         int below = 0, above = 0;
         for (int k = 0; k < 3; ++k) {
-            d[k] = Dot(q[k], normal);
+            d[k] = SlabDot(q[k], normal);
             side[k] = d[k] < lo ? -1 : (d[k] >= hi ? 1 : 0);
             below += side[k] == -1;
             above += side[k] == 1;
@@ -98,7 +96,7 @@ void CutMeshByHalfSpace(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3
             while (side[b] != -1)
                 ++b;
             const int a1 = next(b), a2 = next(a1);
-            const Point r1 = cross(b, a1), r2 = cross(b, a2);
+            const cadcam::Point3d r1 = cross(b, a1), r2 = cross(b, a2);
             emit(r1, q[a1], q[a2], n);
             emit(q[a2], r2, r1, n);
         } else {
@@ -109,7 +107,7 @@ void CutMeshByHalfSpace(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3
             while (side[a] != 1)
                 ++a;
             const int m = 3 - a - b;
-            const Point r = cross(b, a);
+            const cadcam::Point3d r = cross(b, a);
             if (next(a) == b)
                 emit(q[a], r, q[m], n);
             else
@@ -125,8 +123,8 @@ void CutMeshSlab(const cadcam::TMesh<double>& mesh, double z1, double z2, double
 {
     if (z1 > z2)
         std::swap(z1, z2);
-    CutMeshByHalfSpace(mesh, Point(0, 0, 1), z1, tolerance, out);
-    CutMeshByHalfSpace(out, Point(0, 0, -1), -z2, tolerance, out);
+    CutMeshByHalfSpace(mesh, cadcam::Point3d(0, 0, 1), z1, tolerance, out);
+    CutMeshByHalfSpace(out, cadcam::Point3d(0, 0, -1), -z2, tolerance, out);
 }
 
 void GetProjectedOutlineOfTMesh(const cadcam::TMesh<double>& mesh, double tolerance,
@@ -143,7 +141,7 @@ void SelectDownFacingTriangles(const cadcam::TMesh<double>& mesh, double angle, 
 {
     auto selected = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
     for (const auto& triangle : *mesh.GetTriangles()) {
-        const Point n = triangle.GetNormal();
+        const cadcam::Point3d n = triangle.GetNormal();
         const double length = n.GetLength();
         const double nz = n.GetZ() / length;
         if (nz <= 0 && std::acos(-nz) < angle)

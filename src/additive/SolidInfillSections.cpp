@@ -9,7 +9,7 @@ namespace additive {
 
 namespace {
 
-bool HasOpenPolylines(const LayerContours& layers)
+bool HasOpenLayerPolylines(const LayerContours& layers)
 {
     for (const Polylines& layer : layers)
         if (clipperhelper::HasOpenPolylines(layer))
@@ -48,8 +48,8 @@ void SolidInfillSections::ComputeFromContours(const LayerContours& floorContours
                                               const LayerContours& roofContours, LayerContours& result) const
 {
     Require(floorContours.size() == roofContours.size(), "floorContours.size() == roofContours.size()");
-    Require(!HasOpenPolylines(floorContours), "!HasOpenPolylines(floorContours)");
-    Require(!HasOpenPolylines(roofContours), "!HasOpenPolylines(roofContours)");
+    Require(!HasOpenLayerPolylines(floorContours), "!HasOpenPolylines(floorContours)");
+    Require(!HasOpenLayerPolylines(roofContours), "!HasOpenPolylines(roofContours)");
     const std::size_t n = floorContours.size();
     // Each floor and roof is sectioned once, not once per layer it reaches.
     LayerContours floorSections(n), roofSections(n);

@@ -16,58 +16,54 @@ namespace cadcam {
 
 namespace {
 
-namespace bg = boost::geometry;
+using ClipBoostPoint = boost::geometry::model::d2::point_xy<double>;
+using BoostPolygon = boost::geometry::model::polygon<ClipBoostPoint>;
+using BoostRegion = boost::geometry::model::multi_polygon<BoostPolygon>;
+using BoostLineString = boost::geometry::model::linestring<ClipBoostPoint>;
+using BoostPieces = boost::geometry::model::multi_linestring<BoostLineString>;
+using BoostSegment = boost::geometry::model::segment<ClipBoostPoint>;
 
-using Point = TPoint2d<double>;
-using PolyLine = G2dPolyLine<double>;
-using BoostPoint = bg::model::d2::point_xy<double>;
-using BoostPolygon = bg::model::polygon<BoostPoint>;
-using BoostRegion = bg::model::multi_polygon<BoostPolygon>;
-using BoostLineString = bg::model::linestring<BoostPoint>;
-using BoostPieces = bg::model::multi_linestring<BoostLineString>;
-using BoostSegment = bg::model::segment<BoostPoint>;
+constexpr double clipPointTolerance = 1e-12;
 
-constexpr double pointTolerance = 1e-12;
-
-Point ToPoint(const BoostPoint& p)
+Point2d ClipToPoint(const ClipBoostPoint& p)
 {
     return {p.x(), p.y()};
 }
 
-BoostLineString ToLineString(const std::vector<Point>& points)
+BoostLineString ToLineString(const std::vector<Point2d>& points)
 {
     BoostLineString line;
-    for (const Point& p : points)
-        bg::append(line, BoostPoint(p.GetX(), p.GetY()));
+    for (const Point2d& p : points)
+        boost::geometry::append(line, ClipBoostPoint(p.GetX(), p.GetY()));
     return line;
 }
 
-bool SamePoint(const BoostPoint& a, const BoostPoint& b)
+bool ClipSamePoint(const ClipBoostPoint& a, const ClipBoostPoint& b)
 {
     return a.x() == b.x() && a.y() == b.y();
 }
 
-bool Near(const BoostPoint& a, const BoostPoint& b)
+bool ClipNear(const ClipBoostPoint& a, const ClipBoostPoint& b)
 {
-    return bg::distance(a, b) <= pointTolerance;
+    return boost::geometry::distance(a, b) <= clipPointTolerance;
 }
 
-bool NearSegment(const BoostPoint& p, const BoostLineString& line, std::size_t i)
+bool NearSegment(const ClipBoostPoint& p, const BoostLineString& line, std::size_t i)
 {
-    return bg::distance(p, BoostSegment(line[i], line[i + 1])) <= pointTolerance;
+    return boost::geometry::distance(p, BoostSegment(line[i], line[i + 1])) <= clipPointTolerance;
 }
 
 // The set of points enclosed by an odd number of contours.
-BoostRegion BuildContainment(const std::vector<PolyLine>& contours)
+BoostRegion BuildContainment(const std::vector<G2dPolyLine<double>>& contours)
 {
     BoostRegion boostContainment;
-    for (const PolyLine& contour : contours) {
+    for (const G2dPolyLine<double>& contour : contours) {
         BoostPolygon polygon;
-        for (const Point& p : contour)
-            bg::append(polygon.outer(), BoostPoint(p.GetX(), p.GetY()));
-        bg::correct(polygon);
+        for (const Point2d& p : contour)
+            boost::geometry::append(polygon.outer(), ClipBoostPoint(p.GetX(), p.GetY()));
+        boost::geometry::correct(polygon);
         BoostRegion next;
-        bg::sym_difference(polygon, boostContainment, next);
+        boost::geometry::sym_difference(polygon, boostContainment, next);
         boostContainment = std::move(next);
     }
     return boostContainment;
@@ -82,18 +78,18 @@ bool IsClippingPlausible(const BoostRegion& region, const BoostLineString& line,
         const BoostLineString& piece = pieces.front();
         if (piece.size() < 2)
             return true;
-        const BoostPoint middle((piece[0].x() + piece[1].x()) / 2, (piece[0].y() + piece[1].y()) / 2);
-        return !(bg::equals(piece, line)
-                 && (bg::distance(middle, region) > 0 || bg::distance(piece.front(), region) > pointTolerance));
+        const ClipBoostPoint middle((piece[0].x() + piece[1].x()) / 2, (piece[0].y() + piece[1].y()) / 2);
+        return !(boost::geometry::equals(piece, line)
+                 && (boost::geometry::distance(middle, region) > 0 || boost::geometry::distance(piece.front(), region) > clipPointTolerance));
     }
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
-        if (!pieces[i].empty() && !pieces[i + 1].empty() && Near(pieces[i].back(), pieces[i + 1].front()))
-            return bg::covered_by(pieces[i].front(), region);
+        if (!pieces[i].empty() && !pieces[i + 1].empty() && ClipNear(pieces[i].back(), pieces[i + 1].front()))
+            return boost::geometry::covered_by(pieces[i].front(), region);
     return true;
 }
 
-std::pair<std::size_t, std::size_t> FindFragmentIndices(const BoostLineString& line, const BoostPoint& start,
-                                                        const BoostPoint& end, std::size_t m)
+std::pair<std::size_t, std::size_t> FindFragmentIndices(const BoostLineString& line, const ClipBoostPoint& start,
+                                                        const ClipBoostPoint& end, std::size_t m)
 {
     const std::size_t n = line.size();
     if (n == 2)
@@ -115,31 +111,31 @@ std::pair<std::size_t, std::size_t> FindFragmentIndices(const BoostLineString& l
     return {startIdx, endIdx};
 }
 
-PolyLine BuildInsideFragment(const PolyLine& polyline, const BoostLineString& line, const BoostLineString& piece)
+G2dPolyLine<double> BuildInsideFragment(const G2dPolyLine<double>& polyline, const BoostLineString& line, const BoostLineString& piece)
 {
     if (piece.size() < 2)
         throw std::logic_error("cliped polyline must containe more then one point");
-    if (SamePoint(piece.front(), line.front()) && SamePoint(piece.back(), line.back()))
+    if (ClipSamePoint(piece.front(), line.front()) && ClipSamePoint(piece.back(), line.back()))
         return polyline;
     const auto [startIdxInsideFragment, endIdxInsideFragment] =
         FindFragmentIndices(line, piece.front(), piece.back(), piece.size());
-    PolyLine fragment;
-    fragment.AddPoint(ToPoint(piece.front()));
+    G2dPolyLine<double> fragment;
+    fragment.AddPoint(ClipToPoint(piece.front()));
     if (startIdxInsideFragment == endIdxInsideFragment)
         return fragment;
     for (std::size_t k = startIdxInsideFragment + 1; k < endIdxInsideFragment; ++k)
         fragment.AddPoint(polyline[k]);
-    fragment.AddPoint(ToPoint(piece.back()));
+    fragment.AddPoint(ClipToPoint(piece.back()));
     return fragment;
 }
 
 // Pieces that meet at a point are merged, leaving out the meeting point.
-void AppendFragment(std::vector<PolyLine>& list, const PolyLine& fragment, bool first)
+void AppendFragment(std::vector<G2dPolyLine<double>>& list, const G2dPolyLine<double>& fragment, bool first)
 {
     if (fragment.GetPointCount() < 2)
         return;
     if (!list.empty() && list.back().GetEndPoint() == fragment.GetStartPoint()) {
-        PolyLine& last = list.back();
+        G2dPolyLine<double>& last = list.back();
         if (!first)
             last.RemovePoint(last.GetPointCount() - 1);
         for (std::size_t k = 1; k < fragment.GetPointCount(); ++k)
@@ -151,30 +147,30 @@ void AppendFragment(std::vector<PolyLine>& list, const PolyLine& fragment, bool 
 
 // A closed polyline that starts inside the region ends in the piece that
 // also starts it.
-void JoinWrappedEnds(std::vector<PolyLine>& list)
+void JoinWrappedEnds(std::vector<G2dPolyLine<double>>& list)
 {
-    if (list.size() < 2 || !IsEqual(list.front().GetStartPoint(), list.back().GetEndPoint(), pointTolerance))
+    if (list.size() < 2 || !IsEqual(list.front().GetStartPoint(), list.back().GetEndPoint(), clipPointTolerance))
         return;
-    for (const Point& p : list.front())
+    for (const Point2d& p : list.front())
         list.back().AddPoint(p);
     list.erase(list.begin());
 }
 
-std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& polyline)
+std::vector<G2dPolyLine<double>> ClipPolyLine(const BoostRegion& region, const G2dPolyLine<double>& polyline)
 {
     if (polyline.GetPointCount() < 2)
         return {};
     const BoostLineString line = ToLineString(polyline.GetPoints());
     BoostPieces clippingResult;
-    bg::intersection(region, line, clippingResult);
+    boost::geometry::intersection(region, line, clippingResult);
     if (!IsClippingPlausible(region, line, clippingResult))
         return {};
     if (clippingResult.empty()) {
-        if (bg::within(line[1], region))
+        if (boost::geometry::within(line[1], region))
             return {polyline};
         return {};
     }
-    std::vector<PolyLine> list;
+    std::vector<G2dPolyLine<double>> list;
     for (std::size_t i = 0; i < clippingResult.size(); ++i)
         AppendFragment(list, BuildInsideFragment(polyline, line, clippingResult[i]), i == 0);
     JoinWrappedEnds(list);
@@ -183,13 +179,13 @@ std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& po
 
 } // namespace
 
-PolyLine BuildInsideFragment(const PolyLine& polyline, const std::vector<Point>& piece)
+G2dPolyLine<double> BuildInsideFragment(const G2dPolyLine<double>& polyline, const std::vector<Point2d>& piece)
 {
     return BuildInsideFragment(polyline, ToLineString(polyline.GetPoints()), ToLineString(piece));
 }
 
-std::vector<PolyLine> ClipPolyLinesByContainment(const std::vector<PolyLine>& containment,
-                                                 const std::vector<PolyLine>& polylines, double extension1,
+std::vector<G2dPolyLine<double>> ClipPolyLinesByContainment(const std::vector<G2dPolyLine<double>>& containment,
+                                                 const std::vector<G2dPolyLine<double>>& polylines, double extension1,
                                                  double extension2)
 {
     // Negative extensions mean none.
@@ -197,13 +193,13 @@ std::vector<PolyLine> ClipPolyLinesByContainment(const std::vector<PolyLine>& co
         throw std::runtime_error("todo");
     try {
         const BoostRegion region = BuildContainment(containment);
-        std::vector<PolyLine> output;
-        for (const PolyLine& polyline : polylines) {
-            std::vector<PolyLine> pieces = ClipPolyLine(region, polyline);
+        std::vector<G2dPolyLine<double>> output;
+        for (const G2dPolyLine<double>& polyline : polylines) {
+            std::vector<G2dPolyLine<double>> pieces = ClipPolyLine(region, polyline);
             std::move(pieces.begin(), pieces.end(), std::back_inserter(output));
         }
         return output;
-    } catch (const bg::exception& e) {
+    } catch (const boost::geometry::exception& e) {
         throw std::runtime_error(e.what());
     }
 }

@@ -11,13 +11,11 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint2d<double>;
-
 // Whether the horizontal ray from p towards +x crosses the edge a-b. An
 // edge counts a vertex on the ray only when that vertex is its upper end.
-bool RayCrossesEdge(const Point& p, const Point& a, const Point& b)
+bool RayCrossesEdge(const Point2d& p, const Point2d& a, const Point2d& b)
 {
-    const Point& upper = a.GetY() > b.GetY() ? a : b;
+    const Point2d& upper = a.GetY() > b.GetY() ? a : b;
     if (upper.GetY() == p.GetY())
         return upper.GetX() > p.GetX();
     if (upper.GetY() > p.GetY() && std::min(a.GetY(), b.GetY()) < p.GetY()) {
@@ -29,7 +27,7 @@ bool RayCrossesEdge(const Point& p, const Point& a, const Point& b)
 
 } // namespace
 
-int IsInsidePolyLine(const Point& point, const G2dPolyLine<double>& polygon, double tolerance)
+int IsInsidePolyLine(const Point2d& point, const G2dPolyLine<double>& polygon, double tolerance)
 {
     if (!polygon.IsClosed())
         throw std::logic_error("Open polylines not supported");
@@ -40,8 +38,8 @@ int IsInsidePolyLine(const Point& point, const G2dPolyLine<double>& polygon, dou
     const double px = point.GetX(), py = point.GetY();
     int count = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Point& a = polygon[i];
-        const Point& b = polygon[(i + 1) % n];
+        const Point2d& a = polygon[i];
+        const Point2d& b = polygon[(i + 1) % n];
         if ((a.GetY() < py - t && b.GetY() < py - t) || (a.GetY() > py + t && b.GetY() > py + t))
             continue;
         if (std::fabs(a.GetY() - b.GetY()) <= t) {
@@ -52,7 +50,7 @@ int IsInsidePolyLine(const Point& point, const G2dPolyLine<double>& polygon, dou
                 continue;
         } else {
             double parameter;
-            Point foot;
+            Point2d foot;
             if (ProjectPointOnSegment(point, a, b, parameter, foot) <= t * t)
                 return OnBoundary;
         }
@@ -81,11 +79,11 @@ bool IsPolygonInsidePolygon(const G2dPolyLine<double>& outer, const G2dPolyLine<
     bool touched = false;
     const auto strictlyInside = [](double t) { return t > 1e-12 && t < 1 - 1e-12; };
     for (std::size_t i = 0; i + 1 < inner.GetPointCount(); ++i) {
-        const Point &u = inner[i], &v = inner[i + 1];
+        const Point2d &u = inner[i], &v = inner[i + 1];
         if (IsIntersect::BoxesOverlapKind(G2dBoundingBox<double>::FromPoints(u, v), outerBox) == 0)
             return false;
         for (std::size_t j = 0; j + 1 < outer.GetPointCount(); ++j) {
-            const Point &w = outer[j], &z = outer[j + 1];
+            const Point2d &w = outer[j], &z = outer[j + 1];
             if (!IsIntersect::SegmentsIntersect(u, v, w, z))
                 continue;
             touched = true;
@@ -100,7 +98,7 @@ bool IsPolygonInsidePolygon(const G2dPolyLine<double>& outer, const G2dPolyLine<
     return true;
 }
 
-bool IsPointOnGeometry(const G2dGeometry<double>& geometry, const Point& point, double tolerance)
+bool IsPointOnGeometry(const G2dGeometry<double>& geometry, const Point2d& point, double tolerance)
 {
     const double d2 = MinSquaredDistance::Calculate(point, geometry);
     const double scale = std::max(std::fabs(point.GetX()), std::fabs(point.GetY()));

@@ -12,8 +12,6 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint2d<double>;
-
 bool IsRelativelyEqual(double a, double b, double t)
 {
     return std::fabs(a - b) <= t * std::fabs(a);
@@ -24,7 +22,7 @@ bool ChordCoversPoints(const G2dPolyLine<double>& poly, std::size_t k, std::size
 {
     for (std::size_t i = k; i < j; ++i) {
         double parameter;
-        Point foot;
+        Point2d foot;
         if (ProjectPointOnSegment(poly[i], poly[k], poly[j], parameter, foot) > t * t)
             return false;
     }
@@ -103,8 +101,8 @@ G2dPolyLine<double> SimplifyByChord(const G2dPolyLine<double>& poly, double t, b
     }
     if (!keepSeam && result.GetPointCount() > 2 && result.IsClosed()) {
         const std::size_t m = result.GetPointCount();
-        const Point startDir = result[1] - result[0];
-        const Point endDir = result[m - 1] - result[m - 2];
+        const Point2d startDir = result[1] - result[0];
+        const Point2d endDir = result[m - 1] - result[m - 2];
         const double dot = Dot(startDir, endDir);
         if (dot > 0 && IsRelativelyEqual(dot * dot, startDir.Length2() * endDir.Length2(), t)) {
             result.Erase(result.end() - 1);

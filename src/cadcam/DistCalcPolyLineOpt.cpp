@@ -18,17 +18,16 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint3d<double>;
-using Box = G3dBoundingBox<double>;
+using OptBox = G3dBoundingBox<double>;
 
 constexpr std::uint64_t ignoreMark = std::numeric_limits<std::uint64_t>::max();
 constexpr int treeDepth = 8;
-constexpr std::size_t leafSize = 5;
+constexpr std::size_t kOptLeafSize = 5;
 constexpr std::int32_t noChild = -1;
 // The single-precision value of 1e-6, kept as the grid has always used it.
 constexpr double inflation = 9.999999974752427e-7;
 
-int Outcode(const Point& p, const Box& box)
+int Outcode(const Point3d& p, const OptBox& box)
 {
     int code = 0;
     if (p.GetX() < box.GetMinX())
@@ -59,19 +58,19 @@ bool MayMeet(double p, double q, double lo, double hi)
     return std::max(p, q) >= lo && std::min(p, q) < hi;
 }
 
-Box OctantBox(const Box& box, int octant)
+OptBox OctantBox(const OptBox& box, int octant)
 {
-    const Point center = (box.GetMin() + box.GetMax()) * 0.5;
+    const Point3d center = (box.GetMin() + box.GetMax()) * 0.5;
     const auto half = [](double lo, double mid, double hi, bool upper) {
         return upper ? std::pair(mid, hi) : std::pair(lo, mid);
     };
     const auto [x0, x1] = half(box.GetMinX(), center.GetX(), box.GetMaxX(), octant & 1);
     const auto [y0, y1] = half(box.GetMinY(), center.GetY(), box.GetMaxY(), octant & 2);
     const auto [z0, z1] = half(box.GetMinZ(), center.GetZ(), box.GetMaxZ(), octant & 4);
-    return Box::FromPoints(Point(x0, y0, z0), Point(x1, y1, z1));
+    return OptBox::FromPoints(Point3d(x0, y0, z0), Point3d(x1, y1, z1));
 }
 
-inline double BoxDistance2(const Point& p, const Box& box)
+inline double BoxDistance2(const Point3d& p, const OptBox& box)
 {
     const auto axis = [](double v, double lo, double hi) {
         if (v <= lo)
@@ -88,7 +87,7 @@ inline double BoxDistance2(const Point& p, const Box& box)
 
 } // namespace
 
-bool SegmentIntersectsBox(const Point& p, const Point& q, const Box& box)
+bool SegmentIntersectsBox(const Point3d& p, const Point3d& q, const OptBox& box)
 {
     const int cp = Outcode(p, box), cq = Outcode(q, box);
     if (cp == 0 || cq == 0)
@@ -96,16 +95,16 @@ bool SegmentIntersectsBox(const Point& p, const Point& q, const Box& box)
     if (cp & cq)
         return false;
     const int f = cp ^ cq;
-    const Point d = q - p;
+    const Point3d d = q - p;
     // Against each plane that the segment crosses: x, then y, then z, each
     // hit checked on the other two axes in order.
     for (int axis = 0; axis < 3; ++axis) {
         const int lowBit = 1 << (2 * axis), highBit = lowBit << 1;
         if (!(f & (lowBit | highBit)))
             continue;
-        const Point s = d / d[axis];
+        const Point3d s = d / d[axis];
         const double plane = (f & lowBit) ? box.GetMin()[axis] : box.GetMax()[axis];
-        const Point hit = p + s * (plane - p[axis]);
+        const Point3d hit = p + s * (plane - p[axis]);
         const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
         if (InHalfOpen(hit[u], box.GetMin()[u], box.GetMax()[u]) && InHalfOpen(hit[v], box.GetMin()[v], box.GetMax()[v]))
             return true;
@@ -113,13 +112,13 @@ bool SegmentIntersectsBox(const Point& p, const Point& q, const Box& box)
     return false;
 }
 
-double PointBoxSquaredDistance(const Point& p, const Box& box)
+double PointBoxSquaredDistance(const Point3d& p, const OptBox& box)
 {
     return BoxDistance2(p, box);
 }
 
 std::shared_ptr<DistCalcPolyLineOpt::PolylineOctree>
-DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const Box& box,
+DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const OptBox& box,
                                            std::vector<std::uint64_t> indices, int depth, std::size_t leafSize)
 {
     if (indices.empty())
@@ -132,7 +131,7 @@ DistCalcPolyLineOpt::PolylineOctree::Build(const std::vector<Line>& lines, const
     if (depth != 0 && indices.size() > leafSize) {
         node->children.reserve(8);
         for (int octant = 0; octant < 8; ++octant) {
-            const Box sub = OctantBox(box, octant);
+            const OptBox sub = OctantBox(box, octant);
             std::vector<std::uint64_t> inside;
             for (std::uint64_t s : indices)
                 if (SegmentIntersectsBox(lines[s].GetStartPoint(), lines[s].GetEndPoint(), sub))
@@ -216,7 +215,7 @@ struct DistCalcPolyLineOpt::Index
     std::vector<Entry> entries;
     std::vector<std::int32_t> cellRoots;
     // The segments' end points in index order.
-    std::vector<std::array<Point, 2>> ends;
+    std::vector<std::array<Point3d, 2>> ends;
     // Bounds are widened by this much before they bound a query, so that
     // rounding in the foot point never lets them cut off a nearer segment.
     double boxSlack = 0;
@@ -270,7 +269,7 @@ public:
             segmentBounds.push_back(Of(p, q));
     }
 
-    std::int32_t Root(const Box& box, const IndexList& indices)
+    std::int32_t Root(const OptBox& box, const IndexList& indices)
     {
         if (indices.empty())
             return noChild;
@@ -280,7 +279,7 @@ public:
         return at;
     }
 
-    static Bounds Of(const Point& p, const Point& q)
+    static Bounds Of(const Point3d& p, const Point3d& q)
     {
         return {{Below(std::min(p.GetX(), q.GetX())), Below(std::min(p.GetY(), q.GetY())), Below(std::min(p.GetZ(), q.GetZ()))},
                 {Above(std::max(p.GetX(), q.GetX())), Above(std::max(p.GetY(), q.GetY())), Above(std::max(p.GetZ(), q.GetZ()))}};
@@ -296,9 +295,9 @@ private:
     }
 
     // Gives the node its bounds, from its entries or its children's.
-    void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
+    void Fill(std::int32_t at, const OptBox& box, const IndexList& indices, int depth)
     {
-        if (depth == 0 || indices.size() <= leafSize) {
+        if (depth == 0 || indices.size() <= kOptLeafSize) {
             if (indices.size() > std::numeric_limits<std::uint16_t>::max())
                 throw std::length_error("too many segments in one place");
             Bounds bounds = segmentBounds[indices.front()];
@@ -312,15 +311,15 @@ private:
             return;
         }
         std::array<IndexList, 8>& parts = octants[depth];
-        std::array<Box, 8> boxes;
+        std::array<OptBox, 8> boxes;
         for (int o = 0; o < 8; ++o) {
             parts[o].clear();
             boxes[o] = OctantBox(box, o);
         }
         const double cx = boxes[7].GetMinX(), cy = boxes[7].GetMinY(), cz = boxes[7].GetMinZ();
         for (std::uint32_t s : indices) {
-            const Point& p = lines[s].GetStartPoint();
-            const Point& q = lines[s].GetEndPoint();
+            const Point3d& p = lines[s].GetStartPoint();
+            const Point3d& q = lines[s].GetEndPoint();
             // The octants in the lower and upper halves of each axis.
             const unsigned x = (MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx) ? 0x55u : 0u)
                                | (MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX()) ? 0xaau : 0u);
@@ -365,7 +364,7 @@ void DistCalcPolyLineOpt::Init()
 {
     if (initDone)
         return;
-    Box grid = box;
+    OptBox grid = box;
     if (!grid.IsInitialized())
         for (const Line& line : lines) {
             grid.Enlarge(line.GetStartPoint());
@@ -383,28 +382,28 @@ void DistCalcPolyLineOpt::Init()
     ny = std::max(count(box.GetSizeY()), 1);
     nz = std::max(count(box.GetSizeZ()), 1);
     cellBoxes.clear();
-    const Point& m = box.GetMin();
+    const Point3d& m = box.GetMin();
     for (int iz = 0; iz < nz; ++iz)
         for (int iy = 0; iy < ny; ++iy)
             for (int ix = 0; ix < nx; ++ix) {
-                const Point lo(m.GetX() + ix * cellSize, m.GetY() + iy * cellSize, m.GetZ() + iz * cellSize);
-                const Point hi(m.GetX() + (ix + 1) * cellSize, m.GetY() + (iy + 1) * cellSize,
+                const Point3d lo(m.GetX() + ix * cellSize, m.GetY() + iy * cellSize, m.GetZ() + iz * cellSize);
+                const Point3d hi(m.GetX() + (ix + 1) * cellSize, m.GetY() + (iy + 1) * cellSize,
                                m.GetZ() + (iz + 1) * cellSize);
-                cellBoxes.push_back(Box::FromPoints(lo, hi));
+                cellBoxes.push_back(OptBox::FromPoints(lo, hi));
             }
     // Every segment goes to the cells it meets, in ascending order per cell;
     // only the cells its box overlaps are tested.
     std::vector<std::vector<std::uint32_t>> inside(cellBoxes.size());
     const int sizes[3] = {nx, ny, nz};
     for (std::uint32_t s = 0; s < lines.size(); ++s) {
-        const Point& p = lines[s].GetStartPoint();
-        const Point& q = lines[s].GetEndPoint();
+        const Point3d& p = lines[s].GetStartPoint();
+        const Point3d& q = lines[s].GetEndPoint();
         int from[3], to[3];
         for (int a = 0; a < 3; ++a) {
             from[a] = sizes[a];
             to[a] = -1;
             for (int i = 0; i < sizes[a]; ++i) {
-                const Box& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
+                const OptBox& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
                 if (MayMeet(p[a], q[a], cell.GetMin()[a], cell.GetMax()[a])) {
                     from[a] = std::min(from[a], i);
                     to[a] = i;
@@ -490,7 +489,7 @@ struct Cell
 // The state of one query: the best squared distance so far and its segment.
 struct DistCalcPolyLineOpt::Search
 {
-    const Point& q;
+    const Point3d& q;
     const Index& trees;
     const std::vector<std::uint64_t>& stamps;
     bool skipIgnored;
@@ -591,7 +590,7 @@ struct DistCalcPolyLineOpt::Search
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::uint32_t s = near[i];
                 double t;
-                Point foot;
+                Point3d foot;
                 const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
                 if (!foundSomething || d2 < best) {
                     foundSomething = true;
@@ -627,7 +626,7 @@ struct DistCalcPolyLineOpt::Search
     }
 };
 
-double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double& parameter, std::uint64_t& index)
+double DistCalcPolyLineOpt::CalcMinDistance(const Point3d& q, Point3d& foot, double& parameter, std::uint64_t& index)
 {
     CheckInitDone();
     GrowStamps();
@@ -662,7 +661,7 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
                     foundInShell = true;
                     const std::int32_t tree = trees->cellRoots[cellIndex];
                     if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds))) {
-                        const Box& cell = cellBoxes[cellIndex];
+                        const OptBox& cell = cellBoxes[cellIndex];
                         search.Visit(trees->nodes[tree], {{cell.GetMinX(), cell.GetMinY(), cell.GetMinZ()},
                                                           {cell.GetMaxX(), cell.GetMaxY(), cell.GetMaxZ()}});
                     }
@@ -682,9 +681,9 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
     return query.limit ? query.maxDistance : 0;
 }
 
-double DistCalcPolyLineOpt::GetDistance(const Point& q)
+double DistCalcPolyLineOpt::GetDistance(const Point3d& q)
 {
-    Point foot;
+    Point3d foot;
     double parameter;
     std::uint64_t index;
     return CalcMinDistance(q, foot, parameter, index);

@@ -21,7 +21,7 @@ bool In01(double t)
     return 0 <= t && t <= 1;
 }
 
-bool IsDegenerate(const G2dLine<double>& line)
+bool IsDegenerateSegment(const G2dLine<double>& line)
 {
     return std::fabs(line.GetLength()) <= 1e-16;
 }
@@ -108,7 +108,7 @@ bool IsPointOnPolyLine(const Point& p, const G2dPolyLine<double>& polyline)
 
 Intersections IntersectDegenerate(const G2dLine<double>& p, const G2dLine<double>& q)
 {
-    const bool pDegenerate = IsDegenerate(p), qDegenerate = IsDegenerate(q);
+    const bool pDegenerate = IsDegenerateSegment(p), qDegenerate = IsDegenerateSegment(q);
     if (pDegenerate && qDegenerate) {
         if (IsEqual(p.GetStartPoint(), q.GetStartPoint(), 1e-12))
             return {{0, 0, p.GetStartPoint()}};

@@ -33,7 +33,7 @@ TPoint3d<double> RoundPointToStep(const TPoint3d<double>& p, double step)
 
 namespace {
 
-constexpr std::uint32_t unassigned = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kUnassignedPoint = std::numeric_limits<std::uint32_t>::max();
 
 // Exact duplicates found by sorting rather than hashing, which is the
 // faster for large meshes: per point, the first of its equals in the
@@ -57,7 +57,7 @@ bool GroupExactDuplicates(const std::vector<TPoint3d<double>>& points, std::vect
             return p.GetY() < q.GetY();
         return p.GetZ() < q.GetZ();
     });
-    group.assign(points.size(), unassigned);
+    group.assign(points.size(), kUnassignedPoint);
     for (std::size_t i = 0; i < order.size(); ++i)
         group[order[i]] = i > 0 && points[order[i]] == points[order[i - 1]] ? group[order[i - 1]] : order[i];
     return true;
@@ -75,26 +75,26 @@ void MergeCoincidentPoints(TMesh<double>& mesh, double step)
     std::vector<std::uint32_t> group;
     if (step != 0 || !GroupExactDuplicates(points, group)) {
         // The first used point of those that round alike.
-        group.assign(points.size(), unassigned);
+        group.assign(points.size(), kUnassignedPoint);
         std::unordered_map<TPoint3d<double>, std::uint32_t, PointHash> firstOf;
         firstOf.reserve(points.size());
         for (const auto& triangle : triangles)
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t p = triangle.GetPointIndex(k);
-                if (group[p] == unassigned)
+                if (group[p] == kUnassignedPoint)
                     group[p] = firstOf.try_emplace(RoundPointToStep(points[p], step), p).first->second;
             }
     }
     // A group is numbered at the first use of any of its points, which lends
     // the group its coordinates.
-    std::vector<std::uint32_t> movedTo(points.size(), unassigned);
+    std::vector<std::uint32_t> movedTo(points.size(), kUnassignedPoint);
     std::vector<TPoint3d<double>> unique;
     unique.reserve(points.size());
     for (auto& triangle : triangles)
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
             const std::uint32_t g = group[p];
-            if (movedTo[g] == unassigned) {
+            if (movedTo[g] == kUnassignedPoint) {
                 movedTo[g] = static_cast<std::uint32_t>(unique.size());
                 unique.push_back(points[p]);
             }

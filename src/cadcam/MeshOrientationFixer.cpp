@@ -13,10 +13,9 @@ namespace {
 
 // Markers of the edge slots: no triangle, and "the second slot indexes a
 // list" (an edge that is not crossed).
-constexpr std::uint32_t noTriangle = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint32_t listEdge = noTriangle - 1;
+constexpr std::uint32_t kNoTriangle = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t listEdge = kNoTriangle - 1;
 
-using Point = TPoint3d<double>;
 
 // Whether the triangle's vertex order runs along the edge from its lower
 // to its higher vertex.
@@ -31,7 +30,7 @@ bool RunsAlong(const std::array<std::uint32_t, 3>& w, const std::array<std::uint
 MeshOrientationFixer::MeshOrientationFixer(bool removeDuplicates_, int orientationRule_, bool inward_,
                                            double foldAngle_)
     : removeDuplicates(removeDuplicates_), orientationRule(orientationRule_), inward(inward_), foldAngle(foldAngle_),
-      points(std::make_shared<std::vector<Point>>())
+      points(std::make_shared<std::vector<Point3d>>())
 {
 }
 
@@ -49,13 +48,13 @@ void MeshOrientationFixer::Reserve(std::size_t n)
         triangleKeys.Reserve(n);
 }
 
-void MeshOrientationFixer::AddTriangle(const Point& a, const Point& b, const Point& c)
+void MeshOrientationFixer::AddTriangle(const Point3d& a, const Point3d& b, const Point3d& c)
 {
     if (points->empty() && reservedTriangles > 0) {
         points->reserve(3 * reservedTriangles);
         pointIndex.Reserve(3 * reservedTriangles);
     }
-    auto weld = [&](const Point& p) {
+    auto weld = [&](const Point3d& p) {
         const auto [index, inserted] = pointIndex.FindOrInsert(
             PointHash()(p), [&](std::uint32_t i) { return (*points)[i] == p; },
             static_cast<std::uint32_t>(points->size()));
@@ -76,7 +75,7 @@ std::uint32_t MeshOrientationFixer::EdgeOf(std::uint32_t u, std::uint32_t v)
         static_cast<std::uint32_t>(edges.size()));
     if (inserted) {
         edges.push_back({low, high});
-        edgeTriangles.push_back({noTriangle, noTriangle});
+        edgeTriangles.push_back({kNoTriangle, kNoTriangle});
     }
     return index;
 }
@@ -104,9 +103,9 @@ void MeshOrientationFixer::AddTriangle(std::uint32_t a, std::uint32_t b, std::ui
 void MeshOrientationFixer::RegisterEdgeTriangle(std::uint32_t t, std::uint32_t e)
 {
     auto& slots = edgeTriangles[e];
-    if (slots[0] == noTriangle)
+    if (slots[0] == kNoTriangle)
         slots[0] = t;
-    else if (slots[1] == noTriangle)
+    else if (slots[1] == kNoTriangle)
         slots[1] = t;
     else if (slots[0] == listEdge)
         lists[slots[1]].push_back(t);
@@ -116,14 +115,14 @@ void MeshOrientationFixer::RegisterEdgeTriangle(std::uint32_t t, std::uint32_t e
     }
 }
 
-void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point>& pts)
+void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point3d>& pts)
 {
     if (foldAngle <= 0)
         return;
     const double c = std::cos(foldAngle);
     for (std::size_t e = 0; e < edges.size(); ++e) {
         auto& slots = edgeTriangles[e];
-        if (slots[0] == noTriangle || slots[0] == listEdge || slots[1] == noTriangle)
+        if (slots[0] == kNoTriangle || slots[0] == listEdge || slots[1] == kNoTriangle)
             continue;
         const auto [low, high] = edges[e];
         // The vertex of triangle t opposite this edge, found on another of
@@ -133,10 +132,10 @@ void MeshOrientationFixer::MarkFoldedEdges(const std::vector<Point>& pts)
             const Edge& other = edges[te[0] == e ? te[1] : te[0]];
             return other[0] != low && other[0] != high ? other[0] : other[1];
         };
-        const Point& a = pts[low];
-        const Point ab = pts[high] - a;
-        const Point n1 = Cross(ab, pts[opposite(slots[0])] - a);
-        const Point n2 = Cross(ab, pts[opposite(slots[1])] - a);
+        const Point3d& a = pts[low];
+        const Point3d ab = pts[high] - a;
+        const Point3d n1 = Cross(ab, pts[opposite(slots[0])] - a);
+        const Point3d n2 = Cross(ab, pts[opposite(slots[1])] - a);
         const double k = Dot(n1, n2);
         if (k > 0 && k * k >= n1.Length2() * n2.Length2() * c * c) {
             lists.push_back({slots[0], slots[1]});
@@ -168,7 +167,7 @@ void MeshOrientationFixer::ExcludeDuplicateTriangles(std::vector<char>& visited)
     }
 }
 
-void MeshOrientationFixer::Orient(const std::vector<Point>& pts, bool listPerComponent, bool& changed,
+void MeshOrientationFixer::Orient(const std::vector<Point3d>& pts, bool listPerComponent, bool& changed,
                                   std::vector<std::shared_ptr<TriangleList>>& components)
 {
     MarkFoldedEdges(pts);
@@ -223,10 +222,10 @@ void MeshOrientationFixer::Orient(const std::vector<Point>& pts, bool listPerCom
                     flipped = !flipped;
                 }
             }
-            const Point& p0 = pts[w[0]];
-            const Point& p1 = pts[w[1]];
-            const Point& p2 = pts[w[2]];
-            const Point& r = pts[0];
+            const Point3d& p0 = pts[w[0]];
+            const Point3d& p1 = pts[w[1]];
+            const Point3d& p2 = pts[w[2]];
+            const Point3d& r = pts[0];
             volume += Dot(p0 - r, Cross(p1 - r, p2 - r)) / 6;
             (flipped ? flippedArea : unflippedArea) += Cross(p1 - p0, p2 - p0).GetLength();
             list.emplace_back(w[0], w[1], w[2], Cross(p2 - p1, p0 - p1));
@@ -237,7 +236,7 @@ void MeshOrientationFixer::Orient(const std::vector<Point>& pts, bool listPerCom
                 if (slots[0] == listEdge)
                     continue;
                 for (std::uint32_t t : slots)
-                    if (t != noTriangle && !visited[t]) {
+                    if (t != kNoTriangle && !visited[t]) {
                         visited[t] = 1;
                         queue.push_back(t);
                     }
@@ -280,12 +279,12 @@ void FeedFixer(MeshOrientationFixer& fixer, const TMesh<double>& mesh)
     const auto& pts = *mesh.GetPoints();
     const auto& triangles = *mesh.GetTriangles();
     fixer.Reserve(triangles.size());
-    std::vector<std::uint32_t> firstOf(pts.size(), noTriangle);
+    std::vector<std::uint32_t> firstOf(pts.size(), kNoTriangle);
     IndexHashTable indexOf;
     indexOf.Reserve(pts.size());
     auto first = [&](std::uint32_t p) {
         std::uint32_t& known = firstOf[p];
-        if (known == noTriangle)
+        if (known == kNoTriangle)
             known = indexOf.FindOrInsert(PointHash()(pts[p]), [&](std::uint32_t q) { return pts[q] == pts[p]; }, p).first;
         return known;
     };

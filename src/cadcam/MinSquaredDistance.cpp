@@ -10,7 +10,7 @@ namespace cadcam {
 namespace {
 
 template <typename Point>
-double DistanceToLine(const Point& p, const Point& a, const Point& b, double& parameter, Point& foot)
+double MinDistanceToLine(const Point& p, const Point& a, const Point& b, double& parameter, Point& foot)
 {
     const Point d = b - a;
     const double length2 = Dot(d, d);
@@ -94,13 +94,13 @@ double ProjectPointOnSegment(const TPoint3d<double>& p, const TPoint3d<double>& 
 double DistancePointToLine(const TPoint2d<double>& p, const TPoint2d<double>& a, const TPoint2d<double>& b,
                            double& parameter, TPoint2d<double>& foot)
 {
-    return DistanceToLine(p, a, b, parameter, foot);
+    return MinDistanceToLine(p, a, b, parameter, foot);
 }
 
 double DistancePointToLine(const TPoint3d<double>& p, const TPoint3d<double>& a, const TPoint3d<double>& b,
                            double& parameter, TPoint3d<double>& foot)
 {
-    return DistanceToLine(p, a, b, parameter, foot);
+    return MinDistanceToLine(p, a, b, parameter, foot);
 }
 
 namespace MinSquaredDistance {

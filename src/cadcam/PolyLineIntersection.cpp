@@ -18,23 +18,22 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint2d<double>;
-using Line = G2dLine<double>;
-using PolyLines = std::vector<G2dPolyLine<double>>;
+using IntersectionLine = G2dLine<double>;
+using IntersectionPolyLines = std::vector<G2dPolyLine<double>>;
 
 // Sets larger than this go through the sweep.
 constexpr std::size_t pairwiseLimit = 54;
 
-std::vector<Line> CollectSegments(const G2dPolyLine<double>& polyline)
+std::vector<IntersectionLine> CollectSegments(const G2dPolyLine<double>& polyline)
 {
-    std::vector<Line> segments;
+    std::vector<IntersectionLine> segments;
     segments.reserve(polyline.GetSegmentCount());
     for (std::size_t i = 0; i + 1 < polyline.GetPointCount(); ++i)
         segments.emplace_back(polyline[i], polyline[i + 1]);
     return segments;
 }
 
-std::size_t CountSegments(const PolyLines& polylines)
+std::size_t CountSegments(const IntersectionPolyLines& polylines)
 {
     std::size_t count = 0;
     for (const auto& polyline : polylines)
@@ -42,7 +41,7 @@ std::size_t CountSegments(const PolyLines& polylines)
     return count;
 }
 
-void CheckLengthRatio(const PolyLines& polylines)
+void CheckLengthRatio(const IntersectionPolyLines& polylines)
 {
     if (CountSegments(polylines) <= 1)
         return;
@@ -60,7 +59,7 @@ void CheckLengthRatio(const PolyLines& polylines)
 // Every segment of every polyline is a line, so the sweep may run. A
 // polyline's segments are lines by their type, so the kind visitor would
 // count every one of them as a line: nothing needs visiting.
-bool AllSegmentsAreLines(const PolyLines&)
+bool AllSegmentsAreLines(const IntersectionPolyLines&)
 {
     static_assert(std::is_same_v<std::remove_cvref_t<decltype(*std::declval<G2dPolyLine<double>::SegmentIterator>())>,
                                  G2dLine<double>>);
@@ -69,7 +68,7 @@ bool AllSegmentsAreLines(const PolyLines&)
 
 bool HasSelfContact(const G2dPolyLine<double>& polyline)
 {
-    const std::vector<Line> s = CollectSegments(polyline);
+    const std::vector<IntersectionLine> s = CollectSegments(polyline);
     const std::size_t n = s.size();
     const bool closed = polyline.IsClosed();
     if (closed && TouchesInInterior(s[n - 1], s[0]))
@@ -91,8 +90,8 @@ bool HasSelfContact(const G2dPolyLine<double>& polyline)
 // the probes that look up a position.
 struct SweepEntry
 {
-    Point start;
-    Point end;
+    Point2d start;
+    Point2d end;
     long bornTime = 0;
     std::size_t polyline = 0;
     // Of a segment that is not vertical: its slope, for comparing heights
@@ -102,9 +101,9 @@ struct SweepEntry
 
 // Height of a segment at the x of the current event point; a vertical
 // segment is at the event's own height. The ends give their own y exactly.
-double HeightAt(const SweepEntry& segment, const Point& event)
+double HeightAt(const SweepEntry& segment, const Point2d& event)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     if (a.GetX() == b.GetX())
         return event.GetY();
     if (event.GetX() == a.GetX())
@@ -117,9 +116,9 @@ double HeightAt(const SweepEntry& segment, const Point& event)
 // The sign of the segment's height at the event's x, as HeightAt gives it,
 // minus y. Heights far apart are told by the slope; near ones, where
 // rounding could decide, by HeightAt itself.
-int CompareHeight(const SweepEntry& segment, const Point& event, double y)
+int CompareHeight(const SweepEntry& segment, const Point2d& event, double y)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     if (a.GetX() != b.GetX() && event.GetX() != a.GetX() && event.GetX() != b.GetX()) {
         const double term = (event.GetX() - a.GetX()) * segment.slope;
         const double height = a.GetY() + term;
@@ -137,7 +136,7 @@ int CompareHeight(const SweepEntry& segment, const Point& event, double y)
 class SweepOrder
 {
 public:
-    explicit SweepOrder(const Point* selfIntersectionEventPoint_) : event(selfIntersectionEventPoint_) {}
+    explicit SweepOrder(const Point2d* selfIntersectionEventPoint_) : event(selfIntersectionEventPoint_) {}
 
     bool operator()(const SweepEntry& a, const SweepEntry& b) const
     {
@@ -148,13 +147,13 @@ public:
     }
 
 private:
-    const Point* event;
+    const Point2d* event;
 };
 
 // Smaller x first; on equal x larger y first.
 struct EventOrder
 {
-    bool operator()(const Point& a, const Point& b) const
+    bool operator()(const Point2d& a, const Point2d& b) const
     {
         if (a.GetX() != b.GetX())
             return a.GetX() < b.GetX();
@@ -162,29 +161,29 @@ struct EventOrder
     }
 };
 
-bool ContainsPoint(const SweepEntry& segment, const Point& c)
+bool ContainsPoint(const SweepEntry& segment, const Point2d& c)
 {
-    const Point &a = segment.start, &b = segment.end;
+    const Point2d &a = segment.start, &b = segment.end;
     return Cross(b - a, c - a) == 0 && std::min(a.GetX(), b.GetX()) <= c.GetX()
            && c.GetX() <= std::max(a.GetX(), b.GetX()) && std::min(a.GetY(), b.GetY()) <= c.GetY()
            && c.GetY() <= std::max(a.GetY(), b.GetY());
 }
 
-SweepEntry Probe(const Point& c, double dy)
+SweepEntry Probe(const Point2d& c, double dy)
 {
-    return {Point(c.GetX() - 1, c.GetY() + dy), Point(c.GetX() + 1, c.GetY() + dy), -1, 0};
+    return {Point2d(c.GetX() - 1, c.GetY() + dy), Point2d(c.GetX() + 1, c.GetY() + dy), -1, 0};
 }
 
 // Segments whose boxes are apart cannot touch; most neighbours are.
 bool Touches(const SweepEntry& a, const SweepEntry& b)
 {
     return IsIntersect::SegmentBoxesOverlap(a.start, a.end, b.start, b.end)
-           && TouchesInInterior(Line(a.start, a.end), Line(b.start, b.end));
+           && TouchesInInterior(IntersectionLine(a.start, a.end), IntersectionLine(b.start, b.end));
 }
 
 } // namespace
 
-bool TouchesInInterior(const Line& a, const Line& b)
+bool TouchesInInterior(const IntersectionLine& a, const IntersectionLine& b)
 {
     const double lengthA = a.GetLength(), lengthB = b.GetLength();
     if (lengthA == 0 || lengthB == 0)
@@ -206,7 +205,7 @@ bool TouchesInInterior(const Line& a, const Line& b)
     return false;
 }
 
-bool HasIntersectionsPairwise(const PolyLines& polylines)
+bool HasIntersectionsPairwise(const IntersectionPolyLines& polylines)
 {
     for (const auto& polyline : polylines)
         if (polyline.GetSegmentCount() > 1 && HasSelfContact(polyline))
@@ -218,7 +217,7 @@ bool HasIntersectionsPairwise(const PolyLines& polylines)
     return false;
 }
 
-bool HasIntersectionsBySweep(const PolyLines& polylines)
+bool HasIntersectionsBySweep(const IntersectionPolyLines& polylines)
 {
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
     const std::size_t segmentCount = CountSegments(polylines);
@@ -228,11 +227,11 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // Whether segment i of polyline p runs against its polyline once
     // oriented.
     const auto reversedAt = [&polylines](std::size_t p, std::size_t i) {
-        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
+        const Point2d &a = polylines[p][i], &b = polylines[p][i + 1];
         return a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY());
     };
     const auto oriented = [&polylines](std::size_t p, std::size_t i, bool reversed) {
-        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
+        const Point2d &a = polylines[p][i], &b = polylines[p][i + 1];
         return reversed ? SweepEntry{b, a, 0, p} : SweepEntry{a, b, 0, p};
     };
     {
@@ -253,19 +252,19 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // instead of sorting the points.
     struct Run
     {
-        const Point* at;
-        const Point* last;
+        const Point2d* at;
+        const Point2d* last;
         std::uint32_t polyline;
         std::int32_t step;
     };
-    const auto pointOf = [](const Run& run) -> const Point& { return *run.at; };
+    const auto pointOf = [](const Run& run) -> const Point2d& { return *run.at; };
     std::vector<Run> queue;
     for (std::size_t p = 0; p < polylines.size(); ++p) {
         const auto& polyline = polylines[p];
         const std::size_t n = polyline.GetPointCount();
         if (n < 2)
             continue;
-        const Point* const points = &polyline[0];
+        const Point2d* const points = &polyline[0];
         const EventOrder precedes;
         for (std::size_t i = 0, j; i < n; i = j) {
             j = i + 1;
@@ -288,7 +287,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
         const EventOrder precedes;
         std::size_t i = 0;
         const Run moving = queue[0];
-        const Point& point = pointOf(moving);
+        const Point2d& point = pointOf(moving);
         while (true) {
             std::size_t child = 2 * i + 1;
             if (child >= n)
@@ -317,7 +316,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
             siftDown();
     };
 
-    Point selfIntersectionEventPoint;
+    Point2d selfIntersectionEventPoint;
     // The sweep status in sweep order, as slots of the entries; the slots
     // of segments that left are used again, so only the segments that the
     // sweep line crosses at once take room.
@@ -369,7 +368,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     // input: they keep the input's order.
     std::vector<std::pair<std::uint64_t, SweepEntry>> startP;
     while (!queue.empty()) {
-        const Point c = pointOf(queue.front());
+        const Point2d c = pointOf(queue.front());
         startP.clear();
         while (!queue.empty() && pointOf(queue.front()) == c) {
             std::uint32_t polyline, vertex;
@@ -455,7 +454,7 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     return false;
 }
 
-bool HasIntersections(const PolyLines& polylines)
+bool HasIntersections(const IntersectionPolyLines& polylines)
 {
     CheckLengthRatio(polylines);
     const bool onlyLines = AllSegmentsAreLines(polylines);
@@ -471,7 +470,7 @@ bool HasSelfIntersections(const G2dPolyLine<double>& polyline)
     return HasIntersections({polyline});
 }
 
-bool HasIntersectionsOrFolds(const PolyLines& polylines)
+bool HasIntersectionsOrFolds(const IntersectionPolyLines& polylines)
 {
     for (const auto& polyline : polylines)
         if (polyline.GetPointCount() == 3 && polyline.IsClosed())

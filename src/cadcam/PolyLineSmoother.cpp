@@ -13,14 +13,11 @@ namespace cadcam {
 
 namespace {
 
-using Point = PolyLineSmoother::Point;
-using Points = PolyLineSmoother::Points;
-using ExtendedPoint = geodesic::ExtendedPoint;
 using ExtendedPoints = PolyLineSmoother::ExtendedPoints;
 
-constexpr double degree = 0.017453292519943295;
+constexpr double kSmootherDegree = 0.017453292519943295;
 
-double Angle(const Point& u, const Point& v)
+double SmootherAngle(const Point3d& u, const Point3d& v)
 {
     const double lu = u.GetLength();
     const double lv = v.GetLength();
@@ -32,35 +29,35 @@ double Angle(const Point& u, const Point& v)
 // What the smoothing steps need of a point kind.
 struct PlainPoints
 {
-    using Element = Point;
+    using Element = Point3d;
 
-    static const Point& Position(const Point& p) { return p; }
-    static Point Blend(const Point& a, const Point& b, double t) { return a + (b - a) * t; }
-    static Point Midpoint(const Point& a, const Point& b) { return (a + b) * 0.5; }
-    static bool IsFlaggedCorner(const Point&) { return false; }
+    static const Point3d& Position(const Point3d& p) { return p; }
+    static Point3d Blend(const Point3d& a, const Point3d& b, double t) { return a + (b - a) * t; }
+    static Point3d Midpoint(const Point3d& a, const Point3d& b) { return (a + b) * 0.5; }
+    static bool IsFlaggedCorner(const Point3d&) { return false; }
     // A point that coincides with the last one is dropped.
-    static void Append(Points& points, const Point& p)
+    static void Append(PolyLineSmoother::Points& points, const Point3d& p)
     {
         if (points.empty() || !IsEqual(p, points.back(), DefaultPointTolerance()))
             points.push_back(p);
     }
-    static bool IsClosed(const Points& points) { return points.size() > 2 && points.front() == points.back(); }
+    static bool IsClosed(const PolyLineSmoother::Points& points) { return points.size() > 2 && points.front() == points.back(); }
 };
 
 struct DriveCurvePoints
 {
-    using Element = ExtendedPoint;
+    using Element = geodesic::ExtendedPoint;
 
-    static const Point& Position(const ExtendedPoint& p) { return p.GetTipPoint(); }
-    static ExtendedPoint Blend(const ExtendedPoint& a, const ExtendedPoint& b, double t)
+    static const Point3d& Position(const geodesic::ExtendedPoint& p) { return p.GetTipPoint(); }
+    static geodesic::ExtendedPoint Blend(const geodesic::ExtendedPoint& a, const geodesic::ExtendedPoint& b, double t)
     {
-        ExtendedPoint out;
-        ExtendedPoint::Blend(a, b, t, out);
+        geodesic::ExtendedPoint out;
+        geodesic::ExtendedPoint::Blend(a, b, t, out);
         return out;
     }
-    static ExtendedPoint Midpoint(const ExtendedPoint& a, const ExtendedPoint& b) { return Blend(a, b, 0.5); }
-    static bool IsFlaggedCorner(const ExtendedPoint& p) { return p.IsMarked() || p.IsSkipped(); }
-    static void Append(ExtendedPoints& points, const ExtendedPoint& p) { points.push_back(p); }
+    static geodesic::ExtendedPoint Midpoint(const geodesic::ExtendedPoint& a, const geodesic::ExtendedPoint& b) { return Blend(a, b, 0.5); }
+    static bool IsFlaggedCorner(const geodesic::ExtendedPoint& p) { return p.IsMarked() || p.IsSkipped(); }
+    static void Append(ExtendedPoints& points, const geodesic::ExtendedPoint& p) { points.push_back(p); }
     static bool IsClosed(const ExtendedPoints& points)
     {
         return points.size() > 2 && (points.front().GetTipPoint() - points.back().GetTipPoint()).GetLength() < 1e-16;
@@ -118,18 +115,18 @@ public:
         const Neighbours step(n, Traits::IsClosed(points));
         const List& pl = points;
         List newLine = points;
-        auto at = [&](std::size_t k) -> const Point& { return Traits::Position(pl[k]); };
+        auto at = [&](std::size_t k) -> const Point3d& { return Traits::Position(pl[k]); };
 
         for (std::size_t i = 0; i < n; ++i) {
             const auto p = step.Previous(i);
             const auto q = step.Next(i);
             if (!p || !q)
                 continue;
-            const Point& a = at(*p);
-            const Point& c = at(i);
-            const Point& e = at(*q);
-            const Point vecLeft = c - a;
-            const Point vecRight = e - c;
+            const Point3d& a = at(*p);
+            const Point3d& c = at(i);
+            const Point3d& e = at(*q);
+            const Point3d vecLeft = c - a;
+            const Point3d vecRight = e - c;
             if (vecLeft.GetLength() * vecRight.GetLength() < 1e-12)
                 continue;
 
@@ -137,7 +134,7 @@ public:
             if (!corner && !s.resample)
                 corner = vecLeft.GetLength() > s.baseLength || vecRight.GetLength() > s.baseLength;
             bool spike = false;
-            if (!corner && Angle(vecLeft, vecRight) > s.cornerAngle && n >= 5) {
+            if (!corner && SmootherAngle(vecLeft, vecRight) > s.cornerAngle && n >= 5) {
                 corner = true;
                 std::size_t leftIdx = *p;
                 std::size_t rightIdx = *q;
@@ -157,19 +154,19 @@ public:
 
                     // Stepping back from an index never leaves it without a
                     // successor, nor stepping on without a predecessor.
-                    const Point& l0 = at(leftIdx);
-                    const Point& l1 = at(*step.Next(leftIdx));
-                    const Point& l2 = at(*step.Next(*step.Next(leftIdx)));
-                    const Point& r0 = at(rightIdx);
-                    const Point& r1 = at(*step.Previous(rightIdx));
-                    const Point& r2 = at(*step.Previous(*step.Previous(rightIdx)));
+                    const Point3d& l0 = at(leftIdx);
+                    const Point3d& l1 = at(*step.Next(leftIdx));
+                    const Point3d& l2 = at(*step.Next(*step.Next(leftIdx)));
+                    const Point3d& r0 = at(rightIdx);
+                    const Point3d& r1 = at(*step.Previous(rightIdx));
+                    const Point3d& r2 = at(*step.Previous(*step.Previous(rightIdx)));
                     if (!isSpikeLeft)
-                        isSpikeLeft = (c - l1).GetLength() < s.spikeArmLength && Angle(l1 - l2, l0 - l1) > s.spikeArmAngle;
+                        isSpikeLeft = (c - l1).GetLength() < s.spikeArmLength && SmootherAngle(l1 - l2, l0 - l1) > s.spikeArmAngle;
                     if (!isSpikeRight)
                         isSpikeRight =
-                            (c - r1).GetLength() < s.spikeArmLength && Angle(r1 - r2, r0 - r1) > s.spikeArmAngle;
+                            (c - r1).GetLength() < s.spikeArmLength && SmootherAngle(r1 - r2, r0 - r1) > s.spikeArmAngle;
                     // The path leaves and rejoins in one direction.
-                    if (Angle(l1 - l0, r0 - r1) < s.straightAngle)
+                    if (SmootherAngle(l1 - l0, r0 - r1) < s.straightAngle)
                         isSpikeLeft = isSpikeRight = true;
                     if (isSpikeLeft && isSpikeRight) {
                         corner = false;
@@ -333,7 +330,7 @@ PolyLineSmoother::PolyLineSmoother(bool resample_, double baseLength_, double ma
     : resample(resample_),
       baseLength(baseLength_),
       spikeArmLength(3 * baseLength_),
-      cornerAngle((resample_ ? 45.0 : 36.0) * degree),
+      cornerAngle((resample_ ? 45.0 : 36.0) * kSmootherDegree),
       straightAngle(0.2617993877991494),
       spikeArmAngle(0.7853981633974483),
       maxShift(maxShift_),
@@ -359,7 +356,7 @@ void PolyLineSmoother::SmoothPolyLines(const std::vector<std::shared_ptr<G3dPoly
 
 void PolyLineSmoother::SmoothPolyLine(G3dPolyLine<double>& polyline) const
 {
-    Points points = polyline.GetPoints();
+    PolyLineSmoother::Points points = polyline.GetPoints();
     noDuplicates(points);
     if (Plain(*this).NeedsSmoothing(points)) {
         const std::vector<bool> corners = isPointCorner(points);
@@ -368,38 +365,38 @@ void PolyLineSmoother::SmoothPolyLine(G3dPolyLine<double>& polyline) const
         smoothSections(points, runs);
     }
     polyline.Clear();
-    for (const Point& p : points)
+    for (const Point3d& p : points)
         polyline.AddPoint(p);
 }
 
-void PolyLineSmoother::noDuplicates(Points& points) const
+void PolyLineSmoother::noDuplicates(PolyLineSmoother::Points& points) const
 {
     if (points.size() <= 1)
         return;
-    Points kept;
+    PolyLineSmoother::Points kept;
     kept.reserve(points.size());
-    for (const Point& p : points)
+    for (const Point3d& p : points)
         PlainPoints::Append(kept, p);
     points = std::move(kept);
 }
 
-std::vector<bool> PolyLineSmoother::isPointCorner(Points& points) const
+std::vector<bool> PolyLineSmoother::isPointCorner(PolyLineSmoother::Points& points) const
 {
     return Plain(*this).Corners(points);
 }
 
-std::vector<PolyLineSmoother::Run> PolyLineSmoother::sectionsToSample(const Points& points,
+std::vector<PolyLineSmoother::Run> PolyLineSmoother::sectionsToSample(const PolyLineSmoother::Points& points,
                                                                       const std::vector<bool>& corners) const
 {
     return Plain(*this).Sections(points, corners);
 }
 
-void PolyLineSmoother::sampledPoints(Points& points, std::vector<Run>& runs) const
+void PolyLineSmoother::sampledPoints(PolyLineSmoother::Points& points, std::vector<Run>& runs) const
 {
     Plain(*this).Sample(points, runs);
 }
 
-void PolyLineSmoother::smoothSections(Points& points, const std::vector<Run>& runs) const
+void PolyLineSmoother::smoothSections(PolyLineSmoother::Points& points, const std::vector<Run>& runs) const
 {
     Plain::Midpoints(points, runs);
 }
@@ -449,7 +446,7 @@ void PolyLineSmoother::noDuplicates(ExtendedPoints& points) const
     kept.reserve(points.size());
     kept.push_back(points.front());
     for (std::size_t k = 1; k < points.size(); ++k) {
-        const ExtendedPoint& p = points[k];
+        const geodesic::ExtendedPoint& p = points[k];
         if ((p.GetTipPoint() - points[k - 1].GetTipPoint()).GetLength() > 0.001)
             kept.push_back(p);
         else if (p.IsMarked() || p.IsSkipped())
@@ -466,7 +463,7 @@ std::vector<bool> PolyLineSmoother::isPointCorner(ExtendedPoints& points) const
 
 void PolyLineSmoother::normalizeNormals(ExtendedPoints& points)
 {
-    for (ExtendedPoint& p : points)
+    for (geodesic::ExtendedPoint& p : points)
         if (p.GetNormal().GetLength() > 1e-16)
             p.SetNormal(p.GetNormal().Normalized());
 }

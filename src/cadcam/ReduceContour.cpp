@@ -13,59 +13,57 @@ namespace cadcam {
 
 namespace {
 
-using Point = TPoint2d<double>;
-using PolyLine = G2dPolyLine<double>;
-using PolyLinePtr = std::shared_ptr<PolyLine>;
+using PolyLinePtr = std::shared_ptr<G2dPolyLine<double>>;
 
 // Comparisons with an absolute slack.
-constexpr double slack = 1e-12;
-bool Greater(double a, double b) { return a > b + slack; }
-bool Less(double a, double b) { return a < b - slack; }
-bool LessOrEqual(double a, double b) { return a <= b + slack; }
-bool GreaterOrEqual(double a, double b) { return a >= b - slack; }
-bool IsZero(double a) { return std::fabs(a) <= slack; }
+constexpr double kReduceSlack = 1e-12;
+bool Greater(double a, double b) { return a > b + kReduceSlack; }
+bool Less(double a, double b) { return a < b - kReduceSlack; }
+bool LessOrEqual(double a, double b) { return a <= b + kReduceSlack; }
+bool GreaterOrEqual(double a, double b) { return a >= b - kReduceSlack; }
+bool ReduceIsZero(double a) { return std::fabs(a) <= kReduceSlack; }
 
 int Sign(double x)
 {
     return (x > 0) - (x < 0);
 }
 
-Point Unit(const Point& v)
+Point2d Unit(const Point2d& v)
 {
     if (v.GetX() == 0 && v.GetY() == 0)
         throw std::logic_error("CANNOT_NORMALIZE_NULL_VEC");
     return v * (1 / v.GetLength());
 }
 
-Point Middle(const Point& a, const Point& b)
+Point2d Middle(const Point2d& a, const Point2d& b)
 {
     return (a + b) * 0.5;
 }
 
 // Counterclockwise by asin(s).
-Point Rotate(const Point& v, double s)
+Point2d ReduceRotate(const Point2d& v, double s)
 {
     const double c = std::sqrt(1 - s * s);
     return {v.GetX() * c - v.GetY() * s, v.GetX() * s + v.GetY() * c};
 }
 
-double DistanceToSegment(const Point& p, const Point& a, const Point& b)
+double DistanceToSegment(const Point2d& p, const Point2d& a, const Point2d& b)
 {
     return std::sqrt(MinSquaredDistance::Calculate(p, G2dLine<double>(a, b)));
 }
 
 // The directions from the apex counterclockwise from ray1 to ray2.
-struct Angle
+struct ReduceAngle
 {
-    Point apex;
-    Point ray1;
-    Point ray2;
+    Point2d apex;
+    Point2d ray1;
+    Point2d ray2;
 };
 
 struct Chord
 {
-    Point first{1e308, 1e308};
-    Point second{1e308, 1e308};
+    Point2d first{1e308, 1e308};
+    Point2d second{1e308, 1e308};
 
     bool IsValid() const { return first.GetX() != 1e308 || first.GetY() != 1e308; }
 };
@@ -76,36 +74,36 @@ struct SegmentPair
     Chord chord2;
 };
 
-Angle AngleFromRay(const Point& apex, const Point& d, double s)
+ReduceAngle AngleFromRay(const Point2d& apex, const Point2d& d, double s)
 {
-    Angle angle{apex, Rotate(d, s), Rotate(d, -s)};
+    ReduceAngle angle{apex, ReduceRotate(d, s), ReduceRotate(d, -s)};
     if (Less(Cross(angle.ray1, angle.ray2), 0))
         std::swap(angle.ray1, angle.ray2);
     return angle;
 }
 
-bool IsOnRay(const Point& ray, const Point& v)
+bool IsOnRay(const Point2d& ray, const Point2d& v)
 {
-    return IsZero(Cross(ray, v)) && GreaterOrEqual(Dot(ray, v), 0);
+    return ReduceIsZero(Cross(ray, v)) && GreaterOrEqual(Dot(ray, v), 0);
 }
 
-bool IsPointInAngle(const Angle& angle, const Point& p)
+bool IsPointInAngle(const ReduceAngle& angle, const Point2d& p)
 {
-    const Point v = p - angle.apex;
+    const Point2d v = p - angle.apex;
     if (Greater(Cross(angle.ray1, v), 0) && Less(Cross(angle.ray2, v), 0))
         return true;
     return IsOnRay(angle.ray1, v) || IsOnRay(angle.ray2, v);
 }
 
 // Narrows the angle to the directions that pass within r of p.
-void ShrinkAngle(Angle& angle, const Point& p, double r, bool& totallyShrinked)
+void ShrinkAngle(ReduceAngle& angle, const Point2d& p, double r, bool& totallyShrinked)
 {
     totallyShrinked = false;
-    const Point v = p - angle.apex;
+    const Point2d v = p - angle.apex;
     const double length = v.GetLength();
     if (LessOrEqual(length, r))
         return;
-    const Angle pointCone = AngleFromRay(angle.apex, v, std::min(r / length, 1.0));
+    const ReduceAngle pointCone = AngleFromRay(angle.apex, v, std::min(r / length, 1.0));
     const bool a = IsPointInAngle(pointCone, angle.apex + angle.ray1);
     const bool b = IsPointInAngle(pointCone, angle.apex + angle.ray2);
     if (a && b)
@@ -126,41 +124,41 @@ void ShrinkAngle(Angle& angle, const Point& p, double r, bool& totallyShrinked)
 
 // The part of the ray from base that lies in the circle of radius r around
 // center; invalid when the ray misses it.
-Chord RayCircleChord(const Point& base, const Point& ray, const Point& center, double r)
+Chord RayCircleChord(const Point2d& base, const Point2d& ray, const Point2d& center, double r)
 {
     if (ray.Length2() == 0)
         throw std::logic_error("Can't use zero length crossing ray");
-    const Point q = center - base;
+    const Point2d q = center - base;
     const double qLength = q.GetLength();
     if (qLength < r)
         return {base, base + Unit(ray) * r};
     const double dist = std::fabs(Cross(q, ray)) / ray.GetLength();
     if (Greater(dist, r))
         return {};
-    if (IsZero(dist)) {
-        const Point u = Unit(q);
+    if (ReduceIsZero(dist)) {
+        const Point2d u = Unit(q);
         return {base + u * (qLength - r), base + u * (qLength + r)};
     }
-    Point perp(-ray.GetY(), ray.GetX());
+    Point2d perp(-ray.GetY(), ray.GetX());
     if (Sign(Cross(q + perp, q)) != Sign(Cross(ray, q)))
         perp = perp.Negate();
     perp = perp * (dist / perp.GetLength());
-    const Point foot = q + perp;
+    const Point2d foot = q + perp;
     const double footLength = foot.GetLength();
-    if (IsZero(footLength))
+    if (ReduceIsZero(footLength))
         return {};
     const double h = std::sqrt(std::max(r * r - dist * dist, 0.0));
-    const Point u = Unit(foot);
+    const Point2d u = Unit(foot);
     return {base + u * (footLength - h), base + u * (footLength + h)};
 }
 
-SegmentPair ChordsOfAngle(const Angle& angle, const Point& p, double r)
+SegmentPair ChordsOfAngle(const ReduceAngle& angle, const Point2d& p, double r)
 {
     return {RayCircleChord(angle.apex, angle.ray1, p, r), RayCircleChord(angle.apex, angle.ray2, p, r)};
 }
 
 // In degrees, in [0, 360).
-double ClockwiseAngle(const Point& u, const Point& w)
+double ClockwiseAngle(const Point2d& u, const Point2d& w)
 {
     double degrees = -misc::Atan2(Cross(u, w), Dot(u, w)) * 57.29577951308232;
     if (degrees < 0)
@@ -168,10 +166,10 @@ double ClockwiseAngle(const Point& u, const Point& w)
     return degrees;
 }
 
-bool IsSharpCorner(const Point& p, const Point& before, const Point& after)
+bool IsSharpCorner(const Point2d& p, const Point2d& before, const Point2d& after)
 {
-    const Point left = before - p, right = after - p;
-    return !IsZero(Cross(left, right)) && !IsZero(left.GetLength()) && !IsZero(right.GetLength())
+    const Point2d left = before - p, right = after - p;
+    return !ReduceIsZero(Cross(left, right)) && !ReduceIsZero(left.GetLength()) && !ReduceIsZero(right.GetLength())
            && ClockwiseAngle(left, right) < 10;
 }
 
@@ -181,7 +179,7 @@ bool IsSharpCorner(const Point& p, const Point& before, const Point& after)
 class BackboneWalker
 {
 public:
-    BackboneWalker(const PolyLine& polyline_, std::vector<double>& safe_, double t_)
+    BackboneWalker(const G2dPolyLine<double>& polyline_, std::vector<double>& safe_, double t_)
         : p(polyline_.GetPoints()), safe(safe_), t(t_), n(static_cast<long>(p.size())),
           closed(polyline_.IsClosed())
     {
@@ -193,14 +191,14 @@ public:
         long f = a + step;
         if (!Wrap(f))
             return from;
-        const Point base = Unit(p[f] - p[a]);
+        const Point2d base = Unit(p[f] - p[a]);
         long previous = f;
         for (long i = 0; i < n; ++i) {
             long k = previous + step;
             if (!Wrap(k))
                 return static_cast<std::size_t>(previous);
             const double cross = Cross(p[previous] - p[a], p[k] - p[a]);
-            if (!IsZero(cross) && Sign(cross) == stopSign)
+            if (!ReduceIsZero(cross) && Sign(cross) == stopSign)
                 return static_cast<std::size_t>(previous);
             const double dist = std::fabs(Cross(base, p[k] - p[a]));
             if (Greater(dist, 2 * t))
@@ -226,7 +224,7 @@ private:
         return true;
     }
 
-    const std::vector<Point>& p;
+    const std::vector<Point2d>& p;
     std::vector<double>& safe;
     double t;
     long n;
@@ -234,9 +232,9 @@ private:
 };
 
 // The points of the polyline with the midpoints of its segments.
-PolyLine WithMidpoints(const PolyLine& polyline)
+G2dPolyLine<double> WithMidpoints(const G2dPolyLine<double>& polyline)
 {
-    PolyLine workingContour;
+    G2dPolyLine<double> workingContour;
     for (std::size_t i = 0; i < polyline.GetPointCount(); ++i) {
         workingContour.AddPoint(polyline[i]);
         if (i + 1 < polyline.GetPointCount())
@@ -245,7 +243,7 @@ PolyLine WithMidpoints(const PolyLine& polyline)
     return workingContour;
 }
 
-bool AllWithin(const std::vector<Point>& p, std::size_t from, std::size_t to, const Point& a, const Point& b,
+bool AllWithin(const std::vector<Point2d>& p, std::size_t from, std::size_t to, const Point2d& a, const Point2d& b,
                double t)
 {
     for (std::size_t i = from; i <= to; ++i)
@@ -256,7 +254,7 @@ bool AllWithin(const std::vector<Point>& p, std::size_t from, std::size_t to, co
 
 } // namespace
 
-std::vector<bool> ComputeBackbone(const PolyLine& polyline, std::vector<double>& safe, double t)
+std::vector<bool> ComputeBackbone(const G2dPolyLine<double>& polyline, std::vector<double>& safe, double t)
 {
     const std::size_t n = polyline.GetPointCount();
     std::vector<bool> backbone(n, false);
@@ -294,16 +292,16 @@ std::vector<bool> ComputeBackbone(const PolyLine& polyline, std::vector<double>&
     return backbone;
 }
 
-PolyLinePtr ReduceContourGreedy(const PolyLine& polyline, double t)
+PolyLinePtr ReduceContourGreedy(const G2dPolyLine<double>& polyline, double t)
 {
     const std::size_t n = polyline.GetPointCount();
     if (n <= 2)
-        return std::make_shared<PolyLine>(polyline);
+        return std::make_shared<G2dPolyLine<double>>(polyline);
     std::vector<double> safe;
     const std::vector<bool> backbone = ComputeBackbone(polyline, safe, t);
     const auto& p = polyline.GetPoints();
     const std::size_t end = n - 1;
-    auto result = std::make_shared<PolyLine>();
+    auto result = std::make_shared<G2dPolyLine<double>>();
     std::size_t a = 0;
     while (a != end) {
         std::size_t b = a;
@@ -326,34 +324,34 @@ PolyLinePtr ReduceContourGreedy(const PolyLine& polyline, double t)
     return result;
 }
 
-PolyLinePtr ReduceContourByCones(const PolyLine& polyline, double t)
+PolyLinePtr ReduceContourByCones(const G2dPolyLine<double>& polyline, double t)
 {
     const std::size_t n = polyline.GetPointCount();
     if (n <= 2)
-        return std::make_shared<PolyLine>(polyline);
+        return std::make_shared<G2dPolyLine<double>>(polyline);
     std::vector<double> safe;
     const std::vector<bool> backbone = ComputeBackbone(polyline, safe, t);
     const auto& p = polyline.GetPoints();
     const bool closed = polyline.IsClosed();
     const std::size_t end = n - 1;
 
-    auto reducedContourPtr = std::make_shared<PolyLine>();
-    PolyLine& result = *reducedContourPtr;
+    auto reducedContourPtr = std::make_shared<G2dPolyLine<double>>();
+    G2dPolyLine<double>& result = *reducedContourPtr;
     std::vector<std::size_t> anchors;
     std::size_t idx = 0;
-    Angle previousAngle;
+    ReduceAngle previousAngle;
     SegmentPair currentSegmentPair;
     for (std::size_t iteration = 0;; ++iteration) {
         if (iteration > 5 * n)
             return nullptr;
         if (idx == 0) {
-            const Point ray = p[1] - p[0];
-            const Point normal = Unit(Point(-ray.GetY(), ray.GetX())) * safe[0];
+            const Point2d ray = p[1] - p[0];
+            const Point2d normal = Unit(Point2d(-ray.GetY(), ray.GetX())) * safe[0];
             const Chord across{p[0] + normal, p[0] - normal};
             currentSegmentPair = {across, across};
         }
         const Chord &c1 = currentSegmentPair.chord1, &c2 = currentSegmentPair.chord2;
-        const std::array<Point, 10> basePoints{c1.first,
+        const std::array<Point2d, 10> basePoints{c1.first,
                                                c1.second,
                                                c2.first,
                                                c2.second,
@@ -366,11 +364,11 @@ PolyLinePtr ReduceContourByCones(const PolyLine& polyline, double t)
 
         bool haveBest = false;
         std::size_t bestK = 0;
-        Point bestCandidate;
-        Angle bestAngle;
+        Point2d bestCandidate;
+        ReduceAngle bestAngle;
         const bool closedEnd = idx == end && closed;
         for (std::size_t j = 0; j < basePoints.size(); ++j) {
-            Point candidate = basePoints[j];
+            Point2d candidate = basePoints[j];
             if (closedEnd || backbone[idx]) {
                 if (j > 0)
                     break;
@@ -394,7 +392,7 @@ PolyLinePtr ReduceContourByCones(const PolyLine& polyline, double t)
             // Grow the cone of directions from the candidate that pass near
             // the following points.
             std::size_t k = idx + 1;
-            Point d = p[k] - candidate;
+            Point2d d = p[k] - candidate;
             while (k != end && !backbone[k] && LessOrEqual(d.GetLength(), t)) {
                 ++k;
                 d = p[k] - candidate;
@@ -407,12 +405,12 @@ PolyLinePtr ReduceContourByCones(const PolyLine& polyline, double t)
                 d = result.GetStartPoint() - candidate;
             }
             const double dLength = d.GetLength();
-            Angle cone = AngleFromRay(candidate, d, dLength < 1e-10 ? 0 : std::min(safe[k] / dLength, 1.0));
+            ReduceAngle cone = AngleFromRay(candidate, d, dLength < 1e-10 ? 0 : std::min(safe[k] / dLength, 1.0));
             if (!(k != end && backbone[k] && dLength < 1e-10))
                 --k;
             bool totallyShrinked = false;
             while (k != end && !(backbone[k] && k != idx)) {
-                const Angle remembered = cone;
+                const ReduceAngle remembered = cone;
                 ShrinkAngle(cone, p[k + 1], safe[k + 1], totallyShrinked);
                 if (totallyShrinked) {
                     cone = remembered;
@@ -462,7 +460,7 @@ PolyLinePtr ReduceContourByCones(const PolyLine& polyline, double t)
     }
 }
 
-void ReduceContour(PolyLine& polyline, double tolerance)
+void ReduceContour(G2dPolyLine<double>& polyline, double tolerance)
 {
     if (polyline.GetPointCount() <= 3)
         return;

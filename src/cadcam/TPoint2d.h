@@ -41,6 +41,9 @@ private:
     T coords[2];
 };
 
+// The point in the plane the kernel computes with.
+using Point2d = TPoint2d<double>;
+
 template <typename T>
 TPoint2d<T> operator+(const TPoint2d<T>& a, const TPoint2d<T>& b)
 {

@@ -112,6 +112,9 @@ private:
     T coords[3];
 };
 
+// The point in space the kernel computes with.
+using Point3d = TPoint3d<double>;
+
 template <typename T>
 TPoint3d<T> operator+(const TPoint3d<T>& a, const TPoint3d<T>& b)
 {

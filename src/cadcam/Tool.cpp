@@ -6,16 +6,14 @@
 
 namespace cadcam {
 
-using Box = G3dBoundingBox<double>;
-using Point = TPoint3d<double>;
 
 double Tool::GetToolPartLength(ToolPartFlags selection) const
 {
-    const Box box = GetToolPartBoundingBox(selection);
+    const G3dBoundingBox<double> box = GetToolPartBoundingBox(selection);
     return box.IsInitialized() ? box.GetMaxZ() - box.GetMinZ() : 0.0;
 }
 
-Box Tool::StackUpToolPart(Box& stack, const Box& part)
+G3dBoundingBox<double> Tool::StackUpToolPart(G3dBoundingBox<double>& stack, const G3dBoundingBox<double>& part)
 {
     if (!part.IsInitialized())
         return part;
@@ -25,29 +23,29 @@ Box Tool::StackUpToolPart(Box& stack, const Box& part)
     }
     const double top = stack.GetMaxZ();
     // Set corner by corner: a part box given upside down stays so.
-    Box placed;
-    placed.GetMin() = Point(part.GetMinX(), part.GetMinY(), part.GetMinZ() + top);
-    placed.GetMax() = Point(part.GetMaxX(), part.GetMaxY(), part.GetMaxZ() + top);
+    G3dBoundingBox<double> placed;
+    placed.GetMin() = Point3d(part.GetMinX(), part.GetMinY(), part.GetMinZ() + top);
+    placed.GetMax() = Point3d(part.GetMaxX(), part.GetMaxY(), part.GetMaxZ() + top);
     stack.Merge(placed);
     return placed;
 }
 
-Box Tool::StackUpToolPart(Box& stack, const ToolPartDefinition<double>& part)
+G3dBoundingBox<double> Tool::StackUpToolPart(G3dBoundingBox<double>& stack, const ToolPartDefinition<double>& part)
 {
     return StackUpToolPart(stack, part.GetBoundingBox3d());
 }
 
-void Tool::StackUpAndOrEnlargeBasedOnMatchingSelection(Box& stack, Box& result, ToolPartFlags selection,
-                                                       const Box& part, ToolPartFlags partFlag)
+void Tool::StackUpAndOrEnlargeBasedOnMatchingSelection(G3dBoundingBox<double>& stack, G3dBoundingBox<double>& result, ToolPartFlags selection,
+                                                       const G3dBoundingBox<double>& part, ToolPartFlags partFlag)
 {
     if (static_cast<std::int32_t>(selection) < static_cast<std::int32_t>(partFlag))
         return;
-    const Box placed = StackUpToolPart(stack, part);
+    const G3dBoundingBox<double> placed = StackUpToolPart(stack, part);
     if ((selection & partFlag) != 0 && placed.IsInitialized())
         result.Merge(placed);
 }
 
-void Tool::StackUpAndOrEnlargeBasedOnMatchingSelection(Box& stack, Box& result, ToolPartFlags selection,
+void Tool::StackUpAndOrEnlargeBasedOnMatchingSelection(G3dBoundingBox<double>& stack, G3dBoundingBox<double>& result, ToolPartFlags selection,
                                                        const ToolPartDefinition<double>& part,
                                                        ToolPartFlags partFlag)
 {
@@ -136,17 +134,17 @@ void TypedRevolvedTool::ValidateShoulderDefinition() const
         throw std::logic_error("SHOULDER_DEFINITION_PROPERTY");
 }
 
-Box TypedRevolvedTool::GetToolPartBoundingBox(ToolPartFlags selection) const
+G3dBoundingBox<double> TypedRevolvedTool::GetToolPartBoundingBox(ToolPartFlags selection) const
 {
-    Box stack;
-    Box result;
+    G3dBoundingBox<double> stack;
+    G3dBoundingBox<double> result;
     const double r = toolDiameter / 2;
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection,
-                                                Box::FromPoints(Point(-r, -r, 0), Point(r, r, fluteLength)),
+                                                G3dBoundingBox<double>::FromPoints(Point3d(-r, -r, 0), Point3d(r, r, fluteLength)),
                                                 CuttingPart);
     const double s = shoulderDefinition.GetDiameter() / 2;
     StackUpAndOrEnlargeBasedOnMatchingSelection(
-        stack, result, selection, Box::FromPoints(Point(-s, -s, 0), Point(s, s, shoulderLength - fluteLength)),
+        stack, result, selection, G3dBoundingBox<double>::FromPoints(Point3d(-s, -s, 0), Point3d(s, s, shoulderLength - fluteLength)),
         NonCuttingPart);
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection, GetArbor(), Arbor);
     StackUpAndOrEnlargeBasedOnMatchingSelection(stack, result, selection, GetHolder(), Holder);

@@ -58,7 +58,7 @@ void ApplyParts(CollToolInfo& info, const CollCheckToolParts& parts, const CollO
     info.SetCuttingPartActive(parts.cuttingPartActive);
 }
 
-bool Near(double a, double b)
+bool CollNear(double a, double b)
 {
     return std::fabs(a - b) <= 1e-12;
 }
@@ -96,8 +96,8 @@ std::shared_ptr<CollTool> CollOperation3ax::GetCollTool(const CollOpToolParams& 
     if (!state.tool)
         throw std::logic_error("MWTOOL_MUST_BE_SET");
     for (const CollOpToolState::CacheEntry& entry : state.toolCache)
-        if (Near(entry.params.first, params.first) && Near(entry.params.horizontal, params.horizontal) &&
-            Near(entry.params.vertical, params.vertical) && entry.checkParts == state.checkParts)
+        if (CollNear(entry.params.first, params.first) && CollNear(entry.params.horizontal, params.horizontal) &&
+            CollNear(entry.params.vertical, params.vertical) && entry.checkParts == state.checkParts)
             return entry.tool;
     std::shared_ptr<CollTool> built = BuildCollTool(params);
     state.toolCache.push_back({built, params, state.checkParts});

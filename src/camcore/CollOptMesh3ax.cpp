@@ -9,9 +9,8 @@
 
 namespace cc {
 
-using P3 = cadcam::TPoint3d<double>;
 
-const P3& CollTri::Vertex(int i) const
+const cadcam::Point3d& CollTri::Vertex(int i) const
 {
     if (i < 0 || i >= 3)
         throw std::logic_error("collTri - index out of range");
@@ -115,11 +114,11 @@ double CollGridCellSize(double radiusSum, std::uint64_t count, const cadcam::G3d
     return 10;
 }
 
-bool TriangleOverlapsBox(const P3& p0, const P3& p1, const P3& p2, const P3& centre, const P3 axes[3],
+bool TriangleOverlapsBox(const cadcam::Point3d& p0, const cadcam::Point3d& p1, const cadcam::Point3d& p2, const cadcam::Point3d& centre, const cadcam::Point3d axes[3],
                          const double halfExtents[3])
 {
-    const P3 corners[3] = {p0, p1, p2};
-    auto separates = [&](const P3& axis) {
+    const cadcam::Point3d corners[3] = {p0, p1, p2};
+    auto separates = [&](const cadcam::Point3d& axis) {
         double lo = Dot(axis, corners[0]), hi = lo;
         for (int k = 1; k < 3; ++k) {
             const double v = Dot(axis, corners[k]);
@@ -132,20 +131,20 @@ bool TriangleOverlapsBox(const P3& p0, const P3& p1, const P3& p2, const P3& cen
             r += halfExtents[i] * std::fabs(Dot(axis, axes[i]));
         return lo > c + r || hi < c - r;
     };
-    const P3 edges[3] = {p1 - p0, p2 - p0, p2 - p1};
+    const cadcam::Point3d edges[3] = {p1 - p0, p2 - p0, p2 - p1};
     if (separates(Cross(edges[0], edges[1])))
         return false;
     for (int i = 0; i < 3; ++i)
         if (separates(axes[i]))
             return false;
     for (int i = 0; i < 3; ++i)
-        for (const P3& e : edges)
+        for (const cadcam::Point3d& e : edges)
             if (separates(Cross(axes[i], e)))
                 return false;
     return true;
 }
 
-bool LexicographicallySmaller(const P3& p, const P3& q, double tol)
+bool LexicographicallySmaller(const cadcam::Point3d& p, const cadcam::Point3d& q, double tol)
 {
     for (std::size_t i = 0; i < 3; ++i)
         if (std::fabs(p[i] - q[i]) > tol)
@@ -155,14 +154,14 @@ bool LexicographicallySmaller(const P3& p, const P3& q, double tol)
 
 namespace {
 
-bool IsDegenerate(const P3& p0, const P3& p1, const P3& p2, const P3& normal)
+bool IsDegenerateTriangle(const cadcam::Point3d& p0, const cadcam::Point3d& p1, const cadcam::Point3d& p2, const cadcam::Point3d& normal)
 {
     if ((p0 - p1).GetLength() < 1e-12 || (p0 - p2).GetLength() < 1e-12 || (p1 - p2).GetLength() < 1e-12)
         return true;
-    const P3 e1 = p1 - p0, e2 = p2 - p0, e3 = p2 - p1;
+    const cadcam::Point3d e1 = p1 - p0, e2 = p2 - p0, e3 = p2 - p1;
     if (e1.Length2() < 1e-12 || e2.Length2() < 1e-12 || e3.Length2() < 1e-12)
         return true;
-    const P3 c = Cross(e1, e2);
+    const cadcam::Point3d c = Cross(e1, e2);
     if (std::fabs(c.GetX()) < 1e-12 && std::fabs(c.GetY()) < 1e-12 && std::fabs(c.GetZ()) < 1e-12)
         return true;
     return normal.GetLength() < 1e-12 || c.GetLength() <= 1e-9;
@@ -170,14 +169,14 @@ bool IsDegenerate(const P3& p0, const P3& p1, const P3& p2, const P3& normal)
 
 // The smallest of four candidate spheres: about the centroid, and about
 // the midpoint of each edge when it holds the third corner.
-void BoundingSphere(const P3& p0, const P3& p1, const P3& p2, CollTri& triangle)
+void BoundingSphere(const cadcam::Point3d& p0, const cadcam::Point3d& p1, const cadcam::Point3d& p2, CollTri& triangle)
 {
-    const P3 centroid = (p0 + p1 + p2) / 3.0;
-    P3 best = centroid;
+    const cadcam::Point3d centroid = (p0 + p1 + p2) / 3.0;
+    cadcam::Point3d best = centroid;
     double bestR2 = std::max({(centroid - p0).Length2(), (centroid - p1).Length2(), (centroid - p2).Length2()});
-    const P3* pairs[3][3] = {{&p0, &p1, &p2}, {&p0, &p2, &p1}, {&p1, &p2, &p0}};
+    const cadcam::Point3d* pairs[3][3] = {{&p0, &p1, &p2}, {&p0, &p2, &p1}, {&p1, &p2, &p0}};
     for (const auto& pair : pairs) {
-        const P3 m = (*pair[0] + *pair[1]) * 0.5;
+        const cadcam::Point3d m = (*pair[0] + *pair[1]) * 0.5;
         double r2 = (m - *pair[0]).Length2();
         if ((m - *pair[2]).Length2() > r2)
             r2 = 1e308;
@@ -258,12 +257,12 @@ void CollOptMesh3ax::TrianglesVector::Collect(const cadcam::TMesh<double>& mesh,
         CollTri triangle;
         for (int k = 0; k < 3; ++k)
             triangle.corners[k] = &mesh.GetTrianglePointRef(t, k);
-        const P3& p0 = *triangle.corners[0];
-        const P3& p1 = *triangle.corners[1];
-        const P3& p2 = *triangle.corners[2];
-        const P3 cross = Cross(p1 - p0, p2 - p0);
+        const cadcam::Point3d& p0 = *triangle.corners[0];
+        const cadcam::Point3d& p1 = *triangle.corners[1];
+        const cadcam::Point3d& p2 = *triangle.corners[2];
+        const cadcam::Point3d cross = Cross(p1 - p0, p2 - p0);
         triangle.normal = cross.NormalizedOrZero();
-        if (IsDegenerate(p0, p1, p2, triangle.normal))
+        if (IsDegenerateTriangle(p0, p1, p2, triangle.normal))
             continue;
         BoundingSphere(p0, p1, p2, triangle);
         triangle.stamps.assign(threadSlots, 0);
@@ -290,13 +289,13 @@ void CollOptMesh3ax::TrianglesVector::CreateCells(std::uint64_t nx, std::uint64_
 void CollOptMesh3ax::TrianglesVector::Bin(std::uint64_t j)
 {
     const CollTri& triangle = store.Get(j);
-    const P3& p0 = triangle.Vertex(0);
-    const P3& p1 = triangle.Vertex(1);
-    const P3& p2 = triangle.Vertex(2);
-    const P3 low = cadcam::ComponentMin(cadcam::ComponentMin(p0, p1), p2);
+    const cadcam::Point3d& p0 = triangle.Vertex(0);
+    const cadcam::Point3d& p1 = triangle.Vertex(1);
+    const cadcam::Point3d& p2 = triangle.Vertex(2);
+    const cadcam::Point3d low = cadcam::ComponentMin(cadcam::ComponentMin(p0, p1), p2);
     const auto lo = geometry.CellOf({low.GetX(), low.GetY()});
     const auto hi = geometry.CellOf({triangle.maxCorner.GetX(), triangle.maxCorner.GetY()});
-    const P3 axes[3] = {P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 1)};
+    const cadcam::Point3d axes[3] = {cadcam::Point3d(1, 0, 0), cadcam::Point3d(0, 1, 0), cadcam::Point3d(0, 0, 1)};
     const double margin = 5e-6;
     const double z0 = low.GetZ() - margin, z1 = triangle.maxCorner.GetZ() + margin;
     for (std::uint64_t ix = lo.first; ix <= hi.first; ++ix)
@@ -305,7 +304,7 @@ void CollOptMesh3ax::TrianglesVector::Bin(std::uint64_t j)
             const cadcam::TPoint2d<double> c1 = geometry.CellCorner(ix + 1, iy + 1);
             const double x0 = c0.GetX() - margin, x1 = c1.GetX() + margin;
             const double y0 = c0.GetY() - margin, y1 = c1.GetY() + margin;
-            const P3 centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+            const cadcam::Point3d centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
             const double half[3] = {(x1 - x0) / 2, (y1 - y0) / 2, (z1 - z0) / 2};
             if (!TriangleOverlapsBox(p0, p1, p2, centre, axes, half))
                 continue;

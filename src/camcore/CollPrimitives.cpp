@@ -21,7 +21,7 @@ AxisPlacement::AxisPlacement(const cadcam::TPoint3d<double>& origin_, const cadc
     refDirection.Normalize();
 }
 
-const AxisPlacement defaultPlacement;
+extern const AxisPlacement defaultPlacement{};
 
 CollSphere::CollSphere(double start, double radius, double tolerance)
 {

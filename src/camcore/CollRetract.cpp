@@ -15,7 +15,6 @@
 
 namespace cc {
 
-using P3 = cadcam::TPoint3d<double>;
 
 namespace {
 
@@ -106,9 +105,9 @@ bool SolveQuadratic(double a, double b, double c, double& r1, double& r2)
     return true;
 }
 
-bool SphereTriangleSweep::PointSweep(const P3& vertex, double rho, double& t) const
+bool SphereTriangleSweep::PointSweep(const cadcam::Point3d& vertex, double rho, double& t) const
 {
-    const P3 w = vertex - centre;
+    const cadcam::Point3d w = vertex - centre;
     double r1, r2;
     if (!SolveQuadratic(cadcam::Dot(direction, direction), -2 * cadcam::Dot(w, direction), w.Length2() - rho * rho,
                         r1, r2))
@@ -117,9 +116,9 @@ bool SphereTriangleSweep::PointSweep(const P3& vertex, double rho, double& t) co
     return !(t < current - tol);
 }
 
-bool SphereTriangleSweep::EdgeSweep(const P3& p, const P3& e, double& t) const
+bool SphereTriangleSweep::EdgeSweep(const cadcam::Point3d& p, const cadcam::Point3d& e, double& t) const
 {
-    const P3 q = p - centre;
+    const cadcam::Point3d q = p - centre;
     const double A = cadcam::Dot(e, e), B = 2 * cadcam::Dot(q, e), C = q.Length2() - radius * radius;
     const double D1 = -2 * cadcam::Dot(e, direction), D2 = -2 * cadcam::Dot(q, direction);
     const double D3 = cadcam::Dot(direction, direction);
@@ -156,9 +155,9 @@ struct FeatureCollector
 
 bool SphereTriangleSweep::AllFeatures(double& t) const
 {
-    const P3& p0 = triangle->Vertex(0);
-    const P3& p1 = triangle->Vertex(1);
-    const P3& p2 = triangle->Vertex(2);
+    const cadcam::Point3d& p0 = triangle->Vertex(0);
+    const cadcam::Point3d& p1 = triangle->Vertex(1);
+    const cadcam::Point3d& p2 = triangle->Vertex(2);
     FeatureCollector collect;
     collect.Take([&](double& s) { return PointSweep(p0, radius, s); });
     collect.Take([&](double& s) { return EdgeSweep(p0, p1 - p0, s); });
@@ -173,7 +172,7 @@ bool SphereTriangleSweep::AllFeatures(double& t) const
 
 bool SphereTriangleSweep::RegionTest(double u, double v, double& t) const
 {
-    const P3* corners[3] = {&triangle->Vertex(0), &triangle->Vertex(1), &triangle->Vertex(2)};
+    const cadcam::Point3d* corners[3] = {&triangle->Vertex(0), &triangle->Vertex(1), &triangle->Vertex(2)};
     FeatureCollector collect;
     auto edge = [&](int a, int b) {
         collect.Take([&](double& s) { return EdgeSweep(*corners[a], *corners[b] - *corners[a], s); });
@@ -215,8 +214,8 @@ bool SphereTriangleSweep::RegionTest(double u, double v, double& t) const
 
 bool SphereTriangleSweep::FaceSweep(double& t)
 {
-    const P3& n = triangle->normal;
-    const P3& p0 = triangle->Vertex(0);
+    const cadcam::Point3d& n = triangle->normal;
+    const cadcam::Point3d& p0 = triangle->Vertex(0);
     const double s0 = cadcam::Dot(centre - p0, n);
     const double dn = cadcam::Dot(n, direction);
     if (dn == 0)
@@ -224,10 +223,10 @@ bool SphereTriangleSweep::FaceSweep(double& t)
     const double leave = std::max((-radius - s0) / dn, (radius - s0) / dn);
     if (leave < current - tol)
         return false;
-    const P3 p = centre + direction * leave;
-    const P3 x = cadcam::Dot(p - p0, n) > 0 ? p - n * radius : p + n * radius;
-    const P3 e1 = triangle->Vertex(1) - p0, e2 = triangle->Vertex(2) - p0, w = x - p0;
-    const P3 c = cadcam::Cross(e1, e2);
+    const cadcam::Point3d p = centre + direction * leave;
+    const cadcam::Point3d x = cadcam::Dot(p - p0, n) > 0 ? p - n * radius : p + n * radius;
+    const cadcam::Point3d e1 = triangle->Vertex(1) - p0, e2 = triangle->Vertex(2) - p0, w = x - p0;
+    const cadcam::Point3d c = cadcam::Cross(e1, e2);
     int k = 0;
     if (std::fabs(c.GetY()) > std::fabs(c.GetX()))
         k = 1;
@@ -247,7 +246,7 @@ bool SphereTriangleSweep::FaceSweep(double& t)
 bool SphereTriangleSweep::Solve(double& t)
 {
     if (firstCall && radius > triangle->sphereRadius) {
-        const P3 sphereCentre(triangle->sphereCentre[0], triangle->sphereCentre[1], triangle->sphereCentre[2]);
+        const cadcam::Point3d sphereCentre(triangle->sphereCentre[0], triangle->sphereCentre[1], triangle->sphereCentre[2]);
         double ignored = 0;
         if (!PointSweep(sphereCentre, radius + double(triangle->sphereRadius), ignored))
             return false;
@@ -305,7 +304,7 @@ void PrimitivesParametersVisitor::Visit(CollPrimitiveGeo&)
 }
 
 CollPrimWitnessCalc::CollPrimWitnessCalc(CollPrimitiveGeo& primitive, const AxisPlacement& placement,
-                                         const CollTri& triangle, P3& witnessPoint)
+                                         const CollTri& triangle, cadcam::Point3d& witnessPoint)
     : placement(placement), witnessPoint(witnessPoint), triangle(triangle), bottom(primitive.GetBottom())
 {
     primitive.Accept(*this);
@@ -316,19 +315,19 @@ void CollPrimWitnessCalc::Visit(CollSphere& sphere)
     // The kernel throws empty classes; they are named here so that a
     // standard handler can report them.
     try {
-        const P3& a = triangle.Vertex(0);
-        const P3& b = triangle.Vertex(1);
-        const P3& c = triangle.Vertex(2);
+        const cadcam::Point3d& a = triangle.Vertex(0);
+        const cadcam::Point3d& b = triangle.Vertex(1);
+        const cadcam::Point3d& c = triangle.Vertex(2);
         const double A[3] = {a[0], a[1], a[2]}, B[3] = {b[0], b[1], b[2]}, C[3] = {c[0], c[1], c[2]};
         prof::Dreieck dreieck(A, B, C);
-        const P3 start = placement.PointAt(bottom), end = placement.PointAt(bottom + 1);
+        const cadcam::Point3d start = placement.PointAt(bottom), end = placement.PointAt(bottom + 1);
         const double s[3] = {start[0], start[1], start[2]}, e[3] = {end[0], end[1], end[2]};
         const double axis[3] = {placement.axis[0], placement.axis[1], placement.axis[2]};
         prof::Bewegung motion(s, axis, e, axis);
         prof::Kugel tool(sphere.GetRadius(), 0);
         double point[3] = {witnessPoint[0], witnessPoint[1], witnessPoint[2]};
         prof::abstand_in_lage_kontakt(motion, 0, tool, dreieck, point);
-        witnessPoint = P3(point[0], point[1], point[2]);
+        witnessPoint = cadcam::Point3d(point[0], point[1], point[2]);
     } catch (const prof::DreiecksFehler&) {
         throw std::runtime_error("witness point: degenerate triangle");
     } catch (const prof::SimplexFehler&) {
@@ -378,18 +377,18 @@ RetractCalc::RetractCalc(CollTool& tool, AxisPlacement& placement, double tol)
             lastRadius = radii.radius;
         }
     }
-    const P3& p = placement.origin;
+    const cadcam::Point3d& p = placement.origin;
     for (std::size_t i = 0; i < primitives.size(); ++i) {
         const double r = keptRadii[i];
-        const P3 lo(p.GetX() - r, p.GetY() - r, p.GetZ() + primitives[i]->GetBottom());
-        const P3 hi(p.GetX() + r, p.GetY() + r, lo.GetZ() + 1.0);
+        const cadcam::Point3d lo(p.GetX() - r, p.GetY() - r, p.GetZ() + primitives[i]->GetBottom());
+        const cadcam::Point3d hi(p.GetX() + r, p.GetY() + r, lo.GetZ() + 1.0);
         boxes.push_back(cadcam::G3dBoundingBox<double>::FromPoints(lo, hi));
     }
 }
 
 namespace {
 
-void Evaluate(CollOptMesh3ax& mesh, RetractCalc& calc, std::size_t i, std::uint64_t k)
+void EvaluateRetract(CollOptMesh3ax& mesh, RetractCalc& calc, std::size_t i, std::uint64_t k)
 {
     const CollTri& triangle = mesh.triangles->store.Get(k);
     const double d = calc.retractVisitor.RetractOf(*calc.primitives[i], triangle, calc.retract);
@@ -418,7 +417,7 @@ void Retract(CollOptMesh3ax& mesh, RetractCalc& calc)
         const auto hi = grid.geometry.CellOf({box.GetMaxX(), box.GetMaxY()});
         grid.stamps.NewGeneration(thread);
         if (i == 0 && mesh.lastTriangle != CollOptMesh3ax::noTriangle && mesh.lastTriangle < grid.store.count)
-            Evaluate(mesh, calc, i, mesh.lastTriangle);
+            EvaluateRetract(mesh, calc, i, mesh.lastTriangle);
         const double z0 = box.GetMinZ();
         for (std::uint64_t ix = lo.first; ix <= hi.first; ++ix)
             for (std::uint64_t iy = lo.second; iy <= hi.second; ++iy) {
@@ -435,13 +434,13 @@ void Retract(CollOptMesh3ax& mesh, RetractCalc& calc)
                         LexicographicallySmaller(grid.store.Get(mesh.lastTriangle).centroid, triangle.centroid,
                                                  calc.tol))
                         break;
-                    Evaluate(mesh, calc, i, *it);
+                    EvaluateRetract(mesh, calc, i, *it);
                 }
             }
     }
 }
 
-double RetractQuery(CollOptMesh3ax& mesh, CollTool& tool, AxisPlacement& placement, P3& contact)
+double RetractQuery(CollOptMesh3ax& mesh, CollTool& tool, AxisPlacement& placement, cadcam::Point3d& contact)
 {
     const cadcam::G3dBoundingBox<double> box = tool.GetBoundingBox(placement);
     if (!box.IsInitialized())
@@ -451,11 +450,11 @@ double RetractQuery(CollOptMesh3ax& mesh, CollTool& tool, AxisPlacement& placeme
     Retract(mesh, calc);
     placement.origin = placement.PointAt(calc.retract);
     if (calc.retract > 1e-12 && calc.witnessPrimitive && calc.witnessTriangle) {
-        P3 witness = contact;
+        cadcam::Point3d witness = contact;
         CollPrimWitnessCalc(*calc.witnessPrimitive, placement, *calc.witnessTriangle, witness);
         contact = witness;
     } else
-        contact = P3();
+        contact = cadcam::Point3d();
     return calc.retract;
 }
 

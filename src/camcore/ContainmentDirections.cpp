@@ -16,12 +16,11 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
 using SideSet = std::unordered_set<int>;
 
-Point ToPoint(const OpenMesh::Vec3d& p)
+cadcam::Point3d ContainmentToPoint(const OpenMesh::Vec3d& p)
 {
-    return Point(p[0], p[1], p[2]);
+    return cadcam::Point3d(p[0], p[1], p[2]);
 }
 
 // The halfedges of the path from each vertex to the next go to left, their
@@ -64,10 +63,10 @@ void SelectBoundaryLoop(const WorkingMesh& mesh, double threshold, bool keepLong
     for (const auto& loop : loops) {
         cadcam::G3dPolyLine<double> curve;
         for (const auto h : loop)
-            curve.AddPoint(ToPoint(mesh.point(mesh.from_vertex_handle(h))));
+            curve.AddPoint(ContainmentToPoint(mesh.point(mesh.from_vertex_handle(h))));
         if (curve.GetPointCount() == 0)
             continue;
-        curve.AddPoint(Point(curve.GetPoints().front()));
+        curve.AddPoint(cadcam::Point3d(curve.GetPoints().front()));
         if (curve.GetPointCount() < 4 || !(curve.GetLength() > threshold) || meshtools::IsNarrowLoop(threshold, curve))
             continue;
         if (!keepLongest) {
@@ -87,14 +86,14 @@ void SelectBoundaryLoop(const WorkingMesh& mesh, double threshold, bool keepLong
         out.insert(h.idx());
 }
 
-double TriangleArea(const Point& p1, const Point& p2, const Point& p3)
+double TriangleArea(const cadcam::Point3d& p1, const cadcam::Point3d& p2, const cadcam::Point3d& p3)
 {
     const double a = (p1 - p2).GetLength(), b = (p1 - p3).GetLength(), c = (p2 - p3).GetLength();
     const double s = (a + b + c) / 2;
     return std::sqrt(std::max(0.0, s * (s - a) * (s - b) * (s - c)));
 }
 
-struct Area
+struct ContainmentArea
 {
     std::vector<std::size_t> sides; // in side index order
     std::int32_t tag = NOT_REACHED_YET;
@@ -111,7 +110,7 @@ public:
 
     void AddArea(double value, const std::vector<bool>& touched)
     {
-        Area area;
+        ContainmentArea area;
         for (std::size_t i = 0; i < touched.size(); ++i) {
             if (!touched[i])
                 continue;
@@ -132,8 +131,8 @@ public:
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            const Area& x = areas[a];
-            const Area& y = areas[b];
+            const ContainmentArea& x = areas[a];
+            const ContainmentArea& y = areas[b];
             if (x.touchesBoundary != y.touchesBoundary)
                 return !x.touchesBoundary;
             const bool xMany = x.sides.size() >= 2, yMany = y.sides.size() >= 2;
@@ -189,7 +188,7 @@ public:
 private:
     std::size_t pathCount;
     std::vector<std::vector<std::size_t>> sideAreas;
-    std::vector<Area> areas;
+    std::vector<ContainmentArea> areas;
 };
 
 // The faces reachable from start without crossing a side or the boundary;
@@ -227,9 +226,9 @@ double FloodFillArea(const WorkingMesh& mesh, OpenMesh::FaceHandle start, const 
             throw std::logic_error("ACDD_FACE_HAS_ALREADY_BEEN_USED");
         used[static_cast<std::size_t>(f)] = 1;
         auto v = mesh.cfv_iter(OpenMesh::FaceHandle(f));
-        const Point p1 = ToPoint(mesh.point(*v));
-        const Point p2 = ToPoint(mesh.point(*++v));
-        const Point p3 = ToPoint(mesh.point(*++v));
+        const cadcam::Point3d p1 = ContainmentToPoint(mesh.point(*v));
+        const cadcam::Point3d p2 = ContainmentToPoint(mesh.point(*++v));
+        const cadcam::Point3d p3 = ContainmentToPoint(mesh.point(*++v));
         area += TriangleArea(p1, p2, p3);
     }
     return area;
@@ -241,7 +240,7 @@ double CurvesBoxArea(const WorkingMesh& mesh, const std::vector<OpenMeshUtils::V
     cadcam::G3dBoundingBox<double> box;
     for (const auto& path : paths)
         for (const auto v : path)
-            box.Enlarge(ToPoint(mesh.point(v)));
+            box.Enlarge(ContainmentToPoint(mesh.point(v)));
     double sizes[3] = {box.GetSizeX(), box.GetSizeY(), box.GetSizeZ()};
     std::sort(sizes, sizes + 3);
     return sizes[1] * sizes[2];

@@ -4,7 +4,6 @@
 
 namespace camcore {
 
-using Point = cadcam::TPoint3d<double>;
 
 void PassesToContours(const std::vector<PolyLinePass>& passes, double toolRadius, double depth, double secondValue,
                       double, std::list<ContourPass>& output)
@@ -35,8 +34,8 @@ std::shared_ptr<CContour> PolyLineToContour(const cadcam::G3dPolyLine<double>& p
 {
     const misc::ExtendedObject<cadcam::G3dPolyLine<double>, std::uint64_t> extended(polyline);
     auto contour = MakeContour(extended, depth, secondValue);
-    for (const Point& p : polyline)
-        contour->AddPoint(MakeContourPoint(p, toolRadius, depth, secondValue, Point(0, 0, 0), Point(0, 0, 1)));
+    for (const cadcam::Point3d& p : polyline)
+        contour->AddPoint(MakeContourPoint(p, toolRadius, depth, secondValue, cadcam::Point3d(0, 0, 0), cadcam::Point3d(0, 0, 1)));
     contour->SetClosed(contour->IsClosed(1e-12));
     contour->ComputeSides(false, contour->GetFirstPoint()->GetAxis());
     return contour;
@@ -50,11 +49,11 @@ std::shared_ptr<CContour> MakeContour(const misc::ExtendedObject<cadcam::G3dPoly
     return contour;
 }
 
-std::shared_ptr<CIntersectionPoint> MakeContourPoint(const Point& point, double toolRadius, double depth, double,
-                                                     const Point& side, const Point& up)
+std::shared_ptr<CIntersectionPoint> MakeContourPoint(const cadcam::Point3d& point, double toolRadius, double depth, double,
+                                                     const cadcam::Point3d& side, const cadcam::Point3d& up)
 {
-    const Point virtualSurfPnt = point - up * depth;
-    const Point virtualOffPnt = virtualSurfPnt + up * 5e-6;
+    const cadcam::Point3d virtualSurfPnt = point - up * depth;
+    const cadcam::Point3d virtualOffPnt = virtualSurfPnt + up * 5e-6;
     if ((virtualOffPnt - virtualSurfPnt).GetLength() <= 1e-16)
         throw std::logic_error("Convertion failed: unexpected equal virtual surface and offset points");
     const double copied = 0.0;

@@ -12,8 +12,6 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
 CurveList Copies(const CurveList& curves)
 {
     CurveList out;
@@ -47,7 +45,7 @@ void CollectBoundaryCurves(const OffsetBasedParams& params, const GeoSet& geoSet
             containment.push_back(c);
 }
 
-int GetDominantAxisIndex(const Point& axis)
+int GetDominantAxisIndex(const cadcam::Point3d& axis)
 {
     int k = 0;
     for (int i = 1; i < 3; ++i)
@@ -65,7 +63,7 @@ void ExtendBoxByCurves(const cadcam::TMesh<double>& mesh, const OpenMesh::TriMes
         for (const auto& chain : *chains)
             for (const auto vh : chain) {
                 const auto& p = workingMesh.point(vh);
-                record.curveBox.Enlarge(Point(p[0], p[1], p[2]));
+                record.curveBox.Enlarge(cadcam::Point3d(p[0], p[1], p[2]));
             }
     if (IsModeOneToThree(mode))
         return;
@@ -81,11 +79,11 @@ void ExtendBoxByCurves(const cadcam::TMesh<double>& mesh, const OpenMesh::TriMes
     if (s.empty())
         return;
     double area = 0;
-    Point axis;
+    cadcam::Point3d axis;
     s.front()->GetBestProjectionAxis(area, axis);
     const auto k = static_cast<std::size_t>(GetDominantAxisIndex(axis));
     const auto& meshBox = mesh.GetBoundingBox();
-    Point lo = record.curveBox.GetMin(), hi = record.curveBox.GetMax();
+    cadcam::Point3d lo = record.curveBox.GetMin(), hi = record.curveBox.GetMax();
     lo[k] = std::min(lo[k], meshBox.GetMin()[k]);
     hi[k] = std::max(hi[k], meshBox.GetMax()[k]);
     record.curveBox = cadcam::G3dBoundingBox<double>::FromPoints(lo, hi);

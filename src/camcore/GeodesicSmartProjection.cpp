@@ -9,7 +9,7 @@
 namespace camcore {
 
 namespace {
-constexpr double degree = 0.017453292519943295;
+constexpr double kProjectionDegree = 0.017453292519943295;
 
 GeodesicSmartProjection::Point NormalisedUnlessZero(const GeodesicSmartProjection::Point& p)
 {
@@ -29,7 +29,7 @@ const cadcam::TMesh<double>& FirstMesh(const MeshDistCalcHolder& holder)
 GeodesicSmartProjection::GeodesicSmartProjection(MeshDistCalcHolder& holder_, double offsetValue_,
                                                  double tolerance_, double stepover_, const Point& direction_,
                                                  PolyLineList* emptyPolylines_)
-    : limitAngle(80.0 * degree), offsetValue(offsetValue_), tolerance(tolerance_),
+    : limitAngle(80.0 * kProjectionDegree), offsetValue(offsetValue_), tolerance(tolerance_),
       meshScale(FirstMesh(holder_).GetBoundingBox().GetDiagonal() * 0.0075), stepover(stepover_),
       offsetFraction(offsetValue_ * 0.333), direction(NormalisedUnlessZero(direction_)), holder(&holder_),
       emptyPolylines(emptyPolylines_)

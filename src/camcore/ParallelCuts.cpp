@@ -17,10 +17,6 @@
 
 namespace confspace {
 
-using P2 = cadcam::TPoint2d<double>;
-using P3 = cadcam::TPoint3d<double>;
-using Line2 = cadcam::G2dPolyLine<double>;
-using Line3 = cadcam::G3dPolyLine<double>;
 
 Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep) : keep(keep)
 {
@@ -34,15 +30,15 @@ Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep
                                                          {box3.GetMaxX(), box3.GetMaxY()});
         box.Inflate(x, x);
     }
-    Line2 outline;
+    cadcam::G2dPolyLine<double> outline;
     if (box.IsInitialized()) {
-        const P2 lo = box.GetMin(), hi = box.GetMax();
-        for (const P2& p : {lo, P2(lo.GetX(), hi.GetY()), hi, P2(hi.GetX(), lo.GetY()), lo})
+        const cadcam::Point2d lo = box.GetMin(), hi = box.GetMax();
+        for (const cadcam::Point2d& p : {lo, cadcam::Point2d(lo.GetX(), hi.GetY()), hi, cadcam::Point2d(hi.GetX(), lo.GetY()), lo})
             outline.AppendPoint(p);
     }
-    std::vector<Line2> outlines{outline};
-    std::vector<Line2> closed;
-    for (const Line2& line : outlines)
+    std::vector<cadcam::G2dPolyLine<double>> outlines{outline};
+    std::vector<cadcam::G2dPolyLine<double>> closed;
+    for (const cadcam::G2dPolyLine<double>& line : outlines)
         if (line.GetPointCount() >= 4)
             closed.push_back(line);
     if (!closed.empty())
@@ -51,7 +47,7 @@ Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep
         polyVec = std::move(outlines);
 }
 
-const std::vector<Line2>& Containment2d::GetContainment() const
+const std::vector<cadcam::G2dPolyLine<double>>& Containment2d::GetContainment() const
 {
     if (!keep)
         throw std::logic_error("2d containment is not saved.");
@@ -83,18 +79,15 @@ namespace triax {
 using confspace::Region2d;
 using confspace::ScanGroups;
 using confspace::Scans;
-using P2 = cadcam::TPoint2d<double>;
-using Line2 = cadcam::G2dPolyLine<double>;
-using Line3 = cadcam::G3dPolyLine<double>;
 
 namespace {
 
-double Dot(const P2& a, const P2& b)
+double CutDot(const cadcam::Point2d& a, const cadcam::Point2d& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY();
 }
 
-P2 Unit(const P2& v)
+cadcam::Point2d CutUnit(const cadcam::Point2d& v)
 {
     const double length = std::hypot(v.GetX(), v.GetY());
     return {v.GetX() / length, v.GetY() / length};
@@ -103,8 +96,8 @@ P2 Unit(const P2& v)
 class Parallel2dCutsCreator
 {
 public:
-    Parallel2dCutsCreator(const P2& startPoint, const P2& stepDirection, const P2& lineDirection, double halfLength,
-                          double tolerance, const std::vector<Line2>& bounds)
+    Parallel2dCutsCreator(const cadcam::Point2d& startPoint, const cadcam::Point2d& stepDirection, const cadcam::Point2d& lineDirection, double halfLength,
+                          double tolerance, const std::vector<cadcam::G2dPolyLine<double>>& bounds)
         : startPoint(startPoint)
         , stepDirection(stepDirection)
         , lineDirection(lineDirection)
@@ -112,36 +105,36 @@ public:
         , tolerance(tolerance)
         , bounds(bounds)
     {
-        auto unit = [](const P2& v) { return std::fabs(std::hypot(v.GetX(), v.GetY()) - 1) <= 1e-12; };
+        auto unit = [](const cadcam::Point2d& v) { return std::fabs(std::hypot(v.GetX(), v.GetY()) - 1) <= 1e-12; };
         if (!unit(lineDirection) || !unit(stepDirection))
             throw std::logic_error("non unit vectors passed to 2d cuts creator");
     }
 
-    std::vector<Line2> CutAt(double offset) const
+    std::vector<cadcam::G2dPolyLine<double>> CutAt(double offset) const
     {
-        const P2 on(startPoint.GetX() + stepDirection.GetX() * offset,
+        const cadcam::Point2d on(startPoint.GetX() + stepDirection.GetX() * offset,
                     startPoint.GetY() + stepDirection.GetY() * offset);
-        Line2 large;
+        cadcam::G2dPolyLine<double> large;
         large.AppendPoint({on.GetX() - lineDirection.GetX() * halfLength, on.GetY() - lineDirection.GetY() * halfLength});
         large.AppendPoint({on.GetX() + lineDirection.GetX() * halfLength, on.GetY() + lineDirection.GetY() * halfLength});
-        std::vector<Line2> pieces = cadcam::ClipPolyLinesByContainment(bounds, {large}, 0, 0);
+        std::vector<cadcam::G2dPolyLine<double>> pieces = cadcam::ClipPolyLinesByContainment(bounds, {large}, 0, 0);
         cadcam::ThinPolyLines(pieces, tolerance);
         return pieces;
     }
 
 private:
-    P2 startPoint;
-    P2 stepDirection;
-    P2 lineDirection;
+    cadcam::Point2d startPoint;
+    cadcam::Point2d stepDirection;
+    cadcam::Point2d lineDirection;
     double halfLength;
     double tolerance;
-    std::vector<Line2> bounds;
+    std::vector<cadcam::G2dPolyLine<double>> bounds;
 };
 
 } // namespace
 
 void CreateParallelCuts2d(ScanGroups& out, double angle, double stepover, double tolerance,
-                          const std::vector<Region2d>& regions, const std::vector<Line2>&, bool machineTable,
+                          const std::vector<Region2d>& regions, const std::vector<cadcam::G2dPolyLine<double>>&, bool machineTable,
                           std::shared_ptr<confspace::ScanDropper> scanDropper, std::shared_ptr<void> trimmer)
 {
     confspace::RequirePositive(stepover, "The parallel cuts' stepover");
@@ -149,24 +142,24 @@ void CreateParallelCuts2d(ScanGroups& out, double angle, double stepover, double
     if (!scanDropper)
         throw std::logic_error("The parallel cuts need a scan dropper");
     const double m = confspace::MapCutAngle(angle);
-    const P2 step(std::cos(m), std::sin(m));
-    const P2 line(-std::sin(m), std::cos(m));
+    const cadcam::Point2d step(std::cos(m), std::sin(m));
+    const cadcam::Point2d line(-std::sin(m), std::cos(m));
     ScanGroups result;
     for (const Region2d& region : regions) {
-        const std::vector<Line2>& bounds = region.GetContours();
+        const std::vector<cadcam::G2dPolyLine<double>>& bounds = region.GetContours();
         cadcam::G2dBoundingBox<double> box;
-        for (const Line2& contour : bounds)
+        for (const cadcam::G2dPolyLine<double>& contour : bounds)
             box.Merge(contour.GetBoundingBox());
         const double width = box.GetSizeX(), height = box.GetSizeY();
         const double diagonal = std::sqrt(width * width + height * height);
         if (diagonal <= 1e-16)
             throw std::logic_error("degenerate box provided to lace cutter");
-        const P2 lo = box.GetMin(), hi = box.GetMax();
-        const double cos1 = std::fabs(Dot(step, Unit({hi.GetX() - lo.GetX(), hi.GetY() - lo.GetY()})));
-        const double cos2 = std::fabs(Dot(step, Unit({lo.GetX() - hi.GetX(), hi.GetY() - lo.GetY()})));
+        const cadcam::Point2d lo = box.GetMin(), hi = box.GetMax();
+        const double cos1 = std::fabs(CutDot(step, CutUnit({hi.GetX() - lo.GetX(), hi.GetY() - lo.GetY()})));
+        const double cos2 = std::fabs(CutDot(step, CutUnit({lo.GetX() - hi.GetX(), hi.GetY() - lo.GetY()})));
         const double areaLength = diagonal * std::max(cos1, cos2) - 2 * 1e-12;
-        const P2 centre((lo.GetX() + hi.GetX()) / 2, (lo.GetY() + hi.GetY()) / 2);
-        const P2 startPoint(centre.GetX() - step.GetX() * areaLength / 2, centre.GetY() - step.GetY() * areaLength / 2);
+        const cadcam::Point2d centre((lo.GetX() + hi.GetX()) / 2, (lo.GetY() + hi.GetY()) / 2);
+        const cadcam::Point2d startPoint(centre.GetX() - step.GetX() * areaLength / 2, centre.GetY() - step.GetY() * areaLength / 2);
         const Parallel2dCutsCreator cuts2d(startPoint, step, line, diagonal, tolerance, bounds);
         const bool trimTable = !machineTable;
         double lineCount = std::ceil(areaLength / stepover - 1e-12);
@@ -183,9 +176,9 @@ void CreateParallelCuts2d(ScanGroups& out, double angle, double stepover, double
         for (std::int64_t i = 0; i < n; ++i) {
             try {
                 Scans& level = levels[std::size_t(i)];
-                for (const Line2& piece : cuts2d.CutAt(double(i) * stepover)) {
+                for (const cadcam::G2dPolyLine<double>& piece : cuts2d.CutAt(double(i) * stepover)) {
                     bool entirelyOnTable = true;
-                    for (Line3& dropped : scanDropper->DropPolyLine(piece, trimTable, entirelyOnTable))
+                    for (cadcam::G3dPolyLine<double>& dropped : scanDropper->DropPolyLine(piece, trimTable, entirelyOnTable))
                         level.push_back(std::move(dropped));
                 }
             } catch (...) {
@@ -198,7 +191,7 @@ void CreateParallelCuts2d(ScanGroups& out, double angle, double stepover, double
                 std::rethrow_exception(errors[i]);
             if (!levels[i].empty() && trimmer)
                 throw std::runtime_error("for now ignore trimmer");
-            for (Line3& scan : levels[i])
+            for (cadcam::G3dPolyLine<double>& scan : levels[i])
                 areaScans.push_back(std::move(scan));
         }
         if (!areaScans.empty())
@@ -214,47 +207,47 @@ namespace confspace {
 
 namespace {
 
-P2 XY(const P3& p)
+cadcam::Point2d XY(const cadcam::Point3d& p)
 {
     return {p.GetX(), p.GetY()};
 }
 
-double Dot2(const P2& a, const P2& b)
+double Dot2(const cadcam::Point2d& a, const cadcam::Point2d& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY();
 }
 
-P2 Minus(const P2& a, const P2& b)
+cadcam::Point2d Minus(const cadcam::Point2d& a, const cadcam::Point2d& b)
 {
     return {a.GetX() - b.GetX(), a.GetY() - b.GetY()};
 }
 
-double Length(const P2& v)
+double CutLength(const cadcam::Point2d& v)
 {
     return std::hypot(v.GetX(), v.GetY());
 }
 
-P2 Direction(const Line3& scan)
+cadcam::Point2d CutDirection(const cadcam::G3dPolyLine<double>& scan)
 {
     return Minus(XY(scan.GetPoints().back()), XY(scan.GetPoints().front()));
 }
 
-bool Overlap(const Line3& s, const Line3& t)
+bool Overlap(const cadcam::G3dPolyLine<double>& s, const cadcam::G3dPolyLine<double>& t)
 {
-    const P2 a0 = XY(s.GetPoints().front()), a1 = XY(s.GetPoints().back());
-    const P2 b0 = XY(t.GetPoints().front()), b1 = XY(t.GetPoints().back());
-    if (Length(Minus(a1, a0)) <= 1e-12) {
-        if (Length(Minus(b1, b0)) <= 1e-12)
+    const cadcam::Point2d a0 = XY(s.GetPoints().front()), a1 = XY(s.GetPoints().back());
+    const cadcam::Point2d b0 = XY(t.GetPoints().front()), b1 = XY(t.GetPoints().back());
+    if (CutLength(Minus(a1, a0)) <= 1e-12) {
+        if (CutLength(Minus(b1, b0)) <= 1e-12)
             return a0.GetX() == b0.GetX() && a0.GetY() == b0.GetY();
         return Overlap(t, s);
     }
-    const P2 p = Minus(a1, a0), q = Minus(b0, a0), r = Minus(b1, a0);
+    const cadcam::Point2d p = Minus(a1, a0), q = Minus(b0, a0), r = Minus(b1, a0);
     const double pp = Dot2(p, p);
     const double t0 = Dot2(p, q) / pp, t1 = Dot2(p, r) / pp;
     return !((t0 > 1 && t1 > 1) || (t0 < 0 && t1 < 0));
 }
 
-struct Group
+struct CutGroup
 {
     Scans scans;
     bool open = true;
@@ -265,26 +258,26 @@ class RegionGrouper
 public:
     explicit RegionGrouper(bool separateDirections) : separateDirections(separateDirections) {}
 
-    bool Continues(const Line3& s, const Line3& t) const
+    bool Continues(const cadcam::G3dPolyLine<double>& s, const cadcam::G3dPolyLine<double>& t) const
     {
-        return (separateDirections || Dot2(Direction(s), Direction(t)) > 0) && Overlap(s, t);
+        return (separateDirections || Dot2(CutDirection(s), CutDirection(t)) > 0) && Overlap(s, t);
     }
 
-    void Distribute(const std::vector<const Line3*>& level)
+    void Distribute(const std::vector<const cadcam::G3dPolyLine<double>*>& level)
     {
-        for (Group& group : groups) {
+        for (CutGroup& group : groups) {
             if (!group.open)
                 continue;
             int continuing = 0;
-            for (const Line3* scan : level)
+            for (const cadcam::G3dPolyLine<double>* scan : level)
                 continuing += Continues(*scan, group.scans.back()) ? 1 : 0;
             if (continuing != 1)
                 group.open = false;
         }
-        for (const Line3* scan : level) {
-            Group* candidate = nullptr;
+        for (const cadcam::G3dPolyLine<double>* scan : level) {
+            CutGroup* candidate = nullptr;
             int candidates = 0;
-            for (Group& group : groups)
+            for (CutGroup& group : groups)
                 if (group.open && Continues(*scan, group.scans.back()) && !SameLevel(group.scans.back(), *scan)) {
                     candidate = &group;
                     ++candidates;
@@ -294,29 +287,29 @@ public:
             else
                 groups.push_back({{*scan}, true});
         }
-        for (Group& group : groups)
+        for (CutGroup& group : groups)
             if (group.open && !SameLevel(*level.front(), group.scans.back()))
                 group.open = false;
     }
 
-    std::vector<Group> groups;
+    std::vector<CutGroup> groups;
 
 private:
     bool separateDirections;
 };
 
-ScanGroups LevelScans(const Scans& scans, const P2& direction, bool separateDirections)
+ScanGroups LevelScans(const Scans& scans, const cadcam::Point2d& direction, bool separateDirections)
 {
-    std::vector<const Line3*> sorted;
-    for (const Line3& scan : scans)
+    std::vector<const cadcam::G3dPolyLine<double>*> sorted;
+    for (const cadcam::G3dPolyLine<double>& scan : scans)
         sorted.push_back(&scan);
-    std::sort(sorted.begin(), sorted.end(), [&](const Line3* a, const Line3* b) {
+    std::sort(sorted.begin(), sorted.end(), [&](const cadcam::G3dPolyLine<double>* a, const cadcam::G3dPolyLine<double>* b) {
         return Dot2(XY(a->GetPoints().front()), direction) < Dot2(XY(b->GetPoints().front()), direction);
     });
     RegionGrouper grouper(separateDirections);
     std::size_t k = 0;
     while (k < sorted.size()) {
-        std::vector<const Line3*> level{sorted[k]};
+        std::vector<const cadcam::G3dPolyLine<double>*> level{sorted[k]};
         std::size_t j = k + 1;
         while (j < sorted.size() && SameLevel(*sorted[k], *sorted[j]))
             level.push_back(sorted[j++]);
@@ -324,12 +317,12 @@ ScanGroups LevelScans(const Scans& scans, const P2& direction, bool separateDire
         k = j;
     }
     ScanGroups result;
-    for (Group& group : grouper.groups)
+    for (CutGroup& group : grouper.groups)
         result.push_back(std::move(group.scans));
     return result;
 }
 
-void SetMachiningDirection(ScanGroups& groups, const P2& d, int corner)
+void SetMachiningDirection(ScanGroups& groups, const cadcam::Point2d& d, int corner)
 {
     const bool alongX = std::fabs(d.GetX()) > std::fabs(d.GetY()) + 1e-12;
     const bool alongY = !alongX;
@@ -348,11 +341,11 @@ void SetMachiningDirection(ScanGroups& groups, const P2& d, int corner)
     for (Scans& group : groups) {
         if (group.empty())
             continue;
-        const Line3& first = group.front();
-        const P3& f0 = first.GetPoints().front();
-        const P3& f1 = first.GetPoints().back();
-        P2 reference = Direction(first);
-        const double length = Length(reference);
+        const cadcam::G3dPolyLine<double>& first = group.front();
+        const cadcam::Point3d& f0 = first.GetPoints().front();
+        const cadcam::Point3d& f1 = first.GetPoints().back();
+        cadcam::Point2d reference = CutDirection(first);
+        const double length = CutLength(reference);
         if (length <= 1e-16)
             continue;
         reference = {reference.GetX() / length, reference.GetY() / length};
@@ -362,9 +355,9 @@ void SetMachiningDirection(ScanGroups& groups, const P2& d, int corner)
         // increasing coordinate.
         if ((increasing && component > 0) || (!increasing && component < 0))
             reference = {-reference.GetX(), -reference.GetY()};
-        for (Line3& scan : group) {
-            P2 back = Minus(XY(scan.GetPoints().front()), XY(scan.GetPoints().back()));
-            const double l = Length(back);
+        for (cadcam::G3dPolyLine<double>& scan : group) {
+            cadcam::Point2d back = Minus(XY(scan.GetPoints().front()), XY(scan.GetPoints().back()));
+            const double l = CutLength(back);
             if (l <= 1e-16)
                 continue;
             back = {back.GetX() / l, back.GetY() / l};
@@ -376,16 +369,16 @@ void SetMachiningDirection(ScanGroups& groups, const P2& d, int corner)
 
 } // namespace
 
-bool SameLevel(const Line3& a, const Line3& b)
+bool SameLevel(const cadcam::G3dPolyLine<double>& a, const cadcam::G3dPolyLine<double>& b)
 {
     if (a.GetPointCount() == 0 || b.GetPointCount() == 0)
         throw std::logic_error("Can't check level for empty polyline");
-    const P2 a0 = XY(a.GetPoints().front());
-    const P2 b0 = XY(b.GetPoints().front());
+    const cadcam::Point2d a0 = XY(a.GetPoints().front());
+    const cadcam::Point2d b0 = XY(b.GetPoints().front());
     if (b.GetPointCount() == 1)
-        return Length(Minus(a0, b0)) <= 1e-16;
+        return CutLength(Minus(a0, b0)) <= 1e-16;
     double parameter;
-    P2 foot;
+    cadcam::Point2d foot;
     const double distance2 = cadcam::DistancePointToLine(a0, b0, XY(b.GetPoints().back()), parameter, foot);
     return std::sqrt(distance2) <= 1e-6;
 }
@@ -398,7 +391,7 @@ ScanGroups& BuildScanGroups(ScanGroups& out, const ScanGroups& areaScans, double
     double m = MapCutAngle(angle);
     if (m <= -std::numbers::pi / 4 + 1e-12)
         m += std::numbers::pi;
-    const P2 direction(std::cos(m), std::sin(m));
+    const cadcam::Point2d direction(std::cos(m), std::sin(m));
     ScanGroups groups;
     for (const Scans& region : areaScans) {
         if (groupingType == 1 || groupingType == 2)
@@ -419,7 +412,7 @@ ScanGroups& BuildSingleScanGroups(ScanGroups& out, const ScanGroups& groups)
 {
     ScanGroups result;
     for (const Scans& group : groups)
-        for (const Line3& scan : group)
+        for (const cadcam::G3dPolyLine<double>& scan : group)
             result.push_back({scan});
     out = std::move(result);
     return out;

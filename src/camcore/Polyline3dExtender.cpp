@@ -18,23 +18,22 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-using Polyline = cadcam::G3dPolyLine<double>;
+using ExtenderPolyline = cadcam::G3dPolyLine<double>;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kExtenderPi = 3.141592653589793;
 
-Point UnitOrZero(const Point& p)
+cadcam::Point3d UnitOrZero(const cadcam::Point3d& p)
 {
     return p.IsZero() ? p : p.Normalized();
 }
 
-void TangentFrame(const Point& normal, Point& x, Point& y)
+void TangentFrame(const cadcam::Point3d& normal, cadcam::Point3d& x, cadcam::Point3d& y)
 {
     x = UnitOrZero(normal.GetPerpendicular());
     y = UnitOrZero(Cross(x, normal));
 }
 
-double AngleBetween(const Point& a, const Point& b)
+double AngleBetween(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     const double la = a.GetLength(), lb = b.GetLength();
     if (la * lb == 0)
@@ -43,7 +42,7 @@ double AngleBetween(const Point& a, const Point& b)
 }
 
 // Squared distance from p to the polyline and its nearest point.
-double SquaredDistanceTo(const Point& p, const Polyline& polyline, Point& nearest)
+double SquaredDistanceTo(const cadcam::Point3d& p, const ExtenderPolyline& polyline, cadcam::Point3d& nearest)
 {
     double parameter = 0;
     nearest = polyline.GetPoints().front();
@@ -54,9 +53,9 @@ double SquaredDistanceTo(const Point& p, const Polyline& polyline, Point& neares
 
 } // namespace
 
-double ProjectedSquaredDistance(const Point& normal, const Point& a, const Point& b)
+double ProjectedSquaredDistance(const cadcam::Point3d& normal, const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
-    Point x, y;
+    cadcam::Point3d x, y;
     TangentFrame(normal, x, y);
     const double du = Dot(a, x) - Dot(b, x), dv = Dot(a, y) - Dot(b, y);
     return du * du + dv * dv;
@@ -64,7 +63,7 @@ double ProjectedSquaredDistance(const Point& normal, const Point& a, const Point
 
 Polyline3dExtender::Polyline3dExtender(double t, double directionCos_, double crossingCos_)
     : reach(10 * t), directionCos(directionCos_), crossingCos(crossingCos_),
-      maxProjectedDistance2(6 * (10 * t) * (10 * t)), turnBackAngle(kPi / 2), targetAngle(kPi / 3),
+      maxProjectedDistance2(6 * (10 * t) * (10 * t)), turnBackAngle(kExtenderPi / 2), targetAngle(kExtenderPi / 3),
       snapDistance2(t * t / 4), chordLength(20 * t), tolerance(t)
 {
 }
@@ -83,7 +82,7 @@ bool Polyline3dExtender::Run(bool onFirstMesh, const CurveList& containment, Mes
     OpenMeshUtils::GetBoundaryPolyLinesOfTMesh(*mesh, lists, reach * (onFirstMesh ? 0.1 : 0.001), false);
     double longest = 0;
     for (const auto& list : lists) {
-        Polyline p;
+        ExtenderPolyline p;
         for (const auto& q : list)
             p.AddPoint(q);
         longest = std::max(longest, p.GetLength());
@@ -108,7 +107,7 @@ bool Polyline3dExtender::Run(bool onFirstMesh, const CurveList& containment, Mes
     return changed;
 }
 
-bool Polyline3dExtender::ExtendPolyline(Polyline& guide)
+bool Polyline3dExtender::ExtendPolyline(ExtenderPolyline& guide)
 {
     if (guide.GetPointCount() < 2 || guide.IsClosed())
         return false;
@@ -119,14 +118,14 @@ bool Polyline3dExtender::ExtendPolyline(Polyline& guide)
     return r1 || r2;
 }
 
-bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
+bool Polyline3dExtender::ExtendEnd(ExtenderPolyline& guide, bool atEnd)
 {
-    const Point e = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
+    const cadcam::Point3d e = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
     std::size_t nearest = 0;
     if (boundaries.size() >= 2) {
         double best = 0;
         for (std::size_t k = 0; k < boundaries.size(); ++k) {
-            Point w;
+            cadcam::Point3d w;
             const double d = SquaredDistanceTo(e, boundaries[k], w);
             if (k == 0 || d < best) {
                 best = d;
@@ -134,7 +133,7 @@ bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
             }
         }
     }
-    const Polyline& boundary = boundaries[nearest];
+    const ExtenderPolyline& boundary = boundaries[nearest];
     bool t1 = false, t2 = false;
     if (kind != 2)
         t1 = TrimOverhang(guide, atEnd, boundary);
@@ -146,32 +145,32 @@ bool Polyline3dExtender::ExtendEnd(Polyline& guide, bool atEnd)
     return t1 || t2;
 }
 
-void Polyline3dExtender::EndDirectionPoints(const Polyline& guide, bool atEnd, Point& r, Point& e) const
+void Polyline3dExtender::EndDirectionPoints(const ExtenderPolyline& guide, bool atEnd, cadcam::Point3d& r, cadcam::Point3d& e) const
 {
     const auto& points = guide.GetPoints();
     const std::size_t n = points.size();
     e = atEnd ? points[n - 1] : points[0];
     r = atEnd ? points[0] : points[n - 1];
     for (std::size_t k = 1; k < n; ++k) {
-        const Point& p = atEnd ? points[n - 1 - k] : points[k];
+        const cadcam::Point3d& p = atEnd ? points[n - 1 - k] : points[k];
         r = p;
         if ((p - e).GetLength() > chordLength)
             break;
     }
 }
 
-bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polyline& boundary) const
+bool Polyline3dExtender::TrimOverhang(ExtenderPolyline& guide, bool atEnd, const ExtenderPolyline& boundary) const
 {
     const std::size_t n = guide.GetPointCount();
     if (n < 2)
         return false;
-    const Point e0 = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
-    Point w;
+    const cadcam::Point3d e0 = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
+    cadcam::Point3d w;
     if (SquaredDistanceTo(e0, boundary, w) < reach - 1e-12)
         return false;
-    Point r, e;
+    cadcam::Point3d r, e;
     EndDirectionPoints(guide, atEnd, r, e);
-    Point nearestPoint, normal;
+    cadcam::Point3d nearestPoint, normal;
     meshtools::GetNearestPointAndSmoothedNormal(reach, e, UnitOrZero(e - r), distCalc, nearestPoint, normal);
 
     const auto& points = guide.GetPoints();
@@ -180,13 +179,13 @@ bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polylin
     bool found = false;
     double best = 0;
     long keptIndex = 0;
-    Point p, h;
+    cadcam::Point3d p, h;
     for (long i = atEnd ? static_cast<long>(n) - 1 : 0; atEnd ? i > middle : i < middle; i += step) {
         if (distCalc->CalcDistance(points[static_cast<std::size_t>(i)]) < reach - 1e-12)
             break;
         const long j = i + step;
         double value = 0;
-        Point onGuide, onMesh;
+        cadcam::Point3d onGuide, onMesh;
         if (ClosestBoundaryApproach(boundary, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(j)],
                                     normal, value, onGuide, onMesh)
             && (!found || value < best)) {
@@ -200,13 +199,13 @@ bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polylin
     if (!found)
         return false;
     if ((p - h).Length2() > reach + 1e-12) {
-        const Point d1 = UnitOrZero(points[static_cast<std::size_t>(keptIndex)]
+        const cadcam::Point3d d1 = UnitOrZero(points[static_cast<std::size_t>(keptIndex)]
                                     - points[static_cast<std::size_t>(keptIndex + step)]);
-        const Point d2 = UnitOrZero(h - p);
+        const cadcam::Point3d d2 = UnitOrZero(h - p);
         if (!IsDirectionCompatible(normal, d1, d2) && ProjectedSquaredDistance(normal, h, p) >= maxProjectedDistance2 - 1e-12)
             return false;
     }
-    std::vector<Point> kept(points.begin(), points.end());
+    std::vector<cadcam::Point3d> kept(points.begin(), points.end());
     if (atEnd) {
         kept.resize(static_cast<std::size_t>(keptIndex));
         kept.push_back(p);
@@ -220,21 +219,21 @@ bool Polyline3dExtender::TrimOverhang(Polyline& guide, bool atEnd, const Polylin
     return true;
 }
 
-bool Polyline3dExtender::ClosestBoundaryApproach(const Polyline& boundary, const Point& a0, const Point& a1,
-                                                 const Point& normal, double& value, Point& onGuide,
-                                                 Point& onMesh) const
+bool Polyline3dExtender::ClosestBoundaryApproach(const ExtenderPolyline& boundary, const cadcam::Point3d& a0, const cadcam::Point3d& a1,
+                                                 const cadcam::Point3d& normal, double& value, cadcam::Point3d& onGuide,
+                                                 cadcam::Point3d& onMesh) const
 {
     bool found = false;
-    const Point d = UnitOrZero(a1 - a0);
+    const cadcam::Point3d d = UnitOrZero(a1 - a0);
     const auto& b = boundary.GetPoints();
     for (std::size_t k = 0; k + 1 < b.size(); ++k) {
-        const Point c = UnitOrZero(b[k + 1] - b[k]);
+        const cadcam::Point3d c = UnitOrZero(b[k + 1] - b[k]);
         if (std::fabs(Dot(c, d)) > crossingCos)
             continue;
-        Point q, onBoundary;
+        cadcam::Point3d q, onBoundary;
         if (!cadcam::SegmentSegmentClosestPoints(a0, a1, b[k], b[k + 1], q, onBoundary))
             continue;
-        Point m, n;
+        cadcam::Point3d m, n;
         meshtools::GetNearestPointAndSmoothedNormal(reach, onBoundary, c, distCalc, m, n);
         const double v = ProjectedSquaredDistance(normal, q, onBoundary);
         if (!found || v < value) {
@@ -249,9 +248,9 @@ bool Polyline3dExtender::ClosestBoundaryApproach(const Polyline& boundary, const
     return found;
 }
 
-bool Polyline3dExtender::IsDirectionCompatible(const Point& normal, const Point& d1, const Point& d2) const
+bool Polyline3dExtender::IsDirectionCompatible(const cadcam::Point3d& normal, const cadcam::Point3d& d1, const cadcam::Point3d& d2) const
 {
-    Point x, y;
+    cadcam::Point3d x, y;
     TangentFrame(normal, x, y);
     const double u1 = Dot(d1, x), v1 = Dot(d1, y), u2 = Dot(d2, x), v2 = Dot(d2, y);
     const double l2 = u2 * u2 + v2 * v2;
@@ -262,14 +261,14 @@ bool Polyline3dExtender::IsDirectionCompatible(const Point& normal, const Point&
     return cosine >= directionCos - 1e-12;
 }
 
-bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const Polyline& boundary) const
+bool Polyline3dExtender::ExtendAlongSurface(ExtenderPolyline& guide, bool atEnd, const ExtenderPolyline& boundary) const
 {
-    const Point e0 = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
-    Point w;
+    const cadcam::Point3d e0 = atEnd ? guide.GetEndPoint() : guide.GetStartPoint();
+    cadcam::Point3d w;
     const double s2 = SquaredDistanceTo(e0, boundary, w);
     if (std::fabs(s2) <= 1e-24)
         return false;
-    auto addAtEnd = [&](const Point& p) {
+    auto addAtEnd = [&](const cadcam::Point3d& p) {
         if (atEnd)
             guide.AddPoint(p);
         else
@@ -281,15 +280,15 @@ bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const P
     }
     if (boundariesMissing)
         throw std::runtime_error("todo...");
-    Point r, e;
+    cadcam::Point3d r, e;
     EndDirectionPoints(guide, atEnd, r, e);
-    Point c = e - r;
+    cadcam::Point3d c = e - r;
     if (c.GetLength() <= 1e-16)
         return false;
-    Point target;
+    cadcam::Point3d target;
     if (!FindTargetPoint(boundary, e, c, w, target))
         return false;
-    Polyline slice;
+    ExtenderPolyline slice;
     if (SliceToTarget(target, e, slice) && slice.GetPointCount() > 0)
         InsertSliceCurve(guide, atEnd, target, e, c, slice);
     else
@@ -297,20 +296,20 @@ bool Polyline3dExtender::ExtendAlongSurface(Polyline& guide, bool atEnd, const P
     return true;
 }
 
-bool Polyline3dExtender::FindTargetPoint(const Polyline& boundary, const Point& e, Point& c, const Point& w,
-                                         Point& target) const
+bool Polyline3dExtender::FindTargetPoint(const ExtenderPolyline& boundary, const cadcam::Point3d& e, cadcam::Point3d& c, const cadcam::Point3d& w,
+                                         cadcam::Point3d& target) const
 {
-    double best = 2 * kPi;
+    double best = 2 * kExtenderPi;
     bool found = false;
     const auto& b = boundary.GetPoints();
     for (std::size_t k = 0; k + 1 < b.size(); ++k) {
-        const Point u = b[k + 1] - b[k];
-        const Point wv = b[k] - e;
+        const cadcam::Point3d u = b[k + 1] - b[k];
+        const cadcam::Point3d wv = b[k] - e;
         const double den = Dot(u, u) * Dot(c, wv) - Dot(u, c) * Dot(u, wv);
         if (std::fabs(den) <= 1e-16)
             continue;
         const double t = (Dot(u, c) * Dot(wv, wv) - Dot(u, wv) * Dot(c, wv)) / den;
-        Point v;
+        cadcam::Point3d v;
         if (t <= 1e-12)
             v = b[k];
         else if (t >= 1 - 1e-12)
@@ -334,33 +333,33 @@ bool Polyline3dExtender::FindTargetPoint(const Polyline& boundary, const Point& 
     return !(behind && AngleBetween(UnitOrZero(target - e), c) > targetAngle);
 }
 
-bool Polyline3dExtender::SliceToTarget(const Point& target, const Point& e, Polyline& slice) const
+bool Polyline3dExtender::SliceToTarget(const cadcam::Point3d& target, const cadcam::Point3d& e, ExtenderPolyline& slice) const
 {
-    const Point r = UnitOrZero(target - e);
-    Point nearest, normal;
+    const cadcam::Point3d r = UnitOrZero(target - e);
+    cadcam::Point3d nearest, normal;
     distCalc->CalcDistance(target, nearest, normal);
-    const Point n = UnitOrZero(normal);
-    const Point planeNormal = UnitOrZero(Cross(n, r));
+    const cadcam::Point3d n = UnitOrZero(normal);
+    const cadcam::Point3d planeNormal = UnitOrZero(Cross(n, r));
     if (planeNormal.IsZero())
         return false;
-    std::vector<std::vector<Polyline>> sections;
+    std::vector<std::vector<ExtenderPolyline>> sections;
     OpenMeshUtils::SliceTMeshByParallelPlanes(*mesh, planeNormal * -1.0, e, 1, 1, false, 0, true, sections);
     CurveList curves;
     for (const auto& plane : sections)
         for (const auto& p : plane)
             if (p.GetPointCount() > 1)
-                curves.push_back(std::make_shared<Polyline>(p));
+                curves.push_back(std::make_shared<ExtenderPolyline>(p));
     for (int k = 1; k < 100 && curves.size() > 1; k += 2) {
         bool merged = false;
         cadcam::MergePolyLinesAtEnds(true, k, tolerance, merged, curves);
     }
     if (curves.empty())
         return false;
-    auto nearestTo = [&](const Point& q) {
+    auto nearestTo = [&](const cadcam::Point3d& q) {
         std::size_t index = 0;
         double best = 0;
         for (std::size_t k = 0; k < curves.size(); ++k) {
-            Point foot;
+            cadcam::Point3d foot;
             const double d = SquaredDistanceTo(q, *curves[k], foot);
             if (k == 0 || d < best) {
                 best = d;
@@ -376,29 +375,29 @@ bool Polyline3dExtender::SliceToTarget(const Point& target, const Point& e, Poly
     return true;
 }
 
-void Polyline3dExtender::InsertSliceCurve(Polyline& guide, bool atEnd, const Point& target, const Point& e,
-                                          const Point& c, const Polyline& slice) const
+void Polyline3dExtender::InsertSliceCurve(ExtenderPolyline& guide, bool atEnd, const cadcam::Point3d& target, const cadcam::Point3d& e,
+                                          const cadcam::Point3d& c, const ExtenderPolyline& slice) const
 {
     cadcam::DistCalcPolyLineOpt calculator(slice);
-    Point foot;
+    cadcam::Point3d foot;
     double parameter = 0;
     std::uint64_t kT = 0, kE = 0;
     calculator.CalcMinDistance(target, foot, parameter, kT);
     calculator.CalcMinDistance(e, foot, parameter, kE);
     const auto& s = slice.GetPoints();
-    std::vector<Point> range(s.begin() + static_cast<std::ptrdiff_t>(std::min(kT, kE) + 1),
+    std::vector<cadcam::Point3d> range(s.begin() + static_cast<std::ptrdiff_t>(std::min(kT, kE) + 1),
                              s.begin() + static_cast<std::ptrdiff_t>(std::max(kT, kE) + 1));
     if (kT < kE)
         std::reverse(range.begin(), range.end());
-    Polyline ext;
+    ExtenderPolyline ext;
     for (const auto& p : range)
         ext.AddPoint(p);
     ext.AddPoint(target);
 
     const auto& x = ext.GetPoints();
     if (x.size() > 1) {
-        const Point& g0 = x.front();
-        Point f0 = x.back();
+        const cadcam::Point3d& g0 = x.front();
+        cadcam::Point3d f0 = x.back();
         for (std::size_t k = 1; k < x.size(); ++k)
             if ((x[k] - g0).GetLength() > chordLength) {
                 f0 = x[k];
@@ -406,8 +405,8 @@ void Polyline3dExtender::InsertSliceCurve(Polyline& guide, bool atEnd, const Poi
             }
         if (AngleBetween(f0 - g0, c) > turnBackAngle)
             return;
-        const Point& g1 = x.back();
-        Point f1 = x.front();
+        const cadcam::Point3d& g1 = x.back();
+        cadcam::Point3d f1 = x.front();
         for (std::size_t k = x.size() - 1; k-- > 0;)
             if ((x[k] - g1).GetLength() > chordLength) {
                 f1 = x[k];
@@ -419,7 +418,7 @@ void Polyline3dExtender::InsertSliceCurve(Polyline& guide, bool atEnd, const Poi
     if (atEnd) {
         guide.InsertPoints(x.begin(), x.end(), guide.end());
     } else {
-        std::vector<Point> reversed(x.rbegin(), x.rend());
+        std::vector<cadcam::Point3d> reversed(x.rbegin(), x.rend());
         guide.InsertPoints(reversed.begin(), reversed.end(), guide.begin());
     }
 }

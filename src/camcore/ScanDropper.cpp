@@ -10,9 +10,6 @@
 
 namespace confspace {
 
-using P2 = cadcam::TPoint2d<double>;
-using P3 = cadcam::TPoint3d<double>;
-using Line3 = cadcam::G3dPolyLine<double>;
 
 void RequirePositive(double value, const char* what)
 {
@@ -22,12 +19,12 @@ void RequirePositive(double value, const char* what)
 
 namespace {
 
-double Length2d(const P3& v)
+double Length2d(const cadcam::Point3d& v)
 {
     return std::hypot(v.GetX(), v.GetY());
 }
 
-double Dot2d(const P3& a, const P3& b)
+double Dot2d(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     return a.GetX() * b.GetX() + a.GetY() * b.GetY();
 }
@@ -38,14 +35,14 @@ double Between(double a, double b, double wa, double wb)
     return std::fabs(a - b) > 1e-12 ? (wa * a + wb * b) / (wa + wb) : a;
 }
 
-ScanPoint NewSample(const P3& position)
+ScanPoint NewSample(const cadcam::Point3d& position)
 {
     ScanPoint point;
     point.position = position;
     return point;
 }
 
-bool DirectionsDisagree(const ScanPoint& a, const ScanPoint& b, const P3& move)
+bool ScanDirectionsDisagree(const ScanPoint& a, const ScanPoint& b, const cadcam::Point3d& move)
 {
     if (Length2d(a.contactDirection) <= 1e-16 || Length2d(b.contactDirection) <= 1e-16)
         return false;
@@ -55,10 +52,10 @@ bool DirectionsDisagree(const ScanPoint& a, const ScanPoint& b, const P3& move)
 }
 
 // Clips to z >= level (above) or z <= level.
-std::vector<Line3> ClipToLevel(const Line3& polyline, double level, bool above)
+std::vector<cadcam::G3dPolyLine<double>> ClipToLevel(const cadcam::G3dPolyLine<double>& polyline, double level, bool above)
 {
-    auto outside = [&](const P3& p) { return above ? p.GetZ() < level - 1e-12 : p.GetZ() > level + 1e-12; };
-    std::vector<Line3> pieces;
+    auto outside = [&](const cadcam::Point3d& p) { return above ? p.GetZ() < level - 1e-12 : p.GetZ() > level + 1e-12; };
+    std::vector<cadcam::G3dPolyLine<double>> pieces;
     const auto& points = polyline.GetPoints();
     if (points.empty())
         return pieces;
@@ -67,7 +64,7 @@ std::vector<Line3> ClipToLevel(const Line3& polyline, double level, bool above)
             pieces.push_back(polyline);
         return pieces;
     }
-    auto crossing = [&](const P3& prev, const P3& p) {
+    auto crossing = [&](const cadcam::Point3d& prev, const cadcam::Point3d& p) {
         const double t = (prev.GetZ() - level) / (prev.GetZ() - p.GetZ());
         return prev + (p - prev) * t;
     };
@@ -77,8 +74,8 @@ std::vector<Line3> ClipToLevel(const Line3& polyline, double level, bool above)
         pieces.back().AddPoint(points[0]);
     }
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const P3& prev = points[i - 1];
-        const P3& p = points[i];
+        const cadcam::Point3d& prev = points[i - 1];
+        const cadcam::Point3d& p = points[i];
         const bool inside = !outside(p);
         if (prevInside && inside)
             pieces.back().AddPoint(p);
@@ -98,7 +95,7 @@ std::vector<Line3> ClipToLevel(const Line3& polyline, double level, bool above)
         pieces.pop_back();
     if (pieces.size() >= 2 &&
         (pieces.front().GetPoints().front() - pieces.back().GetPoints().back()).Length2() <= 1e-24) {
-        for (const P3& p : pieces.front())
+        for (const cadcam::Point3d& p : pieces.front())
             pieces.back().AddPoint(p);
         pieces.erase(pieces.begin());
     }
@@ -107,12 +104,12 @@ std::vector<Line3> ClipToLevel(const Line3& polyline, double level, bool above)
 
 } // namespace
 
-std::vector<Line3> ClipToZRange(const std::vector<Line3>& polylines, double low, double high)
+std::vector<cadcam::G3dPolyLine<double>> ClipToZRange(const std::vector<cadcam::G3dPolyLine<double>>& polylines, double low, double high)
 {
-    std::vector<Line3> result;
-    for (const Line3& polyline : polylines)
-        for (const Line3& piece : ClipToLevel(polyline, low, true))
-            for (Line3& clipped : ClipToLevel(piece, high, false))
+    std::vector<cadcam::G3dPolyLine<double>> result;
+    for (const cadcam::G3dPolyLine<double>& polyline : polylines)
+        for (const cadcam::G3dPolyLine<double>& piece : ClipToLevel(polyline, low, true))
+            for (cadcam::G3dPolyLine<double>& clipped : ClipToLevel(piece, high, false))
                 result.push_back(std::move(clipped));
     return result;
 }
@@ -130,7 +127,7 @@ void ThinScanPoints(std::vector<ScanPoint>& samples, double tolerance)
             return false;
         for (std::size_t j = c + 1; j < k; ++j) {
             double parameter;
-            P3 foot;
+            cadcam::Point3d foot;
             if (cadcam::ProjectPointOnSegment(samples[j].position, a.position, b.position, parameter, foot) > limit)
                 return false;
         }
@@ -183,23 +180,23 @@ void ScanDropper::DropPoint(ScanPoint& point) const
     point.meshIndex = dropped.meshIndex;
     if (dropped.noContact) {
         point.position.SetZ(settings.floorHeight);
-        point.contactDirection = P3();
+        point.contactDirection = cadcam::Point3d();
         point.status = 1;
     } else if (point.position.GetZ() < settings.floorHeight - 1e-12) {
-        point.contactDirection = P3();
+        point.contactDirection = cadcam::Point3d();
         point.status = 3;
     } else {
         point.status = 0;
         if (settings.upperLimitOn && point.position.GetZ() > settings.upperLimitHeight + 1e-12) {
-            point.contactDirection = P3();
+            point.contactDirection = cadcam::Point3d();
             point.status = 2;
         }
     }
 }
 
-void ScanDropper::Sample(const P3& a, const P3& b, bool includeEnd, std::vector<ScanPoint>& samples) const
+void ScanDropper::Sample(const cadcam::Point3d& a, const cadcam::Point3d& b, bool includeEnd, std::vector<ScanPoint>& samples) const
 {
-    const P3 direction = b - a;
+    const cadcam::Point3d direction = b - a;
     if (direction.Length2() <= 1e-24)
         throw std::logic_error("Error in scan dropper");
     const double step = samplingStep / direction.GetLength();
@@ -227,7 +224,7 @@ bool ScanDropper::WithinTolerance(const ScanPoint& m, const ScanPoint& a, const 
         coefficient = std::clamp((1 - s) * e * e + s, 0.05, 1.0);
     }
     double parameter;
-    P3 foot;
+    cadcam::Point3d foot;
     const double deviation =
         std::sqrt(cadcam::DistancePointToLine(m.position, a.position, b.position, parameter, foot));
     return deviation <= settings.tolerance * coefficient + 1e-12;
@@ -239,15 +236,15 @@ void ScanDropper::Refine(std::vector<ScanPoint>& samples) const
     while (i + 1 < samples.size()) {
         const ScanPoint a = samples[i];
         const ScanPoint b = samples[i + 1];
-        const P3 move(b.position.GetX() - a.position.GetX(), b.position.GetY() - a.position.GetY(), 0);
+        const cadcam::Point3d move(b.position.GetX() - a.position.GetX(), b.position.GetY() - a.position.GetY(), 0);
         if (Length2d(move) < settings.minRefinementLength - 1e-12 || (a.status == b.status && a.status != 0)) {
             ++i;
             continue;
         }
-        const P3& pa = a.position;
-        const P3& pb = b.position;
+        const cadcam::Point3d& pa = a.position;
+        const cadcam::Point3d& pb = b.position;
         if (a.status != b.status || std::fabs(pa.GetZ() - pb.GetZ()) > settings.heightJumpLimit ||
-            DirectionsDisagree(a, b, move)) {
+            ScanDirectionsDisagree(a, b, move)) {
             ScanPoint middle =
                 NewSample({Between(pa.GetX(), pb.GetX(), 1, 1), Between(pa.GetY(), pb.GetY(), 1, 1), pa.GetZ()});
             DropPoint(middle);
@@ -257,8 +254,8 @@ void ScanDropper::Refine(std::vector<ScanPoint>& samples) const
         const bool flat = std::fabs(pb.GetZ() - pa.GetZ()) <= 1e-5;
         bool straight = false;
         if (i > 0) {
-            const P3& p = samples[i - 1].position;
-            const P3 toStart = p - pa, toEnd = p - pb;
+            const cadcam::Point3d& p = samples[i - 1].position;
+            const cadcam::Point3d toStart = p - pa, toEnd = p - pb;
             straight = cadcam::Cross(toStart, toEnd).Length2() <= 1e-16 && cadcam::Dot(toStart, toEnd) > 1e-12;
         }
         if (flat || straight) {
@@ -286,10 +283,10 @@ void ScanDropper::Refine(std::vector<ScanPoint>& samples) const
     ThinScanPoints(samples, 0.05 * settings.tolerance);
 }
 
-std::vector<Line3> ScanDropper::Split(const std::vector<ScanPoint>& samples, bool keepOffMesh,
+std::vector<cadcam::G3dPolyLine<double>> ScanDropper::Split(const std::vector<ScanPoint>& samples, bool keepOffMesh,
                                       bool& cutsAreEntirelyOnTheTable) const
 {
-    std::vector<Line3> result;
+    std::vector<cadcam::G3dPolyLine<double>> result;
     if (samples.empty())
         return result;
     cutsAreEntirelyOnTheTable = cutsAreEntirelyOnTheTable && samples[0].status != 0;
@@ -318,45 +315,45 @@ std::vector<Line3> ScanDropper::Split(const std::vector<ScanPoint>& samples, boo
             result.emplace_back();
             pending = false;
         }
-        std::vector<P3> points;
-        const P3& c = current.position;
-        const P3& n = next.position;
+        std::vector<cadcam::Point3d> points;
+        const cadcam::Point3d& c = current.position;
+        const cadcam::Point3d& n = next.position;
         if ((keepOffMesh && current.status == 1 && next.status == 1) || (current.status == 3 && next.status == 3) ||
             (current.status == 2 && next.status == 2)) {
-            points = {P3(c.GetX(), c.GetY(), floor), P3(n.GetX(), n.GetY(), floor)};
+            points = {cadcam::Point3d(c.GetX(), c.GetY(), floor), cadcam::Point3d(n.GetX(), n.GetY(), floor)};
         } else if (current.status == 2 || current.status == 3 || next.status == 2 || next.status == 3) {
-            Line3 segment;
+            cadcam::G3dPolyLine<double> segment;
             segment.AddPoint(c);
             segment.AddPoint(n);
-            const std::vector<Line3> clipped = ClipToZRange({segment}, floor - 1e-5, top + 1e-5);
+            const std::vector<cadcam::G3dPolyLine<double>> clipped = ClipToZRange({segment}, floor - 1e-5, top + 1e-5);
             if (clipped.size() == 1 && clipped[0].GetPointCount() == 2) {
-                const P3 p0 = clipped[0].GetPoints()[0], p1 = clipped[0].GetPoints()[1];
-                auto differsXY = [](const P3& u, const P3& v) {
+                const cadcam::Point3d p0 = clipped[0].GetPoints()[0], p1 = clipped[0].GetPoints()[1];
+                auto differsXY = [](const cadcam::Point3d& u, const cadcam::Point3d& v) {
                     return std::fabs(u.GetX() - v.GetX()) > 1e-12 || std::fabs(u.GetY() - v.GetY()) > 1e-12;
                 };
                 points = {p0, p1};
                 if (keepOffMesh) {
                     if (differsXY(p0, c))
-                        points.insert(points.begin(), P3(c.GetX(), c.GetY(), p0.GetZ()));
+                        points.insert(points.begin(), cadcam::Point3d(c.GetX(), c.GetY(), p0.GetZ()));
                     else if (differsXY(p1, n))
-                        points.push_back(P3(n.GetX(), n.GetY(), p1.GetZ()));
+                        points.push_back(cadcam::Point3d(n.GetX(), n.GetY(), p1.GetZ()));
                 }
             }
         } else
             points = {c, n};
         if (points.empty())
             continue;
-        Line3& last = result.back();
+        cadcam::G3dPolyLine<double>& last = result.back();
         std::size_t first = last.GetPointCount() == 0 ? 0 : 1;
         for (std::size_t k = first; k < points.size(); ++k)
             last.AddPoint(points[k]);
         cutsAreEntirelyOnTheTable = cutsAreEntirelyOnTheTable && next.status != 0;
     }
-    std::erase_if(result, [](const Line3& line) { return line.GetPointCount() == 0; });
+    std::erase_if(result, [](const cadcam::G3dPolyLine<double>& line) { return line.GetPointCount() == 0; });
     return result;
 }
 
-std::vector<Line3> ScanDropper::DropPolyLine(const cadcam::G2dPolyLine<double>& polyline2d, bool trimTable,
+std::vector<cadcam::G3dPolyLine<double>> ScanDropper::DropPolyLine(const cadcam::G2dPolyLine<double>& polyline2d, bool trimTable,
                                              bool& cutsAreEntirelyOnTheTable) const
 {
     cutsAreEntirelyOnTheTable = true;

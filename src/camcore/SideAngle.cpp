@@ -10,16 +10,14 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
 // The rotation about a (in the plane of world z and b = a x z) by the tilt
 // that takes world z onto up; none when up is parallel to z.
 class TiltFrame
 {
 public:
-    explicit TiltFrame(const Point& up)
+    explicit TiltFrame(const cadcam::Point3d& up)
     {
-        const Point z(0, 0, 1);
+        const cadcam::Point3d z(0, 0, 1);
         a = Cross(z, up);
         tilted = a.Length2() > 1e-12;
         if (!tilted)
@@ -32,7 +30,7 @@ public:
     bool IsTilted() const { return tilted; }
     double GetTilt() const { return tilt; }
 
-    Point Rotate(const Point& w, double angle) const
+    cadcam::Point3d Rotate(const cadcam::Point3d& w, double angle) const
     {
         const double c = Dot(w, a);
         const double wb = Dot(w, b);
@@ -40,17 +38,17 @@ public:
         const double phi = std::atan2(wb, w.GetZ());
         const double cosine = misc::Cos(phi + angle);
         const double sine = misc::Sin(phi + angle);
-        return a * c + (Point(0, 0, cosine) + b * sine) * rho;
+        return a * c + (cadcam::Point3d(0, 0, cosine) + b * sine) * rho;
     }
 
 private:
-    Point a;
-    Point b;
+    cadcam::Point3d a;
+    cadcam::Point3d b;
     double tilt = 0;
     bool tilted = false;
 };
 
-void CheckUp(const Point& up)
+void CheckUp(const cadcam::Point3d& up)
 {
     if (std::fabs(up.Length2() - 1) > 1e-12)
         throw std::logic_error("up not normalized");
@@ -58,21 +56,21 @@ void CheckUp(const Point& up)
 
 } // namespace
 
-Point SideFromAngle(const Point& up, double angle)
+cadcam::Point3d SideFromAngle(const cadcam::Point3d& up, double angle)
 {
     CheckUp(up);
     if (angle < -std::numbers::pi - 1e-12)
         throw std::logic_error("angle smaller than -pi");
     if (angle > std::numbers::pi + 1e-12)
         throw std::logic_error("angle bigger than pi");
-    Point v(misc::Cos(angle), misc::Sin(angle), 0);
+    cadcam::Point3d v(misc::Cos(angle), misc::Sin(angle), 0);
     const TiltFrame frame(up);
     if (frame.IsTilted())
         v = frame.Rotate(v, frame.GetTilt());
     return Cross(Cross(up, v), up).Normalized();
 }
 
-double AngleFromSide(const Point& up, const Point& side)
+double AngleFromSide(const cadcam::Point3d& up, const cadcam::Point3d& side)
 {
     if (side.GetLength() <= 1e-12)
         return -1e308;
@@ -84,14 +82,14 @@ double AngleFromSide(const Point& up, const Point& side)
     if (std::fabs(Dot(up, side)) > 1e-12)
         throw std::logic_error("up and side don't have right angle");
     const TiltFrame frame(up);
-    const Point sideInXYPlane = frame.IsTilted() ? frame.Rotate(side, -frame.GetTilt()) : side;
+    const cadcam::Point3d sideInXYPlane = frame.IsTilted() ? frame.Rotate(side, -frame.GetTilt()) : side;
     return std::atan2(sideInXYPlane.GetY(), sideInXYPlane.GetX());
 }
 
-double TransportSideAngle(const Point& oldUp, double oldAngle, const Point& newUp)
+double TransportSideAngle(const cadcam::Point3d& oldUp, double oldAngle, const cadcam::Point3d& newUp)
 {
-    const Point oldSide = SideFromAngle(oldUp, oldAngle);
-    Point newSide;
+    const cadcam::Point3d oldSide = SideFromAngle(oldUp, oldAngle);
+    cadcam::Point3d newSide;
     if ((newUp - oldSide).Length2() <= 1e-24)
         newSide = -oldUp;
     else if ((newUp + oldSide).Length2() <= 1e-24)

@@ -22,9 +22,7 @@ namespace camcore {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-using Points = std::vector<Point>;
-using DistCalc = distcalc::G3dIDistCalcMesh<double>;
+using LayeredPoints = std::vector<cadcam::Point3d>;
 
 std::shared_ptr<cadcam::TMesh<double>> OffsetAndDecimate(double offset, const cadcam::TMesh<double>& body,
                                                          double maxError)
@@ -35,16 +33,16 @@ std::shared_ptr<cadcam::TMesh<double>> OffsetAndDecimate(double offset, const ca
     return mesh;
 }
 
-Point UnitNormalAt(const DistCalc& calc, const Point& point)
+cadcam::Point3d UnitNormalAt(const distcalc::G3dIDistCalcMesh<double>& calc, const cadcam::Point3d& point)
 {
-    Point nearest, normal;
+    cadcam::Point3d nearest, normal;
     calc.CalcDistance(point, nearest, normal);
     return normal.Normalized();
 }
 
 // A one-point link to the first point, then the rest as a path of the given
 // type; fewer than two points add nothing.
-void AddPrintPath(cadcam::Slice& slice, const Points& points, std::int32_t type, const DistCalc& calc)
+void AddPrintPath(cadcam::Slice& slice, const LayeredPoints& points, std::int32_t type, const distcalc::G3dIDistCalcMesh<double>& calc)
 {
     if (points.size() < 2)
         return;
@@ -172,7 +170,7 @@ std::vector<std::shared_ptr<cadcam::Slice>> TPCreatorLayeredAdditive::MakeSlices
         if (params.infill) {
             const bool chain = params.infill->chainSegments;
             const auto& boundary = *infillCurves[i];
-            Points merged;
+            LayeredPoints merged;
             for (std::size_t j = 0; j < fillCurves[i].size(); ++j) {
                 const auto& source = fillCurves[i][j];
                 if (!source || source->GetPointCount() < 2)
@@ -190,7 +188,7 @@ std::vector<std::shared_ptr<cadcam::Slice>> TPCreatorLayeredAdditive::MakeSlices
                     AddPrintPath(*slice, curve->GetPoints(), cadcam::Path::InfillPrint, *calc);
                     continue;
                 }
-                for (const Point& p : curve->GetPoints())
+                for (const cadcam::Point3d& p : curve->GetPoints())
                     if (merged.empty() || (p - merged.back()).Length2() > 1e-24)
                         merged.push_back(p);
             }

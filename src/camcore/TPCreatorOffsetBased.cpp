@@ -27,8 +27,8 @@ namespace camcore {
 
 namespace {
 
-using WorkingMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
-using Paths = std::vector<OpenMeshUtils::VertexPath>;
+using OffsetWorkingMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
+using OffsetPaths = std::vector<OpenMeshUtils::VertexPath>;
 using Clock = std::chrono::steady_clock;
 
 // Seconds since from; from moves on to now.
@@ -51,7 +51,7 @@ std::shared_ptr<Mesh> MergeMeshList(const MeshList& meshes)
     return merged;
 }
 
-std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const WorkingMesh& mesh, const Paths& paths)
+std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const OffsetWorkingMesh& mesh, const OffsetPaths& paths)
 {
     std::vector<std::vector<OpenMesh::Vec3d>> out;
     for (const auto& path : paths) {
@@ -66,32 +66,32 @@ std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const WorkingMesh& mesh, co
 // Mode 0: the vertex paths of both lists are located on the target mesh
 // and come back as polylines through its vertices; modes 1 to 3 map
 // nothing.
-void MapCurvesOntoMesh(const Mesh& target, const WorkingMesh& mesh, const Paths& containment, const Paths& guides,
+void MapCurvesOntoMesh(const Mesh& target, const OffsetWorkingMesh& mesh, const OffsetPaths& containment, const OffsetPaths& guides,
                        int mode, double tolerance, CurveList& outContainment, CurveList& outGuides)
 {
     outContainment.clear();
     outGuides.clear();
     if (mode != 0)
         return;
-    WorkingMesh copy;
+    OffsetWorkingMesh copy;
     cadcam::ConvertTMeshToOpenMesh(copy, target);
     std::uint64_t pointCount = 0;
     for (const auto* list : {&containment, &guides})
         for (const auto& path : *list)
             pointCount += path.size();
-    const OpenMeshUtils::PolylineOnMeshMapper<WorkingMesh> locator(
+    const OpenMeshUtils::PolylineOnMeshMapper<OffsetWorkingMesh> locator(
         OpenMeshUtils::CalcLevelForPointCount(copy, pointCount), copy, std::numeric_limits<double>::max(), false,
         false);
     // One call for both lists: each call resets the copy to the unsplit mesh.
     auto polylines = PathPoints(mesh, containment);
     for (auto& points : PathPoints(mesh, guides))
         polylines.push_back(std::move(points));
-    const Paths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
+    const OffsetPaths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
     if (mapped.size() != polylines.size())
         throw std::logic_error("A curve could not be mapped onto the mesh");
     const auto split = mapped.begin() + static_cast<std::ptrdiff_t>(containment.size());
-    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(mapped.begin(), split), outContainment);
-    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(split, mapped.end()), outGuides);
+    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(mapped.begin(), split), outContainment);
+    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(split, mapped.end()), outGuides);
 }
 
 } // namespace
@@ -199,7 +199,7 @@ void TPCreatorOffsetBased::create()
                                  false, initialiserFlag, false, offsetValue, curveFlags[1], laterFlags[1]);
     gci.PutNearestGuideCurveFirst(settings, guides);
     guideCopies = GeodesicCurveCreator::CopyCurves(guides);
-    Paths containmentPaths, guidePaths;
+    OffsetPaths containmentPaths, guidePaths;
     gci.Run(containment, guides, settings, holder, containmentPaths, guidePaths);
     stageSeconds.initializer = Lap(lap);
 

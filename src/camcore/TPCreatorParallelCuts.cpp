@@ -13,8 +13,7 @@
 
 namespace camcore {
 
-using Line3 = cadcam::G3dPolyLine<double>;
-using Groups = std::vector<std::vector<Line3>>;
+using Groups = std::vector<std::vector<cadcam::G3dPolyLine<double>>>;
 
 int MapCornerType(std::int32_t cornerType)
 {
@@ -35,8 +34,8 @@ int MapCornerType(std::int32_t cornerType)
 void RemoveShortCuts(Groups& groups)
 {
     for (auto& group : groups)
-        std::erase_if(group, [](const Line3& cut) { return cut.GetPointCount() < 2; });
-    std::erase_if(groups, [](const std::vector<Line3>& group) { return group.empty(); });
+        std::erase_if(group, [](const cadcam::G3dPolyLine<double>& cut) { return cut.GetPointCount() < 2; });
+    std::erase_if(groups, [](const std::vector<cadcam::G3dPolyLine<double>>& group) { return group.empty(); });
 }
 
 TPCreatorParallelCutsTriangleBased::TPCreatorParallelCutsTriangleBased(std::shared_ptr<cadcam::Tool> tool,
@@ -113,7 +112,7 @@ void TPCreatorParallelCutsTriangleBased::CreateCuts(TPCuts& cuts)
     PolyLinePass pass;
     for (const auto& group : groups) {
         PolyLineSlice slice;
-        for (const Line3& cut : group)
+        for (const cadcam::G3dPolyLine<double>& cut : group)
             if (cut.GetPointCount() > 1)
                 slice.push_back(cut);
         pass.push_back(std::move(slice));

@@ -12,7 +12,7 @@ namespace camcore {
 
 namespace {
 
-const MeshWithStock& Entry(const MeshWithStockList& set, std::size_t i)
+const MeshWithStock& DropEntry(const MeshWithStockList& set, std::size_t i)
 {
     if (i >= set.size())
         throw std::logic_error("Mesh index out of range");
@@ -23,17 +23,17 @@ const MeshWithStock& Entry(const MeshWithStockList& set, std::size_t i)
 
 const std::shared_ptr<Mesh>& GetEntryMesh(const MeshWithStockList& set, std::size_t i)
 {
-    return Entry(set, i).mesh;
+    return DropEntry(set, i).mesh;
 }
 
 double GetHorizontalOffset(const MeshWithStockList& set, std::size_t i)
 {
-    return Entry(set, i).stock1;
+    return DropEntry(set, i).stock1;
 }
 
 double GetVerticalOffset(const MeshWithStockList& set, std::size_t i)
 {
-    return Entry(set, i).stock2;
+    return DropEntry(set, i).stock2;
 }
 
 double GetMaxHorizontalOffset(const MeshWithStockList& set)
@@ -48,7 +48,6 @@ double GetMaxHorizontalOffset(const MeshWithStockList& set)
 
 namespace cc {
 
-using P3 = cadcam::TPoint3d<double>;
 
 CollisionCheckableMesh::CollisionCheckableMesh(const cadcam::TMesh<double>& mesh, CollMeshList meshArray,
                                                std::shared_ptr<cadcam::Tool> tool, double tolerance,
@@ -86,7 +85,6 @@ std::shared_ptr<CollOperationIf>& CollisionCheckableMesh::GetCollOperation()
 
 namespace confspace {
 
-using P3 = cadcam::TPoint3d<double>;
 
 ToolDroppingMachine::ToolDroppingMachine(const std::vector<std::shared_ptr<cc::CollisionCheckableMesh>>& meshes)
     : meshes(meshes)
@@ -108,12 +106,12 @@ DropResult ToolDroppingMachine::Drop(double x, double y, bool useSecondList)
     const auto& params = useSecondList ? secondList : firstList;
     if (params.empty())
         throw std::logic_error("Collision xFormParams is empty");
-    P3 machineOrigin = meshes[0]->origin;
+    cadcam::Point3d machineOrigin = meshes[0]->origin;
     cc::Drop2dResult result;
     meshes[0]->GetCollOperation()->Drop2d(result, {x - machineOrigin.GetX(), y - machineOrigin.GetY()}, *params[0]);
     std::size_t best = 0;
     for (std::size_t i = 1; i < meshes.size(); ++i) {
-        const P3& origin = meshes[i]->origin;
+        const cadcam::Point3d& origin = meshes[i]->origin;
         cc::Drop2dResult current;
         meshes[i]->GetCollOperation()->Drop2d(current, {x - origin.GetX(), y - origin.GetY()}, *params[i]);
         if (current.noContact)
@@ -138,7 +136,7 @@ DropResult ToolDroppingMachine::Drop(double x, double y, bool useSecondList)
 namespace {
 
 // A copy of the mesh moved by -origin, with its box moved alike.
-cc::CollMeshList OriginAttachedCopy(const cadcam::TMesh<double>& mesh, const P3& origin)
+cc::CollMeshList OriginAttachedCopy(const cadcam::TMesh<double>& mesh, const cadcam::Point3d& origin)
 {
     auto copy = std::make_shared<cadcam::TMesh<double>>(mesh);
     if (origin.GetLength() > 1e-12)

@@ -9,9 +9,7 @@ namespace geodesic {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
-double Distance(const Point& a, const Point& b)
+double StartDistance(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     return (b - a).GetLength();
 }
@@ -25,7 +23,7 @@ bool BothSkipped(const ExtendedPolyLine& e, std::size_t i, std::size_t j)
 // from `from` on, the points after the seam up to `from`, and the closing
 // copy of the new first point. Point 0 repeats the last point and is left
 // out, except when the seam stays at 0.
-ExtendedPolyLine::Points RingFrom(const ExtendedPolyLine& e, std::size_t from, const Point& position)
+ExtendedPolyLine::Points RingFrom(const ExtendedPolyLine& e, std::size_t from, const cadcam::Point3d& position)
 {
     const std::size_t n = e.GetPointCount();
     ExtendedPolyLine::Points points;
@@ -45,21 +43,21 @@ ExtendedPolyLine::Points RingFrom(const ExtendedPolyLine& e, std::size_t from, c
 // A shifted start that stops inside the segment into point `start` gets a
 // point of its own there, so that re-seaming does not cut the corner at
 // `start` off the curve.
-void InsertShiftedStart(ExtendedPolyLine& e, std::size_t start, const Point& position)
+void InsertShiftedStart(ExtendedPolyLine& e, std::size_t start, const cadcam::Point3d& position)
 {
     if (start == 0 || start >= e.GetPointCount())
         return;
-    const Point& a = e[start - 1].GetTipPoint();
-    const Point& b = e[start].GetTipPoint();
-    const double length = Distance(a, b);
-    if (length <= 1e-12 || Distance(position, b) <= 1e-12)
+    const cadcam::Point3d& a = e[start - 1].GetTipPoint();
+    const cadcam::Point3d& b = e[start].GetTipPoint();
+    const double length = StartDistance(a, b);
+    if (length <= 1e-12 || StartDistance(position, b) <= 1e-12)
         return;
     double parameter = 0;
-    Point foot;
+    cadcam::Point3d foot;
     if (cadcam::ProjectPointOnSegment(position, a, b, parameter, foot) > 1e-18)
         return;
     ExtendedPoint inserted;
-    ExtendedPoint::Blend(e[start - 1], e[start], Distance(a, position) / length, inserted);
+    ExtendedPoint::Blend(e[start - 1], e[start], StartDistance(a, position) / length, inserted);
     inserted.SetTipPoint(position);
     e.GetPoints().insert(e.GetPoints().begin() + static_cast<std::ptrdiff_t>(start), inserted);
 }
@@ -69,10 +67,10 @@ void InsertShiftedStart(ExtendedPolyLine& e, std::size_t start, const Point& pos
 bool IsExtendedPolyLineClosed(const OrderingPolyline& p, double tolerance)
 {
     const ExtendedPolyLine& e = *p.GetExtendedPolyLine();
-    return e.GetPointCount() > 2 && Distance(e.Front().GetTipPoint(), e.Back().GetTipPoint()) <= tolerance + 1e-12;
+    return e.GetPointCount() > 2 && StartDistance(e.Front().GetTipPoint(), e.Back().GetTipPoint()) <= tolerance + 1e-12;
 }
 
-void OrderingPolyline::MoveStartNear(const Point& target, double shiftDistance, bool avoidSkipped,
+void OrderingPolyline::MoveStartNear(const cadcam::Point3d& target, double shiftDistance, bool avoidSkipped,
                                      double closingTolerance)
 {
     if (!IsExtendedPolyLineClosed(*this, closingTolerance))
@@ -83,17 +81,17 @@ void OrderingPolyline::MoveStartNear(const Point& target, double shiftDistance, 
         SetPolyLine(ToG3dPolyLine(*extendedPolyLine));
 }
 
-bool MoveClosedStartNear(const Point& target, double shiftDistance, bool avoidSkipped, double closingTolerance,
+bool MoveClosedStartNear(const cadcam::Point3d& target, double shiftDistance, bool avoidSkipped, double closingTolerance,
                          ExtendedPolyLine& e)
 {
     if (e.GetPointCount() <= 2
-        || Distance(e.Front().GetTipPoint(), e.Back().GetTipPoint()) > closingTolerance + 1e-12)
+        || StartDistance(e.Front().GetTipPoint(), e.Back().GetTipPoint()) > closingTolerance + 1e-12)
         return false;
     const ExtendedPolyLine::Points original = e.GetPoints();
     if (avoidSkipped)
         ReseamAtLongestUnskippedStretch(e);
     std::size_t start = 0;
-    Point position;
+    cadcam::Point3d position;
     if (!InsertNearestPoint(target, e, start, position)) {
         // Nothing to project onto: the curve keeps its seam.
         e.SetPoints(original);
@@ -123,7 +121,7 @@ void ReseamAtLongestUnskippedStretch(ExtendedPolyLine& e)
         double length = 0;
         std::size_t end = i + 1;
         for (; end < n; ++end) {
-            length += Distance(e[end - 1].GetTipPoint(), e[end].GetTipPoint());
+            length += StartDistance(e[end - 1].GetTipPoint(), e[end].GetTipPoint());
             if (e[end].IsSkipped())
                 break;
         }
@@ -147,27 +145,27 @@ void ReseamAtLongestUnskippedStretch(ExtendedPolyLine& e)
     e.SetPoints(std::move(points));
 }
 
-bool InsertNearestPoint(const Point& target, ExtendedPolyLine& e, std::size_t& startIndex, Point& nearest)
+bool InsertNearestPoint(const cadcam::Point3d& target, ExtendedPolyLine& e, std::size_t& startIndex, cadcam::Point3d& nearest)
 {
     bool found = false;
     double best = 0;
     double fraction = 0;
     std::size_t start = 0;
-    Point position;
+    cadcam::Point3d position;
     for (std::size_t k = 0; k + 1 < e.GetPointCount(); ++k) {
-        const Point& a = e[k].GetTipPoint();
-        const Point& b = e[k + 1].GetTipPoint();
-        const double length = Distance(a, b);
+        const cadcam::Point3d& a = e[k].GetTipPoint();
+        const cadcam::Point3d& b = e[k + 1].GetTipPoint();
+        const double length = StartDistance(a, b);
         if (length <= 1e-12 || BothSkipped(e, k, k + 1))
             continue;
-        const Point direction = (b - a) / length;
+        const cadcam::Point3d direction = (b - a) / length;
         double t = Dot(target - a, direction);
         if (t <= 0)
             t = 0;
         else if (t >= length)
             t = length;
-        const Point q = a + direction * t;
-        const double d = Distance(target, q);
+        const cadcam::Point3d q = a + direction * t;
+        const double d = StartDistance(target, q);
         if (!found || cadcam::IsValueLess(d, best)) {
             found = true;
             best = d;
@@ -208,7 +206,7 @@ SeamWalk WalkForward(const ExtendedPolyLine& e, double distance, std::size_t fro
                 continue;
             }
         }
-        walk.length += Distance(e[i].GetTipPoint(), e[i + 1].GetTipPoint());
+        walk.length += StartDistance(e[i].GetTipPoint(), e[i + 1].GetTipPoint());
         if (walk.length > distance) {
             exceeded = true;
             break;
@@ -219,8 +217,8 @@ SeamWalk WalkForward(const ExtendedPolyLine& e, double distance, std::size_t fro
     }
     walk.stopIndex = i;
     if (walk.sawSkip && exceeded && i + 1 < n) {
-        const Point& a = e[i].GetTipPoint();
-        const Point& b = e[i + 1].GetTipPoint();
+        const cadcam::Point3d& a = e[i].GetTipPoint();
+        const cadcam::Point3d& b = e[i + 1].GetTipPoint();
         walk.stopPoint = b + (a - b).NormalizedOrZero() * (walk.length - distance);
     } else {
         walk.stopPoint = e[i].GetTipPoint();
@@ -247,7 +245,7 @@ SeamWalk WalkBackward(const ExtendedPolyLine& e, double distance, std::size_t fr
                 continue;
             }
         }
-        walk.length += Distance(e[i - 1].GetTipPoint(), e[i].GetTipPoint());
+        walk.length += StartDistance(e[i - 1].GetTipPoint(), e[i].GetTipPoint());
         if (walk.length > distance) {
             exceeded = true;
             break;
@@ -260,8 +258,8 @@ SeamWalk WalkBackward(const ExtendedPolyLine& e, double distance, std::size_t fr
     }
     walk.stopIndex = i;
     if (walk.sawSkip && exceeded && i > 1) {
-        const Point& a = e[i - 1].GetTipPoint();
-        const Point& b = e[i].GetTipPoint();
+        const cadcam::Point3d& a = e[i - 1].GetTipPoint();
+        const cadcam::Point3d& b = e[i].GetTipPoint();
         walk.stopPoint = a + (b - a).NormalizedOrZero() * (walk.length - distance);
     } else {
         walk.stopPoint = e[i].GetTipPoint();
@@ -269,8 +267,8 @@ SeamWalk WalkBackward(const ExtendedPolyLine& e, double distance, std::size_t fr
     return walk;
 }
 
-void ShiftStartFromSkippedStretch(const Point& target, double shiftDistance, const ExtendedPolyLine& e,
-                                  std::size_t& startIndex, Point& startPosition)
+void ShiftStartFromSkippedStretch(const cadcam::Point3d& target, double shiftDistance, const ExtendedPolyLine& e,
+                                  std::size_t& startIndex, cadcam::Point3d& startPosition)
 {
     const std::size_t n = e.GetPointCount();
     if (!e.HoldsSkippedPoints() || n <= 2)
@@ -299,7 +297,7 @@ void ShiftStartFromSkippedStretch(const Point& target, double shiftDistance, con
         startPosition = e[startIndex].GetTipPoint();
         return;
     }
-    if (Distance(target, forward.stopPoint) > Distance(target, backward.stopPoint)) {
+    if (StartDistance(target, forward.stopPoint) > StartDistance(target, backward.stopPoint)) {
         startIndex = backward.stopIndex;
         startPosition = backward.stopPoint;
     } else {
@@ -310,11 +308,11 @@ void ShiftStartFromSkippedStretch(const Point& target, double shiftDistance, con
         startIndex = 1;
 }
 
-void ChainClosedPolylineStarts(std::vector<OrderingPolyline>& list, const Point& startPoint,
+void ChainClosedPolylineStarts(std::vector<OrderingPolyline>& list, const cadcam::Point3d& startPoint,
                                const GeodesicCurveParams::StartPointCallback& callback, double shiftDistance,
                                bool avoidSkipped, double closingTolerance)
 {
-    Point p = startPoint;
+    cadcam::Point3d p = startPoint;
     for (OrderingPolyline& entry : list) {
         if (callback)
             p = callback(*entry.GetPolyLine());

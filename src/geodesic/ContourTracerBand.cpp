@@ -11,9 +11,8 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kBandUnreached = 1e308 - 1e-12;
 
 } // namespace
 
@@ -31,7 +30,7 @@ bool GeodesicContourTracer::IsVertexNearDriveCurves(OpenMesh::VertexHandle v) co
 {
     if (!distanceCalculators || distanceCalculators->empty())
         return true;
-    const Point3 p = ToTPoint3d(mesh->point(v));
+    const Point3 p = OpenMeshUtils::ToTPoint3d(mesh->point(v));
     for (const auto& calculator : *distanceCalculators)
         if (calculator && calculator->GetDistance(p) < nearCurveDistance - 1e-12)
             return true;
@@ -74,7 +73,7 @@ void GeodesicContourTracer::GrowDriveCurveBand(std::deque<OpenMesh::FaceHandle>&
         queue.pop_front();
         bool near = false;
         for (auto v : mesh->fv_range(f))
-            if (DistanceToDriveCurves(ToTPoint3d(mesh->point(v))) < nearCurveDistance) {
+            if (DistanceToDriveCurves(OpenMeshUtils::ToTPoint3d(mesh->point(v))) < nearCurveDistance) {
                 near = true;
                 break;
             }
@@ -97,13 +96,13 @@ bool GeodesicContourTracer::FillUnreachedValues(Mesh& mesh, OpenMesh::VPropHandl
     for (bool changed = true; changed;) {
         changed = false;
         for (auto v : mesh.vertices()) {
-            if (mesh.property(values, v) < kUnreached)
+            if (mesh.property(values, v) < kBandUnreached)
                 continue;
             double sum = 0;
             int count = 0;
             for (auto n : mesh.vv_range(v)) {
                 const double value = mesh.property(values, n);
-                if (value < kUnreached) {
+                if (value < kBandUnreached) {
                     sum += value;
                     ++count;
                 }
@@ -140,8 +139,8 @@ bool GeodesicContourTracer::IsCrossingSpanLonger(const EdgeCrossing& crossing, d
             continue;
         const auto next = mesh->next_halfedge_handle(h);
         for (const auto other : {next, mesh->next_halfedge_handle(next)}) {
-            const Point3 from = ToTPoint3d(mesh->point(mesh->from_vertex_handle(other)));
-            const Point3 along = ToTPoint3d(mesh->point(mesh->to_vertex_handle(other))) - from;
+            const Point3 from = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->from_vertex_handle(other)));
+            const Point3 along = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(other))) - from;
             double distance = 1e308;
             if (along.Length2() > 1e-24) {
                 const Point3 direction = along / along.GetLength();

@@ -14,7 +14,6 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
 bool IsClosedForEnds(const IsoContour& contour)
 {
@@ -51,7 +50,7 @@ void ForChainVertices(std::size_t from, std::size_t to, std::size_t chainSize, V
         visit(k);
 }
 
-double SquaredDistanceToSegment(const Point3& p, const Point3& a, const Point3& b)
+double ContainmentSquaredDistanceToSegment(const Point3& p, const Point3& a, const Point3& b)
 {
     const Point3 d = b - a;
     const double s = cadcam::Dot(p - a, d);
@@ -256,10 +255,10 @@ bool GeodesicContourTracer::StretchNearCurveEnds(const VertexChain& chain, const
     const auto nearEnd = [&](std::size_t segment) {
         if (segment + 1 >= chain.size())
             return false;
-        const Point3 p = ToTPoint3d(mesh->point(chain[segment]));
-        const Point3 q = ToTPoint3d(mesh->point(chain[segment + 1]));
+        const Point3 p = OpenMeshUtils::ToTPoint3d(mesh->point(chain[segment]));
+        const Point3 q = OpenMeshUtils::ToTPoint3d(mesh->point(chain[segment + 1]));
         for (const Point3& end : curveEndPoints)
-            if (std::sqrt(SquaredDistanceToSegment(end, p, q)) < curveEndDistance)
+            if (std::sqrt(ContainmentSquaredDistanceToSegment(end, p, q)) < curveEndDistance)
                 return true;
         return false;
     };
@@ -350,7 +349,7 @@ void GeodesicContourTracer::ContainmentEndPoint(const VertexChain& chain, const 
     IsoContourPoint point;
     point.value = level;
     const auto next = chain.at(k + 1);
-    point.position = ToTPoint3d(mesh->point(chain[k])) * (1 - t) + ToTPoint3d(mesh->point(next)) * t;
+    point.position = OpenMeshUtils::ToTPoint3d(mesh->point(chain[k])) * (1 - t) + OpenMeshUtils::ToTPoint3d(mesh->point(next)) * t;
     const auto h = mesh->find_halfedge(chain[k], next);
     if (h.is_valid()) {
         const auto edge = mesh->edge_handle(h);
@@ -364,7 +363,7 @@ void GeodesicContourTracer::ChainVertexPoint(const VertexChain& chain, std::size
                                              IsoContour& contour) const
 {
     IsoContourPoint point;
-    point.position = ToTPoint3d(mesh->point(chain[k]));
+    point.position = OpenMeshUtils::ToTPoint3d(mesh->point(chain[k]));
     point.value = level;
     for (auto f : mesh->vf_range(chain[k])) {
         point.face = f;

@@ -13,9 +13,8 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kTiny = 1e-16;
+constexpr double kContoursTiny = 1e-16;
 // 20 degrees: how much farther than the reference a blend may turn.
 constexpr double kTurnAllowance = 0.3490658503988659;
 
@@ -32,7 +31,7 @@ double ClampedAcos(double c)
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-double ContourLength(const IsoContour& contour)
+double TracedContourLength(const IsoContour& contour)
 {
     double length = 0;
     for (std::size_t i = 1; i < contour.points.size(); ++i)
@@ -132,16 +131,16 @@ void GeodesicContourTracer::PairChainedEndPoints(const Mesh&, const std::vector<
             usedSegments[k] = true;
             if (!s.flag)
                 allFlagged = false;
-            if (!moved && (s.a - s.b).GetLength() > kTiny)
+            if (!moved && (s.a - s.b).GetLength() > kContoursTiny)
                 moved = true;
             if (!moved)
                 continue;
             std::size_t j = 0;
-            while (j < endPoints.size() && (j == i || (current - endPoints[j]).GetLength() > kTiny))
+            while (j < endPoints.size() && (j == i || (current - endPoints[j]).GetLength() > kContoursTiny))
                 ++j;
             if (j == endPoints.size())
                 continue;
-            if ((endPoints[i] - endPoints[j]).GetLength() > kTiny && !allFlagged)
+            if ((endPoints[i] - endPoints[j]).GetLength() > kContoursTiny && !allFlagged)
                 pairs.emplace_back(i, j);
             visited[i] = true;
             visited[j] = true;
@@ -199,7 +198,7 @@ bool GeodesicContourTracer::IsContourOffStretch(cadcam::DistCalcPolyLineOpt& con
 
 bool GeodesicContourTracer::EdgeNearClearanceLines(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) const
 {
-    const cadcam::G3dLine<double> edge(ToTPoint3d(mesh->point(a)), ToTPoint3d(mesh->point(b)));
+    const cadcam::G3dLine<double> edge(OpenMeshUtils::ToTPoint3d(mesh->point(a)), OpenMeshUtils::ToTPoint3d(mesh->point(b)));
     for (const cadcam::G3dLine<double>& line : clearanceLines) {
         Point3 onEdge, onLine;
         if (std::sqrt(cadcam::MinSquaredDistance::Calculate(edge, line, onEdge, onLine)) < clearanceDistance)
@@ -281,12 +280,12 @@ bool IsoContourFilter::IsSeparatedFromNeighbourLevels(const IsoContour& contour)
         distance.AddLine({contour.points[i - 1].position, contour.points[i].position});
     distance.Init();
 
-    const double length = ContourLength(contour);
+    const double length = TracedContourLength(contour);
     for (std::size_t neighbour : {level - 1, level + 1}) {
         if (neighbour >= all.size())
             continue;
         for (const IsoContour& other : all[neighbour]) {
-            if (ContourLength(other) > 10 * length)
+            if (TracedContourLength(other) > 10 * length)
                 continue;
             for (const IsoContourPoint& point : other.points)
                 nearest = std::min(nearest, distance.GetDistance(point.position));

@@ -14,23 +14,20 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
-using Vec3 = OpenMesh::Vec3d;
-
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kFaceGridUnreached = 1e308 - 1e-12;
 constexpr int kGridSize = 10;
 
-bool IsValid(double level)
+bool IsValidGridFace(double level)
 {
-    return level < kUnreached;
+    return level < kFaceGridUnreached;
 }
 
-Vec3 ToVec3(const Point3& p)
+OpenMesh::Vec3d GridToVec3(const Point3& p)
 {
     return {p.GetX(), p.GetY(), p.GetZ()};
 }
 
-bool SamePoint(const Point3& a, const Point3& b)
+bool GridSamePoint(const Point3& a, const Point3& b)
 {
     return (a - b).GetLength() <= 1e-12;
 }
@@ -114,9 +111,9 @@ FaceSubGrid& GeodesicContourTracer::FaceSubGridOf(IsoLevelWorkspace& workspace, 
     const auto h0 = mesh->halfedge_handle(face);
     const auto h1 = mesh->next_halfedge_handle(h0);
     const auto h2 = mesh->next_halfedge_handle(h1);
-    const Vec3 a = mesh->point(mesh->from_vertex_handle(h0));
-    const Vec3 b = mesh->point(mesh->to_vertex_handle(h0));
-    const Vec3 c = mesh->point(mesh->to_vertex_handle(h1));
+    const OpenMesh::Vec3d a = mesh->point(mesh->from_vertex_handle(h0));
+    const OpenMesh::Vec3d b = mesh->point(mesh->to_vertex_handle(h0));
+    const OpenMesh::Vec3d c = mesh->point(mesh->to_vertex_handle(h1));
     std::vector<SamplePointOnEdge> distsXAxis, dists1, dists2;
     std::vector<EdgeExtraPoint> extraPoints;
     GetTriangleEdgeSamples(h0, h1, mesh->opposite_halfedge_handle(h2), distsXAxis, dists1, dists2, extraPoints);
@@ -128,7 +125,7 @@ FaceSubGrid& GeodesicContourTracer::FaceSubGridOf(IsoLevelWorkspace& workspace, 
     return workspace.faceSubGrids.emplace(face, std::move(subGrid)).first->second;
 }
 
-void GeodesicContourTracer::FillFaceSubGrid(OpenMesh::FaceHandle face, const Vec3& a, const Vec3& x, const Vec3& v2,
+void GeodesicContourTracer::FillFaceSubGrid(OpenMesh::FaceHandle face, const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& x, const OpenMesh::Vec3d& v2,
                                             const std::vector<SamplePointOnEdge>& distsXAxis,
                                             const std::vector<SamplePointOnEdge>& dists1,
                                             const std::vector<SamplePointOnEdge>& dists2,
@@ -136,12 +133,12 @@ void GeodesicContourTracer::FillFaceSubGrid(OpenMesh::FaceHandle face, const Vec
 {
     subGrid.grid = templateGrid;
     subGrid.grid.add_property(subGrid.levelProp);
-    std::vector<std::pair<Vec3, double>> pointsWithGeodesicDistances;
+    std::vector<std::pair<OpenMesh::Vec3d, double>> pointsWithGeodesicDistances;
     pointsWithGeodesicDistances.reserve(66);
     for (int r = 0; r <= kGridSize; ++r) {
-        const Vec3 thisRowDeltaPoint = a + v2 * (r / 10.0);
+        const OpenMesh::Vec3d thisRowDeltaPoint = a + v2 * (r / 10.0);
         for (int c = 0; c <= kGridSize - r; ++c) {
-            const Vec3 point = thisRowDeltaPoint + x * (c / 10.0);
+            const OpenMesh::Vec3d point = thisRowDeltaPoint + x * (c / 10.0);
             double level = 0;
             if (r == 0)
                 level = distsXAxis[std::size_t(c)].value;
@@ -173,17 +170,17 @@ void GeodesicContourTracer::MarkPassingPoints(double isoValue, FaceSubGrid& subG
         const auto to = grid.to_vertex_handle(h);
         const double l0 = grid.property(subGrid.levelProp, from);
         const double l1 = grid.property(subGrid.levelProp, to);
-        if (l0 == l1 || !IsValid(l0) || !IsValid(l1))
+        if (l0 == l1 || !IsValidGridFace(l0) || !IsValidGridFace(l1))
             continue;
         if (!(std::min(l0, l1) < isoValue && isoValue < std::max(l0, l1)))
             continue;
         const double t = std::clamp((isoValue - l0) / (l1 - l0), 0.0, 1.0);
-        grid.property(edgeProp, e) = std::make_shared<Vec3>(grid.point(from) * (1 - t) + grid.point(to) * t);
+        grid.property(edgeProp, e) = std::make_shared<OpenMesh::Vec3d>(grid.point(from) * (1 - t) + grid.point(to) * t);
     }
     for (auto v : grid.vertices()) {
         const double level = grid.property(subGrid.levelProp, v);
-        if (IsValid(level) && level == isoValue)
-            grid.property(vertexProp, v) = std::make_shared<Vec3>(grid.point(v));
+        if (IsValidGridFace(level) && level == isoValue)
+            grid.property(vertexProp, v) = std::make_shared<OpenMesh::Vec3d>(grid.point(v));
     }
 }
 
@@ -222,9 +219,9 @@ void GeodesicContourTracer::CollectGridSteps(const Mesh& grid, EdgePassingProper
         }
         std::vector<Point3> points;
         for (auto v : vertices)
-            points.push_back(ToTPoint3d(*grid.property(vertexProp, v)));
+            points.push_back(OpenMeshUtils::ToTPoint3d(*grid.property(vertexProp, v)));
         for (auto e : edges)
-            points.push_back(ToTPoint3d(*grid.property(edgeProp, e)));
+            points.push_back(OpenMeshUtils::ToTPoint3d(*grid.property(edgeProp, e)));
         if (points.size() == 2)
             steps.push_back({points[0], points[1], alongBoundaryEdge});
     }
@@ -238,18 +235,18 @@ void GeodesicContourTracer::MatchGridBoundaryPoints(const Mesh& grid, EdgePassin
     std::vector<Point3> passingPointsOnGridBoundary;
     for (auto e : grid.edges())
         if (grid.is_boundary(e) && grid.property(edgeProp, e))
-            passingPointsOnGridBoundary.push_back(ToTPoint3d(*grid.property(edgeProp, e)));
+            passingPointsOnGridBoundary.push_back(OpenMeshUtils::ToTPoint3d(*grid.property(edgeProp, e)));
     for (auto v : grid.vertices())
         if (grid.is_boundary(v) && grid.property(vertexProp, v))
-            passingPointsOnGridBoundary.push_back(ToTPoint3d(*grid.property(vertexProp, v)));
+            passingPointsOnGridBoundary.push_back(OpenMeshUtils::ToTPoint3d(*grid.property(vertexProp, v)));
 
     intersectionPointsOnGrid.clear();
     for (const IsoCrossing& crossing : crossings) {
         if (passingPointsOnGridBoundary.empty())
             throw std::logic_error("COULD_NOT_FIND_INTERSECTION_POINT_EVALUATING_FACE");
         const auto h0 = mesh->halfedge_handle(crossing.edge, 0);
-        const Point3 p0 = ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0)));
-        const Point3 p1 = ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0)));
+        const Point3 p0 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0)));
+        const Point3 p1 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0)));
         const Point3 a = p0 * (1 - crossing.tLow) + p1 * crossing.tLow;
         const Point3 b = p0 * (1 - crossing.tHigh) + p1 * crossing.tHigh;
         const auto nearest = [&](bool onBracketOnly) -> const Point3* {
@@ -290,15 +287,15 @@ GeodesicContourTracer::ConnectGridCrossings(const std::vector<Point3>& intersect
         for (;;) {
             std::size_t k = 0;
             while (k < steps.size() &&
-                   (usedSteps[k] || !(SamePoint(steps[k].from, current) || SamePoint(steps[k].to, current))))
+                   (usedSteps[k] || !(GridSamePoint(steps[k].from, current) || GridSamePoint(steps[k].to, current))))
                 ++k;
             if (k == steps.size())
                 break;
             usedSteps[k] = true;
-            current = SamePoint(steps[k].from, current) ? steps[k].to : steps[k].from;
+            current = GridSamePoint(steps[k].from, current) ? steps[k].to : steps[k].from;
             std::size_t j = 0;
             while (j < intersectionPointsOnGrid.size() &&
-                   (j == i || reached[j] || !SamePoint(intersectionPointsOnGrid[j], current)))
+                   (j == i || reached[j] || !GridSamePoint(intersectionPointsOnGrid[j], current)))
                 ++j;
             if (j == intersectionPointsOnGrid.size())
                 continue;
@@ -329,7 +326,7 @@ void GeodesicContourTracer::AddExtraGridPoints(OpenMesh::FaceHandle face, const 
 void GeodesicContourTracer::InsertGridBoundaryPoint(const EdgeExtraPoint& point,
                                                     OpenMesh::VPropHandleT<double> levelProp, Mesh& grid)
 {
-    const Vec3 x = ToVec3(point.position);
+    const OpenMesh::Vec3d x = GridToVec3(point.position);
     for (auto v : grid.vertices())
         if ((grid.point(v) - x).norm() <= 1e-16)
             return;
@@ -341,8 +338,8 @@ void GeodesicContourTracer::InsertGridBoundaryPoint(const EdgeExtraPoint& point,
         if (!grid.is_boundary(e))
             continue;
         const auto h = grid.halfedge_handle(e, 0);
-        const Vec3 a = grid.point(grid.from_vertex_handle(h));
-        const Vec3 b = grid.point(grid.to_vertex_handle(h));
+        const OpenMesh::Vec3d a = grid.point(grid.from_vertex_handle(h));
+        const OpenMesh::Vec3d b = grid.point(grid.to_vertex_handle(h));
         if (std::abs((a - x).norm() + (b - x).norm() - (a - b).norm()) > 1e-12)
             continue;
         grid.split(e, added);
@@ -355,15 +352,15 @@ void GeodesicContourTracer::InsertGridBoundaryPoint(const EdgeExtraPoint& point,
 void GeodesicContourTracer::SplitGridAlongLine(OpenMesh::FaceHandle face, const std::pair<Point3, Point3>& line,
                                                OpenMesh::VPropHandleT<double> levelProp, Mesh& grid) const
 {
-    const Vec3 q0 = ToVec3(line.first);
-    const Vec3 lineDir = ToVec3(line.second) - q0;
+    const OpenMesh::Vec3d q0 = GridToVec3(line.first);
+    const OpenMesh::Vec3d lineDir = GridToVec3(line.second) - q0;
     const std::size_t edgeCount = grid.n_edges();
     for (std::size_t i = 0; i < edgeCount; ++i) {
         const OpenMesh::EdgeHandle e{int(i)};
         const auto h = grid.halfedge_handle(e, 0);
-        const Vec3 a = grid.point(grid.from_vertex_handle(h));
-        const Vec3 edgeDir = grid.point(grid.to_vertex_handle(h)) - a;
-        Vec3 normal = OpenMesh::cross(lineDir, edgeDir);
+        const OpenMesh::Vec3d a = grid.point(grid.from_vertex_handle(h));
+        const OpenMesh::Vec3d edgeDir = grid.point(grid.to_vertex_handle(h)) - a;
+        OpenMesh::Vec3d normal = OpenMesh::cross(lineDir, edgeDir);
         normal.normalize_cond();
         const db::CramerSolver3 solver(q0, lineDir, a, edgeDir, normal);
         if (solver.Code() != 0)
@@ -371,7 +368,7 @@ void GeodesicContourTracer::SplitGridAlongLine(OpenMesh::FaceHandle face, const 
         const double t = solver.SolveSecond();
         if (!(1e-12 < t && t < 1 - 1e-12))
             continue;
-        const Vec3 p = a + edgeDir * t;
+        const OpenMesh::Vec3d p = a + edgeDir * t;
         const auto added = grid.add_vertex(p);
         const double level = fieldCalculator.ValueAtPoint(face, p);
         grid.split(e, added);

@@ -13,7 +13,6 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
 // 5 degrees: the normal turn at which the reduction keeps a point.
 constexpr double kReductionNormalAngle = 0.08726646259971647;
@@ -55,7 +54,7 @@ void GeodesicContourTracer::AppendExtendedPolyLine(const IsoContour& contour, Po
 
 Point3& GeodesicContourTracer::ToolNormalAt(Point3& normal, const IsoContourPoint& point) const
 {
-    const Point3 faceNormal = ToTPoint3d(mesh->normal(point.face));
+    const Point3 faceNormal = OpenMeshUtils::ToTPoint3d(mesh->normal(point.face));
     normal = faceNormal;
     Point3 pt[3];
     Point3 vertexNormal[3];
@@ -63,8 +62,8 @@ Point3& GeodesicContourTracer::ToolNormalAt(Point3& normal, const IsoContourPoin
     for (auto v : mesh->fv_range(point.face)) {
         if (k == 3)
             break;
-        pt[k] = ToTPoint3d(mesh->point(v));
-        vertexNormal[k] = ToTPoint3d(mesh->normal(v));
+        pt[k] = OpenMeshUtils::ToTPoint3d(mesh->point(v));
+        vertexNormal[k] = OpenMeshUtils::ToTPoint3d(mesh->normal(v));
         ++k;
     }
     const double l1 = (pt[0] - pt[1]).GetLength();

@@ -15,19 +15,16 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
-using Vec3 = OpenMesh::Vec3d;
-
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kRefinementUnreached = 1e308 - 1e-12;
 // How far beyond the meeting point the interpolation may reach.
 constexpr double kOvershoot = 1.05;
 
-Vec3 ToVec3(const Point3& p)
+OpenMesh::Vec3d RefinementToVec3(const Point3& p)
 {
     return {p.GetX(), p.GetY(), p.GetZ()};
 }
 
-bool Normalized(const Vec3& v, Vec3& unit)
+bool RefinementNormalized(const OpenMesh::Vec3d& v, OpenMesh::Vec3d& unit)
 {
     if (!(v.sqrnorm() > 1e-24))
         return false;
@@ -71,23 +68,23 @@ void GeodesicContourTracer::RefineContours(std::vector<IsoContour>& contours)
 bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t i, bool closed, double level,
                                           IsoContourPoint& newPoint) const
 {
-    const Vec3 p0 = ToVec3(contour.points[i].position);
-    const Vec3 p1 = ToVec3(contour.points[i + 1].position);
+    const OpenMesh::Vec3d p0 = RefinementToVec3(contour.points[i].position);
+    const OpenMesh::Vec3d p1 = RefinementToVec3(contour.points[i + 1].position);
     const auto f = contour.points[i].face;
     if (!f.is_valid())
         return false;
-    Vec3 segmentDirection;
-    if (!Normalized(p1 - p0, segmentDirection))
+    OpenMesh::Vec3d segmentDirection;
+    if (!RefinementNormalized(p1 - p0, segmentDirection))
         return false;
-    const Vec3 middle = (p0 + p1) * 0.5;
+    const OpenMesh::Vec3d middle = (p0 + p1) * 0.5;
     const double midValue = fieldCalculator.ValueAtPoint(f, middle);
-    if (std::abs(midValue - level) <= tolerance || midValue >= kUnreached)
+    if (std::abs(midValue - level) <= tolerance || midValue >= kRefinementUnreached)
         return false;
-    Vec3 n;
-    if (!Normalized(mesh->calc_face_normal(f), n))
+    OpenMesh::Vec3d n;
+    if (!RefinementNormalized(mesh->calc_face_normal(f), n))
         return false;
 
-    Vec3 dir0(0, 0, 0), dir1(0, 0, 0);
+    OpenMesh::Vec3d dir0(0, 0, 0), dir1(0, 0, 0);
     if (!PropagationDirections(contour, closed, i, p0, p1, segmentDirection, n, dir0, dir1) &&
         !IsolineDirections(f, p0, p1, dir0, dir1))
         return false;
@@ -97,22 +94,22 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
     const db::CramerSolver3 meeting(p0, dir0, p1, dir1, n);
     if (meeting.Code() != 0)
         return false;
-    Vec3 target = p0 + dir0 * meeting.SolveFirst();
-    const Vec3 other = p1 + dir1 * meeting.SolveSecond();
+    OpenMesh::Vec3d target = p0 + dir0 * meeting.SolveFirst();
+    const OpenMesh::Vec3d other = p1 + dir1 * meeting.SolveSecond();
     if ((target - other).norm() > 1e-16)
         return false;
 
-    Vec3 u;
-    if (!Normalized(target - middle, u))
+    OpenMesh::Vec3d u;
+    if (!RefinementNormalized(target - middle, u))
         return false;
     double length = (target - middle).norm();
 
     // The distance from the middle along u to the face's border.
     double border = 1e308;
     for (auto h : mesh->fh_range(f)) {
-        const Vec3 e0 = mesh->point(mesh->from_vertex_handle(h));
-        Vec3 edgeDirection;
-        if (!Normalized(mesh->point(mesh->to_vertex_handle(h)) - e0, edgeDirection))
+        const OpenMesh::Vec3d e0 = mesh->point(mesh->from_vertex_handle(h));
+        OpenMesh::Vec3d edgeDirection;
+        if (!RefinementNormalized(mesh->point(mesh->to_vertex_handle(h)) - e0, edgeDirection))
             return false;
         const db::CramerSolver3 crossing(e0, edgeDirection, middle, u, n);
         if (crossing.Code() != 0)
@@ -130,15 +127,15 @@ bool GeodesicContourTracer::RefineSegment(const IsoContour& contour, std::size_t
 
     const double targetValue = fieldCalculator.ValueAtPoint(f, target);
     const double maxAllowed = std::min(border / length, kOvershoot);
-    if (std::abs(targetValue - midValue) <= 1e-12 || targetValue >= kUnreached)
+    if (std::abs(targetValue - midValue) <= 1e-12 || targetValue >= kRefinementUnreached)
         return false;
     const double factor = std::max(0.0, std::min((level - midValue) / (targetValue - midValue), maxAllowed));
-    const Vec3 p = middle + u * (factor * length);
-    if (RejectsBlendPoint(ToTPoint3d(p0), ToTPoint3d(p1), ToTPoint3d(p), ToTPoint3d(dir0), ToTPoint3d(dir1), factor,
+    const OpenMesh::Vec3d p = middle + u * (factor * length);
+    if (RejectsBlendPoint(OpenMeshUtils::ToTPoint3d(p0), OpenMeshUtils::ToTPoint3d(p1), OpenMeshUtils::ToTPoint3d(p), OpenMeshUtils::ToTPoint3d(dir0), OpenMeshUtils::ToTPoint3d(dir1), factor,
                           border, length))
         return false;
     newPoint = contour.points[i];
-    newPoint.position = ToTPoint3d(p);
+    newPoint.position = OpenMeshUtils::ToTPoint3d(p);
     return true;
 }
 
@@ -156,18 +153,18 @@ bool GeodesicContourTracer::PropagationDirections(const IsoContour& contour, boo
         return false;
     const std::size_t prev = closed && i == 0 ? size - 2 : i - 1;
     const std::size_t next = closed && i + 2 >= size ? 1 : i + 2;
-    Vec3 d0, d1, nPrev, nNext;
-    if (!Normalized(p0 - ToVec3(contour.points[prev].position), d0) ||
-        !Normalized(p1 - ToVec3(contour.points[next].position), d1))
+    OpenMesh::Vec3d d0, d1, nPrev, nNext;
+    if (!RefinementNormalized(p0 - RefinementToVec3(contour.points[prev].position), d0) ||
+        !RefinementNormalized(p1 - RefinementToVec3(contour.points[next].position), d1))
         return false;
     const auto prevFace = contour.points[prev].face;
     const auto nextFace = contour.points[i + 1].face;
-    if (!prevFace.is_valid() || !nextFace.is_valid() || !Normalized(mesh->calc_face_normal(prevFace), nPrev) ||
-        !Normalized(mesh->calc_face_normal(nextFace), nNext))
+    if (!prevFace.is_valid() || !nextFace.is_valid() || !RefinementNormalized(mesh->calc_face_normal(prevFace), nPrev) ||
+        !RefinementNormalized(mesh->calc_face_normal(nextFace), nNext))
         return false;
     // The neighbouring segments' directions carried into this face's plane.
-    if (!Normalized(OpenMesh::cross(OpenMesh::cross(nPrev + faceNormal, d0), faceNormal), dir0) ||
-        !Normalized(OpenMesh::cross(OpenMesh::cross(nNext + faceNormal, d1), faceNormal), dir1))
+    if (!RefinementNormalized(OpenMesh::cross(OpenMesh::cross(nPrev + faceNormal, d0), faceNormal), dir0) ||
+        !RefinementNormalized(OpenMesh::cross(OpenMesh::cross(nNext + faceNormal, d1), faceNormal), dir1))
         return false;
     const bool side0 = OpenMesh::dot(OpenMesh::cross(dir0, segmentDirection), faceNormal) > 0;
     const bool side1 = OpenMesh::dot(OpenMesh::cross(dir1, segmentDirection), faceNormal) > 0;
@@ -184,8 +181,8 @@ bool GeodesicContourTracer::IsolineDirections(OpenMesh::FaceHandle face, const O
                                               const OpenMesh::Vec3d& p1, OpenMesh::Vec3d& dir0,
                                               OpenMesh::Vec3d& dir1) const
 {
-    return Normalized(fieldCalculator.IsolineDirection(face, p0), dir0) &&
-           Normalized(fieldCalculator.IsolineDirection(face, p1), dir1);
+    return RefinementNormalized(fieldCalculator.IsolineDirection(face, p0), dir0) &&
+           RefinementNormalized(fieldCalculator.IsolineDirection(face, p1), dir1);
 }
 
 } // namespace geodesic

@@ -12,11 +12,10 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kSamplesUnreached = 1e308 - 1e-12;
 
-Point3 PointAt(const Point3& p0, const Point3& p1, double t)
+Point3 SamplePointAt(const Point3& p0, const Point3& p1, double t)
 {
     return p0 * (1 - t) + p1 * t;
 }
@@ -55,7 +54,7 @@ GeodesicContourTracer::GetEdgeSamples(OpenMesh::HalfedgeHandle h, std::optional<
     std::vector<SamplePointOnEdge> result;
     result.reserve(11);
     result.insert(result.end(), samples.begin(), samples.end());
-    if (extra->value >= kUnreached)
+    if (extra->value >= kSamplesUnreached)
         extra.reset();
     return result;
 }
@@ -73,8 +72,8 @@ void GeodesicContourTracer::GetTriangleEdgeSamples(OpenMesh::HalfedgeHandle ha, 
         *out = GetEdgeSamples(h, extra);
         if (!extra)
             continue;
-        const Point3 from = ToTPoint3d(mesh->point(mesh->from_vertex_handle(h)));
-        const Point3 to = ToTPoint3d(mesh->point(mesh->to_vertex_handle(h)));
+        const Point3 from = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->from_vertex_handle(h)));
+        const Point3 to = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(h)));
         extraPoints.push_back({from + (to - from) * extra->t, extra->value});
     }
 }
@@ -87,16 +86,16 @@ std::vector<EdgeCrossing> GeodesicContourTracer::FindIsoCrossingsOnEdge(const Po
     std::vector<EdgeCrossing> crossings;
     const std::size_t n = s.size();
     const auto onSample = [&](std::size_t k) {
-        crossings.push_back({PointAt(p0, p1, s[k].t), edge, s[k].t, s[k].t});
+        crossings.push_back({SamplePointAt(p0, p1, s[k].t), edge, s[k].t, s[k].t});
     };
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const double v0 = s[k].value;
         const double v1 = s[k + 1].value;
-        if (v0 < kUnreached && v1 < kUnreached &&
+        if (v0 < kSamplesUnreached && v1 < kSamplesUnreached &&
             ((v0 < isoValue && isoValue < v1) || (v1 < isoValue && isoValue < v0))) {
             const double t =
                 std::clamp(s[k].t + (s[k + 1].t - s[k].t) * (isoValue - v0) / (v1 - v0), 0.0, 1.0);
-            crossings.push_back({PointAt(p0, p1, t), edge, s[k].t, s[k + 1].t});
+            crossings.push_back({SamplePointAt(p0, p1, t), edge, s[k].t, s[k + 1].t});
         } else if (v0 == isoValue) {
             // A run of samples on the iso value: a crossing at each end.
             onSample(k);
@@ -117,11 +116,11 @@ Section GeodesicContourTracer::MakeEqualValueSegment(OpenMesh::EdgeHandle edge,
                                                      std::size_t j) const
 {
     const auto h0 = mesh->halfedge_handle(edge, 0);
-    const Point3 p0 = ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0)));
-    const Point3 p1 = ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0)));
+    const Point3 p0 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0)));
+    const Point3 p1 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0)));
     Section section;
-    section.Point1 = PointAt(p0, p1, samples[i].t);
-    section.Point2 = PointAt(p0, p1, samples[j].t);
+    section.Point1 = SamplePointAt(p0, p1, samples[i].t);
+    section.Point2 = SamplePointAt(p0, p1, samples[j].t);
     section.Face = mesh->is_boundary(h0) ? mesh->face_handle(mesh->opposite_halfedge_handle(h0))
                                          : mesh->face_handle(h0);
     return section;
@@ -140,8 +139,8 @@ void GeodesicContourTracer::AppendEdgeCrossings(OpenMesh::EdgeHandle edge, doubl
 {
     const auto h0 = mesh->halfedge_handle(edge, 0);
     const std::vector<EdgeCrossing> found =
-        FindIsoCrossingsOnEdge(ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0))),
-                               ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0))), edge, isoValue);
+        FindIsoCrossingsOnEdge(OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0))),
+                               OpenMeshUtils::ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0))), edge, isoValue);
     crossings.insert(crossings.end(), found.begin(), found.end());
 }
 
@@ -163,8 +162,8 @@ void GeodesicContourTracer::LocateEdgeOnContainment(OpenMesh::EdgeHandle edge, c
         for (std::size_t j = 0; j + 1 < loop.size(); ++j) {
             if (!((loop[j] == a && loop[j + 1] == b) || (loop[j] == b && loop[j + 1] == a)))
                 continue;
-            const Point3 start = ToTPoint3d(mesh->point(loop[j]));
-            const Point3 end = ToTPoint3d(mesh->point(loop[j + 1]));
+            const Point3 start = OpenMeshUtils::ToTPoint3d(mesh->point(loop[j]));
+            const Point3 end = OpenMeshUtils::ToTPoint3d(mesh->point(loop[j + 1]));
             loopIndex = l;
             segmentIndex = j;
             parameter = std::clamp((p - start).GetLength() / (end - start).GetLength(), 0.0, 1.0);

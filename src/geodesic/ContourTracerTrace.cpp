@@ -15,14 +15,13 @@ namespace geodesic {
 
 namespace {
 
-using OpenMeshUtils::ToTPoint3d;
 
 constexpr double kMissing = 1e308;
-constexpr double kUnreached = 1e308 - 1e-12;
+constexpr double kTraceUnreached = 1e308 - 1e-12;
 
-bool IsValid(double level)
+bool IsValidTrace(double level)
 {
-    return level < kUnreached;
+    return level < kTraceUnreached;
 }
 
 } // namespace
@@ -92,7 +91,7 @@ void GeodesicContourTracer::SampleEdge(int index)
     LevelRange& range = mesh->property(edgeLevelRangeProperty, e);
     range = {kMissing, -kMissing};
     for (const SamplePointOnEdge& s : samples) {
-        if (!IsValid(s.value))
+        if (!IsValidTrace(s.value))
             continue;
         if (s.value < range.first)
             range.first = s.value;
@@ -109,7 +108,7 @@ void GeodesicContourTracer::ComputeFaceLevelRange(int index)
     std::vector<double> values;
     for (auto e : mesh->fe_range(f)) {
         const LevelRange& r = mesh->property(edgeLevelRangeProperty, e);
-        if (IsValid(r.first)) {
+        if (IsValidTrace(r.first)) {
             values.push_back(r.first);
             values.push_back(r.second);
         }
@@ -130,7 +129,7 @@ void GeodesicContourTracer::InsertRidgeSample(OpenMesh::EdgeHandle edge, OpenMes
     if (maxDist < 0 && maxT < 0)
         return;
     const double t = maxT / length;
-    const double level = maxDist >= 0 && maxDist < kUnreached ? (maxDist - offset) / stepover : kMissing;
+    const double level = maxDist >= 0 && maxDist < kTraceUnreached ? (maxDist - offset) / stepover : kMissing;
     if (!(std::abs(t) > 1e-6 && std::abs(t - 1) > 1e-6))
         return;
     for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -158,13 +157,13 @@ void GeodesicContourTracer::RefineCrossings(double level, std::vector<IsoCrossin
             continue;
         narrowDistance = std::max(narrowDistance, 1e-8);
         const auto e = crossing.edge;
-        const Point3 p0 = ToTPoint3d(mesh->point(mesh->to_vertex_handle(mesh->halfedge_handle(e, 0))));
-        const Point3 p1 = ToTPoint3d(mesh->point(mesh->to_vertex_handle(mesh->halfedge_handle(e, 1))));
+        const Point3 p0 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(mesh->halfedge_handle(e, 0))));
+        const Point3 p1 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(mesh->halfedge_handle(e, 1))));
         const double length = mesh->property(geodesic->ep_length_, e);
         const auto at = [&](double s) { return Bound{s, fieldCalculator.ValueOnEdge(e, s)}; };
         Bound left = at(crossing.tLow * length);
         Bound right = at(crossing.tHigh * length);
-        if (!IsValid(left.level) || !IsValid(right.level))
+        if (!IsValidTrace(left.level) || !IsValidTrace(right.level))
             continue;
         // Every step halves the bracket, so the loop ends within about a
         // thousand steps even for a zero width.
@@ -172,7 +171,7 @@ void GeodesicContourTracer::RefineCrossings(double level, std::vector<IsoCrossin
             if (std::abs(left.level - level) <= 1e-8 || std::abs(right.level - level) <= 1e-8)
                 break;
             const Bound mid = at((left.s + right.s) / 2);
-            if (!IsValid(mid.level))
+            if (!IsValidTrace(mid.level))
                 break;
             if (mid.level == level) {
                 right = mid;
@@ -254,7 +253,7 @@ void LevelBuckets::Build(const std::vector<std::pair<double, double>>& ranges)
     low = kMissing;
     high = -kMissing;
     for (const auto& [first, second] : ranges)
-        if (IsValid(first)) {
+        if (IsValidTrace(first)) {
             low = std::min(low, first);
             high = std::max(high, second);
         }
@@ -275,7 +274,7 @@ void LevelBuckets::Build(const std::vector<std::pair<double, double>>& ranges)
     };
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const auto& [first, second] = ranges[i];
-        if (!IsValid(first))
+        if (!IsValidTrace(first))
             continue;
         const std::size_t last = bucketOf(std::min(second, high));
         for (std::size_t b = bucketOf(first); b <= last; ++b)
@@ -385,8 +384,8 @@ void GeodesicContourTracer::AddDriveEdgeSections(std::vector<Section>& sections)
         const auto h0 = mesh->halfedge_handle(e, 0);
         const auto vFrom = mesh->from_vertex_handle(h0);
         const auto vTo = mesh->to_vertex_handle(h0);
-        const Point3 from = ToTPoint3d(mesh->point(vFrom));
-        const Point3 to = ToTPoint3d(mesh->point(vTo));
+        const Point3 from = OpenMeshUtils::ToTPoint3d(mesh->point(vFrom));
+        const Point3 to = OpenMeshUtils::ToTPoint3d(mesh->point(vTo));
         const bool taken = (mesh->property(vertexDataProperty, vFrom).inside &&
                             mesh->property(vertexDataProperty, vTo).inside) ||
                            (anyCalculator && IsVertexNearDriveCurves(vFrom) && IsVertexNearDriveCurves(vTo) &&
@@ -415,7 +414,7 @@ void GeodesicContourTracer::TraceIsoContours(const std::vector<double>& levels, 
     std::vector<double> samples;
     for (auto e : mesh->edges())
         for (const SamplePointOnEdge& s : mesh->property(edgeSamplesProperty, e))
-            if (IsValid(s.value))
+            if (IsValidTrace(s.value))
                 samples.push_back(s.value);
     std::sort(samples.begin(), samples.end());
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -478,7 +477,7 @@ void GeodesicContourTracer::TraceMedialAxisContours(Levels& out) const
         const OpenMesh::FaceHandle face{int(f)};
         auto fusionPoint = [&](const MedialAxisPoint& m) {
             FusionPoint p;
-            p.position = ToTPoint3d(m.point);
+            p.position = OpenMeshUtils::ToTPoint3d(m.point);
             p.face = face;
             p.value = m.geodesicValue;
             p.secondValue = m.cosAngle;

@@ -6,7 +6,7 @@ namespace db {
 
 namespace {
 
-constexpr double kTiny = 1e-16;
+constexpr double kCramerTiny = 1e-16;
 
 } // namespace
 
@@ -35,9 +35,9 @@ CramerSolver3::CramerSolver3(const Vec3& p, const Vec3& q, const Vec3& r, const 
 
 int CramerSolver3::Classify(const Vec3& q, const Vec3& s, double determinant)
 {
-    if (q.norm() <= kTiny || s.norm() <= kTiny)
+    if (q.norm() <= kCramerTiny || s.norm() <= kCramerTiny)
         return 1;
-    if (std::abs(determinant) <= kTiny)
+    if (std::abs(determinant) <= kCramerTiny)
         return 2;
     return 0;
 }

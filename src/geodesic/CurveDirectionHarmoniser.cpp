@@ -16,7 +16,7 @@ namespace {
 
 constexpr double halfTurn = std::numbers::pi / 2;
 
-bool Agree(OrderingPolyline& a, OrderingPolyline& b)
+bool HarmoniserAgree(OrderingPolyline& a, OrderingPolyline& b)
 {
     return !DirectionsDisagree(false, halfTurn, *a.GetDistCalc(), *b.GetDistCalc());
 }
@@ -186,7 +186,7 @@ void CurveDirectionHarmoniser::Propagate(const std::vector<Neighbours>& neighbou
             const bool iLonger = list[i].GetPolyLine()->GetLength() > list[partner].GetPolyLine()->GetLength();
             OrderingPolyline& longer = iLonger ? list[i] : list[partner];
             OrderingPolyline& shorter = iLonger ? list[partner] : list[i];
-            if (!Agree(longer, shorter))
+            if (!HarmoniserAgree(longer, shorter))
                 ReverseHidingSkipped(list[i]);
             list[i].SetDirectionSettled(true);
             settledSome = true;
@@ -229,7 +229,7 @@ void CurveDirectionHarmoniser::Propagate(const std::vector<Neighbours>& neighbou
                 found = true;
             }
         }
-        if (nearest != seed && !Agree(list[seed], list[nearest]))
+        if (nearest != seed && !HarmoniserAgree(list[seed], list[nearest]))
             ReverseHidingSkipped(list[seed]);
         list[seed].SetDirectionSettled(true);
     }

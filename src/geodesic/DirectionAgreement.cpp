@@ -11,21 +11,19 @@ namespace geodesic {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
-Point Direction(const cadcam::G3dLine<double>& line)
+cadcam::Point3d AgreementDirection(const cadcam::G3dLine<double>& line)
 {
     return line.GetEndPoint() - line.GetStartPoint();
 }
 
-bool IsClosed(const cadcam::DistCalcPolyLineOpt& d)
+bool IsClosedCurve(const cadcam::DistCalcPolyLineOpt& d)
 {
     const std::uint64_t count = d.GetLineCount();
     return count >= 2 && cadcam::IsEqual(d.GetLine(0).GetStartPoint(), d.GetLine(count - 1).GetEndPoint(), 1e-16);
 }
 
 // The unit tangent of D where S projects onto it, and that projection.
-bool NearestTangent(cadcam::DistCalcPolyLineOpt& d, const Point& s, Point& tangent, Point& nearest)
+bool NearestTangent(cadcam::DistCalcPolyLineOpt& d, const cadcam::Point3d& s, cadcam::Point3d& tangent, cadcam::Point3d& nearest)
 {
     if (d.GetLineCount() == 0)
         return false; // a curve of one point has no direction
@@ -42,27 +40,27 @@ bool NearestTangent(cadcam::DistCalcPolyLineOpt& d, const Point& s, Point& tange
 } // namespace
 
 void TangentAtSegmentParameter(const cadcam::DistCalcPolyLineOpt& d, std::uint64_t segment, double parameter,
-                               bool& ok, Point& tangent)
+                               bool& ok, cadcam::Point3d& tangent)
 {
     const std::uint64_t count = d.GetLineCount();
     std::uint64_t j = segment;
-    const Point along = Direction(d.GetLine(segment));
+    const cadcam::Point3d along = AgreementDirection(d.GetLine(segment));
     if (cadcam::IsZeroValue(parameter)) {
         if (segment > 0)
             j = segment - 1;
-        else if (IsClosed(d))
+        else if (IsClosedCurve(d))
             j = count - 1;
         else if (count >= 2)
             j = 1;
     } else if (cadcam::AreValuesEqual(parameter, 1.0)) {
         if (segment + 1 < count)
             j = segment + 1;
-        else if (IsClosed(d))
+        else if (IsClosedCurve(d))
             j = 0;
         else if (segment > 0)
             j = segment - 1;
     }
-    tangent = j == segment ? along : Direction(d.GetLine(j)).NormalizedOrZero() + along.NormalizedOrZero();
+    tangent = j == segment ? along : AgreementDirection(d.GetLine(j)).NormalizedOrZero() + along.NormalizedOrZero();
     ok = tangent.Length2() > 1e-16;
 }
 
@@ -82,7 +80,7 @@ std::vector<DirectionSample> DirectionSamples(const cadcam::DistCalcPolyLineOpt&
         return samples;
     double total = 0;
     for (std::uint64_t i = 0; i < count; ++i)
-        total += Direction(b.GetLine(i)).GetLength();
+        total += AgreementDirection(b.GetLine(i)).GetLength();
     const double step = total / 11;
     std::uint64_t segment = 0;
     double segmentStart = 0;
@@ -90,14 +88,14 @@ std::vector<DirectionSample> DirectionSamples(const cadcam::DistCalcPolyLineOpt&
         const double a = step * k;
         if (!cadcam::IsValueLess(a, total))
             break;
-        while (segment + 1 < count && segmentStart + Direction(b.GetLine(segment)).GetLength() <= a) {
-            segmentStart += Direction(b.GetLine(segment)).GetLength();
+        while (segment + 1 < count && segmentStart + AgreementDirection(b.GetLine(segment)).GetLength() <= a) {
+            segmentStart += AgreementDirection(b.GetLine(segment)).GetLength();
             ++segment;
         }
         const auto& line = b.GetLine(segment);
-        const double length = Direction(line).GetLength();
+        const double length = AgreementDirection(line).GetLength();
         const double t = length > 0 ? (a - segmentStart) / length : 0;
-        samples.push_back({line.GetStartPoint() + Direction(line) * t, segment});
+        samples.push_back({line.GetStartPoint() + AgreementDirection(line) * t, segment});
     }
     return samples;
 }
@@ -107,12 +105,12 @@ DirectionVote VoteDirections(bool refine, double angleLimit, cadcam::DistCalcPol
 {
     DirectionVote vote;
     for (const DirectionSample& sample : DirectionSamples(b)) {
-        Point tangentA, nearestOnA;
+        cadcam::Point3d tangentA, nearestOnA;
         const bool okA = NearestTangent(a, sample.point, tangentA, nearestOnA);
-        Point tangentB;
+        cadcam::Point3d tangentB;
         bool okB = false;
         if (refine) {
-            Point back;
+            cadcam::Point3d back;
             okB = NearestTangent(b, nearestOnA, tangentB, back);
         } else {
             TangentAtSegmentParameter(b, sample.segment, 0.5, okB, tangentB);
@@ -160,7 +158,7 @@ void AlignGuideCurvesWithReferences(bool follow, const std::vector<std::shared_p
         double best = 1e308;
         std::size_t key = calculators.size();
         if (guides[i])
-            for (const Point& p : guides[i]->GetPoints())
+            for (const cadcam::Point3d& p : guides[i]->GetPoints())
                 for (std::size_t c = 0; c < calculators.size(); ++c) {
                     const double d = calculators[c]->GetDistance(p);
                     if (d < best) {

@@ -10,7 +10,7 @@ namespace geodesic {
 
 namespace {
 
-constexpr double kTiny = 1e-16;
+constexpr double kFieldTiny = 1e-16;
 // Gradients are read this far inside the edge: at a vertex the window
 // serving it may belong to the neighbouring fan.
 constexpr double kInset = 1e-6;
@@ -23,7 +23,7 @@ PlaneCoordinates SolveInPlane(const Vec3& origin, const Vec3& a, const Vec3& b, 
     PlaneCoordinates out;
     Vec3 n = OpenMesh::cross(a, b);
     const double len = n.norm();
-    if (len <= kTiny)
+    if (len <= kFieldTiny)
         return out;
     n /= len;
     const Vec3 r = target - origin;
@@ -75,7 +75,7 @@ Vec2 GeodesicFieldCalculator::UnitGradientOnEdge(OpenMesh::EdgeHandle e, double 
 {
     const Vec2 g = GradientComponentsOnEdge(e, t);
     const double len = std::hypot(g.x, g.y);
-    if (len <= kTiny)
+    if (len <= kFieldTiny)
         return {};
     return {g.x / len, g.y / len};
 }

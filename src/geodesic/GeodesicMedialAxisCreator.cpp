@@ -11,9 +11,7 @@ namespace geodesic {
 
 namespace {
 
-using Vec = OpenMesh::Vec3d;
-
-bool Normalizable(const Vec& v)
+bool Normalizable(const OpenMesh::Vec3d& v)
 {
     return v.sqrnorm() > 1e-24;
 }
@@ -25,15 +23,15 @@ bool IsZero2(const Vec2& g)
 
 } // namespace
 
-double PointSegmentSquaredDistance(const Vec& p, const Vec& a, const Vec& b, double& t)
+double PointSegmentSquaredDistance(const OpenMesh::Vec3d& p, const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b, double& t)
 {
-    const Vec ab = b - a;
+    const OpenMesh::Vec3d ab = b - a;
     const double len2 = ab.sqrnorm();
     t = len2 > 0 ? std::clamp(OpenMesh::dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
     return (a + t * ab - p).sqrnorm();
 }
 
-MedialAxisPoint MedialAxisPoint::OnEdge(double value, const Vec& p, double cosAngle, OpenMesh::EdgeHandle e)
+MedialAxisPoint MedialAxisPoint::OnEdge(double value, const OpenMesh::Vec3d& p, double cosAngle, OpenMesh::EdgeHandle e)
 {
     MedialAxisPoint m;
     m.geodesicValue = value;
@@ -43,14 +41,14 @@ MedialAxisPoint MedialAxisPoint::OnEdge(double value, const Vec& p, double cosAn
     return m;
 }
 
-MedialAxisPoint MedialAxisPoint::OnVertex(double value, const Vec& p, double cosAngle, OpenMesh::VertexHandle v)
+MedialAxisPoint MedialAxisPoint::OnVertex(double value, const OpenMesh::Vec3d& p, double cosAngle, OpenMesh::VertexHandle v)
 {
     MedialAxisPoint m = OnEdge(value, p, cosAngle, OpenMesh::EdgeHandle(v.idx()));
     m.isVertex = true;
     return m;
 }
 
-MedialAxisPoint MedialAxisPoint::Junction(double value, const Vec& p)
+MedialAxisPoint MedialAxisPoint::Junction(double value, const OpenMesh::Vec3d& p)
 {
     MedialAxisPoint m;
     m.geodesicValue = value;
@@ -111,13 +109,13 @@ void GeodesicMedialAxisCreator::ComputeSourceVerticesMap(SourceVerticesMap& map)
         if (curve.empty())
             continue;
         for (std::size_t i = 1; i + 1 < curve.size(); ++i) {
-            const Vec d1 = (P(curve[i]) - P(curve[i - 1])).normalized();
-            const Vec d2 = (P(curve[i + 1]) - P(curve[i])).normalized();
+            const OpenMesh::Vec3d d1 = (P(curve[i]) - P(curve[i - 1])).normalized();
+            const OpenMesh::Vec3d d2 = (P(curve[i + 1]) - P(curve[i])).normalized();
             map[curve[i]] = OpenMesh::dot(d1, d2);
         }
         if (curve.size() > 2 && curve.front() == curve.back()) {
-            const Vec d1 = (P(curve.front()) - P(curve[curve.size() - 2])).normalized();
-            const Vec d2 = (P(curve[1]) - P(curve.front())).normalized();
+            const OpenMesh::Vec3d d1 = (P(curve.front()) - P(curve[curve.size() - 2])).normalized();
+            const OpenMesh::Vec3d d2 = (P(curve[1]) - P(curve.front())).normalized();
             map[curve.front()] = OpenMesh::dot(d1, d2);
         } else {
             map[curve.front()] = infinity;
@@ -161,8 +159,8 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnEdges(const SourceVerti
         const auto vFrom = mesh->from_vertex_handle(h0);
         if (!IsInside(vTo) || !IsInside(vFrom) || (sources.count(vTo) && sources.count(vFrom)))
             continue;
-        const Vec pTo = mesh->point(vTo);
-        const Vec pFrom = mesh->point(vFrom);
+        const OpenMesh::Vec3d pTo = mesh->point(vTo);
+        const OpenMesh::Vec3d pFrom = mesh->point(vFrom);
         const double length = (pFrom - pTo).norm();
         std::vector<SamplePointOnEdge> samples = mesh->property(*samplesHandle, e);
         RefineEdgeSamples(e, length, samples);
@@ -212,7 +210,7 @@ GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::GradientAtVertexAlongE
                 g = *it;
         }
     }
-    return Vec(g.x, g.y, 0);
+    return OpenMesh::Vec3d(g.x, g.y, 0);
 }
 
 void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVerticesMap& sources,
@@ -222,7 +220,7 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVe
     for (auto v : mesh->vertices()) {
         if (!IsInside(v))
             continue;
-        const Vec P = mesh->point(v);
+        const OpenMesh::Vec3d P = mesh->point(v);
         auto source = sources.find(v);
         if (source != sources.end()) {
             const double c = source->second;
@@ -234,33 +232,33 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVe
                 if (sources.count(w))
                     neighbours.push_back(w);
             if (neighbours.size() >= 2) {
-                const Vec a = (mesh->point(neighbours[0]) - P).normalized();
-                const Vec b = (mesh->point(neighbours[1]) - P).normalized();
+                const OpenMesh::Vec3d a = (mesh->point(neighbours[0]) - P).normalized();
+                const OpenMesh::Vec3d b = (mesh->point(neighbours[1]) - P).normalized();
                 point.SetDirection((a + b).normalized());
             }
             out.emplace(v, point);
             continue;
         }
-        Vec N(0, 0, 0);
+        OpenMesh::Vec3d N(0, 0, 0);
         for (auto f : mesh->vf_range(v))
             N += mesh->calc_face_normal(f);
         if (N.norm() <= 1e-16)
             continue;
         N.normalize();
-        std::vector<Vec> directions;
+        std::vector<OpenMesh::Vec3d> directions;
         for (auto e : mesh->ve_range(v)) {
             const auto h0 = mesh->halfedge_handle(e, 0);
             const auto F = mesh->is_boundary(h0) ? mesh->face_handle(mesh->halfedge_handle(e, 1))
                                                  : mesh->face_handle(h0);
-            const Vec pTo = mesh->point(mesh->to_vertex_handle(h0));
-            const Vec pFrom = mesh->point(mesh->from_vertex_handle(h0));
-            const Vec g = GradientAtVertexAlongEdge(v, h0, (pFrom - pTo).norm());
+            const OpenMesh::Vec3d pTo = mesh->point(mesh->to_vertex_handle(h0));
+            const OpenMesh::Vec3d pFrom = mesh->point(mesh->from_vertex_handle(h0));
+            const OpenMesh::Vec3d g = GradientAtVertexAlongEdge(v, h0, (pFrom - pTo).norm());
             if (g.norm() <= 1e-16)
                 continue;
-            const Vec ex = (pFrom - pTo).normalized();
-            const Vec ey = OpenMesh::cross(mesh->calc_face_normal(F), ex).normalized();
-            const Vec g3 = g[0] * ex + g[1] * ey;
-            const Vec projected = g3 - OpenMesh::dot(N, g3) * N;
+            const OpenMesh::Vec3d ex = (pFrom - pTo).normalized();
+            const OpenMesh::Vec3d ey = OpenMesh::cross(mesh->calc_face_normal(F), ex).normalized();
+            const OpenMesh::Vec3d g3 = g[0] * ex + g[1] * ey;
+            const OpenMesh::Vec3d projected = g3 - OpenMesh::dot(N, g3) * N;
             if (projected.norm() > 1e-16)
                 directions.push_back(projected.normalized());
         }
@@ -284,19 +282,19 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVe
     }
 }
 
-GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::Bisection(Vec n, Vec a, Vec b)
+GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::Bisection(OpenMesh::Vec3d n, OpenMesh::Vec3d a, OpenMesh::Vec3d b)
 {
     if (OpenMesh::dot(OpenMesh::cross(a, b), n) < 0)
         n = -n;
-    Vec y = OpenMesh::cross(n, a);
+    OpenMesh::Vec3d y = OpenMesh::cross(n, a);
     if (!Normalizable(a) || !Normalizable(b) || !Normalizable(y))
-        return Vec(0, 0, 0);
+        return OpenMesh::Vec3d(0, 0, 0);
     a.normalize();
     b.normalize();
     y.normalize();
     const double half = misc::SafeAcos(OpenMesh::dot(a, b), 0) / 2;
-    const Vec r = misc::Cos(half) * a + misc::Sin(half) * y;
-    return Normalizable(r) ? r.normalized() : Vec(0, 0, 0);
+    const OpenMesh::Vec3d r = misc::Cos(half) * a + misc::Sin(half) * y;
+    return Normalizable(r) ? r.normalized() : OpenMesh::Vec3d(0, 0, 0);
 }
 
 void GeodesicMedialAxisCreator::CollectMedialAxisPointsOnFace(OpenMesh::FaceHandle face,
@@ -318,7 +316,7 @@ void GeodesicMedialAxisCreator::CollectMedialAxisPointsOnFace(OpenMesh::FaceHand
         for (std::size_t k = first; k < last; ++k)
             gathered.push_back(edgePoints.points[k]);
         if (last - first == 2) {
-            const Vec pf = mesh->point(from);
+            const OpenMesh::Vec3d pf = mesh->point(from);
             if ((gathered[start + 1].point - pf).sqrnorm() < (gathered[start].point - pf).sqrnorm())
                 std::swap(gathered[start], gathered[start + 1]);
         }
@@ -352,14 +350,14 @@ void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face,
         }
     }
     if (!carrier.is_valid()) {
-        point.direction = Vec(0, 0, 0);
+        point.direction = OpenMesh::Vec3d(0, 0, 0);
         return;
     }
     const auto h0 = mesh->halfedge_handle(carrier, 0);
-    const Vec A = mesh->point(mesh->to_vertex_handle(h0));
-    const Vec B = mesh->point(mesh->from_vertex_handle(h0));
+    const OpenMesh::Vec3d A = mesh->point(mesh->to_vertex_handle(h0));
+    const OpenMesh::Vec3d B = mesh->point(mesh->from_vertex_handle(h0));
     const double tau = 1e-12 / (B - A).norm();
-    Vec p0, p1;
+    OpenMesh::Vec3d p0, p1;
     if (std::abs(bestT) <= tau || std::abs(bestT - 1) <= tau) {
         const auto vertex = std::abs(bestT) <= tau ? mesh->to_vertex_handle(h0) : mesh->from_vertex_handle(h0);
         OpenMesh::HalfedgeHandle h;
@@ -378,13 +376,13 @@ void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face,
         p0 = A + tl * (B - A);
         p1 = A + tr * (B - A);
     }
-    const Vec g0 = fieldCalculator->Gradient3d(face, p0);
-    const Vec g1 = fieldCalculator->Gradient3d(face, p1);
+    const OpenMesh::Vec3d g0 = fieldCalculator->Gradient3d(face, p0);
+    const OpenMesh::Vec3d g1 = fieldCalculator->Gradient3d(face, p1);
     point.SetDirection(Bisection(mesh->calc_face_normal(face), g0, g1));
 }
 
 std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints(OpenMesh::FaceHandle face,
-                                                                                const std::vector<Vec>& positions) const
+                                                                                const std::vector<OpenMesh::Vec3d>& positions) const
 {
     GeodesicMedialAxisGrid grid(geodesic, mesh, face, cosAngle);
     std::vector<std::vector<std::size_t>> groups;
@@ -404,7 +402,7 @@ GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::v
     if (points.size() == 2 && !anyVertex) {
         segment->connections.emplace_back(0, 1);
     } else {
-        std::vector<Vec> positions;
+        std::vector<OpenMesh::Vec3d> positions;
         for (const MedialAxisPoint& p : points)
             positions.push_back(p.point);
         for (const std::vector<std::size_t>& group : GroupFacePoints(face, positions)) {
@@ -433,14 +431,14 @@ GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::v
     return segment;
 }
 
-bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, Vec& p) const
+bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, OpenMesh::Vec3d& p) const
 {
-    std::vector<Vec> corners;
+    std::vector<OpenMesh::Vec3d> corners;
     for (auto v : mesh->fv_range(face))
         corners.push_back(mesh->point(v));
-    const Vec e1 = corners[1] - corners[0];
-    const Vec e2 = corners[2] - corners[0];
-    const Vec cross = OpenMesh::cross(e1, e2);
+    const OpenMesh::Vec3d e1 = corners[1] - corners[0];
+    const OpenMesh::Vec3d e2 = corners[2] - corners[0];
+    const OpenMesh::Vec3d cross = OpenMesh::cross(e1, e2);
     if (cross.norm() <= 1e-16)
         return false;
     const PlaneCoordinates st = SolveInPlane(corners[0], e1, e2, p);
@@ -449,11 +447,11 @@ bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, Vec& 
         return true;
     }
     double best = 1e308;
-    Vec nearest = p;
+    OpenMesh::Vec3d nearest = p;
     for (int k = 0; k < 3; ++k) {
         double t = 0;
-        const Vec a = corners[std::size_t(k)];
-        const Vec b = corners[std::size_t((k + 1) % 3)];
+        const OpenMesh::Vec3d a = corners[std::size_t(k)];
+        const OpenMesh::Vec3d b = corners[std::size_t((k + 1) % 3)];
         const double d2 = PointSegmentSquaredDistance(p, a, b, t);
         if (d2 < best) {
             best = d2;
@@ -467,7 +465,7 @@ bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, Vec& 
     return false;
 }
 
-double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, const Vec& r, double v) const
+double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, const OpenMesh::Vec3d& r, double v) const
 {
     double c = std::sqrt(0.5 + 0.5 * q.cosAngle);
     if (OpenMesh::dot(q.direction, r - q.point) < 0)
@@ -475,9 +473,9 @@ double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, co
     return std::abs(c * (r - q.point).norm() - (v - q.geodesicValue) * fieldCalculator->Scale());
 }
 
-bool GeodesicMedialAxisCreator::HasParallelDirections(const std::vector<MedialAxisPoint>& group, const Vec& r)
+bool GeodesicMedialAxisCreator::HasParallelDirections(const std::vector<MedialAxisPoint>& group, const OpenMesh::Vec3d& r)
 {
-    std::vector<Vec> directions;
+    std::vector<OpenMesh::Vec3d> directions;
     for (const MedialAxisPoint& q : group)
         if ((r - q.point).sqrnorm() > 1e-24)
             directions.push_back((r - q.point).normalized());
@@ -492,9 +490,9 @@ MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceH
                                                                  const std::vector<MedialAxisPoint>& group) const
 {
     const std::size_t n = group.size();
-    const Vec normal = mesh->calc_face_normal(face);
-    std::vector<Vec> candidates;
-    const Vec zero(0, 0, 0);
+    const OpenMesh::Vec3d normal = mesh->calc_face_normal(face);
+    std::vector<OpenMesh::Vec3d> candidates;
+    const OpenMesh::Vec3d zero(0, 0, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = i + 1 < n ? i + 1 : 0;
         const MedialAxisPoint& a = group[i];
@@ -504,15 +502,15 @@ MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceH
         const db::CramerSolver3 solver(a.point, a.direction, b.point, b.direction, normal);
         if (solver.Code() != 0)
             continue;
-        const Vec c0 = a.point + solver.SolveFirst() * a.direction;
-        const Vec c1 = b.point + solver.SolveSecond() * b.direction;
+        const OpenMesh::Vec3d c0 = a.point + solver.SolveFirst() * a.direction;
+        const OpenMesh::Vec3d c1 = b.point + solver.SolveSecond() * b.direction;
         if ((c0 - c1).sqrnorm() <= 1e-24) {
-            Vec m = (c0 + c1) / 2;
+            OpenMesh::Vec3d m = (c0 + c1) / 2;
             if (ProjectIntoFace(face, m))
                 candidates.push_back(m);
         }
     }
-    Vec centroid(0, 0, 0);
+    OpenMesh::Vec3d centroid(0, 0, 0);
     for (const MedialAxisPoint& q : group) {
         candidates.push_back(q.point);
         centroid += q.point;
@@ -521,9 +519,9 @@ MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceH
     candidates.push_back(centroid);
     double best = 1e308;
     // Where every candidate is rejected the centroid stands in.
-    Vec winner = centroid;
+    OpenMesh::Vec3d winner = centroid;
     double winnerValue = fieldCalculator->ValueAtPoint(face, centroid);
-    for (const Vec& r : candidates) {
+    for (const OpenMesh::Vec3d& r : candidates) {
         const double v = fieldCalculator->ValueAtPoint(face, r);
         if (HasParallelDirections(group, r))
             continue;
@@ -550,13 +548,13 @@ void GeodesicMedialAxisCreator::RemoveSharedSegments(Segments& results) const
             if (!other || other->connections.empty())
                 continue;
             for (const auto& [a, b] : own->connections) {
-                const Vec& pa = own->points[a].point;
-                const Vec& pb = own->points[b].point;
+                const OpenMesh::Vec3d& pa = own->points[a].point;
+                const OpenMesh::Vec3d& pb = own->points[b].point;
                 auto& list = other->connections;
                 list.erase(std::remove_if(list.begin(), list.end(),
                                           [&](const std::pair<std::size_t, std::size_t>& c) {
-                                              const Vec& qa = other->points[c.first].point;
-                                              const Vec& qb = other->points[c.second].point;
+                                              const OpenMesh::Vec3d& qa = other->points[c.first].point;
+                                              const OpenMesh::Vec3d& qb = other->points[c.second].point;
                                               return (qa == pa && qb == pb) || (qa == pb && qb == pa);
                                           }),
                            list.end());
@@ -596,7 +594,7 @@ bool Reachable(const Connections& connections, std::size_t a, std::size_t b)
     return false;
 }
 
-bool LexLess(const Vec& a, const Vec& b)
+bool LexLess(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 {
     return std::lexicographical_compare(a.data(), a.data() + 3, b.data(), b.data() + 3);
 }
@@ -608,7 +606,7 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
     // Open ends inside a face.
     for (auto f : mesh->faces()) {
         const auto& own = results[std::size_t(f.idx())];
-        std::vector<std::pair<Vec, Vec>> ends;
+        std::vector<std::pair<OpenMesh::Vec3d, OpenMesh::Vec3d>> ends;
         if (own)
             for (const auto& [a, b] : own->connections) {
                 if (a < own->numberOfEdgePoints)
@@ -639,7 +637,7 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
                 return LexLess(x.first, y.first);
             return LexLess(x.second, y.second);
         });
-        std::vector<std::pair<Vec, Vec>> open;
+        std::vector<std::pair<OpenMesh::Vec3d, OpenMesh::Vec3d>> open;
         for (std::size_t i = 0; i < ends.size();) {
             std::size_t j = i + 1;
             while (j < ends.size() && ends[j].first == ends[i].first)
@@ -650,7 +648,7 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
         }
         if (open.size() != 2 || !own)
             continue;
-        auto indexOf = [&](const Vec& p) {
+        auto indexOf = [&](const OpenMesh::Vec3d& p) {
             for (std::size_t k = 0; k < own->points.size(); ++k)
                 if (own->points[k].point == p)
                     return k;
@@ -662,9 +660,9 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
             continue;
         bool turnsLittle = true;
         for (const auto& [p, q] : open) {
-            const Vec far = p == open[0].first ? open[1].first : open[0].first;
-            const Vec in = p - q;
-            const Vec out = far - p;
+            const OpenMesh::Vec3d far = p == open[0].first ? open[1].first : open[0].first;
+            const OpenMesh::Vec3d in = p - q;
+            const OpenMesh::Vec3d out = far - p;
             if (Normalizable(in) && Normalizable(out) && OpenMesh::dot(in.normalized(), out.normalized()) < 0.707)
                 turnsLittle = false;
         }
@@ -674,13 +672,13 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
 
     // Vertex points tied to the pieces beside them.
     for (const auto& [v, vertexPoint] : vertexPoints) {
-        const Vec P = mesh->point(v);
+        const OpenMesh::Vec3d P = mesh->point(v);
         struct OpenEnd
         {
             OpenMesh::EdgeHandle edge;
             OpenMesh::FaceHandle face;
             std::size_t index;
-            Vec position;
+            OpenMesh::Vec3d position;
         };
         std::vector<OpenMesh::FaceHandle> closed;
         std::vector<OpenEnd> open;

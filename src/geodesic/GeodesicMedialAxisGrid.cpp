@@ -13,9 +13,7 @@ namespace geodesic {
 
 namespace {
 
-using Vec = OpenMesh::Vec3d;
-
-bool NormalizeInPlace(Vec& v)
+bool NormalizeInPlace(OpenMesh::Vec3d& v)
 {
     if (v.sqrnorm() <= 1e-24)
         return false;
@@ -36,13 +34,13 @@ GeodesicMedialAxisGrid::GeodesicMedialAxisGrid(db::GeodesicT<Host>* geodesic_, c
         maxEdgeLength = std::max(maxEdgeLength, (gridCorners[i] - gridCorners[(i + 1) % 3]).norm());
 }
 
-bool GeodesicMedialAxisGrid::IsCriticalEdge(const Vec& e, Vec ga, Vec gb) const
+bool GeodesicMedialAxisGrid::IsCriticalEdge(const OpenMesh::Vec3d& e, OpenMesh::Vec3d ga, OpenMesh::Vec3d gb) const
 {
     if (!NormalizeInPlace(ga) || !NormalizeInPlace(gb))
         return false;
     if (OpenMesh::dot(ga, gb) >= cosAngle)
         return false;
-    Vec d = e;
+    OpenMesh::Vec3d d = e;
     if (NormalizeInPlace(d))
         return OpenMesh::dot(d, ga) > OpenMesh::dot(d, gb);
     return true;
@@ -54,8 +52,8 @@ bool GeodesicMedialAxisGrid::FlipImproves(OpenMesh::EdgeHandle e) const
         return false;
     const auto h0 = halfedge_handle(e, 0);
     const auto h1 = halfedge_handle(e, 1);
-    const Vec a = point(to_vertex_handle(next_halfedge_handle(h0)));
-    const Vec b = point(to_vertex_handle(next_halfedge_handle(h1)));
+    const OpenMesh::Vec3d a = point(to_vertex_handle(next_halfedge_handle(h0)));
+    const OpenMesh::Vec3d b = point(to_vertex_handle(next_halfedge_handle(h1)));
     return calc_edge_length(e) > (a - b).norm();
 }
 
@@ -65,7 +63,7 @@ bool GeodesicMedialAxisGrid::FlipIsValid(OpenMesh::EdgeHandle e) const
         return false;
     const auto h0 = halfedge_handle(e, 0);
     const auto h1 = halfedge_handle(e, 1);
-    Vec d = EdgeVector(h0);
+    OpenMesh::Vec3d d = EdgeVector(h0);
     if (!NormalizeInPlace(d))
         return false;
     return OpenMesh::dot(-EdgeVector(prev_halfedge_handle(h0)), d) > 1e-12 &&
@@ -84,7 +82,7 @@ std::pair<int, int> orderedPair(int a, int b)
 
 } // namespace
 
-void GeodesicMedialAxisGrid::RefineNear(double a, const Vec& x, const Vec& y)
+void GeodesicMedialAxisGrid::RefineNear(double a, const OpenMesh::Vec3d& x, const OpenMesh::Vec3d& y)
 {
     double b = maxEdgeLength;
     // Each halving ends at a; the passes stop once nothing splits.
@@ -126,7 +124,7 @@ void GeodesicMedialAxisGrid::RefineNear(double a, const Vec& x, const Vec& y)
     }
 }
 
-void GeodesicMedialAxisGrid::InsertPoints(const std::vector<Vec>& P)
+void GeodesicMedialAxisGrid::InsertPoints(const std::vector<OpenMesh::Vec3d>& P)
 {
     for (std::size_t i = 0; i < P.size(); ++i)
         for (std::size_t j = i + 1; j < P.size(); ++j) {
@@ -143,13 +141,13 @@ void GeodesicMedialAxisGrid::InsertPoints(const std::vector<Vec>& P)
     for (std::size_t c : corners)
         for (std::size_t i = 0; i < others.size(); ++i)
             for (std::size_t j = i + 1; j < others.size(); ++j) {
-                const Vec& A = P[others[i]];
-                const Vec& B = P[others[j]];
+                const OpenMesh::Vec3d& A = P[others[i]];
+                const OpenMesh::Vec3d& B = P[others[j]];
                 const double len2 = (B - A).sqrnorm();
                 const double t = len2 <= 1e-16 ? 0.5 : OpenMesh::dot(P[c] - A, B - A) / len2;
                 if (t <= 0 || t >= 1)
                     continue;
-                const Vec W = t * B + (1 - t) * A;
+                const OpenMesh::Vec3d W = t * B + (1 - t) * A;
                 const double d = std::max(2e-8, (P[c] - W).norm() / 2);
                 if (d < maxEdgeLength)
                     RefineNear(d, P[c], W);
@@ -189,7 +187,7 @@ bool GeodesicMedialAxisGrid::FieldTurnsAcrossBoundary(OpenMesh::EdgeHandle e) co
     if (!is_boundary(e))
         return false;
     const auto h0 = halfedge_handle(e, 0);
-    const Vec M = (point(from_vertex_handle(h0)) + point(to_vertex_handle(h0))) / 2;
+    const OpenMesh::Vec3d M = (point(from_vertex_handle(h0)) + point(to_vertex_handle(h0))) / 2;
     double best = 1e308;
     OpenMesh::HalfedgeHandle nearest;
     for (auto h : host->fh_range(face)) {
@@ -208,30 +206,30 @@ bool GeodesicMedialAxisGrid::FieldTurnsAcrossBoundary(OpenMesh::EdgeHandle e) co
     for (auto v : host->fv_range(G))
         if (!host->property(geodesic->vdata_, v).inside)
             return false;
-    Vec axis = host->point(host->to_vertex_handle(nearest)) - host->point(host->from_vertex_handle(nearest));
-    Vec na = host->calc_face_normal(face);
-    Vec nb = host->calc_face_normal(G);
+    OpenMesh::Vec3d axis = host->point(host->to_vertex_handle(nearest)) - host->point(host->from_vertex_handle(nearest));
+    OpenMesh::Vec3d na = host->calc_face_normal(face);
+    OpenMesh::Vec3d nb = host->calc_face_normal(G);
     if (!NormalizeInPlace(axis) || !NormalizeInPlace(na) || !NormalizeInPlace(nb))
         return false;
     double angle = misc::SafeAcos(OpenMesh::dot(na, nb), 0);
     if (OpenMesh::dot(OpenMesh::cross(na, nb), axis) > 0)
         angle = -angle;
-    auto towards = [&M](const Vec& c) {
+    auto towards = [&M](const OpenMesh::Vec3d& c) {
         const double dist = (c - M).norm();
         const double f = dist > 0 ? std::clamp(1e-8 / dist, 0.0, 1.0) : 0.0;
         return f * c + (1 - f) * M;
     };
-    const Vec centroid = (gridCorners[0] + gridCorners[1] + gridCorners[2]) / 3;
-    Vec otherCentroid(0, 0, 0);
+    const OpenMesh::Vec3d centroid = (gridCorners[0] + gridCorners[1] + gridCorners[2]) / 3;
+    OpenMesh::Vec3d otherCentroid(0, 0, 0);
     for (auto v : host->fv_range(G))
         otherCentroid += host->point(v);
     otherCentroid /= 3;
-    Vec g0 = geodesic->GetDirectionAtPoint(face, towards(centroid));
-    Vec g1 = geodesic->GetDirectionAtPoint(G, towards(otherCentroid));
+    OpenMesh::Vec3d g0 = geodesic->GetDirectionAtPoint(face, towards(centroid));
+    OpenMesh::Vec3d g1 = geodesic->GetDirectionAtPoint(G, towards(otherCentroid));
     if (!NormalizeInPlace(g0) || !NormalizeInPlace(g1))
         return false;
     const double c = misc::Cos(angle), s = misc::Sin(angle);
-    const Vec rotated = c * g1 + (1 - c) * OpenMesh::dot(axis, g1) * axis + s * OpenMesh::cross(axis, g1);
+    const OpenMesh::Vec3d rotated = c * g1 + (1 - c) * OpenMesh::dot(axis, g1) * axis + s * OpenMesh::cross(axis, g1);
     return OpenMesh::dot(g0, rotated) < cosAngle;
 }
 
@@ -265,7 +263,7 @@ int GeodesicMedialAxisGrid::NextPointAlongBoundary(std::size_t i, const std::vec
     return -1;
 }
 
-void GeodesicMedialAxisGrid::GroupPoints(const std::vector<Vec>& P, std::vector<std::vector<std::size_t>>& groups)
+void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, std::vector<std::vector<std::size_t>>& groups)
 {
     clean();
     std::array<OpenMesh::VertexHandle, 3> v;
@@ -275,7 +273,7 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<Vec>& P, std::vector<
     InsertPoints(P);
 
     std::vector<GridHandle> handles;
-    for (const Vec& p : P) {
+    for (const OpenMesh::Vec3d& p : P) {
         auto corner = std::find(gridCorners.begin(), gridCorners.end(), p);
         if (corner != gridCorners.end()) {
             handles.push_back({true, int(corner - gridCorners.begin())});
@@ -295,19 +293,19 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<Vec>& P, std::vector<
         handles.push_back({false, nearest});
     }
 
-    std::vector<Vec> gradient(n_vertices());
+    std::vector<OpenMesh::Vec3d> gradient(n_vertices());
     for (auto w : vertices())
         gradient[std::size_t(w.idx())] = geodesic->GetDirectionAtPoint(face, point(w));
     const double step = std::min(1e-6, 0.01 * maxEdgeLength);
     for (auto w : vertices()) {
-        if (gradient[std::size_t(w.idx())] != Vec(0, 0, 0))
+        if (gradient[std::size_t(w.idx())] != OpenMesh::Vec3d(0, 0, 0))
             continue;
         for (auto h : voh_range(w)) {
-            const Vec d = EdgeVector(h);
+            const OpenMesh::Vec3d d = EdgeVector(h);
             const double L = d.norm();
-            const Vec probe = L <= 1e-16 ? point(w) + 0.5 * d : point(w) + step * d / L;
-            const Vec g = geodesic->GetDirectionAtPoint(face, probe);
-            if (g != Vec(0, 0, 0)) {
+            const OpenMesh::Vec3d probe = L <= 1e-16 ? point(w) + 0.5 * d : point(w) + step * d / L;
+            const OpenMesh::Vec3d g = geodesic->GetDirectionAtPoint(face, probe);
+            if (g != OpenMesh::Vec3d(0, 0, 0)) {
                 gradient[std::size_t(w.idx())] = g;
                 break;
             }
@@ -357,7 +355,7 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<Vec>& P, std::vector<
             groups.push_back({i, std::size_t(j)});
     }
 
-    auto isCorner = [this](const Vec& p) {
+    auto isCorner = [this](const OpenMesh::Vec3d& p) {
         return std::find(gridCorners.begin(), gridCorners.end(), p) != gridCorners.end();
     };
     if (groups.size() == P.size() && std::any_of(P.begin(), P.end(), isCorner)) {
@@ -366,7 +364,7 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<Vec>& P, std::vector<
             if (isCorner(P[i]))
                 continue;
             double nearest = 1e308;
-            for (const Vec& q : P)
+            for (const OpenMesh::Vec3d& q : P)
                 if (isCorner(q))
                     nearest = std::min(nearest, (q - P[i]).norm());
             far.emplace_back(nearest, i);

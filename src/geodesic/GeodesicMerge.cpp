@@ -8,7 +8,7 @@ namespace db {
 
 namespace {
 
-constexpr double kEps = 1e-8;
+constexpr double kMergeEps = 1e-8;
 constexpr double kSlack = 1e-12;
 constexpr double kDegrees = 57.29577951308232;
 // Outside repair mode only the relative tolerance limits a merge.
@@ -24,7 +24,7 @@ bool GeodesicT<MeshT>::MergeWindows(WindowT& w, const WindowT& other)
     // Without a tolerance only a merge at a distance below 1e-8 can stand,
     // and only where one of the two comes that close to its source: spare
     // the rest the work.
-    if (!(mergeTolerance_ > 0) && WindowMinDistance(w) >= kEps && WindowMinDistance(other) >= kEps)
+    if (!(mergeTolerance_ > 0) && WindowMinDistance(w) >= kMergeEps && WindowMinDistance(other) >= kMergeEps)
         return false;
     const WindowT saved = w;
     bool merged = false;
@@ -95,7 +95,7 @@ bool GeodesicT<MeshT>::PS_MERGE(const WindowT& left, const WindowT& right, doubl
     const double b1 = right.b1;
     const double il = left.d0 + left.sigma;
     const double ir = right.d1 + right.sigma;
-    if (std::abs(ir - il) < kEps)
+    if (std::abs(ir - il) < kMergeEps)
         return false;
     // A pseudo-source at (x, y) with distance e*x + h reproduces il at b0
     // and ir at b1 exactly when y^2 = A x^2 + B x + C.
@@ -151,7 +151,7 @@ bool GeodesicT<MeshT>::PS_MERGE(const WindowT& left, const WindowT& right, doubl
         hi = std::min(hi, (il - h) / e);
         x = lo;
     } else {
-        if (std::abs(e) <= kEps)
+        if (std::abs(e) <= kMergeEps)
             return false;
         lo = std::max(lo, (il - h) / e);
         hi = std::min(hi, -h / e);
@@ -224,9 +224,9 @@ bool GeodesicT<MeshT>::MergeKeepsRayDirections(const WindowT& left, const Window
     };
     // The merged rays must not turn outward beyond the old outer rays.
     if (m.c0.dir.x > l.c0.dir.x)
-        return turn(m.c0.dir, l.c0.dir) <= kEps;
+        return turn(m.c0.dir, l.c0.dir) <= kMergeEps;
     if (m.c1.dir.x < r.c1.dir.x)
-        return turn(m.c1.dir, r.c1.dir) <= kEps;
+        return turn(m.c1.dir, r.c1.dir) <= kMergeEps;
     return true;
 }
 
@@ -256,7 +256,7 @@ bool GeodesicT<MeshT>::IsMergeErrorAcceptable(WindowT& merged, const WindowT& fi
             }
         }
     }
-    if (dist < kEps)
+    if (dist < kMergeEps)
         return true;
     if (!(err / dist < 0.1 * mergeTolerance_))
         return false;
@@ -328,18 +328,15 @@ double GeodesicT<MeshT>::PlaneWindowDeviation(const WindowT& merged, const Windo
     return LargestDeviation(*this, merged, w, {s.x - c, s.x + c}, distance);
 }
 
-using G = GeodesicT<GeodesicMesh>;
-using W = G::WindowT;
-
-template bool G::MergeWindows(W&, const W&);
-template bool G::MergePointWindows(W&, const W&);
-template bool G::PS_MERGE(const W&, const W&, double&) const;
-template bool G::MergePlaneWindows(W&, const W&);
-template bool G::IsConvertiblePlaneWindow(const W&) const;
-template void G::ConvertPlaneToPointWindow(W&) const;
-template bool G::MergeKeepsRayDirections(const W&, const W&, const W&) const;
-template bool G::IsMergeErrorAcceptable(W&, const W&, const W&) const;
-template double G::PointWindowDeviation(const W&, const W&, double&) const;
-template double G::PlaneWindowDeviation(const W&, const W&, double&) const;
+template bool MeshGeodesic::MergeWindows(MeshWindow&, const MeshWindow&);
+template bool MeshGeodesic::MergePointWindows(MeshWindow&, const MeshWindow&);
+template bool MeshGeodesic::PS_MERGE(const MeshWindow&, const MeshWindow&, double&) const;
+template bool MeshGeodesic::MergePlaneWindows(MeshWindow&, const MeshWindow&);
+template bool MeshGeodesic::IsConvertiblePlaneWindow(const MeshWindow&) const;
+template void MeshGeodesic::ConvertPlaneToPointWindow(MeshWindow&) const;
+template bool MeshGeodesic::MergeKeepsRayDirections(const MeshWindow&, const MeshWindow&, const MeshWindow&) const;
+template bool MeshGeodesic::IsMergeErrorAcceptable(MeshWindow&, const MeshWindow&, const MeshWindow&) const;
+template double MeshGeodesic::PointWindowDeviation(const MeshWindow&, const MeshWindow&, double&) const;
+template double MeshGeodesic::PlaneWindowDeviation(const MeshWindow&, const MeshWindow&, double&) const;
 
 } // namespace db

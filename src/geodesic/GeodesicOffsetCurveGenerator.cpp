@@ -20,11 +20,11 @@ namespace geodesic {
 
 namespace {
 
-constexpr double kNoDistance = 1e308;
-constexpr double kPi = 3.141592653589793;
+constexpr double kOffsetNoDistance = 1e308;
+constexpr double kOffsetPi = 3.141592653589793;
 
 // Settings that size loops: anything but a positive finite value is refused.
-void RequirePositive(double value)
+void RequirePositiveOffset(double value)
 {
     if (!std::isfinite(value) || value <= 0)
         throw std::logic_error("GEODESIC_GEOMETRY_INPUT_FAIL");
@@ -45,11 +45,11 @@ GeodesicOffsetCurveGenerator::GeodesicOffsetCurveGenerator(
 
 void GeodesicOffsetCurveGenerator::Create(int, const std::shared_ptr<Calculator>& snapCalculator, PolyLineList& out)
 {
-    RequirePositive(maxStepoverDistance);
-    RequirePositive(generatorStepover);
-    RequirePositive(fineDistance);
+    RequirePositiveOffset(maxStepoverDistance);
+    RequirePositiveOffset(generatorStepover);
+    RequirePositiveOffset(fineDistance);
     if (std::abs(maxAngleChange - 180) > 1e-12)
-        RequirePositive(maxAngleChange);
+        RequirePositiveOffset(maxAngleChange);
     if (!std::isfinite(cutTolerance) || cutTolerance < 0)
         throw std::logic_error("GEODESIC_GEOMETRY_INPUT_FAIL");
 
@@ -146,7 +146,7 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         double maxD = 0;
         for (auto v : mesh.vertices()) {
             const VertexData& data = mesh.property(distance->vdata_, v);
-            if (!data.inside || !(data.distance < kNoDistance - 1e-12))
+            if (!data.inside || !(data.distance < kOffsetNoDistance - 1e-12))
                 continue;
             if (data.distance > maxD) {
                 maxD = data.distance;
@@ -159,7 +159,7 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
             throw std::logic_error("maxD < 0");
         for (auto v : mesh.vertices()) {
             double& d = mesh.property(distance->vdata_, v).distance;
-            d = d >= 0 && d < kNoDistance - 1e-12 ? (d - startMargin) / maxD : kNoDistance;
+            d = d >= 0 && d < kOffsetNoDistance - 1e-12 ? (d - startMargin) / maxD : kOffsetNoDistance;
         }
         distanceRange = maxD;
         inverseRange = 1 / maxD;
@@ -170,8 +170,8 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
 
 void GeodesicOffsetCurveGenerator::ComputeIsoSpacing()
 {
-    RequirePositive(maxStepoverDistance);
-    RequirePositive(distanceRange);
+    RequirePositiveOffset(maxStepoverDistance);
+    RequirePositiveOffset(distanceRange);
     const double inv = geodesicTypeOne ? std::min(inverseRange, 1 / distanceRange) : 1 / distanceRange;
     const double s = inv * maxStepoverDistance;
     const double count = 1 / s;
@@ -322,7 +322,7 @@ void GeodesicOffsetCurveGenerator::DensifyByAngle(PolyLineList& curves) const
 {
     if (std::abs(maxAngleChange - 180) <= 1e-12)
         return;
-    const double limit = maxAngleChange * kPi / 180;
+    const double limit = maxAngleChange * kOffsetPi / 180;
     PolyLineList rebuilt;
     for (const auto& curve : curves) {
         if (!curve || curve->IsEmpty())

@@ -12,13 +12,13 @@ namespace db {
 
 namespace {
 
-constexpr double kEps = 1e-8;
+constexpr double kPropagationEps = 1e-8;
 // Gap closing moves the far end of a window by at most this much.
 constexpr double kGapReach = 1e-5;
 // Touching neighbours leave a gap only when their rays spread by more.
 constexpr double kRaySpread = 1e-4;
 
-EdgePoint2 Unit(double x, double y)
+EdgePoint2 PropagationUnit(double x, double y)
 {
     const double length = std::sqrt(x * x + y * y);
     if (length > 0)
@@ -241,8 +241,8 @@ RayCrossing GeodesicT<MeshT>::RayIntersection(const Ray2& a, const Ray2& b)
     const double det = b.dir.x * a.dir.y - a.dir.x * b.dir.y;
     const double dx = b.start.x - a.start.x;
     const double dy = b.start.y - a.start.y;
-    if (std::abs(det) < kEps) {
-        r.count = std::abs(dx) + std::abs(dy) < kEps ? 2 : 0;
+    if (std::abs(det) < kPropagationEps) {
+        r.count = std::abs(dx) + std::abs(dy) < kPropagationEps ? 2 : 0;
         return r;
     }
     r.count = 1;
@@ -260,8 +260,8 @@ WindowRaySet GeodesicT<MeshT>::WindowRays(const WindowT& w, double x2, double y2
     if (w.kind == 0) {
         const auto s = PseudoSourcePosition(w);
         rays.d2 = std::sqrt((s.x - x2) * (s.x - x2) + (s.y - y2) * (s.y - y2));
-        rays.c0.dir = Unit(w.b0 - s.x, -s.y);
-        rays.c1.dir = Unit(w.b1 - s.x, -s.y);
+        rays.c0.dir = PropagationUnit(w.b0 - s.x, -s.y);
+        rays.c1.dir = PropagationUnit(w.b1 - s.x, -s.y);
         const auto zero = [](const EdgePoint2& d) { return d.x == 0 && d.y == 0; };
         rays.ok = !zero(rays.c0.dir) && !zero(rays.c1.dir);
         return rays;
@@ -289,8 +289,8 @@ void GeodesicT<MeshT>::PropagateAcrossFace(WindowT& w)
     const auto rays = WindowRays(w, face.x2, face.y2);
     if (!rays.ok)
         return;
-    const Ray2 re2{{0, 0}, Unit(face.x2, face.y2)};
-    const Ray2 re1{{face.x1, 0}, Unit(face.x2 - face.x1, face.y2)};
+    const Ray2 re2{{0, 0}, PropagationUnit(face.x2, face.y2)};
+    const Ray2 re1{{face.x1, 0}, PropagationUnit(face.x2 - face.x1, face.y2)};
     const auto e2c0 = RayIntersection(re2, rays.c0);
     const auto e2c1 = RayIntersection(re2, rays.c1);
     const auto e1c0 = RayIntersection(re1, rays.c0);
@@ -369,7 +369,7 @@ bool GeodesicT<MeshT>::GapCheck(WindowT& w, double dirX0, double dirX1, double x
         // one that joins them, when they leave a gap.
         if (w.kind != 0 || !before || !after || before->fromSource || after->fromSource)
             return false;
-        if (!(jumpBefore() > kEps && jumpAfter() > kEps))
+        if (!(jumpBefore() > kPropagationEps && jumpAfter() > kPropagationEps))
             return false;
         if (!GapTest(*before, *after, nullptr, nullptr, x2, y2, gap))
             return false;
@@ -380,10 +380,10 @@ bool GeodesicT<MeshT>::GapCheck(WindowT& w, double dirX0, double dirX1, double x
             *it = rebuilt;
         return true;
     }
-    if (before && !before->fromSource && before->b1 == w.b0 && jumpBefore() <= kEps &&
+    if (before && !before->fromSource && before->b1 == w.b0 && jumpBefore() <= kPropagationEps &&
         GapTest(*before, w, nullptr, &dirX0, x2, y2, gap))
         return true;
-    if (after && !after->fromSource && w.b1 == after->b0 && jumpAfter() <= kEps &&
+    if (after && !after->fromSource && w.b1 == after->b0 && jumpAfter() <= kPropagationEps &&
         GapTest(w, *after, &dirX1, nullptr, x2, y2, gap))
         return true;
     return false;
@@ -477,7 +477,7 @@ template <class MeshT>
 void GeodesicT<MeshT>::SnapWindowEnds(WindowT& w)
 {
     const double length = std::abs(w.b1 - w.b0);
-    if (!IsValidWindow(w) || length <= kEps || std::abs(w.d1 - w.d0) > length + 1e-12) {
+    if (!IsValidWindow(w) || length <= kPropagationEps || std::abs(w.d1 - w.d0) > length + 1e-12) {
         w.b0 = w.b1;
         return;
     }
@@ -505,7 +505,7 @@ std::vector<typename GeodesicT<MeshT>::WindowJump> GeodesicT<MeshT>::FindDiscont
     for (auto left = list.begin(), right = std::next(left); right != list.end(); left = right++) {
         const double dl = left->d1 + left->sigma;
         const double dr = right->d0 + right->sigma;
-        if (std::abs(dr - dl) > kEps)
+        if (std::abs(dr - dl) > kPropagationEps)
             jumps.push_back({left, dl, right, dr});
     }
     return jumps;
@@ -533,32 +533,29 @@ GeodesicT<MeshT>::FindRaisedRuns(const std::vector<WindowJump>& jumps)
     return runs;
 }
 
-using G = GeodesicT<GeodesicMesh>;
-using W = G::WindowT;
-
-template G::WindowList::iterator G::Locate(WindowList&, const W&);
-template G::WindowList::iterator G::FirstEndingAfter(WindowList&, double, double);
-template bool G::IsQueued(const W&) const;
-template bool G::Unqueue(const W&);
-template G::WindowList::iterator G::StoreWindow(WindowList&, WindowList::iterator, const W&);
-template G::WindowList::iterator G::EraseWindows(WindowList&, WindowList::iterator, WindowList::iterator);
-template void G::Propagate(double);
-template void G::RunPropagationLoop();
-template void G::PropagateWindow(W&);
-template void G::CloseGapsToNeighbours(W&);
-template void G::MergeWithNeighbours(W&);
-template RayCrossing G::RayIntersection(const Ray2&, const Ray2&);
-template WindowRaySet G::WindowRays(const W&, double, double) const;
-template void G::PropagateAcrossFace(W&);
-template void G::CreateWindowOnSide(const W&, const RayCrossing&, const RayCrossing&, bool, double);
-template bool G::GapCheck(W&, double, double, double, double, Gap&);
-template bool G::GapTest(const W&, const W&, const double*, const double*, double, double, Gap&) const;
-template void G::MakeGapWindows(const Gap&, OpenMesh::HalfedgeHandle, double, double, double, const Ray2&,
+template MeshGeodesic::WindowList::iterator MeshGeodesic::Locate(WindowList&, const MeshWindow&);
+template MeshGeodesic::WindowList::iterator MeshGeodesic::FirstEndingAfter(WindowList&, double, double);
+template bool MeshGeodesic::IsQueued(const MeshWindow&) const;
+template bool MeshGeodesic::Unqueue(const MeshWindow&);
+template MeshGeodesic::WindowList::iterator MeshGeodesic::StoreWindow(WindowList&, WindowList::iterator, const MeshWindow&);
+template MeshGeodesic::WindowList::iterator MeshGeodesic::EraseWindows(WindowList&, WindowList::iterator, WindowList::iterator);
+template void MeshGeodesic::Propagate(double);
+template void MeshGeodesic::RunPropagationLoop();
+template void MeshGeodesic::PropagateWindow(MeshWindow&);
+template void MeshGeodesic::CloseGapsToNeighbours(MeshWindow&);
+template void MeshGeodesic::MergeWithNeighbours(MeshWindow&);
+template RayCrossing MeshGeodesic::RayIntersection(const Ray2&, const Ray2&);
+template WindowRaySet MeshGeodesic::WindowRays(const MeshWindow&, double, double) const;
+template void MeshGeodesic::PropagateAcrossFace(MeshWindow&);
+template void MeshGeodesic::CreateWindowOnSide(const MeshWindow&, const RayCrossing&, const RayCrossing&, bool, double);
+template bool MeshGeodesic::GapCheck(MeshWindow&, double, double, double, double, Gap&);
+template bool MeshGeodesic::GapTest(const MeshWindow&, const MeshWindow&, const double*, const double*, double, double, Gap&) const;
+template void MeshGeodesic::MakeGapWindows(const Gap&, OpenMesh::HalfedgeHandle, double, double, double, const Ray2&,
                                 const Ray2&);
-template void G::MakeGapWindow(const Gap&, OpenMesh::HalfedgeHandle, bool, double, const RayCrossing&,
+template void MeshGeodesic::MakeGapWindow(const Gap&, OpenMesh::HalfedgeHandle, bool, double, const RayCrossing&,
                                const RayCrossing&, double);
-template void G::SnapWindowEnds(W&);
-template std::vector<G::WindowJump> G::FindDiscontinuities(WindowList&) const;
-template std::vector<G::WindowJump> G::FindRaisedRuns(const std::vector<WindowJump>&);
+template void MeshGeodesic::SnapWindowEnds(MeshWindow&);
+template std::vector<MeshGeodesic::WindowJump> MeshGeodesic::FindDiscontinuities(WindowList&) const;
+template std::vector<MeshGeodesic::WindowJump> MeshGeodesic::FindRaisedRuns(const std::vector<WindowJump>&);
 
 } // namespace db

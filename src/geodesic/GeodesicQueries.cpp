@@ -12,7 +12,7 @@ namespace db {
 
 namespace {
 
-constexpr double kTiny = 1e-16;
+constexpr double kQueriesTiny = 1e-16;
 constexpr double kParallel = 1e-8;
 constexpr double kCrossingSlack = 1e-6;
 constexpr double kEqual = 1e-8;
@@ -101,7 +101,7 @@ void GeodesicT<MeshT>::WindowDirectionAt(const WindowT& w, double x, double& dx,
         const EdgePoint2 s = PseudoSourcePosition(w);
         dx = x - s.x;
         dy = -s.y;
-        if (std::abs(dx) <= kTiny && std::abs(dy) <= kTiny) {
+        if (std::abs(dx) <= kQueriesTiny && std::abs(dy) <= kQueriesTiny) {
             // At the foot of the source the field leaves the edge into the
             // window's own side.
             dx = 0;
@@ -232,7 +232,7 @@ typename MeshT::Normal GeodesicT<MeshT>::GetDirectionAtPoint(OpenMesh::FaceHandl
         ++sources;
         const Vec g = q - mesh_->point(v);
         const double len = g.norm();
-        if (len <= kTiny) {
+        if (len <= kQueriesTiny) {
             result = Vec(0, 0, 0);
             best = 0;
             found = true;
@@ -316,27 +316,23 @@ void GeodesicT<MeshT>::MaxJunctionDistanceOnEdge(OpenMesh::EdgeHandle e, double&
     }
 }
 
-using G = GeodesicT<GeodesicMesh>;
-using W = G::WindowT;
-using P = GeodesicMesh::Point;
-
-template const G::WindowList* G::WindowsOf(OpenMesh::EdgeHandle, bool) const;
-template W G::FindWindowIn(OpenMesh::HalfedgeHandle, double, bool) const;
-template W G::FindWindowAt(OpenMesh::HalfedgeHandle, double) const;
-template W G::FindWindowAt2(OpenMesh::HalfedgeHandle, double) const;
-template double G::DistanceOnEdge(OpenMesh::EdgeHandle, double, bool) const;
-template void G::DistancesOnEdge(OpenMesh::EdgeHandle, const double*, std::size_t, bool, double*) const;
-template double G::GetDistanceOnEdge(OpenMesh::EdgeHandle, const double&) const;
-template double G::GetDistanceOnEdge2(OpenMesh::EdgeHandle, const double&) const;
-template void G::WindowDirectionAt(const W&, double, double&, double&) const;
-template void G::GetDirectionOnEdge(OpenMesh::EdgeHandle, double, double&, double&) const;
-template void G::GetDirectionOnEdge2(OpenMesh::EdgeHandle, double, double&, double&) const;
-template G::PointReading G::ReadAtPoint(OpenMesh::FaceHandle, const P&, bool) const;
-template double G::GetDistanceAtPoint(OpenMesh::FaceHandle, const P&) const;
-template double G::GetDistanceAtPoint2(OpenMesh::FaceHandle, const P&) const;
-template bool G::IsSourceVertex(OpenMesh::VertexHandle) const;
-template GeodesicMesh::Normal G::GetDirectionAtPoint(OpenMesh::FaceHandle, const P&) const;
-template void G::FindDirectionJumpsOnEdge(OpenMesh::EdgeHandle, double, std::vector<std::pair<double, double>>&) const;
-template void G::MaxJunctionDistanceOnEdge(OpenMesh::EdgeHandle, double&, double&) const;
+template const MeshGeodesic::WindowList* MeshGeodesic::WindowsOf(OpenMesh::EdgeHandle, bool) const;
+template MeshWindow MeshGeodesic::FindWindowIn(OpenMesh::HalfedgeHandle, double, bool) const;
+template MeshWindow MeshGeodesic::FindWindowAt(OpenMesh::HalfedgeHandle, double) const;
+template MeshWindow MeshGeodesic::FindWindowAt2(OpenMesh::HalfedgeHandle, double) const;
+template double MeshGeodesic::DistanceOnEdge(OpenMesh::EdgeHandle, double, bool) const;
+template void MeshGeodesic::DistancesOnEdge(OpenMesh::EdgeHandle, const double*, std::size_t, bool, double*) const;
+template double MeshGeodesic::GetDistanceOnEdge(OpenMesh::EdgeHandle, const double&) const;
+template double MeshGeodesic::GetDistanceOnEdge2(OpenMesh::EdgeHandle, const double&) const;
+template void MeshGeodesic::WindowDirectionAt(const MeshWindow&, double, double&, double&) const;
+template void MeshGeodesic::GetDirectionOnEdge(OpenMesh::EdgeHandle, double, double&, double&) const;
+template void MeshGeodesic::GetDirectionOnEdge2(OpenMesh::EdgeHandle, double, double&, double&) const;
+template MeshGeodesic::PointReading MeshGeodesic::ReadAtPoint(OpenMesh::FaceHandle, const GeodesicMesh::Point&, bool) const;
+template double MeshGeodesic::GetDistanceAtPoint(OpenMesh::FaceHandle, const GeodesicMesh::Point&) const;
+template double MeshGeodesic::GetDistanceAtPoint2(OpenMesh::FaceHandle, const GeodesicMesh::Point&) const;
+template bool MeshGeodesic::IsSourceVertex(OpenMesh::VertexHandle) const;
+template GeodesicMesh::Normal MeshGeodesic::GetDirectionAtPoint(OpenMesh::FaceHandle, const GeodesicMesh::Point&) const;
+template void MeshGeodesic::FindDirectionJumpsOnEdge(OpenMesh::EdgeHandle, double, std::vector<std::pair<double, double>>&) const;
+template void MeshGeodesic::MaxJunctionDistanceOnEdge(OpenMesh::EdgeHandle, double&, double&) const;
 
 } // namespace db

@@ -10,8 +10,8 @@ namespace db {
 
 namespace {
 
-constexpr double kNoDistance = 1e308;
-constexpr double kEps = 1e-8;
+constexpr double kSourcesNoDistance = 1e308;
+constexpr double kSourcesEps = 1e-8;
 // Plane waves along the edges of a source vertex start this far above it.
 constexpr double kSourceLift = 1e-7;
 // A window end this close to a vertex gives the vertex its distance.
@@ -19,7 +19,7 @@ constexpr double kVertexReach = 1e-6;
 
 bool Missing(double d)
 {
-    return d >= kNoDistance - 1e-12;
+    return d >= kSourcesNoDistance - 1e-12;
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void GeodesicT<MeshT>::AddPointSourceInFace(const typename Mesh::Point& p, OpenM
     for (auto heh : mesh_->fh_range(f)) {
         const auto [p0, p1] = FramePoints(*mesh_, mesh_->edge_handle(heh));
         const double length = (p1 - p0).norm();
-        if (length > kEps) {
+        if (length > kSourcesEps) {
             WindowT w(windowCounter_++, 0, 0, length, (p0 - p).norm(), (p1 - p).norm(), 0, heh, 0, false);
             AddWindow(w);
         }
@@ -170,7 +170,7 @@ void GeodesicT<MeshT>::AddSourceVertex(OpenMesh::VertexHandle v, double sigma)
         WindowT along(windowCounter_++, 1, 0, length, first ? length + sigma + kSourceLift : sigma + kSourceLift,
                       first ? sigma + kSourceLift : length + sigma + kSourceLift, 0, h, 0, true);
         if (!IsValidWindow(along)) {
-            (first ? along.d0 : along.d1) += kEps;
+            (first ? along.d0 : along.d1) += kSourcesEps;
             along.UpdateMinDistance();
         }
         if (IsValidWindow(along))
@@ -180,7 +180,7 @@ void GeodesicT<MeshT>::AddSourceVertex(OpenMesh::VertexHandle v, double sigma)
         // The point source v seen from the edge opposite it in h's face.
         const auto opposite = mesh_->next_halfedge_handle(h);
         const double oppositeLength = EdgeLengthOf(opposite);
-        if (oppositeLength > kEps) {
+        if (oppositeLength > kSourcesEps) {
             const auto [p0, p1] = FramePoints(*mesh_, mesh_->edge_handle(opposite));
             WindowT w(windowCounter_++, 0, 0, oppositeLength, (p0 - pv).norm(), (p1 - pv).norm(), sigma, opposite, 0,
                       true);
@@ -204,7 +204,7 @@ template <class MeshT>
 void GeodesicT<MeshT>::OfferVertexDistance(OpenMesh::VertexHandle v, double distance)
 {
     const auto& slot = mesh_->property(vp_source_window_, v);
-    if (slot && !(distance <= slot->sigma - kEps))
+    if (slot && !(distance <= slot->sigma - kSourcesEps))
         return;
     if (slot)
         Unqueue(*slot);
@@ -249,8 +249,8 @@ void GeodesicT<MeshT>::VertexDistancesFromWindows()
             distance = 0;
             continue;
         }
-        distance = kNoDistance;
-        double m = kNoDistance;
+        distance = kSourcesNoDistance;
+        double m = kSourcesNoDistance;
         bool reached = false;
         for (auto h : mesh_->voh_range(v)) {
             const auto e = mesh_->edge_handle(h);
@@ -287,7 +287,7 @@ void GeodesicT<MeshT>::VertexDistancesFromWindows()
                 ++count;
             }
         }
-        mesh_->property(vdata_, v).distance = count > 0 ? sum / count : kNoDistance;
+        mesh_->property(vdata_, v).distance = count > 0 ? sum / count : kSourcesNoDistance;
     }
 }
 
@@ -383,7 +383,7 @@ void GeodesicT<MeshT>::MarkLimitRegion()
     if (!mesh_->has_face_status())
         mesh_->request_face_status();
     for (auto e : mesh_->edges()) {
-        double nearest = kNoDistance;
+        double nearest = kSourcesNoDistance;
         for (const auto& w : mesh_->property(ep_windows_, e))
             nearest = std::min(nearest, WindowMinDistance(w));
         mesh_->status(e).set_tagged(nearest <= limit_ + 1e-12);
@@ -407,26 +407,23 @@ void GeodesicT<MeshT>::MarkLimitRegion()
     }
 }
 
-using G = GeodesicT<GeodesicMesh>;
-using W = G::WindowT;
-
-template void G::SetSourceVertices(const std::vector<bool>&);
-template void G::UpdateBlockedEdges();
-template void G::AddSourceEdge(OpenMesh::EdgeHandle);
-template void G::AddSegmentSourceWindows(const Mesh::Point&, const Mesh::Point&, OpenMesh::FaceHandle);
-template void G::AddPointSourceInFace(const Mesh::Point&, OpenMesh::FaceHandle);
-template void G::AddSourceVertex(OpenMesh::VertexHandle, double);
-template void G::OfferEndDistances(const W&);
-template void G::OfferVertexDistance(OpenMesh::VertexHandle, double);
-template void G::SetVertexWindow(OpenMesh::VertexHandle, double);
-template void G::ComputeVertexDistances();
-template void G::VertexDistancesFromWindows();
-template void G::RepairDistanceBumps();
-template void G::RepairEdgeBumps(OpenMesh::EdgeHandle, WindowList&);
-template void G::EraseRange(const WindowJump&, WindowList&);
-template bool G::ReplaceRangeByWindow(const WindowJump&, WindowList&);
-template bool G::ExtendNeighboursOverRange(const WindowJump&, WindowList&);
-template void G::AdjustWindowBounds(W&, double, double);
-template void G::MarkLimitRegion();
+template void MeshGeodesic::SetSourceVertices(const std::vector<bool>&);
+template void MeshGeodesic::UpdateBlockedEdges();
+template void MeshGeodesic::AddSourceEdge(OpenMesh::EdgeHandle);
+template void MeshGeodesic::AddSegmentSourceWindows(const Mesh::Point&, const Mesh::Point&, OpenMesh::FaceHandle);
+template void MeshGeodesic::AddPointSourceInFace(const Mesh::Point&, OpenMesh::FaceHandle);
+template void MeshGeodesic::AddSourceVertex(OpenMesh::VertexHandle, double);
+template void MeshGeodesic::OfferEndDistances(const MeshWindow&);
+template void MeshGeodesic::OfferVertexDistance(OpenMesh::VertexHandle, double);
+template void MeshGeodesic::SetVertexWindow(OpenMesh::VertexHandle, double);
+template void MeshGeodesic::ComputeVertexDistances();
+template void MeshGeodesic::VertexDistancesFromWindows();
+template void MeshGeodesic::RepairDistanceBumps();
+template void MeshGeodesic::RepairEdgeBumps(OpenMesh::EdgeHandle, WindowList&);
+template void MeshGeodesic::EraseRange(const WindowJump&, WindowList&);
+template bool MeshGeodesic::ReplaceRangeByWindow(const WindowJump&, WindowList&);
+template bool MeshGeodesic::ExtendNeighboursOverRange(const WindowJump&, WindowList&);
+template void MeshGeodesic::AdjustWindowBounds(MeshWindow&, double, double);
+template void MeshGeodesic::MarkLimitRegion();
 
 } // namespace db

@@ -16,7 +16,7 @@ constexpr double kSplitSnap = 1e-12;
 constexpr double kStartSnap = 1e-16;
 constexpr double kDropThreshold = 1e-5;
 constexpr double kAcute = 1e-12;
-constexpr double kTiny = 1e-16;
+constexpr double kSplitsTiny = 1e-16;
 
 } // namespace
 
@@ -350,7 +350,7 @@ bool GeodesicT<MeshT>::AreBaseAnglesAcute(OpenMesh::EdgeHandle e) const
     const auto c = mesh_->point(mesh_->to_vertex_handle(mesh_->next_halfedge_handle(h0)));
     const auto d = mesh_->point(mesh_->to_vertex_handle(mesh_->next_halfedge_handle(h1)));
     const double length = (b - a).norm();
-    if (length <= kTiny)
+    if (length <= kSplitsTiny)
         throw std::logic_error("Produced degenerate edge.");
     const auto u = (b - a) / length;
     return OpenMesh::dot(c - a, u) > kAcute && OpenMesh::dot(c - b, -u) > kAcute && OpenMesh::dot(d - a, u) > kAcute &&
@@ -450,31 +450,29 @@ void GeodesicT<MeshT>::RepropagateAfterSplits(std::size_t firstNewEdge, const st
     repairMode_ = false;
 }
 
-using G = GeodesicT<GeodesicMesh>;
-using W = G::WindowT;
 using EdgeSet = std::set<OpenMesh::EdgeHandle>;
 
-template W G::CopyWindowWithNewId(const W&, int);
-template void G::DistributeSplitWindows(WindowList, OpenMesh::EdgeHandle, OpenMesh::EdgeHandle, OpenMesh::VertexHandle,
+template MeshWindow MeshGeodesic::CopyWindowWithNewId(const MeshWindow&, int);
+template void MeshGeodesic::DistributeSplitWindows(WindowList, OpenMesh::EdgeHandle, OpenMesh::EdgeHandle, OpenMesh::VertexHandle,
                                         const SplitHandles&, WindowList&, WindowList&);
-template void G::ReframeSplitWindows(OpenMesh::EdgeHandle, OpenMesh::EdgeHandle, OpenMesh::VertexHandle,
+template void MeshGeodesic::ReframeSplitWindows(OpenMesh::EdgeHandle, OpenMesh::EdgeHandle, OpenMesh::VertexHandle,
                                      const SplitHandles&, double, double, WindowList&, WindowList&);
-template void G::SnapListEnds(double, WindowList&);
-template void G::RepointVertexWindow(const Halfedges&, OpenMesh::VertexHandle);
-template double G::InitialSplitThreshold() const;
-template void G::CornerVertices(std::set<OpenMesh::VertexHandle>&) const;
-template bool G::IsEdgeExcludedFromSplit(OpenMesh::EdgeHandle) const;
-template bool G::IsSplitNeeded(OpenMesh::EdgeHandle, double, const std::set<OpenMesh::VertexHandle>&) const;
-template void G::SplitEdge(OpenMesh::EdgeHandle, const GeodesicMesh::Point&, SplitHandles&, Halfedges&);
-template void G::FindSplitEdges(SplitHandles&, Halfedges&) const;
-template void G::UpdateSplitEdgeData(const SplitHandles&, std::size_t);
-template void G::TransferWindowsToSplitEdges(OpenMesh::EdgeHandle, std::size_t, const SplitHandles&, const Halfedges&);
-template bool G::IsFlipShorter(OpenMesh::EdgeHandle) const;
-template bool G::AreBaseAnglesAcute(OpenMesh::EdgeHandle) const;
-template void G::FlipNewEdges(std::size_t, const EdgeSet&);
-template void G::CollectRepairEdges(std::size_t, const EdgeSet&);
-template void G::RestoreSourcesInFaces(const std::vector<OpenMesh::FaceHandle>&);
-template void G::SeedRepairPropagation(const EdgeSet&);
-template void G::RepropagateAfterSplits(std::size_t, const EdgeSet&);
+template void MeshGeodesic::SnapListEnds(double, WindowList&);
+template void MeshGeodesic::RepointVertexWindow(const Halfedges&, OpenMesh::VertexHandle);
+template double MeshGeodesic::InitialSplitThreshold() const;
+template void MeshGeodesic::CornerVertices(std::set<OpenMesh::VertexHandle>&) const;
+template bool MeshGeodesic::IsEdgeExcludedFromSplit(OpenMesh::EdgeHandle) const;
+template bool MeshGeodesic::IsSplitNeeded(OpenMesh::EdgeHandle, double, const std::set<OpenMesh::VertexHandle>&) const;
+template void MeshGeodesic::SplitEdge(OpenMesh::EdgeHandle, const GeodesicMesh::Point&, SplitHandles&, Halfedges&);
+template void MeshGeodesic::FindSplitEdges(SplitHandles&, Halfedges&) const;
+template void MeshGeodesic::UpdateSplitEdgeData(const SplitHandles&, std::size_t);
+template void MeshGeodesic::TransferWindowsToSplitEdges(OpenMesh::EdgeHandle, std::size_t, const SplitHandles&, const Halfedges&);
+template bool MeshGeodesic::IsFlipShorter(OpenMesh::EdgeHandle) const;
+template bool MeshGeodesic::AreBaseAnglesAcute(OpenMesh::EdgeHandle) const;
+template void MeshGeodesic::FlipNewEdges(std::size_t, const EdgeSet&);
+template void MeshGeodesic::CollectRepairEdges(std::size_t, const EdgeSet&);
+template void MeshGeodesic::RestoreSourcesInFaces(const std::vector<OpenMesh::FaceHandle>&);
+template void MeshGeodesic::SeedRepairPropagation(const EdgeSet&);
+template void MeshGeodesic::RepropagateAfterSplits(std::size_t, const EdgeSet&);
 
 } // namespace db

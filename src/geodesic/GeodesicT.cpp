@@ -11,8 +11,8 @@ namespace db {
 
 namespace {
 
-constexpr double kNoDistance = 1e308;
-constexpr double kEps = 1e-8;
+constexpr double kGeodesicNoDistance = 1e308;
+constexpr double kGeodesicEps = 1e-8;
 // Saddle vertices have more than a full turn of face angles.
 constexpr double kSaddleAngleSum = 2 * std::numbers::pi + 1e-4;
 // Step bounds of the numeric searches; far beyond what a sane window pair
@@ -148,7 +148,7 @@ void GeodesicT<MeshT>::ResetPropagation()
     sourceEdges_.clear();
     sourceVertex_ = OpenMesh::VertexHandle();
     for (auto v : mesh_->vertices())
-        mesh_->property(vdata_, v).distance = kNoDistance;
+        mesh_->property(vdata_, v).distance = kGeodesicNoDistance;
     sourceVertexMarks_.assign(mesh_->n_vertices(), false);
     for (auto v : mesh_->vertices())
         mesh_->property(vp_source_window_, v).reset();
@@ -232,7 +232,7 @@ template <class MeshT>
 EdgePoint2 GeodesicT<MeshT>::PseudoSourcePosition(const WindowT& w) const
 {
     const double delta = w.b1 - w.b0;
-    if (std::abs(delta) - std::abs(w.d1 - w.d0) < -kEps || std::abs(delta) <= kEps)
+    if (std::abs(delta) - std::abs(w.d1 - w.d0) < -kGeodesicEps || std::abs(delta) <= kGeodesicEps)
         return {-1e20, -1e20};
     EdgePoint2 s;
     s.x = w.b0 + 0.5 * (delta * delta + w.d0 * w.d0 - w.d1 * w.d1) / delta;
@@ -251,10 +251,10 @@ EdgePoint2 GeodesicT<MeshT>::local_plane_normal(const WindowT& w) const
     EdgePoint2 n;
     n.x = delta * delta / (w.b1 - w.b0);
     double t = delta * delta - n.x * n.x;
-    if (t > -kEps && t < 0)
+    if (t > -kGeodesicEps && t < 0)
         t = 0;
     n.y = t >= 0 ? -std::sqrt(t) : 0;
-    if (std::abs(n.x) + std::abs(n.y) < kEps)
+    if (std::abs(n.x) + std::abs(n.y) < kGeodesicEps)
         n.y = -1;
     if (w.d0 > w.d1)
         n.x = -n.x;
@@ -296,7 +296,7 @@ double GeodesicT<MeshT>::WindowDistance(const WindowT& w, double x) const
     case 3:
         return (x - w.b0) * (w.d1 - w.d0) / (w.b1 - w.b0) + w.d0;
     default:
-        return kNoDistance;
+        return kGeodesicNoDistance;
     }
 }
 
@@ -347,16 +347,16 @@ template <class MeshT>
 bool GeodesicT<MeshT>::IsValidPointSourceWindow(const WindowT& w) const
 {
     const double length = w.b1 - w.b0;
-    if (w.b1 == w.b0 || !(length > kEps))
+    if (w.b1 == w.b0 || !(length > kGeodesicEps))
         return false;
     const double dd = std::abs(w.d1 - w.d0);
     if (length > 1e-5) {
-        if (!(dd < std::abs(length) + kEps))
+        if (!(dd < std::abs(length) + kGeodesicEps))
             return false;
     } else if (!(dd / std::abs(length) < 1.001)) {
         return false;
     }
-    if (!(w.d0 + w.d1 + kEps > length))
+    if (!(w.d0 + w.d1 + kGeodesicEps > length))
         return false;
     return w.b0 >= 0 && w.b1 >= 0 && w.d0 >= 0 && w.d1 >= 0;
 }
@@ -365,7 +365,7 @@ template <class MeshT>
 bool GeodesicT<MeshT>::IsValidPlaneWaveWindow(const WindowT& w) const
 {
     const double length = w.b1 - w.b0;
-    return w.b1 != w.b0 && length > kEps && std::abs(length) - std::abs(w.d1 - w.d0) > -kEps && w.b0 >= 0 &&
+    return w.b1 != w.b0 && length > kGeodesicEps && std::abs(length) - std::abs(w.d1 - w.d0) > -kGeodesicEps && w.b0 >= 0 &&
            w.b1 >= 0 && w.d0 >= 0 && w.d1 >= 0;
 }
 
@@ -423,7 +423,7 @@ double GeodesicT<MeshT>::find_equal_distance(const WindowT& w0, const WindowT& w
         const double n0x = local_plane_normal(w0).x;
         const double n1x = local_plane_normal(w1).x;
         double x;
-        if (std::abs(n0x - n1x) > kEps) {
+        if (std::abs(n0x - n1x) > kGeodesicEps) {
             x = (w1.d0 - w0.d0 + w1.sigma - w0.sigma + w0.b0 * n0x - w1.b0 * n1x) / (n0x - n1x);
         } else {
             double bounds[] = {w0.b0, w0.b1, w1.b0, w1.b1};
@@ -455,16 +455,16 @@ double GeodesicT<MeshT>::ChooseEqualDistanceRoot(double A, double B, double C, c
                                                  const WindowT& w1) const
 {
     double x = -1;
-    if (std::abs(A) > kEps) {
+    if (std::abs(A) > kGeodesicEps) {
         const double a = B / A;
         const double disc = a * a - 4 * C / A;
-        if (disc < kEps) {
+        if (disc < kGeodesicEps) {
             x = -a / 2;
         } else {
             const double x1 = (-a + std::sqrt(disc)) / 2;
             const double x2 = (-a - std::sqrt(disc)) / 2;
             const auto inside = [&](double r) {
-                return w0.b0 < r + kEps && w0.b1 > r - kEps && w1.b0 < r + kEps && w1.b1 > r - kEps;
+                return w0.b0 < r + kGeodesicEps && w0.b1 > r - kGeodesicEps && w1.b0 < r + kGeodesicEps && w1.b1 > r - kGeodesicEps;
             };
             const auto fits = [&](double r) { return inside(r) && std::abs(DistanceDifference(w0, w1, r)) < 2e-8; };
             if (fits(x1))
@@ -476,7 +476,7 @@ double GeodesicT<MeshT>::ChooseEqualDistanceRoot(double A, double B, double C, c
             else if (inside(x2))
                 x = x2;
         }
-    } else if (std::abs(B) > kEps) {
+    } else if (std::abs(B) > kGeodesicEps) {
         x = -C / B;
     } else {
         return -1;
@@ -646,7 +646,7 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
     // Valid at the gate; checked again only when an intersection changed it.
     bool valid = true;
     while (it != list.end()) {
-        if (std::abs(w.b1 - w.b0) < kEps || !valid) {
+        if (std::abs(w.b1 - w.b0) < kGeodesicEps || !valid) {
             insert = false;
             break;
         }
@@ -720,7 +720,7 @@ namespace {
 // a <= b with the window comparison allowance.
 bool NotAbove(double a, double b)
 {
-    return a <= b + kEps;
+    return a <= b + kGeodesicEps;
 }
 
 } // namespace

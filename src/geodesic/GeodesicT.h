@@ -282,6 +282,10 @@ public:
     std::size_t stepLimitPerEdge_ = 100000;
 };
 
+// The field on the kernel's mesh, the one the sources instantiate, and its windows.
+using MeshGeodesic = GeodesicT<GeodesicMesh>;
+using MeshWindow = MeshGeodesic::WindowT;
+
 extern template class GeodesicT<GeodesicMesh>;
 
 } // namespace db

@@ -12,7 +12,7 @@
 namespace geodesic {
 
 namespace {
-constexpr double noDistance = 1e308;
+constexpr double kLaneNoDistance = 1e308;
 }
 
 std::int32_t SignedLevel(const OrderingPolyline& p)
@@ -113,8 +113,8 @@ void LaneSorter::AssignSides(std::uint64_t maxLevel, std::vector<OrderingPolylin
 double LaneSorter::NearestLowerLevelDistance(const OrderingPolyline& p, const std::vector<OrderingPolyline>& list) const
 {
     if (p.GetLevel() == 0)
-        return noDistance;
-    double best = noDistance;
+        return kLaneNoDistance;
+    double best = kLaneNoDistance;
     for (const OrderingPolyline& q : list) {
         if (q.GetExtendedPolyLine() == p.GetExtendedPolyLine() || q.GetLevel() > p.GetLevel())
             continue;

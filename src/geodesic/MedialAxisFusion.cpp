@@ -11,9 +11,7 @@ namespace geodesic {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
-double Distance(const Point& a, const Point& b)
+double FusionDistance(const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
     return (b - a).GetLength();
 }
@@ -22,8 +20,8 @@ struct ContourRecord
 {
     FusedContour contour;
     double length = 0;
-    std::optional<Point> front;
-    std::optional<Point> back;
+    std::optional<cadcam::Point3d> front;
+    std::optional<cadcam::Point3d> back;
 
     bool IsBridge() const { return front && back; }
 };
@@ -46,10 +44,10 @@ void ExtendAtFurcations(const FurcationMap& map, bool front, FusedContour& conto
                         std::vector<ContourRecord>& records)
 {
     while (!records.empty() && !contour.empty()) {
-        const Point P = front ? contour.front().position : contour.back().position;
+        const cadcam::Point3d P = front ? contour.front().position : contour.back().position;
         if (!IsFurcation(map, P))
             return;
-        auto occursInside = [&contour](const Point& q) {
+        auto occursInside = [&contour](const cadcam::Point3d& q) {
             for (std::size_t i = 1; i + 1 < contour.size(); ++i)
                 if (contour[i].position == q)
                     return true;
@@ -62,7 +60,7 @@ void ExtendAtFurcations(const FurcationMap& map, bool front, FusedContour& conto
             const bool backAt = r.back && *r.back == P;
             if (frontAt == backAt)
                 continue;
-            const std::optional<Point>& other = frontAt ? r.back : r.front;
+            const std::optional<cadcam::Point3d>& other = frontAt ? r.back : r.front;
             if (!other || !occursInside(*other))
                 candidates.push_back(k);
         }
@@ -99,16 +97,16 @@ double ContourLength(const FusedContour& contour)
 {
     double length = 0;
     for (std::size_t i = 1; i < contour.size(); ++i)
-        length += Distance(contour[i - 1].position, contour[i].position);
+        length += FusionDistance(contour[i - 1].position, contour[i].position);
     return length;
 }
 
-bool IsFurcation(const FurcationMap& map, const Point& position)
+bool IsFurcation(const FurcationMap& map, const cadcam::Point3d& position)
 {
     return map.count(position) != 0;
 }
 
-void RemoveEnd(FurcationMap& map, const Point& position)
+void RemoveEnd(FurcationMap& map, const cadcam::Point3d& position)
 {
     auto it = map.find(position);
     if (it == map.end())
@@ -123,10 +121,10 @@ void ExtendBack(const FurcationMap& map, cadcam::DistCalcPolyLineOpt& finder,
                 const std::vector<FusionSegment>& segments, FusedContour& contour)
 {
     for (;;) {
-        const Point P = contour.back().position;
+        const cadcam::Point3d P = contour.back().position;
         if (IsFurcation(map, P) || finder.GetActiveLineCount() == 0)
             return;
-        Point foot;
+        cadcam::Point3d foot;
         double parameter = 0;
         std::uint64_t index = 0;
         const double d = finder.CalcMinDistance(P, foot, parameter, index);
@@ -135,7 +133,7 @@ void ExtendBack(const FurcationMap& map, cadcam::DistCalcPolyLineOpt& finder,
         finder.IgnoreLine(index);
         const FusionSegment& s = segments[index];
         contour.back().face = s.face;
-        contour.push_back(Distance(s.b.position, P) < Distance(s.a.position, P) ? s.a : s.b);
+        contour.push_back(FusionDistance(s.b.position, P) < FusionDistance(s.a.position, P) ? s.a : s.b);
     }
 }
 
@@ -151,7 +149,7 @@ void ExtendFront(const FurcationMap& map, cadcam::DistCalcPolyLineOpt& finder,
 
 void FuseAtJoints(FurcationMap& map, std::vector<FusedContour>& contours)
 {
-    std::vector<Point> joints;
+    std::vector<cadcam::Point3d> joints;
     for (auto it = map.begin(); it != map.end();) {
         if (it->second == 2) {
             joints.push_back(it->first);
@@ -160,7 +158,7 @@ void FuseAtJoints(FurcationMap& map, std::vector<FusedContour>& contours)
             ++it;
         }
     }
-    for (const Point& J : joints) {
+    for (const cadcam::Point3d& J : joints) {
         std::optional<FusedContour> left, right;
         bool dropped = false;
         for (std::size_t i = 0; i < contours.size() && !(left && right);) {
@@ -214,7 +212,7 @@ void CleanUpContours(FurcationMap& map, std::vector<FusedContour>& contours)
     for (FusedContour& c : contours)
         for (std::size_t i = 0; i + 1 < c.size();) {
             if (c[i].position == c[i + 1].position) {
-                const Point p = c[i].position;
+                const cadcam::Point3d p = c[i].position;
                 c.erase(c.begin() + std::ptrdiff_t(i));
                 RemoveEnd(map, p);
             } else {

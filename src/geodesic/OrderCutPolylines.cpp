@@ -19,7 +19,7 @@ namespace geodesic {
 
 namespace {
 
-void RequirePositive(const char* what, double value)
+void RequirePositiveCut(const char* what, double value)
 {
     if (!(std::isfinite(value) && value > 0))
         throw std::invalid_argument(std::string("the cuts cannot be ordered: the ") + what
@@ -50,8 +50,8 @@ void OrderCutPolylines(const GeodesicCurveParams& params, const GuideCurves& gui
     const double stepover = params.useMaxStepover ? params.maxStepoverDistance : params.coveredWidth / cuts;
     const double distance =
         params.useMaxStepover ? params.maxStepoverDistance : params.coveredWidth / std::max(1.0, cuts - 1);
-    RequirePositive("stepover", stepover);
-    RequirePositive("distance between cuts", distance);
+    RequirePositiveCut("stepover", stepover);
+    RequirePositiveCut("distance between cuts", distance);
 
     // The ordering reverses and re-seams the shared curves as it goes; a
     // failure puts them back.

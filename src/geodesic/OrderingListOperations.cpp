@@ -14,12 +14,12 @@ namespace geodesic {
 
 namespace {
 
-constexpr double noDistance = 1e308;
+constexpr double kOrderingNoDistance = 1e308;
 
 // The smallest distance from the calculator to any tip point of e.
 double MinDistanceToPoints(const ExtendedPolyLine& e, cadcam::DistCalcPolyLineOpt& calculator)
 {
-    double best = noDistance;
+    double best = kOrderingNoDistance;
     for (const ExtendedPoint& p : e.GetPoints())
         best = std::min(best, calculator.GetDistance(p.GetTipPoint()));
     return best;
@@ -76,7 +76,7 @@ bool OrderingPolyline::LiesLeftOf(cadcam::DistCalcPolyLineOpt& other) const
     const std::uint64_t segments = other.GetLineCount();
     std::set<std::size_t> excluded;
     while (excluded.size() + 1 < n) {
-        double best = noDistance;
+        double best = kOrderingNoDistance;
         std::size_t i = 0;
         Point nearest;
         std::uint64_t k = 0;
@@ -94,7 +94,7 @@ bool OrderingPolyline::LiesLeftOf(cadcam::DistCalcPolyLineOpt& other) const
                 k = segment;
             }
         }
-        if (best >= noDistance || best == 0 || segments == 0)
+        if (best >= kOrderingNoDistance || best == 0 || segments == 0)
             return true;
 
         const Point normal = e[i].GetNormal().NormalizedOrZero();
@@ -115,7 +115,7 @@ bool OrderingPolyline::LiesLeftOf(cadcam::DistCalcPolyLineOpt& other) const
 
 double MinDistanceToDistCalc(const OrderingPolyline& p, cadcam::DistCalcPolyLineOpt& calculator)
 {
-    double best = noDistance;
+    double best = kOrderingNoDistance;
     for (const ExtendedPoint& point : p.GetExtendedPolyLine()->GetPoints())
         if (!point.IsSkipped())
             best = std::min(best, calculator.GetDistance(point.GetTipPoint()));
@@ -134,7 +134,7 @@ bool NearestOfLevel(double stepover, std::uint64_t level, const std::vector<Orde
                     const OrderingPolyline& probe, std::size_t& index, const Skip& skip)
 {
     index = list.size();
-    double best = noDistance;
+    double best = kOrderingNoDistance;
     const std::size_t probeCount = probe.GetExtendedPolyLine()->GetPointCount();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const OrderingPolyline& entry = list[i];

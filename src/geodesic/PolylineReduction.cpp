@@ -9,14 +9,12 @@ namespace geodesic {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
 constexpr double turnLimit = 10 * 0.017453292519943295;
 
 // Distance of p from the line through a and b; 1e308 when they coincide.
-double DistanceToLine(const Point& p, const Point& a, const Point& b)
+double ReductionDistanceToLine(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
-    const Point direction = a - b;
+    const cadcam::Point3d direction = a - b;
     const double length = direction.GetLength();
     if (length <= 1e-16)
         return 1e308;
@@ -29,14 +27,14 @@ std::vector<bool> MarkNeededPoints(double tolerance, const ExtendedPolyLine& pol
 {
     const std::size_t n = polyline.GetPointCount();
     std::vector<bool> needed(n, true);
-    auto at = [&](std::size_t k) -> const Point& { return polyline[k].GetTipPoint(); };
+    auto at = [&](std::size_t k) -> const cadcam::Point3d& { return polyline[k].GetTipPoint(); };
 
     // The direction of the first segment of some length; the scan starts
     // after it.
     std::size_t first = 1;
-    Point lastDirection;
+    cadcam::Point3d lastDirection;
     for (; first < n; ++first) {
-        const Point d = at(first) - at(first - 1);
+        const cadcam::Point3d d = at(first) - at(first - 1);
         if (d.GetLength() > 1e-16) {
             lastDirection = d.Normalized();
             break;
@@ -44,7 +42,7 @@ std::vector<bool> MarkNeededPoints(double tolerance, const ExtendedPolyLine& pol
     }
     std::size_t runStart = 0;
     for (std::size_t k = first + 1; k < n; ++k) {
-        Point d = at(k) - at(k - 1);
+        cadcam::Point3d d = at(k) - at(k - 1);
         if (d.GetLength() <= 1e-16) {
             needed[k] = false;
             continue;
@@ -56,7 +54,7 @@ std::vector<bool> MarkNeededPoints(double tolerance, const ExtendedPolyLine& pol
             runStart = skipped ? k : k - 1;
         } else {
             for (std::size_t j = runStart + 1; j < k; ++j) {
-                if (DistanceToLine(at(j), at(runStart), at(k)) > tolerance) {
+                if (ReductionDistanceToLine(at(j), at(runStart), at(k)) > tolerance) {
                     needed[k - 1] = true;
                     runStart = k - 1;
                     break;
@@ -86,8 +84,8 @@ void ReducePolyline(double tolerance, double, double normalAngle, double reserve
         }
         if (kept.empty())
             continue;
-        const Point& normal = p.GetNormal();
-        const Point& lastNormal = kept.back().GetNormal();
+        const cadcam::Point3d& normal = p.GetNormal();
+        const cadcam::Point3d& lastNormal = kept.back().GetNormal();
         const double lengths = normal.GetLength() * lastNormal.GetLength();
         if (lengths > 1e-16 && misc::SafeAcos(Dot(normal, lastNormal) / lengths, 0) >= normalAngle)
             kept.push_back(p);

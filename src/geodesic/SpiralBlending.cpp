@@ -15,7 +15,7 @@ namespace {
 
 const char* const outOfRange = "INDEX_OUT_OF_RANGE_FOR_BLEND_POSITION";
 
-double SegmentLength(const ExtendedPolyLine& e, std::size_t i)
+double BlendSegmentLength(const ExtendedPolyLine& e, std::size_t i)
 {
     return (e[i + 1].GetTipPoint() - e[i].GetTipPoint()).GetLength();
 }
@@ -24,7 +24,7 @@ double CurveLength(const ExtendedPolyLine& e)
 {
     double length = 0;
     for (std::size_t i = 0; i + 1 < e.GetPointCount(); ++i)
-        length += SegmentLength(e, i);
+        length += BlendSegmentLength(e, i);
     return length;
 }
 
@@ -50,7 +50,7 @@ BlendPosition ProjectOnto(const ExtendedPolyLine& e, const ExtendedPoint::Point&
     calculator.CalcMinDistance(q, foot, parameter, segment);
     BlendPosition position;
     position.segmentIndex = curveIndex[segment + 1] - 1;
-    position.segmentLength = SegmentLength(e, position.segmentIndex);
+    position.segmentLength = BlendSegmentLength(e, position.segmentIndex);
     position.offset = parameter * position.segmentLength;
     return position;
 }
@@ -61,13 +61,13 @@ void AppendUnlessRepeated(ExtendedPolyLine& s, const ExtendedPoint& p)
         s.PushBack(p);
 }
 
-struct Range
+struct BlendRange
 {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-std::shared_ptr<ExtendedPolyLine> BuildSpiral(const std::vector<OrderingPolyline>& list, const Range& range,
+std::shared_ptr<ExtendedPolyLine> BuildSpiral(const std::vector<OrderingPolyline>& list, const BlendRange& range,
                                               std::size_t steps, double blendLength, std::int32_t linkMode,
                                               bool keepFirst, bool keepLast)
 {
@@ -153,7 +153,7 @@ BlendPosition StartBlendPosition(const ExtendedPolyLine& e)
 {
     if (e.GetPointCount() < 2)
         throw std::logic_error(outOfRange);
-    return {0, 0, SegmentLength(e, 0)};
+    return {0, 0, BlendSegmentLength(e, 0)};
 }
 
 void AdvanceBlendPosition(const ExtendedPolyLine& e, double distance, BlendPosition& position)
@@ -175,7 +175,7 @@ void AdvanceBlendPosition(const ExtendedPolyLine& e, double distance, BlendPosit
             position.segmentIndex = 0;
         else if (position.segmentIndex > n - 1)
             throw std::logic_error(outOfRange);
-        position.segmentLength = SegmentLength(e, position.segmentIndex);
+        position.segmentLength = BlendSegmentLength(e, position.segmentIndex);
     }
 }
 
@@ -219,13 +219,13 @@ void BlendSpirals(double blendLength, double blendSampling, std::int32_t linkMod
     if (list.size() < 2)
         return;
 
-    std::vector<Range> ranges;
+    std::vector<BlendRange> ranges;
     for (std::size_t i = 0; i < list.size();) {
         if (!IsBlendableRing(list[i])) {
             ++i;
             continue;
         }
-        Range range{i, i + 1};
+        BlendRange range{i, i + 1};
         while (range.end < list.size() && IsBlendableRing(list[range.end])) {
             const OrderingPolyline& a = list[range.end - 1];
             const OrderingPolyline& b = list[range.end];
@@ -244,7 +244,7 @@ void BlendSpirals(double blendLength, double blendSampling, std::int32_t linkMod
     const std::size_t steps = SpiralBlendSteps(blendLength, blendSampling);
     std::vector<OrderingPolyline> result(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(ranges.front().begin));
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        const Range& range = ranges[r];
+        const BlendRange& range = ranges[r];
         auto spiral = BuildSpiral(list, range, steps, blendLength, linkMode, keepFirst, keepLast);
         OrderingPolyline entry(spiral, ToG3dPolyLine(*spiral));
         entry.SetLevel(list[range.begin].GetLevel());

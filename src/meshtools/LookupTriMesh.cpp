@@ -11,14 +11,12 @@ namespace meshtools {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
-OpenMesh::Vec3d ToVec(const Point& p)
+OpenMesh::Vec3d ToVec(const cadcam::Point3d& p)
 {
     return {p.GetX(), p.GetY(), p.GetZ()};
 }
 
-Point ToPoint(const OpenMesh::Vec3d& v)
+cadcam::Point3d LookupToPoint(const OpenMesh::Vec3d& v)
 {
     return {v[0], v[1], v[2]};
 }
@@ -30,13 +28,13 @@ double Clamp(double v)
 
 } // namespace
 
-bool IsOnLineOf(const Point& p, const Point& a, const Point& b)
+bool IsOnLineOf(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b)
 {
-    const Point ab = b - a;
+    const cadcam::Point3d ab = b - a;
     return cadcam::Cross(p - a, ab).Length2() <= 1e-6 * ab.Length2();
 }
 
-double SignedSolidAngle(const Point& a, const Point& b, const Point& c)
+double SignedSolidAngle(const cadcam::Point3d& a, const cadcam::Point3d& b, const cadcam::Point3d& c)
 {
     const double ca = Clamp(cadcam::Dot(b, c));
     const double cb = Clamp(cadcam::Dot(c, a));
@@ -81,27 +79,27 @@ void LookupTriMesh::SetMesh(const std::shared_ptr<cadcam::TMesh<double>>& mesh, 
     offset = offset_;
 }
 
-double LookupTriMesh::CalcSignedDistance(const Point& point, Point& nearest, Point& normal) const
+double LookupTriMesh::CalcSignedDistance(const cadcam::Point3d& point, cadcam::Point3d& nearest, cadcam::Point3d& normal) const
 {
     if (!distanceTool)
         throw std::logic_error("LookupTriMesh::SetMesh was not called");
-    Point c0, c1, c2;
+    cadcam::Point3d c0, c1, c2;
     const double d = distanceTool->CalcDistanceWithTriangle(point, nearest, normal, c0, c1, c2);
     if (n_vertices() == 0)
         return d - offset;
     return IsOutside(point, nearest, normal, c0, c1, c2) ? d - offset : -d - offset;
 }
 
-double LookupTriMesh::CalcSignedDistance(const Point& point) const
+double LookupTriMesh::CalcSignedDistance(const cadcam::Point3d& point) const
 {
-    Point nearest, normal;
+    cadcam::Point3d nearest, normal;
     return CalcSignedDistance(point, nearest, normal);
 }
 
-bool LookupTriMesh::IsOutside(const Point& query, const Point& nearest, const Point& normal, const Point& c0,
-                              const Point& c1, const Point& c2) const
+bool LookupTriMesh::IsOutside(const cadcam::Point3d& query, const cadcam::Point3d& nearest, const cadcam::Point3d& normal, const cadcam::Point3d& c0,
+                              const cadcam::Point3d& c1, const cadcam::Point3d& c2) const
 {
-    Point dir = query - nearest;
+    cadcam::Point3d dir = query - nearest;
     if (dir.IsZero())
         return true;
     dir.Normalize();
@@ -136,7 +134,7 @@ bool LookupTriMesh::IsOutside(const Point& query, const Point& nearest, const Po
     return cadcam::Dot(dir, normal) > 0;
 }
 
-OpenMesh::VertexHandle LookupTriMesh::FindVertex(const Point& position) const
+OpenMesh::VertexHandle LookupTriMesh::FindVertex(const cadcam::Point3d& position) const
 {
     const auto found = positions.find(ToVec(position));
     if (found == positions.end())
@@ -144,7 +142,7 @@ OpenMesh::VertexHandle LookupTriMesh::FindVertex(const Point& position) const
     return found->second;
 }
 
-OpenMesh::HalfedgeHandle LookupTriMesh::FindHalfedge(const Point& a, const Point& b) const
+OpenMesh::HalfedgeHandle LookupTriMesh::FindHalfedge(const cadcam::Point3d& a, const cadcam::Point3d& b) const
 {
     const auto h = find_halfedge(FindVertex(a), FindVertex(b));
     if (!h.is_valid())
@@ -152,21 +150,21 @@ OpenMesh::HalfedgeHandle LookupTriMesh::FindHalfedge(const Point& a, const Point
     return h;
 }
 
-bool LookupTriMesh::IsOutsideAtVertex(const Point& v, const Point& dir, const Point& normal) const
+bool LookupTriMesh::IsOutsideAtVertex(const cadcam::Point3d& v, const cadcam::Point3d& dir, const cadcam::Point3d& normal) const
 {
     // The solid angle that the fan of edges around the vertex spans as seen
     // along -dir: positive when dir leaves the solid.
     const auto vh = FindVertex(v);
     const auto start = halfedge_handle(vh);
-    const Point back = -dir;
+    const cadcam::Point3d back = -dir;
     bool perpendicular = true;
     double sum = 0;
-    Point first, previous;
+    cadcam::Point3d first, previous;
     bool haveFirst = false;
     auto h = start;
     // A vertex has at most as many outgoing halfedges as the mesh has.
     for (std::size_t step = 0; step < n_halfedges() && h.is_valid(); ++step) {
-        Point u = ToPoint(point(to_vertex_handle(h))) - v;
+        cadcam::Point3d u = LookupToPoint(point(to_vertex_handle(h))) - v;
         u.Normalize();
         if (std::fabs(cadcam::Dot(u, dir)) > 1e-16)
             perpendicular = false;
@@ -188,24 +186,24 @@ bool LookupTriMesh::IsOutsideAtVertex(const Point& v, const Point& dir, const Po
     return sum > 0;
 }
 
-bool LookupTriMesh::IsOutsideAtEdge(const Point& a, const Point& b, const Point& dir) const
+bool LookupTriMesh::IsOutsideAtEdge(const cadcam::Point3d& a, const cadcam::Point3d& b, const cadcam::Point3d& dir) const
 {
     const auto h = FindHalfedge(a, b);
     const auto o = opposite_halfedge_handle(h);
     if (is_boundary(h) || is_boundary(o))
         throw std::logic_error("mesh not watertight!");
-    const Point p1 = ToPoint(point(to_vertex_handle(next_halfedge_handle(h))));
-    const Point p2 = ToPoint(point(to_vertex_handle(next_halfedge_handle(o))));
-    const Point n1 = cadcam::Cross(b - a, p1 - a);
-    const Point n2 = cadcam::Cross(p2 - a, b - a);
+    const cadcam::Point3d p1 = LookupToPoint(point(to_vertex_handle(next_halfedge_handle(h))));
+    const cadcam::Point3d p2 = LookupToPoint(point(to_vertex_handle(next_halfedge_handle(o))));
+    const cadcam::Point3d n1 = cadcam::Cross(b - a, p1 - a);
+    const cadcam::Point3d n2 = cadcam::Cross(p2 - a, b - a);
     const bool convex = cadcam::Dot(n2, p1 - a) < 0;
     if (convex)
         return cadcam::Dot(dir, n1) > 0 || cadcam::Dot(dir, n2) > 0;
     return cadcam::Dot(dir, n1) > 0 && cadcam::Dot(dir, n2) > 0;
 }
 
-bool LookupTriMesh::IsOutsideAtDegenerateTriangle(const Point& nearest, const Point& c0, const Point& c1,
-                                                  const Point& c2, const Point& dir) const
+bool LookupTriMesh::IsOutsideAtDegenerateTriangle(const cadcam::Point3d& nearest, const cadcam::Point3d& c0, const cadcam::Point3d& c1,
+                                                  const cadcam::Point3d& c2, const cadcam::Point3d& dir) const
 {
     const double l01 = (c1 - c0).Length2();
     const double l12 = (c2 - c1).Length2();

@@ -9,8 +9,6 @@ namespace meshtools {
 
 namespace {
 
-using Point = cadcam::TPoint3d<double>;
-
 bool IsValidHalfedge(const OpenMeshUtils::TriMesh& mesh, OpenMesh::HalfedgeHandle h)
 {
     return h.idx() >= 0 && std::size_t(h.idx()) < 2 * mesh.n_edges();
@@ -26,7 +24,7 @@ bool StaysWithin(double width, const cadcam::G3dPolyLine<double>& chain, const c
     cadcam::DistCalcPolyLineOpt calculator(other);
     const auto& points = chain.GetPoints();
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        Point foot;
+        cadcam::Point3d foot;
         double parameter = 0;
         std::uint64_t index = 0;
         if (calculator.CalcMinDistance(points[i], foot, parameter, index) > width)
@@ -79,13 +77,13 @@ bool IsSliverTriangleLoop(const cadcam::G3dPolyLine<double>& loop)
     if (n > 4)
         return false;
     const auto& p = loop.GetPoints();
-    Point e0 = p[1] - p[0], e1 = p[2] - p[1], e2 = p[3] - p[2];
+    cadcam::Point3d e0 = p[1] - p[0], e1 = p[2] - p[1], e2 = p[3] - p[2];
     if (e0.GetLength() <= 1e-16 || e1.GetLength() <= 1e-16 || e2.GetLength() <= 1e-16)
         return true;
     e0.Normalize();
     e1.Normalize();
     e2.Normalize();
-    const auto angle = [](const Point& a, const Point& b) {
+    const auto angle = [](const cadcam::Point3d& a, const cadcam::Point3d& b) {
         return std::acos(std::clamp(-cadcam::Dot(a, b), -1.0, 1.0));
     };
     const double smallest = std::min({angle(e0, e1), angle(e1, e2), angle(e2, e0)});

@@ -9,10 +9,9 @@
 
 namespace meshtools {
 
-using Point = cadcam::TPoint3d<double>;
 
 bool PolylineEndTrimmer::FindClosestSegment(const cadcam::G3dPolyLine<double>& other,
-                                            const cadcam::G3dLine<double>& seg, Point& onSegment, Point& onOther,
+                                            const cadcam::G3dLine<double>& seg, cadcam::Point3d& onSegment, cadcam::Point3d& onOther,
                                             double& squaredDistance) const
 {
     const auto& points = other.GetPoints();
@@ -20,7 +19,7 @@ bool PolylineEndTrimmer::FindClosestSegment(const cadcam::G3dPolyLine<double>& o
     std::size_t best = m;
     double minimum = 1e308;
     for (std::size_t j = 0; j + 1 < m; ++j) {
-        Point r, q;
+        cadcam::Point3d r, q;
         if (!cadcam::SegmentSegmentClosestPoints(seg.GetStartPoint(), seg.GetEndPoint(), points[j], points[j + 1],
                                                  r, q))
             continue;
@@ -54,10 +53,10 @@ bool PolylineEndTrimmer::TrimEnd(bool atEnd, const cadcam::G3dPolyLine<double>& 
 
     double best = 1e308, previous = 1e308;
     long bestIndexPolyline = startIndex;
-    Point bestCut, bestOther;
+    cadcam::Point3d bestCut, bestOther;
     for (long i = startIndex; i != stopIndex; i += step) {
         const cadcam::G3dLine<double> seg(points[std::size_t(i)], points[std::size_t(i + step)]);
-        Point pc, po;
+        cadcam::Point3d pc, po;
         double d2 = 0;
         if (!FindClosestSegment(other, seg, pc, po, d2))
             continue;
@@ -81,11 +80,11 @@ bool PolylineEndTrimmer::TrimEnd(bool atEnd, const cadcam::G3dPolyLine<double>& 
     if (best > maximumGap) {
         // A gap along the surface normal is no gap on the surface: measure
         // it in the tangent plane.
-        const Point t = (points[std::size_t(k)] - points[std::size_t(k + step)]).NormalizedOrZero();
-        Point nearest, normal;
+        const cadcam::Point3d t = (points[std::size_t(k)] - points[std::size_t(k + step)]).NormalizedOrZero();
+        cadcam::Point3d nearest, normal;
         GetNearestPointAndSmoothedNormal(sampleDistance, bestOther, t, calc, nearest, normal);
-        const Point p = normal.GetPerpendicular();
-        const Point q = cadcam::Cross(p, normal).Normalized();
+        const cadcam::Point3d p = normal.GetPerpendicular();
+        const cadcam::Point3d q = cadcam::Cross(p, normal).Normalized();
         const double gp = cadcam::Dot(p, bestOther) - cadcam::Dot(p, bestCut);
         const double gq = cadcam::Dot(q, bestOther) - cadcam::Dot(q, bestCut);
         if (gp * gp + gq * gq > maximumGap)

@@ -4,43 +4,42 @@
 
 namespace meshtools {
 
-using Point = cadcam::TPoint3d<double>;
 
-void GetSamplePointsAround(double d, const Point& dir, const Point& centre, const Point& normal,
-                           std::vector<Point>& out)
+void GetSamplePointsAround(double d, const cadcam::Point3d& dir, const cadcam::Point3d& centre, const cadcam::Point3d& normal,
+                           std::vector<cadcam::Point3d>& out)
 {
     out.clear();
-    const Point u = dir.Normalized();
+    const cadcam::Point3d u = dir.Normalized();
     out.push_back(centre + u * d);
     out.push_back(centre - u * d);
-    Point w = cadcam::Cross(normal, u);
+    cadcam::Point3d w = cadcam::Cross(normal, u);
     if (w.Length2() <= 1e-16)
         return;
     w.Normalize();
     out.push_back(centre - w * d);
     out.push_back(centre + w * d);
-    const Point r = u - w;
+    const cadcam::Point3d r = u - w;
     if (r.Length2() <= 1e-16)
         return;
     // The diagonals are not normalised: they lie at d * sqrt(2).
-    const Point s = u + w;
+    const cadcam::Point3d s = u + w;
     out.push_back(centre + r * d);
     out.push_back(centre - r * d);
     out.push_back(centre + s * d);
     out.push_back(centre - s * d);
 }
 
-void GetNearestPointAndSmoothedNormal(double d, const Point& p, const Point& dir,
+void GetNearestPointAndSmoothedNormal(double d, const cadcam::Point3d& p, const cadcam::Point3d& dir,
                                       const std::shared_ptr<distcalc::G3dIDistCalcMesh<double>>& calc,
-                                      Point& nearest, Point& normal)
+                                      cadcam::Point3d& nearest, cadcam::Point3d& normal)
 {
     calc->CalcDistance(p, nearest, normal);
     if (dir.Length2() <= 1e-16)
         return;
-    std::vector<Point> samples;
+    std::vector<cadcam::Point3d> samples;
     GetSamplePointsAround(d, dir, p, normal, samples);
-    for (const Point& s : samples) {
-        Point scratch, n;
+    for (const cadcam::Point3d& s : samples) {
+        cadcam::Point3d scratch, n;
         calc->CalcDistance(s, scratch, n);
         const double root = std::sqrt(n.GetLength());
         // A sample without a normal (nothing found, degenerate face) says

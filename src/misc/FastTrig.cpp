@@ -13,7 +13,7 @@ constexpr double piA = 3.141592651605606, piB = 1.9841871548575973e-9, piC = 4.5
                  piD = 7.0431197303664e-27;
 constexpr double halfPiA = piA / 2, halfPiB = piB / 2, halfPiC = piC / 2, halfPiD = piD / 2;
 constexpr double degToRad = 0.017453292519943295;
-constexpr double pi = 3.141592653589793;
+constexpr double kFastTrigPi = 3.141592653589793;
 constexpr double halfPi = 1.5707963267948966;
 
 constexpr double sinCoefficients[] = {-7.972559550090379e-18, 2.810099727108632e-15,  -7.647122191181588e-13,
@@ -119,7 +119,7 @@ double SafeAcos(double x, double tolerance)
     if (x > 1 - tolerance)
         return 0;
     if (x < tolerance - 1)
-        return pi;
+        return kFastTrigPi;
     return std::acos(x);
 }
 
@@ -132,11 +132,11 @@ void NormalizeAngleToHalfPi(double& angle)
         return;
     }
     if (std::fabs(angle) > 1e6)
-        angle = std::fmod(angle, pi);
+        angle = std::fmod(angle, kFastTrigPi);
     while (angle > halfPi + 1e-12)
-        angle -= pi;
+        angle -= kFastTrigPi;
     while (angle <= -halfPi + 1e-12)
-        angle += pi;
+        angle += kFastTrigPi;
 }
 
 } // namespace misc

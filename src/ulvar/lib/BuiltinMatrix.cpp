@@ -19,8 +19,8 @@
 namespace ulvar {
 namespace {
 
-using Ctx = void*;
-using Arg = void*;
+using MatrixCtx = void*;
+using MatrixArg = void*;
 using Cb = OpErrorCallback;
 
 using Vec3 = Eigen::Vector3d;
@@ -28,7 +28,7 @@ using Vec4 = Eigen::Vector4d;
 using Mat3 = Eigen::Matrix3d;
 using Mat4 = Eigen::Matrix4d;
 
-constexpr double Tiny = 0.000001;
+constexpr double kMatrixTiny = 0.000001;
 
 // Storage is the components one after the other, matrices column by column:
 // exactly Eigen's column-major layout, viewed in place.
@@ -52,12 +52,12 @@ constexpr int Stride = T::ColsAtCompileTime == 1 ? 1 : T::RowsAtCompileTime;
 
 // record storage is only as aligned as a double: unaligned maps
 template <class T>
-Eigen::Map<const T> in(const Operand& op)
+Eigen::Map<const T> matrixIn(const Operand& op)
 {
     return Eigen::Map<const T>(static_cast<const double*>(op.getTmp()->ptr(0)));
 }
 template <class T>
-Eigen::Map<T> out(const Operand& op)
+Eigen::Map<T> matrixOut(const Operand& op)
 {
     return Eigen::Map<T>(static_cast<double*>(op.getTmp()->ptr(0)));
 }
@@ -65,53 +65,53 @@ Eigen::Map<T> out(const Operand& op)
 // --- operators -----------------------------------------------------------------
 
 template <class T>
-void add(Operand& r, Operand& a, Operand& b, const Cb&)
+void matrixAdd(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    out<T>(r) = in<T>(a) + in<T>(b);
+    matrixOut<T>(r) = matrixIn<T>(a) + matrixIn<T>(b);
 }
 template <class T>
 void subtract(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    out<T>(r) = in<T>(a) - in<T>(b);
+    matrixOut<T>(r) = matrixIn<T>(a) - matrixIn<T>(b);
 }
 // matrix times matrix, and matrix times vector
 template <class M, class R>
 void product(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    out<R>(r) = in<M>(a) * in<R>(b);
+    matrixOut<R>(r) = matrixIn<M>(a) * matrixIn<R>(b);
 }
 template <class T>
 void scale(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    out<T>(r) = in<T>(a) * b.getNum();
+    matrixOut<T>(r) = matrixIn<T>(a) * b.getNum();
 }
 template <class T>
 void divide(Operand& r, Operand& a, Operand& b, const Cb& cb)
 {
     const double k = b.getNum();
-    if (std::abs(k) < Tiny && cb) {
+    if (std::abs(k) < kMatrixTiny && cb) {
         cb(OpDiv, OpDivideByZero);
         return;
     }
-    out<T>(r) = in<T>(a) / k;
+    matrixOut<T>(r) = matrixIn<T>(a) / k;
 }
 template <class T>
-bool equal(const Operand& a, const Operand& b)
+bool matrixEqual(const Operand& a, const Operand& b)
 {
-    return (in<T>(a).array() == in<T>(b).array()).all();
+    return (matrixIn<T>(a).array() == matrixIn<T>(b).array()).all();
 }
 template <class T>
 void equalTo(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    r.getTmp()->set(equal<T>(a, b));
+    r.getTmp()->set(matrixEqual<T>(a, b));
 }
 template <class T>
 void notEqualTo(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    r.getTmp()->set(!equal<T>(a, b));
+    r.getTmp()->set(!matrixEqual<T>(a, b));
 }
 template <class T>
-void count(Operand& r, Operand&, Operand&, const Cb&)
+void matrixCount(Operand& r, Operand&, Operand&, const Cb&)
 {
     r.getTmp()->set(static_cast<double>(Count<T>));
 }
@@ -136,31 +136,31 @@ void viewElement(Operand& r, Operand& a, Operand& i, Type* elementType, const Cb
     *r.getTmp() = Value(elementType, data);
 }
 
-constexpr auto* vec3_add_vec3_f = &add<Vec3>;
+constexpr auto* vec3_add_vec3_f = &matrixAdd<Vec3>;
 constexpr auto* vec3_sub_vec3_f = &subtract<Vec3>;
 constexpr auto* vec3_mul_num_f = &scale<Vec3>;
 constexpr auto* vec3_div_num_f = &divide<Vec3>;
 constexpr auto* vec3_eq_f = &equalTo<Vec3>;
 constexpr auto* vec3_ne_f = &notEqualTo<Vec3>;
-constexpr auto* vec3_count_f = &count<Vec3>;
+constexpr auto* vec3_count_f = &matrixCount<Vec3>;
 void vec3_element_f(Operand& r, Operand& a, Operand& i, const Cb& cb)
 {
     viewElement<Vec3>(r, a, i, numType(), cb);
 }
 
-constexpr auto* vec4_add_vec4_f = &add<Vec4>;
+constexpr auto* vec4_add_vec4_f = &matrixAdd<Vec4>;
 constexpr auto* vec4_sub_vec4_f = &subtract<Vec4>;
 constexpr auto* vec4_mul_num_f = &scale<Vec4>;
 constexpr auto* vec4_div_num_f = &divide<Vec4>;
 constexpr auto* vec4_eq_f = &equalTo<Vec4>;
 constexpr auto* vec4_ne_f = &notEqualTo<Vec4>;
-constexpr auto* vec4_count_f = &count<Vec4>;
+constexpr auto* vec4_count_f = &matrixCount<Vec4>;
 void vec4_element_f(Operand& r, Operand& a, Operand& i, const Cb& cb)
 {
     viewElement<Vec4>(r, a, i, numType(), cb);
 }
 
-constexpr auto* mat3_add_mat3_f = &add<Mat3>;
+constexpr auto* mat3_add_mat3_f = &matrixAdd<Mat3>;
 constexpr auto* mat3_sub_mat3_f = &subtract<Mat3>;
 constexpr auto* mat3_mul_mat3_f = &product<Mat3, Mat3>;
 constexpr auto* mat3_mul_vec3_f = &product<Mat3, Vec3>;
@@ -168,13 +168,13 @@ constexpr auto* mat3_mul_num_f = &scale<Mat3>;
 constexpr auto* mat3_div_num_f = &divide<Mat3>;
 constexpr auto* mat3_eq_f = &equalTo<Mat3>;
 constexpr auto* mat3_ne_f = &notEqualTo<Mat3>;
-constexpr auto* mat3_count_f = &count<Mat3>;
+constexpr auto* mat3_count_f = &matrixCount<Mat3>;
 OperatorImpl mat3_element_f(Type* column)
 {
     return [column](Operand& r, Operand& a, Operand& i, const Cb& cb) { viewElement<Mat3>(r, a, i, column, cb); };
 }
 
-constexpr auto* mat4_add_mat4_f = &add<Mat4>;
+constexpr auto* mat4_add_mat4_f = &matrixAdd<Mat4>;
 constexpr auto* mat4_sub_mat4_f = &subtract<Mat4>;
 constexpr auto* mat4_mul_mat4_f = &product<Mat4, Mat4>;
 constexpr auto* mat4_mul_vec4_f = &product<Mat4, Vec4>;
@@ -182,7 +182,7 @@ constexpr auto* mat4_mul_num_f = &scale<Mat4>;
 constexpr auto* mat4_div_num_f = &divide<Mat4>;
 constexpr auto* mat4_eq_f = &equalTo<Mat4>;
 constexpr auto* mat4_ne_f = &notEqualTo<Mat4>;
-constexpr auto* mat4_count_f = &count<Mat4>;
+constexpr auto* mat4_count_f = &matrixCount<Mat4>;
 OperatorImpl mat4_element_f(Type* column)
 {
     return [column](Operand& r, Operand& a, Operand& i, const Cb& cb) { viewElement<Mat4>(r, a, i, column, cb); };
@@ -191,36 +191,36 @@ OperatorImpl mat4_element_f(Type* column)
 // --- routines ------------------------------------------------------------------
 
 template <class T>
-double* ref(Ctx c, Arg a)
+double* matrixRef(MatrixCtx c, MatrixArg a)
 {
     return static_cast<double*>(ulvar_get_record_ref(c, a, Name<T>));
 }
 // a missing or mistyped argument has already raised its error; zeros keep
 // the routine from reading through a null pointer meanwhile
 template <class T>
-T load(Ctx c, Arg a)
+T matrixLoad(MatrixCtx c, MatrixArg a)
 {
-    if (const double* data = ref<T>(c, a))
+    if (const double* data = matrixRef<T>(c, a))
         return Eigen::Map<const T>(data);
     return T::Zero();
 }
 template <class T>
-void push(Ctx c, const T& value)
+void matrixPush(MatrixCtx c, const T& value)
 {
     ulvar_push_record_ret_value(c, Name<T>, value.data());
 }
 
 // truncated toward zero; what no index can be (NaN, huge) becomes -1
-long long index(double x)
+long long matrixIndex(double x)
 {
     return x > -1e9 && x < 1e9 ? static_cast<long long>(x) : -1;
 }
 
 template <class T>
-void vectorGet(Ctx c, Arg v, Arg i)
+void vectorGet(MatrixCtx c, MatrixArg v, MatrixArg i)
 {
-    const double* data = ref<T>(c, v);
-    const long long n = index(ulvar_get_num_value(c, i));
+    const double* data = matrixRef<T>(c, v);
+    const long long n = matrixIndex(ulvar_get_num_value(c, i));
     if (!data)
         return;
     if (n < 0 || n >= T::RowsAtCompileTime) {
@@ -230,10 +230,10 @@ void vectorGet(Ctx c, Arg v, Arg i)
     ulvar_push_num_ret_value(c, data[n]);
 }
 template <class T>
-void vectorSet(Ctx c, Arg v, Arg i, Arg value)
+void vectorSet(MatrixCtx c, MatrixArg v, MatrixArg i, MatrixArg value)
 {
-    double* data = ref<T>(c, v);
-    const long long n = index(ulvar_get_num_value(c, i));
+    double* data = matrixRef<T>(c, v);
+    const long long n = matrixIndex(ulvar_get_num_value(c, i));
     const double x = ulvar_get_num_value(c, value);
     if (!data)
         return;
@@ -253,37 +253,37 @@ T normalizedVector(T v)
     return v;
 }
 template <class T>
-void vectorNormalize(Ctx c, Arg v)
+void vectorNormalize(MatrixCtx c, MatrixArg v)
 {
-    if (double* data = ref<T>(c, v)) {
+    if (double* data = matrixRef<T>(c, v)) {
         Eigen::Map<T> value(data);
         value = normalizedVector<T>(value);
     }
 }
 template <class T>
-void vectorNormalized(Ctx c, Arg v)
+void vectorNormalized(MatrixCtx c, MatrixArg v)
 {
-    push(c, normalizedVector<T>(load<T>(c, v)));
+    matrixPush(c, normalizedVector<T>(matrixLoad<T>(c, v)));
 }
 template <class T>
-void vectorLength(Ctx c, Arg v)
+void vectorLength(MatrixCtx c, MatrixArg v)
 {
-    ulvar_push_num_ret_value(c, load<T>(c, v).norm());
+    ulvar_push_num_ret_value(c, matrixLoad<T>(c, v).norm());
 }
 template <class T>
-void vectorDot(Ctx c, Arg a, Arg b)
+void vectorDot(MatrixCtx c, MatrixArg a, MatrixArg b)
 {
-    const T u = load<T>(c, a);
-    const T w = load<T>(c, b);
+    const T u = matrixLoad<T>(c, a);
+    const T w = matrixLoad<T>(c, b);
     ulvar_push_num_ret_value(c, u.dot(w));
 }
-void vec3Cross(Ctx c, Arg a, Arg b)
+void vec3Cross(MatrixCtx c, MatrixArg a, MatrixArg b)
 {
-    const Vec3 u = load<Vec3>(c, a);
-    const Vec3 w = load<Vec3>(c, b);
-    push<Vec3>(c, u.cross(w));
+    const Vec3 u = matrixLoad<Vec3>(c, a);
+    const Vec3 w = matrixLoad<Vec3>(c, b);
+    matrixPush<Vec3>(c, u.cross(w));
 }
-void toString(Ctx c, Arg v)
+void matrixToString(MatrixCtx c, MatrixArg v)
 {
     ulvar_get_anytype_ref(c, v);
     ulvar_push_string_ret_value(c, ulvar_stringify_data(c, v));
@@ -291,11 +291,11 @@ void toString(Ctx c, Arg v)
 
 // rows and columns count from 1 here, unlike the index operator
 template <class T>
-double* entry(Ctx c, Arg m, Arg row, Arg col)
+double* matrixEntry(MatrixCtx c, MatrixArg m, MatrixArg row, MatrixArg col)
 {
-    double* data = ref<T>(c, m);
-    const long long r = index(ulvar_get_num_value(c, row));
-    const long long k = index(ulvar_get_num_value(c, col));
+    double* data = matrixRef<T>(c, m);
+    const long long r = matrixIndex(ulvar_get_num_value(c, row));
+    const long long k = matrixIndex(ulvar_get_num_value(c, col));
     if (!data)
         return nullptr;
     if (r < 1 || r > T::RowsAtCompileTime || k < 1 || k > T::ColsAtCompileTime) {
@@ -305,57 +305,57 @@ double* entry(Ctx c, Arg m, Arg row, Arg col)
     return data + (k - 1) * T::RowsAtCompileTime + (r - 1);
 }
 template <class T>
-void matrixGet(Ctx c, Arg m, Arg row, Arg col)
+void matrixGet(MatrixCtx c, MatrixArg m, MatrixArg row, MatrixArg col)
 {
-    if (const double* at = entry<T>(c, m, row, col))
+    if (const double* at = matrixEntry<T>(c, m, row, col))
         ulvar_push_num_ret_value(c, *at);
 }
 template <class T>
-void matrixSet(Ctx c, Arg m, Arg row, Arg col, Arg value)
+void matrixSet(MatrixCtx c, MatrixArg m, MatrixArg row, MatrixArg col, MatrixArg value)
 {
     const double x = ulvar_get_num_value(c, value);
-    if (double* at = entry<T>(c, m, row, col))
+    if (double* at = matrixEntry<T>(c, m, row, col))
         *at = x;
 }
 template <class T>
-void matrixSetZero(Ctx c, Arg m)
+void matrixSetZero(MatrixCtx c, MatrixArg m)
 {
-    if (double* data = ref<T>(c, m))
+    if (double* data = matrixRef<T>(c, m))
         Eigen::Map<T>{data}.setZero();
 }
 template <class T>
-void matrixSetOnes(Ctx c, Arg m)
+void matrixSetOnes(MatrixCtx c, MatrixArg m)
 {
-    if (double* data = ref<T>(c, m))
+    if (double* data = matrixRef<T>(c, m))
         Eigen::Map<T>{data}.setOnes();
 }
 template <class T>
-void matrixTranspose(Ctx c, Arg m)
+void matrixTranspose(MatrixCtx c, MatrixArg m)
 {
-    const T value = load<T>(c, m);
-    push<T>(c, value.transpose());
+    const T value = matrixLoad<T>(c, m);
+    matrixPush<T>(c, value.transpose());
 }
 // a singular matrix gives infinite or NaN entries, not an error
 template <class T>
-void matrixInverse(Ctx c, Arg m)
+void matrixInverse(MatrixCtx c, MatrixArg m)
 {
-    const T value = load<T>(c, m);
-    push<T>(c, value.inverse());
+    const T value = matrixLoad<T>(c, m);
+    matrixPush<T>(c, value.inverse());
 }
 template <class T>
-void matrixOnes(Ctx c)
+void matrixOnes(MatrixCtx c)
 {
-    push<T>(c, T::Ones());
+    matrixPush<T>(c, T::Ones());
 }
 template <class T>
-void matrixIdentity(Ctx c)
+void matrixIdentity(MatrixCtx c)
 {
-    push<T>(c, T::Identity());
+    matrixPush<T>(c, T::Identity());
 }
 // Reseeded from the clock on every call: two calls within one millisecond
 // give the same matrix.
 template <class T>
-void matrixRandom(Ctx c)
+void matrixRandom(MatrixCtx c)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
@@ -363,53 +363,53 @@ void matrixRandom(Ctx c)
     T value;
     for (Eigen::Index k = 0; k < value.size(); ++k)
         value.data()[k] = -1.0 + (2.0 * std::rand()) / RAND_MAX;
-    push<T>(c, value);
+    matrixPush<T>(c, value);
 }
 
 template <typename F>
-void* fn(F* function)
+void* matrixFn(F* function)
 {
     return reinterpret_cast<void*>(function);
 }
 
 } // namespace
 
-const ulvar_opaque_function MatrixRoutines[MatrixRoutineCount] = {
-    {"vec3.get", fn(vectorGet<Vec3>), nullptr},
-    {"vec3.set", fn(vectorSet<Vec3>), nullptr},
-    {"vec3.normalize", fn(vectorNormalize<Vec3>), nullptr},
-    {"vec3.normalized", fn(vectorNormalized<Vec3>), nullptr},
-    {"vec3.length", fn(vectorLength<Vec3>), nullptr},
-    {"vec3.dot", fn(vectorDot<Vec3>), nullptr},
-    {"vec3.cross", fn(vec3Cross), nullptr},
-    {"vec3.to_string", fn(toString), nullptr},
-    {"vec4.get", fn(vectorGet<Vec4>), nullptr},
-    {"vec4.set", fn(vectorSet<Vec4>), nullptr},
-    {"vec4.normalize", fn(vectorNormalize<Vec4>), nullptr},
-    {"vec4.normalized", fn(vectorNormalized<Vec4>), nullptr},
-    {"vec4.length", fn(vectorLength<Vec4>), nullptr},
-    {"vec4.dot", fn(vectorDot<Vec4>), nullptr},
-    {"vec4.to_string", fn(toString), nullptr},
-    {"mat3.get", fn(matrixGet<Mat3>), nullptr},
-    {"mat3.set", fn(matrixSet<Mat3>), nullptr},
-    {"mat3.set_zero", fn(matrixSetZero<Mat3>), nullptr},
-    {"mat3.set_ones", fn(matrixSetOnes<Mat3>), nullptr},
-    {"mat3.transpose", fn(matrixTranspose<Mat3>), nullptr},
-    {"mat3.inverse", fn(matrixInverse<Mat3>), nullptr},
-    {"mat3.to_string", fn(toString), nullptr},
-    {"mat3_ones", fn(matrixOnes<Mat3>), nullptr},
-    {"mat3_random", fn(matrixRandom<Mat3>), nullptr},
-    {"mat3_identity", fn(matrixIdentity<Mat3>), nullptr},
-    {"mat4.get", fn(matrixGet<Mat4>), nullptr},
-    {"mat4.set", fn(matrixSet<Mat4>), nullptr},
-    {"mat4.set_zero", fn(matrixSetZero<Mat4>), nullptr},
-    {"mat4.set_ones", fn(matrixSetOnes<Mat4>), nullptr},
-    {"mat4.transpose", fn(matrixTranspose<Mat4>), nullptr},
-    {"mat4.inverse", fn(matrixInverse<Mat4>), nullptr},
-    {"mat4.to_string", fn(toString), nullptr},
-    {"mat4_ones", fn(matrixOnes<Mat4>), nullptr},
-    {"mat4_random", fn(matrixRandom<Mat4>), nullptr},
-    {"mat4_identity", fn(matrixIdentity<Mat4>), nullptr},
+extern const ulvar_opaque_function MatrixRoutines[MatrixRoutineCount] = {
+    {"vec3.get", matrixFn(vectorGet<Vec3>), nullptr},
+    {"vec3.set", matrixFn(vectorSet<Vec3>), nullptr},
+    {"vec3.normalize", matrixFn(vectorNormalize<Vec3>), nullptr},
+    {"vec3.normalized", matrixFn(vectorNormalized<Vec3>), nullptr},
+    {"vec3.length", matrixFn(vectorLength<Vec3>), nullptr},
+    {"vec3.dot", matrixFn(vectorDot<Vec3>), nullptr},
+    {"vec3.cross", matrixFn(vec3Cross), nullptr},
+    {"vec3.to_string", matrixFn(matrixToString), nullptr},
+    {"vec4.get", matrixFn(vectorGet<Vec4>), nullptr},
+    {"vec4.set", matrixFn(vectorSet<Vec4>), nullptr},
+    {"vec4.normalize", matrixFn(vectorNormalize<Vec4>), nullptr},
+    {"vec4.normalized", matrixFn(vectorNormalized<Vec4>), nullptr},
+    {"vec4.length", matrixFn(vectorLength<Vec4>), nullptr},
+    {"vec4.dot", matrixFn(vectorDot<Vec4>), nullptr},
+    {"vec4.to_string", matrixFn(matrixToString), nullptr},
+    {"mat3.get", matrixFn(matrixGet<Mat3>), nullptr},
+    {"mat3.set", matrixFn(matrixSet<Mat3>), nullptr},
+    {"mat3.set_zero", matrixFn(matrixSetZero<Mat3>), nullptr},
+    {"mat3.set_ones", matrixFn(matrixSetOnes<Mat3>), nullptr},
+    {"mat3.transpose", matrixFn(matrixTranspose<Mat3>), nullptr},
+    {"mat3.inverse", matrixFn(matrixInverse<Mat3>), nullptr},
+    {"mat3.to_string", matrixFn(matrixToString), nullptr},
+    {"mat3_ones", matrixFn(matrixOnes<Mat3>), nullptr},
+    {"mat3_random", matrixFn(matrixRandom<Mat3>), nullptr},
+    {"mat3_identity", matrixFn(matrixIdentity<Mat3>), nullptr},
+    {"mat4.get", matrixFn(matrixGet<Mat4>), nullptr},
+    {"mat4.set", matrixFn(matrixSet<Mat4>), nullptr},
+    {"mat4.set_zero", matrixFn(matrixSetZero<Mat4>), nullptr},
+    {"mat4.set_ones", matrixFn(matrixSetOnes<Mat4>), nullptr},
+    {"mat4.transpose", matrixFn(matrixTranspose<Mat4>), nullptr},
+    {"mat4.inverse", matrixFn(matrixInverse<Mat4>), nullptr},
+    {"mat4.to_string", matrixFn(matrixToString), nullptr},
+    {"mat4_ones", matrixFn(matrixOnes<Mat4>), nullptr},
+    {"mat4_random", matrixFn(matrixRandom<Mat4>), nullptr},
+    {"mat4_identity", matrixFn(matrixIdentity<Mat4>), nullptr},
 };
 
 void registerMatrixOperators(SymbolTable* root)

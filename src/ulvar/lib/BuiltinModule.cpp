@@ -35,20 +35,20 @@ namespace ulvar {
 
 namespace {
 
-using Ctx = ExecuteContext*;
-using Arg = Value*;
+using BuiltinCtx = ExecuteContext*;
+using BuiltinArg = Value*;
 
-constexpr std::string_view Source = "src/ulvar/lib/BuiltinModule";
+constexpr std::string_view kBuiltinModuleSource = "src/ulvar/lib/BuiltinModule";
 constexpr double Pi = 3.141592653589793;
 
 std::shared_mutex persMutex;
 std::mutex syncTaskMutex;
 
-double num(Ctx ctx, Arg arg) { return ulvar_get_num_value(ctx, arg); }
-void result(Ctx ctx, double value) { ulvar_push_num_ret_value(ctx, value); }
+double builtinNum(BuiltinCtx ctx, BuiltinArg arg) { return ulvar_get_num_value(ctx, arg); }
+void builtinResult(BuiltinCtx ctx, double value) { ulvar_push_num_ret_value(ctx, value); }
 
 // toward zero into 32 bits; NaN and out-of-range numbers give the most negative value
-std::int32_t toInt32(double number)
+std::int32_t builtinToInt32(double number)
 {
     if (!(number > -2147483649.0 && number < 2147483648.0))
         return INT32_MIN;
@@ -57,81 +57,81 @@ std::int32_t toInt32(double number)
 
 // --- mathematics -------------------------------------------------------------------
 
-void fnAbs(Ctx c, Arg x) { result(c, std::fabs(num(c, x))); }
-void fnAtan(Ctx c, Arg x) { result(c, std::atan(num(c, x))); }
-void fnAtan2(Ctx c, Arg y, Arg x) { result(c, std::atan2(num(c, y), num(c, x))); }
-void fnCeil(Ctx c, Arg x) { result(c, std::ceil(num(c, x))); }
-void fnCos(Ctx c, Arg x) { result(c, std::cos(num(c, x))); }
-void fnSin(Ctx c, Arg x) { result(c, std::sin(num(c, x))); }
-void fnTan(Ctx c, Arg x) { result(c, std::tan(num(c, x))); }
-void fnExp(Ctx c, Arg x) { result(c, std::exp(num(c, x))); }
-void fnFloor(Ctx c, Arg x) { result(c, std::floor(num(c, x))); }
-void fnFmod(Ctx c, Arg x, Arg y) { result(c, std::fmod(num(c, x), num(c, y))); }
-void fnLog(Ctx c, Arg x) { result(c, std::log(num(c, x))); }
-void fnLog10(Ctx c, Arg x) { result(c, std::log10(num(c, x))); }
-void fnSqrt(Ctx c, Arg x) { result(c, std::sqrt(num(c, x))); }
-void fnPow(Ctx c, Arg b, Arg e) { result(c, std::pow(num(c, b), num(c, e))); }
-void fnDeg2Rad(Ctx c, Arg x) { result(c, (num(c, x) * Pi) / 180.0); }
-void fnRad2Deg(Ctx c, Arg x) { result(c, (num(c, x) * 180.0) / Pi); }
-void fnLdexp(Ctx c, Arg x, Arg e) { result(c, std::ldexp(num(c, x), toInt32(num(c, e)))); }
+void fnAbs(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::fabs(builtinNum(c, x))); }
+void fnAtan(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::atan(builtinNum(c, x))); }
+void fnAtan2(BuiltinCtx c, BuiltinArg y, BuiltinArg x) { builtinResult(c, std::atan2(builtinNum(c, y), builtinNum(c, x))); }
+void fnCeil(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::ceil(builtinNum(c, x))); }
+void fnCos(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::cos(builtinNum(c, x))); }
+void fnSin(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::sin(builtinNum(c, x))); }
+void fnTan(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::tan(builtinNum(c, x))); }
+void fnExp(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::exp(builtinNum(c, x))); }
+void fnFloor(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::floor(builtinNum(c, x))); }
+void fnFmod(BuiltinCtx c, BuiltinArg x, BuiltinArg y) { builtinResult(c, std::fmod(builtinNum(c, x), builtinNum(c, y))); }
+void fnLog(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::log(builtinNum(c, x))); }
+void fnLog10(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::log10(builtinNum(c, x))); }
+void fnSqrt(BuiltinCtx c, BuiltinArg x) { builtinResult(c, std::sqrt(builtinNum(c, x))); }
+void fnPow(BuiltinCtx c, BuiltinArg b, BuiltinArg e) { builtinResult(c, std::pow(builtinNum(c, b), builtinNum(c, e))); }
+void fnDeg2Rad(BuiltinCtx c, BuiltinArg x) { builtinResult(c, (builtinNum(c, x) * Pi) / 180.0); }
+void fnRad2Deg(BuiltinCtx c, BuiltinArg x) { builtinResult(c, (builtinNum(c, x) * 180.0) / Pi); }
+void fnLdexp(BuiltinCtx c, BuiltinArg x, BuiltinArg e) { builtinResult(c, std::ldexp(builtinNum(c, x), builtinToInt32(builtinNum(c, e)))); }
 
-void fnMax(Ctx c, Arg a, Arg b)
+void fnMax(BuiltinCtx c, BuiltinArg a, BuiltinArg b)
 {
-    const double x = num(c, a), y = num(c, b);
-    result(c, x > y ? x : y);
+    const double x = builtinNum(c, a), y = builtinNum(c, b);
+    builtinResult(c, x > y ? x : y);
 }
 
-void fnMin(Ctx c, Arg a, Arg b)
+void fnMin(BuiltinCtx c, BuiltinArg a, BuiltinArg b)
 {
-    const double x = num(c, a), y = num(c, b);
-    result(c, x > y ? y : x);
+    const double x = builtinNum(c, a), y = builtinNum(c, b);
+    builtinResult(c, x > y ? y : x);
 }
 
-void arcFunction(Ctx c, Arg x, double (*f)(double))
+void arcFunction(BuiltinCtx c, BuiltinArg x, double (*f)(double))
 {
-    const double v = num(c, x);
+    const double v = builtinNum(c, x);
     if (v < -1.0 || v > 1.0) {
         ulvar_throw_error(c, "err_argvalerr");
         return;
     }
-    result(c, f(v));
+    builtinResult(c, f(v));
 }
-void fnAcos(Ctx c, Arg x) { arcFunction(c, x, [](double v) { return std::acos(v); }); }
-void fnAsin(Ctx c, Arg x) { arcFunction(c, x, [](double v) { return std::asin(v); }); }
+void fnAcos(BuiltinCtx c, BuiltinArg x) { arcFunction(c, x, [](double v) { return std::acos(v); }); }
+void fnAsin(BuiltinCtx c, BuiltinArg x) { arcFunction(c, x, [](double v) { return std::asin(v); }); }
 
-void fnFrexp(Ctx c, Arg x, Arg exponent)
+void fnFrexp(BuiltinCtx c, BuiltinArg x, BuiltinArg exponent)
 {
     int e = 0;
-    const double m = std::frexp(num(c, x), &e);
+    const double m = std::frexp(builtinNum(c, x), &e);
     ulvar_set_num_ref(c, exponent, e);
     ulvar_notify_value_changed(c, exponent);
-    result(c, m);
+    builtinResult(c, m);
 }
 
-void fnModf(Ctx c, Arg x, Arg whole)
+void fnModf(BuiltinCtx c, BuiltinArg x, BuiltinArg whole)
 {
     double integral = 0.0;
-    const double fraction = std::modf(num(c, x), &integral);
+    const double fraction = std::modf(builtinNum(c, x), &integral);
     ulvar_set_num_ref(c, whole, integral);
     ulvar_notify_value_changed(c, whole);
-    result(c, fraction);
+    builtinResult(c, fraction);
 }
 
 // --- values and types --------------------------------------------------------------
 
-void fnStrLen(Ctx c, Arg s)
+void fnStrLen(BuiltinCtx c, BuiltinArg s)
 {
     const char* text = ulvar_get_string_value(c, s);
-    result(c, text ? static_cast<double>(std::strlen(text)) : 0.0);
+    builtinResult(c, text ? static_cast<double>(std::strlen(text)) : 0.0);
 }
 
-void fnDim(Ctx c, Arg a, Arg n)
+void fnDim(BuiltinCtx c, BuiltinArg a, BuiltinArg n)
 {
-    const double level = num(c, n);
+    const double level = builtinNum(c, n);
     const int dims = ulvar_get_array_dimension(c, a);
     if (c->status() != Running)
         return;
-    const std::int32_t k = toInt32(level);
+    const std::int32_t k = builtinToInt32(level);
     if (k > dims) {
         ulvar_throw_error(c, "err_outofbnd");
         return;
@@ -141,25 +141,25 @@ void fnDim(Ctx c, Arg a, Arg n)
         ulvar_throw_error(c, "err_type_invalid");
         return;
     }
-    result(c, size);
+    builtinResult(c, size);
 }
 
-void fnTypeOf(Ctx c, Arg v) { ulvar_push_string_ret_value(c, ulvar_get_type_name(v)); }
-void fnSizeOf(Ctx c, Arg v) { result(c, ulvar_get_type_size(v)); }
-void fnIsVoid(Ctx c, Arg v) { ulvar_push_bool_ret_value(c, isOmitted(v)); }
-void fnMemUsed(Ctx c) { result(c, static_cast<double>(c->arena()->memUsed())); }
+void fnTypeOf(BuiltinCtx c, BuiltinArg v) { ulvar_push_string_ret_value(c, ulvar_get_type_name(v)); }
+void fnSizeOf(BuiltinCtx c, BuiltinArg v) { builtinResult(c, ulvar_get_type_size(v)); }
+void fnIsVoid(BuiltinCtx c, BuiltinArg v) { ulvar_push_bool_ret_value(c, isOmitted(v)); }
+void fnMemUsed(BuiltinCtx c) { builtinResult(c, static_cast<double>(c->arena()->memUsed())); }
 
-void fnTimestamp(Ctx c)
+void fnTimestamp(BuiltinCtx c)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    result(c, static_cast<double>(ms) / 1000.0);
+    builtinResult(c, static_cast<double>(ms) / 1000.0);
 }
 
 // The arguments after the format are the last ones of the call: they are read
 // from the call's own values, not as further C arguments.
-void fnPrint(Ctx c, Arg format)
+void fnPrint(BuiltinCtx c, BuiltinArg format)
 {
     int count = ulvar_get_vargs_count(c);
     const char* text = ulvar_get_string_value(c, format);
@@ -188,9 +188,9 @@ void fnPrint(Ctx c, Arg format)
 
 // --- errors and the run of the task -------------------------------------------------
 
-void fnRaise(Ctx c, Arg n)
+void fnRaise(BuiltinCtx c, BuiltinArg n)
 {
-    const std::int32_t k = toInt32(num(c, n));
+    const std::int32_t k = builtinToInt32(builtinNum(c, n));
     if (c->status() != Running)
         return;
     if (k == 0)
@@ -201,16 +201,16 @@ void fnRaise(Ctx c, Arg n)
         c->raiseError("err_illraise");
 }
 
-void fnExit(Ctx c) { c->setStatus(Finished); }
-void fnRetry(Ctx c) { c->retry(); }
-void fnTryNext(Ctx c) { c->tryNext(); }
-void fnSysErr(Ctx c) { c->errorHandlerEnd(); }
+void fnExit(BuiltinCtx c) { c->setStatus(Finished); }
+void fnRetry(BuiltinCtx c) { c->retry(); }
+void fnTryNext(BuiltinCtx c) { c->tryNext(); }
+void fnSysErr(BuiltinCtx c) { c->errorHandlerEnd(); }
 
 // --- waits -------------------------------------------------------------------------
 
-void fnWaitTime(Ctx c, Arg t)
+void fnWaitTime(BuiltinCtx c, BuiltinArg t)
 {
-    const double seconds = num(c, t);
+    const double seconds = builtinNum(c, t);
     if (std::fabs(seconds) <= 0.000001)
         return;
     if (!(seconds >= 0.0)) {
@@ -224,7 +224,7 @@ void fnWaitTime(Ctx c, Arg t)
 }
 
 // Runs the condition routine to its end on this thread and reads its result.
-bool pollCondition(Ctx c, Function* condition, double& maxTime, double& elapsed,
+bool pollCondition(BuiltinCtx c, Function* condition, double& maxTime, double& elapsed,
                    std::chrono::steady_clock::time_point& start, bool noLimit)
 {
     Frame* caller = c->currentFrame();
@@ -249,7 +249,7 @@ bool pollCondition(Ctx c, Function* condition, double& maxTime, double& elapsed,
     return caller->retValue.getBool();
 }
 
-void fnWaitUntil(Ctx c, Arg cond, Arg interval, Arg maxTimeArg, Arg timedOut)
+void fnWaitUntil(BuiltinCtx c, BuiltinArg cond, BuiltinArg interval, BuiltinArg maxTimeArg, BuiltinArg timedOut)
 {
     Type* type = cond ? cond->realType() : nullptr;
     Function* condition = nullptr;
@@ -262,8 +262,8 @@ void fnWaitUntil(Ctx c, Arg cond, Arg interval, Arg maxTimeArg, Arg timedOut)
         ulvar_throw_error(c, "err_type_invalid");
         return;
     }
-    const double every = num(c, interval);
-    double maxTime = num(c, maxTimeArg);
+    const double every = builtinNum(c, interval);
+    double maxTime = builtinNum(c, maxTimeArg);
     if (every < 0 || maxTime < 0 || std::fabs(every) < 0.0004) {
         ulvar_throw_error(c, "err_argvalerr");
         return;
@@ -288,7 +288,7 @@ void fnWaitUntil(Ctx c, Arg cond, Arg interval, Arg maxTimeArg, Arg timedOut)
     }
 }
 
-void fnWaitSyncTask(Ctx c, Arg counter, Arg tasks)
+void fnWaitSyncTask(BuiltinCtx c, BuiltinArg counter, BuiltinArg tasks)
 {
     double* value = ulvar_get_num_ref(c, counter);
     const int n = ulvar_get_array_size(c, tasks, 1);
@@ -328,7 +328,7 @@ std::optional<std::filesystem::path> taskFilePath(const std::string& text)
     return std::filesystem::absolute(folder / text.substr(6));
 }
 
-void fnLoadTask(Ctx c, Arg name, Arg file, Arg breakOnEntry, Arg libs, Arg taskId)
+void fnLoadTask(BuiltinCtx c, BuiltinArg name, BuiltinArg file, BuiltinArg breakOnEntry, BuiltinArg libs, BuiltinArg taskId)
 {
     const char* taskName = ulvar_get_string_value(c, name);
     const char* fileText = ulvar_get_string_value(c, file);
@@ -370,9 +370,9 @@ void fnLoadTask(Ctx c, Arg name, Arg file, Arg breakOnEntry, Arg libs, Arg taskI
 
 // Only the caller's own children: a task number is outside input, and a task
 // that removed itself or its parent would join its own thread.
-void fnUnloadTask(Ctx c, Arg taskId)
+void fnUnloadTask(BuiltinCtx c, BuiltinArg taskId)
 {
-    const double number = num(c, taskId);
+    const double number = builtinNum(c, taskId);
     if (c->status() != Running)
         return;
     Executor* executor = c->executor();
@@ -396,7 +396,7 @@ void fnUnloadTask(Ctx c, Arg taskId)
 
 // --- persistent variables ------------------------------------------------------------
 
-Var* persistentVar(Ctx c, Arg v, Module*& owner)
+Var* persistentVar(BuiltinCtx c, BuiltinArg v, Module*& owner)
 {
     void* data = ulvar_get_anytype_ref(c, v);
     if (!data)
@@ -413,7 +413,7 @@ Var* persistentVar(Ctx c, Arg v, Module*& owner)
     return nullptr;
 }
 
-void fnStorePers(Ctx c, Arg v)
+void fnStorePers(BuiltinCtx c, BuiltinArg v)
 {
     DatabaseInstance* db = Executor::inst()->getDatabase();
     Module* module = nullptr;
@@ -424,7 +424,7 @@ void fnStorePers(Ctx c, Arg v)
     db->store(c->task(), module, var);
 }
 
-void fnLoadPers(Ctx c, Arg v)
+void fnLoadPers(BuiltinCtx c, BuiltinArg v)
 {
     DatabaseInstance* db = Executor::inst()->getDatabase();
     Module* module = nullptr;
@@ -532,7 +532,7 @@ const char* persToText(void* object)
             }
         }
     }
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kBuiltinModuleSource, __LINE__);
 }
 
 bool persFromText(void* object, const char* text)
@@ -584,9 +584,9 @@ void registerInterruptKinds(Task* task)
     d->setKindConflict(ExecuteContext::ErrorKind, sameData);
 }
 
-int singleMode(Ctx c, Arg mode) { return ulvar_get_enum_value(c, mode, "SINGLEMODE"); }
+int singleMode(BuiltinCtx c, BuiltinArg mode) { return ulvar_get_enum_value(c, mode, "SINGLEMODE"); }
 
-void fnIConnect(Ctx c, Arg ino, Arg trap)
+void fnIConnect(BuiltinCtx c, BuiltinArg ino, BuiltinArg trap)
 {
     if (isOmitted(ino)) {
         ulvar_throw_error(c, "err_argvalerr");
@@ -610,9 +610,9 @@ void fnIConnect(Ctx c, Arg ino, Arg trap)
     c->connectRoutine(var, routine);
 }
 
-void fnITimer(Ctx c, Arg periodArg, Arg ino, Arg modeArg)
+void fnITimer(BuiltinCtx c, BuiltinArg periodArg, BuiltinArg ino, BuiltinArg modeArg)
 {
-    double period = num(c, periodArg);
+    double period = builtinNum(c, periodArg);
     double* var = ulvar_get_num_ref(c, ino);
     const int mode = singleMode(c, modeArg);
     if (c->status() != Running)
@@ -627,7 +627,7 @@ void fnITimer(Ctx c, Arg periodArg, Arg ino, Arg modeArg)
         ulvar_throw_error(c, "err_lib_syscall");
 }
 
-void fnIPers(Ctx c, Arg v, Arg ino, Arg modeArg)
+void fnIPers(BuiltinCtx c, BuiltinArg v, BuiltinArg ino, BuiltinArg modeArg)
 {
     void* data = ulvar_get_anytype_ref(c, v);
     double* var = ulvar_get_num_ref(c, ino);
@@ -637,9 +637,9 @@ void fnIPers(Ctx c, Arg v, Arg ino, Arg modeArg)
     c->addInterruptHandler(ExecuteContext::PersKind, mode, var, reinterpret_cast<std::uintptr_t>(data));
 }
 
-void fnIError(Ctx c, Arg number, Arg ino, Arg modeArg)
+void fnIError(BuiltinCtx c, BuiltinArg number, BuiltinArg ino, BuiltinArg modeArg)
 {
-    const double n = num(c, number);
+    const double n = builtinNum(c, number);
     double* var = ulvar_get_num_ref(c, ino);
     const int mode = singleMode(c, modeArg);
     if (c->status() != Running)
@@ -649,103 +649,103 @@ void fnIError(Ctx c, Arg number, Arg ino, Arg modeArg)
     c->addInterruptHandler(ExecuteContext::ErrorKind, mode, var, static_cast<std::uint64_t>(data));
 }
 
-void fnIDelete(Ctx c, Arg ino) { c->deleteInterrupt(ulvar_get_num_ref(c, ino)); }
-void fnISleep(Ctx c, Arg ino) { c->sleepInterrupt(ulvar_get_num_ref(c, ino)); }
-void fnIWatch(Ctx c, Arg ino) { c->wakeInterrupt(ulvar_get_num_ref(c, ino)); }
-void fnIDisable(Ctx c) { c->setInterruptsDisabled(true); }
-void fnIEnable(Ctx c) { c->setInterruptsDisabled(false); }
+void fnIDelete(BuiltinCtx c, BuiltinArg ino) { c->deleteInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnISleep(BuiltinCtx c, BuiltinArg ino) { c->sleepInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnIWatch(BuiltinCtx c, BuiltinArg ino) { c->wakeInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnIDisable(BuiltinCtx c) { c->setInterruptsDisabled(true); }
+void fnIEnable(BuiltinCtx c) { c->setInterruptsDisabled(false); }
 
 template <typename F>
-void* fn(F* function)
+void* builtinFn(F* function)
 {
     return reinterpret_cast<void*>(function);
 }
 
-const ulvar_opaque_function Table[] = {
-    {"ABS", fn(fnAbs), nullptr},
-    {"ACOS", fn(fnAcos), nullptr},
-    {"ASIN", fn(fnAsin), nullptr},
-    {"ATAN", fn(fnAtan), nullptr},
-    {"ATAN2", fn(fnAtan2), nullptr},
-    {"CEIL", fn(fnCeil), nullptr},
-    {"COS", fn(fnCos), nullptr},
-    {"DEG2RAD", fn(fnDeg2Rad), nullptr},
-    {"EXP", fn(fnExp), nullptr},
-    {"FLOOR", fn(fnFloor), nullptr},
-    {"FMOD", fn(fnFmod), nullptr},
-    {"FREXP", fn(fnFrexp), nullptr},
-    {"LDEXP", fn(fnLdexp), nullptr},
-    {"LOG", fn(fnLog), nullptr},
-    {"LOG10", fn(fnLog10), nullptr},
-    {"MAX", fn(fnMax), nullptr},
-    {"MIN", fn(fnMin), nullptr},
-    {"MODF", fn(fnModf), nullptr},
-    {"POW", fn(fnPow), nullptr},
-    {"RAD2DEG", fn(fnRad2Deg), nullptr},
-    {"SIN", fn(fnSin), nullptr},
-    {"SQRT", fn(fnSqrt), nullptr},
-    {"TAN", fn(fnTan), nullptr},
-    {"LoadTask", fn(fnLoadTask), nullptr},
-    {"store_pers", fn(fnStorePers), nullptr},
-    {"load_pers", fn(fnLoadPers), nullptr},
-    {"UnloadTask", fn(fnUnloadTask), nullptr},
-    {"IConnect", fn(fnIConnect), nullptr},
-    {"ITimer", fn(fnITimer), nullptr},
-    {"IDelete", fn(fnIDelete), nullptr},
-    {"ISleep", fn(fnISleep), nullptr},
-    {"IWatch", fn(fnIWatch), nullptr},
-    {"IDisable", fn(fnIDisable), nullptr},
-    {"IEnable", fn(fnIEnable), nullptr},
-    {"IPers", fn(fnIPers), nullptr},
-    {"IError", fn(fnIError), nullptr},
-    {"waitsynctask", fn(fnWaitSyncTask), nullptr},
-    {"Dim", fn(fnDim), nullptr},
-    {"Exit", fn(fnExit), nullptr},
-    {"SysErr", fn(fnSysErr), nullptr},
-    {"IsVoid", fn(fnIsVoid), nullptr},
-    {"Print", fn(fnPrint), nullptr},
-    {"Raise", fn(fnRaise), nullptr},
-    {"Retry", fn(fnRetry), nullptr},
-    {"StrLen", fn(fnStrLen), nullptr},
-    {"Timestamp", fn(fnTimestamp), nullptr},
-    {"MemUsed", fn(fnMemUsed), nullptr},
-    {"TryNext", fn(fnTryNext), nullptr},
-    {"TypeOf", fn(fnTypeOf), nullptr},
-    {"SizeOf", fn(fnSizeOf), nullptr},
-    {"WaitTime", fn(fnWaitTime), nullptr},
-    {"WaitUntil", fn(fnWaitUntil), nullptr},
-    {"SOCKET", fn(sockSocket), nullptr},
-    {"CONNECT", fn(sockConnect), nullptr},
-    {"SEND", fn(sockSend), nullptr},
-    {"RECV", fn(sockRecv), nullptr},
-    {"CLOSE", fn(sockClose), nullptr},
-    {"BIND", fn(sockBind), nullptr},
-    {"LISTEN", fn(sockListen), nullptr},
-    {"ACCEPT", fn(sockAccept), nullptr},
-    {"SENDTO", fn(sockSendTo), nullptr},
-    {"RECVFROM", fn(sockRecvFrom), nullptr},
-    {"GETSOCKSTATUS", fn(sockGetStatus), nullptr},
-    {"PEEK", fn(sockPeek), nullptr},
-    {"SETSOCKOPT", fn(sockSetOpt), nullptr},
-    {"GETSOCKOPT", fn(sockGetOpt), nullptr},
+const ulvar_opaque_function kBuiltinTable[] = {
+    {"ABS", builtinFn(fnAbs), nullptr},
+    {"ACOS", builtinFn(fnAcos), nullptr},
+    {"ASIN", builtinFn(fnAsin), nullptr},
+    {"ATAN", builtinFn(fnAtan), nullptr},
+    {"ATAN2", builtinFn(fnAtan2), nullptr},
+    {"CEIL", builtinFn(fnCeil), nullptr},
+    {"COS", builtinFn(fnCos), nullptr},
+    {"DEG2RAD", builtinFn(fnDeg2Rad), nullptr},
+    {"EXP", builtinFn(fnExp), nullptr},
+    {"FLOOR", builtinFn(fnFloor), nullptr},
+    {"FMOD", builtinFn(fnFmod), nullptr},
+    {"FREXP", builtinFn(fnFrexp), nullptr},
+    {"LDEXP", builtinFn(fnLdexp), nullptr},
+    {"LOG", builtinFn(fnLog), nullptr},
+    {"LOG10", builtinFn(fnLog10), nullptr},
+    {"MAX", builtinFn(fnMax), nullptr},
+    {"MIN", builtinFn(fnMin), nullptr},
+    {"MODF", builtinFn(fnModf), nullptr},
+    {"POW", builtinFn(fnPow), nullptr},
+    {"RAD2DEG", builtinFn(fnRad2Deg), nullptr},
+    {"SIN", builtinFn(fnSin), nullptr},
+    {"SQRT", builtinFn(fnSqrt), nullptr},
+    {"TAN", builtinFn(fnTan), nullptr},
+    {"LoadTask", builtinFn(fnLoadTask), nullptr},
+    {"store_pers", builtinFn(fnStorePers), nullptr},
+    {"load_pers", builtinFn(fnLoadPers), nullptr},
+    {"UnloadTask", builtinFn(fnUnloadTask), nullptr},
+    {"IConnect", builtinFn(fnIConnect), nullptr},
+    {"ITimer", builtinFn(fnITimer), nullptr},
+    {"IDelete", builtinFn(fnIDelete), nullptr},
+    {"ISleep", builtinFn(fnISleep), nullptr},
+    {"IWatch", builtinFn(fnIWatch), nullptr},
+    {"IDisable", builtinFn(fnIDisable), nullptr},
+    {"IEnable", builtinFn(fnIEnable), nullptr},
+    {"IPers", builtinFn(fnIPers), nullptr},
+    {"IError", builtinFn(fnIError), nullptr},
+    {"waitsynctask", builtinFn(fnWaitSyncTask), nullptr},
+    {"Dim", builtinFn(fnDim), nullptr},
+    {"Exit", builtinFn(fnExit), nullptr},
+    {"SysErr", builtinFn(fnSysErr), nullptr},
+    {"IsVoid", builtinFn(fnIsVoid), nullptr},
+    {"Print", builtinFn(fnPrint), nullptr},
+    {"Raise", builtinFn(fnRaise), nullptr},
+    {"Retry", builtinFn(fnRetry), nullptr},
+    {"StrLen", builtinFn(fnStrLen), nullptr},
+    {"Timestamp", builtinFn(fnTimestamp), nullptr},
+    {"MemUsed", builtinFn(fnMemUsed), nullptr},
+    {"TryNext", builtinFn(fnTryNext), nullptr},
+    {"TypeOf", builtinFn(fnTypeOf), nullptr},
+    {"SizeOf", builtinFn(fnSizeOf), nullptr},
+    {"WaitTime", builtinFn(fnWaitTime), nullptr},
+    {"WaitUntil", builtinFn(fnWaitUntil), nullptr},
+    {"SOCKET", builtinFn(sockSocket), nullptr},
+    {"CONNECT", builtinFn(sockConnect), nullptr},
+    {"SEND", builtinFn(sockSend), nullptr},
+    {"RECV", builtinFn(sockRecv), nullptr},
+    {"CLOSE", builtinFn(sockClose), nullptr},
+    {"BIND", builtinFn(sockBind), nullptr},
+    {"LISTEN", builtinFn(sockListen), nullptr},
+    {"ACCEPT", builtinFn(sockAccept), nullptr},
+    {"SENDTO", builtinFn(sockSendTo), nullptr},
+    {"RECVFROM", builtinFn(sockRecvFrom), nullptr},
+    {"GETSOCKSTATUS", builtinFn(sockGetStatus), nullptr},
+    {"PEEK", builtinFn(sockPeek), nullptr},
+    {"SETSOCKOPT", builtinFn(sockSetOpt), nullptr},
+    {"GETSOCKOPT", builtinFn(sockGetOpt), nullptr},
     {nullptr, nullptr, nullptr},
 };
 
 void registerHook(Task* task) { registerBuiltinModule(task); }
 
 // every task that imports the builtin library gets the table
-[[maybe_unused]] const bool registered = (RegisterBuiltinModuleHook(registerHook), true);
+[[maybe_unused]] const bool builtinRegistered = (RegisterBuiltinModuleHook(registerHook), true);
 
 } // namespace
 
-const ulvar_opaque_function* builtinFunctionTable() { return Table; }
+const ulvar_opaque_function* builtinFunctionTable() { return kBuiltinTable; }
 
 void registerBuiltinModule(Task* task)
 {
     if (!task)
         return;
     registerBuiltinTypes(task);
-    task->d()->addNativeTable("__builtin__", Table);
+    task->d()->addNativeTable("__builtin__", kBuiltinTable);
     registerInterruptKinds(task);
 }
 

@@ -18,10 +18,10 @@
 namespace ulvar {
 namespace {
 
-using Ctx = void*;
-using Arg = void*;
+using PoseCtx = void*;
+using PoseArg = void*;
 
-constexpr double Tiny = 0.000001;
+constexpr double kPoseTiny = 0.000001;
 
 struct Pos {
     double x, y, z;
@@ -41,8 +41,8 @@ static_assert(sizeof(Pos) == 3 * sizeof(double) && sizeof(PoseData) == 7 * sizeo
 Pos operator+(Pos a, Pos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Pos operator-(Pos a, Pos b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Pos operator*(Pos a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot(Pos a, Pos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(Pos a) { return std::sqrt(dot(a, a)); }
+double poseDot(Pos a, Pos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double poseLength(Pos a) { return std::sqrt(poseDot(a, a)); }
 
 Orient mul(Orient a, Orient b)
 {
@@ -60,14 +60,14 @@ Pos rotate(Orient q, Pos v)
 }
 
 template <typename T>
-T load(const Operand& op)
+T poseLoad(const Operand& op)
 {
     T v;
     std::memcpy(&v, op.getTmp()->ptr(0), sizeof(T));
     return v;
 }
 template <typename T>
-void store(const Operand& op, const T& v)
+void poseStore(const Operand& op, const T& v)
 {
     std::memcpy(op.getTmp()->ptr(0), &v, sizeof(T));
 }
@@ -76,52 +76,52 @@ void store(const Operand& op, const T& v)
 
 using Cb = OpErrorCallback;
 
-void pos_add_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { store(r, load<Pos>(a) + load<Pos>(b)); }
-void pos_sub_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { store(r, load<Pos>(a) - load<Pos>(b)); }
-void pos_mul_num_f(Operand& r, Operand& a, Operand& b, const Cb&) { store(r, load<Pos>(a) * b.getNum()); }
-void num_mul_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { store(r, load<Pos>(a) * b.getNum()); }
+void pos_add_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { poseStore(r, poseLoad<Pos>(a) + poseLoad<Pos>(b)); }
+void pos_sub_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { poseStore(r, poseLoad<Pos>(a) - poseLoad<Pos>(b)); }
+void pos_mul_num_f(Operand& r, Operand& a, Operand& b, const Cb&) { poseStore(r, poseLoad<Pos>(a) * b.getNum()); }
+void num_mul_pos_f(Operand& r, Operand& a, Operand& b, const Cb&) { poseStore(r, poseLoad<Pos>(a) * b.getNum()); }
 void pos_div_num_f(Operand& r, Operand& a, Operand& b, const Cb& cb)
 {
     const double k = b.getNum();
-    if (std::abs(k) < Tiny && cb) {
+    if (std::abs(k) < kPoseTiny && cb) {
         cb(OpDiv, OpDivideByZero);
         return;
     }
-    const Pos p = load<Pos>(a);
-    store(r, Pos{p.x / k, p.y / k, p.z / k});
+    const Pos p = poseLoad<Pos>(a);
+    poseStore(r, Pos{p.x / k, p.y / k, p.z / k});
 }
 bool posEq(const Operand& a, const Operand& b)
 {
-    const Pos p = load<Pos>(a), q = load<Pos>(b);
+    const Pos p = poseLoad<Pos>(a), q = poseLoad<Pos>(b);
     return p.x == q.x && p.y == q.y && p.z == q.z;
 }
 void pos_eq_f(Operand& r, Operand& a, Operand& b, const Cb&) { r.getTmp()->set(posEq(a, b)); }
 void pos_ne_f(Operand& r, Operand& a, Operand& b, const Cb&) { r.getTmp()->set(!posEq(a, b)); }
-void pos_uminus_f(Operand& r, Operand& a, Operand&, const Cb&) { store(r, load<Pos>(a) * -1.0); }
+void pos_uminus_f(Operand& r, Operand& a, Operand&, const Cb&) { poseStore(r, poseLoad<Pos>(a) * -1.0); }
 
 void euler_add_euler_f(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    const Euler p = load<Euler>(a), q = load<Euler>(b);
-    store(r, Euler{p.roll + q.roll, p.pitch + q.pitch, p.yaw + q.yaw});
+    const Euler p = poseLoad<Euler>(a), q = poseLoad<Euler>(b);
+    poseStore(r, Euler{p.roll + q.roll, p.pitch + q.pitch, p.yaw + q.yaw});
 }
 void euler_sub_euler_f(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    const Euler p = load<Euler>(a), q = load<Euler>(b);
-    store(r, Euler{p.roll - q.roll, p.pitch - q.pitch, p.yaw - q.yaw});
+    const Euler p = poseLoad<Euler>(a), q = poseLoad<Euler>(b);
+    poseStore(r, Euler{p.roll - q.roll, p.pitch - q.pitch, p.yaw - q.yaw});
 }
 void euler_uminus_f(Operand& r, Operand& a, Operand&, const Cb&)
 {
-    const Euler p = load<Euler>(a);
-    store(r, Euler{-p.roll, -p.pitch, -p.yaw});
+    const Euler p = poseLoad<Euler>(a);
+    poseStore(r, Euler{-p.roll, -p.pitch, -p.yaw});
 }
 
 void orient_mul_orient_f(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    store(r, mul(load<Orient>(a), load<Orient>(b)));
+    poseStore(r, mul(poseLoad<Orient>(a), poseLoad<Orient>(b)));
 }
 bool orientEq(const Operand& a, const Operand& b)
 {
-    const Orient p = load<Orient>(a), q = load<Orient>(b);
+    const Orient p = poseLoad<Orient>(a), q = poseLoad<Orient>(b);
     return p.w == q.w && p.x == q.x && p.y == q.y && p.z == q.z;
 }
 void orient_eq_f(Operand& r, Operand& a, Operand& b, const Cb&) { r.getTmp()->set(orientEq(a, b)); }
@@ -129,26 +129,26 @@ void orient_ne_f(Operand& r, Operand& a, Operand& b, const Cb&) { r.getTmp()->se
 
 void pose_mul_pose_f(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    const PoseData p = load<PoseData>(a), q = load<PoseData>(b);
-    store(r, PoseData{p.t + rotate(p.q, q.t), mul(p.q, q.q)});
+    const PoseData p = poseLoad<PoseData>(a), q = poseLoad<PoseData>(b);
+    poseStore(r, PoseData{p.t + rotate(p.q, q.t), mul(p.q, q.q)});
 }
 void pose_mul_pos_f(Operand& r, Operand& a, Operand& b, const Cb&)
 {
-    const PoseData p = load<PoseData>(a);
-    store(r, rotate(p.q, load<Pos>(b)) + p.t);
+    const PoseData p = poseLoad<PoseData>(a);
+    poseStore(r, rotate(p.q, poseLoad<Pos>(b)) + p.t);
 }
 
 // --- routines ------------------------------------------------------------------
 
 template <typename T>
-T* ref(Ctx c, Arg a, const char* type)
+T* poseRef(PoseCtx c, PoseArg a, const char* type)
 {
     return static_cast<T*>(ulvar_get_record_ref(c, a, type));
 }
 // a missing or mistyped argument has already raised its error; reading
 // zeros keeps the routine from touching a null pointer meanwhile
 template <typename T>
-T val(Ctx c, Arg a, const char* type)
+T val(PoseCtx c, PoseArg a, const char* type)
 {
     T v{};
     if (const void* data = ulvar_get_record_ref(c, a, type))
@@ -158,19 +158,19 @@ T val(Ctx c, Arg a, const char* type)
 
 Pos normalizedPos(Pos p)
 {
-    const double n = length(p);
-    return n <= Tiny ? p : Pos{p.x / n, p.y / n, p.z / n};
+    const double n = poseLength(p);
+    return n <= kPoseTiny ? p : Pos{p.x / n, p.y / n, p.z / n};
 }
 Orient normalizedOrient(Orient q)
 {
     const double n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-    return n <= Tiny ? Orient{1, 0, 0, 0} : Orient{q.w / n, q.x / n, q.y / n, q.z / n};
+    return n <= kPoseTiny ? Orient{1, 0, 0, 0} : Orient{q.w / n, q.x / n, q.y / n, q.z / n};
 }
 double angleAt(Pos a, Pos b, Pos c)
 {
     const Pos u = b - a, v = c - a;
     // rounding can push the cosine of collinear vectors just past 1
-    return std::acos(std::clamp(dot(u, v) / (length(u) * length(v)), -1.0, 1.0));
+    return std::acos(std::clamp(poseDot(u, v) / (poseLength(u) * poseLength(v)), -1.0, 1.0));
 }
 Orient eulerToOrient(Euler e)
 {
@@ -198,73 +198,73 @@ Euler orientToEuler(Orient q)
     return e;
 }
 
-void posNormalize(Ctx c, Arg p)
+void posNormalize(PoseCtx c, PoseArg p)
 {
-    Pos* v = ref<Pos>(c, p, "pos");
+    Pos* v = poseRef<Pos>(c, p, "pos");
     if (v)
         *v = normalizedPos(*v);
 }
-void posNormalized(Ctx c, Arg p)
+void posNormalized(PoseCtx c, PoseArg p)
 {
     const Pos v = normalizedPos(val<Pos>(c, p, "pos"));
     ulvar_push_record_ret_value(c, "pos", &v);
 }
-void posLength(Ctx c, Arg p) { ulvar_push_num_ret_value(c, length(val<Pos>(c, p, "pos"))); }
-void posCross(Ctx c, Arg pa, Arg pb)
+void posLength(PoseCtx c, PoseArg p) { ulvar_push_num_ret_value(c, poseLength(val<Pos>(c, p, "pos"))); }
+void posCross(PoseCtx c, PoseArg pa, PoseArg pb)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos");
     const Pos r{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     ulvar_push_record_ret_value(c, "pos", &r);
 }
-void posDot(Ctx c, Arg pa, Arg pb)
+void posDot(PoseCtx c, PoseArg pa, PoseArg pb)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos");
-    ulvar_push_num_ret_value(c, dot(a, b));
+    ulvar_push_num_ret_value(c, poseDot(a, b));
 }
-void posDistance(Ctx c, Arg pa, Arg pb)
+void posDistance(PoseCtx c, PoseArg pa, PoseArg pb)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos");
-    ulvar_push_num_ret_value(c, length(a - b));
+    ulvar_push_num_ret_value(c, poseLength(a - b));
 }
-void posTranslate(Ctx c, Arg p, Arg dx, Arg dy, Arg dz)
+void posTranslate(PoseCtx c, PoseArg p, PoseArg dx, PoseArg dy, PoseArg dz)
 {
     const Pos a = val<Pos>(c, p, "pos");
     const Pos r{a.x + ulvar_get_num_value(c, dx), a.y + ulvar_get_num_value(c, dy),
                 a.z + ulvar_get_num_value(c, dz)};
     ulvar_push_record_ret_value(c, "pos", &r);
 }
-void toString(Ctx c, Arg v)
+void poseToString(PoseCtx c, PoseArg v)
 {
     ulvar_get_anytype_ref(c, v);
     ulvar_push_string_ret_value(c, ulvar_stringify_data(c, v));
 }
-void perpendicularFoot(Ctx c, Arg pa, Arg pb, Arg pp)
+void perpendicularFoot(PoseCtx c, PoseArg pa, PoseArg pb, PoseArg pp)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos"), p = val<Pos>(c, pp, "pos");
     const Pos d = b - a;
-    const Pos r = a + d * (dot(p - a, d) / dot(d, d));
+    const Pos r = a + d * (poseDot(p - a, d) / poseDot(d, d));
     ulvar_push_record_ret_value(c, "pos", &r);
 }
-void getAngle(Ctx c, Arg pa, Arg pb, Arg pc)
+void getAngle(PoseCtx c, PoseArg pa, PoseArg pb, PoseArg pc)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos"), p = val<Pos>(c, pc, "pos");
     ulvar_push_num_ret_value(c, angleAt(a, b, p));
 }
-void isCollinear(Ctx c, Arg pa, Arg pb, Arg pc)
+void isCollinear(PoseCtx c, PoseArg pa, PoseArg pb, PoseArg pc)
 {
     const Pos a = val<Pos>(c, pa, "pos"), b = val<Pos>(c, pb, "pos"), p = val<Pos>(c, pc, "pos");
     const double A = angleAt(a, b, p), B = angleAt(b, p, a), C = angleAt(p, a, b);
     auto lesser = [](double u, double v) { return v < u ? v : u; };
-    ulvar_push_bool_ret_value(c, std::abs(lesser(lesser(A, B), C)) < Tiny);
+    ulvar_push_bool_ret_value(c, std::abs(lesser(lesser(A, B), C)) < kPoseTiny);
 }
-void eulerOrient(Ctx c, Arg e)
+void eulerOrient(PoseCtx c, PoseArg e)
 {
     const Orient q = eulerToOrient(val<Euler>(c, e, "euler"));
     ulvar_push_record_ret_value(c, "orient", &q);
 }
-void orientSet(Ctx c, Arg q, Arg values)
+void orientSet(PoseCtx c, PoseArg q, PoseArg values)
 {
-    Orient* target = ref<Orient>(c, q, "orient");
+    Orient* target = poseRef<Orient>(c, q, "orient");
     const int dims = ulvar_get_array_dimension(c, values);
     const int size = ulvar_get_array_size_x(c, values);
     if (dims != 1 || size != 4 || !target) {
@@ -273,37 +273,37 @@ void orientSet(Ctx c, Arg q, Arg values)
     }
     std::memcpy(target, ulvar_get_anytype_ref(c, values), sizeof(Orient));
     const Orient v = *target;
-    if (std::abs(v.w * v.w + v.x * v.x + v.y * v.y + v.z * v.z - 1) > Tiny)
+    if (std::abs(v.w * v.w + v.x * v.x + v.y * v.y + v.z * v.z - 1) > kPoseTiny)
         ulvar_throw_error(c, "err_orient_unnormalized");
 }
-void orientInverse(Ctx c, Arg q)
+void orientInverse(PoseCtx c, PoseArg q)
 {
     const Orient r = conj(val<Orient>(c, q, "orient"));
     ulvar_push_record_ret_value(c, "orient", &r);
 }
-void orientRotate(Ctx c, Arg q, Arg v)
+void orientRotate(PoseCtx c, PoseArg q, PoseArg v)
 {
     const Orient o = val<Orient>(c, q, "orient");
     const Pos r = rotate(o, val<Pos>(c, v, "pos"));
     ulvar_push_record_ret_value(c, "pos", &r);
 }
-void orientEuler(Ctx c, Arg q)
+void orientEuler(PoseCtx c, PoseArg q)
 {
     const Euler e = orientToEuler(val<Orient>(c, q, "orient"));
     ulvar_push_record_ret_value(c, "euler", &e);
 }
-void orientNormalize(Ctx c, Arg q)
+void orientNormalize(PoseCtx c, PoseArg q)
 {
-    Orient* v = ref<Orient>(c, q, "orient");
+    Orient* v = poseRef<Orient>(c, q, "orient");
     if (v)
         *v = normalizedOrient(*v);
 }
-void orientNormalized(Ctx c, Arg q)
+void orientNormalized(PoseCtx c, PoseArg q)
 {
     const Orient r = normalizedOrient(val<Orient>(c, q, "orient"));
     ulvar_push_record_ret_value(c, "orient", &r);
 }
-void poseInverse(Ctx c, Arg p)
+void poseInverse(PoseCtx c, PoseArg p)
 {
     const PoseData v = val<PoseData>(c, p, "pose");
     const Orient ic = conj(v.q);
@@ -312,37 +312,37 @@ void poseInverse(Ctx c, Arg p)
 }
 
 template <typename F>
-void* fn(F* function)
+void* poseFn(F* function)
 {
     return reinterpret_cast<void*>(function);
 }
 
 const ulvar_opaque_function PoseRoutines[] = {
-    {"pos.normalize", fn(posNormalize), nullptr},
-    {"pos.normalized", fn(posNormalized), nullptr},
-    {"pos.length", fn(posLength), nullptr},
-    {"pos.cross", fn(posCross), nullptr},
-    {"pos.dot", fn(posDot), nullptr},
-    {"pos.distance", fn(posDistance), nullptr},
-    {"pos.translate", fn(posTranslate), nullptr},
-    {"pos.to_string", fn(toString), nullptr},
-    {"distance", fn(posDistance), nullptr},
-    {"get_perpendicular_foot", fn(perpendicularFoot), nullptr},
-    {"get_angle", fn(getAngle), nullptr},
-    {"is_collinear", fn(isCollinear), nullptr},
-    {"euler.orient", fn(eulerOrient), nullptr},
-    {"from_euler", fn(eulerOrient), nullptr},
-    {"euler.to_string", fn(toString), nullptr},
-    {"orient.set", fn(orientSet), nullptr},
-    {"orient.inverse", fn(orientInverse), nullptr},
-    {"orient.rotate", fn(orientRotate), nullptr},
-    {"orient.euler", fn(orientEuler), nullptr},
-    {"from_orient", fn(orientEuler), nullptr},
-    {"orient.normalize", fn(orientNormalize), nullptr},
-    {"orient.normalized", fn(orientNormalized), nullptr},
-    {"orient.to_string", fn(toString), nullptr},
-    {"pose.inverse", fn(poseInverse), nullptr},
-    {"pose.to_string", fn(toString), nullptr},
+    {"pos.normalize", poseFn(posNormalize), nullptr},
+    {"pos.normalized", poseFn(posNormalized), nullptr},
+    {"pos.length", poseFn(posLength), nullptr},
+    {"pos.cross", poseFn(posCross), nullptr},
+    {"pos.dot", poseFn(posDot), nullptr},
+    {"pos.distance", poseFn(posDistance), nullptr},
+    {"pos.translate", poseFn(posTranslate), nullptr},
+    {"pos.to_string", poseFn(poseToString), nullptr},
+    {"distance", poseFn(posDistance), nullptr},
+    {"get_perpendicular_foot", poseFn(perpendicularFoot), nullptr},
+    {"get_angle", poseFn(getAngle), nullptr},
+    {"is_collinear", poseFn(isCollinear), nullptr},
+    {"euler.orient", poseFn(eulerOrient), nullptr},
+    {"from_euler", poseFn(eulerOrient), nullptr},
+    {"euler.to_string", poseFn(poseToString), nullptr},
+    {"orient.set", poseFn(orientSet), nullptr},
+    {"orient.inverse", poseFn(orientInverse), nullptr},
+    {"orient.rotate", poseFn(orientRotate), nullptr},
+    {"orient.euler", poseFn(orientEuler), nullptr},
+    {"from_orient", poseFn(orientEuler), nullptr},
+    {"orient.normalize", poseFn(orientNormalize), nullptr},
+    {"orient.normalized", poseFn(orientNormalized), nullptr},
+    {"orient.to_string", poseFn(poseToString), nullptr},
+    {"pose.inverse", poseFn(poseInverse), nullptr},
+    {"pose.to_string", poseFn(poseToString), nullptr},
 };
 
 } // namespace

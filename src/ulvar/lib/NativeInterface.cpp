@@ -25,7 +25,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/NativeInterface";
+constexpr std::string_view kNativeInterfaceSource = "src/ulvar/lib/NativeInterface";
 
 std::mutex motionMutex;
 std::map<const ExecuteContext*, MotionPointer> motionPointers;
@@ -112,48 +112,44 @@ void forgetMotionPointer(const ExecuteContext* context)
 
 } // namespace ulvar
 
-using ulvar::ExecuteContext;
-using ulvar::Type;
-using ulvar::Value;
-
 namespace {
 
-ExecuteContext* C(void* ctx) { return static_cast<ExecuteContext*>(ctx); }
-Value* V(void* arg) { return static_cast<Value*>(arg); }
+ulvar::ExecuteContext* nativeContext(void* ctx) { return static_cast<ulvar::ExecuteContext*>(ctx); }
+ulvar::Value* nativeValue(void* arg) { return static_cast<ulvar::Value*>(arg); }
 
 // a reference to data of that kind, or null (omitted, or a failed test while
 // the task is not running)
 void* refOf(void* ctx, void* arg, int kind, const char* typeName)
 {
-    if (ulvar::isOmitted(V(arg)))
+    if (ulvar::isOmitted(nativeValue(arg)))
         return nullptr;
-    if (!ulvar::checkArgIsRef(C(ctx), V(arg)))
+    if (!ulvar::checkArgIsRef(nativeContext(ctx), nativeValue(arg)))
         return nullptr;
-    if (kind >= 0 && !ulvar::checkArgType(C(ctx), V(arg), kind, typeName))
+    if (kind >= 0 && !ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), kind, typeName))
         return nullptr;
-    return V(arg)->ptr();
+    return nativeValue(arg)->ptr();
 }
 
 // the data of a reference argument for the set functions
 void* settable(void* ctx, void* arg, int kind)
 {
-    if (!ulvar::checkArgIsRef(C(ctx), V(arg)))
+    if (!ulvar::checkArgIsRef(nativeContext(ctx), nativeValue(arg)))
         return nullptr;
-    if (!ulvar::checkArgType(C(ctx), V(arg), kind, nullptr))
+    if (!ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), kind, nullptr))
         return nullptr;
-    return V(arg)->ptr();
+    return nativeValue(arg)->ptr();
 }
 
 ulvar::ArrayType* arrayOf(void* ctx, void* arg)
 {
-    if (!ulvar::checkArgType(C(ctx), V(arg), ulvar::ArrayKind, nullptr))
+    if (!ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::ArrayKind, nullptr))
         return nullptr;
-    return V(arg)->realType()->d()->asArray();
+    return nativeValue(arg)->realType()->d()->asArray();
 }
 
-void notifyChanged(ExecuteContext* context, Value* value)
+void notifyChanged(ulvar::ExecuteContext* context, ulvar::Value* value)
 {
-    Type* type = value->realType();
+    ulvar::Type* type = value->realType();
     if (type && !type->isProto() && context->storeHook)
         context->storeHook(context, value, value);
     if (type && !type->isProto() && context->hasWpCallback())
@@ -183,31 +179,31 @@ bool ulvar_register_opaque_types(void* task, const char* module, const struct ul
 
 bool ulvar_get_bool_value(void* ctx, void* arg)
 {
-    return ulvar::checkArgType(C(ctx), V(arg), ulvar::BoolKind, nullptr) && V(arg)->getBool();
+    return ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::BoolKind, nullptr) && nativeValue(arg)->getBool();
 }
 
 double ulvar_get_num_value(void* ctx, void* arg)
 {
-    return ulvar::checkArgType(C(ctx), V(arg), ulvar::NumKind, nullptr) ? V(arg)->getNum() : 0.0;
+    return ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::NumKind, nullptr) ? nativeValue(arg)->getNum() : 0.0;
 }
 
 char* ulvar_get_string_value(void* ctx, void* arg)
 {
-    return ulvar::checkArgType(C(ctx), V(arg), ulvar::StringKind, nullptr) ? V(arg)->getString()
+    return ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::StringKind, nullptr) ? nativeValue(arg)->getString()
                                                                            : nullptr;
 }
 
 int ulvar_get_enum_value(void* ctx, void* arg, const char* type)
 {
-    return ulvar::checkArgType(C(ctx), V(arg), ulvar::EnumKind, type) ? V(arg)->getEnum() : 0;
+    return ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::EnumKind, type) ? nativeValue(arg)->getEnum() : 0;
 }
 
 void* ulvar_get_opaque_value(void* ctx, void* arg, const char* type)
 {
-    if (!ulvar::checkArgType(C(ctx), V(arg), ulvar::OpaqueKind, type))
+    if (!ulvar::checkArgType(nativeContext(ctx), nativeValue(arg), ulvar::OpaqueKind, type))
         return nullptr;
     void* handle = nullptr;
-    std::memcpy(&handle, V(arg)->storageData(), sizeof handle);
+    std::memcpy(&handle, nativeValue(arg)->storageData(), sizeof handle);
     return handle;
 }
 
@@ -253,7 +249,7 @@ void ulvar_set_num_ref(void* ctx, void* arg, double value)
 void ulvar_set_string_ref(void* ctx, void* arg, const char* text)
 {
     if (void* data = settable(ctx, arg, ulvar::StringKind)) {
-        char* copy = C(ctx)->arena()->copyString(text ? text : "");
+        char* copy = nativeContext(ctx)->arena()->copyString(text ? text : "");
         std::memcpy(data, &copy, sizeof copy);
     }
 }
@@ -264,36 +260,36 @@ void ulvar_set_opaque_ref(void* ctx, void* arg, const char*, void* handle)
         std::memcpy(data, &handle, sizeof handle);
 }
 
-void ulvar_push_bool_ret_value(void* ctx, bool value) { C(ctx)->pushBoolRetValue(value); }
-void ulvar_push_num_ret_value(void* ctx, double value) { C(ctx)->pushNumRetValue(value); }
-void ulvar_push_string_ret_value(void* ctx, const char* text) { C(ctx)->pushStringRetValue(text); }
-void ulvar_push_enum_ret_value(void* ctx, const char*, int value) { C(ctx)->pushEnumRetValue(value); }
+void ulvar_push_bool_ret_value(void* ctx, bool value) { nativeContext(ctx)->pushBoolRetValue(value); }
+void ulvar_push_num_ret_value(void* ctx, double value) { nativeContext(ctx)->pushNumRetValue(value); }
+void ulvar_push_string_ret_value(void* ctx, const char* text) { nativeContext(ctx)->pushStringRetValue(text); }
+void ulvar_push_enum_ret_value(void* ctx, const char*, int value) { nativeContext(ctx)->pushEnumRetValue(value); }
 
 void ulvar_push_record_ret_value(void* ctx, const char* type, const void* data)
 {
     // the bytes are copied by the size of the declared result: a record of
     // another type would be read past its end
-    ulvar::Frame* frame = C(ctx)->returnFrame();
+    ulvar::Frame* frame = nativeContext(ctx)->returnFrame();
     if (!frame)
         return;
-    Type* real = frame->retValue.realType();
+    ulvar::Type* real = frame->retValue.realType();
     if (!real || real->kind() != ulvar::RecordKind ||
         (type && std::strcmp(real->cStrName(), type) != 0)) {
-        C(ctx)->raiseError("err_type_invalid");
+        nativeContext(ctx)->raiseError("err_type_invalid");
         return;
     }
-    C(ctx)->pushRecordRetValue(data);
+    nativeContext(ctx)->pushRecordRetValue(data);
 }
 
 const char* ulvar_get_type_name(void* arg)
 {
-    Type* type = V(arg) ? V(arg)->type() : nullptr;
+    ulvar::Type* type = nativeValue(arg) ? nativeValue(arg)->type() : nullptr;
     return type ? type->cStrName() : "";
 }
 
 double ulvar_get_type_size(void* arg)
 {
-    Type* type = V(arg) ? V(arg)->type() : nullptr;
+    ulvar::Type* type = nativeValue(arg) ? nativeValue(arg)->type() : nullptr;
     return type ? static_cast<double>(type->size()) : 0.0;
 }
 
@@ -315,63 +311,63 @@ int ulvar_get_array_size(void* ctx, void* arg, int n)
     return array ? array->sizeAt(n) : 0;
 }
 
-int ulvar_get_vargs_count(void* ctx) { return ulvar::nativeSlotCount(C(ctx)) - 2; }
+int ulvar_get_vargs_count(void* ctx) { return ulvar::nativeSlotCount(nativeContext(ctx)) - 2; }
 
 const char* ulvar_stringify_data(void* ctx, void* arg)
 {
-    return C(ctx)->arena()->copyString(V(arg)->toString(false));
+    return nativeContext(ctx)->arena()->copyString(nativeValue(arg)->toString(false));
 }
 
 bool ulvar_destringify_data(void* ctx, void* arg, const char* text)
 {
-    if (!text || !V(arg)->fromString(C(ctx)->arena(), text, false))
+    if (!text || !nativeValue(arg)->fromString(nativeContext(ctx)->arena(), text, false))
         return false;
-    notifyChanged(C(ctx), V(arg));
+    notifyChanged(nativeContext(ctx), nativeValue(arg));
     return true;
 }
 
-void ulvar_notify_value_changed(void* ctx, void* arg) { notifyChanged(C(ctx), V(arg)); }
+void ulvar_notify_value_changed(void* ctx, void* arg) { notifyChanged(nativeContext(ctx), nativeValue(arg)); }
 
-void ulvar_throw_error(void* ctx, const char* name) { C(ctx)->raiseError(name ? name : ""); }
+void ulvar_throw_error(void* ctx, const char* name) { nativeContext(ctx)->raiseError(name ? name : ""); }
 
-void ulvar_throw_errno(void* ctx, int number) { C(ctx)->raiseErrno(number); }
+void ulvar_throw_errno(void* ctx, int number) { nativeContext(ctx)->raiseErrno(number); }
 
 void ulvar_print_client_output(void* ctx, const char* text)
 {
-    if (ulvar::PrintClient* client = C(ctx)->printClient())
+    if (ulvar::PrintClient* client = nativeContext(ctx)->printClient())
         client->print("%s", text ? text : "");
 }
 
 void ulvar_print_client_flush(void* ctx)
 {
-    if (ulvar::PrintClient* client = C(ctx)->printClient())
+    if (ulvar::PrintClient* client = nativeContext(ctx)->printClient())
         client->flush();
 }
 
-int ulvar_get_curr_porgram_pointer(void* ctx) { return static_cast<int>(C(ctx)->currentLine()); }
+int ulvar_get_curr_porgram_pointer(void* ctx) { return static_cast<int>(nativeContext(ctx)->currentLine()); }
 
 const char* ulvar_get_curr_source_file(void* ctx)
 {
     // valid until the next call on this thread
     thread_local std::string path;
-    path = std::string(C(ctx)->currentSourceFile());
+    path = std::string(nativeContext(ctx)->currentSourceFile());
     return path.c_str();
 }
 
 void ulvar_set_motion_pointer(void* ctx, const char* path, int line)
 {
     std::lock_guard<std::mutex> lock(ulvar::motionMutex);
-    ulvar::motionPointers[C(ctx)] = {std::filesystem::path(path ? path : ""), line};
+    ulvar::motionPointers[nativeContext(ctx)] = {std::filesystem::path(path ? path : ""), line};
 }
 
 void* ulvar_add_irq_handler(void* ctx, int kind, int mode, double* variable, uint64_t data)
 {
-    return C(ctx)->addInterruptHandler(kind, mode, variable, data);
+    return nativeContext(ctx)->addInterruptHandler(kind, mode, variable, data);
 }
 
 int ulvar_ack_irq(void* ctx, double* variable)
 {
-    return static_cast<int>(C(ctx)->raiseConnected(variable));
+    return static_cast<int>(nativeContext(ctx)->raiseConnected(variable));
 }
 
 void ulvar_ack_signal(void* executor, double* unused)

@@ -58,7 +58,7 @@ struct SocketRecord {
 std::mutex registryMutex;
 std::map<const ExecuteContext*, std::vector<std::unique_ptr<SocketRecord>>> registry;
 
-void raise(ExecuteContext* ctx, const char* name) { ulvar_throw_error(ctx, name); }
+void raiseSocketError(ExecuteContext* ctx, const char* name) { ulvar_throw_error(ctx, name); }
 
 bool owns(const ExecuteContext* ctx, const SocketRecord* record)
 {
@@ -81,17 +81,17 @@ SocketRecord* addRecord(const ExecuteContext* ctx)
 
 // The record of a sockdev argument; a variable without one, or a handle that
 // is none of this task's records, is a closed socket.
-SocketRecord* recordOf(ExecuteContext* ctx, Value* sock, bool closedAllowed = false)
+SocketRecord* socketRecordOf(ExecuteContext* ctx, Value* sock, bool closedAllowed = false)
 {
     auto* record = static_cast<SocketRecord*>(ulvar_get_opaque_value(ctx, sock, "sockdev"));
     if (ctx->status() != Running && !record)
         return nullptr;
     if (!record || !owns(ctx, record)) {
-        raise(ctx, "err_sock_closed");
+        raiseSocketError(ctx, "err_sock_closed");
         return nullptr;
     }
     if (!closedAllowed && record->status == SockClosed) {
-        raise(ctx, "err_sock_closed");
+        raiseSocketError(ctx, "err_sock_closed");
         return nullptr;
     }
     return record;
@@ -100,17 +100,17 @@ SocketRecord* recordOf(ExecuteContext* ctx, Value* sock, bool closedAllowed = fa
 void raiseSystemError(ExecuteContext* ctx, int error, bool binding = false)
 {
     if (error == ENETUNREACH)
-        raise(ctx, "err_sock_net_unreach");
+        raiseSocketError(ctx, "err_sock_net_unreach");
     else if (error == EADDRINUSE)
-        raise(ctx, "err_sock_addr_inuse");
+        raiseSocketError(ctx, "err_sock_addr_inuse");
     else if (binding && error == EINVAL)
-        raise(ctx, "err_sock_already_bound");
+        raiseSocketError(ctx, "err_sock_already_bound");
     else
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
 }
 
 // toward zero into 32 bits; out of range gives the most negative value
-std::int32_t toInt32(double number)
+std::int32_t socketToInt32(double number)
 {
     if (!(number > -2147483649.0 && number < 2147483648.0))
         return std::numeric_limits<std::int32_t>::min();
@@ -134,7 +134,7 @@ bool makeAddress(ExecuteContext* ctx, const char* text, std::int32_t port, socka
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
     if (!text || ::inet_pton(AF_INET, text, &address.sin_addr) != 1) {
-        raise(ctx, "err_argvalerr");
+        raiseSocketError(ctx, "err_argvalerr");
         return false;
     }
     address.sin_port = htons(static_cast<std::uint16_t>(port & 0xFFFF));
@@ -145,7 +145,7 @@ bool makeAddress(ExecuteContext* ctx, const char* text, std::int32_t port, socka
 bool waitReady(ExecuteContext* ctx, SocketRecord* record, short events, int seconds, bool limited)
 {
     if (limited && seconds < 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return false;
     }
     const int ms = limited && seconds > 0 ? (seconds > 2000000 ? 2000000000 : seconds * 1000) : -1;
@@ -155,11 +155,11 @@ bool waitReady(ExecuteContext* ctx, SocketRecord* record, short events, int seco
         if (result > 0)
             return true;
         if (result == 0) {
-            raise(ctx, "err_sock_timeout");
+            raiseSocketError(ctx, "err_sock_timeout");
             return false;
         }
         if (errno != EINTR) {
-            raise(ctx, "err_lib_syscall");
+            raiseSocketError(ctx, "err_lib_syscall");
             return false;
         }
     }
@@ -168,7 +168,7 @@ bool waitReady(ExecuteContext* ctx, SocketRecord* record, short events, int seco
 // the limit of a routine's timeout argument: 0 is none
 int timeoutOf(ExecuteContext* ctx, Value* timeout, SocketRecord* record, bool& limited)
 {
-    const std::int32_t t = toInt32(ulvar_get_num_value(ctx, timeout));
+    const std::int32_t t = socketToInt32(ulvar_get_num_value(ctx, timeout));
     limited = t != 0;
     if (record && limited) {
         record->timeout.seconds = t;
@@ -190,7 +190,7 @@ std::size_t arrayLength(ExecuteContext* ctx, Value* data)
     if (ctx->status() != Running)
         return 0;
     if (dims != 1 || size < 1) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return 0;
     }
     return static_cast<std::size_t>(size);
@@ -207,7 +207,7 @@ bool buildPayload(ExecuteContext* ctx, SocketRecord* record, Value* text, Value*
         if (n == 0)
             return false;
         if (n > PayloadLimit) {
-            raise(ctx, "err_lib_syscall");
+            raiseSocketError(ctx, "err_lib_syscall");
             return false;
         }
         auto* elements = static_cast<const double*>(ulvar_get_anytype_ref(ctx, data));
@@ -215,14 +215,14 @@ bool buildPayload(ExecuteContext* ctx, SocketRecord* record, Value* text, Value*
             return false;
         std::memset(record->sendBuffer, 0, sizeof record->sendBuffer);
         for (std::size_t i = 0; i < n; ++i)
-            record->sendBuffer[i] = static_cast<unsigned char>(toInt32(elements[i]) & 0xFF);
+            record->sendBuffer[i] = static_cast<unsigned char>(socketToInt32(elements[i]) & 0xFF);
         payload = {record->sendBuffer, n};
     } else {
         payload = {reinterpret_cast<const unsigned char*>(""), 0};
     }
     const std::uint64_t n = toCount(ulvar_get_num_value(ctx, count));
     if (n > payload.length) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return false;
     }
     if (n != 0)
@@ -267,7 +267,7 @@ void deliver(ExecuteContext* ctx, SocketRecord* record, Value* text, Value* data
         if (size == 0)
             return;
         if (size < n) {
-            raise(ctx, "err_outofbnd");
+            raiseSocketError(ctx, "err_outofbnd");
             return;
         }
         auto* elements = static_cast<double*>(ulvar_get_anytype_ref(ctx, data));
@@ -278,13 +278,13 @@ void deliver(ExecuteContext* ctx, SocketRecord* record, Value* text, Value* data
         ulvar_notify_value_changed(ctx, data);
         return;
     }
-    raise(ctx, "err_lib_syscall");
+    raiseSocketError(ctx, "err_lib_syscall");
 }
 
 bool peerText(ExecuteContext* ctx, SocketRecord* record, const sockaddr_in& peer)
 {
     if (!::inet_ntop(AF_INET, &peer.sin_addr, record->addressText, sizeof record->addressText)) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return false;
     }
     return true;
@@ -329,7 +329,7 @@ bool optionOf(ExecuteContext* ctx, Value* level, Value* name, OptionInfo& info)
         return false;
     // enumeration values can be forged through numbers: refuse what the tables lack
     if (levelNumber != 0 || nameNumber < 0 || nameNumber >= int(std::size(Options))) {
-        raise(ctx, "err_argvalerr");
+        raiseSocketError(ctx, "err_argvalerr");
         return false;
     }
     info = Options[nameNumber];
@@ -343,13 +343,13 @@ void sockSocket(ExecuteContext* ctx, Value* sock, Value* udp)
     void** slot = ulvar_get_opaque_ref(ctx, sock, "sockdev");
     if (!slot) {
         if (ctx->status() == Running)
-            raise(ctx, "err_argnotptr");
+            raiseSocketError(ctx, "err_argnotptr");
         return;
     }
     const bool datagram = ulvar_get_bool_value(ctx, udp);
     auto* previous = static_cast<SocketRecord*>(*slot);
     if (previous && owns(ctx, previous) && previous->status != SockClosed) {
-        raise(ctx, "err_sock_addr_inuse");
+        raiseSocketError(ctx, "err_sock_addr_inuse");
         return;
     }
     SocketRecord* record = addRecord(ctx);
@@ -357,12 +357,12 @@ void sockSocket(ExecuteContext* ctx, Value* sock, Value* udp)
     ulvar_notify_value_changed(ctx, sock);
     record->handle = ::socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
     if (record->handle < 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     const int on = 1;
     if (::setsockopt(record->handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     record->status = SockCreated;
@@ -370,18 +370,18 @@ void sockSocket(ExecuteContext* ctx, Value* sock, Value* udp)
 
 void sockConnect(ExecuteContext* ctx, Value* sock, Value* address, Value* port, Value* timeout)
 {
-    SocketRecord* record = recordOf(ctx, sock, true);
+    SocketRecord* record = socketRecordOf(ctx, sock, true);
     if (!record)
         return;
     if (record->status != SockCreated) {
-        raise(ctx, "err_sock_closed");
+        raiseSocketError(ctx, "err_sock_closed");
         return;
     }
     bool limited = false;
     const int seconds = timeoutOf(ctx, timeout, nullptr, limited);
     sockaddr_in to{};
     if (!makeAddress(ctx, ulvar_get_string_value(ctx, address),
-                     toInt32(ulvar_get_num_value(ctx, port)), to))
+                     socketToInt32(ulvar_get_num_value(ctx, port)), to))
         return;
     std::unique_ptr<BlockingGuard> guard;
     if (limited)
@@ -405,9 +405,9 @@ void sockConnect(ExecuteContext* ctx, Value* sock, Value* address, Value* port, 
         }
         if (error != 0) {
             if (error == ENETUNREACH)
-                raise(ctx, "err_sock_net_unreach");
+                raiseSocketError(ctx, "err_sock_net_unreach");
             else
-                raise(ctx, "err_lib_syscall");
+                raiseSocketError(ctx, "err_lib_syscall");
             return;
         }
     }
@@ -416,12 +416,12 @@ void sockConnect(ExecuteContext* ctx, Value* sock, Value* address, Value* port, 
 
 void sockBind(ExecuteContext* ctx, Value* sock, Value* address, Value* port)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     sockaddr_in at{};
     if (!makeAddress(ctx, ulvar_get_string_value(ctx, address),
-                     toInt32(ulvar_get_num_value(ctx, port)), at))
+                     socketToInt32(ulvar_get_num_value(ctx, port)), at))
         return;
     const int on = 1;
     ::setsockopt(record->handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -434,11 +434,11 @@ void sockBind(ExecuteContext* ctx, Value* sock, Value* address, Value* port)
 
 void sockListen(ExecuteContext* ctx, Value* sock)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     if (::listen(record->handle, SOMAXCONN) != 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     record->status = SockListening;
@@ -446,7 +446,7 @@ void sockListen(ExecuteContext* ctx, Value* sock)
 
 void sockAccept(ExecuteContext* ctx, Value* sock, Value* client, Value* clientAddress, Value* timeout)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     bool limited = false;
@@ -460,7 +460,7 @@ void sockAccept(ExecuteContext* ctx, Value* sock, Value* client, Value* clientAd
         handle = ::accept4(record->handle, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
     } while (handle < 0 && errno == EINTR);
     if (handle < 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     SocketRecord* accepted = addRecord(ctx);
@@ -477,7 +477,7 @@ void sockAccept(ExecuteContext* ctx, Value* sock, Value* client, Value* clientAd
 
 void sockSend(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value* count)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     Payload payload;
     if (!record || !buildPayload(ctx, record, text, data, count, payload))
         return;
@@ -487,12 +487,12 @@ void sockSend(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value*
 void sockSendTo(ExecuteContext* ctx, Value* sock, Value* address, Value* port, Value* text,
                 Value* data, Value* count)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     sockaddr_in to{};
     if (!makeAddress(ctx, ulvar_get_string_value(ctx, address),
-                     toInt32(ulvar_get_num_value(ctx, port)), to))
+                     socketToInt32(ulvar_get_num_value(ctx, port)), to))
         return;
     Payload payload;
     if (!buildPayload(ctx, record, text, data, count, payload))
@@ -503,7 +503,7 @@ void sockSendTo(ExecuteContext* ctx, Value* sock, Value* address, Value* port, V
 void sockRecv(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value* count,
               Value* received, Value* timeout)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     bool limited = false;
@@ -511,7 +511,7 @@ void sockRecv(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value*
     std::uint64_t n = toCount(ulvar_get_num_value(ctx, count));
     std::memset(record->receiveBuffer, 0, sizeof record->receiveBuffer);
     if (n > PayloadLimit) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     if (n > 0) {
@@ -523,7 +523,7 @@ void sockRecv(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value*
             if (r < 0) {
                 if (errno == EINTR)
                     continue;
-                raise(ctx, "err_lib_syscall");
+                raiseSocketError(ctx, "err_lib_syscall");
                 return;
             }
             if (r == 0)
@@ -539,7 +539,7 @@ void sockRecv(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value*
             r = ::recv(record->handle, record->receiveBuffer, PayloadLimit, 0);
         } while (r < 0 && errno == EINTR);
         if (r <= 0) {
-            raise(ctx, "err_lib_syscall");
+            raiseSocketError(ctx, "err_lib_syscall");
             return;
         }
         n = static_cast<std::uint64_t>(r);
@@ -552,7 +552,7 @@ void sockRecv(ExecuteContext* ctx, Value* sock, Value* text, Value* data, Value*
 void sockRecvFrom(ExecuteContext* ctx, Value* sock, Value* address, Value* port, Value* text,
                   Value* data, Value* received, Value* timeout)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     bool limited = false;
@@ -568,7 +568,7 @@ void sockRecvFrom(ExecuteContext* ctx, Value* sock, Value* address, Value* port,
                        reinterpret_cast<sockaddr*>(&from), &length);
     } while (r < 0 && errno == EINTR);
     if (r <= 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     if (!peerText(ctx, record, from))
@@ -582,7 +582,7 @@ void sockRecvFrom(ExecuteContext* ctx, Value* sock, Value* address, Value* port,
 
 void sockPeek(ExecuteContext* ctx, Value* sock)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     if (!record)
         return;
     std::memset(record->receiveBuffer, 0, sizeof record->receiveBuffer);
@@ -593,7 +593,7 @@ void sockPeek(ExecuteContext* ctx, Value* sock)
         r = ::recv(record->handle, record->receiveBuffer, PayloadLimit, MSG_PEEK);
     } while (r < 0 && errno == EINTR);
     if (r < 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     ulvar_push_num_ret_value(ctx, static_cast<double>(r));
@@ -605,7 +605,7 @@ void sockClose(ExecuteContext* ctx, Value* sock)
     if (!record)
         return;
     if (!owns(ctx, record) || record->status == SockClosed || record->handle < 0) {
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
         return;
     }
     int result = 0;
@@ -619,18 +619,18 @@ void sockClose(ExecuteContext* ctx, Value* sock)
         error = errno;
     }
     if (result != 0 && error != EINTR)
-        raise(ctx, "err_lib_syscall");
+        raiseSocketError(ctx, "err_lib_syscall");
 }
 
 void sockGetStatus(ExecuteContext* ctx, Value* sock)
 {
-    if (SocketRecord* record = recordOf(ctx, sock, true))
+    if (SocketRecord* record = socketRecordOf(ctx, sock, true))
         ulvar_push_enum_ret_value(ctx, "sockstatus", static_cast<int>(record->status));
 }
 
 void sockSetOpt(ExecuteContext* ctx, Value* sock, Value* level, Value* name, Value* flag, Value* value)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     OptionInfo info{};
     if (!record || !optionOf(ctx, level, name, info))
         return;
@@ -642,12 +642,12 @@ void sockSetOpt(ExecuteContext* ctx, Value* sock, Value* level, Value* name, Val
         break;
     }
     case OptionInfo::Size: {
-        const int size = toInt32(ulvar_get_num_value(ctx, value));
+        const int size = socketToInt32(ulvar_get_num_value(ctx, value));
         result = ::setsockopt(record->handle, SOL_SOCKET, info.name, &size, sizeof size);
         break;
     }
     case OptionInfo::Time: {
-        const timeval limit{toInt32(ulvar_get_num_value(ctx, value)), 0};
+        const timeval limit{socketToInt32(ulvar_get_num_value(ctx, value)), 0};
         result = ::setsockopt(record->handle, SOL_SOCKET, info.name, &limit, sizeof limit);
         break;
     }
@@ -657,14 +657,14 @@ void sockSetOpt(ExecuteContext* ctx, Value* sock, Value* level, Value* name, Val
 
 void sockGetOpt(ExecuteContext* ctx, Value* sock, Value* level, Value* name, Value* flag, Value* value)
 {
-    SocketRecord* record = recordOf(ctx, sock);
+    SocketRecord* record = socketRecordOf(ctx, sock);
     OptionInfo info{};
     if (!record || !optionOf(ctx, level, name, info))
         return;
     int result = -1;
     if (info.kind == OptionInfo::Flag) {
         if (isOmitted(flag)) {
-            raise(ctx, "err_lib_syscall");
+            raiseSocketError(ctx, "err_lib_syscall");
             return;
         }
         int on = 0;
@@ -674,7 +674,7 @@ void sockGetOpt(ExecuteContext* ctx, Value* sock, Value* level, Value* name, Val
             ulvar_set_bool_ref(ctx, flag, on != 0);
     } else {
         if (isOmitted(value)) {
-            raise(ctx, "err_lib_syscall");
+            raiseSocketError(ctx, "err_lib_syscall");
             return;
         }
         if (info.kind == OptionInfo::Size) {

@@ -20,17 +20,17 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Function";
+constexpr std::string_view kFunctionSource = "src/ulvar/lib/basic/Function";
 
 Function* newFunction(Module* module, std::string_view name, const Location& location, Scope scope)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionSource, __LINE__);
     return std::pmr::polymorphic_allocator<>(module->arena())
         .new_object<Function>(module, name, location, scope);
 }
 
-void appendToModule(Module* module, Function* function)
+void appendFunctionToModule(Module* module, Function* function)
 {
     ModulePrivate* d = module->d();
     function->setIndex(static_cast<std::int32_t>(d->functions.size()));
@@ -139,7 +139,7 @@ Function* Function::realFunction() const
     if (m_d->real) {
         if (auto* function = dynamic_cast<Function*>(m_d->real))
             return function;
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionSource, __LINE__);
     }
     return const_cast<Function*>(this);
 }
@@ -155,7 +155,7 @@ Function* Function::Create(Module* module, std::string_view name, Type* proto, i
                            const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionSource, __LINE__);
     ModulePrivate* d = module->d();
     Symbol* existing = d->symbolTable()->find(name, false);
     if (existing && !existing->isUndefined()) {
@@ -169,14 +169,14 @@ Function* Function::Create(Module* module, std::string_view name, Type* proto, i
     }
     Function* function = newFunction(module, name, location, scope);
     function->d()->proto = proto;
-    appendToModule(module, function);
+    appendFunctionToModule(module, function);
     return function;
 }
 
 Function* Function::CreateExtern(Module* module, std::string_view name, const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionSource, __LINE__);
     ModulePrivate* d = module->d();
     Function* realFunction = nullptr;
     if (SymbolTable* taskScope = d->taskScope()) {
@@ -196,7 +196,7 @@ Function* Function::CreateExtern(Module* module, std::string_view name, const Lo
                                   location);
     }
     function->d()->proto = proto;
-    appendToModule(module, function);
+    appendFunctionToModule(module, function);
     return function;
 }
 
@@ -204,7 +204,7 @@ Function* Function::CreateUndefined(Module* module, std::string_view name, const
 {
     Function* function = newFunction(module, name, location, ModuleScope);
     function->setUndefined(true);
-    appendToModule(module, function);
+    appendFunctionToModule(module, function);
     return function;
 }
 

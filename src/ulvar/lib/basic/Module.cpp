@@ -15,10 +15,10 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Module";
+constexpr std::string_view kModuleSource = "src/ulvar/lib/basic/Module";
 
 template <typename T>
-T* at(const std::vector<T*>& list, std::size_t index, const char* what)
+T* moduleEntryAt(const std::vector<T*>& list, std::size_t index, const char* what)
 {
     if (index >= list.size())
         throw std::out_of_range(std::string(what) + " " + std::to_string(index) + " out of range");
@@ -38,7 +38,7 @@ Module::~Module() = default;
 Arena* Module::arena() const
 {
     if (!m_d->arena)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModuleSource, __LINE__);
     return m_d->arena;
 }
 
@@ -103,12 +103,12 @@ std::string_view Module::addString(std::string_view text) { return m_d->addStrin
 
 Function* Module::getFunction(std::size_t index) const
 {
-    return at(m_d->functions, index, "function")->realFunction();
+    return moduleEntryAt(m_d->functions, index, "function")->realFunction();
 }
 
 Var* Module::getVar(std::size_t index) const
 {
-    return at(m_d->vars, index, "variable")->realVar();
+    return moduleEntryAt(m_d->vars, index, "variable")->realVar();
 }
 
 const Value* Module::getLiteral(std::size_t index) const

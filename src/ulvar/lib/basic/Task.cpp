@@ -25,7 +25,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Task";
+constexpr std::string_view kTaskSource = "src/ulvar/lib/basic/Task";
 constexpr std::string_view SharedLibrarySuffix = ".so";
 
 std::atomic<AutorunFunction> vendorAutorun{nullptr};
@@ -78,7 +78,7 @@ bool isPlainFileName(std::string_view name)
 TaskPrivate::TaskPrivate(Task* owner, Arena* arena) : arena(arena), owner(owner)
 {
     if (!arena)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTaskSource, __LINE__);
     scope = std::pmr::polymorphic_allocator<>(arena).new_object<SymbolTable>(nullptr);
 }
 
@@ -115,7 +115,7 @@ std::optional<std::filesystem::path> TaskPrivate::findLib(std::string_view libNa
     for (const std::string& dir : libDirs) {
         const std::filesystem::path folder(dir);
         if (!folder.is_absolute())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTaskSource, __LINE__);
         std::filesystem::path candidate = folder / file;
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error))
@@ -263,7 +263,7 @@ std::string TaskPrivate::commonSourceDir() const
         candidate = common;
     }
     if (!candidate)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTaskSource, __LINE__);
     return candidate->string();
 }
 

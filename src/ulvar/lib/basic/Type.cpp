@@ -20,13 +20,13 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Type";
+constexpr std::string_view kTypeSource = "src/ulvar/lib/basic/Type";
 
 // Longest chain of aliases and extern declarations followed before the chain
 // is taken for a cycle (possible only with broken compiled files).
 constexpr int MaxRealChain = 4096;
 
-std::uint64_t alignUp(std::uint64_t value, std::uint64_t alignment)
+std::uint64_t typeAlignUp(std::uint64_t value, std::uint64_t alignment)
 {
     return (value + alignment - 1) & (0 - alignment);
 }
@@ -34,11 +34,11 @@ std::uint64_t alignUp(std::uint64_t value, std::uint64_t alignment)
 std::int32_t checkedSize(std::int64_t size)
 {
     if (size < 0 || size > std::numeric_limits<std::int32_t>::max())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     return static_cast<std::int32_t>(size);
 }
 
-std::int32_t recordSize(Type* record);
+std::int32_t typeRecordSize(Type* record);
 std::int32_t recordAlign(Type* record);
 
 } // namespace
@@ -68,7 +68,7 @@ Type::Type(std::int32_t kind, std::string_view name, Module* module, Scope scope
         m_d = std::make_unique<EnumType>(name, module, scope, location);
         break;
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     }
 }
 
@@ -99,7 +99,7 @@ void Type::setPrivate(std::unique_ptr<TypePrivate> d)
 TypePrivate& Type::data() const
 {
     if (!m_d)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     return *m_d;
 }
 
@@ -184,9 +184,9 @@ Type* Type::realType() const
             return const_cast<Type*>(type);
         type = dynamic_cast<Type*>(next);
         if (!type || type == this)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTypeSource, __LINE__);
     }
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kTypeSource, __LINE__);
 }
 
 const char* Type::cStrName() const
@@ -209,13 +209,13 @@ std::int32_t recordAlign(Type* record)
     if (d->align != 0)
         return d->align;
     if (d->layingOut)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     d->layingOut = true;
     std::int32_t largest = 0;
     try {
         for (Field* field : d->fields) {
             if (!field->type)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kTypeSource, __LINE__);
             largest = std::max(largest, field->type->align());
         }
     } catch (...) {
@@ -227,21 +227,21 @@ std::int32_t recordAlign(Type* record)
     return largest;
 }
 
-std::int32_t recordSize(Type* record)
+std::int32_t typeRecordSize(Type* record)
 {
     RecordType* d = record->d()->asRecord();
     if (d->size != 0)
         return d->size;
     const std::int32_t alignment = recordAlign(record);
     if (d->layingOut)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     d->layingOut = true;
     std::uint64_t offset = 0;
     try {
         for (Field* field : d->fields) {
             // a field type without alignment (void, any) is laid out at the next byte
             const std::int32_t fieldAlign = std::max(field->type->align(), 1);
-            offset = alignUp(offset, static_cast<std::uint64_t>(fieldAlign));
+            offset = typeAlignUp(offset, static_cast<std::uint64_t>(fieldAlign));
             field->offset = checkedSize(static_cast<std::int64_t>(offset));
             offset += static_cast<std::uint64_t>(field->type->size());
         }
@@ -250,7 +250,7 @@ std::int32_t recordSize(Type* record)
         throw;
     }
     d->layingOut = false;
-    offset = alignUp(offset, static_cast<std::uint64_t>(std::max(alignment, 1)));
+    offset = typeAlignUp(offset, static_cast<std::uint64_t>(std::max(alignment, 1)));
     d->size = checkedSize(static_cast<std::int64_t>(offset));
     return d->size;
 }
@@ -283,7 +283,7 @@ std::int32_t Type::size() const
         return checkedSize(std::int64_t(array->element->size()) * array->dimension);
     }
     case RecordKind:
-        return recordSize(const_cast<Type*>(this));
+        return typeRecordSize(const_cast<Type*>(this));
     case ExternKind: {
         if (m_d->size != 0)
             return m_d->size;
@@ -295,7 +295,7 @@ std::int32_t Type::size() const
         return m_d->size;
     }
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     }
 }
 
@@ -334,21 +334,21 @@ std::int32_t Type::align() const
         return m_d->align;
     }
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     }
 }
 
 bool Type::isEquivalent(const Type* other) const
 {
     if (!other)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     Type* left = realType();
     Type* right = other->realType();
     if (left->kind() == ProtoKind && right->kind() == ProtoKind) {
         auto* a = static_cast<ProtoType*>(left->d());
         auto* b = static_cast<ProtoType*>(right->d());
         if (!a->params || !b->params || !a->returnType || !b->returnType)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTypeSource, __LINE__);
         // A prototype may name itself among its parameters (a placeholder
         // filled in place): a pair already being compared counts as equal
         // instead of recursing without end.
@@ -387,7 +387,7 @@ Type* newType(Module* module, Args&&... args)
         .new_object<Type>(std::forward<Args>(args)...);
 }
 
-void appendToModule(Module* module, Type* type)
+void appendTypeToModule(Module* module, Type* type)
 {
     ModulePrivate* d = module->d();
     d->symbolTable()->addSymbol(type->name(), type);
@@ -401,12 +401,12 @@ Type* Type::CreateProto(Module* module, std::string_view name, Type* returnType,
                         Scope scope, const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     Type* proto = newType(module, name, module, returnType, params, scope, location);
     ModulePrivate* d = module->d();
     Type* found = d->symbolTable()->findType(name, false);
     if (!found) {
-        appendToModule(module, proto);
+        appendTypeToModule(module, proto);
         return proto;
     }
     // The arena memory of the discarded handle is not given back.
@@ -415,7 +415,7 @@ Type* Type::CreateProto(Module* module, std::string_view name, Type* returnType,
         found->swap(*proto);
         std::destroy_at(proto);
         if (index < 0 || static_cast<std::size_t>(index) >= d->types.size())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTypeSource, __LINE__);
         d->types[index] = found;
         found->setIndex(index);
         return found;
@@ -427,7 +427,7 @@ Type* Type::CreateProto(Module* module, std::string_view name, Type* returnType,
 Type* Type::CreateUndefined(Module* module, std::string_view name, const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     Type* type = newType(module, VoidKind, name, module, ModuleScope, location);
     module->d()->symbolTable()->addSymbol(name, type);
     type->setUndefined(true);
@@ -439,20 +439,20 @@ Type* Type::CreateUndefined(Module* module, std::string_view name, const Locatio
 Type* Type::CreateExtern(Module* module, std::string_view name, const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     ModulePrivate* d = module->d();
     SymbolTable* taskScope = d->taskScope();
     Type* definition = taskScope ? taskScope->findType(name, true) : nullptr;
     Type* declaration = d->symbolTable()->findType(name, false);
     if (declaration && !declaration->isUndefined())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypeSource, __LINE__);
     if (declaration) {
         declaration->setLocation(location);
         declaration->setExtern(true);
     } else {
         declaration = newType(module, VoidKind, name, module, ModuleScope, location);
         declaration->setExtern(true);
-        appendToModule(module, declaration);
+        appendTypeToModule(module, declaration);
     }
     declaration->setReal(definition);
     declaration->setUndefined(definition == nullptr);

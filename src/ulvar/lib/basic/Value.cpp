@@ -18,29 +18,26 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Value";
+constexpr std::string_view kValueSource = "src/ulvar/lib/basic/Value";
 
-using chars::isDigit;
-using chars::isLetter;
-using chars::isSpace;
-constexpr bool isNameChar(char c) { return chars::isIdentifierChar(c); }
+constexpr bool isValueNameChar(char c) { return chars::isIdentifierChar(c); }
 constexpr int hexDigit(char c) { return chars::hexValue(c); }
 
 // Elements of an aggregate value, through its type's count operator. The
 // elements of an open array are not in the value's storage: its count
 // (2147483647) is refused, as is an aggregate without storage.
-std::int32_t elementCount(const Value& aggregate, Type* real)
+std::int32_t valueElementCount(const Value& aggregate, Type* real)
 {
     const std::int32_t count = real->elementCount(OpErrorCallback());
     if (count == std::numeric_limits<std::int32_t>::max())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     if (count > 0 && !aggregate.isAllocated())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     return count;
 }
 
 // Element i of an aggregate value, viewing the aggregate's storage.
-std::optional<Value> elementAt(const Value& aggregate, std::int32_t i)
+std::optional<Value> valueElementAt(const Value& aggregate, std::int32_t i)
 {
     Value view = aggregate;
     Operand operand(&view);
@@ -59,7 +56,7 @@ public:
     char get() { return atEnd() ? '\0' : m_text[m_position++]; }
     void skipSpace()
     {
-        while (!atEnd() && isSpace(m_text[m_position]))
+        while (!atEnd() && chars::isSpace(m_text[m_position]))
             ++m_position;
     }
     bool accept(char c)
@@ -218,7 +215,7 @@ void requireKind(const Value& value, std::int32_t kind)
 {
     Type* real = value.realType();
     if (!real || real->kind() != kind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
 }
 
 } // namespace
@@ -253,13 +250,13 @@ void Value::set(int enumValue)
 void Value::allocate(Arena* arena)
 {
     if (m_data || !m_type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     const std::int32_t size = m_type->size();
     const std::int32_t alignment = m_type->align();
     if (size <= 0 || alignment <= 0)
         return;
     if (!arena)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     void* data = arena->allocate(static_cast<std::size_t>(size), static_cast<std::size_t>(alignment));
     std::memset(data, 0, static_cast<std::size_t>(size));
     m_data = data;
@@ -268,15 +265,15 @@ void Value::allocate(Arena* arena)
 void Value::assign(Value* source)
 {
     if (!source || !m_type || !source->m_type || !m_type->isEquivalent(source->m_type))
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     // Name-equivalent types may still differ in layout: copying the
     // destination's size from a smaller source would read past it.
     const std::int32_t size = m_type->size();
     if (size != source->m_type->size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     const auto n = static_cast<std::size_t>(size);
     if ((!m_data || !source->m_data) && n > sizeof m_immediate)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
 
     if (realType()->kind() == ProtoKind && source->realType()->kind() == ProtoKind) {
         if (m_data && source->m_immediate.pointer)
@@ -291,7 +288,7 @@ Value Value::getField(Field* field) const
 {
     Type* real = realType();
     if (!real || real->kind() != RecordKind || !field || !m_data)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     real->size(); // the layout sets the field offsets
     return Value(field->type, static_cast<std::byte*>(m_data) + field->offset);
 }
@@ -302,7 +299,7 @@ Function* Value::ValueToFunction(Value* value)
         return nullptr;
     Type* real = value->realType();
     if (!real || real->kind() != ProtoKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     return value->m_immediate.function;
 }
 
@@ -311,7 +308,7 @@ Function* Value::ValueToFunction(Value* value)
 std::string Value::toString(bool printable) const
 {
     if (!m_type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     std::string out;
     printToStream(out, printable);
     return out;
@@ -320,7 +317,7 @@ std::string Value::toString(bool printable) const
 void Value::printToStream(std::string& out, bool printable) const
 {
     if (!m_type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     Type* real = realType();
     switch (real->kind()) {
     case VoidKind:
@@ -365,12 +362,12 @@ void Value::printToStream(std::string& out, bool printable) const
     }
     case RecordKind:
     case ArrayKind: {
-        const std::int32_t count = elementCount(*this, real);
+        const std::int32_t count = valueElementCount(*this, real);
         out += '{';
         for (std::int32_t i = 0; i < count; ++i) {
-            std::optional<Value> element = elementAt(*this, i);
+            std::optional<Value> element = valueElementAt(*this, i);
             if (!element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kValueSource, __LINE__);
             if (i > 0)
                 out += ", ";
             element->printToStream(out, true);
@@ -379,7 +376,7 @@ void Value::printToStream(std::string& out, bool printable) const
         return;
     }
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     }
 }
 
@@ -423,10 +420,10 @@ void Value::printStringToStream(std::string& out, const char* text)
 bool Value::fromString(Arena* arena, std::string_view text, bool printable)
 {
     if (!m_type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kValueSource, __LINE__);
     if (!printable && realType()->kind() == StringKind) {
         if (!arena)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kValueSource, __LINE__);
         set(arena->copyString(text));
         return true;
     }
@@ -449,7 +446,7 @@ bool Value::fromStream(TextReader& in, Arena* arena)
         if (!getStringFromStream(in, text))
             return false;
         if (!arena)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kValueSource, __LINE__);
         set(arena->copyString(text));
         return true;
     }
@@ -464,7 +461,7 @@ bool Value::fromStream(TextReader& in, Arena* arena)
         for (std::int32_t i = 0; i < count; ++i) {
             if (i > 0 && !in.accept(','))
                 return false;
-            std::optional<Value> element = elementAt(*this, i);
+            std::optional<Value> element = valueElementAt(*this, i);
             if (!element || !element->fromStream(in, arena))
                 return false;
         }
@@ -522,7 +519,7 @@ bool Value::getBool(TextReader& in, Value& target)
 {
     in.skipSpace();
     std::string word;
-    while (!in.atEnd() && isLetter(in.peek()))
+    while (!in.atEnd() && chars::isLetter(in.peek()))
         word += in.get();
     if (word == "true")
         target.set(true);
@@ -543,13 +540,13 @@ bool Value::getNum(TextReader& in, Value& target)
     if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
         ++i;
     std::size_t digits = 0;
-    while (i < rest.size() && isDigit(rest[i])) {
+    while (i < rest.size() && chars::isDigit(rest[i])) {
         ++i;
         ++digits;
     }
     if (i < rest.size() && rest[i] == '.') {
         ++i;
-        while (i < rest.size() && isDigit(rest[i])) {
+        while (i < rest.size() && chars::isDigit(rest[i])) {
             ++i;
             ++digits;
         }
@@ -561,7 +558,7 @@ bool Value::getNum(TextReader& in, Value& target)
         if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
             ++i;
         std::size_t exponentDigits = 0;
-        while (i < rest.size() && isDigit(rest[i])) {
+        while (i < rest.size() && chars::isDigit(rest[i])) {
             ++i;
             ++exponentDigits;
         }
@@ -586,14 +583,14 @@ bool Value::getEnum(TextReader& in, Value& target)
     const std::size_t start = in.position();
     const std::string_view rest = in.rest();
     std::size_t end = 0;
-    while (end < rest.size() && !isSpace(rest[end]))
+    while (end < rest.size() && !chars::isSpace(rest[end]))
         ++end;
     const std::string_view token = rest.substr(0, end);
     const auto separator = token.find("::");
     if (separator == std::string_view::npos)
         return false;
     std::size_t nameEnd = separator + 2;
-    while (nameEnd < token.size() && isNameChar(token[nameEnd]))
+    while (nameEnd < token.size() && isValueNameChar(token[nameEnd]))
         ++nameEnd;
     const std::string_view name = token.substr(separator + 2, nameEnd - separator - 2);
     // the characters after the name are read again by whoever comes next

@@ -15,18 +15,18 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/Var";
+constexpr std::string_view kVarSource = "src/ulvar/lib/basic/Var";
 
 Var* newVar(Module* module, std::string_view name, const Location& location, Scope scope,
             VarKind kind)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     return std::pmr::polymorphic_allocator<>(module->arena())
         .new_object<Var>(module, name, location, scope, kind);
 }
 
-void appendToModule(Module* module, Var* var)
+void appendVarToModule(Module* module, Var* var)
 {
     ModulePrivate* d = module->d();
     var->setIndex(static_cast<std::int32_t>(d->vars.size()));
@@ -45,7 +45,7 @@ VarPrivate::VarPrivate(Module* module, std::string_view name, const Location& lo
 void VarPrivate::allocate()
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     value.allocate(module->arena());
 }
 
@@ -84,7 +84,7 @@ void Var::setReal(Symbol* real)
     }
     auto* var = dynamic_cast<Var*>(real);
     if (!var)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     m_d->real = var;
     m_d->value.setType(var->type());
 }
@@ -130,7 +130,7 @@ Var* Var::realVar() const
             return const_cast<Var*>(var);
         var = static_cast<Var*>(var->m_d->real);
     }
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kVarSource, __LINE__);
 }
 
 void* Var::dataPtr(unsigned offset) const { return m_d->value.ptr(offset); }
@@ -142,7 +142,7 @@ Var* Var::Create(Module* module, std::string_view name, Type* type, int kind, Sc
                  const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     ModulePrivate* d = module->d();
     Symbol* existing = d->symbolTable()->find(name, false);
     auto* placeholder = dynamic_cast<Var*>(existing);
@@ -167,7 +167,7 @@ Var* Var::Create(Module* module, std::string_view name, Type* type, int kind, Sc
     var->m_d->isExtern = false;
     var->m_d->real = nullptr;
     if (!placeholder)
-        appendToModule(module, var);
+        appendVarToModule(module, var);
     if (scope == TaskScope || scope == SharedScope) {
         if (SymbolTable* taskScope = d->taskScope())
             taskScope->addSymbol(name, var);
@@ -180,16 +180,16 @@ Var* Var::Create(Module* module, std::string_view name, Type* type, int kind, Sc
 Var* Var::CreateExtern(Module* module, std::string_view name, const Location& location)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     ModulePrivate* d = module->d();
     SymbolTable* taskScope = d->taskScope();
     Var* definition = taskScope ? dynamic_cast<Var*>(taskScope->find(name, true)) : nullptr;
     Symbol* existing = d->symbolTable()->find(name, false);
     if (existing && !existing->isUndefined())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     auto* var = dynamic_cast<Var*>(existing);
     if (existing && !var)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     const bool isNew = var == nullptr;
     if (isNew)
         var = newVar(module, name, location, ModuleScope, ExternVar);
@@ -211,7 +211,7 @@ Var* Var::CreateUndefined(Module* module, std::string_view name, const Location&
     Var* var = newVar(module, name, location, ModuleScope, CommonVar);
     var->setType(voidType());
     var->setUndefined(true);
-    appendToModule(module, var);
+    appendVarToModule(module, var);
     return var;
 }
 
@@ -219,12 +219,12 @@ Var* createFunctionVar(Module* module, Function* function, std::string_view name
                        Scope scope, const Location& location)
 {
     if (!module || !function)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     ModulePrivate* d = module->d();
     Symbol* existing = d->symbolTable()->find(name, false);
     auto* var = dynamic_cast<Var*>(existing);
     if (existing && !var)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVarSource, __LINE__);
     const bool isNew = var == nullptr;
     if (isNew) {
         var = newVar(module, name, location, scope, CommonVar);
@@ -237,7 +237,7 @@ Var* createFunctionVar(Module* module, Function* function, std::string_view name
     }
     var->d()->value = Value::ValueFromFunction(function);
     if (isNew)
-        appendToModule(module, var);
+        appendVarToModule(module, var);
     if (scope == TaskScope) {
         if (SymbolTable* taskScope = d->taskScope()) {
             if (d->inputFlag || name.find('.') != std::string_view::npos)

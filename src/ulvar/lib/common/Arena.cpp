@@ -13,14 +13,14 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/common/Arena";
+constexpr std::string_view kArenaSource = "src/ulvar/lib/common/Arena";
 constexpr std::size_t SizeWord = sizeof(std::uint64_t);
 // Block buffers start on a page boundary, so an offset rounded up inside a
 // block gives an address with the same alignment (up to this value).
 constexpr std::size_t MinBufferAlignment = 4096;
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 
-std::uintptr_t alignUp(std::uintptr_t value, std::size_t alignment)
+std::uintptr_t arenaAlignUp(std::uintptr_t value, std::size_t alignment)
 {
     return (value + alignment - 1) & ~static_cast<std::uintptr_t>(alignment - 1);
 }
@@ -45,12 +45,12 @@ Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
         // Fresh anonymous pages are zero already; filling them by hand would
         // touch every page of every block up front.
         if (capacity > m_spareSize) {
-            const std::size_t size = alignUp(capacity, HugePage);
+            const std::size_t size = arenaAlignUp(capacity, HugePage);
             void* base = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (base == MAP_FAILED)
                 throw std::bad_alloc();
             m_chunks.push_back({base, size + HugePage});
-            auto* start = reinterpret_cast<std::byte*>(alignUp(reinterpret_cast<std::uintptr_t>(base), HugePage));
+            auto* start = reinterpret_cast<std::byte*>(arenaAlignUp(reinterpret_cast<std::uintptr_t>(base), HugePage));
             // only advice: without huge pages the chunk works the same
             ::madvise(start, size, MADV_HUGEPAGE);
             m_spare = start;
@@ -110,11 +110,11 @@ void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)
     // Offsets are rounded on the address itself, so alignments above the
     // buffer's own alignment are honoured as well.
     const auto base = reinterpret_cast<std::uintptr_t>(m_last->buffer);
-    std::size_t offset = alignUp(base + m_last->used + SizeWord, alignment) - base;
+    std::size_t offset = arenaAlignUp(base + m_last->used + SizeWord, alignment) - base;
     if (bytes + offset > m_last->capacity) {
         // The new block is aligned for this request; it is sized from the
         // aligned offset so that an alignment above 16 still fits.
-        const std::size_t firstOffset = alignUp(SizeWord, alignment);
+        const std::size_t firstOffset = arenaAlignUp(SizeWord, alignment);
         const std::size_t needed = bytes + std::max<std::size_t>(16, firstOffset);
         Block* block = newBlock(std::max(needed, BlockSize), alignment);
         m_last->next = block;
@@ -155,7 +155,7 @@ std::uint64_t Arena::capacity() const
 char* Arena::concat(const char* a, const char* b)
 {
     if (!a || !b)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kArenaSource, __LINE__);
     const std::size_t lengthA = std::strlen(a);
     const std::size_t lengthB = std::strlen(b);
     auto* text = static_cast<char*>(allocate(lengthA + lengthB + 1, 1));

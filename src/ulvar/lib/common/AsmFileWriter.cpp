@@ -23,7 +23,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/common/AsmFileWriter";
+constexpr std::string_view kAsmFileWriterSource = "src/ulvar/lib/common/AsmFileWriter";
 
 const char* stmtKindName(std::int32_t kind)
 {
@@ -31,7 +31,7 @@ const char* stmtKindName(std::int32_t kind)
                                         "call",  "unary",    "goto",  "return", "if",
                                         "for",   "while",    "switch", "case"};
     if (kind < 1 || kind > 14)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kAsmFileWriterSource, __LINE__);
     return names[kind - 1];
 }
 
@@ -181,7 +181,7 @@ void AsmFileWriter::writeType(Type* type)
     case ProtoKind:
         break;
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kAsmFileWriterSource, __LINE__);
     }
 }
 
@@ -215,7 +215,7 @@ void AsmFileWriter::writeValue(const Value& value)
 {
     Type* type = value.type();
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kAsmFileWriterSource, __LINE__);
     Type* real = type->realType();
     switch (real->kind()) {
     case BoolKind:
@@ -254,13 +254,13 @@ void AsmFileWriter::writeValue(const Value& value)
         Type* element = array->element;
         const std::int32_t size = element ? element->size() : -1;
         if (size <= 0 || array->dimension < 0 || !value.storageData())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kAsmFileWriterSource, __LINE__);
         for (std::int32_t k = 0; k < array->dimension; ++k)
             writeValue(Value(element, value.ptr(static_cast<unsigned>(k * size))));
         break;
     }
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kAsmFileWriterSource, __LINE__);
     }
 }
 
@@ -287,7 +287,7 @@ void AsmFileWriter::writeFunction(Module* module, Function* function)
         const std::string_view name = type ? type->name() : std::string_view("VOID");
         if (var->isConst()) {
             if (type && type->realType()->isOpaque())
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kAsmFileWriterSource, __LINE__);
             m_out << "\t.const " << name << " %" << var->name() << "\n";
         } else if (var->isParam()) {
             m_out << "\t.param " << name << (var->isByRef() ? "*" : "") << " %" << var->name()
@@ -325,7 +325,7 @@ void AsmFileWriter::writeFunction(Module* module, Function* function)
                 m_out << "\t.casetable\n";
                 for (const auto& [literal, target] : table->second) {
                     if (literal >= m_module->literals.size())
-                        ThrowUnexpected(Source, __LINE__);
+                        ThrowUnexpected(kAsmFileWriterSource, __LINE__);
                     m_out << "\t.caseitem " << m_module->literals[literal]->toPrintableString()
                           << " " << target << "\n";
                 }

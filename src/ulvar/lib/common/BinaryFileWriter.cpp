@@ -28,14 +28,14 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/common/BinaryFileWriter";
+constexpr std::string_view kBinaryFileWriterSource = "src/ulvar/lib/common/BinaryFileWriter";
 
-std::uint32_t word(std::int64_t value)
+std::uint32_t binaryWord(std::int64_t value)
 {
     return static_cast<std::uint32_t>(value);
 }
 
-std::uint32_t flag(bool value)
+std::uint32_t binaryFlag(bool value)
 {
     return value ? 1u : 0u;
 }
@@ -140,7 +140,7 @@ bool BinaryFileWriter::writeWord(std::uint32_t value)
 bool BinaryFileWriter::padTo(std::uint64_t offset)
 {
     if (offset < m_counter)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
     const char zero = 0;
     while (m_counter < offset) {
         if (!write(&zero, 1))
@@ -154,7 +154,7 @@ bool BinaryFileWriter::padTo(std::uint64_t offset)
 bool BinaryFileWriter::writeManifest(Task* task, std::uint32_t version, std::string_view dllName)
 {
     if (!task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
     const std::set<std::string>& libraries = task->d()->imported;
     if (libraries.empty())
         return true;
@@ -179,7 +179,7 @@ bool BinaryFileWriter::writeManifest(Task* task, std::uint32_t version, std::str
 bool BinaryFileWriter::writeModule(Module* module, bool debugInfo)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
     m_module = module->d();
     m_debugInfo = debugInfo ? 1 : 0;
     if (!openEntry(std::string(m_module->relativePath()) + ".ubc"))
@@ -210,7 +210,7 @@ std::uint32_t BinaryFileWriter::flatten(const Value& value)
 {
     Type* type = value.realType();
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
     switch (type->kind()) {
     case VoidKind:
         return 0;
@@ -221,7 +221,7 @@ std::uint32_t BinaryFileWriter::flatten(const Value& value)
         unsigned char payload[8] = {};
         std::memcpy(payload, value.storageData(), size);
         std::uint32_t* record = m_image->append(ValuesSection);
-        record[0] = word(type->kind() == BoolKind ? -2 : type->kind() == NumKind ? -3 : 0);
+        record[0] = binaryWord(type->kind() == BoolKind ? -2 : type->kind() == NumKind ? -3 : 0);
         record[1] = size;
         record[2] = static_cast<std::uint32_t>(type->align());
         for (int i = 0; i < 4; ++i) {
@@ -234,7 +234,7 @@ std::uint32_t BinaryFileWriter::flatten(const Value& value)
         const char* text = value.getString();
         const std::uint32_t index = intern(text ? text : "");
         std::uint32_t* record = m_image->append(ValuesSection);
-        record[0] = word(-4);
+        record[0] = binaryWord(-4);
         record[1] = static_cast<std::uint32_t>(type->size());
         record[2] = static_cast<std::uint32_t>(type->align());
         record[4] = index;
@@ -249,13 +249,13 @@ std::uint32_t BinaryFileWriter::flatten(const Value& value)
             Operand operand(&view);
             std::optional<Value> element = TypePrivate::elementAt(operand, i, OpErrorCallback());
             if (!element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
             written += flatten(*element);
         }
         return written;
     }
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
     }
 }
 
@@ -269,7 +269,7 @@ void BinaryFileWriter::buildImage()
     image.header[2] = intern(module.name);
     image.header[3] = intern(module.path);
     image.header[4] = static_cast<std::uint32_t>(module.vars.size());
-    image.header[5] = flag(module.inputFlag);
+    image.header[5] = binaryFlag(module.inputFlag);
 
     for (std::string_view dependency : module.depends)
         image.append(DependsSection)[0] = intern(dependency);
@@ -277,11 +277,11 @@ void BinaryFileWriter::buildImage()
     for (Type* type : module.types) {
         // references and names first: appending moves the record
         std::uint32_t words[8] = {};
-        words[0] = word(type->kind());
+        words[0] = binaryWord(type->kind());
         words[1] = intern(type->name());
-        words[2] = word(type->scope());
-        words[3] = word(type->size());
-        words[4] = word(type->align());
+        words[2] = binaryWord(type->scope());
+        words[3] = binaryWord(type->size());
+        words[4] = binaryWord(type->align());
         switch (type->kind()) {
         case RecordKind: {
             const auto& fields = type->d()->asRecord()->fields;
@@ -289,11 +289,11 @@ void BinaryFileWriter::buildImage()
             words[6] = static_cast<std::uint32_t>(image.count(MembersSection));
             for (Field* field : fields) {
                 const std::uint32_t fieldName = intern(field->name());
-                const std::uint32_t fieldType = word(module.typeIndex(field->type));
+                const std::uint32_t fieldType = binaryWord(module.typeIndex(field->type));
                 std::uint32_t* member = image.append(MembersSection);
                 member[0] = fieldName;
                 member[1] = fieldType;
-                member[2] = word(field->offset);
+                member[2] = binaryWord(field->offset);
             }
             break;
         }
@@ -305,40 +305,40 @@ void BinaryFileWriter::buildImage()
                 const std::uint32_t memberName = intern(entry.name);
                 std::uint32_t* member = image.append(MembersSection);
                 member[0] = memberName;
-                member[1] = word(entry.value);
+                member[1] = binaryWord(entry.value);
             }
             break;
         }
         case AliasKind:
-            words[5] = word(module.typeIndex(type->realType()));
+            words[5] = binaryWord(module.typeIndex(type->realType()));
             break;
         case ArrayKind: {
             const ArrayType* array = type->d()->asArray();
-            words[5] = word(module.typeIndex(array->element));
-            words[6] = word(array->dimension);
+            words[5] = binaryWord(module.typeIndex(array->element));
+            words[6] = binaryWord(array->dimension);
             break;
         }
         case ProtoKind: {
             const ProtoType* proto = type->d()->asProto();
             const std::size_t params = proto->params ? proto->params->size() : 0;
-            words[5] = word(module.typeIndex(proto->returnType));
+            words[5] = binaryWord(module.typeIndex(proto->returnType));
             words[6] = static_cast<std::uint32_t>(params + 1);
             words[7] = static_cast<std::uint32_t>(image.count(ParamsSection));
             for (std::size_t i = 0; i < params; ++i)
-                image.append(ParamsSection)[0] = word(module.typeIndex((*proto->params)[i]));
+                image.append(ParamsSection)[0] = binaryWord(module.typeIndex((*proto->params)[i]));
             break;
         }
         case OpaqueKind:
         case ExternKind:
             break;
         default:
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
         }
         std::memcpy(image.append(TypesSection), words, sizeof words);
     }
 
     for (const Value* literal : module.literals) {
-        const std::uint32_t typeRef = word(module.typeIndex(literal->type()));
+        const std::uint32_t typeRef = binaryWord(module.typeIndex(literal->type()));
         const auto first = static_cast<std::uint32_t>(image.count(ValuesSection));
         const std::uint32_t count = flatten(*literal);
         std::uint32_t* record = image.append(LiteralsSection);
@@ -350,18 +350,18 @@ void BinaryFileWriter::buildImage()
     for (Var* var : module.vars) {
         std::uint32_t words[10] = {};
         words[0] = intern(var->name());
-        words[1] = word(var->varkind());
-        words[2] = word(var->scope());
+        words[1] = binaryWord(var->varkind());
+        words[2] = binaryWord(var->scope());
         if (var->isAlias()) {
-            words[7] = word(module.varIndex(var->realVar()));
+            words[7] = binaryWord(module.varIndex(var->realVar()));
         } else if (var->varkind() != ExternVar) {
             const Value& value = var->d()->value;
-            words[4] = word(module.typeIndex(var->type()));
+            words[4] = binaryWord(module.typeIndex(var->type()));
             Function* held = value.isCallable() ? Value::ValueToFunction(const_cast<Value*>(&value))
                                                 : nullptr;
             if (held && var->d()->decl == nullptr && var->type()->isProto()) {
                 words[5] = 1;
-                words[6] = word(held->index());
+                words[6] = binaryWord(held->index());
             }
             if (value.isAllocated()) {
                 words[9] = static_cast<std::uint32_t>(image.count(ValuesSection));
@@ -375,18 +375,18 @@ void BinaryFileWriter::buildImage()
         FunctionPrivate* f = function->d();
         std::uint32_t words[23] = {};
         words[0] = intern(function->name());
-        words[1] = word(function->scope());
+        words[1] = binaryWord(function->scope());
         if (!f->proto)
-            ThrowUnexpected(Source, __LINE__);
-        words[2] = word(module.typeIndex(f->proto));
-        words[3] = flag(function->isExtern());
-        words[4] = flag(f->opaque);
-        words[5] = flag(f->interruptible);
-        words[6] = flag(f->overloadable);
-        words[7] = flag(f->canMotion);
-        words[8] = flag(f->noStepIn);
+            ThrowUnexpected(kBinaryFileWriterSource, __LINE__);
+        words[2] = binaryWord(module.typeIndex(f->proto));
+        words[3] = binaryFlag(function->isExtern());
+        words[4] = binaryFlag(f->opaque);
+        words[5] = binaryFlag(f->interruptible);
+        words[6] = binaryFlag(f->overloadable);
+        words[7] = binaryFlag(f->canMotion);
+        words[8] = binaryFlag(f->noStepIn);
         words[9] = f->regSize;
-        words[10] = flag(f->vargs);
+        words[10] = binaryFlag(f->vargs);
         words[11] = f->requiredParams;
         words[12] = f->optionalParams;
         if (!function->isExtern()) {
@@ -395,10 +395,10 @@ void BinaryFileWriter::buildImage()
             for (Var* var : f->vars) {
                 std::uint32_t record[10] = {};
                 record[0] = intern(var->name());
-                record[1] = word(var->varkind());
-                record[2] = word(var->scope());
-                record[3] = flag(var->isByRef());
-                record[4] = word(module.typeIndex(var->type()));
+                record[1] = binaryWord(var->varkind());
+                record[2] = binaryWord(var->scope());
+                record[3] = binaryFlag(var->isByRef());
+                record[4] = binaryWord(module.typeIndex(var->type()));
                 const Value& value = var->d()->value;
                 if (!var->isByRef() && value.isAllocated()) {
                     record[9] = static_cast<std::uint32_t>(image.count(ValuesSection));
@@ -412,7 +412,7 @@ void BinaryFileWriter::buildImage()
             words[17] = static_cast<std::uint32_t>(image.count(RangesSection));
             for (const CodeBlock* block : f->blocks) {
                 std::uint32_t* record = image.append(RangesSection);
-                record[0] = word(block->kind);
+                record[0] = binaryWord(block->kind);
                 record[1] = block->first;
                 record[2] = block->last;
             }
@@ -442,14 +442,14 @@ void BinaryFileWriter::buildImage()
                 words[13] = static_cast<std::uint32_t>(image.count(LocationsSection));
                 std::uint32_t* record = image.append(LocationsSection);
                 record[0] = file;
-                record[1] = word(at.position);
-                record[2] = word(at.line);
-                record[3] = word(at.column);
-                record[4] = word(at.endLine);
-                record[5] = word(at.endColumn);
+                record[1] = binaryWord(at.position);
+                record[2] = binaryWord(at.line);
+                record[3] = binaryWord(at.column);
+                record[4] = binaryWord(at.endLine);
+                record[5] = binaryWord(at.endColumn);
             }
             words[22] = f->handlerStart < 0 ? static_cast<std::uint32_t>(f->insns.size())
-                                            : word(f->handlerStart);
+                                            : binaryWord(f->handlerStart);
         }
         std::memcpy(image.append(FunctionsSection), words, sizeof words);
     }

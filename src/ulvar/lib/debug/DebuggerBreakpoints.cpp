@@ -22,7 +22,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/debug/DebuggerBreakpoints";
+constexpr std::string_view kDebuggerBreakpointsSource = "src/ulvar/lib/debug/DebuggerBreakpoints";
 
 bool samePlace(const Breakpoint& breakpoint, Task* task, const std::filesystem::path& file,
                unsigned line)
@@ -44,7 +44,7 @@ bool isDirectory(std::string_view path)
 bool DebuggerPrivate::resolve(Breakpoint& breakpoint)
 {
     if (!breakpoint.task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     const std::string fileText = breakpoint.file.generic_string();
     for (Module* module : breakpoint.task->modules()) {
         const std::string_view modulePath = module->path();
@@ -70,7 +70,7 @@ bool DebuggerPrivate::resolve(Breakpoint& breakpoint)
 void DebuggerPrivate::setEnabled(Breakpoint& breakpoint, bool on)
 {
     if (!breakpoint.function)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     const auto index = static_cast<std::size_t>(breakpoint.instructionIndex);
     if (breakpoint.enabled && !on)
         breakpoint.function->setInsn(index, breakpoint.savedInstruction);
@@ -82,7 +82,7 @@ void DebuggerPrivate::setEnabled(Breakpoint& breakpoint, bool on)
 Breakpoint DebuggerPrivate::copyOf(const Breakpoint& breakpoint)
 {
     if (breakpoint.savedInstruction == BreakWord())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     Breakpoint copy = breakpoint;
     copy.enabled = true;
     return copy;
@@ -94,13 +94,13 @@ void DebuggerPrivate::onBreak(ExecuteContext* context)
 {
     Frame* frame = context->currentFrame();
     if (!frame || frame->pc == 0)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     auto it = std::find_if(breakpoints.begin(), breakpoints.end(), [frame](const Breakpoint& b) {
         return b.enabled && b.function == frame->fn &&
                static_cast<std::uint32_t>(b.instructionIndex + 1) == frame->pc;
     });
     if (it == breakpoints.end())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     Breakpoint& breakpoint = *it;
     if (breakpoint.hitCount > 0)
         --breakpoint.hitCount;
@@ -158,7 +158,7 @@ bool DebuggerPrivate::addBreakpoint(Task* task, const std::filesystem::path& fil
         }
     }
     if (!task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerBreakpointsSource, __LINE__);
     Breakpoint breakpoint;
     breakpoint.task = task;
     breakpoint.file = file;

@@ -25,7 +25,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/debug/DebuggerPointers";
+constexpr std::string_view kDebuggerPointersSource = "src/ulvar/lib/debug/DebuggerPointers";
 
 constexpr std::int32_t AssignmentBlockKind = 5;
 constexpr std::int32_t CallStatementBlockKind = 6;
@@ -49,7 +49,7 @@ bool DebuggerPrivate::setProgramPointer(Task* task, const std::filesystem::path&
             return b.task == task && b.file == file && b.line == record.line;
         });
         if (it == breakpoints.end())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPointersSource, __LINE__);
         record.savedInstruction = it->savedInstruction;
     }
     ExecuteContext* context = contextOf(task);
@@ -100,7 +100,7 @@ void DebuggerPrivate::setMotionPointer(Task* task, const std::filesystem::path& 
 {
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPointersSource, __LINE__);
     ulvar_set_motion_pointer(context, file.c_str(), static_cast<int>(line));
 }
 
@@ -160,14 +160,14 @@ DebugStatus DebuggerPrivate::stepOverBackward(Task* task)
         ExecuteContext* context = contextOf(task);
         Frame* frame = context ? context->currentFrame() : nullptr;
         if (!frame)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPointersSource, __LINE__);
         FunctionPrivate* function = frame->fn->d();
         const auto found = function->findInsnForLine(hitBackward);
         if (!found)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPointersSource, __LINE__);
         const CodeBlock* block = function->findBlock(found->first);
         if (block->kind != CallStatementBlockKind)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPointersSource, __LINE__);
         Function* callee = context->calleeOf(*frame, frame->fn->getInsn(block->last));
         if (callee && callee->isOpaque()) {
             {
@@ -203,7 +203,7 @@ DebugStatus DebuggerPrivate::debugForward(Task* task)
     }
     stepThreaded(task, StepKind::Into, true);
     if (breakpoints.size() != breakpointFlags.size() || watchpoints.size() != watchFlags.size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPointersSource, __LINE__);
     for (std::size_t i = 0; i < breakpoints.size(); ++i)
         setEnabled(breakpoints[i], breakpointFlags[i]);
     for (const auto& [key, enabled] : watchFlags) {
@@ -219,11 +219,11 @@ ReloadResult DebuggerPrivate::debugReload(Task** task, const std::filesystem::pa
                                           std::optional<unsigned> line)
 {
     if (!task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPointersSource, __LINE__);
     Task* old = *task;
     ExecuteContext* oldContext = contextOf(old);
     if (!oldContext)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPointersSource, __LINE__);
     PrintClient* client = oldContext->printClient();
     const std::function<void(VarView&&)> watchCallback = oldContext->wpCallback;
     const std::string entry(old->entry());

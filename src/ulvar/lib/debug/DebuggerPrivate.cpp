@@ -17,7 +17,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/debug/DebuggerPrivate";
+constexpr std::string_view kDebuggerPrivateSource = "src/ulvar/lib/debug/DebuggerPrivate";
 
 bool isEnded(int status) { return status == Finished || status == Stopped; }
 
@@ -50,7 +50,7 @@ std::uint32_t BreakWord() { return EncodeOpcode(OpcodeIBreak); }
 DebuggerPrivate::DebuggerPrivate(Executor* executor) : executor(executor)
 {
     if (!executor)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
 }
 
 DebuggerPrivate::~DebuggerPrivate()
@@ -72,13 +72,13 @@ ExecuteContext* DebuggerPrivate::contextOf(Task* task) const
 void DebuggerPrivate::requireLoaded() const
 {
     if (!tasksLoaded)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
 }
 
 Task* DebuggerPrivate::getHitTask() const
 {
     if (!hitTask)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     return hitTask;
 }
 
@@ -106,7 +106,7 @@ void DebuggerPrivate::attach(ExecuteContext* context)
     Debugger* publicSide = owner;
     context->loadTaskCallback = [publicSide](Task* task) {
         if (!publicSide)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
         publicSide->loadTaskCallback(task);
     };
 }
@@ -156,7 +156,7 @@ void DebuggerPrivate::loadTaskCallback(Task* task)
 {
     ExecuteContext* context = contextOf(task);
     if (!context || !owner)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     attach(context);
     context->callEntry();
     std::lock_guard<std::mutex> lock(statusMutex);
@@ -186,7 +186,7 @@ void DebuggerPrivate::setLoadTaskCallback(Task* task)
 {
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     context->setStatus(Linked);
     attach(context);
     std::lock_guard<std::mutex> lock(statusMutex);
@@ -287,7 +287,7 @@ DebugStatus DebuggerPrivate::run(Task* task)
     if (!loadTasks())
         return DebugStatus::Failed;
     if (steppingTask.load())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     return command(task, StepKind::Continue);
 }
 
@@ -344,7 +344,7 @@ void DebuggerPrivate::setOrigin(Task* task)
 {
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     std::lock_guard<std::mutex> lock(statusMutex);
     Task* stepping = steppingTask.load();
     if (stepping && stepping != task) {
@@ -382,7 +382,7 @@ void DebuggerPrivate::dropRemovedStopRecords()
 void DebuggerPrivate::stepThreaded(Task* task, StepKind kind, bool onlyThisTask)
 {
     if (!task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     if (!hasStopRecord(task))
         return;
     status = DebugStatus::Running;
@@ -464,7 +464,7 @@ void DebuggerPrivate::stepThreaded(Task* task, StepKind kind, bool onlyThisTask)
 void DebuggerPrivate::stepOnCallerThread(Task* task, StepKind kind)
 {
     if (!task)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     if (!hasStopRecord(task))
         return;
     status = DebugStatus::Running;
@@ -472,14 +472,14 @@ void DebuggerPrivate::stepOnCallerThread(Task* task, StepKind kind)
     stepKind = kind;
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     setOrigin(task);
     for (auto& [key, watchpoint] : watchpoints)
         watchpoint.hit = false;
     dropRemovedStopRecords();
 
     if (context->status() == Paused)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     if (isEnded(context->status()))
         return;
     resumeBody(context, task, false);
@@ -532,10 +532,10 @@ void DebuggerPrivate::resumeBody(ExecuteContext* context, Task* task, bool wait)
     if (owesInstruction) {
         Frame* frame = context->currentFrame();
         if (!frame || frame->pc != static_cast<std::uint32_t>(record.instructionIndex + 1))
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
         context->setStatus(Running);
         if (record.savedInstruction == BreakWord())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
         {
             ExecutingScope scope(context, nullptr);
             context->dispatch(*frame, record.savedInstruction);
@@ -656,7 +656,7 @@ bool DebuggerPrivate::isHandleErrorExecuted(Task* task) const
 {
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     return context->handleErrorExecuted;
 }
 
@@ -676,7 +676,7 @@ void DebuggerPrivate::pushEntry(Task* task)
 {
     ExecuteContext* context = contextOf(task);
     if (!context)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDebuggerPrivateSource, __LINE__);
     context->callEntry();
 }
 

@@ -22,7 +22,7 @@ namespace ulvar::inspect {
 
 namespace {
 
-bool isRoutineType(Type* type)
+bool isInspectedRoutineType(Type* type)
 {
     Type* real = type ? type->realType() : nullptr;
     return real && real->isProto();
@@ -35,7 +35,7 @@ Frame* frameAt(ExecuteContext* context, unsigned index)
     return context->frameAt(index);
 }
 
-std::int32_t lineOf(const Frame& frame, std::uint32_t index)
+std::int32_t inspectedLineOf(const Frame& frame, std::uint32_t index)
 {
     return static_cast<std::int32_t>(frame.fn->d()->getLine(index));
 }
@@ -54,7 +54,7 @@ CallStack callStack(ExecuteContext* context, std::int32_t stopLine)
         entry.file = std::string(frame.fn->getPath());
         entry.index = index;
         entry.line = index == 0 && stopLine != 0 ? stopLine
-                                                 : lineOf(frame, frame.pc == 0 ? 0 : frame.pc - 1);
+                                                 : inspectedLineOf(frame, frame.pc == 0 ? 0 : frame.pc - 1);
         stack.push_back(std::move(entry));
         ++index;
     }
@@ -72,7 +72,7 @@ FrameVarView frameVarView(ExecuteContext* context, unsigned frameIndex)
     for (std::size_t i = 0; i < vars.size(); ++i) {
         Var* var = vars[i];
         const std::size_t slot = frame->localBase + i;
-        if (isRoutineType(var->type()) || slot >= locals.size())
+        if (isInspectedRoutineType(var->type()) || slot >= locals.size())
             continue;
         view.locals.emplace_back(var->name(), &locals[slot], var->scope());
     }
@@ -81,7 +81,7 @@ FrameVarView frameVarView(ExecuteContext* context, unsigned frameIndex)
         return view;
     for (Var* var : module->vars()) {
         Var* real = var->realVar();
-        if (isRoutineType(real->type()))
+        if (isInspectedRoutineType(real->type()))
             continue;
         if (var->isExtern()) {
             auto& target = real->isShared() ? view.sharedModuleVars : view.globalVars;
@@ -103,12 +103,12 @@ std::optional<Var*> findVar(ExecuteContext* context, std::string_view name)
     if (!frame)
         return std::nullopt;
     for (Var* var : frame->fn->vars()) {
-        if (var->name() == name && !isRoutineType(var->type()))
+        if (var->name() == name && !isInspectedRoutineType(var->type()))
             return var;
     }
     if (Module* module = frame->fn->module()) {
         for (Var* var : module->vars()) {
-            if (var->name() == name && !isRoutineType(var->realVar()->type()))
+            if (var->name() == name && !isInspectedRoutineType(var->realVar()->type()))
                 return var->realVar();
         }
     }
@@ -155,7 +155,7 @@ bool setValue(Executor* executor, ExecuteContext* context, std::string_view modu
             std::cout << "setting " << target << " failed: " << error.what() << '\n';
             return false;
         }
-        if (parsed && !isRoutineType(value->type())) {
+        if (parsed && !isInspectedRoutineType(value->type())) {
             for (auto& [task, taskContext] : owner->contexts) {
                 if (taskContext && taskContext->hasWpCallback())
                     taskContext->notifyValueChanged(value, nullptr);
@@ -196,7 +196,7 @@ bool setValue(Executor* executor, ExecuteContext* context, std::string_view modu
         std::cout << "setting " << target << " failed: " << error.what() << '\n';
         return false;
     }
-    if (!isRoutineType(destination->type()) && context->hasWpCallback())
+    if (!isInspectedRoutineType(destination->type()) && context->hasWpCallback())
         context->notifyValueChanged(&*destination, nullptr);
     return true;
 }

@@ -11,7 +11,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/debug/VarView";
+constexpr std::string_view kVarViewSource = "src/ulvar/lib/debug/VarView";
 
 // Texts from the program (names, string values) may hold quotes and
 // backslashes; unescaped they would end the quoted piece early.
@@ -51,7 +51,7 @@ VarView::VarView(std::string_view name, Value* value, Scope scope) : name(name),
             Operand operand(&aggregate);
             std::optional<Value> element = TypePrivate::elementAt(operand, i, OpErrorCallback());
             if (!element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kVarViewSource, __LINE__);
             elements.push_back(std::make_unique<VarView>("", &*element, scope));
         }
     } else if (real->isEnum()) {

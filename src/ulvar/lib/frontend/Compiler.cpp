@@ -33,7 +33,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/frontend/private/Compiler";
+constexpr std::string_view kCompilerSource = "src/ulvar/lib/frontend/private/Compiler";
 constexpr std::string_view IdentifierCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789";
 
@@ -70,7 +70,7 @@ void expectSameCounts(Module* module, const Counts& before)
 {
     const Counts after = countsOf(module);
     if (after.vars != before.vars || after.functions != before.functions)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kCompilerSource, __LINE__);
 }
 
 // Counted as an error, so that nothing later takes the compilation for a
@@ -249,7 +249,7 @@ void CompilerPrivate::sizeRecordFields(Module* module)
             if (!field->dims)
                 continue;
             if (field->dims->kind != ExprListKind)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kCompilerSource, __LINE__);
             ExprList* dims = field->dims;
             if (!field->type || field->type->realType()->isUndefined())
                 continue;

@@ -26,10 +26,10 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/AST/private/CallExpr";
+constexpr std::string_view kCallExprSource = "src/ulvar/lib/AST/private/CallExpr";
 
 template <typename Node, typename... Args>
-Node* make(ParseContext* ctx, Args&&... args)
+Node* makeCallNode(ParseContext* ctx, Args&&... args)
 {
     return std::pmr::polymorphic_allocator<>(ctx->arena())
         .new_object<Node>(std::forward<Args>(args)...);
@@ -95,7 +95,7 @@ bool ArgExpr::check()
 Operand* ArgExpr::generate(FuncDecl* fd)
 {
     if (expr->isAggregate())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kCallExprSource, __LINE__);
     const Operand mode(static_cast<unsigned char>(byRef ? 1 : 0));
     if (expr->isCall()) {
         // the result goes through a hidden variable, which is what is pushed
@@ -104,7 +104,7 @@ Operand* ArgExpr::generate(FuncDecl* fd)
                                     + std::to_string(f->vars.size());
         Var* var = f->createVar(CommonVar, fd->function->module()->addString(varName), type,
                                 expr->location);
-        auto* ref = make<EntireVarExpr>(ctx, ctx, var, expr->location);
+        auto* ref = makeCallNode<EntireVarExpr>(ctx, ctx, var, expr->location);
         Operand* address = ref->generateValue(fd, 1);
         storeValue(fd, address, type, expr);
         fd->emit(location, OpcodePush, &mode, address);
@@ -131,7 +131,7 @@ CallExpr::CallExpr(ParseContext* ctx, Expr* qualifier, std::string_view name, Ar
         return;
     for (Expr* item : list->items) {
         if (item->kind != ArgExprKind)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kCallExprSource, __LINE__);
         auto* arg = static_cast<ArgExpr*>(item);
         (arg->name.empty() ? args : namedArgs).push_back(arg);
     }
@@ -149,7 +149,7 @@ bool CallExpr::check()
 bool CallExpr::checkOnce()
 {
     if (!ctx)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kCallExprSource, __LINE__);
     FuncDecl* caller = ctx->currentFunc;
     Module* module = ctx->module;
 
@@ -216,8 +216,8 @@ bool CallExpr::checkOnce()
         Function* siblingFunction = heldFunction(sibling);
         if (siblingFunction && !siblingFunction->vars().empty()) {
             Var* self = siblingFunction->getVar(0);
-            auto* ref = make<EntireVarExpr>(ctx, ctx, self, location);
-            args.insert(args.begin(), make<ArgExpr>(ctx, ctx, "this", ref, location));
+            auto* ref = makeCallNode<EntireVarExpr>(ctx, ctx, self, location);
+            args.insert(args.begin(), makeCallNode<ArgExpr>(ctx, ctx, "this", ref, location));
             fullName = qualified;
         }
     }
@@ -310,10 +310,10 @@ bool CallExpr::checkOnce()
         if (found == given.end()) {
             LiteralExpr* value = nullptr;
             if (param->isByRef() || !param->value() || !param->value()->type())
-                value = make<LiteralExpr>(ctx, ctx, param->location());
+                value = makeCallNode<LiteralExpr>(ctx, ctx, param->location());
             else
-                value = make<LiteralExpr>(ctx, ctx, *param->value(), param->location());
-            arg = make<ArgExpr>(ctx, ctx, param->name(), value, location);
+                value = makeCallNode<LiteralExpr>(ctx, ctx, *param->value(), param->location());
+            arg = makeCallNode<ArgExpr>(ctx, ctx, param->name(), value, location);
             if (isRaise && !ctx->inErrorHandler)
                 location.report(90);
         } else {
@@ -413,8 +413,8 @@ bool CallExpr::checkArg(Var* param, ArgExpr* arg)
         VarDecl* vd = caller->addVar(ctx->module->addString(varName), p, Location(), CommonVar,
                                      nullptr, nullptr, false);
         Expr* aggregate = arg->expr;
-        auto* target = make<EntireVarExpr>(ctx, ctx, vd->var, aggregate->location);
-        auto* assign = make<AssignStmt>(ctx, target, aggregate, aggregate->location);
+        auto* target = makeCallNode<EntireVarExpr>(ctx, ctx, vd->var, aggregate->location);
+        auto* assign = makeCallNode<AssignStmt>(ctx, target, aggregate, aggregate->location);
         Stmt* current = ctx->currentStmt;
         if (!insertBeforeCurrent(ctx, assign)) {
             aggregate->location.report(118, "aggregate argument outside a statement list");
@@ -422,7 +422,7 @@ bool CallExpr::checkArg(Var* param, ArgExpr* arg)
         }
         assign->resolve(ctx);
         ctx->currentStmt = current;
-        arg->expr = make<EntireVarExpr>(ctx, ctx, vd->var, aggregate->location);
+        arg->expr = makeCallNode<EntireVarExpr>(ctx, ctx, vd->var, aggregate->location);
         arg->type = vd->var->type();
         rewritten = true;
     }
@@ -508,7 +508,7 @@ bool CallExpr::checkPrint()
 Operand* CallExpr::generate(FuncDecl* fd)
 {
     if (!callee)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kCallExprSource, __LINE__);
     for (ArgExpr* arg : args)
         arg->generate(fd);
     std::size_t count = args.size();
@@ -524,12 +524,12 @@ Operand* CallExpr::generate(FuncDecl* fd)
         if (function && function->isExtern())
             function = function->realFunction();
         if (!function)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kCallExprSource, __LINE__);
         const std::size_t required = function->requiredParamsCount();
         for (std::size_t j = required; j < function->paramsCount(); ++j) {
             const std::size_t k = j - required;
             if (k >= namedArgs.size() || namedArgs[k]->name != function->getVar(j)->name())
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kCallExprSource, __LINE__);
             namedArgs[k]->generate(fd);
             ++count;
         }

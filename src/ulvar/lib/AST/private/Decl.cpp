@@ -23,11 +23,11 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/AST/private/Decl";
+constexpr std::string_view kDeclSource = "src/ulvar/lib/AST/private/Decl";
 constexpr std::size_t MaxVariables = 32768;
 
 template <typename Node, typename... Args>
-Node* make(ParseContext* ctx, Args&&... args)
+Node* makeDeclNode(ParseContext* ctx, Args&&... args)
 {
     return std::pmr::polymorphic_allocator<>(ctx->arena())
         .new_object<Node>(std::forward<Args>(args)...);
@@ -170,7 +170,7 @@ void VarDecl::resolveDims()
     if (!dims)
         return;
     if (dims->kind != ExprListKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     Type* element = var->type();
     if (!element || element->realType()->isUndefined()) {
         state = Failed;
@@ -386,7 +386,7 @@ ModuleDecl::ModuleDecl(Module* module, ParseContext* ctx)
       module(module)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
 }
 
 ModuleDecl::~ModuleDecl() = default;
@@ -396,7 +396,7 @@ EnumDecl* ModuleDecl::declareEnum(std::string_view declName, const Location& loc
     Type* type = module->createEnumType(declName, declScope, loc);
     if (!type)
         return nullptr;
-    auto* ed = make<EnumDecl>(ctx, type->name(), loc, declScope, ctx, type);
+    auto* ed = makeDeclNode<EnumDecl>(ctx, type->name(), loc, declScope, ctx, type);
     typeDecls.push_back(ed);
     return ed;
 }
@@ -408,7 +408,7 @@ RecordDecl* ModuleDecl::declareRecord(std::string_view declName, const Location&
     ctx->currentRecordType = type;
     if (!type)
         return nullptr;
-    auto* rd = make<RecordDecl>(ctx, type->name(), loc, declScope, ctx, type);
+    auto* rd = makeDeclNode<RecordDecl>(ctx, type->name(), loc, declScope, ctx, type);
     type->d()->asRecord()->decl = rd;
     typeDecls.push_back(rd);
     return rd;
@@ -435,7 +435,7 @@ FieldDecl* ModuleDecl::declareField(std::string_view declName, Type* type, ExprL
     }
     Type* record = ctx->currentRecordType;
     if (!record)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     // The inclusion test looks at the fields a record already has, so it
     // cannot see a record holding itself while that record is being read.
     if (type && type->realType() == record->realType()) {
@@ -449,7 +449,7 @@ FieldDecl* ModuleDecl::declareField(std::string_view declName, Type* type, ExprL
     auto* field = dynamic_cast<Field*>(symbol);
     if (!field)
         return nullptr;
-    auto* fd = make<FieldDecl>(ctx, field->name(), loc, record->scope(), ctx, field);
+    auto* fd = makeDeclNode<FieldDecl>(ctx, field->name(), loc, record->scope(), ctx, field);
     field->decl = fd;
     return fd;
 }
@@ -460,7 +460,7 @@ OpaqueDecl* ModuleDecl::declareOpaque(std::string_view declName, const Location&
     Type* type = module->createOpaqueType(declName, declScope, loc);
     if (!type)
         return nullptr;
-    auto* od = make<OpaqueDecl>(ctx, type->name(), loc, declScope, ctx, type);
+    auto* od = makeDeclNode<OpaqueDecl>(ctx, type->name(), loc, declScope, ctx, type);
     typeDecls.push_back(od);
     return od;
 }
@@ -502,7 +502,7 @@ FuncDecl* ModuleDecl::declareFunction(std::string_view declName, Type* returnTyp
         duplicate = true;
     }
 
-    auto* fd = make<FuncDecl>(ctx, function->name(), loc, scope, ctx, function);
+    auto* fd = makeDeclNode<FuncDecl>(ctx, function->name(), loc, scope, ctx, function);
     fd->protoName = protoName;
     fd->duplicate = duplicate;
     function->d()->decl = fd;
@@ -534,7 +534,7 @@ VarDecl* ModuleDecl::declareVar(std::string_view declName, Type* type, ExprList*
     }
     if (!moduleLevel) {
         if (!ctx->currentFunc)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kDeclSource, __LINE__);
         if (ctx->currentFunc->function->vars().size() >= MaxVariables) {
             loc.report(63);
             return nullptr;
@@ -564,7 +564,7 @@ VarDecl* ModuleDecl::makeGlobalVarDecl(Var* var, ExprList* dims, Expr* init, con
     // A redefinition answers the first variable: its declaration stays as it was.
     if (var->d()->decl)
         return var->d()->decl;
-    auto* vd = make<VarDecl>(ctx, var->name(), loc, var->scope(), ctx, var, var->type());
+    auto* vd = makeDeclNode<VarDecl>(ctx, var->name(), loc, var->scope(), ctx, var, var->type());
     var->d()->decl = vd;
     vd->dims = dims;
     vd->init = init;
@@ -613,20 +613,20 @@ Expr* ModuleDecl::lookupVarExpr(std::string_view varName, const Location& loc)
         // a field used alone in a method is a field of "this"
         auto* self = dynamic_cast<Var*>(table->find("this", true));
         if (!self)
-            ThrowUnexpected(Source, __LINE__);
-        Expr* base = make<EntireVarExpr>(ctx, ctx, self, self->location());
-        return make<ComponentExpr>(ctx, ctx, base, symbol->name(), loc);
+            ThrowUnexpected(kDeclSource, __LINE__);
+        Expr* base = makeDeclNode<EntireVarExpr>(ctx, ctx, self, self->location());
+        return makeDeclNode<ComponentExpr>(ctx, ctx, base, symbol->name(), loc);
     }
     if (symbol && symbol->symkind() != DataSymbol) {
         loc.report(112);
         return nullptr;
     }
     if (auto* var = dynamic_cast<Var*>(symbol); var && var->module() == module)
-        return make<EntireVarExpr>(ctx, ctx, var, loc);
+        return makeDeclNode<EntireVarExpr>(ctx, ctx, var, loc);
     Var* var = lookupModuleVar(varName, loc);
     if (!var)
         return nullptr;
-    return make<EntireVarExpr>(ctx, ctx, var, loc);
+    return makeDeclNode<EntireVarExpr>(ctx, ctx, var, loc);
 }
 
 Var* ModuleDecl::lookupModuleVar(std::string_view varName, const Location& loc)
@@ -655,7 +655,7 @@ Expr* ModuleDecl::createEnumConstExpr(std::string_view typeName, std::string_vie
         loc.report(17, typeName);
         return nullptr;
     }
-    return make<EnumConstExpr>(ctx, ctx, type, ctx->arena()->copyString(memberName), loc);
+    return makeDeclNode<EnumConstExpr>(ctx, ctx, type, ctx->arena()->copyString(memberName), loc);
 }
 
 Expr* ModuleDecl::createCallExpr(std::string_view name, ExprList* args, Expr* receiver,
@@ -663,21 +663,21 @@ Expr* ModuleDecl::createCallExpr(std::string_view name, ExprList* args, Expr* re
 {
     const std::string_view callee =
         name.empty() ? std::string_view() : ctx->arena()->copyString(name);
-    ArgExpr* self = receiver ? make<ArgExpr>(ctx, ctx, "this", receiver, receiver->location)
+    ArgExpr* self = receiver ? makeDeclNode<ArgExpr>(ctx, ctx, "this", receiver, receiver->location)
                              : nullptr;
-    return make<CallExpr>(ctx, ctx, receiver, callee, self, args, loc);
+    return makeDeclNode<CallExpr>(ctx, ctx, receiver, callee, self, args, loc);
 }
 
 ArgExpr* ModuleDecl::createArgExpr(std::string_view name, Expr* value, const Location& loc)
 {
     const std::string_view argName =
         name.empty() ? std::string_view() : ctx->arena()->copyString(name);
-    return make<ArgExpr>(ctx, ctx, argName, value, loc);
+    return makeDeclNode<ArgExpr>(ctx, ctx, argName, value, loc);
 }
 
 ExprList* ModuleDecl::createExprList(Expr* first, const Location& loc)
 {
-    return make<ExprList>(ctx, ctx, first, loc);
+    return makeDeclNode<ExprList>(ctx, ctx, first, loc);
 }
 
 ExprList* ModuleDecl::appendExprList(ExprList* list, Expr* e)
@@ -691,17 +691,17 @@ ExprList* ModuleDecl::appendExprList(ExprList* list, Expr* e)
 
 LiteralExpr* ModuleDecl::createVoidLiteral(const Location& loc)
 {
-    return make<LiteralExpr>(ctx, ctx, loc);
+    return makeDeclNode<LiteralExpr>(ctx, ctx, loc);
 }
 
 // --- statements ----------------------------------------------------------------------
 
 namespace {
 
-LabelNode* newLabel(ParseContext* ctx)
+LabelNode* newDeclLabel(ParseContext* ctx)
 {
     if (!ctx->currentFunc || !ctx->currentFunc->function)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     return ctx->currentFunc->function->d()->createLabel("", Location(), false);
 }
 
@@ -709,12 +709,12 @@ LabelNode* newLabel(ParseContext* ctx)
 
 Stmt* ModuleDecl::createVoidStmt(const Location& loc)
 {
-    return make<VoidStmt>(ctx, loc);
+    return makeDeclNode<VoidStmt>(ctx, loc);
 }
 
 StmtList* ModuleDecl::createStmtList(Stmt* first, const Location& loc)
 {
-    auto* list = make<StmtList>(ctx, loc);
+    auto* list = makeDeclNode<StmtList>(ctx, loc);
     if (first)
         list->items.push_back(first);
     return list;
@@ -723,7 +723,7 @@ StmtList* ModuleDecl::createStmtList(Stmt* first, const Location& loc)
 StmtList* ModuleDecl::appendStmt(StmtList* list, Stmt* stmt)
 {
     if (!stmt)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     if (!list)
         return createStmtList(stmt, stmt->location);
     list->items.push_back(stmt);
@@ -733,66 +733,66 @@ StmtList* ModuleDecl::appendStmt(StmtList* list, Stmt* stmt)
 Stmt* ModuleDecl::createIfStmt(Expr* cond, Stmt* then, StmtList* elseIfs, Stmt* otherwise,
                                const Location& loc)
 {
-    LabelNode* thenLabel = newLabel(ctx);
-    LabelNode* endLabel = newLabel(ctx);
-    return make<IfStmt>(ctx, cond, then, elseIfs, otherwise, loc, thenLabel, endLabel);
+    LabelNode* thenLabel = newDeclLabel(ctx);
+    LabelNode* endLabel = newDeclLabel(ctx);
+    return makeDeclNode<IfStmt>(ctx, cond, then, elseIfs, otherwise, loc, thenLabel, endLabel);
 }
 
 Stmt* ModuleDecl::createCaseStmt(Expr* values, Stmt* body, const Location& loc, bool elseIf)
 {
-    LabelNode* bodyLabel = newLabel(ctx);
-    LabelNode* nextLabel = newLabel(ctx);
-    return make<CaseStmt>(ctx, values, body, loc, elseIf, bodyLabel, nextLabel);
+    LabelNode* bodyLabel = newDeclLabel(ctx);
+    LabelNode* nextLabel = newDeclLabel(ctx);
+    return makeDeclNode<CaseStmt>(ctx, values, body, loc, elseIf, bodyLabel, nextLabel);
 }
 
 Stmt* ModuleDecl::createWhileStmt(Expr* cond, Stmt* body, const Location& loc)
 {
-    LabelNode* head = newLabel(ctx);
-    LabelNode* end = newLabel(ctx);
-    return make<WhileStmt>(ctx, cond, body, loc, head, end);
+    LabelNode* head = newDeclLabel(ctx);
+    LabelNode* end = newDeclLabel(ctx);
+    return makeDeclNode<WhileStmt>(ctx, cond, body, loc, head, end);
 }
 
 Stmt* ModuleDecl::createForStmt(Stmt* init, Expr* cond, Expr* stepExpr, Stmt* body,
                                 const Location& loc)
 {
-    LabelNode* head = newLabel(ctx);
-    LabelNode* next = newLabel(ctx);
-    LabelNode* end = newLabel(ctx);
-    return make<ForStmt>(ctx, init, cond, stepExpr, body, loc, head, next, end);
+    LabelNode* head = newDeclLabel(ctx);
+    LabelNode* next = newDeclLabel(ctx);
+    LabelNode* end = newDeclLabel(ctx);
+    return makeDeclNode<ForStmt>(ctx, init, cond, stepExpr, body, loc, head, next, end);
 }
 
 Stmt* ModuleDecl::createSwitchStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt,
                                    const Location& loc)
 {
-    LabelNode* end = newLabel(ctx);
-    LabelNode* def = newLabel(ctx);
-    return make<SwitchStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
+    LabelNode* end = newDeclLabel(ctx);
+    LabelNode* def = newDeclLabel(ctx);
+    return makeDeclNode<SwitchStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
 }
 
 Stmt* ModuleDecl::createErrorStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt,
                                   const Location& loc)
 {
-    LabelNode* end = newLabel(ctx);
-    LabelNode* def = newLabel(ctx);
-    return make<ErrorStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
+    LabelNode* end = newDeclLabel(ctx);
+    LabelNode* def = newDeclLabel(ctx);
+    return makeDeclNode<ErrorStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
 }
 
 Stmt* ModuleDecl::createGotoStmt(std::string_view labelName, const Location& loc,
                                  const Location& labelLoc)
 {
     if (!ctx->currentFunc)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     FunctionPrivate* f = ctx->currentFunc->function->d();
     LabelNode* label = f->findLabel(labelName);
     if (!label)
         label = f->createLabel(labelName, labelLoc, true);
-    return make<GotoStmt>(ctx, label, loc);
+    return makeDeclNode<GotoStmt>(ctx, label, loc);
 }
 
 Stmt* ModuleDecl::createLabelStmt(std::string_view labelName, const Location& loc)
 {
     if (!ctx->currentFunc)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDeclSource, __LINE__);
     FunctionPrivate* f = ctx->currentFunc->function->d();
     LabelNode* label = f->findLabel(labelName);
     if (label && !label->forward) {
@@ -807,7 +807,7 @@ Stmt* ModuleDecl::createLabelStmt(std::string_view labelName, const Location& lo
         label = f->createLabel(labelName, loc, false);
     }
     label->inHandler = ctx->inErrorHandler;
-    return make<LabelStmt>(ctx, label, loc);
+    return makeDeclNode<LabelStmt>(ctx, label, loc);
 }
 
 std::vector<AliasDecl*> ModuleDecl::stillPendingAliases() const

@@ -24,7 +24,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/AST/private/Expr";
+constexpr std::string_view kExprSource = "src/ulvar/lib/AST/private/Expr";
 
 } // namespace
 
@@ -218,7 +218,7 @@ std::optional<Value> EntireVarExpr::evaluate(Type*)
             if (!decl->isResolved())
                 return std::nullopt;
         } else if (!real->isAllocated()) {
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kExprSource, __LINE__);
         }
     }
     return *real->value();
@@ -268,7 +268,7 @@ bool ExprList::check()
 std::optional<Type*> arrayTypeFromDims(ExprList* dims, Module* module, Type* element)
 {
     if (!dims || !module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExprSource, __LINE__);
     if (dims->items.size() >= 4) {
         dims->location.report(61);
         return std::nullopt;
@@ -295,7 +295,7 @@ std::optional<Type*> arrayTypeFromDims(ExprList* dims, Module* module, Type* ele
 
 namespace {
 
-RecordType* recordOf(Type* type)
+RecordType* exprRecordOf(Type* type)
 {
     Type* real = type ? type->realType() : nullptr;
     return real && real->isRecord() ? static_cast<RecordType*>(real->d()) : nullptr;
@@ -315,7 +315,7 @@ bool ComponentExpr::check()
 {
     if (!base->check())
         return false;
-    RecordType* record = recordOf(base->type);
+    RecordType* record = exprRecordOf(base->type);
     if (!record) {
         base->location.report(64);
         return false;
@@ -335,7 +335,7 @@ std::optional<Value> ComponentExpr::evaluate(Type* expected)
     const std::optional<Value> record = base->evaluate(expected);
     if (!record)
         return std::nullopt;
-    RecordType* recordType = recordOf(record->type());
+    RecordType* recordType = exprRecordOf(record->type());
     Field* found = recordType ? recordType->findField(fieldName) : nullptr;
     if (!found)
         return std::nullopt;
@@ -347,7 +347,7 @@ std::optional<Value> ComponentExpr::evaluate(Type* expected)
 Operand* ComponentExpr::generate(FuncDecl* fd)
 {
     if (!field)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExprSource, __LINE__);
     Operand* record = base->generateValue(fd, 1);
     Operand* reg = fd->allocRegister(true);
     Operand* position = fd->literalOperand(Value(static_cast<double>(field->index())));
@@ -631,7 +631,7 @@ void AggregateExpr::checkType(Type* expected)
         const std::optional<Type*> element = TypePrivate::elementTypeAt(
             expected->realType(), static_cast<std::int32_t>(i), unplacedCallback(ctx, nullptr));
         if (!element || !*element)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kExprSource, __LINE__);
         items[i]->checkType(*element);
     }
 }
@@ -689,7 +689,7 @@ bool OpExpr::check()
 std::optional<Value> OpExpr::evaluate(Type* expected)
 {
     if (!second)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExprSource, __LINE__);
     if (folded)
         return folded;
     if (m_checkState == Unchecked) {
@@ -795,7 +795,7 @@ Operand* BinaryOpExpr::generate(FuncDecl* fd)
 namespace {
 
 // The labels of AND and OR belong to the function the expression is in.
-LabelNode* newLabel(ParseContext* ctx)
+LabelNode* newExprLabel(ParseContext* ctx)
 {
     if (!ctx || !ctx->currentFunc || !ctx->currentFunc->function)
         return nullptr;
@@ -829,7 +829,7 @@ LabelNode* labelIn(FuncDecl* fd, LabelNode*& label)
 } // namespace
 
 AndOpExpr::AndOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpAnd, left, right, loc, newLabel(ctx), newLabel(ctx))
+    : BinaryOpExpr(ctx, OpAnd, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
 {
 }
 
@@ -857,7 +857,7 @@ Operand* AndOpExpr::generate(FuncDecl* fd)
 }
 
 OrOpExpr::OrOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpOr, left, right, loc, newLabel(ctx), newLabel(ctx))
+    : BinaryOpExpr(ctx, OpOr, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
 {
 }
 
@@ -973,5 +973,8 @@ ULVAR_UNARY_OP_DEFINE(PreIncOpExpr, OpPreInc, true)
 ULVAR_UNARY_OP_DEFINE(PreDecOpExpr, OpPreDec, true)
 ULVAR_UNARY_OP_DEFINE(PostIncOpExpr, OpPostInc, true)
 ULVAR_UNARY_OP_DEFINE(PostDecOpExpr, OpPostDec, true)
+
+#undef ULVAR_BINARY_OP_DEFINE
+#undef ULVAR_UNARY_OP_DEFINE
 
 } // namespace ulvar

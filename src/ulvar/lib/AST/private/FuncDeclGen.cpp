@@ -17,21 +17,21 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/AST/private/Decl";
+constexpr std::string_view kFuncDeclGenSource = "src/ulvar/lib/AST/private/Decl";
 
-int code(const Operand* operand)
+int funcDeclCode(const Operand* operand)
 {
     return operand ? operand->toCode() : 0;
 }
 
-std::uint32_t encode(Opcode opcode, const Operand* a, const Operand* b, const Operand* c)
+std::uint32_t funcDeclEncode(Opcode opcode, const Operand* a, const Operand* b, const Operand* c)
 {
-    const auto u = [](const Operand* operand) { return static_cast<std::uint32_t>(code(operand)); };
+    const auto u = [](const Operand* operand) { return static_cast<std::uint32_t>(funcDeclCode(operand)); };
     switch (opcode) {
     case OpcodeCall:
         return EncodeShortInsnB12C4(opcode, u(a), u(b));
     case OpcodeJmp:
-        return EncodeInsn(opcode, u(a), code(b), u(c));
+        return EncodeInsn(opcode, u(a), funcDeclCode(b), u(c));
     case OpcodeLoad:
     case OpcodeMove:
     case OpcodeGetPtr:
@@ -56,7 +56,7 @@ std::uint32_t encode(Opcode opcode, const Operand* a, const Operand* b, const Op
     default:
         if (opcode >= OpcodeAdd && opcode <= OpcodeXor)
             return EncodeInsnB22C18D14(opcode, u(a), u(b), u(c));
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFuncDeclGenSource, __LINE__);
     }
 }
 
@@ -66,10 +66,10 @@ std::uint32_t FuncDecl::emit(const Location& loc, Opcode opcode, const Operand* 
                              const Operand* b, const Operand* c)
 {
     if (!function)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFuncDeclGenSource, __LINE__);
     std::uint32_t word = 0;
     try {
-        word = encode(opcode, a, b, c);
+        word = funcDeclEncode(opcode, a, b, c);
     } catch (const InsnFieldError& error) {
         // a value the instruction cannot hold (too many literals, arguments)
         loc.report(118, error.what());
@@ -149,7 +149,7 @@ void FuncDecl::releaseOperand(Operand* operand)
             return;
         }
     }
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kFuncDeclGenSource, __LINE__);
 }
 
 Operand* FuncDecl::noOperand()

@@ -16,7 +16,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/AST/private/Stmt";
+constexpr std::string_view kStmtSource = "src/ulvar/lib/AST/private/Stmt";
 }
 
 Stmt::Stmt(std::int32_t kind, const Location& loc) : location(loc), kind(kind)
@@ -60,7 +60,7 @@ namespace {
 void jumpToTop(FuncDecl* fd, const Location& loc, const std::pmr::vector<LabelNode*>& stack)
 {
     if (stack.empty())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStmtSource, __LINE__);
     const Operand always(static_cast<unsigned char>(0));
     const Operand target(stack.back());
     fd->emit(loc, OpcodeJmp, &always, &target, fd->noOperand());
@@ -149,15 +149,15 @@ OpErrorCallback reportingCallback(ParseContext* ctx, Type* declared)
 void storeValue(FuncDecl* fd, Operand* address, Type* type, Expr* e)
 {
     if (!address || !address->isAddr() || !type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStmtSource, __LINE__);
     Type* real = type->realType();
     if (type->size() <= 0 && !(real->isArray() && real->size() == -2))
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStmtSource, __LINE__);
     if (e->isAggregate()) {
         auto* aggregate = static_cast<AggregateExpr*>(e);
         const std::int32_t count = type->elementCount(reportingCallback(fd->ctx, type));
         if (count < 0 || static_cast<std::size_t>(count) < aggregate->items.size())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kStmtSource, __LINE__);
         Operand* p = fd->allocRegister(true);
         for (std::size_t k = 0; k < aggregate->items.size(); ++k) {
             Expr* item = aggregate->items[k];
@@ -168,7 +168,7 @@ void storeValue(FuncDecl* fd, Operand* address, Type* type, Expr* e)
             const std::optional<Type*> element = TypePrivate::elementTypeAt(
                 real, static_cast<std::int32_t>(k), reportingCallback(fd->ctx, nullptr));
             if (!element || !*element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kStmtSource, __LINE__);
             storeValue(fd, p, *element, item);
         }
         fd->releaseOperand(p);
@@ -284,7 +284,7 @@ void GotoStmt::check(ParseContext* ctx, unsigned)
 {
     ctx->currentStmt = this;
     if (!ctx->currentFunc)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStmtSource, __LINE__);
     const auto& labels = ctx->currentFunc->function->d()->labels;
     const bool valid = label && std::find(labels.begin(), labels.end(), label) != labels.end()
                        && !label->forward && label->inHandler == ctx->inErrorHandler;
@@ -423,7 +423,7 @@ Location endOf(const Location& loc)
                     loc.endColumn);
 }
 
-const Operand& condition(int n)
+const Operand& stmtCondition(int n)
 {
     static const Operand conditions[4] = {Operand(static_cast<unsigned char>(0)),
                                           Operand(static_cast<unsigned char>(1)),
@@ -432,10 +432,10 @@ const Operand& condition(int n)
     return conditions[n];
 }
 
-void jump(FuncDecl* fd, const Location& loc, int cond, LabelNode* label, const Operand* reg)
+void stmtJump(FuncDecl* fd, const Location& loc, int cond, LabelNode* label, const Operand* reg)
 {
     const Operand target(label);
-    fd->emit(loc, OpcodeJmp, &condition(cond), &target, reg ? reg : fd->noOperand());
+    fd->emit(loc, OpcodeJmp, &stmtCondition(cond), &target, reg ? reg : fd->noOperand());
 }
 
 } // namespace
@@ -481,25 +481,25 @@ void IfStmt::generate(FuncDecl* fd)
 {
     const Location end = endOf(location);
     Operand* r = cond->generateValue(fd, 4);
-    jump(fd, location, 1, thenLabel, r);
+    stmtJump(fd, location, 1, thenLabel, r);
     fd->releaseOperand(r);
     if (elseIfs) {
         for (Stmt* item : elseIfs->items) {
             auto* clause = static_cast<CaseStmt*>(item);
             Operand* rc = clause->values->generateValue(fd, 4);
-            jump(fd, clause->location, 1, clause->bodyLabel, rc);
+            stmtJump(fd, clause->location, 1, clause->bodyLabel, rc);
             fd->releaseOperand(rc);
-            jump(fd, clause->location, 0, clause->nextLabel, nullptr);
+            stmtJump(fd, clause->location, 0, clause->nextLabel, nullptr);
             fd->placeLabel(clause->bodyLabel);
             if (clause->body)
                 generateStatement(clause->body, fd->ctx, fd);
-            jump(fd, end, 0, endLabel, nullptr);
+            stmtJump(fd, end, 0, endLabel, nullptr);
             fd->placeLabel(clause->nextLabel);
         }
     }
     if (otherwise)
         generateStatement(otherwise, fd->ctx, fd);
-    jump(fd, end, 0, endLabel, nullptr);
+    stmtJump(fd, end, 0, endLabel, nullptr);
     if (then) {
         fd->placeLabel(thenLabel);
         generateStatement(then, fd->ctx, fd);
@@ -549,11 +549,11 @@ void WhileStmt::generate(FuncDecl* fd)
     Operand* r = cond->generateValue(fd, 4);
     fd->breakTargets.push_back(endLabel);
     fd->continueTargets.push_back(headLabel);
-    jump(fd, location, 2, endLabel, r);
+    stmtJump(fd, location, 2, endLabel, r);
     fd->releaseOperand(r);
     if (body)
         generateStatement(body, fd->ctx, fd);
-    jump(fd, location, 0, headLabel, nullptr);
+    stmtJump(fd, location, 0, headLabel, nullptr);
     fd->placeLabel(endLabel);
     fd->breakTargets.pop_back();
     fd->continueTargets.pop_back();
@@ -603,7 +603,7 @@ void ForStmt::generate(FuncDecl* fd)
     Operand* r = nullptr;
     if (cond) {
         r = cond->generateValue(fd, 4);
-        jump(fd, location, 2, endLabel, r);
+        stmtJump(fd, location, 2, endLabel, r);
     }
     fd->breakTargets.push_back(endLabel);
     fd->continueTargets.push_back(continueLabel);
@@ -612,7 +612,7 @@ void ForStmt::generate(FuncDecl* fd)
     fd->placeLabel(continueLabel);
     if (stepStmt) {
         generateStatement(stepStmt, fd->ctx, fd);
-        jump(fd, location, 0, headLabel, nullptr);
+        stmtJump(fd, location, 0, headLabel, nullptr);
     } else {
         // A step expression, or the bare jump back to the test, is a statement
         // of its own, so that TryNext after the body's last statement resumes
@@ -621,7 +621,7 @@ void ForStmt::generate(FuncDecl* fd)
         CodeBlock* stepBlock = function->openBlock(ExprStmtKind);
         if (stepExpr)
             fd->releaseOperand(stepExpr->generateValue(fd, 7));
-        jump(fd, location, 0, headLabel, nullptr);
+        stmtJump(fd, location, 0, headLabel, nullptr);
         stepBlock->last = static_cast<std::uint32_t>(function->insns.size()) - 1;
     }
     fd->placeLabel(endLabel);
@@ -717,7 +717,7 @@ void SwitchStmt::generate(FuncDecl* fd)
             FunctionPrivate* function = fd->function->d();
             const auto jumpIndex = static_cast<std::uint32_t>(function->insns.size());
             function->caseTables[jumpIndex];
-            jump(fd, tested->location, 3, defaultLabel, r);
+            stmtJump(fd, tested->location, 3, defaultLabel, r);
             for (Stmt* item : cases->items) {
                 auto* clause = static_cast<CaseStmt*>(item);
                 auto* list = clause->values && clause->values->kind == ExprListKind
@@ -727,7 +727,7 @@ void SwitchStmt::generate(FuncDecl* fd)
                     for (Expr* value : list->items) {
                         const std::optional<Value> constant = value->evaluate(value->type);
                         if (!constant)
-                            ThrowUnexpected(Source, __LINE__);
+                            ThrowUnexpected(kStmtSource, __LINE__);
                         const std::uint32_t literal = fd->literalIndex(*constant);
                         // a value listed twice keeps its first clause
                         function->caseTables[jumpIndex].emplace(
@@ -737,7 +737,7 @@ void SwitchStmt::generate(FuncDecl* fd)
                 fd->placeLabel(clause->bodyLabel);
                 if (clause->body)
                     generateStatement(clause->body, fd->ctx, fd);
-                jump(fd, clause->location, 0, endLabel, nullptr);
+                stmtJump(fd, clause->location, 0, endLabel, nullptr);
                 // nothing jumps here; placed so that no label stays without position
                 fd->placeLabel(clause->nextLabel);
             }
@@ -769,7 +769,7 @@ void ErrorStmt::generate(FuncDecl* fd)
 void generateStatement(Stmt* stmt, ParseContext* ctx, FuncDecl* fd)
 {
     if (!stmt || !ctx || !fd || !fd->function)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStmtSource, __LINE__);
     if (stmt->kind == VoidStmtKind)
         return;
     FunctionPrivate* function = fd->function->d();
@@ -782,7 +782,7 @@ void generateStatement(Stmt* stmt, ParseContext* ctx, FuncDecl* fd)
     }
     for (std::size_t i = 0; i < FuncDecl::RegisterSlots; ++i) {
         if (ctx->operands[i].isAddr())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kStmtSource, __LINE__);
     }
     ctx->currentStmt = stmt;
     stmt->generate(fd);

@@ -17,7 +17,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/basic/private/FunctionPrivate";
+constexpr std::string_view kFunctionPrivateSource = "src/ulvar/lib/basic/private/FunctionPrivate";
 }
 
 FunctionPrivate::FunctionPrivate(Module* module, std::string_view name, const Location& location,
@@ -41,7 +41,7 @@ Var* FunctionPrivate::createVar(VarKind kind, std::string_view varName, Type* ty
                                 const Location& at)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionPrivateSource, __LINE__);
     Var* var = std::pmr::polymorphic_allocator<>(module->arena())
                    .new_object<Var>(module, varName, at, FunctionScope, kind);
     var->setType(type);
@@ -74,7 +74,7 @@ LabelNode* FunctionPrivate::createLabel(std::string_view labelName, const Locati
                                         bool forward)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionPrivateSource, __LINE__);
     auto* label = std::pmr::polymorphic_allocator<>(module->arena()).new_object<LabelNode>();
     // above every id in use: labels may have left the list
     std::int32_t id = 0;
@@ -118,7 +118,7 @@ CodeBlock* FunctionPrivate::openBlock(std::int32_t kind)
 CodeBlock* FunctionPrivate::addBlock(std::int32_t kind, std::uint32_t first, std::uint32_t last)
 {
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionPrivateSource, __LINE__);
     auto* block = std::pmr::polymorphic_allocator<>(module->arena()).new_object<CodeBlock>();
     block->kind = kind;
     block->first = first;
@@ -154,7 +154,7 @@ CodeBlock* FunctionPrivate::findBlock(std::uint32_t pc) const
 {
     CodeBlock* block = innermostBlock(blocks, pc);
     if (!block)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionPrivateSource, __LINE__);
     return block;
 }
 
@@ -182,7 +182,7 @@ bool FunctionPrivate::hasNoInsnOnLine(std::uint32_t line) const
 bool FunctionPrivate::isNotBlockStartLine(std::uint32_t line) const
 {
     if (blocks.empty())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kFunctionPrivateSource, __LINE__);
     for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
         if (getLine(blocks[i]->first) == line && getLine(blocks[i + 1]->first) == line)
             return false;
@@ -255,7 +255,7 @@ void FunctionPrivate::resolveJumps()
         auto label = std::find_if(labels.begin(), labels.end(),
                                   [id](const LabelNode* l) { return l->id == std::int32_t(id); });
         if (label == labels.end() || (*label)->position < 0)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kFunctionPrivateSource, __LINE__);
         const std::int64_t displacement =
             std::int64_t((*label)->position) - std::int64_t(i) - 1;
         if (displacement < MinJumpDisplacement || displacement > MaxJumpDisplacement)
@@ -323,7 +323,7 @@ std::string FunctionPrivate::insnToString(std::size_t index) const
             }
             break;
         default:
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kFunctionPrivateSource, __LINE__);
         }
     }
     return text;

@@ -20,7 +20,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/private/ModulePrivate";
+constexpr std::string_view kModulePrivateSource = "src/ulvar/lib/basic/private/ModulePrivate";
 
 constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t FnvPrime = 1099511628211ull;
@@ -36,10 +36,10 @@ std::uint64_t fnv1a(const unsigned char* bytes, std::size_t size)
 }
 
 template <typename T, typename... Args>
-T* make(Arena* arena, Args&&... args)
+T* makeModuleObject(Arena* arena, Args&&... args)
 {
     if (!arena)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     return std::pmr::polymorphic_allocator<>(arena).new_object<T>(std::forward<Args>(args)...);
 }
 
@@ -158,8 +158,8 @@ std::uint32_t ModulePrivate::addLiteral(const Value& value)
     if (auto found = m_literalIndex.find(value); found != m_literalIndex.end())
         return found->second;
     if (!arena)
-        ThrowUnexpected(Source, __LINE__);
-    Value* copy = make<Value>(arena, copyIntoArena(value));
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
+    Value* copy = makeModuleObject<Value>(arena, copyIntoArena(value));
     const auto index = static_cast<std::uint32_t>(literals.size());
     literals.push_back(copy);
     m_literalIndex.emplace(*copy, index);
@@ -194,7 +194,7 @@ Type* ModulePrivate::getType(std::int32_t code) const
         break;
     }
     if (code < 0)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     if (static_cast<std::size_t>(code) >= types.size())
         throw std::out_of_range("type " + std::to_string(code) + " out of range");
     return types[static_cast<std::size_t>(code)];
@@ -213,20 +213,20 @@ std::int32_t ModulePrivate::typeIndex(Type* type) const
     if (type == anyType())
         return -5;
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     Type* found = m_symbolTable->findType(type->name(), false);
     if (!found)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     return found->index();
 }
 
 std::int32_t ModulePrivate::varIndex(Var* var) const
 {
     if (!var)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     auto* found = dynamic_cast<Var*>(m_symbolTable->find(var->name(), false));
     if (!found)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     return found->index();
 }
 
@@ -240,7 +240,7 @@ Symbol* resolveExtern(Symbol* symbol)
         return symbol;
     Symbol* real = symbol->real();
     if (real && real->isExtern())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     return real;
 }
 
@@ -282,7 +282,7 @@ Type* ModulePrivate::registerType(Type* type)
 Type* ModulePrivate::registerType(Type* type, bool complete)
 {
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     const std::string typeName(type->name());
     Symbol* existing = m_symbolTable->find(typeName, false);
     auto* placeholder = dynamic_cast<Type*>(existing);
@@ -322,14 +322,14 @@ Type* ModulePrivate::registerType(Type* type, bool complete)
 Type* ModulePrivate::createOpaqueType(std::string_view typeName, Scope scope,
                                       const Location& location)
 {
-    return registerType(make<Type>(arena, OpaqueKind, typeName, owner, scope, location));
+    return registerType(makeModuleObject<Type>(arena, OpaqueKind, typeName, owner, scope, location));
 }
 
 Type* ModulePrivate::createAliasType(std::string_view typeName, Type* target, Scope scope,
                                      const Location& location)
 {
     if (!target)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     Type* real = target->realType();
     // An alias that resolves to the placeholder of its own name would become
     // its own target once the placeholder is filled in.
@@ -337,13 +337,13 @@ Type* ModulePrivate::createAliasType(std::string_view typeName, Type* target, Sc
         location.report(85);
         return nullptr;
     }
-    return registerType(make<Type>(arena, typeName, owner, real, scope, location));
+    return registerType(makeModuleObject<Type>(arena, typeName, owner, real, scope, location));
 }
 
 Type* ModulePrivate::createEnumType(std::string_view typeName, Scope scope,
                                     const Location& location)
 {
-    Type* type = registerType(make<Type>(arena, EnumKind, typeName, owner, scope, location));
+    Type* type = registerType(makeModuleObject<Type>(arena, EnumKind, typeName, owner, scope, location));
     if (type)
         RegisterEnumOperators(type);
     return type;
@@ -353,14 +353,14 @@ void ModulePrivate::appendEnumMember(Type* enumeration, std::string_view memberN
                                      std::int32_t value, const Location& location)
 {
     if (!enumeration)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     enumeration->d()->asEnum()->members.push_back({location, std::string(memberName), value});
 }
 
 Type* ModulePrivate::createRecordType(std::string_view typeName, Scope scope,
                                       const Location& location)
 {
-    Type* type = registerType(make<Type>(arena, RecordKind, typeName, owner, scope, location));
+    Type* type = registerType(makeModuleObject<Type>(arena, RecordKind, typeName, owner, scope, location));
     if (type)
         RegisterRecordOperators(type);
     return type;
@@ -370,9 +370,9 @@ Symbol* ModulePrivate::addRecordField(Type* record, std::string_view fieldName, 
                                       ExprList* dims, const Location& location)
 {
     if (!record)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     RecordType* d = record->d()->asRecord();
-    Field* field = make<Field>(arena, owner, fieldName, type, location);
+    Field* field = makeModuleObject<Field>(arena, owner, fieldName, type, location);
     keepField(field);
     field->dims = dims;
     field->setIndex(static_cast<std::int32_t>(d->fields.size()));
@@ -383,17 +383,17 @@ Symbol* ModulePrivate::addRecordField(Type* record, std::string_view fieldName, 
 Type* ModulePrivate::getArrayType(Type* element, std::int32_t dimension)
 {
     if (!element)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     const std::string typeName = ArrayType::makeName(element, dimension);
     Symbol* found = m_symbolTable->find(typeName, false);
     if (found && !found->isUndefined()) {
         if (auto* type = dynamic_cast<Type*>(resolveExtern(found)))
             return type;
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     }
-    Type* type = registerType(make<Type>(arena, typeName, owner, element, dimension), false);
+    Type* type = registerType(makeModuleObject<Type>(arena, typeName, owner, element, dimension), false);
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     RegisterArrayOperators(type);
     return type;
 }
@@ -401,7 +401,7 @@ Type* ModulePrivate::getArrayType(Type* element, std::int32_t dimension)
 Type* ModulePrivate::createProtoType(std::string_view typeName, Type* returnType, TypeList* params,
                                      Scope scope, const Location& location)
 {
-    Type* type = make<Type>(arena, typeName, owner, returnType, params, scope, location);
+    Type* type = makeModuleObject<Type>(arena, typeName, owner, returnType, params, scope, location);
     protoTypes.push_back(type);
     return type;
 }
@@ -441,7 +441,7 @@ Var* ModulePrivate::createAliasVar(std::string_view varName, Var* var, Scope sco
                                    const Location& location)
 {
     if (!var)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kModulePrivateSource, __LINE__);
     Var* alias = Var::Create(owner, varName, var->type(), AliasVar, scope, location);
     if (alias && alias->isAlias())
         alias->setReal(var->realVar());

@@ -15,14 +15,14 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/basic/private/Operators";
+constexpr std::string_view kOperatorsSource = "src/ulvar/lib/basic/private/Operators";
 
-constexpr double TwoTo63 = 9223372036854775808.0;
+constexpr double kOperatorTwoTo63 = 9223372036854775808.0;
 
 // Truncation to a signed 64-bit integer gives the number back.
-bool isIntegral(double x)
+bool operatorIsIntegral(double x)
 {
-    if (!(x > -TwoTo63 && x < TwoTo63))
+    if (!(x > -kOperatorTwoTo63 && x < kOperatorTwoTo63))
         return false; // NaN, infinities and magnitudes of 2^63 or more
     return static_cast<double>(static_cast<std::int64_t>(x)) == x;
 }
@@ -30,19 +30,19 @@ bool isIntegral(double x)
 // Truncation is defined for the number (not only for integral ones).
 bool fitsInt64(double x)
 {
-    return x >= -TwoTo63 && x < TwoTo63;
+    return x >= -kOperatorTwoTo63 && x < kOperatorTwoTo63;
 }
 
 // What the processor's conversion gives: out of range and NaN become the
 // smallest 32-bit integer.
-std::int32_t toInt32(double x)
+std::int32_t operatorToInt32(double x)
 {
     if (!(x > -2147483649.0 && x < 2147483648.0))
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(x);
 }
 
-bool report(const OpErrorCallback& callback, OpKind kind, OpError error)
+bool reportOperatorError(const OpErrorCallback& callback, OpKind kind, OpError error)
 {
     if (callback)
         callback(kind, error);
@@ -53,7 +53,7 @@ Value& valueOf(Operand& operand)
 {
     Value* value = operand.getTmp();
     if (!value)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     return *value;
 }
 
@@ -82,10 +82,10 @@ OperatorImpl numIntegerDivision(OpKind kind)
         const double x = valueOf(a).getNum();
         const double y = valueOf(b).getNum();
         if (callback) {
-            if (!isIntegral(x))
-                return (void)report(callback, kind, OpNotInteger);
-            if (!isIntegral(y))
-                return (void)report(callback, kind, OpNotInteger);
+            if (!operatorIsIntegral(x))
+                return (void)reportOperatorError(callback, kind, OpNotInteger);
+            if (!operatorIsIntegral(y))
+                return (void)reportOperatorError(callback, kind, OpNotInteger);
         }
         // Without a callback nothing is checked, but an operation the
         // integers cannot carry out still leaves the result unset.
@@ -94,7 +94,7 @@ OperatorImpl numIntegerDivision(OpKind kind)
         const auto i = static_cast<std::int64_t>(x);
         const auto j = static_cast<std::int64_t>(y);
         if (j == 0)
-            return (void)report(callback, kind, OpDivideByZero);
+            return (void)reportOperatorError(callback, kind, OpDivideByZero);
         if (i == std::numeric_limits<std::int64_t>::min() && j == -1)
             return;
         const std::int64_t r = kind == OpIDiv ? i / j : i % j;
@@ -109,9 +109,9 @@ OperatorImpl numBitwise(OpKind kind, BitBinary compute)
     return [kind, compute](Operand& result, Operand& a, Operand& b, const OpErrorCallback& callback) {
         const double x = valueOf(a).getNum();
         const double y = valueOf(b).getNum();
-        if (callback && (!isIntegral(x) || !isIntegral(y)))
-            return (void)report(callback, kind, OpNotInteger);
-        valueOf(result).set(static_cast<double>(compute(toInt32(x), toInt32(y))));
+        if (callback && (!operatorIsIntegral(x) || !operatorIsIntegral(y)))
+            return (void)reportOperatorError(callback, kind, OpNotInteger);
+        valueOf(result).set(static_cast<double>(compute(operatorToInt32(x), operatorToInt32(y))));
     };
 }
 
@@ -122,8 +122,8 @@ OperatorImpl numStep(OpKind kind, double step, bool resultIsOld)
                                       const OpErrorCallback& callback) {
         Value& operand = valueOf(a);
         const double old = operand.getNum();
-        if (callback && !isIntegral(old))
-            return (void)report(callback, kind, OpNotInteger);
+        if (callback && !operatorIsIntegral(old))
+            return (void)reportOperatorError(callback, kind, OpNotInteger);
         operand.set(old + step);
         valueOf(result).set(resultIsOld ? old : old + step);
     };
@@ -195,13 +195,13 @@ void TypePrivate::applyOperator(OpKind opKind, Operand& result, Operand& left, O
     Value* leftValue = left.isValid() ? left.getTmp() : nullptr;
     Value* rightValue = right.getTmp();
     if (left.isValid() && !leftValue)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     if (!rightValue)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     const OperatorEntry* entry = findOperator(
         opKind, leftValue ? leftValue->realType() : nullptr, rightValue->realType());
     if (!entry)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     applyEntry(*entry, opKind, result, left, right, callback);
 }
 
@@ -212,7 +212,7 @@ void TypePrivate::applyEntry(const OperatorEntry& found, OpKind opKind, Operand&
     Value* leftValue = left.isValid() ? left.getTmp() : nullptr;
     Value* rightValue = right.getTmp();
     if ((left.isValid() && !leftValue) || !rightValue)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     Value& out = valueOf(result);
     // The result may be one of the operands (a register that receives its own
     // sum): the operand is read from a copy before the result is reset.
@@ -231,10 +231,10 @@ void TypePrivate::applyEntry(const OperatorEntry& found, OpKind opKind, Operand&
         out.setType(entry->resultType);
         if (opKind != OpElementAt && entry->resultType->isAggregate()) {
             if (!callback)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kOperatorsSource, __LINE__);
             ContextInterface* context = callback(opKind, OpNoError);
             if (!context)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kOperatorsSource, __LINE__);
             out.allocate(context->arena());
         }
     }
@@ -259,25 +259,25 @@ std::int32_t Type::elementCount(const OpErrorCallback& callback) const
     Operand none;
     Operand right(&aggregate);
     TypePrivate::applyOperator(OpElementCount, result, none, right, callback);
-    return toInt32(count.getNum());
+    return operatorToInt32(count.getNum());
 }
 
 std::optional<Value> TypePrivate::elementAt(Operand& aggregate, double position,
                                             const OpErrorCallback& callback)
 {
-    if (!isIntegral(position))
-        return report(callback, OpElementAt, OpNotInteger), std::nullopt;
+    if (!operatorIsIntegral(position))
+        return reportOperatorError(callback, OpElementAt, OpNotInteger), std::nullopt;
     Value& value = valueOf(aggregate);
     Type* real = value.realType();
     if (!real || !real->isAggregate())
-        return report(callback, OpElementAt, OpIllegalOperand), std::nullopt;
+        return reportOperatorError(callback, OpElementAt, OpIllegalOperand), std::nullopt;
     const std::int32_t count = real->elementCount(callback);
     if (count <= 0)
-        return report(callback, OpElementCount, OpIllegalOperand), std::nullopt;
+        return reportOperatorError(callback, OpElementCount, OpIllegalOperand), std::nullopt;
     // compared as 64-bit integers, so 2^32 is not taken for 0
     const auto index = static_cast<std::int64_t>(position);
     if (index < 0 || index >= count)
-        return report(callback, OpElementCount, OpOutOfBounds), std::nullopt;
+        return reportOperatorError(callback, OpElementCount, OpOutOfBounds), std::nullopt;
     Value element;
     Value at(static_cast<double>(index));
     Operand result(&element);
@@ -291,7 +291,7 @@ std::optional<Type*> TypePrivate::elementTypeAt(Type* aggregate, std::int32_t po
 {
     Type* real = aggregate ? aggregate->realType() : nullptr;
     if (!real || !real->isAggregate())
-        return report(callback, OpElementAt, OpIllegalOperand), std::nullopt;
+        return reportOperatorError(callback, OpElementAt, OpIllegalOperand), std::nullopt;
     if (position < 0) {
         const TupleType* tuple = real->d()->asTuple();
         if (!tuple || !tuple->homogeneous)
@@ -355,7 +355,7 @@ void RegisterNumOperators(Type* type)
                        const double x = valueOf(a).getNum();
                        const double y = valueOf(c).getNum();
                        if (callback && y == 0) // -0 too
-                           return (void)report(callback, OpDiv, OpDivideByZero);
+                           return (void)reportOperatorError(callback, OpDiv, OpDivideByZero);
                        valueOf(result).set(x / y);
                    });
     markFast(d, FastOp::NumDiv);
@@ -387,9 +387,9 @@ void RegisterNumOperators(Type* type)
     d->addOperator(OpCompl, n, nullptr,
                    [](Operand& result, Operand& a, Operand&, const OpErrorCallback& callback) {
                        const double x = valueOf(a).getNum();
-                       if (callback && !isIntegral(x))
-                           return (void)report(callback, OpCompl, OpNotInteger);
-                       valueOf(result).set(static_cast<double>(~toInt32(x)));
+                       if (callback && !operatorIsIntegral(x))
+                           return (void)reportOperatorError(callback, OpCompl, OpNotInteger);
+                       valueOf(result).set(static_cast<double>(~operatorToInt32(x)));
                    });
     markFast(d, FastOp::NumCompl);
     d->addOperator(OpUMinus, n, nullptr,
@@ -417,7 +417,7 @@ void RegisterStringOperators(Type* type)
                        // an empty callback throws std::bad_function_call here
                        ContextInterface* context = callback(OpAdd, OpNoError);
                        if (!context || !context->arena())
-                           ThrowUnexpected(Source, __LINE__);
+                           ThrowUnexpected(kOperatorsSource, __LINE__);
                        valueOf(result).set(
                            context->arena()->concat(textOf(valueOf(x)), textOf(valueOf(y))));
                    });
@@ -452,7 +452,7 @@ Value elementOf(const Value& aggregate, Type* real, std::int64_t n)
     if (real->kind() == RecordKind) {
         const auto& fields = real->d()->asRecord()->fields;
         if (n < 0 || static_cast<std::size_t>(n) >= fields.size())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOperatorsSource, __LINE__);
         Field* field = fields[static_cast<std::size_t>(n)];
         real->size(); // lays the record out, which sets the field offsets
         return Value(field->type, base ? base + field->offset : nullptr);
@@ -460,7 +460,7 @@ Value elementOf(const Value& aggregate, Type* real, std::int64_t n)
     const ArrayType* array = real->d()->asArray();
     Type* element = array->element;
     if (!element || n < 0 || (!array->isUnbounded() && n >= array->dimension))
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     std::byte* at = base ? base + n * element->size() : nullptr;
     if (at && element->isProto()) {
         // a function element carries its reference in the immediate word
@@ -490,11 +490,11 @@ void registerAggregateOperators(Type* type)
         const std::int32_t count = aggregateCount(realA);
         if (realA->kind() == ArrayKind && (count != aggregateCount(realB) ||
                                            count == std::numeric_limits<std::int32_t>::max()))
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOperatorsSource, __LINE__);
         if (realA->kind() == RecordKind && count != aggregateCount(realB))
             return false;
         if (count > 0 && (!a.isAllocated() || !b.isAllocated()))
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOperatorsSource, __LINE__);
         for (std::int32_t i = 0; i < count; ++i) {
             Value ea = elementOf(a, realA, i);
             Value eb = elementOf(b, realB, i);
@@ -520,11 +520,11 @@ void registerAggregateOperators(Type* type)
                        Value& aggregate = valueOf(x);
                        Type* real = aggregate.realType();
                        const double at = valueOf(position).getNum();
-                       if (!isIntegral(at))
-                           return (void)report(cb, OpElementAt, OpNotInteger);
+                       if (!operatorIsIntegral(at))
+                           return (void)reportOperatorError(cb, OpElementAt, OpNotInteger);
                        const auto n = static_cast<std::int64_t>(at);
                        if (n < 0 || n >= aggregateCount(real))
-                           return (void)report(cb, OpElementCount, OpOutOfBounds);
+                           return (void)reportOperatorError(cb, OpElementCount, OpOutOfBounds);
                        valueOf(result) = elementOf(aggregate, real, n);
                    });
 }
@@ -534,21 +534,21 @@ void registerAggregateOperators(Type* type)
 void RegisterRecordOperators(Type* record)
 {
     if (!record || !record->isRecord())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     registerAggregateOperators(record);
 }
 
 void RegisterArrayOperators(Type* array)
 {
     if (!array || !array->isArray())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     registerAggregateOperators(array);
 }
 
 void RegisterEnumOperators(Type* enumeration)
 {
     if (!enumeration || !enumeration->isEnum())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperatorsSource, __LINE__);
     TypePrivate* d = enumeration->d();
     d->addOperator(OpEq, boolType(), enumeration,
                    [](Operand& result, Operand& x, Operand& y, const OpErrorCallback&) {

@@ -8,7 +8,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/basic/private/TypePrivate";
+constexpr std::string_view kTypePrivateSource = "src/ulvar/lib/basic/private/TypePrivate";
 }
 
 TypePrivate::TypePrivate(std::int32_t kind, std::string_view name, Module* module, Scope scope,
@@ -25,10 +25,10 @@ TypePrivate* TypePrivate::resolved()
         return this;
     auto* type = dynamic_cast<Type*>(real);
     if (!type)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     TypePrivate* d = type->realType()->d();
     if (!d)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return d;
 }
 
@@ -36,7 +36,7 @@ TupleType* TypePrivate::asTuple()
 {
     TypePrivate* d = resolved();
     if (d->kind != RecordKind && d->kind != ArrayKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<TupleType*>(d);
 }
 
@@ -44,7 +44,7 @@ RecordType* TypePrivate::asRecord()
 {
     TypePrivate* d = resolved();
     if (d->kind != RecordKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<RecordType*>(d);
 }
 
@@ -52,7 +52,7 @@ EnumType* TypePrivate::asEnum()
 {
     TypePrivate* d = resolved();
     if (d->kind != EnumKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<EnumType*>(d);
 }
 
@@ -60,7 +60,7 @@ ArrayType* TypePrivate::asArray()
 {
     TypePrivate* d = resolved();
     if (d->kind != ArrayKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<ArrayType*>(d);
 }
 
@@ -68,7 +68,7 @@ OpaqueType* TypePrivate::asOpaque()
 {
     TypePrivate* d = resolved();
     if (d->kind != OpaqueKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<OpaqueType*>(d);
 }
 
@@ -76,7 +76,7 @@ ProtoType* TypePrivate::asProto()
 {
     TypePrivate* d = resolved();
     if (d->kind != ProtoKind)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     return static_cast<ProtoType*>(d);
 }
 
@@ -112,12 +112,12 @@ bool RecordType::checkRecursive(Type* outer)
 bool RecordType::checkRecursive(Type* outer, std::vector<const RecordType*>& visiting)
 {
     if (!outer)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     visiting.push_back(this);
     for (Field* field : fields) {
         Type* type = field->type;
         if (!type)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTypePrivateSource, __LINE__);
         if (type->name() == outer->name()) {
             field->location().report(8, outer->name());
             outer->location().report(9);
@@ -172,7 +172,7 @@ std::int32_t ArrayType::sizeAt(int level) const
     const ArrayType* array = this;
     for (int step = 1; step < level; ++step) {
         if (!array->element || !array->element->isArray())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kTypePrivateSource, __LINE__);
         array = array->element->d()->asArray();
     }
     return array->dimension;
@@ -212,7 +212,7 @@ bool ArrayType::differInLengthOnly(Type* a, Type* b)
 std::string ArrayType::makeName(const Type* element, std::int32_t dimension)
 {
     if (!element)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kTypePrivateSource, __LINE__);
     std::string bracket = "[";
     if (dimension == -1)
         bracket += '*';

@@ -10,7 +10,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/common/private/Diagnostic";
+constexpr std::string_view kDiagnosticSource = "src/ulvar/lib/common/private/Diagnostic";
 
 struct Message {
     DiagnosticLevel level;
@@ -154,7 +154,7 @@ static_assert(std::size(Messages) == DiagnosticMessageCount);
 const Message& messageAt(unsigned id)
 {
     if (id >= DiagnosticMessageCount)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kDiagnosticSource, __LINE__);
     return Messages[id];
 }
 

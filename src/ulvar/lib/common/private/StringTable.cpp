@@ -5,7 +5,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/common/private/StringTable";
+constexpr std::string_view kStringTableSource = "src/ulvar/lib/common/private/StringTable";
 }
 
 std::uint64_t StringTable::add(std::string_view text)
@@ -31,7 +31,7 @@ const std::string* StringTable::intern(std::string_view text)
 const std::string& StringTable::get(std::uint64_t index) const
 {
     if (index >= m_strings.size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kStringTableSource, __LINE__);
     return *m_strings[index];
 }
 

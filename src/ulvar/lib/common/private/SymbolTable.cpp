@@ -10,7 +10,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/common/private/SymbolTable";
+constexpr std::string_view kSymbolTableSource = "src/ulvar/lib/common/private/SymbolTable";
 
 void reportKindClash(std::string_view name, const Symbol& symbol, const Symbol& existing)
 {
@@ -80,7 +80,7 @@ std::vector<Symbol*> SymbolTable::findAll(std::string_view name, bool searchUp) 
 void SymbolTable::addSymbol(std::string_view name, Symbol* symbol)
 {
     if (!symbol)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kSymbolTableSource, __LINE__);
     const auto add = [&] {
         // equal names keep their order: a later one goes after the first
         const auto entry = m_entries.emplace(std::string(name), symbol);
@@ -120,7 +120,7 @@ void SymbolTable::addSymbol(std::string_view name, Symbol* symbol)
 bool SymbolTable::resolveUndefined(bool report)
 {
     if (!m_enclosing)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kSymbolTableSource, __LINE__);
     bool resolved = true;
     for (auto& [key, symbol] : m_entries) {
         if (auto* type = dynamic_cast<Type*>(symbol); type && type->kind() == 5) {
@@ -138,7 +138,7 @@ bool SymbolTable::resolveUndefined(bool report)
                     continue;
                 }
                 if (definition->module() == symbol->module())
-                    ThrowUnexpected(Source, __LINE__);
+                    ThrowUnexpected(kSymbolTableSource, __LINE__);
                 symbol->setReal(definition);
                 symbol->setExtern(true);
                 symbol->setUndefined(false);

@@ -6,7 +6,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/frontend/private/ParseContext";
+constexpr std::string_view kParseContextSource = "src/ulvar/lib/frontend/private/ParseContext";
 }
 
 ParseContext::ParseContext(ParserBase* parser, Module* module)
@@ -40,7 +40,7 @@ void ParseContext::reportOpError(OpKind, OpError error, const Location& where)
         where.report(9);
         return;
     default:
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kParseContextSource, __LINE__);
     }
 }
 

@@ -21,13 +21,13 @@ namespace ulvar {
 
 namespace {
 
-struct Keyword {
+struct EvaluatorKeyword {
     std::string_view text;
     TokenKind kind;
 };
 
 // the keywords an expression can meet; NOT, XOR, DIV and MOD are names here
-constexpr Keyword Keywords[] = {
+constexpr EvaluatorKeyword kEvaluatorKeywords[] = {
     {"ALIAS", TK_ALIAS},   {"ANYTYPE", TK_ANYTYPE}, {"AND", TK_AND},         {"BACKWARD", TK_BACKWARD},
     {"BOOL", TK_BOOL},     {"CASE", TK_CASE},       {"CONST", TK_CONST},     {"DEFAULT", TK_DEFAULT},
     {"ELSE", TK_ELSE},     {"ENUM", TK_ENUM},       {"EXIT", TK_EXIT},       {"FOR", TK_FOR},
@@ -39,11 +39,8 @@ constexpr Keyword Keywords[] = {
 
 constexpr int MaxDepth = 200;
 
-using chars::hexValue;
-using chars::isDigit;
-using chars::isSpace;
-constexpr bool isNameStart(int c) { return chars::isIdentifierStart(c); }
-constexpr bool isNameChar(int c) { return chars::isIdentifierChar(c); }
+constexpr bool isEvaluatorNameStart(int c) { return chars::isIdentifierStart(c); }
+constexpr bool isEvaluatorNameChar(int c) { return chars::isIdentifierChar(c); }
 
 bool isKind(const Value& value, bool (Type::*test)() const)
 {
@@ -103,7 +100,7 @@ std::unique_ptr<Token> ExprScanner::next()
     if (!input)
         return make(TK_EOF);
     ch = ' ';
-    while (isSpace(ch))
+    while (chars::isSpace(ch))
         readByte();
     if (ch == std::char_traits<char>::eof())
         return make(TK_EOF);
@@ -111,9 +108,9 @@ std::unique_ptr<Token> ExprScanner::next()
         return make(TK_LexUndefined);
     if (ch == '"')
         return scanString();
-    if (isDigit(ch) || (ch == '.' && isDigit(peek)))
+    if (chars::isDigit(ch) || (ch == '.' && chars::isDigit(peek)))
         return scanNumber();
-    if (isNameStart(ch))
+    if (isEvaluatorNameStart(ch))
         return scanIdentifier();
     return scanOperator();
 }
@@ -130,7 +127,7 @@ std::unique_ptr<Token> ExprScanner::scanIdentifier()
             overflow = true;
     };
     collect(ch);
-    while (isNameChar(peek)) {
+    while (isEvaluatorNameChar(peek)) {
         readByte();
         collect(ch);
     }
@@ -138,7 +135,7 @@ std::unique_ptr<Token> ExprScanner::scanIdentifier()
     if (overflow)
         return make(TK_LexError);
     const std::string_view text(buffer, length);
-    for (const Keyword& keyword : Keywords) {
+    for (const EvaluatorKeyword& keyword : kEvaluatorKeywords) {
         if (keyword.text == text)
             return make(keyword.kind);
     }
@@ -203,11 +200,11 @@ std::unique_ptr<Token> ExprScanner::scanString()
         // \x takes exactly two hexadecimal digits, else it stores nothing
         if (peek == 0 || peek == '\n' || peek == '\r')
             break;
-        if (hexValue(peek) >= 0) {
+        if (chars::hexValue(peek) >= 0) {
             readByte();
-            const int first = hexValue(ch);
-            if (hexValue(peek) >= 0) {
-                const int second = hexValue(peek);
+            const int first = chars::hexValue(ch);
+            if (chars::hexValue(peek) >= 0) {
+                const int second = chars::hexValue(peek);
                 readByte();
                 store(first * 16 + second);
             }

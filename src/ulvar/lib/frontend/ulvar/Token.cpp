@@ -21,12 +21,12 @@ constexpr std::array<std::string_view, TokenKindCount> Names = {
     "';'", "'&'",
     "boolean literal", "string literal", "number literal", "identifier"};
 
-struct Keyword {
+struct TokenKeyword {
     std::string_view text;
     int kind;
 };
 
-constexpr Keyword Keywords[] = {
+constexpr TokenKeyword kTokenKeywords[] = {
     {"ALIAS", TK_ALIAS},       {"ANYTYPE", TK_ANYTYPE},   {"BACKWARD", TK_BACKWARD},
     {"EXIT", TK_EXIT},         {"CONTINUE", TK_CONTINUE}, {"BOOL", TK_BOOL},
     {"CASE", TK_CASE},         {"CONST", TK_CONST},       {"DEFAULT", TK_DEFAULT},
@@ -45,7 +45,7 @@ constexpr Keyword Keywords[] = {
     {"true", TK_BoolLiteral},  {"false", TK_BoolLiteral},
 };
 
-static_assert(std::size(Keywords) == 47);
+static_assert(std::size(kTokenKeywords) == 47);
 
 } // namespace
 
@@ -61,17 +61,17 @@ int keywordKind(std::string_view text)
     // Every name of a source passes here: only the keywords that share its
     // first byte are compared.
     struct Groups {
-        std::array<std::vector<const Keyword*>, 128> byFirst;
+        std::array<std::vector<const TokenKeyword*>, 128> byFirst;
         Groups()
         {
-            for (const Keyword& keyword : Keywords)
+            for (const TokenKeyword& keyword : kTokenKeywords)
                 byFirst[static_cast<unsigned char>(keyword.text[0])].push_back(&keyword);
         }
     };
     static const Groups groups;
     if (text.empty() || static_cast<unsigned char>(text[0]) >= 128)
         return 0;
-    for (const Keyword* keyword : groups.byFirst[static_cast<unsigned char>(text[0])]) {
+    for (const TokenKeyword* keyword : groups.byFirst[static_cast<unsigned char>(text[0])]) {
         if (keyword->text == text)
             return keyword->kind;
     }

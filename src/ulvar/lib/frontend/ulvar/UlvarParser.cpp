@@ -24,7 +24,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/frontend/ulvar/UlvarParser";
+constexpr std::string_view kUlvarParserSource = "src/ulvar/lib/frontend/ulvar/UlvarParser";
 }
 
 UlvarParser::UlvarParser(Task* owner, Module* module, const CompilerInput& input)
@@ -33,7 +33,7 @@ UlvarParser::UlvarParser(Task* owner, Module* module, const CompilerInput& input
 {
     task = owner;
     if (!module)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarParserSource, __LINE__);
     module->d()->inputFlag = input.inputFlag;
 }
 
@@ -45,7 +45,7 @@ void UlvarParser::begin()
         return;
     ctx = module->decl();
     if (!ctx)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarParserSource, __LINE__);
     ctx->parser = this;
     // nodes and scopes go where the context's syntax tree lives
     arena = ctx->arena();
@@ -252,7 +252,7 @@ void UlvarParser::closeOpenScopes() noexcept
 void UlvarParser::popScope(SymbolTable* table, bool destroy)
 {
     if (ctx->scopes.empty() || ctx->scopes.front() != table)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarParserSource, __LINE__);
     ctx->scopes.pop_front();
     if (destroy)
         std::destroy_at(table);

@@ -29,7 +29,7 @@ Expr* makeBinary(Arena* arena, ParseContext* ctx, Expr* left, Expr* right, const
     return std::pmr::polymorphic_allocator<>(arena).new_object<Node>(ctx, left, right, at);
 }
 
-struct Operator {
+struct ParserOperator {
     std::size_t level = 0; // from the loosest
     Maker make = nullptr;  // null: not a binary operator
 };
@@ -38,10 +38,10 @@ constexpr std::size_t LevelCount = 10;
 
 // The binary operator a token stands for, by levels from the loosest; XOR
 // compares two truth values for inequality. Built once, looked up by kind.
-const Operator& binaryOperator(int kind)
+const ParserOperator& parserBinaryOperator(int kind)
 {
     struct Table {
-        std::array<Operator, TokenKindCount> byKind{};
+        std::array<ParserOperator, TokenKindCount> byKind{};
         void set(TokenKind token, std::size_t level, Maker make) { byKind[token - TK_EOF] = {level, make}; }
         Table()
         {
@@ -66,7 +66,7 @@ const Operator& binaryOperator(int kind)
         }
     };
     static const Table table;
-    static const Operator none;
+    static const ParserOperator none;
     if (kind < TK_EOF || kind > TK_Identifier)
         return none;
     return table.byKind[static_cast<std::size_t>(kind - TK_EOF)];
@@ -121,7 +121,7 @@ Expr* UlvarParser::parseLevel(std::size_t level)
     // chain, so a second one is left to the enclosing construct.
     std::size_t ceiling = LevelCount;
     while (!is(TK_EOF)) {
-        const Operator& op = binaryOperator(current->kind);
+        const ParserOperator& op = parserBinaryOperator(current->kind);
         if (!op.make || op.level < level || op.level >= ceiling)
             break;
         const Location at = current->location;

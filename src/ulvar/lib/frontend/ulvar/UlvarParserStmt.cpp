@@ -16,10 +16,10 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/frontend/ulvar/UlvarParserStmt";
+constexpr std::string_view kUlvarParserStmtSource = "src/ulvar/lib/frontend/ulvar/UlvarParserStmt";
 
 template <typename Node, typename... Args>
-Node* make(Arena* arena, Args&&... args)
+Node* makeStmtNode(Arena* arena, Args&&... args)
 {
     return std::pmr::polymorphic_allocator<>(arena).new_object<Node>(std::forward<Args>(args)...);
 }
@@ -130,11 +130,11 @@ Stmt* UlvarParser::parseReturn()
     const Location at = take()->location;
     if (is(TK_Semicolon)) {
         advance();
-        return make<ReturnStmt>(arena, nullptr, at);
+        return makeStmtNode<ReturnStmt>(arena, nullptr, at);
     }
     if (Expr* e = parseExpr()) {
         expect(TK_Semicolon);
-        return make<ReturnStmt>(arena, e, at);
+        return makeStmtNode<ReturnStmt>(arena, e, at);
     }
     skipUntil(TK_Semicolon);
     return ctx->createVoidStmt(at);
@@ -151,8 +151,8 @@ Stmt* UlvarParser::parseExitOrContinue()
     if (!expect(TK_Semicolon))
         return ctx->createVoidStmt(keyword->location);
     if (isExit)
-        return make<BreakStmt>(arena, keyword->location);
-    return make<ContinueStmt>(arena, keyword->location);
+        return makeStmtNode<BreakStmt>(arena, keyword->location);
+    return makeStmtNode<ContinueStmt>(arena, keyword->location);
 }
 
 Stmt* UlvarParser::parseGotoOrLabel()
@@ -257,7 +257,7 @@ Stmt* UlvarParser::parseLoop()
         advance();
         Expr* value = parseOrExpr();
         if (target && value)
-            stepAssign = make<AssignStmt>(arena, target, value, target->location);
+            stepAssign = makeStmtNode<AssignStmt>(arena, target, value, target->location);
     } else if (!is(TK_Semicolon)) {
         stepExpr = parseExpr();
     }
@@ -343,7 +343,7 @@ Stmt* UlvarParser::parseSimpleStmt()
             std::optional<Token> end = expect(TK_Semicolon);
             if (!end)
                 return ctx->createVoidStmt(e->location);
-            return make<AssignStmt>(arena, e, value, Location::span(e->location, end->location));
+            return makeStmtNode<AssignStmt>(arena, e, value, Location::span(e->location, end->location));
         }
         if (is(TK_Semicolon)) {
             reportUnexpected(*current);
@@ -355,7 +355,7 @@ Stmt* UlvarParser::parseSimpleStmt()
         return ctx->createVoidStmt(first);
     }
     expect(TK_Semicolon);
-    return make<ExprStmt>(arena, e, e->location);
+    return makeStmtNode<ExprStmt>(arena, e, e->location);
 }
 
 Stmt* UlvarParser::parseLocalDecl()
@@ -371,8 +371,8 @@ Stmt* UlvarParser::parseLocalDecl()
     vd->init = nullptr;
     Expr* target = ctx->lookupVarExpr(vd->var->name(), vd->location);
     if (!target)
-        ThrowUnexpected(Source, __LINE__);
-    return make<AssignStmt>(arena, target, init, vd->location);
+        ThrowUnexpected(kUlvarParserStmtSource, __LINE__);
+    return makeStmtNode<AssignStmt>(arena, target, init, vd->location);
 }
 
 Stmt* UlvarParser::parseCatch()
@@ -394,11 +394,11 @@ Stmt* UlvarParser::parseCatch()
     popScope(scope, true);
     expect(TK_ENDCATCH);
     body = ctx->appendStmt(
-        body, make<ExprStmt>(arena, ctx->createCallExpr("SysErr", nullptr, nullptr, at), at));
+        body, makeStmtNode<ExprStmt>(arena, ctx->createCallExpr("SysErr", nullptr, nullptr, at), at));
     if (errs) {
         Expr* sel = ctx->lookupVarExpr("errno", at);
         StmtList* cases = ctx->appendStmt(nullptr, ctx->createCaseStmt(errs, body, at, false));
-        Stmt* raise = make<ExprStmt>(arena, ctx->createCallExpr("Raise", nullptr, nullptr, at), at);
+        Stmt* raise = makeStmtNode<ExprStmt>(arena, ctx->createCallExpr("Raise", nullptr, nullptr, at), at);
         return ctx->createErrorStmt(sel, cases, raise, at);
     }
     return ctx->createErrorStmt(nullptr, nullptr, body, at);

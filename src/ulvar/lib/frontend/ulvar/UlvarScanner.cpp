@@ -14,15 +14,9 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/frontend/ulvar/UlvarScanner";
+constexpr std::string_view kUlvarScannerSource = "src/ulvar/lib/frontend/ulvar/UlvarScanner";
 constexpr double LargestExactInteger = 9007199254740991.0;
 
-using chars::hexValue;
-using chars::isDigit;
-using chars::isIdentifierChar;
-using chars::isIdentifierStart;
-using chars::isLetter;
-using chars::isSpace;
 
 } // namespace
 
@@ -31,14 +25,14 @@ UlvarScanner::UlvarScanner(const std::string* fileName, std::string_view text, S
       m_next(text.data())
 {
     if (!strings)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarScannerSource, __LINE__);
 }
 
 UlvarScanner::UlvarScanner(const std::string* fileName, std::istream* input, StringTable* strings)
     : fileName(fileName), strings(strings)
 {
     if (!input || !strings)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarScannerSource, __LINE__);
     const auto start = input->tellg();
     m_base = start < 0 ? 0 : static_cast<std::int64_t>(start);
     char block[65536];
@@ -132,7 +126,7 @@ Token UlvarScanner::makeUndefined(int byte) const
 Token UlvarScanner::scan()
 {
     ch = ' ';
-    while (isSpace(ch)) {
+    while (chars::isSpace(ch)) {
         if (m_next != m_end && (*m_next == ' ' || *m_next == '\t')) {
             // a blank inside a line: all that advance(true) does for it
             charPos = position();
@@ -152,9 +146,9 @@ Token UlvarScanner::scan()
 
     if (ch == '"')
         return scanString();
-    if (isDigit(ch) || (ch == '.' && isDigit(peek)))
+    if (chars::isDigit(ch) || (ch == '.' && chars::isDigit(peek)))
         return scanNumber();
-    if (isIdentifierStart(ch))
+    if (chars::isIdentifierStart(ch))
         return scanIdentifier();
     return scanOperator();
 }
@@ -175,7 +169,7 @@ Token UlvarScanner::scanIdentifier()
     // underscores, which advance(true) would only count as columns.
     if (!failed()) {
         const char* end = m_next;
-        while (end != m_end && isIdentifierChar(static_cast<unsigned char>(*end)))
+        while (end != m_end && chars::isIdentifierChar(static_cast<unsigned char>(*end)))
             ++end;
         if (end != m_next) {
             for (const char* p = m_next; p != end; ++p)
@@ -205,8 +199,8 @@ Token UlvarScanner::scanIdentifier()
             advance(true);
             collect(':');
             collect(':');
-            if (!failed() && isIdentifierStart(peek)) {
-                while (isIdentifierChar(peek)) {
+            if (!failed() && chars::isIdentifierStart(peek)) {
+                while (chars::isIdentifierChar(peek)) {
                     advance(true);
                     if (failed())
                         break;
@@ -241,7 +235,7 @@ Token UlvarScanner::scanIdentifier()
 Token UlvarScanner::scanNumber()
 {
     if (failed())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kUlvarScannerSource, __LINE__);
 
     const Location start(fileName, static_cast<int>(tokenStart), line, tokenStartColumn, line,
                          tokenStartColumn);
@@ -356,11 +350,11 @@ Token UlvarScanner::scanString()
         if (endsLine(peek))
             break;
         const std::int64_t digitPosition = charPos + 1;
-        if (hexValue(peek) >= 0) {
+        if (chars::hexValue(peek) >= 0) {
             advance(false);
-            const int first = hexValue(ch);
-            if (!failed() && hexValue(peek) >= 0) {
-                const int second = hexValue(peek);
+            const int first = chars::hexValue(ch);
+            if (!failed() && chars::hexValue(peek) >= 0) {
+                const int second = chars::hexValue(peek);
                 advance(false);
                 store(first * 16 + second);
                 continue;
