@@ -132,6 +132,7 @@ run ulvar-vs-lua.sh "$here/ulvar-vs-lua.sh" "$build"
 run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
 run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
 run vtlcam-layers-vs-slicers.sh env CORE=${CORE:-0} "$here/vtlcam-layers-vs-slicers.sh" "$build"
+run startup-occt-share.sh env ROUNDS=1 "$here/startup-occt-share.sh" "$build"
 
 echo "ran $ran, failed ${#failed[@]}${failed[*]:+: ${failed[*]}}"
 [ ${#failed[@]} -eq 0 ]

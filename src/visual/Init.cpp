@@ -8,10 +8,12 @@
 #include "visual/VectorHandle.h"
 
 #include "common/AppLogger.h"
+#include "common/StartupStamp.h"
 #include "selection/VisualSelection.h"
 
 #include <Ogre.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -31,6 +33,10 @@ template <typename F>
 void step(const char* name, F&& work)
 {
     work();
+    // One word each: the start-up benchmark reads the stamps by words.
+    std::string stamp = std::string("3d-") + name;
+    std::replace(stamp.begin(), stamp.end(), ' ', '-');
+    common::StartupStamp(stamp.c_str());
     std::lock_guard lock(stepsMutex);
     steps.emplace_back(name);
 }

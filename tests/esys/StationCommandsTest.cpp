@@ -360,9 +360,19 @@ TEST_F(StationByClicksTest, UserCreatesSavesClosesAndReopensAStation)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ws/Line1"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/") + file)));
 
+    // Qt's file dialogs, and their module, come with the first that opens,
+    // not with the window.
+    const auto dialogModuleLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6QuickDialogs2");
+    };
+    EXPECT_EQ(window()->findChild<QObject*>(QStringLiteral("openStationDialog")), nullptr);
+    EXPECT_FALSE(dialogModuleLoaded());
+
     // The file dialog's own views belong to Qt; its answer is what counts.
     ASSERT_TRUE(click(QStringLiteral("fileMenuButton")));
     ASSERT_TRUE(click(QStringLiteral("fileMenuPane_MenuItem"), QStringLiteral("Open station")));
+    EXPECT_TRUE(dialogModuleLoaded());
     QObject* dialog = window()->findChild<QObject*>(QStringLiteral("openStationDialog"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->property("visible").toBool());

@@ -467,18 +467,6 @@
         <translation>取消</translation>
     </message>
     <message>
-        <source>Folder of the new station</source>
-        <translation>新工作站的文件夹</translation>
-    </message>
-    <message>
-        <source>Stations (*.%1)</source>
-        <translation>工作站 (*.%1)</translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
-        <translation>所有文件 (*)</translation>
-    </message>
-    <message>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -527,12 +515,51 @@
         <translation>导入用户库</translation>
     </message>
     <message>
+        <source>The file dialog could not be made; the log tells why.</source>
+        <translation>无法创建文件对话框；原因见日志。</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>Folder of the new station</source>
+        <translation>新工作站的文件夹</translation>
+    </message>
+    <message>
+        <source>Open station</source>
+        <translation>打开工作站</translation>
+    </message>
+    <message>
+        <source>Stations (*.%1)</source>
+        <translation>工作站 (*.%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Import User Library</source>
+        <translation>导入用户库</translation>
+    </message>
+    <message>
         <source>User libraries (*.vtlib)</source>
         <translation>用户库 (*.vtlib)</translation>
     </message>
     <message>
         <source>%1 is no user library file: it holds no robot, tool, device or smart component.</source>
         <translation>%1 不是用户库文件：其中没有机器人、工具、设备或智能组件。</translation>
+    </message>
+    <message>
+        <source>Save station as</source>
+        <translation>工作站另存为</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -631,6 +658,10 @@
 </context>
 <context>
     <name>ToolActions</name>
+    <message>
+        <source>The file dialog could not be made; the log tells why.</source>
+        <translation>无法创建文件对话框；原因见日志。</translation>
+    </message>
     <message>
         <source>Box</source>
         <translation>长方体</translation>

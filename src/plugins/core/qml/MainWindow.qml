@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQml.Models
 
@@ -42,17 +41,26 @@ ApplicationWindow {
     // Station commands run as named actions; each reports its own failure
     // (status bar and error dialog) and returns whether it succeeded.
     function newStation() { runAfterClosing(function() { newStationDialog.open() }) }
-    function openStation() { runAfterClosing(function() { openStationDialog.open() }) }
+    function openStation() {
+        runAfterClosing(function() {
+            const dialog = fileDialog("openStationDialog")
+            if (dialog)
+                dialog.open()
+        })
+    }
     function saveStation() { return vtl.invoke("saveStation") === true }
     function saveStationAs() {
         // Always in the station's folder, whatever an earlier attempt left.
         // A previous answer without its folder would make the dialog open in
         // the program's working directory.
+        const dialog = fileDialog("saveStationAsDialog")
+        if (!dialog)
+            return
         const folder = "file://" + vtlstation.stationFolder
-        saveStationAsDialog.selectedFile = vtlstation.stationFile !== "" ? "file://" + vtlstation.stationFile : ""
-        saveStationAsDialog.currentFolder = folder
-        saveStationAsDialog.open()
-        saveStationAsDialog.currentFolder = folder
+        dialog.selectedFile = vtlstation.stationFile !== "" ? "file://" + vtlstation.stationFile : ""
+        dialog.currentFolder = folder
+        dialog.open()
+        dialog.currentFolder = folder
     }
     function closeStation() { runAfterClosing(function() {}) }
 
@@ -709,7 +717,9 @@ ApplicationWindow {
         target: vtlcore
         function onGalleryRequested(kind) {
             if (kind === "userLibrary") {
-                userLibraryDialog.open()
+                const dialog = root.fileDialog("userLibraryDialog")
+                if (dialog)
+                    dialog.open()
                 return
             }
             libraryGallery.active = true
@@ -799,7 +809,11 @@ ApplicationWindow {
             }
             Button {
                 text: qsTr("Browse...")
-                onClicked: workspaceFolderDialog.open()
+                onClicked: {
+                    const dialog = root.fileDialog("workspaceFolderDialog")
+                    if (dialog)
+                        dialog.open()
+                }
             }
             PlainLabel {
                 objectName: "newStationTarget"
@@ -841,71 +855,20 @@ ApplicationWindow {
         }
     }
 
-    FolderDialog {
-        id: workspaceFolderDialog
-        title: qsTr("Folder of the new station")
-        currentFolder: "file://" + workspacePathInput.text
-        property var nameField: null
-        property var typed: null
-        property var typedNameAccepted: null
-        onVisibleChanged: if (visible) fileDialogAdapter.adapt(workspaceFolderDialog)
-        onAccepted: workspacePathInput.text = vtlstation.toLocalPath(selectedFolder)
+    // Qt's file dialogs, made when the first of them is asked for and kept:
+    // their module would otherwise load, and they be built, with the window.
+    Loader {
+        id: fileDialogs
+        active: false
+        source: "qrc:/core/FileDialogs.qml"
     }
-
-    FileDialog {
-        id: openStationDialog
-        objectName: "openStationDialog"
-        title: qsTr("Open station")
-        fileMode: FileDialog.OpenFile
-        nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension), qsTr("All files (*)")]
-        currentFolder: "file://" + vtlstation.workspaceFolder
-        acceptLabel: qsTr("Open")
-        property var nameField: null
-        property var typed: null
-        property var typedNameAccepted: null
-        onVisibleChanged: if (visible) fileDialogAdapter.adapt(openStationDialog)
-        onAccepted: root.openStationFile(selectedFile)
-    }
-
-    // A user library file, imported through the home plug-in's pane.
-    FileDialog {
-        id: userLibraryDialog
-        objectName: "userLibraryDialog"
-        title: qsTr("Import User Library")
-        fileMode: FileDialog.OpenFile
-        nameFilters: [qsTr("User libraries (*.vtlib)")]
-        currentFolder: "file://" + environment.lastOpenedLibraryFolder
-        acceptLabel: qsTr("Open")
-        property var nameField: null
-        property var typed: null
-        property var typedNameAccepted: null
-        onVisibleChanged: if (visible) fileDialogAdapter.adapt(userLibraryDialog)
-        onAccepted: {
-            const path = vtlstation.toLocalPath(selectedFile)
-            const data = homeMenuBarModel.getLibraryData(path)
-            if (!homeMenuBarModel.isValidLibraryType(data.type)) {
-                vtl.messageBox(qsTr("%1 is no user library file: it holds no robot, tool, device or smart component.")
-                               .arg(path)).show()
-                return
-            }
-            data.path = path
-            signalAssistant.openActionDialog1("qrc:/home/ImportUserLibraryPane.qml", [data.type, data])
+    function fileDialog(name) {
+        fileDialogs.active = true
+        if (!fileDialogs.item) {
+            vtl.messageBox(qsTr("The file dialog could not be made; the log tells why.")).show()
+            return null
         }
-    }
-
-    FileDialog {
-        id: saveStationAsDialog
-        objectName: "saveStationAsDialog"
-        title: qsTr("Save station as")
-        fileMode: FileDialog.SaveFile
-        acceptLabel: qsTr("Save")
-        defaultSuffix: vtlstation.fileExtension
-        nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension)]
-        property var nameField: null
-        property var typed: null
-        property var typedNameAccepted: root.saveStationAsFile
-        onVisibleChanged: if (visible) fileDialogAdapter.adapt(saveStationAsDialog)
-        onAccepted: root.saveStationAsFile(selectedFile, currentFolder)
+        return fileDialogs.item[name]
     }
 
     // Asks before a file is replaced; the safe answer is the default.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import vantrel
 
 // The tool actions behind the tool-group buttons (`toolActions`): a key
@@ -165,10 +164,13 @@ Item {
             return
         }
         if (fileDialogs[name] !== undefined) {
-            fileDialog.action = name
-            fileDialog.title = fileDialogs[name].title
-            fileDialog.nameFilters = fileDialogs[name].filters
-            fileDialog.open()
+            const dialog = makeFileDialog()
+            if (!dialog)
+                return
+            dialog.action = name
+            dialog.title = fileDialogs[name].title
+            dialog.nameFilters = fileDialogs[name].filters
+            dialog.open()
             return
         }
         // A plug-in's tool may answer with the panes or actions it offers: a menu.
@@ -183,16 +185,27 @@ Item {
         }
     }
 
-    FileDialog {
-        id: fileDialog
-        objectName: "toolActionFileDialog"
-        property string action
-        fileMode: FileDialog.OpenFile
-        onAccepted: tools.runWithFile(selectedFile)
+    // Made for the first key that asks for a file, and kept: Qt's dialog
+    // module would otherwise load, and the dialog be built, with the window.
+    property var fileDialog: null
+    function makeFileDialog() {
+        if (fileDialog)
+            return fileDialog
+        const component = Qt.createComponent("qrc:/core/ToolActionFileDialog.qml")
+        const dialog = component.status === Component.Ready ? component.createObject(tools) : null
+        if (!dialog) {
+            console.warn("The tool actions' file dialog could not be made:", component.errorString())
+            vtl.messageBox(qsTr("The file dialog could not be made; the log tells why.")).show()
+            return null
+        }
+        dialog.accepted.connect(function() { tools.runWithFile(dialog.selectedFile) })
+        fileDialog = dialog
+        return dialog
     }
     // The file dialog's key's action on the chosen file.
     function runWithFile(file) {
-        vtl.invoke(fileDialog.action, [file])
+        if (fileDialog)
+            vtl.invoke(fileDialog.action, [file])
     }
 
     ToolBarMenu {
