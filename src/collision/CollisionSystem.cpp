@@ -6,7 +6,7 @@ namespace vtl::collision {
 
 namespace {
 
-std::atomic<CollisionSystem*> instance{nullptr};
+std::atomic<CollisionSystem*> registeredCollisionSystem{nullptr};
 
 } // namespace
 
@@ -25,12 +25,12 @@ void CollisionSystem::clear()
 
 CollisionSystem* CollisionSystem::Get()
 {
-    return instance.load();
+    return registeredCollisionSystem.load();
 }
 
 void CollisionSystem::SetInstance(CollisionSystem* system)
 {
-    instance.store(system);
+    registeredCollisionSystem.store(system);
 }
 
 } // namespace vtl::collision

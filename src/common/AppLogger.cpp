@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace vtl {
 
 namespace {
@@ -24,11 +22,11 @@ constexpr auto pruneAge = std::chrono::hours(24);
 
 // Old logs beyond the newest few are removed once they are a day old, so
 // many short runs (tests, scripts) do not fill the folder.
-void pruneOldLogs(const fs::path& folder)
+void pruneOldLogs(const std::filesystem::path& folder)
 {
     std::error_code ec;
-    std::vector<std::pair<fs::file_time_type, fs::path>> logs;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
         if (name.rfind("korvelle-", 0) == 0 && entry.path().extension() == ".log" && entry.is_regular_file(ec))
             logs.emplace_back(entry.last_write_time(ec), entry.path());
@@ -36,16 +34,16 @@ void pruneOldLogs(const fs::path& folder)
     if (logs.size() <= keptLogs)
         return;
     std::sort(logs.begin(), logs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    auto limit = fs::file_time_type::clock::now() - pruneAge;
+    auto limit = std::filesystem::file_time_type::clock::now() - pruneAge;
     for (std::size_t i = keptLogs; i < logs.size(); ++i)
         if (logs[i].first < limit)
-            fs::remove(logs[i].second, ec);
+            std::filesystem::remove(logs[i].second, ec);
 }
 
-fs::path openLogFile()
+std::filesystem::path openLogFile()
 {
     try {
-        fs::path folder = common::GetLogDir();
+        std::filesystem::path folder = common::GetLogDir();
         common::ensurePrivateDir(folder);
         pruneOldLogs(folder);
         std::time_t now = std::time(nullptr);

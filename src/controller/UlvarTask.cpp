@@ -15,20 +15,21 @@
 
 namespace vtl::controller {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string taskDirName(unsigned taskId) { return "task_" + std::to_string(taskId); }
 
 // Inside base (not base itself), symbolic links resolved.
-bool isInside(const fs::path& base, const fs::path& path)
+bool isInside(const std::filesystem::path& base, const std::filesystem::path& path)
 {
-    const fs::path relative = path.lexically_relative(base);
+    const std::filesystem::path relative = path.lexically_relative(base);
     return !relative.empty() && relative != "." && *relative.begin() != "..";
 }
 
-fs::path resolved(const fs::path& path) { return fs::weakly_canonical(fs::absolute(path)); }
+std::filesystem::path resolved(const std::filesystem::path& path)
+{
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path));
+}
 
 } // namespace
 
@@ -39,7 +40,7 @@ void RequirePlainModuleName(std::string_view name)
         throw std::invalid_argument("not a plain module name: \"" + std::string(name) + "\"");
 }
 
-fs::path UlvarTask::MakeTaskDir(const std::string& controllerIdText, const std::string& taskDir)
+std::filesystem::path UlvarTask::MakeTaskDir(const std::string& controllerIdText, const std::string& taskDir)
 {
     return GetSystemDir() / controllerIdText / "program" / taskDir;
 }
@@ -50,14 +51,14 @@ std::shared_ptr<sdf::Element> UlvarTask::BuildElement(TaskOwner* controller, uns
         throw std::invalid_argument("a task needs its controller");
     const std::string controllerText = std::to_string(controller->controllerId());
     const std::string taskDir = taskDirName(taskId);
-    const fs::path programDir = MakeTaskDir(controllerText, taskDir);
-    fs::create_directories(programDir);
+    const std::filesystem::path programDir = MakeTaskDir(controllerText, taskDir);
+    std::filesystem::create_directories(programDir);
 
     const std::string binary = "system://" + controllerText + "/bin/" + taskDir + ".ubin";
     const std::string module = "system://" + controllerText + "/program/" + taskDir + "/module1";
 
-    const fs::path moduleDir = programDir / "module1";
-    fs::create_directories(moduleDir);
+    const std::filesystem::path moduleDir = programDir / "module1";
+    std::filesystem::create_directories(moduleDir);
     sdf::writeFileAtomically(moduleDir / "program.u", std::string("// entry point\n") + "VOID main()\n"
                                                           + "    Print(\"hello\");\n\n"
                                                           + "    // TO DO: add your code here\n\n" + "END\n\n");
@@ -111,10 +112,10 @@ UlvarTask::UlvarTask(TaskOwner* owner, std::shared_ptr<sdf::Element> elem)
 
 UlvarTask::~UlvarTask() = default;
 
-fs::path UlvarTask::confined(const fs::path& path) const
+std::filesystem::path UlvarTask::confined(const std::filesystem::path& path) const
 {
-    const fs::path base = resolved(GetControllerDir(controllerId));
-    fs::path full = resolved(path);
+    const std::filesystem::path base = resolved(GetControllerDir(controllerId));
+    std::filesystem::path full = resolved(path);
     if (!isInside(base, full))
         throw std::runtime_error("path outside the controller's folder: " + path.string());
     return full;
@@ -130,22 +131,22 @@ std::string UlvarTask::getName() const
 bool UlvarTask::isModuleNameInUse(const std::string& name) const
 {
     RequirePlainModuleName(name);
-    return fs::exists(programDir / name);
+    return std::filesystem::exists(programDir / name);
 }
 
-fs::path UlvarTask::createModule(const std::string& name)
+std::filesystem::path UlvarTask::createModule(const std::string& name)
 {
     RequirePlainModuleName(name);
-    const fs::path moduleDir = confined(programDir / name);
-    fs::create_directories(moduleDir);
-    const fs::path file = moduleDir / "program.u";
+    const std::filesystem::path moduleDir = confined(programDir / name);
+    std::filesystem::create_directories(moduleDir);
+    const std::filesystem::path file = moduleDir / "program.u";
     sdf::writeFileAtomically(file, ModuleText);
     return file;
 }
 
-void UlvarTask::addModule(const fs::path& moduleDir)
+void UlvarTask::addModule(const std::filesystem::path& moduleDir)
 {
-    const fs::path full = confined(moduleDir);
+    const std::filesystem::path full = confined(moduleDir);
     // the generic form of the last component: a path written with
     // backslashes names its folder the same way
     std::string generic = moduleDir.generic_string();
@@ -158,9 +159,9 @@ void UlvarTask::addModule(const fs::path& moduleDir)
     modules.push_back(full);
 }
 
-void UlvarTask::removeModule(const fs::path& moduleDir)
+void UlvarTask::removeModule(const std::filesystem::path& moduleDir)
 {
-    const fs::path full = resolved(moduleDir);
+    const std::filesystem::path full = resolved(moduleDir);
     std::shared_ptr<sdf::Element> found;
     for (const auto& uri : element->children("uri")) {
         try {
@@ -178,12 +179,12 @@ void UlvarTask::removeModule(const fs::path& moduleDir)
     modules.remove(full);
 }
 
-void UlvarTask::addFile(const fs::path& file, const std::vector<char>& bytes, std::size_t count)
+void UlvarTask::addFile(const std::filesystem::path& file, const std::vector<char>& bytes, std::size_t count)
 {
     if (count > bytes.size())
         throw std::invalid_argument("count beyond the buffer: " + std::to_string(count) + " of "
                                     + std::to_string(bytes.size()));
-    const fs::path target = confined(file);
+    const std::filesystem::path target = confined(file);
     try {
         sdf::writeFileAtomically(target, std::string_view(bytes.data(), count));
     } catch (const std::exception&) {
@@ -191,11 +192,11 @@ void UlvarTask::addFile(const fs::path& file, const std::vector<char>& bytes, st
     }
 }
 
-void UlvarTask::deleteFile(const fs::path& file)
+void UlvarTask::deleteFile(const std::filesystem::path& file)
 {
-    const fs::path target = confined(file);
-    if (fs::exists(fs::symlink_status(target)))
-        fs::remove(target);
+    const std::filesystem::path target = confined(file);
+    if (std::filesystem::exists(std::filesystem::symlink_status(target)))
+        std::filesystem::remove(target);
 }
 
 bool UlvarTask::compile()
@@ -204,11 +205,11 @@ bool UlvarTask::compile()
         return false;
     const std::string name = getName();
     compiled = false;
-    fs::create_directories(taskFile.parent_path());
+    std::filesystem::create_directories(taskFile.parent_path());
     {
         ulvar::Compiler compiler(std::vector<std::string>{});
         compiler.setOutput(taskFile);
-        for (const fs::path& module : modules)
+        for (const std::filesystem::path& module : modules)
             compiler.addInput(module, false, false, false);
         compiled = compiler.execute() == 0;
     }

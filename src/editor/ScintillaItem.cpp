@@ -24,9 +24,6 @@
 #include <stdexcept>
 #include <string>
 
-using Scintilla::Message;
-using Scintilla::Internal::ScintillaQtQuick;
-
 // Reports the document's save point to the item registered as its user data.
 class UlvarDocWatcher : public Scintilla::Internal::DocWatcher {
 public:
@@ -72,7 +69,7 @@ std::string withLfLineEnds(const std::string& text)
 
 ScintillaItem::ScintillaItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
-    sci = new ScintillaQtQuick(this);
+    sci = new Scintilla::Internal::ScintillaQtQuick(this);
 
     setFocus(true);
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -103,8 +100,8 @@ ScintillaItem::ScintillaItem(QQuickItem* parent) : QQuickPaintedItem(parent)
         onWindowChanged(window());
     connect(this, &QQuickItem::widthChanged, this, [this] { sci->ChangeSize(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { sci->ChangeSize(); });
-    connect(sci, &ScintillaQtQuick::notifyParent, this, &ScintillaItem::onNotifyParent);
-    connect(sci, &ScintillaQtQuick::caretUpdated, this, &ScintillaItem::onCaretUpdated);
+    connect(sci, &Scintilla::Internal::ScintillaQtQuick::notifyParent, this, &ScintillaItem::onNotifyParent);
+    connect(sci, &Scintilla::Internal::ScintillaQtQuick::caretUpdated, this, &ScintillaItem::onCaretUpdated);
 
     editors.insert(this);
 

@@ -220,6 +220,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The engine's message and argument types, by the names its own sources use.
+    using Message = Scintilla::Message;
+    using sptr_t = Scintilla::sptr_t;
+    using uptr_t = Scintilla::uptr_t;
+
     Scintilla::sptr_t send(Scintilla::Message message, Scintilla::uptr_t wParam = 0, Scintilla::sptr_t lParam = 0) const;
     bool loadFile();
     void initEditor();

@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-using Scintilla::Message;
-using Scintilla::sptr_t;
-using Scintilla::uptr_t;
-
 namespace vtl::editor {
 
 using detail::guarded;

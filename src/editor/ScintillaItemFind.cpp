@@ -10,10 +10,6 @@
 
 #include <string>
 
-using Scintilla::Message;
-using Scintilla::sptr_t;
-using Scintilla::uptr_t;
-
 namespace vtl::editor {
 
 // Where repeated "Find Next" or "Find Previous" clicks stand; shared by all editors.

@@ -24,11 +24,6 @@
 #include <algorithm>
 #include <vector>
 
-using Scintilla::Message;
-using Scintilla::sptr_t;
-using Scintilla::uptr_t;
-using Scintilla::Internal::Point;
-
 namespace vtl::editor {
 
 using detail::guarded;
@@ -83,9 +78,9 @@ int engineKey(int qtKey)
     }
 }
 
-Point enginePoint(const QPointF& p)
+Scintilla::Internal::Point enginePoint(const QPointF& p)
 {
-    return Point(Scintilla::Internal::XYPOSITION(p.x()), Scintilla::Internal::XYPOSITION(p.y()));
+    return Scintilla::Internal::Point(Scintilla::Internal::XYPOSITION(p.x()), Scintilla::Internal::XYPOSITION(p.y()));
 }
 
 unsigned nowMs()
@@ -244,7 +239,7 @@ void ScintillaItem::focusOutEvent(QFocusEvent* event)
 void ScintillaItem::placeCaretAt(qreal x, qreal y)
 {
     guarded("placing the caret", [&] {
-        const Point pt = enginePoint(QPointF(x, y));
+        const Scintilla::Internal::Point pt = enginePoint(QPointF(x, y));
         if (!sci->PointInSelection(pt))
             sci->SetEmptySelection(sci->PositionFromLocation(pt));
     });
@@ -255,7 +250,7 @@ void ScintillaItem::mousePressEvent(QMouseEvent* event)
     guarded("click", [&] {
         forceActiveFocus();
         const auto mods = ModifiersOfKeyboard();
-        const Point pt = enginePoint(event->position());
+        const Scintilla::Internal::Point pt = enginePoint(event->position());
         if (event->button() == Qt::LeftButton) {
             sci->ButtonDownWithModifiers(pt, nowMs(), mods);
         } else if (event->button() == Qt::RightButton) {
@@ -288,7 +283,7 @@ void ScintillaItem::mouseReleaseEvent(QMouseEvent* event)
 void ScintillaItem::hoverMoveEvent(QHoverEvent* event)
 {
     guarded("hover", [&] {
-        const Point pt = enginePoint(event->position());
+        const Scintilla::Internal::Point pt = enginePoint(event->position());
         int margin = -1;
         if (sci->PointInSelMargin(pt)) {
             int x = 0;
@@ -477,7 +472,7 @@ QVariant ScintillaItem::inputMethodQuery(Qt::InputMethodQuery query) const
         case Qt::ImEnabled: return bool(flags() & ItemAcceptsInputMethod);
         case Qt::ImCursorRectangle: {
             const auto p = preeditPos >= 0 ? Scintilla::sptr_t(preeditPos) : pos;
-            const Point pt = sci->LocationFromPosition(Sci::Position(p));
+            const Scintilla::Internal::Point pt = sci->LocationFromPosition(Sci::Position(p));
             const auto width = send(Message::GetCaretWidth);
             const auto height = send(Message::TextHeight, uptr_t(send(Message::LineFromPosition, uptr_t(pos))));
             return QRect(int(pt.x), int(pt.y), int(width), int(height));

@@ -20,10 +20,6 @@
 
 #include <string>
 
-using Scintilla::Message;
-using Scintilla::sptr_t;
-using Scintilla::uptr_t;
-
 namespace vtl::editor {
 
 using detail::guarded;

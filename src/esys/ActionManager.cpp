@@ -25,7 +25,7 @@ struct Action {
     QPropertyNotifier notifier;
 };
 
-std::string str(const QString& text)
+std::string actionText(const QString& text)
 {
     return text.toStdString();
 }
@@ -89,7 +89,8 @@ bool ActionManager::registerSlot(const QString& name, QObject* receiver, std::fu
                                  QPropertyBinding<bool> enabled)
 {
     if (name.isEmpty() || !slot) {
-        AppLogger::inst().warn(common::format("Action \"{}\" not registered: no name or no function", str(name)));
+        AppLogger::inst().warn(common::format("Action \"{}\" not registered: no name or no function",
+                                              actionText(name)));
         return false;
     }
     const QString fullName = FullName(name);
@@ -106,7 +107,8 @@ bool ActionManager::registerSlot(const QString& name, QObject* receiver, std::fu
         });
     }
     if (d->actions.count(fullName))
-        AppLogger::inst().info(common::format("Action {} registered again: the new one replaces it", str(fullName)));
+        AppLogger::inst().info(common::format("Action {} registered again: the new one replaces it",
+                                              actionText(fullName)));
     Action* raw = action.get();
     d->actions[fullName] = std::move(action);
     if (receiver) {
@@ -133,11 +135,11 @@ QVariant ActionManager::invokeAction(const QString& name, const QVariantList& ar
     const QString fullName = FullName(name);
     Action* action = d->find(fullName);
     if (!action) {
-        AppLogger::inst().warn(common::format("Unknown action {}", str(fullName)));
+        AppLogger::inst().warn(common::format("Unknown action {}", actionText(fullName)));
         return {};
     }
     if (action->enabled && !action->enabled->value()) {
-        AppLogger::inst().info(common::format("Action {} is disabled", str(fullName)));
+        AppLogger::inst().info(common::format("Action {} is disabled", actionText(fullName)));
         return {};
     }
     // Copies: the action may replace or remove itself while it runs.
@@ -155,7 +157,7 @@ QVariant ActionManager::invokeAction(const QString& name, const QVariantList& ar
     }
     QVariant result = MethodAction::End();
     if (!failure.isNull()) {
-        AppLogger::inst().error(common::format("Action {} failed: {}", str(fullName), str(failure)));
+        AppLogger::inst().error(common::format("Action {} failed: {}", actionText(fullName), actionText(failure)));
         emit actionFailed(fullName, failure);
         return {};
     }
@@ -174,7 +176,7 @@ void ActionManager::bind(const QString& name, QObject* action)
         index = meta->indexOfSignal("triggered()");
     if (index < 0) {
         AppLogger::inst().warn(
-            common::format("Action \"{}\" is bound to an object without a triggered signal", str(name)));
+            common::format("Action \"{}\" is bound to an object without a triggered signal", actionText(name)));
         return;
     }
     auto* binding = new ActionBinding(name, action);
@@ -224,7 +226,7 @@ bool ActionManager::invokeDeleteObjectCommand(int type, unsigned id)
     } catch (...) {
         failure = QStringLiteral("unknown error");
     }
-    AppLogger::inst().error(common::format("Deleting object {} of type {} failed: {}", id, type, str(failure)));
+    AppLogger::inst().error(common::format("Deleting object {} of type {} failed: {}", id, type, actionText(failure)));
     emit actionFailed(QStringLiteral("delete"), failure);
     return false;
 }

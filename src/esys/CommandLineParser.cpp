@@ -21,7 +21,7 @@ struct State {
     std::optional<QStringList> arguments;       // given to Parse, in place of the application's
 };
 
-State& state()
+State& parserState()
 {
     static State s;
     return s;
@@ -62,7 +62,7 @@ bool known(const State& s, const QString& name)
 
 bool CommandLineParser::AddOptions(const QList<QCommandLineOption>& options)
 {
-    State& s = state();
+    State& s = parserState();
     std::lock_guard lock(s.mutex);
     bool ok = true;
     for (const auto& option : options) {
@@ -83,7 +83,7 @@ bool CommandLineParser::AddOptions(const QList<QCommandLineOption>& options)
 
 bool CommandLineParser::IsSet(const QString& name)
 {
-    State& s = state();
+    State& s = parserState();
     std::lock_guard lock(s.mutex);
     if (!known(s, name))
         return false;
@@ -93,7 +93,7 @@ bool CommandLineParser::IsSet(const QString& name)
 
 QString CommandLineParser::GetValue(const QString& name)
 {
-    State& s = state();
+    State& s = parserState();
     std::lock_guard lock(s.mutex);
     if (!known(s, name))
         return {};
@@ -103,7 +103,7 @@ QString CommandLineParser::GetValue(const QString& name)
 
 void CommandLineParser::Parse(const QStringList& arguments)
 {
-    State& s = state();
+    State& s = parserState();
     std::lock_guard lock(s.mutex);
     s.arguments = arguments;
     parseLocked(s, arguments);

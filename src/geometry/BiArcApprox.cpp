@@ -22,8 +22,6 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 BiArcApprox::BiArcApprox(double minDistance, double tolerance, std::vector<BiArc>& arcs)
     : minDistance(minDistance)
     , tolerance(tolerance)
@@ -33,7 +31,7 @@ BiArcApprox::BiArcApprox(double minDistance, double tolerance, std::vector<BiArc
 
 void BiArcApprox::build(const Handle(Geom_BSplineCurve)& curve, double first, double last)
 {
-    occGuard([&] {
+    detail::occGuard([&] {
         GeomConvert_BSplineCurveToBezierCurve split(curve, first, last, 1e-7);
         for (int i = 1; i <= split.NbArcs(); ++i) {
             const Handle(Geom_BezierCurve) piece = split.Arc(i);
@@ -51,7 +49,7 @@ void BiArcApprox::build(const Handle(Geom_BSplineCurve)& curve, double first, do
 
 void BiArcApprox::build(const Handle(Geom_BezierCurve)& curve, double first, double last)
 {
-    occGuard([&] {
+    detail::occGuard([&] {
         curve->Segment(first, last);
         processOneBezier(curve);
     });

@@ -14,8 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace vtl::geometry {
 
 namespace {
@@ -50,14 +48,14 @@ void appendFaceColor(pugi::xml_node root, std::uint32_t index, const std::string
 
 // Written beside the target and renamed over it, so a failed write leaves
 // the old colours in place.
-void save(const pugi::xml_document& document, const fs::path& file)
+void save(const pugi::xml_document& document, const std::filesystem::path& file)
 {
     std::ostringstream text;
     document.save(text, "\t", pugi::format_indent, pugi::encoding_auto);
     common::writeFileAtomically(station::requireInStationFolder(file), text.str());
 }
 
-void writeColorFile(const fs::path& file, std::string_view bodyColor,
+void writeColorFile(const std::filesystem::path& file, std::string_view bodyColor,
                     const std::unordered_map<std::uint32_t, std::string>& faceColors)
 {
     station::requireInStationFolder(file);
@@ -152,12 +150,12 @@ std::string BodyColorTool::GetColorFileUri(std::shared_ptr<sdf::Element> body)
     return uri;
 }
 
-void BodyColorTool::SetBodyColorInColorFile(const fs::path& file, std::string_view color)
+void BodyColorTool::SetBodyColorInColorFile(const std::filesystem::path& file, std::string_view color)
 {
     writeColorFile(file, color, {});
 }
 
-void BodyColorTool::SetBodyColorAndFaceColorInColorFile(const fs::path& file, const ColorInfo& info)
+void BodyColorTool::SetBodyColorAndFaceColorInColorFile(const std::filesystem::path& file, const ColorInfo& info)
 {
     writeColorFile(file, info.bodyColor, info.faceColors);
 }
@@ -174,9 +172,9 @@ void BodyColorTool::ChangeFaceColorInColorFile(std::shared_ptr<sdf::Element> bod
         throw std::invalid_argument("no body element");
     // What the body is shown with while it has no colour file of its own.
     const ColorInfo shown = colorUriText(*body).empty() ? GetColorInfo(body) : ColorInfo();
-    const fs::path file = station::requireInStationFolder(UriToFilePath(GetColorFileUri(body)));
+    const std::filesystem::path file = station::requireInStationFolder(UriToFilePath(GetColorFileUri(body)));
 
-    if (!fs::exists(file)) {
+    if (!std::filesystem::exists(file)) {
         ColorInfo info = shown;
         info.faceColors[faceIndex] = std::move(color);
         SetBodyColorAndFaceColorInColorFile(file, info);

@@ -12,14 +12,12 @@
 
 namespace vtl::geometry::cad {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const std::string dataUri = "station://data/";
-const std::string fileType = "brep";
+const std::string importDataUri = "station://data/";
+const std::string importFileType = "brep";
 
-void ImportGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTemplate<double>> poses,
+void ImportGeometries(std::vector<std::filesystem::path> paths, std::vector<vtl::rob::PoseTemplate<double>> poses,
                       std::vector<unsigned> ids, bool singleBody, unsigned asmIndex, unsigned partIndex,
                       double linearDeflection, double angularDeflection)
 {
@@ -38,11 +36,11 @@ void ImportGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTem
                 throw std::invalid_argument("no pose for the file");
             std::unique_ptr<CADLoader> loader;
             if (ext == ".stp" || ext == ".step")
-                loader = std::make_unique<STEPLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, a, p,
-                                                      linearDeflection, angularDeflection);
+                loader = std::make_unique<STEPLoader>(importDataUri, vtl::GetStationElem(), singleBody, importFileType,
+                                                      a, p, linearDeflection, angularDeflection);
             else
-                loader = std::make_unique<IGESLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, a, p,
-                                                      linearDeflection, angularDeflection);
+                loader = std::make_unique<IGESLoader>(importDataUri, vtl::GetStationElem(), singleBody, importFileType,
+                                                      a, p, linearDeflection, angularDeflection);
             loader->loadFile(paths[i], poses[i]);
             a = loader->getAsmIndex();
             p = loader->getPartIndex();
@@ -62,12 +60,12 @@ void ImportGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTem
     broker::SignalBroker::loadFireFinished(std::move(loaders));
 }
 
-std::unique_ptr<CADLoader> ImportStep(const fs::path& path, const vtl::rob::PoseTemplate<double>& pose,
+std::unique_ptr<CADLoader> ImportStep(const std::filesystem::path& path, const vtl::rob::PoseTemplate<double>& pose,
                                       double linearDeflection, double angularDeflection, bool singleBody,
                                       unsigned asmIndex, unsigned partIndex)
 {
-    auto loader = std::make_unique<STEPLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, asmIndex,
-                                               partIndex, linearDeflection, angularDeflection);
+    auto loader = std::make_unique<STEPLoader>(importDataUri, vtl::GetStationElem(), singleBody, importFileType,
+                                               asmIndex, partIndex, linearDeflection, angularDeflection);
     loader->loadFile(path, pose);
     return loader;
 }

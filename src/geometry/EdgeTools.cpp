@@ -25,26 +25,24 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 namespace {
 
-bool isReversed(const TopoDS_Edge& edge)
+bool edgeIsReversed(const TopoDS_Edge& edge)
 {
     return edge.Orientation() == TopAbs_REVERSED;
 }
 
-double startParam(const BRepAdaptor_Curve& curve, bool reversed)
+double travelStartParam(const BRepAdaptor_Curve& curve, bool reversed)
 {
     return reversed ? curve.LastParameter() : curve.FirstParameter();
 }
 
-double endParam(const BRepAdaptor_Curve& curve, bool reversed)
+double travelEndParam(const BRepAdaptor_Curve& curve, bool reversed)
 {
     return reversed ? curve.FirstParameter() : curve.LastParameter();
 }
 
-std::optional<double> step(const BRepAdaptor_Curve& curve, double abscissa, double u0)
+std::optional<double> stepAlong(const BRepAdaptor_Curve& curve, double abscissa, double u0)
 {
     GCPnts_AbscissaPoint point(curve, abscissa, u0);
     if (!point.IsDone())
@@ -62,12 +60,12 @@ bool reachable(const TopoDS_Edge& edge, double distance)
 void EvaluateEdgeEnd(const TopoDS_Edge& edge, vtl::rob::PosTemplate<double>& position,
                      vtl::rob::DirTemplate<double>& direction, bool atStart)
 {
-    const bool reversed = isReversed(edge);
-    const auto [p, v] = occGuard([&] {
+    const bool reversed = edgeIsReversed(edge);
+    const auto [p, v] = detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         gp_Pnt point;
         gp_Vec d1;
-        curve.D1(atStart ? startParam(curve, reversed) : endParam(curve, reversed), point, d1);
+        curve.D1(atStart ? travelStartParam(curve, reversed) : travelEndParam(curve, reversed), point, d1);
         return std::pair(point, d1);
     });
     const gp_Vec d = reversed ? v.Reversed() : v;
@@ -79,7 +77,7 @@ void EvaluateEdgeEnd(const TopoDS_Edge& edge, vtl::rob::PosTemplate<double>& pos
 
 double GetEdgeLength(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         GProp_GProps props;
         BRepGProp::LinearProperties(edge, props, false, false);
         return props.Mass();
@@ -88,7 +86,7 @@ double GetEdgeLength(const TopoDS_Edge& edge)
 
 gp_Dir GetEdgeTangent(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double first = 0.0, last = 0.0;
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
         if (curve.IsNull())
@@ -96,7 +94,7 @@ gp_Dir GetEdgeTangent(const TopoDS_Edge& edge)
         gp_Pnt p;
         gp_Vec v;
         curve->D1(first, p, v);
-        if (isReversed(edge))
+        if (edgeIsReversed(edge))
             v.Reverse();
         return gp_Dir(v);
     });
@@ -104,12 +102,12 @@ gp_Dir GetEdgeTangent(const TopoDS_Edge& edge)
 
 gp_Dir GetEdgeTangentAtParameter(const TopoDS_Edge& edge, double parameter)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         gp_Pnt p;
         gp_Vec v;
         curve.D1(parameter, p, v);
-        if (isReversed(edge))
+        if (edgeIsReversed(edge))
             v.Reverse();
         return gp_Dir(v);
     });
@@ -119,11 +117,11 @@ gp_Pnt GetPoint(const TopoDS_Edge& edge, double distance, bool fromEnd)
 {
     if (!reachable(edge, distance))
         throw std::out_of_range("distance is not on the edge");
-    return occGuard([&] {
-        const bool a = isReversed(edge) ? !fromEnd : fromEnd;
+    return detail::occGuard([&] {
+        const bool a = edgeIsReversed(edge) ? !fromEnd : fromEnd;
         BRepAdaptor_Curve curve(edge);
-        const auto u = a ? step(curve, -distance, curve.LastParameter())
-                         : step(curve, distance, curve.FirstParameter());
+        const auto u = a ? stepAlong(curve, -distance, curve.LastParameter())
+                         : stepAlong(curve, distance, curve.FirstParameter());
         if (!u)
             throw std::out_of_range("distance is not on the edge");
         return curve.Value(*u);
@@ -132,7 +130,7 @@ gp_Pnt GetPoint(const TopoDS_Edge& edge, double distance, bool fromEnd)
 
 gp_Pnt GetPointAtParameter(const TopoDS_Edge& edge, double parameter)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         if (!(parameter >= curve.FirstParameter() - 1e-6 && parameter <= curve.LastParameter() + 1e-6))
             throw std::out_of_range("parameter is outside the edge's range");
@@ -142,17 +140,17 @@ gp_Pnt GetPointAtParameter(const TopoDS_Edge& edge, double parameter)
 
 gp_Pnt GetEdgeStartPoint(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
-        return curve.Value(startParam(curve, isReversed(edge)));
+        return curve.Value(travelStartParam(curve, edgeIsReversed(edge)));
     });
 }
 
 gp_Pnt GetEdgeEndPoint(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
-        return curve.Value(endParam(curve, isReversed(edge)));
+        return curve.Value(travelEndParam(curve, edgeIsReversed(edge)));
     });
 }
 
@@ -160,11 +158,11 @@ std::optional<double> GetParamFromStart(const TopoDS_Edge& edge, double distance
 {
     if (!reachable(edge, distance))
         return std::nullopt;
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         if (edge.Orientation() == TopAbs_FORWARD)
-            return step(curve, distance, curve.FirstParameter());
-        return step(curve, -distance, curve.LastParameter());
+            return stepAlong(curve, distance, curve.FirstParameter());
+        return stepAlong(curve, -distance, curve.LastParameter());
     });
 }
 
@@ -172,11 +170,11 @@ std::optional<double> GetParamFromEnd(const TopoDS_Edge& edge, double distance)
 {
     if (!reachable(edge, distance))
         return std::nullopt;
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
-        if (isReversed(edge))
-            return step(curve, distance, curve.FirstParameter());
-        return step(curve, -distance, curve.LastParameter());
+        if (edgeIsReversed(edge))
+            return stepAlong(curve, distance, curve.FirstParameter());
+        return stepAlong(curve, -distance, curve.LastParameter());
     });
 }
 
@@ -195,20 +193,20 @@ void GetEdgeEndPointInfo(const TopoDS_Edge& edge, vtl::rob::PosTemplate<double>&
 std::pair<vtl::rob::PosTemplate<double>, vtl::rob::DirTemplate<double>>
 GetEdgePointInfoAtParam(const TopoDS_Edge& edge, double parameter)
 {
-    const auto [p, v] = occGuard([&] {
+    const auto [p, v] = detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         gp_Pnt point;
         gp_Vec d1;
         curve.D1(parameter, point, d1);
         return std::pair(point, d1);
     });
-    const gp_Vec d = isReversed(edge) ? v.Reversed() : v;
+    const gp_Vec d = edgeIsReversed(edge) ? v.Reversed() : v;
     return {vtl::rob::PosTemplate<double>(p.X(), p.Y(), p.Z()), vtl::rob::DirTemplate<double>(d.X(), d.Y(), d.Z())};
 }
 
 std::optional<BRep_CurveOnSurface*> GetCurveOnSurface(const TopoDS_Edge& edge, const TopoDS_Face& face)
 {
-    return occGuard([&]() -> std::optional<BRep_CurveOnSurface*> {
+    return detail::occGuard([&]() -> std::optional<BRep_CurveOnSurface*> {
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
         const Handle(BRep_TEdge) tedge = Handle(BRep_TEdge)::DownCast(edge.TShape());
         if (tedge.IsNull())
@@ -224,7 +222,7 @@ std::optional<BRep_CurveOnSurface*> GetCurveOnSurface(const TopoDS_Edge& edge, c
 
 TopoDS_Edge CreateInterpolatedEdge(const std::vector<gp_Pnt>& points, bool periodic)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         const int count = static_cast<int>(points.size());
         if (count < 2) {
             std::cerr << "Error: Interpolation failed" << std::endl;

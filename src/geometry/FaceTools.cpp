@@ -38,19 +38,18 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 namespace {
 
 // cos 85 degrees: the largest 1 - |N1 . N2| that still counts as tangent.
 constexpr double tangentTolerance = 0.08715574274765814;
 
-bool isReversed(const TopoDS_Shape& shape)
+bool shapeIsReversed(const TopoDS_Shape& shape)
 {
     return shape.Orientation() == TopAbs_REVERSED;
 }
 
-Handle(Geom2d_Curve) curveOnFace(const TopoDS_Edge& edge, const TopoDS_Face& face, double& first, double& last)
+opencascade::handle<Geom2d_Curve> curveOnFace(const TopoDS_Edge& edge, const TopoDS_Face& face, double& first,
+                                              double& last)
 {
     const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
     if (curve.IsNull())
@@ -61,7 +60,7 @@ Handle(Geom2d_Curve) curveOnFace(const TopoDS_Edge& edge, const TopoDS_Face& fac
 // Point and unit tangent at the start (or end) of the edge in its own orientation.
 std::pair<gp_Pnt, gp_Vec> edgeEnd(const TopoDS_Edge& edge, bool atStart)
 {
-    const bool reversed = isReversed(edge);
+    const bool reversed = shapeIsReversed(edge);
     BRepAdaptor_Curve curve(edge);
     const double u = atStart != reversed ? curve.FirstParameter() : curve.LastParameter();
     gp_Pnt point;
@@ -86,7 +85,7 @@ void finiteRange(double& low, double& high)
 
 std::pair<double, double> ProjectPoint(double x, double y, double z, const TopoDS_Face& face)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
         GeomAPI_ProjectPointOnSurf projector(gp_Pnt(x, y, z), surface, Extrema_ExtAlgo_Grad);
         if (!projector.IsDone())
@@ -99,7 +98,7 @@ std::pair<double, double> ProjectPoint(double x, double y, double z, const TopoD
 
 std::optional<gp_Dir> GetSurfaceNormalAtPoint(gp_Pnt point, const TopoDS_Face& face)
 {
-    return occGuard([&]() -> std::optional<gp_Dir> {
+    return detail::occGuard([&]() -> std::optional<gp_Dir> {
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
         GeomAPI_ProjectPointOnSurf projector(point, surface, Extrema_ExtAlgo_Grad);
         projector.Perform(point);
@@ -112,7 +111,7 @@ std::optional<gp_Dir> GetSurfaceNormalAtPoint(gp_Pnt point, const TopoDS_Face& f
         gp_Dir normal;
         if (GeomLib::NormEstim(surface, gp_Pnt2d(u, v), 1e-6, normal) >= 2)
             return std::nullopt;
-        if (isReversed(face))
+        if (shapeIsReversed(face))
             normal.Reverse();
         return normal;
     });
@@ -120,12 +119,12 @@ std::optional<gp_Dir> GetSurfaceNormalAtPoint(gp_Pnt point, const TopoDS_Face& f
 
 gp_Vec GetFaceNormal(const TopoDS_Face& face, const TopoDS_Edge& edge, double t)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double first = 0.0, last = 0.0;
         const gp_Pnt2d uv = curveOnFace(edge, face, first, last)->Value(t);
         gp_Dir normal(1.0, 0.0, 0.0);
         GeomLib::NormEstim(BRep_Tool::Surface(face), uv, 1e-6, normal);
-        if (isReversed(face))
+        if (shapeIsReversed(face))
             normal.Reverse();
         return gp_Vec(normal);
     });
@@ -133,7 +132,7 @@ gp_Vec GetFaceNormal(const TopoDS_Face& face, const TopoDS_Edge& edge, double t)
 
 double ComputeFirstFundamentalForm(const TopoDS_Face& face, double u, double v)
 {
-    const auto [su, sv] = occGuard([&] {
+    const auto [su, sv] = detail::occGuard([&] {
         GeomLProp_SLProps props(BRep_Tool::Surface(face), u, v, 1, 1e-5);
         return std::pair(props.D1U(), props.D1V());
     });
@@ -152,7 +151,7 @@ double ComputeFirstFundamentalForm(const TopoDS_Face& face, double u, double v)
 double EstimateGridSize(const TopoDS_Face& face, double length)
 {
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    occGuard([&] { BRepTools::UVBounds(face, umin, umax, vmin, vmax); });
+    detail::occGuard([&] { BRepTools::UVBounds(face, umin, umax, vmin, vmax); });
     vtl::AppLogger::inst().trace(common::format("uv bound: {} {} {} {}\n", umin, umax, vmin, vmax));
     const double u1 = 0.75 * umin + 0.25 * umax, u3 = 0.25 * umin + 0.75 * umax;
     const double v1 = 0.75 * vmin + 0.25 * vmax, v3 = 0.25 * vmin + 0.75 * vmax;
@@ -168,7 +167,7 @@ double EstimateGridSize(const TopoDS_Face& face, double length)
 std::vector<TopoDS_Face> GetAdjacentFace(const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
                                          const TopoDS_Face& face, bool includeSelf)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         std::vector<TopoDS_Face> result;
         // Faces met so far (same shape and location): a face with thousands
         // of edges meets thousands of neighbours.
@@ -188,14 +187,14 @@ std::vector<TopoDS_Face> GetAdjacentFace(const TopTools_IndexedDataMapOfShapeLis
 std::vector<TopoDS_Face> GetAdjacentFace(const TopoDS_Shape& shape, const TopoDS_Face& face)
 {
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-    occGuard([&] { TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces); });
+    detail::occGuard([&] { TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces); });
     return GetAdjacentFace(edgeFaces, face, false);
 }
 
 std::optional<std::pair<TopoDS_Edge, std::uint32_t>> GetC1Edge(const TopoDS_Face& face, const TopoDS_Edge& edge,
                                                                double angTol)
 {
-    return occGuard([&]() -> std::optional<std::pair<TopoDS_Edge, std::uint32_t>> {
+    return detail::occGuard([&]() -> std::optional<std::pair<TopoDS_Edge, std::uint32_t>> {
         const auto [p, v] = edgeEnd(edge, false);
         std::uint32_t count = 0;
         for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
@@ -234,7 +233,7 @@ std::uint64_t cellKey(std::int64_t x, std::int64_t y, std::int64_t z)
 
 C1EdgeIndex::C1EdgeIndex(const TopoDS_Face& face)
 {
-    occGuard([&] {
+    detail::occGuard([&] {
         std::uint32_t count = 0;
         for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
             Entry entry;
@@ -255,7 +254,7 @@ C1EdgeIndex::C1EdgeIndex(const TopoDS_Face& face)
 
 std::optional<std::pair<TopoDS_Edge, std::uint32_t>> C1EdgeIndex::find(const TopoDS_Edge& edge, double angTol) const
 {
-    return occGuard([&]() -> std::optional<std::pair<TopoDS_Edge, std::uint32_t>> {
+    return detail::occGuard([&]() -> std::optional<std::pair<TopoDS_Edge, std::uint32_t>> {
         const auto [p, v] = edgeEnd(edge, false);
         std::vector<std::uint32_t> near;
         const std::int64_t cx = cellOf(p.X()), cy = cellOf(p.Y()), cz = cellOf(p.Z());
@@ -286,7 +285,7 @@ std::optional<std::pair<TopoDS_Edge, std::uint32_t>> C1EdgeIndex::find(const Top
 
 bool AreFacesTangent(const TopoDS_Face& face1, const TopoDS_Face& face2, const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double first = 0.0, last = 0.0;
         const Handle(Geom2d_Curve) curve1 = BRep_Tool::CurveOnSurface(edge, face1, first, last);
         const Handle(Geom2d_Curve) curve2 = BRep_Tool::CurveOnSurface(edge, face2, first, last);
@@ -306,9 +305,9 @@ bool AreFacesTangent(const TopoDS_Face& face1, const TopoDS_Face& face2, const T
                 return false;
             gp_Dir n1 = props1.Normal();
             gp_Dir n2 = props2.Normal();
-            if (isReversed(face1))
+            if (shapeIsReversed(face1))
                 n1.Reverse();
-            if (isReversed(face2))
+            if (shapeIsReversed(face2))
                 n2.Reverse();
             if (!(1.0 - std::abs(n1.Dot(n2)) < tangentTolerance))
                 return false;
@@ -320,7 +319,7 @@ bool AreFacesTangent(const TopoDS_Face& face1, const TopoDS_Face& face2, const T
 GeomAbs_IsoType GetFaceExtendType(const TopoDS_Edge& edge, const TopoDS_Face& face)
 {
     const gp_Vec t(GetEdgeTangent(edge));
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double f2 = 0.0, l2 = 0.0, first = 0.0, last = 0.0;
         const Handle(Geom2d_Curve) onFace = curveOnFace(edge, face, f2, l2);
         BRep_Tool::Curve(edge, first, last);
@@ -340,7 +339,7 @@ GeomAbs_IsoType GetFaceExtendType(const TopoDS_Edge& edge, const TopoDS_Face& fa
 
 bool SurfaceGeometricallyEquivalent(const Handle(Geom_Surface)& surface1, const Handle(Geom_Surface)& surface2)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double u1a = 0.0, u2a = 0.0, v1a = 0.0, v2a = 0.0;
         double u1b = 0.0, u2b = 0.0, v1b = 0.0, v2b = 0.0;
         surface1->Bounds(u1a, u2a, v1a, v2a);
@@ -379,8 +378,8 @@ std::optional<Handle(Geom_Surface)> GetSharedSurface(const TopoDS_Edge& edge1, c
                 surfaces.push_back(it.Value()->Surface());
         return surfaces;
     };
-    const auto surfaces1 = occGuard([&] { return representations(edge1); });
-    const auto surfaces2 = occGuard([&] { return representations(edge2); });
+    const auto surfaces1 = detail::occGuard([&] { return representations(edge1); });
+    const auto surfaces2 = detail::occGuard([&] { return representations(edge2); });
     for (const Handle(Geom_Surface)& s1 : surfaces1)
         for (const Handle(Geom_Surface)& s2 : surfaces2)
             if (SurfaceGeometricallyEquivalent(s1, s2))

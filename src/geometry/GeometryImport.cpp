@@ -15,22 +15,20 @@
 
 namespace vtl::geometry {
 
-namespace fs = std::filesystem;
-
-fs::path InstallStepDefaults()
+std::filesystem::path InstallStepDefaults()
 {
-    const fs::path folder = common::GetConfigDir();
-    const fs::path file = folder / "STEP";
+    const std::filesystem::path folder = common::GetConfigDir();
+    const std::filesystem::path file = folder / "STEP";
     try {
-        fs::create_directories(folder);
+        std::filesystem::create_directories(folder);
         // A user's own edits survive: an existing file is never replaced.
-        if (!fs::exists(file))
+        if (!std::filesystem::exists(file))
             common::ZipManager::CopyToFileFromZip(file, common::GetResourcePath(), "occ/STEP");
     } catch (const std::exception& e) {
         vtl::AppLogger::inst().warn(common::format("STEP reader defaults not installed: {}", e.what()));
     }
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
+    if (!std::filesystem::is_regular_file(file, error)) {
         vtl::AppLogger::inst().warn("no STEP reader defaults file, the reader keeps its own defaults");
         return {};
     }
@@ -58,7 +56,7 @@ const cad::Functions& cadFunctions()
 
 } // namespace
 
-void importGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTemplate<double>> poses,
+void importGeometries(std::vector<std::filesystem::path> paths, std::vector<vtl::rob::PoseTemplate<double>> poses,
                       std::vector<unsigned> ids, bool singleBody, unsigned asmIndex, unsigned partIndex,
                       double linearDeflection, double angularDeflection)
 {
@@ -82,7 +80,7 @@ void importGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTem
                                 linearDeflection, angularDeflection);
 }
 
-std::unique_ptr<CADLoader> importStep(const fs::path& path, const vtl::rob::PoseTemplate<double>& pose,
+std::unique_ptr<CADLoader> importStep(const std::filesystem::path& path, const vtl::rob::PoseTemplate<double>& pose,
                                       double linearDeflection, double angularDeflection, bool singleBody,
                                       unsigned asmIndex, unsigned partIndex)
 {

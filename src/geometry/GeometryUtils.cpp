@@ -41,8 +41,6 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 vtl::rob::PoseTemplate<double> TrsfToPose(const gp_Trsf& trsf)
 {
     const gp_XYZ t = trsf.TranslationPart();
@@ -54,7 +52,7 @@ vtl::rob::PoseTemplate<double> TrsfToPose(const gp_Trsf& trsf)
 
 gp_Trsf PoseToTrsf(const vtl::rob::PoseTemplate<double>& pose)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         gp_Trsf trsf;
         trsf.SetTransformation(gp_Quaternion(pose.orient.q2, pose.orient.q3, pose.orient.q4, pose.orient.q1),
                                gp_Vec(pose.pos.x, pose.pos.y, pose.pos.z));
@@ -73,7 +71,7 @@ TopoDS_Edge cutEdge(const TopoDS_Edge& edge, Cut kind, double a, double b)
     const double reach = kind == Cut::FrontBack ? a + b : a;
     if (a < 0.0 || b < 0.0 || reach > length + 1e-9)
         throw std::out_of_range("cut length is not on the edge");
-    return occGuard([&] {
+    return detail::occGuard([&] {
         TopLoc_Location location;
         double first = 0.0, last = 0.0;
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
@@ -139,7 +137,7 @@ TopoDS_Edge CutEdgeFrontBack(const TopoDS_Edge& edge, double a, double b)
 
 double GetVertexTolerance(const TopoDS_Shape& shape)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double tolerance = 0.0;
         for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
             tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
@@ -149,7 +147,7 @@ double GetVertexTolerance(const TopoDS_Shape& shape)
 
 void SetVertexTolerance(const TopoDS_Shape& shape, double tolerance)
 {
-    occGuard([&] {
+    detail::occGuard([&] {
         BRep_Builder builder;
         for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
             builder.UpdateVertex(TopoDS::Vertex(it.Current()), tolerance);
@@ -158,7 +156,7 @@ void SetVertexTolerance(const TopoDS_Shape& shape, double tolerance)
 
 std::pair<gp_Pnt, gp_Pnt> GetEdgeVertex(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         const gp_Pnt first = curve.Value(curve.FirstParameter());
         const gp_Pnt last = curve.Value(curve.LastParameter());
@@ -185,7 +183,7 @@ bool EdgeOnSameSurface(const TopoDS_Edge& e1, const TopoDS_Edge& e2)
 
 bool WireHasCurveOnSurfaceRepr(const TopoDS_Wire& wire)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         for (BRepTools_WireExplorer it(wire); it.More(); it.Next()) {
             const Handle(BRep_TEdge) tedge = Handle(BRep_TEdge)::DownCast(it.Current().TShape());
             bool found = false;
@@ -202,7 +200,7 @@ bool WireHasCurveOnSurfaceRepr(const TopoDS_Wire& wire)
 
 TopoDS_Wire GetOuterWire(const TopoDS_Face& face)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         TopoDS_Wire outer;
         double longest = 0.0;
         for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) {
@@ -218,7 +216,7 @@ TopoDS_Wire GetOuterWire(const TopoDS_Face& face)
 
 std::optional<TopoDS_Wire> GetMinInnerWire(const TopoDS_Face& face)
 {
-    return occGuard([&]() -> std::optional<TopoDS_Wire> {
+    return detail::occGuard([&]() -> std::optional<TopoDS_Wire> {
         TopExp_Explorer it(face, TopAbs_WIRE);
         if (!it.More())
             return std::nullopt;
@@ -241,7 +239,7 @@ std::optional<TopoDS_Wire> GetMinInnerWire(const TopoDS_Face& face)
 std::vector<TopoDS_Edge> GetIntersectionEdges(const TopoDS_Shape& s1, const TopoDS_Shape& s2, bool pcurveOn1,
                                               bool pcurveOn2)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         // Built once, below, with the curve options: built at construction it
         // would intersect twice.
         BRepAlgoAPI_Section section(s1, s2, false);
@@ -263,11 +261,11 @@ std::vector<TopoDS_Edge> GetIntersectionEdges(const TopoDS_Shape& s1, const Topo
     });
 }
 
-Handle(Geom2d_Line) CreateGeom2dLineFromIsoCurve(const Adaptor3d_IsoCurve& iso, double a, double b)
+opencascade::handle<Geom2d_Line> CreateGeom2dLineFromIsoCurve(const Adaptor3d_IsoCurve& iso, double a, double b)
 {
     if (std::abs(a - b) < 1e-6)
         throw std::runtime_error("Invalid iso curve parameter range.");
-    return occGuard([&] {
+    return detail::occGuard([&] {
         const double p = iso.Parameter();
         const bool isoV = iso.Iso() == GeomAbs_IsoV;
         const gp_Pnt2d start = isoV ? gp_Pnt2d(a, p) : gp_Pnt2d(p, a);
@@ -280,7 +278,8 @@ TopoDS_Edge CreateEdgeFromIsoCurve(const Adaptor3d_IsoCurve& iso, const Handle(G
                                    double b)
 {
     const Handle(Geom2d_Line) line = CreateGeom2dLineFromIsoCurve(iso, a, b);
-    return occGuard([&] { return TopoDS_Edge(BRepBuilderAPI_MakeEdge(line, surface, 0.0, std::abs(b - a)).Edge()); });
+    return detail::occGuard([&] { return TopoDS_Edge(BRepBuilderAPI_MakeEdge(line, surface, 0.0,
+                                                                             std::abs(b - a)).Edge()); });
 }
 
 std::vector<Adaptor3d_IsoCurve> TrimIsoCurveByFaceBoundary(const Adaptor3d_IsoCurve& iso, const TopoDS_Face& face)
@@ -288,7 +287,7 @@ std::vector<Adaptor3d_IsoCurve> TrimIsoCurveByFaceBoundary(const Adaptor3d_IsoCu
     const double first = iso.FirstParameter();
     const double last = iso.LastParameter();
     const Handle(Geom2d_Line) line = CreateGeom2dLineFromIsoCurve(iso, first, last);
-    return occGuard([&] {
+    return detail::occGuard([&] {
         std::vector<double> crossings;
         for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
             double f = 0.0, l = 0.0;
@@ -338,7 +337,7 @@ std::vector<Adaptor3d_IsoCurve> TrimIsoCurveByFaceBoundary(const Adaptor3d_IsoCu
 std::list<std::tuple<float, float, float>> GetParameterCurvePoints(const Adaptor3d_Curve& curve, double first,
                                                                    double last)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         std::list<std::tuple<float, float, float>> points;
         GCPnts_UniformDeflection sampling(curve, 0.001, first, last, true);
         if (!sampling.IsDone())
@@ -361,7 +360,7 @@ std::list<std::tuple<float, float, float>> GetParameterCurvePoints(const Adaptor
 
 double GetParameterByOffset(const Adaptor3d_Curve& curve, double offset, double fromParameter)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         GCPnts_AbscissaPoint point(curve, offset, fromParameter);
         if (!point.IsDone())
             throw std::out_of_range("offset cannot be walked on the curve");

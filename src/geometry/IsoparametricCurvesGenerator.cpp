@@ -15,13 +15,11 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 namespace {
 
 double arcLength(const Adaptor3d_Curve& curve)
 {
-    return occGuard([&] { return GCPnts_AbscissaPoint::Length(curve); });
+    return detail::occGuard([&] { return GCPnts_AbscissaPoint::Length(curve); });
 }
 
 } // namespace
@@ -72,16 +70,16 @@ void IsoparametricCurvesGenerator::generate(std::vector<std::vector<IsoCurve>>& 
         return;
 
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    const Handle(BRepAdaptor_Surface) surface = occGuard([&] {
+    const Handle(BRepAdaptor_Surface) surface = detail::occGuard([&] {
         BRepTools::UVBounds(face, umin, umax, vmin, vmax);
         return Handle(BRepAdaptor_Surface)(new BRepAdaptor_Surface(face, true));
     });
     const GeomAbs_IsoType guideType = isoV ? GeomAbs_IsoU : GeomAbs_IsoV;
     const GeomAbs_IsoType lineType = isoV ? GeomAbs_IsoV : GeomAbs_IsoU;
-    Adaptor3d_IsoCurve guide = occGuard([&] {
+    Adaptor3d_IsoCurve guide = detail::occGuard([&] {
         return Adaptor3d_IsoCurve(surface, guideType, isoV ? (umin + umax) / 2 : (vmin + vmax) / 2);
     });
-    occGuard([&] { ReloadIsoCurve(guide, surface); });
+    detail::occGuard([&] { ReloadIsoCurve(guide, surface); });
     const double length = arcLength(guide);
     if (length < 1e-6)
         return;
@@ -125,8 +123,8 @@ void IsoparametricCurvesGenerator::generate(std::vector<std::vector<IsoCurve>>& 
         const double at = GetParameterByOffset(guide, i * spacing, startParam);
         if (reverseStep ? at < endParam - 1e-6 : at > endParam + 1e-6)
             break;
-        Adaptor3d_IsoCurve line = occGuard([&] { return Adaptor3d_IsoCurve(surface, lineType, at); });
-        occGuard([&] { ReloadIsoCurve(line, surface); });
+        Adaptor3d_IsoCurve line = detail::occGuard([&] { return Adaptor3d_IsoCurve(surface, lineType, at); });
+        detail::occGuard([&] { ReloadIsoCurve(line, surface); });
         if (arcLength(line) < 1e-6)
             continue;
         std::vector<Adaptor3d_IsoCurve> pieces = TrimIsoCurveByFaceBoundary(line, face);

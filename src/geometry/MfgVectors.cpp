@@ -22,8 +22,6 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 namespace {
 
 using Dir = vtl::rob::DirTemplate<double>;
@@ -37,7 +35,7 @@ struct Range
 
 Range curveRange(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         return Range{curve.FirstParameter(), curve.LastParameter()};
     });
@@ -107,7 +105,7 @@ void MfgVectors::generate(const TopoDS_Edge& newEdge, const TopoDS_Face& face, i
             sample = u + inset;
         else if (i == n - 1)
             sample = u - inset;
-        const gp_Pnt point = occGuard([&] { return BRepAdaptor_Curve(edge).Value(sample); });
+        const gp_Pnt point = detail::occGuard([&] { return BRepAdaptor_Curve(edge).Value(sample); });
         if (const auto normal = GetSurfaceNormalAtPoint(point, face))
             addGenerated(u, Dir(normal->X(), normal->Y(), normal->Z()));
     }
@@ -122,7 +120,7 @@ void MfgVectors::generate(const TopoDS_Edge& newEdge, const std::vector<TopoDS_F
     for (int i = 0; i < 5; ++i) {
         const double u = f + i * step;
         const double sample = i == 0 ? u + inset : i == 4 ? u - inset : u;
-        const std::optional<gp_Dir> normal = occGuard([&]() -> std::optional<gp_Dir> {
+        const std::optional<gp_Dir> normal = detail::occGuard([&]() -> std::optional<gp_Dir> {
             const gp_Pnt point = BRepAdaptor_Curve(edge).Value(sample);
             double best = std::numeric_limits<double>::max();
             std::optional<gp_Dir> winner;
@@ -164,7 +162,7 @@ void MfgVectors::generate(const TopoDS_Edge& newEdge, Dir dir, int n)
     const Dir zAxis(0.0, 0.0, 1.0);
     for (int i = 0; i < n; ++i) {
         const double u = a + i * step;
-        const gp_Vec d1 = occGuard([&] {
+        const gp_Vec d1 = detail::occGuard([&] {
             gp_Pnt p;
             gp_Vec v;
             BRepAdaptor_Curve(edge).D1(u, p, v);
@@ -205,7 +203,7 @@ std::uint64_t MfgVectors::findInsertPos(double u) const
 
 double MfgVectors::lengthFromStart(double u) const
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         const double start = isEdgeReversed() ? curve.LastParameter() : curve.FirstParameter();
         return GCPnts_AbscissaPoint::Length(curve, start, u);

@@ -33,8 +33,6 @@
 
 namespace vtl::geometry {
 
-using detail::occGuard;
-
 namespace {
 
 constexpr double lengthEpsilon = 1e-6;
@@ -53,7 +51,7 @@ double curveLength(const BRepAdaptor_Curve& curve, double from, double to)
     return std::abs(GCPnts_AbscissaPoint::Length(curve, std::min(from, to), std::max(from, to)));
 }
 
-double edgeLength(const TopoDS_Edge& edge)
+double radialEdgeLength(const TopoDS_Edge& edge)
 {
     return curveLength(BRepAdaptor_Curve(edge));
 }
@@ -89,7 +87,7 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::AdaptiveEdge::makeEdge() const
 {
     if (lastIndex <= firstIndex)
         return std::nullopt;
-    return occGuard([&] {
+    return detail::occGuard([&] {
         double p0 = paramAt(firstIndex);
         double p1 = paramAt(lastIndex);
         if (reversed)
@@ -110,10 +108,10 @@ RadialEdgeGenerator::RadialEdgeGenerator(const TopoDS_Face& face, bool innerBoun
     , zigzag(zigzag)
     , range(range)
 {
-    occGuard([&] {
+    detail::occGuard([&] {
         double total = 0.0;
         auto addGuide = [&](const TopoDS_Edge& edge, double side) {
-            const double length = edgeLength(edge);
+            const double length = radialEdgeLength(edge);
             if (length > lengthEpsilon) {
                 guides.push_back({edge, length, false, side});
                 total += length;
@@ -225,9 +223,9 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::getRadialEdge(const gp_Pnt& poin
 
 std::optional<TopoDS_Edge> RadialEdgeGenerator::findRadialEdge(const gp_Pnt& point, const gp_Vec& tangent) const
 {
-    const Handle(Geom_Surface) surface = occGuard([&] { return BRep_Tool::Surface(face); });
+    const Handle(Geom_Surface) surface = detail::occGuard([&] { return BRep_Tool::Surface(face); });
     gp_Dir normal;
-    const TopoDS_Face strip = occGuard([&] {
+    const TopoDS_Face strip = detail::occGuard([&] {
         GeomAPI_ProjectPointOnSurf projection;
         projection.Init(point, surface, Extrema_ExtAlgo_Grad);
         if (!projection.IsDone() || projection.NbPoints() == 0)
@@ -246,7 +244,7 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::findRadialEdge(const gp_Pnt& poi
     });
 
     for (const TopoDS_Edge& edge : GetIntersectionEdges(strip, face, false, false)) {
-        const std::optional<TopoDS_Edge> found = occGuard([&]() -> std::optional<TopoDS_Edge> {
+        const std::optional<TopoDS_Edge> found = detail::occGuard([&]() -> std::optional<TopoDS_Edge> {
             TopoDS_Vertex first, last;
             TopExp::Vertices(edge, first, last, true);
             if (first.IsNull() || last.IsNull())
@@ -272,7 +270,7 @@ std::pair<double, double> RadialEdgeGenerator::cutLengths(double length) const
 
 std::optional<TopoDS_Edge> RadialEdgeGenerator::cutEdge(TopoDS_Edge edge) const
 {
-    const double length = edgeLength(edge);
+    const double length = radialEdgeLength(edge);
     const auto [front, back] = cutLengths(length);
     // Nothing (or a point) would be left.
     if (length - front - back < lengthEpsilon)
@@ -287,7 +285,7 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::cutEdge(TopoDS_Edge edge) const
 
 std::vector<TopoDS_Edge> RadialEdgeGenerator::getNonAdaptiveRadialEdges() const
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         std::vector<TopoDS_Edge> result;
         if (spacing == 0.0)
             return result;
@@ -344,13 +342,13 @@ std::optional<RadialEdgeGenerator::AdaptiveEdge> RadialEdgeGenerator::getAdaptiv
 {
     gp_Pnt point;
     gp_Vec tangent;
-    occGuard([&] { guide.D1(parameter, point, tangent); });
+    detail::occGuard([&] { guide.D1(parameter, point, tangent); });
     if (tangent.Magnitude() < gp::Resolution())
         return std::nullopt;
     const std::optional<TopoDS_Edge> radial = getRadialEdge(point, side * tangent);
     if (!radial)
         return std::nullopt;
-    return occGuard([&]() -> std::optional<AdaptiveEdge> {
+    return detail::occGuard([&]() -> std::optional<AdaptiveEdge> {
         const BRepAdaptor_Curve curve(*radial);
         const double first = curve.FirstParameter();
         const double last = curve.LastParameter();
@@ -394,7 +392,7 @@ void RadialEdgeGenerator::adaptEdgesBySpacing(const BRepAdaptor_Curve& guide, do
     const double nearest = getMinDis(a, b);
     const double farthest = getMaxDis(a, b);
     if (nearest > spacing && farthest > 2.0 * spacing) {
-        const double distance = occGuard([&] { return curveLength(guide, a.guideParam, b.guideParam); });
+        const double distance = detail::occGuard([&] { return curveLength(guide, a.guideParam, b.guideParam); });
         if (depth >= maxBisectionDepth || distance < lengthEpsilon)
             return;
         const double middle = GetParameterByOffset(guide, distance / 2.0, std::min(a.guideParam, b.guideParam));
@@ -439,7 +437,7 @@ bool RadialEdgeGenerator::isConnected(const TopoDS_Edge& previous, const TopoDS_
         return false;
     if (closedGuide)
         return true;
-    return occGuard([&] {
+    return detail::occGuard([&] {
         const TopoDS_Vertex end = previous.Orientation() == TopAbs_FORWARD ? TopExp::LastVertex(previous, true)
                                                                             : TopExp::FirstVertex(previous, true);
         const TopoDS_Vertex start = current.Orientation() == TopAbs_FORWARD ? TopExp::FirstVertex(current, true)
@@ -461,9 +459,9 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::cutAdaptiveEdge(const AdaptiveEd
     // above covers exactly [pf, pl], so nothing lies outside it to subtract.
     const double pf = a.paramAt(a.firstIndex);
     const double pl = a.paramAt(a.lastIndex);
-    const double length = occGuard([&] {
+    const double length = detail::occGuard([&] {
         const TopoDS_Edge measure = BRepBuilderAPI_MakeEdge(a.curve, std::min(pf, pl), std::max(pf, pl)).Edge();
-        return edgeLength(measure);
+        return radialEdgeLength(measure);
     });
     const auto [front, back] = cutLengths(length);
     if (length - front - back < lengthEpsilon)
@@ -477,7 +475,7 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::cutAdaptiveEdge(const AdaptiveEd
 
 std::vector<TopoDS_Edge> RadialEdgeGenerator::getAdaptiveRadialEdges() const
 {
-    return occGuard([&] {
+    return detail::occGuard([&] {
         std::vector<TopoDS_Edge> result;
         if (spacing == 0.0)
             return result;
@@ -503,7 +501,7 @@ std::vector<TopoDS_Edge> RadialEdgeGenerator::getAdaptiveRadialEdges() const
             const double f = curve.FirstParameter(), l = curve.LastParameter();
             std::optional<AdaptiveEdge> middle;
             if (curve.Value(f).Distance(curve.Value(l)) <= lengthEpsilon) {
-                const double half = occGuard([&] { return curveLength(curve, f, l); }) / 2.0;
+                const double half = detail::occGuard([&] { return curveLength(curve, f, l); }) / 2.0;
                 middle = getAdaptiveEdge(curve, GetParameterByOffset(curve, half, f), guide.side);
             }
             if (middle) {

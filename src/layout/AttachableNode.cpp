@@ -12,10 +12,6 @@ namespace vtl::layout {
 
 namespace {
 
-using sdf::ObjectType;
-using sdf::SdfManager;
-using sdf::SdfNode;
-
 // The target hangs somewhere below the source in the visual tree. Walks ids
 // through the registry without throwing: a visual parent that is no longer
 // registered ends the chain, and so does a loop in a damaged document.
@@ -24,9 +20,9 @@ bool isVisualDescendant(unsigned nodeId, unsigned ancestorId)
     std::unordered_set<unsigned> seen;
     unsigned current = nodeId;
     while (current != 0 && seen.insert(current).second) {
-        if (!SdfManager::ExistsAs<SdfNode>(current))
+        if (!sdf::SdfManager::ExistsAs<sdf::SdfNode>(current))
             return false;
-        const unsigned parent = SdfManager::Get<SdfNode>(current)->getVisParentId();
+        const unsigned parent = sdf::SdfManager::Get<sdf::SdfNode>(current)->getVisParentId();
         if (parent == ancestorId)
             return true;
         current = parent;
@@ -57,9 +53,9 @@ bool AttachableNode::canAttachTo(const sdf::SdfNode* target) const
 {
     if (!target)
         return false;
-    for (const ObjectType kind : {ObjectType::Part, ObjectType::Assembly, ObjectType::Aggregation, ObjectType::Wrist,
-                                  ObjectType::ToolFrame, ObjectType::DeviceFrame, ObjectType::Link,
-                                  ObjectType::Mechanism}) {
+    for (const sdf::ObjectType kind : {sdf::ObjectType::Part, sdf::ObjectType::Assembly, sdf::ObjectType::Aggregation,
+                                       sdf::ObjectType::Wrist, sdf::ObjectType::ToolFrame, sdf::ObjectType::DeviceFrame,
+                                       sdf::ObjectType::Link, sdf::ObjectType::Mechanism}) {
         if (target->asType(kind))
             return true;
     }
@@ -71,12 +67,12 @@ bool AttachableNode::CheckAttachable(unsigned sourceId, unsigned targetId)
     if (sourceId == 0 || targetId == 0)
         return false;
     try {
-        if (!SdfManager::ExistsAs<AttachableNode>(sourceId) || !SdfManager::ExistsAs<SdfNode>(targetId))
+        if (!sdf::SdfManager::ExistsAs<AttachableNode>(sourceId) || !sdf::SdfManager::ExistsAs<sdf::SdfNode>(targetId))
             return false;
         if (sourceId == targetId)
             return false;
-        const AttachableNode* source = SdfManager::Get<AttachableNode>(sourceId);
-        const SdfNode* target = SdfManager::Get<SdfNode>(targetId);
+        const AttachableNode* source = sdf::SdfManager::Get<AttachableNode>(sourceId);
+        const sdf::SdfNode* target = sdf::SdfManager::Get<sdf::SdfNode>(targetId);
         if (!source || !target)
             return false;
         if (source->getVisParentId() == targetId)

@@ -17,17 +17,13 @@ namespace vtl::layout {
 
 namespace {
 
-using sdf::SdfManager;
-using sdf::SdfNode;
-using sdf::SdfObject;
-
 bool hasLibraryAncestor(unsigned id)
 {
-    return SdfObject::AnyOfAncestor(
-        id, [](const SdfObject* object) { return object->isConnectedToLibrary(); }, false);
+    return sdf::SdfObject::AnyOfAncestor(
+        id, [](const sdf::SdfObject* object) { return object->isConnectedToLibrary(); }, false);
 }
 
-unsigned objectParentOf(const SdfObject& object)
+unsigned objectParentOf(const sdf::SdfObject& object)
 {
     return object.isObjParentSet() ? object.getObjParentId() : 0;
 }
@@ -47,7 +43,7 @@ void AttachmentManager::attach(unsigned sourceId, unsigned targetId, const vtl::
 {
     if (sourceAttachments.contains(sourceId))
         throw std::logic_error(common::format("object {} is attached already", sourceId));
-    const unsigned attachmentId = SdfManager::GenerateNextId();
+    const unsigned attachmentId = sdf::SdfManager::GenerateNextId();
     const Attachment* attachment = Attachment::Build(GetStationElem(), attachmentId, sourceId, targetId, pose);
     broker::SignalBroker::addAttachment(sourceId, targetId, attachment->getPose());
 }
@@ -86,27 +82,27 @@ bool AttachmentManager::isTransInAttachment(unsigned id) const
 
 bool AttachmentManager::isTransAttached(unsigned id) const
 {
-    return SdfObject::AnyOfDescendant(
-        id, [this](const SdfObject* object) { return isAttached(object->getId()); }, true);
+    return sdf::SdfObject::AnyOfDescendant(
+        id, [this](const sdf::SdfObject* object) { return isAttached(object->getId()); }, true);
 }
 
 bool AttachmentManager::isTransAttachedTo(unsigned id) const
 {
-    return SdfObject::AnyOfDescendant(
-        id, [this](const SdfObject* object) { return isAttachedTo(object->getId()); }, true);
+    return sdf::SdfObject::AnyOfDescendant(
+        id, [this](const sdf::SdfObject* object) { return isAttachedTo(object->getId()); }, true);
 }
 
 bool AttachmentManager::canSourceBeAttached(unsigned id) const
 {
     if (isAttached(id))
         return false;
-    const SdfObject* object = SdfManager::Get(id);
+    const sdf::SdfObject* object = sdf::SdfManager::Get(id);
     if (!dynamic_cast<const AttachableNode*>(object))
         return false;
     // Top-level objects and objects inside a user smart component or the
     // station logic may be attached; a part of an assembly may not.
     const unsigned parentId = objectParentOf(*object);
-    if (parentId != 0 && !SdfManager::IsA(parentId, sdf::ObjectType::Aggregation))
+    if (parentId != 0 && !sdf::SdfManager::IsA(parentId, sdf::ObjectType::Aggregation))
         return false;
     return !hasLibraryAncestor(id);
 }
@@ -144,7 +140,7 @@ void AttachmentManager::addAttachment(Attachment* attachment)
     const unsigned sourceId = attachment->getSourceId();
     const unsigned targetId = attachment->getTargetId();
     // Everything that can refuse is checked before any state changes.
-    SdfNode* source = SdfManager::Get<SdfNode>(sourceId);
+    sdf::SdfNode* source = sdf::SdfManager::Get<sdf::SdfNode>(sourceId);
     if (!source)
         throw std::logic_error(common::format("object {} cannot be attached: it is no node", sourceId));
     if (sourceAttachments.contains(sourceId))
@@ -183,7 +179,7 @@ void AttachmentManager::detach(Attachment* attachment, const vtl::rob::PoseTempl
 {
     const unsigned sourceId = attachment->getSourceId();
     const unsigned targetId = attachment->getTargetId();
-    SdfNode* source = SdfManager::Get<SdfNode>(sourceId);
+    sdf::SdfNode* source = sdf::SdfManager::Get<sdf::SdfNode>(sourceId);
     if (!source)
         throw std::logic_error(common::format("attached object {} is no node", sourceId));
 

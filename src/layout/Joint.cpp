@@ -23,7 +23,7 @@ std::int32_t parseJointType(const std::string& text)
     throw std::runtime_error(common::format("unknown joint type: {}", text));
 }
 
-Link* requireLink(unsigned linkId)
+Link* requireJointLink(unsigned linkId)
 {
     Link* link = sdf::SdfManager::Get<Link>(linkId);
     if (!link)
@@ -61,7 +61,7 @@ Joint* Joint::Create(std::shared_ptr<sdf::Element> element)
     try {
         joint->setVisualParent(parentLinkId);
         if (joint->childLinkId != 0)
-            requireLink(joint->childLinkId)->parentJoint = joint.get();
+            requireJointLink(joint->childLinkId)->parentJoint = joint.get();
     } catch (...) {
         sdf::SdfManager::Remove(joint->id);
         throw;
@@ -71,7 +71,7 @@ Joint* Joint::Create(std::shared_ptr<sdf::Element> element)
 
 Link* Joint::getParentLink() const
 {
-    return requireLink(visParentId);
+    return requireJointLink(visParentId);
 }
 
 void Joint::setValue(double newValue)

@@ -20,10 +20,6 @@ namespace vtl::layout {
 
 namespace {
 
-using sdf::ObjectType;
-using sdf::SdfManager;
-using sdf::SdfObject;
-
 template <typename T>
 T* createWithParent(std::shared_ptr<sdf::Element> element)
 {
@@ -33,7 +29,7 @@ T* createWithParent(std::shared_ptr<sdf::Element> element)
         if (sdf::SdfContainer* parent = object->objectParent())
             parent->addObjChildWithSdf(object->getId());
     } catch (...) {
-        SdfManager::Remove(object->getId());
+        sdf::SdfManager::Remove(object->getId());
         delete object;
         throw;
     }
@@ -42,26 +38,26 @@ T* createWithParent(std::shared_ptr<sdf::Element> element)
 
 // Objects that live and die with their mechanism: deleting one alone would
 // leave the mechanism holding it.
-void requireRemovable(const SdfObject& object)
+void requireRemovable(const sdf::SdfObject& object)
 {
-    if (object.isType(ObjectType::Station))
+    if (object.isType(sdf::ObjectType::Station))
         throw std::logic_error("the station itself cannot be removed");
-    for (const ObjectType kind : {ObjectType::Link, ObjectType::Joint, ObjectType::Wrist, ObjectType::ToolFrame,
-                                  ObjectType::DeviceFrame}) {
+    for (const sdf::ObjectType kind : {sdf::ObjectType::Link, sdf::ObjectType::Joint, sdf::ObjectType::Wrist,
+                                       sdf::ObjectType::ToolFrame, sdf::ObjectType::DeviceFrame}) {
         if (object.isType(kind))
             throw std::logic_error(
                 common::format("object {} belongs to its mechanism and is removed only with it", object.getId()));
     }
 }
 
-void removeFromParent(SdfObject& object)
+void detachFromParent(sdf::SdfObject& object)
 {
     if (!object.isObjParentSet() || object.getObjParentId() == 0)
         return;
     const unsigned parentId = object.getObjParentId();
-    if (!SdfManager::ExistsAs<sdf::SdfContainer>(parentId))
+    if (!sdf::SdfManager::ExistsAs<sdf::SdfContainer>(parentId))
         return;
-    sdf::SdfContainer* parent = SdfManager::Get<sdf::SdfContainer>(parentId);
+    sdf::SdfContainer* parent = sdf::SdfManager::Get<sdf::SdfContainer>(parentId);
     try {
         parent->removeObjChildWithSdf(object.getId());
     } catch (const std::logic_error&) {
@@ -70,7 +66,7 @@ void removeFromParent(SdfObject& object)
     }
 }
 
-void destroy(SdfObject* object, bool withParent)
+void destroy(sdf::SdfObject* object, bool withParent)
 {
     requireRemovable(*object);
     if (auto* body = dynamic_cast<Body*>(object)) {
@@ -78,12 +74,12 @@ void destroy(SdfObject* object, bool withParent)
         body->removeFromParent();
     } else {
         if (withParent && dynamic_cast<sdf::SdfNode*>(object))
-            removeFromParent(*object);
+            detachFromParent(*object);
         if (object->getElement())
             object->getElement()->removeFromParent();
     }
     Layout::forget(object);
-    SdfManager::Remove(object->getId());
+    sdf::SdfManager::Remove(object->getId());
     delete object;
 }
 
@@ -93,8 +89,8 @@ void collectAssembly(const std::shared_ptr<sdf::Element>& assembly, std::vector<
     if (!seen.insert(assembly->getId()).second)
         return;
     for (const auto& child : assembly->children("child")) {
-        SdfObject* object = SdfManager::Get(child->asUInt());
-        if (object->isType(ObjectType::Part)) {
+        sdf::SdfObject* object = sdf::SdfManager::Get(child->asUInt());
+        if (object->isType(sdf::ObjectType::Part)) {
             if (seen.insert(object->getId()).second)
                 parts.push_back(object->getElement());
         } else {
@@ -108,26 +104,26 @@ void collectBodies(unsigned id, std::set<unsigned>& bodies, std::unordered_set<u
 {
     if (!seen.insert(id).second)
         return;
-    const SdfObject* object = SdfManager::Get(id);
-    const auto childrenOf = [](const SdfObject* container) {
-        std::vector<const SdfObject*> children;
+    const sdf::SdfObject* object = sdf::SdfManager::Get(id);
+    const auto childrenOf = [](const sdf::SdfObject* container) {
+        std::vector<const sdf::SdfObject*> children;
         for (const unsigned childId : static_cast<const sdf::SdfContainer*>(container)->getObjChildren()) {
-            if (SdfManager::ExistsAs(childId))
-                children.push_back(SdfManager::Get(childId));
+            if (sdf::SdfManager::ExistsAs(childId))
+                children.push_back(sdf::SdfManager::Get(childId));
         }
         return children;
     };
-    if (object->isType(ObjectType::Body)) {
+    if (object->isType(sdf::ObjectType::Body)) {
         bodies.insert(id);
-    } else if (object->isType(ObjectType::Part)) {
+    } else if (object->isType(sdf::ObjectType::Part)) {
         const auto& children = static_cast<const Part*>(object)->getObjChildren();
         bodies.insert(children.begin(), children.end());
-    } else if (object->isType(ObjectType::Assembly)) {
-        for (const SdfObject* child : childrenOf(object))
+    } else if (object->isType(sdf::ObjectType::Assembly)) {
+        for (const sdf::SdfObject* child : childrenOf(object))
             collectBodies(child->getId(), bodies, seen);
-    } else if (object->isType(ObjectType::Link)) {
-        for (const SdfObject* child : childrenOf(object)) {
-            if (child->isType(ObjectType::Part) || child->isType(ObjectType::Assembly))
+    } else if (object->isType(sdf::ObjectType::Link)) {
+        for (const sdf::SdfObject* child : childrenOf(object)) {
+            if (child->isType(sdf::ObjectType::Part) || child->isType(sdf::ObjectType::Assembly))
                 collectBodies(child->getId(), bodies, seen);
         }
     } else if (const auto* mechanism = dynamic_cast<const Mechanism*>(object)) {
@@ -155,17 +151,17 @@ Part* CreatePart(std::shared_ptr<sdf::Element> element)
 
 void Remove(unsigned id)
 {
-    destroy(SdfManager::Get(id), true);
+    destroy(sdf::SdfManager::Get(id), true);
 }
 
 void RemoveAsChild(unsigned id)
 {
-    destroy(SdfManager::Get(id), false);
+    destroy(sdf::SdfManager::Get(id), false);
 }
 
 void RemoveManipulatorWithGeometry(unsigned id)
 {
-    auto* manipulator = SdfManager::Get<Manipulator>(id);
+    auto* manipulator = sdf::SdfManager::Get<Manipulator>(id);
     if (!manipulator)
         throw std::logic_error(common::format("object {} is no robot", id));
 
@@ -175,11 +171,11 @@ void RemoveManipulatorWithGeometry(unsigned id)
     std::vector<std::shared_ptr<sdf::Element>> assemblies;
     std::unordered_set<unsigned> seen;
     for (const Link* link : manipulator->links) {
-        for (const SdfObject* child : link->getChildren()) {
-            if (child->isType(ObjectType::Part)) {
+        for (const sdf::SdfObject* child : link->getChildren()) {
+            if (child->isType(sdf::ObjectType::Part)) {
                 if (seen.insert(child->getId()).second)
                     parts.push_back(child->getElement());
-            } else if (child->isType(ObjectType::Assembly)) {
+            } else if (child->isType(sdf::ObjectType::Assembly)) {
                 collectAssembly(child->getElement(), parts, assemblies, seen);
             }
         }

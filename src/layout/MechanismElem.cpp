@@ -19,15 +19,13 @@
 #include <unordered_map>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace vtl::layout {
 
 namespace {
 
 using ElementPtr = std::shared_ptr<sdf::Element>;
 
-std::string fileUri(const fs::path& file)
+std::string fileUri(const std::filesystem::path& file)
 {
     std::string text = file.string();
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -36,7 +34,7 @@ std::string fileUri(const fs::path& file)
 
 // A library the template names by a URI that cannot be resolved any more
 // counts as moved: the file being read is the one to remember.
-bool namesFile(const std::string& uri, const fs::path& file)
+bool namesFile(const std::string& uri, const std::filesystem::path& file)
 {
     try {
         return UriToFilePath(uri).lexically_normal() == file.lexically_normal();
@@ -88,7 +86,7 @@ private:
     std::vector<ElementPtr> references;
 };
 
-std::vector<ElementPtr> childrenOf(const ElementPtr& element, std::string_view tag)
+std::vector<ElementPtr> elementChildrenOf(const ElementPtr& element, std::string_view tag)
 {
     std::vector<ElementPtr> result;
     for (const auto& child : element->children(tag))
@@ -98,7 +96,8 @@ std::vector<ElementPtr> childrenOf(const ElementPtr& element, std::string_view t
 
 } // namespace
 
-ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind, const fs::path& libraryFile,
+ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
+                               const std::filesystem::path& libraryFile,
                                ElementPtr templateStation, const vtl::rob::PoseTemplate<double>& pose)
 {
     if (!templateStation)
@@ -123,45 +122,45 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
         parent->Set(0u);
 
     Renumbering renumbering;
-    for (const auto& link : childrenOf(mechanism, "link")) {
+    for (const auto& link : elementChildrenOf(mechanism, "link")) {
         renumbering.renumberAndMap(link);
         for (const auto& child : link->children("child"))
             renumbering.reference(child);
     }
-    for (const auto& joint : childrenOf(mechanism, "joint")) {
+    for (const auto& joint : elementChildrenOf(mechanism, "joint")) {
         renumbering.renumberAndMap(joint);
         renumbering.reference(joint->touch("parent"));
         const auto child = joint->get("child");
         if (child && child->asUInt() != 0)
             renumbering.reference(child);
     }
-    for (const auto& assembly : childrenOf(templateStation, "assembly")) {
+    for (const auto& assembly : elementChildrenOf(templateStation, "assembly")) {
         renumbering.renumberAndMap(assembly);
         renumbering.reference(assembly->touch("parent"));
         for (const auto& child : assembly->children("child"))
             renumbering.reference(child);
     }
-    for (const auto& wrist : childrenOf(mechanism, "wrist")) {
+    for (const auto& wrist : elementChildrenOf(mechanism, "wrist")) {
         renumbering.renumberAndMap(wrist);
         renumbering.reference(wrist->touch("parent"));
     }
-    for (const auto& part : childrenOf(templateStation, "part")) {
+    for (const auto& part : elementChildrenOf(templateStation, "part")) {
         renumbering.renumberAndMap(part);
         renumbering.reference(part->touch("parent"));
-        for (const auto& body : childrenOf(part, "body")) {
+        for (const auto& body : elementChildrenOf(part, "body")) {
             body->setId(sdf::SdfManager::GenerateNextId());
             rewriteBodyUri(body->touch("geometry/uri"), mechanismId);
             if (const ElementPtr colorUri = body->get("visual/color_uri"))
                 rewriteBodyUri(colorUri, mechanismId);
         }
     }
-    for (const auto& dependency : childrenOf(mechanism, "dependency"))
+    for (const auto& dependency : elementChildrenOf(mechanism, "dependency"))
         dependency->setId(sdf::SdfManager::GenerateNextId());
-    for (const auto& frame : childrenOf(mechanism, "device_frame")) {
+    for (const auto& frame : elementChildrenOf(mechanism, "device_frame")) {
         frame->setId(sdf::SdfManager::GenerateNextId());
         renumbering.reference(frame->touch("parent_link"));
     }
-    for (const auto& toolData : childrenOf(mechanism, "tooldata"))
+    for (const auto& toolData : elementChildrenOf(mechanism, "tooldata"))
         toolData->setId(sdf::SdfManager::GenerateNextId());
 
     renumbering.rewriteReferences();
@@ -197,7 +196,7 @@ void CheckJointTree(const sdf::Element& mechanism)
 }
 
 sdf::SdfObject* addMechanismFromLibrary(
-    const std::string& name, const std::string& kind, const fs::path& library,
+    const std::string& name, const std::string& kind, const std::filesystem::path& library,
     const vtl::rob::PoseTemplate<double>& pose,
     const std::function<sdf::SdfObject*(std::shared_ptr<sdf::Element>)>& create)
 {
@@ -211,12 +210,12 @@ sdf::SdfObject* addMechanismFromLibrary(
     std::vector<ElementPtr> added;
     std::vector<sdf::SdfObject*> created;
     try {
-        for (const auto& assembly : childrenOf(templateStation, "assembly")) {
+        for (const auto& assembly : elementChildrenOf(templateStation, "assembly")) {
             assembly->removeFromParent();
             added.push_back(station->append(assembly));
             created.push_back(Assembly::Create(assembly));
         }
-        for (const auto& part : childrenOf(templateStation, "part")) {
+        for (const auto& part : elementChildrenOf(templateStation, "part")) {
             part->removeFromParent();
             added.push_back(station->append(part));
             created.push_back(Part::Create(part));

@@ -13,7 +13,7 @@ namespace vtl::layout {
 
 namespace {
 
-Link* requireLink(unsigned linkId)
+Link* requireWristLink(unsigned linkId)
 {
     Link* link = sdf::SdfManager::Get<Link>(linkId);
     if (!link)
@@ -28,7 +28,7 @@ Wrist::Wrist(std::shared_ptr<sdf::Element> element_, Manipulator* manipulator)
 {
     pose = element->asPose("pose");
     const unsigned parentLinkId = element->asUInt("parent");
-    requireLink(parentLinkId);
+    requireWristLink(parentLinkId);
     setVisualParent(parentLinkId);
 }
 
@@ -48,7 +48,7 @@ Wrist* Wrist::Create(std::shared_ptr<sdf::Element> element, Manipulator* manipul
 
 Link* Wrist::getParentLink() const
 {
-    return requireLink(visParentId);
+    return requireWristLink(visParentId);
 }
 
 vtl::rob::PoseTemplate<double> Wrist::getPose() const

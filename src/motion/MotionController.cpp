@@ -30,12 +30,12 @@ namespace vtl::motion {
 
 namespace {
 
-using Pose = MotionController::Pose;
+using Pose = rob::PoseTemplate<double>;
 using Status = MotionRunner::MotionStatus;
 
 constexpr double Pi = 3.141592653589793;
 
-Pose fromTransform(const rob::Transform& transform)
+Pose controllerPoseOf(const rob::Transform& transform)
 {
     return Pose(rob::PosTemplate<double>(transform.translation), rob::OrientTemplate<double>(transform.rotation));
 }
@@ -784,7 +784,7 @@ rob::RobTarget MotionController::getRobTargetInBase()
 rob::RobTarget MotionController::targetInBase() const
 {
     const rob::RobJoint joints = getRobJoint();
-    rob::RobTarget target(fromTransform(config.getWristPoseInBase(joints)), getExtJoint());
+    rob::RobTarget target(controllerPoseOf(config.getWristPoseInBase(joints)), getExtJoint());
     target.confData = rob::ConfData::FromRobJoint(joints, config);
     return target;
 }
@@ -811,12 +811,12 @@ Pose MotionController::getJointTargetPose(const rob::JointTargetA& target) const
 
 Pose MotionController::getWristPoseInBase(const rob::RobJoint& joints)
 {
-    return fromTransform(config.getWristPoseInBase(joints));
+    return controllerPoseOf(config.getWristPoseInBase(joints));
 }
 
 Pose MotionController::getWristPoseInBase(const rob::RobJointA& joints) const
 {
-    return fromTransform(config.getWristPoseInBase(joints.toRobJoint(config.kinematicConfig)));
+    return controllerPoseOf(config.getWristPoseInBase(joints.toRobJoint(config.kinematicConfig)));
 }
 
 Pose MotionController::getWristWorldPose() const
@@ -826,7 +826,7 @@ Pose MotionController::getWristWorldPose() const
 
 Pose MotionController::getLinkPose(const rob::RobJointA& joints, unsigned link) const
 {
-    return fromTransform(config.getLinkPose(joints.toRobJoint(config.kinematicConfig), link));
+    return controllerPoseOf(config.getLinkPose(joints.toRobJoint(config.kinematicConfig), link));
 }
 
 rob::ConfData MotionController::getConfData() const
@@ -954,7 +954,7 @@ rob::TargetConfiguration MotionController::reaching(const rob::TargetConfigurati
         if (known != checked.end()) {
             reaches = known->reaches;
         } else {
-            reaches = reachesPose(fromTransform(config.getWristPoseInBase(q)), wristInBase);
+            reaches = reachesPose(controllerPoseOf(config.getWristPoseInBase(q)), wristInBase);
             checked.push_back({q.j1, q.j2, q.j3, reaches});
         }
         if (reaches)

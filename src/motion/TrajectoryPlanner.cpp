@@ -28,12 +28,12 @@ constexpr double MaxSweep = 4.1887902047863905;
 // Circle points closer than this to another point of a circle (mm).
 constexpr double MinCirclePointDistance = 0.1;
 
-std::unique_ptr<ErrorSegment> error(const rob::Move& move, const char* code, std::string text = {})
+std::unique_ptr<ErrorSegment> errorSegment(const rob::Move& move, const char* code, std::string text = {})
 {
     return SegmentBuilder::makeErrorSegment(move, code, std::move(text));
 }
 
-Pose fromTransform(const rob::Transform& transform)
+Pose plannerPoseOf(const rob::Transform& transform)
 {
     return Pose(Pos(transform.translation), rob::OrientTemplate<double>(transform.rotation));
 }
@@ -155,21 +155,21 @@ std::unique_ptr<ErrorSegment> TrajectoryPlanner::checkConfL(rob::Move& move, con
                                                             const rob::RobJoint& startJoints) const
 {
     if (move.target.confData.cfx != start.confData.cfx)
-        return error(move, "50011");
+        return errorSegment(move, "50011");
     const Pose flange = flangePose(move.target, move.tool);
     const rob::TargetConfiguration solutions = controller->solve(flange, true);
     if (solutions.hasNoSolution())
-        return error(move, "50002");
+        return errorSegment(move, "50002");
     const auto chosen = selectSolution(solutions, move.target.confData);
     if (!chosen)
-        return error(move, "50006");
+        return errorSegment(move, "50006");
     move.robJoint = *chosen;
     for (const unsigned axis : {1u, 4u, 6u}) {
         if (std::abs(chosen->getJointValue(axis) - startJoints.getJointValue(axis)) > 180)
-            return error(move, "50008");
+            return errorSegment(move, "50008");
     }
     if (controller->isConfSingular(*chosen, flange) != rob::SingularityType::none)
-        return error(move, "50001");
+        return errorSegment(move, "50001");
     return nullptr;
 }
 
@@ -178,24 +178,24 @@ std::unique_ptr<ErrorSegment> TrajectoryPlanner::checkCircle(const Pos& start, c
     const Pos& via = move.circlePoint.pos;
     const Pos& end = move.target.pos;
     if (start.distance(end) < MinCirclePointDistance)
-        return error(move, "50013", "reason 1");
+        return errorSegment(move, "50013", "reason 1");
     if (start.distance(via) < MinCirclePointDistance)
-        return error(move, "50013", "reason 2");
+        return errorSegment(move, "50013", "reason 2");
     if (via.distance(end) < MinCirclePointDistance)
-        return error(move, "50013", "reason 3");
+        return errorSegment(move, "50013", "reason 3");
     if (collinear(start, via, end))
         return nullptr;
     std::optional<rob::TPCircle> circle;
     try {
         circle.emplace(start, via, end);
     } catch (const rob::TPCircleFail&) {
-        return error(move, "50013", "circle building failure");
+        return errorSegment(move, "50013", "circle building failure");
     }
     if (circle->arcRad > MaxSweep)
-        return error(move, "50013", "reason 4");
+        return errorSegment(move, "50013", "reason 4");
     const double angle = circle->getCirPointAngle();
     if (angle < 0.25 * circle->arcRad || angle > 0.75 * circle->arcRad)
-        return error(move, "50013", "reason 5");
+        return errorSegment(move, "50013", "reason 5");
     return nullptr;
 }
 
@@ -205,12 +205,12 @@ std::unique_ptr<ErrorSegment> TrajectoryPlanner::solveJoint(rob::MoveJ& move, bo
     const Pose flange = flangePose(move.target, move.tool);
     const rob::TargetConfiguration solutions = controller->solve(flange, true);
     if (solutions.hasNoSolution())
-        return error(move, "50002", withText ? move.target.toString() : std::string());
+        return errorSegment(move, "50002", withText ? move.target.toString() : std::string());
     const auto selected = selectSolution(solutions, move.target.confData);
     if (!selected)
-        return error(move, "50006");
+        return errorSegment(move, "50006");
     if (controller->isConfSingular(*selected, flange) != rob::SingularityType::none)
-        return error(move, "50001");
+        return errorSegment(move, "50001");
     chosen = *selected;
     move.robJoint = chosen;
     return nullptr;
@@ -223,7 +223,7 @@ void TrajectoryPlanner::computeAbsJTarget(rob::MoveAbsJ& move) const
     if (robotConfig->kinematicConfig == rob::RRRRRR_P)
         target.robJoint.j3 -= target.robJoint.j2;
     const Pose flange = controller->getRobotBaseFrame(target.extJoint) *
-                        fromTransform(robotConfig->getWristPoseInBase(target.robJoint));
+                        plannerPoseOf(robotConfig->getWristPoseInBase(target.robJoint));
     const Pose& frame = move.tool.tframe;
     move.target = rob::RobTarget(move.tool.robhold ? flange * frame : flange.inverse() * frame, target.extJoint);
     move.target.confData = rob::ConfData::FromRobJoint(target.robJoint, *robotConfig);
@@ -267,15 +267,15 @@ void TrajectoryPlanner::place(const Placement& placement, bool fineOnly, bool to
             const bool sameFrame = last.toolData.tframe.isApprox(move.tool.tframe);
             const bool sameHold = last.robhold == move.tool.robhold;
             if (toolFrameFirst && !sameFrame) {
-                result.next = error(move, "50015");
+                result.next = errorSegment(move, "50015");
                 return result;
             }
             if (!sameHold) {
-                result.next = error(move, "50018");
+                result.next = errorSegment(move, "50018");
                 return result;
             }
             if (!sameFrame) {
-                result.next = error(move, "50015");
+                result.next = errorSegment(move, "50015");
                 return result;
             }
             const double lastZone = last.endTarget.pos.distance(end.pos) / 3;
@@ -358,7 +358,7 @@ std::unique_ptr<Segment> TrajectoryPlanner::planMoveJPreview(unsigned index, rob
 void TrajectoryPlanner::planMoveAbsJ(rob::MoveAbsJ& move, bool fineOnly)
 {
     if (!controller->isJointTargetReachable(move.jointTarget.toJointTargetA())) {
-        runner->addSegment(error(move, "50019").release(), runnerEpoch);
+        runner->addSegment(errorSegment(move, "50019").release(), runnerEpoch);
         return;
     }
     computeAbsJTarget(move);
@@ -372,7 +372,7 @@ void TrajectoryPlanner::planMoveAbsJ(rob::MoveAbsJ& move, bool fineOnly)
 std::unique_ptr<Segment> TrajectoryPlanner::planMoveAbsJPreview(unsigned index, rob::MoveAbsJ& move)
 {
     if (!controller->isJointTargetReachable(move.jointTarget.toJointTargetA()))
-        return error(move, "50002");
+        return errorSegment(move, "50002");
     computeAbsJTarget(move);
     const rob::RobTarget start = getStartTargetAt(index, move);
     return builder().makeJointSegment(start, controller->getMoveRobJoint(index), move.jointTarget.robJoint, move,

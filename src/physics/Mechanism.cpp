@@ -15,13 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace vtl::physics {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr double ZeroTolerance = 1e-6;
 
 std::runtime_error noSuchJoint(unsigned index)
@@ -117,7 +117,7 @@ double Joint::value() const
 
 double Joint::radValue() const
 {
-    return value() * Pi / 180;
+    return value() * std::numbers::pi / 180;
 }
 
 void Joint::setValue(double newValue)
@@ -171,7 +171,7 @@ vtl::rob::PoseTemplate<double> Joint::transformFor(double jointValue) const
     const RotationTemplate<double> rotation = currentPose.rotation();
     const DirTemplate<double> direction = rotation * axis();
     if (isRevolute()) {
-        const RotationTemplate<double> turn(jointValue * Pi / 180, direction);
+        const RotationTemplate<double> turn(jointValue * std::numbers::pi / 180, direction);
         // A turn about the axis line through the joint origin.
         const PosTemplate<double>& origin = currentPose.pos;
         return PoseTemplate<double>(origin - (turn * origin).toVec3(), OrientTemplate<double>(turn));
@@ -353,7 +353,8 @@ void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned
                 arguments.reserve(leads.size());
                 for (const unsigned lead : leads) {
                     const Joint* leadJoint = getJoint(lead);
-                    arguments.push_back(leadJoint->isRevolute() ? leadJoint->value() * Pi / 180 : leadJoint->value());
+                    arguments.push_back(leadJoint->isRevolute() ? leadJoint->value() * std::numbers::pi / 180
+                                                                : leadJoint->value());
                 }
                 try {
                     driven = CalculateFormula(dependency->formula, arguments);
@@ -364,7 +365,7 @@ void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned
                     continue;
                 }
                 if (getJoint(dependency->joint)->isRevolute())
-                    driven = driven * 180 / Pi;
+                    driven = driven * 180 / std::numbers::pi;
             }
             queue.emplace_back(dependency->joint, driven);
             visited.insert(dependency->joint);

@@ -30,8 +30,7 @@
 
 namespace vtl::physics {
 
-using vtl::rob::PoseTemplate;
-using Pose = PoseTemplate<double>;
+using Pose = vtl::rob::PoseTemplate<double>;
 
 World::World()
     : mechanisms(std::make_unique<std::unordered_map<unsigned, Mechanism*>>())

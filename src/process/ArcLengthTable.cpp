@@ -13,10 +13,10 @@ namespace vtl::process {
 namespace {
 
 // Eight-point Gauss–Legendre nodes and weights on [-1, 1], in symmetric pairs.
-constexpr std::array<double, 4> nodes = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
-                                         0.9602898564975363};
-constexpr std::array<double, 4> weights = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
-                                           0.1012285362903763};
+constexpr std::array<double, 4> gaussNodes = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                              0.9602898564975363};
+constexpr std::array<double, 4> gaussWeights = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                                0.1012285362903763};
 
 double speedAt(const Adaptor3d_Curve& curve, double u)
 {
@@ -31,8 +31,9 @@ double integrate(const Adaptor3d_Curve& curve, double a, double b)
 {
     const double middle = 0.5 * (a + b), half = 0.5 * (b - a);
     double sum = 0.0;
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        sum += weights[k] * (speedAt(curve, middle - half * nodes[k]) + speedAt(curve, middle + half * nodes[k]));
+    for (std::size_t k = 0; k < gaussNodes.size(); ++k)
+        sum += gaussWeights[k]
+               * (speedAt(curve, middle - half * gaussNodes[k]) + speedAt(curve, middle + half * gaussNodes[k]));
     return sum * half;
 }
 

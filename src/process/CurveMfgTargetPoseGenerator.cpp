@@ -35,8 +35,6 @@
 
 namespace vtl::process {
 
-using Rotation = vtl::rob::RotationTemplate<double>;
-
 struct CurveMfgTargetPoseGenerator::CurveData
 {
     BRepAdaptor_Curve curve;
@@ -819,8 +817,8 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromPolylineMfg(const vtl::task::P
 std::pair<Dir, Dir> SphericalReferences(const PathGenParams& params, const Dir& firstVector, const Dir& lastVector)
 {
     const Dir w = GetWobjAxisDir(params.workobject, axisOf(params.movementAxis));
-    return {Rotation(params.sphSpinAngle * degToRad, firstVector) * w,
-            Rotation(params.sphEndSpinAngle * degToRad, lastVector) * w};
+    return {vtl::rob::RotationTemplate<double>(params.sphSpinAngle * degToRad, firstVector) * w,
+            vtl::rob::RotationTemplate<double>(params.sphEndSpinAngle * degToRad, lastVector) * w};
 }
 
 namespace {
@@ -973,7 +971,7 @@ Vec3 unitAxis(unsigned axis)
     }
 }
 
-Pose moved(const Pose& pose, const Vec3& by)
+Pose movedBy(const Pose& pose, const Vec3& by)
 {
     return Pose(pose.pos + by, pose.orient);
 }
@@ -1013,13 +1011,13 @@ Pose CurveMfgTargetPoseGenerator::calcTangentLinePose(const Pose& pose, bool ent
         d = -d;
     if (entry)
         d = -d;
-    return moved(pose, d * length + getPoseAxisDir(pose, pathGen.normalAxis) * height);
+    return movedBy(pose, d * length + getPoseAxisDir(pose, pathGen.normalAxis) * height);
 }
 
 Pose CurveMfgTargetPoseGenerator::calcPerpendicularLinePose(const Pose& pose, bool side, double length,
                                                             double height) const
 {
-    return moved(pose, sideDir(pose, side) * length + getPoseAxisDir(pose, pathGen.normalAxis) * height);
+    return movedBy(pose, sideDir(pose, side) * length + getPoseAxisDir(pose, pathGen.normalAxis) * height);
 }
 
 namespace {
@@ -1030,8 +1028,8 @@ std::pair<Pose, Pose> arcPoses(const Pose& pose, const Vec3& s, const Vec3& h, d
     const Pos centre = pose.pos + s * radius;
     const Vec3 t = pose.pos - centre;
     const double a = angle * degToRad * sign;
-    const Pos middle = centre + Rotation(a / 2.0, h) * t + h * height;
-    const Pos far = centre + Rotation(a, h) * t + h * height;
+    const Pos middle = centre + vtl::rob::RotationTemplate<double>(a / 2.0, h) * t + h * height;
+    const Pos far = centre + vtl::rob::RotationTemplate<double>(a, h) * t + h * height;
     return {Pose(middle, pose.orient), Pose(far, pose.orient)};
 }
 
@@ -1144,7 +1142,7 @@ void CurveMfgTargetPoseGenerator::applyApproachRetract(std::vector<TargetPose>& 
     }
     const Vec3 axis = p.axis <= 3 || p.axis == 5 ? unitAxis(p.axis) : Vec3(0, 0, 1);
     auto standOff = [&](const Pose& pose, double distance) {
-        return moved(pose, pose.rotation() * (axis * distance));
+        return movedBy(pose, pose.rotation() * (axis * distance));
     };
     auto type = [](ApproachMotionType t) { return static_cast<std::int32_t>(t); };
     auto speed = [](std::uint32_t s) { return static_cast<std::int32_t>(s); };

@@ -15,9 +15,8 @@ namespace vtl::process {
 namespace {
 
 using Rotation = vtl::rob::RotationTemplate<double>;
-constexpr double pi = std::numbers::pi;
 
-struct Frame
+struct FeatureFrame
 {
     Pos s;  // start
     Dir g;  // first edge direction
@@ -47,25 +46,27 @@ struct Frame
     }
 };
 
-Frame frameOf(const vtl::task::FeatureShape& f)
+FeatureFrame frameOf(const vtl::task::FeatureShape& f)
 {
     const Rotation r = f.center().rotation();
-    return Frame{f.start(), f.firstEdgeDir(), f.center().pos, r * Dir(1, 0, 0), r * Dir(0, 0, 1),
-                 f.isCCW() ? 1.0 : -1.0};
+    return FeatureFrame{f.start(), f.firstEdgeDir(), f.center().pos, r * Dir(1, 0, 0), r * Dir(0, 0, 1),
+                        f.isCCW() ? 1.0 : -1.0};
 }
 
-using Targets = std::vector<TargetData>;
+using FeatureTargets = std::vector<TargetData>;
 
-Targets circle(const Frame& f, const vtl::task::Circle& c)
+FeatureTargets circleTargets(const FeatureFrame& f, const vtl::task::Circle& c)
 {
     const double r = c.diameter() / 2.0;
     const Vec3 x = f.x, g = f.g;
     return {f.linear(f.s, g),
-            f.circular(f.pc - x * r, -g, f.pc + f.rot(x, f.dir * pi / 2) * r, f.rot(g, f.dir * pi / 2)),
-            f.circular(f.s, g, f.pc + f.rot(x, f.dir * 3 * pi / 2) * r, -static_cast<Vec3>(f.rot(g, f.dir * pi / 2)))};
+            f.circular(f.pc - x * r, -g, f.pc + f.rot(x, f.dir * std::numbers::pi / 2) * r,
+                       f.rot(g, f.dir * std::numbers::pi / 2)),
+            f.circular(f.s, g, f.pc + f.rot(x, f.dir * 3 * std::numbers::pi / 2) * r,
+                       -static_cast<Vec3>(f.rot(g, f.dir * std::numbers::pi / 2)))};
 }
 
-Targets sharpRectangle(const Frame& f, const vtl::task::Rectangle& rect)
+FeatureTargets sharpRectangle(const FeatureFrame& f, const vtl::task::Rectangle& rect)
 {
     Vec3 d = f.g;
     if ((f.pc - f.s).normalized().dot(f.g) < 0)
@@ -78,7 +79,7 @@ Targets sharpRectangle(const Frame& f, const vtl::task::Rectangle& rect)
     return {f.linear(f.s, d), f.linear(p1, e), f.linear(p2, -d), f.linear(p3, -e), f.linear(f.s, -e)};
 }
 
-Targets roundedRectangle(const Frame& f, const vtl::task::Rectangle& rect)
+FeatureTargets roundedRectangle(const FeatureFrame& f, const vtl::task::Rectangle& rect)
 {
     const double radius = rect.cornerRadius();
     const double a = rect.longEdge() / 2 - radius, b = rect.shortEdge() / 2 - radius;
@@ -87,8 +88,8 @@ Targets roundedRectangle(const Frame& f, const vtl::task::Rectangle& rect)
     Vec3 m = Dir(f.z.cross(f.g));
     if (h.dot(m) > 0)
         m = -m;
-    Vec3 n = f.rot(m, f.dir * pi / 2);
-    Targets out{f.linear(f.s, f.g)};
+    Vec3 n = f.rot(m, f.dir * std::numbers::pi / 2);
+    FeatureTargets out{f.linear(f.s, f.g)};
     for (int step = 0; step < 8; ++step) {
         const bool alongX = m.isParallel(f.x);
         const double u = alongX ? a : b, v = alongX ? b : a;
@@ -96,9 +97,9 @@ Targets roundedRectangle(const Frame& f, const vtl::task::Rectangle& rect)
         if (onSide) {
             out.push_back(f.linear(q + m * radius, n));
         } else {
-            out.push_back(f.circular(q + n * radius, -m, q + f.rot(m, f.dir * pi / 4) * radius,
-                                     f.rot(n, f.dir * pi / 4)));
-            const Vec3 next = f.rot(n, f.dir * pi / 2);
+            out.push_back(f.circular(q + n * radius, -m, q + f.rot(m, f.dir * std::numbers::pi / 4) * radius,
+                                     f.rot(n, f.dir * std::numbers::pi / 4)));
+            const Vec3 next = f.rot(n, f.dir * std::numbers::pi / 2);
             m = n;
             n = next;
         }
@@ -107,48 +108,48 @@ Targets roundedRectangle(const Frame& f, const vtl::task::Rectangle& rect)
     return out;
 }
 
-Targets polygon(const Frame& f, const vtl::task::RegularPolygon& poly)
+FeatureTargets polygon(const FeatureFrame& f, const vtl::task::RegularPolygon& poly)
 {
     const unsigned sides = poly.sideNum();
     if (sides < 3)
         throw std::invalid_argument("A regular polygon needs at least three sides");
-    const double step = (f.dir > 0 ? 2 * pi : -2 * pi) / sides;
+    const double step = (f.dir > 0 ? 2 * std::numbers::pi : -2 * std::numbers::pi) / sides;
     const double rho = (f.s - f.pc).length();
-    Targets out{f.linear(f.s, f.g)};
+    FeatureTargets out{f.linear(f.s, f.g)};
     for (unsigned i = 1; i < sides; ++i)
         out.push_back(f.linear(f.pc + f.rot(f.x, i * step) * rho, f.rot(f.g, i * step)));
     out.push_back(f.linear(f.s, out.back().tangent));
     return out;
 }
 
-Targets slot(const Frame& f, const vtl::task::Slot& sl)
+FeatureTargets slot(const FeatureFrame& f, const vtl::task::Slot& sl)
 {
     const double length = sl.lineLength();
     const Vec3 x = f.x, g = f.g;
     const Pos ma = f.pc - x * (length / 2), mb = f.pc + x * (length / 2);
     const Vec3 rv = f.s - ma;
     const double rho = rv.length();
-    const Vec3 a = f.rot(g, f.dir * pi / 2);
-    Targets out{f.linear(f.s, g)};
+    const Vec3 a = f.rot(g, f.dir * std::numbers::pi / 2);
+    FeatureTargets out{f.linear(f.s, g)};
     if (g.dot(x) > 0.999999) {
         out.push_back(f.linear(f.s + g * length, g));
-        out.push_back(f.circular(mb - rv, -g, mb + f.rot(rv, f.dir * pi / 2) * rho, a));
+        out.push_back(f.circular(mb - rv, -g, mb + f.rot(rv, f.dir * std::numbers::pi / 2) * rho, a));
         out.push_back(f.linear(mb - rv - g * length, -g));
-        out.push_back(f.circular(f.s, g, ma + f.rot(-rv, f.dir * pi / 2) * rho, -a));
+        out.push_back(f.circular(f.s, g, ma + f.rot(-rv, f.dir * std::numbers::pi / 2) * rho, -a));
     } else {
-        out.push_back(f.circular(ma - rv, -g, ma + f.rot(rv, f.dir * pi / 2) * rho, a));
+        out.push_back(f.circular(ma - rv, -g, ma + f.rot(rv, f.dir * std::numbers::pi / 2) * rho, a));
         out.push_back(f.linear(mb - rv, -g));
-        out.push_back(f.circular(mb + rv, g, mb + f.rot(-rv, f.dir * pi / 2) * rho, -a));
+        out.push_back(f.circular(mb + rv, g, mb + f.rot(-rv, f.dir * std::numbers::pi / 2) * rho, -a));
         out.push_back(f.linear(f.s, g));
     }
     return out;
 }
 
-Targets targetsOf(const vtl::task::FeatureShape& feature)
+FeatureTargets targetsOf(const vtl::task::FeatureShape& feature)
 {
-    const Frame f = frameOf(feature);
+    const FeatureFrame f = frameOf(feature);
     if (auto* c = dynamic_cast<const vtl::task::Circle*>(&feature))
-        return circle(f, *c);
+        return circleTargets(f, *c);
     if (auto* r = dynamic_cast<const vtl::task::Rectangle*>(&feature))
         return r->cornerRadius() > 1e-6 ? roundedRectangle(f, *r) : sharpRectangle(f, *r);
     if (auto* p = dynamic_cast<const vtl::task::RegularPolygon*>(&feature))
@@ -158,11 +159,11 @@ Targets targetsOf(const vtl::task::FeatureShape& feature)
     return {};
 }
 
-std::vector<std::vector<TargetPose>> orient(const std::vector<Targets>& lists, const PathGenParams& params)
+std::vector<std::vector<TargetPose>> orientLists(const std::vector<FeatureTargets>& lists, const PathGenParams& params)
 {
     std::size_t total = 0;
-    const Targets* firstList = nullptr;
-    const Targets* lastList = nullptr;
+    const FeatureTargets* firstList = nullptr;
+    const FeatureTargets* lastList = nullptr;
     for (const auto& l : lists) {
         total += l.size();
         if (!l.empty()) {
@@ -190,21 +191,21 @@ std::vector<std::vector<TargetPose>> orient(const std::vector<Targets>& lists, c
 std::vector<TargetPose> FeatureTargetPoseGenerator::Generate(const vtl::task::FeatureShape& feature,
                                                              const PathGenParams& params)
 {
-    return orient({targetsOf(feature)}, params).front();
+    return orientLists({targetsOf(feature)}, params).front();
 }
 
 std::vector<std::vector<TargetPose>>
 FeatureTargetPoseGenerator::Generate(const std::vector<std::shared_ptr<vtl::task::MfgShape>>& shapes,
                                      const PathGenParams& params)
 {
-    std::vector<Targets> lists;
+    std::vector<FeatureTargets> lists;
     for (const auto& shape : shapes) {
         const auto* edge = shape && shape->getType() == vtl::task::MfgShapeType::Edge
             ? dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get())
             : nullptr;
-        lists.push_back(edge && edge->hasFeatureShape() ? targetsOf(*edge->getFeatureShape()) : Targets{});
+        lists.push_back(edge && edge->hasFeatureShape() ? targetsOf(*edge->getFeatureShape()) : FeatureTargets{});
     }
-    return orient(lists, params);
+    return orientLists(lists, params);
 }
 
 } // namespace vtl::process

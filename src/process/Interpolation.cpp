@@ -15,7 +15,6 @@ namespace {
 
 using Rotation = vtl::rob::RotationTemplate<double>;
 using Orient = vtl::rob::OrientTemplate<double>;
-using Vec3 = vtl::rob::Vec3Template<double>;
 
 // Calls gap(a, b) for each pair of neighbouring sorted keys with a target
 // between them; nothing with fewer than two targets.
@@ -77,7 +76,7 @@ void InterpolateTargetOrientation::doInterp(const std::vector<vtl::task::DataIte
 
 void InterpolateTargetOrientation::alignOrientationToReference(Orient& orientation, const Orient& reference) const
 {
-    Vec3 pivot(1, 0, 0), aligned(0, 1, 0);
+    vtl::rob::Vec3Template<double> pivot(1, 0, 0), aligned(0, 1, 0);
     if (fixedAxis == 2) {
         pivot = {0, 1, 0};
         aligned = {0, 0, 1};
@@ -87,9 +86,9 @@ void InterpolateTargetOrientation::alignOrientationToReference(Orient& orientati
     }
     const Rotation q(orientation);
     const Rotation ref(reference);
-    const Vec3 d = q * aligned;
-    const Vec3 g = ref * pivot;
-    const Vec3 f = ref * aligned;
+    const vtl::rob::Vec3Template<double> d = q * aligned;
+    const vtl::rob::Vec3Template<double> g = ref * pivot;
+    const vtl::rob::Vec3Template<double> f = ref * aligned;
     if (std::abs(d.dot(f) - 1.0) <= 1e-5) {
         orientation = reference;
         return;
@@ -99,14 +98,14 @@ void InterpolateTargetOrientation::alignOrientationToReference(Orient& orientati
         orientation = reference;
         return;
     }
-    const Vec3 r = (d - g * l).normalized();
+    const vtl::rob::Vec3Template<double> r = (d - g * l).normalized();
     const double c = r.dot(f);
     if (std::abs(c - 1.0) <= 1e-5) {
         orientation = reference;
         return;
     }
     double angle = std::acos(std::clamp(c, -1.0, 1.0));
-    const Vec3 s = g.cross(f).normalized();
+    const vtl::rob::Vec3Template<double> s = g.cross(f).normalized();
     if (s.dot(r) < 0)
         angle = -angle;
     orientation = Orient(Rotation(angle, g) * ref);

@@ -3,6 +3,7 @@
 #include "rob/ArmConfiguration.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -11,8 +12,7 @@ namespace vtl::rob {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double degToRad = pi / 180.0;
+constexpr double degToRad = std::numbers::pi / 180.0;
 constexpr double limitTolerance = 1e-6;
 
 std::array<double, 6> jointValues(const RobJoint& q)
@@ -250,7 +250,7 @@ Vec3Template<double> RobotConfig::tcpToWcp(const PoseTemplate<double>& wrist) co
 
 double RobotConfig::getElbowAngleDeg() const
 {
-    return elbowAngle * 180.0 / pi;
+    return elbowAngle * 180.0 / std::numbers::pi;
 }
 
 SingularityType RobotConfig::isConfSingular(const RobJoint& q, const PoseTemplate<double>& wrist,

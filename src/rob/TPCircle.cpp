@@ -13,7 +13,6 @@ namespace vtl::rob {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2 * std::numbers::pi;
 
 double quaternionDot(const OrientTemplate<double>& a, const OrientTemplate<double>& b)
@@ -86,7 +85,7 @@ TPCircle::TPCircle(const Vec3Template<double>& A_, const Vec3Template<double>& B
         throw TPCircleFail("The points give no finite circle");
     if (c >= 1)
         throw TPCircleFail("A and C is the same point");
-    arcRad = c <= -1 ? pi : std::acos(c);
+    arcRad = c <= -1 ? std::numbers::pi : std::acos(c);
 
     const Vec3Template<double> AB = B - A;
     const Vec3Template<double> BC = C - B;
@@ -157,7 +156,7 @@ double TPCircle::getCirPointAngle() const
     if (c >= 1)
         return 0;
     if (c <= -1)
-        return pi;
+        return std::numbers::pi;
     const double phi = std::acos(c);
     return RA.cross(RB).dot(N) < 0 ? twoPi - phi : phi;
 }
@@ -315,8 +314,8 @@ OrientTemplate<double> TPCircle::longSlerp(const OrientTemplate<double>& a, cons
         return a;
     const double theta = std::acos(std::abs(d));
     const double s = std::sin(theta);
-    const double scale0 = std::sin((1 - t) * theta + t * pi) / s;
-    double scale1 = std::sin(t * theta - t * pi) / s;
+    const double scale0 = std::sin((1 - t) * theta + t * std::numbers::pi) / s;
+    double scale1 = std::sin(t * theta - t * std::numbers::pi) / s;
     if (d < 0)
         scale1 = -scale1;
     return normalized(scale0 * a.q1 + scale1 * b.q1, scale0 * a.q2 + scale1 * b.q2, scale0 * a.q3 + scale1 * b.q3,

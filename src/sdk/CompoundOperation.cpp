@@ -11,22 +11,22 @@ VTL_SDK_PIN_VIEW_LAYOUT(CompoundOperation);
 
 namespace {
 
-task::CompoundOperation* operation(std::uintptr_t ref)
+task::CompoundOperation* compoundOperation(std::uintptr_t ref)
 {
     return sdk::Resolve<task::CompoundOperation>(ref, "CompoundOperation");
 }
 
 } // namespace
 
-unsigned CompoundOperation::getId() const { return operation(ref)->getId(); }
-const std::string& CompoundOperation::getName() const { return operation(ref)->getName(); }
-bool CompoundOperation::hasChildOperation() const { return operation(ref)->hasObjChildren(); }
-std::vector<unsigned> CompoundOperation::getChildOperationIds() { return operation(ref)->getObjChildren(); }
-std::string CompoundOperation::getComment() { return operation(ref)->getComment(); }
+unsigned CompoundOperation::getId() const { return compoundOperation(ref)->getId(); }
+const std::string& CompoundOperation::getName() const { return compoundOperation(ref)->getName(); }
+bool CompoundOperation::hasChildOperation() const { return compoundOperation(ref)->hasObjChildren(); }
+std::vector<unsigned> CompoundOperation::getChildOperationIds() { return compoundOperation(ref)->getObjChildren(); }
+std::string CompoundOperation::getComment() { return compoundOperation(ref)->getComment(); }
 
 void CompoundOperation::setComment(const std::string& text)
 {
-    const unsigned id = operation(ref)->getId();
+    const unsigned id = compoundOperation(ref)->getId();
     sdk::CallPlugin("TaskData", "setOperationComment", Q_ARG(uint, id), Q_ARG(std::string, text));
 }
 

@@ -35,7 +35,7 @@ namespace vtl {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString hostedText(const std::string& value) { return QString::fromStdString(value); }
 
 std::string idText(unsigned id) { return std::to_string(id); }
 
@@ -290,7 +290,7 @@ std::optional<std::vector<NamePath>> GetRobotList(const std::string& brand)
 unsigned int ImportManipulator(const std::string& name, const std::filesystem::path& path, const Pose& pose)
 {
     return sdk::InvokeAction(QStringLiteral("vtl.importManipulator"),
-                             {text(name), text(path.string()), QVariant::fromValue(sdk::ToRob(pose))})
+                             {hostedText(name), hostedText(path.string()), QVariant::fromValue(sdk::ToRob(pose))})
         .toUInt();
 }
 
@@ -301,7 +301,7 @@ unsigned int ImportDevice(const std::string& name, const std::filesystem::path& 
     sdk::RequireGuiThread();
     const std::set<unsigned> before = deviceIds();
     sdk::InvokeAction(QStringLiteral("vtl.importDevice"),
-                      {text(name), text(path.string()), QVariant::fromValue(sdk::ToRob(pose))});
+                      {hostedText(name), hostedText(path.string()), QVariant::fromValue(sdk::ToRob(pose))});
     std::vector<unsigned> made;
     for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device)) {
         if (!object || before.count(id))
@@ -582,7 +582,7 @@ std::vector<std::pair<QString, std::filesystem::path>> GetAttachments(unsigned i
     if (!object)
         return result;
     for (const auto& [name, uri] : object->attachments())
-        result.emplace_back(text(name), UriToFilePath(uri));
+        result.emplace_back(hostedText(name), UriToFilePath(uri));
     return result;
 }
 

@@ -13,49 +13,49 @@ VTL_SDK_PIN_VIEW_LAYOUT(MoveInstruction);
 
 namespace {
 
-task::MoveInst* move(std::uintptr_t ref) { return sdk::Resolve<task::MoveInst>(ref, "MoveInstruction"); }
+task::MoveInst* resolveMoveInst(std::uintptr_t ref) { return sdk::Resolve<task::MoveInst>(ref, "MoveInstruction"); }
 
 template <typename View>
-View view(unsigned id)
+View itemView(unsigned id)
 {
     return sdk::Access::Make<View>(id);
 }
 
 } // namespace
 
-MotionType MoveInstruction::getMotionType() { return sdk::MotionTypeOf(move(ref)->getType()); }
+MotionType MoveInstruction::getMotionType() { return sdk::MotionTypeOf(resolveMoveInst(ref)->getType()); }
 
 RobTarget MoveInstruction::getRobTarget()
 {
-    task::MoveInst* instruction = move(ref);
+    task::MoveInst* instruction = resolveMoveInst(ref);
     if (instruction->isJointTargetInst())
         throw std::runtime_error("Cannot get RobTarget from joint target instruction.");
-    return view<RobTarget>(instruction->getTargetItemId());
+    return itemView<RobTarget>(instruction->getTargetItemId());
 }
 
 RobTarget MoveInstruction::getCircle()
 {
     if (getMotionType() != MotionType::MoveC)
         throw std::runtime_error("Invalid operation: getCircle() requires MoveC motion type.");
-    return view<RobTarget>(move(ref)->getCircleItemId());
+    return itemView<RobTarget>(resolveMoveInst(ref)->getCircleItemId());
 }
 
 JointTarget MoveInstruction::getJointTarget()
 {
-    task::MoveInst* instruction = move(ref);
+    task::MoveInst* instruction = resolveMoveInst(ref);
     if (!instruction->isJointTargetInst())
         throw std::runtime_error("Cannot get JointTarget from robot target instruction.");
-    return view<JointTarget>(instruction->getTargetItemId());
+    return itemView<JointTarget>(instruction->getTargetItemId());
 }
 
-Speeddata MoveInstruction::getSpeeddata() { return view<Speeddata>(move(ref)->getSpeedItemId()); }
-Zonedata MoveInstruction::getZonedata() { return view<Zonedata>(move(ref)->getZoneItemId()); }
-Tooldata MoveInstruction::getTooldata() { return view<Tooldata>(move(ref)->getToolItemId()); }
-Wobjdata MoveInstruction::getWobjdata() { return view<Wobjdata>(move(ref)->getWObjItemId()); }
+Speeddata MoveInstruction::getSpeeddata() { return itemView<Speeddata>(resolveMoveInst(ref)->getSpeedItemId()); }
+Zonedata MoveInstruction::getZonedata() { return itemView<Zonedata>(resolveMoveInst(ref)->getZoneItemId()); }
+Tooldata MoveInstruction::getTooldata() { return itemView<Tooldata>(resolveMoveInst(ref)->getToolItemId()); }
+Wobjdata MoveInstruction::getWobjdata() { return itemView<Wobjdata>(resolveMoveInst(ref)->getWObjItemId()); }
 
 std::optional<RobJoint> MoveInstruction::getRobJoint()
 {
-    task::MoveInst* instruction = move(ref);
+    task::MoveInst* instruction = resolveMoveInst(ref);
     if (instruction->isJointTargetInst())
         return getJointTarget().getRobJoint();
     const rob::RobTarget target = instruction->getRobTarget();
@@ -74,11 +74,11 @@ std::optional<RobJoint> MoveInstruction::getRobJoint()
     return std::nullopt;
 }
 
-std::string MoveInstruction::getComment() { return move(ref)->getComment(); }
+std::string MoveInstruction::getComment() { return resolveMoveInst(ref)->getComment(); }
 
 void MoveInstruction::setComment(const std::string& text)
 {
-    const unsigned id = move(ref)->getId();
+    const unsigned id = resolveMoveInst(ref)->getId();
     sdk::CallPlugin("TaskData", "setInstructionComment", Q_ARG(uint, id), Q_ARG(std::string, text));
 }
 

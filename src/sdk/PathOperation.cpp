@@ -16,23 +16,24 @@ VTL_SDK_PIN_VIEW_LAYOUT(PathOperation);
 
 namespace {
 
-task::PathOperation* operation(std::uintptr_t ref) { return sdk::Resolve<task::PathOperation>(ref, "PathOperation"); }
+task::PathOperation* pathOperation(std::uintptr_t ref) { return sdk::Resolve<task::PathOperation>(ref,
+                                                                                                  "PathOperation"); }
 
 } // namespace
 
-unsigned PathOperation::getId() const { return operation(ref)->getId(); }
-const std::string& PathOperation::getName() const { return operation(ref)->getName(); }
+unsigned PathOperation::getId() const { return pathOperation(ref)->getId(); }
+const std::string& PathOperation::getName() const { return pathOperation(ref)->getName(); }
 
 bool PathOperation::isEmpty() const
 {
-    const task::Path* path = operation(ref)->getPath();
+    const task::Path* path = pathOperation(ref)->getPath();
     return !path || !path->hasMoveInstruction();
 }
 
 std::vector<Instruction> PathOperation::getInstructions()
 {
     std::vector<Instruction> result;
-    if (task::Path* path = operation(ref)->getPath())
+    if (task::Path* path = pathOperation(ref)->getPath())
         for (const unsigned id : path->getObjChildren())
             result.push_back(sdk::Access::Make<Instruction>(id));
     return result;
@@ -41,24 +42,24 @@ std::vector<Instruction> PathOperation::getInstructions()
 std::vector<MoveInstruction> PathOperation::getMoveInstructions()
 {
     std::vector<MoveInstruction> result;
-    if (task::Path* path = operation(ref)->getPath())
+    if (task::Path* path = pathOperation(ref)->getPath())
         for (task::Instruction* instruction : path->getInstructions())
             if (instruction->isMoveInst())
                 result.push_back(sdk::Access::Make<MoveInstruction>(instruction->getId()));
     return result;
 }
 
-std::string PathOperation::getComment() { return operation(ref)->getComment(); }
+std::string PathOperation::getComment() { return pathOperation(ref)->getComment(); }
 
 void PathOperation::setComment(const std::string& text)
 {
-    const unsigned id = operation(ref)->getId();
+    const unsigned id = pathOperation(ref)->getId();
     sdk::CallPlugin("TaskData", "setOperationComment", Q_ARG(uint, id), Q_ARG(std::string, text));
 }
 
 void PathOperation::replace(const std::vector<AnnotatedPose>& poses)
 {
-    const task::PathOperation* model = operation(ref);
+    const task::PathOperation* model = pathOperation(ref);
     if (!model->hasPath())
         throw std::logic_error("PathOperation::replace: operation has no path");
     std::vector<rob::Pose> converted;

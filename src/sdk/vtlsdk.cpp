@@ -55,7 +55,7 @@ T* objectAs(unsigned id)
     return dynamic_cast<T*>(sdf::SdfManager::Get(id));
 }
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString sdkText(const std::string& value) { return QString::fromStdString(value); }
 
 // MoveL and MoveJ only, as the kinds the process plug-in takes.
 int moveKind(MotionType type)
@@ -161,7 +161,7 @@ void CreateAnnotatedInstructions(MotionType type, const std::vector<AnnotatedPos
     for (const AnnotatedPose& pose : poses) {
         converted.push_back(sdk::ToRob(pose.pose));
         axes.push_back(sdk::ToRob(pose.extJoint));
-        comments.push_back(text(pose.comment));
+        comments.push_back(sdkText(pose.comment));
     }
     sdk::CallPlugin("Process", "createInstructionsWithComment", Q_ARG(int, kind),
                     Q_ARG(std::vector<vtl::rob::Pose>, converted), Q_ARG(std::vector<vtl::rob::ExtJoint>, axes),
@@ -188,7 +188,7 @@ void CreateActionInstructionInPath(unsigned int opId, unsigned int index, const 
         arguments = {instructions[index], true};
     else
         arguments = {opId, index != 0};
-    arguments << text(name) << text(value);
+    arguments << sdkText(name) << sdkText(value);
     sdk::InvokeAction(QStringLiteral("vtl.createActionInstruction"), arguments);
 }
 
@@ -198,14 +198,14 @@ void CreateActionInstruction(unsigned int instructionId, bool after, const std::
     sdk::RequireGuiThread();
     if (objectAs<task::Instruction>(instructionId))
         sdk::InvokeAction(QStringLiteral("vtl.createActionInstruction"),
-                          {instructionId, after, text(name), text(value)});
+                          {instructionId, after, sdkText(name), sdkText(value)});
 }
 
 void ModifyActionInstruction(unsigned int id, const std::string& name, const std::string& value)
 {
     sdk::RequireGuiThread();
     if (objectAs<task::ActionInst>(id))
-        sdk::InvokeAction(QStringLiteral("vtl.modifyActionInstruction"), {id, text(name), text(value)});
+        sdk::InvokeAction(QStringLiteral("vtl.modifyActionInstruction"), {id, sdkText(name), sdkText(value)});
 }
 
 void DeleteActionInstruction(unsigned int id)

@@ -182,17 +182,16 @@ std::size_t walk(const BVHNode* root, Test&& test, LeftFirst&& leftFirst, std::v
     return visited;
 }
 
-using Pos = rob::PosTemplate<float>;
-
 } // namespace
 
 std::size_t BVH::rayQuery(const visual::Ray& ray, std::vector<BVHPrimitive*>& hits) const
 {
-    const Pos origin = ray.origin;
+    const rob::Posf origin = ray.origin;
     const rob::Vec3Template<float> direction = ray.direction;
     const float limit = ray.limit;
     return walk(
-        root, [&](const Pos& lo, const Pos& hi) { return visual::Box::SlabHit(lo, hi, origin, direction, limit); },
+        root, [&](const rob::Posf& lo, const rob::Posf& hi) { return visual::Box::SlabHit(lo, hi, origin, direction,
+                                                                                          limit); },
         [&](std::uint32_t axis) { return direction[axis] > 0; }, hits);
 }
 
@@ -201,7 +200,8 @@ std::size_t BVH::triangleQuery(const rob::TriangleTemplate<float>& triangle, std
     const rob::Vec3Template<float> normal = (triangle.p2 - triangle.p1).cross(triangle.p3 - triangle.p1);
     return walk(
         root,
-        [&](const Pos& lo, const Pos& hi) { return visual::Box(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z).intersect(triangle); },
+        [&](const rob::Posf& lo, const rob::Posf& hi) { return visual::Box(lo.x, lo.y, lo.z, hi.x, hi.y,
+                                                                           hi.z).intersect(triangle); },
         [&](std::uint32_t axis) { return normal[axis] > 0; }, hits);
 }
 
@@ -213,7 +213,8 @@ std::size_t BVH::lineQuery(const rob::LineTemplate<float>& segment, std::vector<
     const float length = segment.getLength();
     return walk(
         root,
-        [&](const Pos& lo, const Pos& hi) { return visual::Box::SlabHit(lo, hi, segment.start, direction, length); },
+        [&](const rob::Posf& lo, const rob::Posf& hi) { return visual::Box::SlabHit(lo, hi, segment.start, direction,
+                                                                                    length); },
         [&](std::uint32_t axis) { return direction[axis] > 0; }, hits);
 }
 
@@ -221,7 +222,7 @@ std::size_t BVH::boxQuery(const visual::Box& box, std::vector<BVHPrimitive*>& hi
 {
     return walk(
         root,
-        [&](const Pos& lo, const Pos& hi) {
+        [&](const rob::Posf& lo, const rob::Posf& hi) {
             return hi.x >= box.min.x && box.max.x >= lo.x && hi.y >= box.min.y && box.max.y >= lo.y
                 && hi.z >= box.min.z && box.max.z >= lo.z;
         },
@@ -314,7 +315,8 @@ BVH BVHBuilder::build()
             continue;
         indices.push_back(i);
         const visual::Box& b = primitives[i]->box;
-        refs.push_back({b.min, b.max, Pos((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2)});
+        refs.push_back({b.min, b.max, rob::Posf((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2,
+                                                (b.min.z + b.max.z) / 2)});
     }
     if (indices.empty())
         return tree;
@@ -331,9 +333,9 @@ void BVHBuilder::swap(std::uint32_t i, std::uint32_t j)
 BVHBuilder::SplitPlan BVHBuilder::planSplit(std::uint32_t start, std::uint32_t end) const
 {
     SplitPlan plan;
-    Pos lo = refs[start].centre, hi = lo;
+    rob::Posf lo = refs[start].centre, hi = lo;
     for (std::uint32_t i = start + 1; i < end; ++i) {
-        const Pos& c = refs[i].centre;
+        const rob::Posf& c = refs[i].centre;
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
         hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
     }
@@ -351,10 +353,11 @@ BVHBuilder::SplitPlan BVHBuilder::planSplit(std::uint32_t start, std::uint32_t e
     struct BucketInfo
     {
         std::uint32_t count = 0;
-        Pos min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        Pos max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+        rob::Posf min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                      std::numeric_limits<float>::max()};
+        rob::Posf max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                 -std::numeric_limits<float>::max()};
-        void add(const Pos& a, const Pos& b)
+        void add(const rob::Posf& a, const rob::Posf& b)
         {
             min = {std::min(min.x, a.x), std::min(min.y, a.y), std::min(min.z, a.z)};
             max = {std::max(max.x, b.x), std::max(max.y, b.y), std::max(max.z, b.z)};
@@ -413,7 +416,7 @@ BVHNode* BVHBuilder::buildNode(Arena& arena, std::uint32_t start, std::uint32_t 
     if (primNum <= BVHLeaf::capacity) {
         auto* leaf = alloc.new_object<BVHLeaf>();
         leaf->count = primNum;
-        Pos lo = refs[start].min, hi = refs[start].max;
+        rob::Posf lo = refs[start].min, hi = refs[start].max;
         for (std::uint32_t i = 0; i < primNum; ++i) {
             const Ref& ref = refs[start + i];
             leaf->primitives[i] = primitives[indices[start + i]];

@@ -14,13 +14,11 @@
 
 namespace vtl::selection {
 
-using Pos = rob::PosTemplate<float>;
-
-LassoSelector::LassoSelector(const CameraSnapshot& camera, const std::vector<Pos>& lasso) : camera(camera)
+LassoSelector::LassoSelector(const CameraSnapshot& camera, const std::vector<rob::Posf>& lasso) : camera(camera)
 {
     const float w = float(camera.width), h = float(camera.height);
     polygon.reserve(lasso.size());
-    for (const Pos& p : lasso)
+    for (const rob::Posf& p : lasso)
         polygon.emplace_back(2 * p.x / w - 1, 1 - 2 * p.y / h);
 }
 

@@ -25,19 +25,16 @@ namespace vtl::selection {
 
 namespace {
 
-using Pos = Math::Pos;
-using Vec = Math::Vec;
-
 // The plane tolerance of the triangle test, squared as a float product.
 const float epsilonSquared = Math::epsilon * Math::epsilon;
 
-Vec newellNormal(const Pos& a, const Pos& b, const Pos& c)
+rob::Vec3f newellNormal(const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
-    Vec n;
-    const Pos* v[3] = {&a, &b, &c};
+    rob::Vec3f n;
+    const rob::Posf* v[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
-        const Pos& p = *v[i];
-        const Pos& q = *v[(i + 1) % 3];
+        const rob::Posf& p = *v[i];
+        const rob::Posf& q = *v[(i + 1) % 3];
         n.x += (p.y - q.y) * (p.z + q.z);
         n.y += (p.z - q.z) * (p.x + q.x);
         n.z += (p.x - q.x) * (p.y + q.y);
@@ -51,7 +48,7 @@ struct Projection
     unsigned first = 0;
     unsigned second = 1;
 
-    explicit Projection(const Vec& n)
+    explicit Projection(const rob::Vec3f& n)
     {
         const float a = std::abs(n.x), b = std::abs(n.y), c = std::abs(n.z);
         if (a > b) {
@@ -107,8 +104,8 @@ bool edge2TrianEdges(Vec2f v0, Vec2f v1, Vec2f u0, Vec2f u1, Vec2f u2)
     return edge2Edge2D(v0, v1, u0, u1) || edge2Edge2D(v0, v1, u1, u2) || edge2Edge2D(v0, v1, u2, u0);
 }
 
-bool trian2Trian2D(const Vec& n, const Pos& v0, const Pos& v1, const Pos& v2, const Pos& u0, const Pos& u1,
-                   const Pos& u2)
+bool trian2Trian2D(const rob::Vec3f& n, const rob::Posf& v0, const rob::Posf& v1, const rob::Posf& v2,
+                   const rob::Posf& u0, const rob::Posf& u1, const rob::Posf& u2)
 {
     const Projection proj(n);
     const Vec2f a0 = proj(v0), a1 = proj(v1), a2 = proj(v2);
@@ -145,7 +142,7 @@ Interval computeTrianIntervals(float vv0, float vv1, float vv2, float d0, float 
 
 bool sameStrictSign(float a, float b) { return (a > 0 && b > 0) || (a < 0 && b < 0); }
 
-float distanceOfPointToSurface(const Pos& p, const Pos& q, const Vec& n)
+float distanceOfPointToSurface(const rob::Posf& p, const rob::Posf& q, const rob::Vec3f& n)
 {
     const float len = n.length();
     if (len == 0)
@@ -217,7 +214,7 @@ bool Math::pointInTriangle2D(Vec2f p, Vec2f a, Vec2f b, Vec2f c)
     return (e0 > 0 && e1 > 0 && e2 > 0) || (e0 < 0 && e1 < 0 && e2 < 0);
 }
 
-bool Math::pointInTriangle3D(const Pos& p, const Pos& a, const Pos& b, const Pos& c)
+bool Math::pointInTriangle3D(const rob::Posf& p, const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     const Projection proj(newellNormal(a, b, c));
     return pointInTriangle2D(proj(p), proj(a), proj(b), proj(c));
@@ -227,19 +224,20 @@ bool Math::pointInTriangle3D(const Pos& p, const Pos& a, const Pos& b, const Pos
 // without divisions.
 bool Math::Intersect(const Triangle& t1, const Triangle& t2)
 {
-    const Pos &v0 = t1.p1, &v1 = t1.p2, &v2 = t1.p3;
-    const Pos &u0 = t2.p1, &u1 = t2.p2, &u2 = t2.p3;
+    const rob::Posf &v0 = t1.p1, &v1 = t1.p2, &v2 = t1.p3;
+    const rob::Posf &u0 = t2.p1, &u1 = t2.p2, &u2 = t2.p3;
 
     // The signed plane values of one triangle's vertices against the other's
     // plane. The side test uses them before they snap to the plane, so a
     // parallel triangle just off the plane stays apart.
     struct PlaneValues
     {
-        Vec normal;
+        rob::Vec3f normal;
         float d[3];
         bool d0d1, d0d2;
     };
-    auto planeValues = [](const Pos& a0, const Pos& a1, const Pos& a2, const Pos* const (&others)[3]) {
+    auto planeValues = [](const rob::Posf& a0, const rob::Posf& a1, const rob::Posf& a2,
+                          const rob::Posf* const (&others)[3]) {
         PlaneValues pv;
         pv.normal = (a1 - a0).cross(a2 - a0);
         const float offset = pv.normal.dot(a0.toVec3());
@@ -254,16 +252,16 @@ bool Math::Intersect(const Triangle& t1, const Triangle& t2)
                     d = 0;
         return pv;
     };
-    const Pos* const vs[3] = {&v0, &v1, &v2};
-    const Pos* const us[3] = {&u0, &u1, &u2};
+    const rob::Posf* const vs[3] = {&v0, &v1, &v2};
+    const rob::Posf* const us[3] = {&u0, &u1, &u2};
     const PlaneValues pu = planeValues(v0, v1, v2, us);
     if (pu.d0d1 && pu.d0d2)
         return false;
     const PlaneValues pv = planeValues(u0, u1, u2, vs);
     if (pv.d0d1 && pv.d0d2)
         return false;
-    const Vec& n1 = pu.normal;
-    const Vec& n2 = pv.normal;
+    const rob::Vec3f& n1 = pu.normal;
+    const rob::Vec3f& n2 = pv.normal;
     const float du0 = pu.d[0], du1 = pu.d[1], du2 = pu.d[2];
     const float dv0 = pv.d[0], dv1 = pv.d[1], dv2 = pv.d[2];
     const bool du0du1 = pu.d0d1, du0du2 = pu.d0d2, dv0dv1 = pv.d0d1, dv0dv2 = pv.d0d2;
@@ -273,7 +271,7 @@ bool Math::Intersect(const Triangle& t1, const Triangle& t2)
     if (du0 == 0 && du1 == 0 && du2 == 0)
         return trian2Trian2D(n2, u0, u1, u2, v0, v1, v2);
 
-    const Vec d = n1.cross(n2);
+    const rob::Vec3f d = n1.cross(n2);
     unsigned axis = 0;
     float largest = std::abs(d.x);
     if (std::abs(d.y) > largest) {
@@ -296,10 +294,10 @@ bool Math::Intersect(const Triangle& t1, const Triangle& t2)
 Result Math::Intersect(const Segment& segment, const Triangle& triangle)
 {
     Result result;
-    const Pos &v0 = triangle.p1, &v1 = triangle.p2, &v2 = triangle.p3;
-    const Vec dir = segment.getDirection();
-    const Vec e1 = v1 - v0, e2 = v2 - v0;
-    const Vec pv = dir.cross(e2);
+    const rob::Posf &v0 = triangle.p1, &v1 = triangle.p2, &v2 = triangle.p3;
+    const rob::Vec3f dir = segment.getDirection();
+    const rob::Vec3f e1 = v1 - v0, e2 = v2 - v0;
+    const rob::Vec3f pv = dir.cross(e2);
     const float det = pv.dot(e1);
     if (isZero(det)) {
         float dist = 0;
@@ -318,8 +316,8 @@ Result Math::Intersect(const Segment& segment, const Triangle& triangle)
         return result;
     }
     const float inv = 1 / det;
-    const Vec tv = segment.start - v0;
-    const Vec qv = tv.cross(e1);
+    const rob::Vec3f tv = segment.start - v0;
+    const rob::Vec3f qv = tv.cross(e1);
     const float u = pv.dot(tv) * inv;
     const float v = qv.dot(dir) * inv;
     const float t = qv.dot(e2) * inv;
@@ -333,26 +331,26 @@ Result Math::Intersect(const Segment& segment, const Triangle& triangle)
     return result;
 }
 
-Pos Math::GetIntersectionPoint(const Pos& v0, const Pos& v1, const Pos& v2, const Pos& u0, const Pos& u1,
-                               const Pos& u2)
+rob::Posf Math::GetIntersectionPoint(const rob::Posf& v0, const rob::Posf& v1, const rob::Posf& v2,
+                                     const rob::Posf& u0, const rob::Posf& u1, const rob::Posf& u2)
 {
-    const Pos* v[3] = {&v0, &v1, &v2};
-    const Pos* u[3] = {&u0, &u1, &u2};
-    for (const Pos* p : v)
+    const rob::Posf* v[3] = {&v0, &v1, &v2};
+    const rob::Posf* u[3] = {&u0, &u1, &u2};
+    for (const rob::Posf* p : v)
         if (std::abs(SignedDistancePointPlane(*p, u0, u1, u2)) < epsilon && pointInTriangle3D(*p, u0, u1, u2))
             return *p;
-    for (const Pos* p : u)
+    for (const rob::Posf* p : u)
         if (std::abs(SignedDistancePointPlane(*p, v0, v1, v2)) < epsilon && pointInTriangle3D(*p, v0, v1, v2))
             return *p;
     // Where an edge of one triangle pierces the other's plane inside it.
-    auto crossing = [](const Pos* const* a, const Pos* const* b, Pos& found) {
+    auto crossing = [](const rob::Posf* const* a, const rob::Posf* const* b, rob::Posf& found) {
         static constexpr int edges[3][2] = {{0, 1}, {0, 2}, {1, 2}};
         for (const auto& [i, j] : edges) {
             const float di = SignedDistancePointPlane(*a[i], *b[0], *b[1], *b[2]);
             const float dj = SignedDistancePointPlane(*a[j], *b[0], *b[1], *b[2]);
             if (!((di > 0 && dj < 0) || (di < 0 && dj > 0)))
                 continue;
-            const Pos p = *a[i] + (*a[j] - *a[i]) * (-di / (dj - di));
+            const rob::Posf p = *a[i] + (*a[j] - *a[i]) * (-di / (dj - di));
             if (pointInTriangle3D(p, *b[0], *b[1], *b[2])) {
                 found = p;
                 return true;
@@ -360,42 +358,43 @@ Pos Math::GetIntersectionPoint(const Pos& v0, const Pos& v1, const Pos& v2, cons
         }
         return false;
     };
-    Pos found;
+    rob::Posf found;
     if (crossing(v, u, found) || crossing(u, v, found))
         return found;
-    return Pos(0, 0, 0);
+    return rob::Posf(0, 0, 0);
 }
 
-float Math::DistancePointLine(const Pos& p, const Pos& a, const Pos& b)
+float Math::DistancePointLine(const rob::Posf& p, const rob::Posf& a, const rob::Posf& b)
 {
-    const Vec pa = p - a, pb = p - b;
-    const Vec w = pa.length() > pb.length() ? pa : pb;
-    const Vec u = (b - a).normalized();
+    const rob::Vec3f pa = p - a, pb = p - b;
+    const rob::Vec3f w = pa.length() > pb.length() ? pa : pb;
+    const rob::Vec3f u = (b - a).normalized();
     return (w - u * w.dot(u)).length();
 }
 
-float Math::DistancePointLine(const Pos& p, const Pos& a, const Dir& dir)
+float Math::DistancePointLine(const rob::Posf& p, const rob::Posf& a, const Dir& dir)
 {
-    return (p - a).cross(Vec(dir).normalized()).length();
+    return (p - a).cross(rob::Vec3f(dir).normalized()).length();
 }
 
-float Math::SignedDistancePointPlane(const Pos& p, const Pos& a, const Pos& b, const Pos& c)
+float Math::SignedDistancePointPlane(const rob::Posf& p, const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     return (p - a).dot(newellNormal(a, b, c).normalized());
 }
 
-float Math::DistancePointPlane(const Pos& p, const Pos& a, const Pos& b, const Pos& c)
+float Math::DistancePointPlane(const rob::Posf& p, const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     return std::abs(SignedDistancePointPlane(p, a, b, c));
 }
 
-std::pair<bool, float> Math::PointOutsideOfPlane(const Pos& p, const Pos& a, const Pos& b, const Pos& c)
+std::pair<bool, float> Math::PointOutsideOfPlane(const rob::Posf& p, const rob::Posf& a, const rob::Posf& b,
+                                                 const rob::Posf& c)
 {
-    Vec n = (b - a).cross(c - a);
+    rob::Vec3f n = (b - a).cross(c - a);
     if (double(n.length()) < 0.001)
         return {false, 0.0f};
     n.normalize();
-    const Vec w = p - a;
+    const rob::Vec3f w = p - a;
     const float wl = w.length();
     if (double(wl) < 0.001)
         return {false, 0.0f};
@@ -404,7 +403,7 @@ std::pair<bool, float> Math::PointOutsideOfPlane(const Pos& p, const Pos& a, con
     return {false, 0.0f};
 }
 
-bool Math::PointOutsideOfPlane(const Pos& p, const Pos& a, const Dir& n) { return (p - a).dot(n) > 0; }
+bool Math::PointOutsideOfPlane(const rob::Posf& p, const rob::Posf& a, const Dir& n) { return (p - a).dot(n) > 0; }
 
 std::optional<std::pair<double, double>> distanceToEdge(const gp_Pnt& point, const TopoDS_Edge& edge)
 {

@@ -13,10 +13,7 @@
 
 namespace vtl::selection {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-
-Plane::Plane(const Pos& p0, const Pos& p1, const Pos& p2)
+Plane::Plane(const rob::Posf& p0, const rob::Posf& p1, const rob::Posf& p2)
 {
     normal = (p1 - p0).cross(p2 - p0);
     const float length = normal.length();
@@ -30,8 +27,8 @@ Plane::Side Plane::side(const visual::Box& box) const
     if (!box.isValid() || !std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.y)
         || !std::isfinite(box.max.y) || !std::isfinite(box.min.z) || !std::isfinite(box.max.z))
         throw std::logic_error("bb.isFinite()");
-    const Vec centre((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
-    const Vec half((box.max.x - box.min.x) / 2, (box.max.y - box.min.y) / 2, (box.max.z - box.min.z) / 2);
+    const rob::Vec3f centre((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
+    const rob::Vec3f half((box.max.x - box.min.x) / 2, (box.max.y - box.min.y) / 2, (box.max.z - box.min.z) / 2);
     const float distance = normal.dot(centre) + d;
     const float reach = std::abs(normal.x * half.x) + std::abs(normal.y * half.y) + std::abs(normal.z * half.z);
     if (distance < -reach)
@@ -41,7 +38,7 @@ Plane::Side Plane::side(const visual::Box& box) const
     return Side::Both;
 }
 
-Plane::Side Plane::side(const Pos& p) const
+Plane::Side Plane::side(const rob::Posf& p) const
 {
     const float distance = normal.x * p.x + normal.y * p.y + normal.z * p.z + d;
     if (distance < 0)
@@ -59,11 +56,11 @@ PlaneBoundedVolume::PlaneBoundedVolume(const CameraSnapshot& camera, float x0, f
         std::swap(y0, y1);
     struct Corner
     {
-        Pos o, f;
+        rob::Posf o, f;
     };
     auto corner = [&camera](float x, float y) {
         const visual::Ray ray = camera.viewportRay(x, y);
-        return Corner{ray.origin, ray.origin + Vec(ray.direction) * 100};
+        return Corner{ray.origin, ray.origin + rob::Vec3f(ray.direction) * 100};
     };
     const Corner a = corner(x0, y0), b = corner(x1, y0), c = corner(x0, y1), e = corner(x1, y1);
     planes.reserve(4);
@@ -88,7 +85,7 @@ PlaneBoundedVolume::Intersection PlaneBoundedVolume::intersects(const visual::Bo
     return negative == planes.size() ? Intersection::Inside : Intersection::Partial;
 }
 
-bool PlaneBoundedVolume::contains(const Pos& point) const
+bool PlaneBoundedVolume::contains(const rob::Posf& point) const
 {
     for (const Plane& plane : planes)
         if (plane.side(point) == Plane::Side::Positive)
@@ -102,7 +99,7 @@ std::size_t PlaneBoundedVolume::selectPoints(const SelectableObject& object, std
         throw std::logic_error("indices.size() == 0");
     const auto& points = static_cast<const PointCloudObject&>(object).cloud()->getPoints();
     const rob::RotationTemplate<float> rotation = object.worldPose.rotation();
-    const Vec offset = object.worldPose.pos.toVec3();
+    const rob::Vec3f offset = object.worldPose.pos.toVec3();
     const std::size_t n = points.size();
     const std::size_t workers = PickWorkers();
     const std::size_t chunk = n / workers;
@@ -110,7 +107,7 @@ std::size_t PlaneBoundedVolume::selectPoints(const SelectableObject& object, std
     ParallelFor(workers, [&](std::size_t w) {
         const std::size_t begin = w * chunk, end = w + 1 == workers ? n : begin + chunk;
         for (std::size_t i = begin; i < end; ++i) {
-            const Pos world = rotation * points[i] + offset;
+            const rob::Posf world = rotation * points[i] + offset;
             // A point that is not finite is never on the screen.
             if (std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z) && contains(world))
                 found[w].push_back(std::uint32_t(i));

@@ -24,9 +24,6 @@
 
 namespace vtl::selection {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-
 // The entities stay as first built; a move changes only the world pose, its
 // inverse and the box of the tree root carried by the pose (empty without
 // entities).
@@ -111,10 +108,10 @@ void LineObject::build()
         const float s = frame->getEntity() ? frame->getFrameSize() : 0;
         const visual::Scene* scene = visual::Scene::Get();
         if (!scene || !scene->getSettings().drawTargetZAxisOnly) {
-            add(new SensitiveLine(Pos(0, 0, 0), Pos(s, 0, 0)));
-            add(new SensitiveLine(Pos(0, 0, 0), Pos(0, s, 0)));
+            add(new SensitiveLine(rob::Posf(0, 0, 0), rob::Posf(s, 0, 0)));
+            add(new SensitiveLine(rob::Posf(0, 0, 0), rob::Posf(0, s, 0)));
         }
-        add(new SensitiveLine(Pos(0, 0, 0), Pos(0, 0, s)));
+        add(new SensitiveLine(rob::Posf(0, 0, 0), rob::Posf(0, 0, s)));
     } else if (auto* lines = dynamic_cast<visual::LineVisual*>(visual)) {
         for (const visual::DynamicLines* line : lines->getLines()) {
             const auto& p = line->getPoints();
@@ -163,13 +160,14 @@ void MeshObject::build()
     buildTree();
 }
 
-Pos MeshObject::toLocal(const Pos& p) const
+rob::Posf MeshObject::toLocal(const rob::Posf& p) const
 {
-    const Pos q = inverseWorldPose * p;
+    const rob::Posf q = inverseWorldPose * p;
     return {q.x / scale.x, q.y / scale.y, q.z / scale.z};
 }
 
-Pos MeshObject::toWorld(const Pos& p) const { return worldPose * Pos(p.x * scale.x, p.y * scale.y, p.z * scale.z); }
+rob::Posf MeshObject::toWorld(const rob::Posf& p) const { return worldPose * rob::Posf(p.x * scale.x, p.y * scale.y,
+                                                                                       p.z * scale.z); }
 
 void MeshObject::update()
 {
@@ -197,16 +195,16 @@ void MeshObject::update()
 
 Result MeshObject::select(const visual::Ray& ray)
 {
-    const Pos origin = toLocal(ray.origin);
-    const Vec d = inverseWorldPose.rotation() * Vec(ray.direction);
-    const Vec scaled(d.x / scale.x, d.y / scale.y, d.z / scale.z);
+    const rob::Posf origin = toLocal(ray.origin);
+    const rob::Vec3f d = inverseWorldPose.rotation() * rob::Vec3f(ray.direction);
+    const rob::Vec3f scaled(d.x / scale.x, d.y / scale.y, d.z / scale.z);
     visual::Ray local(origin, rob::DirTemplate<float>(scaled.x, scaled.y, scaled.z));
     local.limit = ray.limit;
     Result r = PrimitiveContainer::select(local);
     if (r.hit) {
         r.point = toWorld(r.point);
         // The depth along the world ray, not in the mesh's scaled units.
-        r.depth = Vec(r.point - ray.origin).dot(Vec(ray.direction));
+        r.depth = rob::Vec3f(r.point - ray.origin).dot(rob::Vec3f(ray.direction));
     }
     return r;
 }
@@ -282,7 +280,7 @@ void PointObject::update()
     const auto* point = static_cast<visual::PointVisual*>(visual);
     worldPose = visual->getWorldPose() * rob::PoseTemplate<float>(point->getPntPos(), {});
     inverseWorldPose = worldPose.inverse();
-    const Pos& p = worldPose.pos;
+    const rob::Posf& p = worldPose.pos;
     box = visual::Box(p.x - 5, p.y - 5, p.z - 5, p.x + 5, p.y + 5, p.z + 5);
     dirty = false;
 }
@@ -292,12 +290,12 @@ void PointObject::update()
 Result PointObject::select(const visual::Ray& ray)
 {
     Result r;
-    const Pos& p = worldPose.pos;
+    const rob::Posf& p = worldPose.pos;
     if (Math::DistancePointLine(p, ray.origin, ray.direction) < 2.0f) {
         r.hit = true;
         r.point = p;
         r.visual = visual;
-        r.depth = std::abs(Vec(p - ray.origin).dot(Vec(ray.direction)));
+        r.depth = std::abs(rob::Vec3f(p - ray.origin).dot(rob::Vec3f(ray.direction)));
     }
     return r;
 }

@@ -20,10 +20,6 @@
 
 namespace vtl::selection {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-using Triangle = rob::TriangleTemplate<float>;
-
 float pickTolerance(float distance)
 {
     if (const auto pixel = pixelSizeAt(distance))
@@ -33,7 +29,7 @@ float pickTolerance(float distance)
 
 namespace {
 
-visual::Box widenedBox(const Pos& a, const Pos& b, const Pos& c)
+visual::Box widenedBox(const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     visual::Box box;
     box.addPoint(a);
@@ -46,7 +42,7 @@ visual::Box widenedBox(const Pos& a, const Pos& b, const Pos& c)
 
 } // namespace
 
-SensitiveValuedTriangle::SensitiveValuedTriangle(const Pos& p0, const Pos& p1, const Pos& p2)
+SensitiveValuedTriangle::SensitiveValuedTriangle(const rob::Posf& p0, const rob::Posf& p1, const rob::Posf& p2)
     : SensitiveTriangle(1), vertices{p0, p1, p2}
 {
     box = widenedBox(p0, p1, p2);
@@ -54,7 +50,7 @@ SensitiveValuedTriangle::SensitiveValuedTriangle(const Pos& p0, const Pos& p1, c
 
 // --- Triangle set ------------------------------------------------------------
 
-void SensitiveTriangleSet::addTriangle(std::uint32_t index, const Pos& a, const Pos& b, const Pos& c)
+void SensitiveTriangleSet::addTriangle(std::uint32_t index, const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     auto* triangle = new SensitiveIndexedTriangle(index);
     triangle->box = widenedBox(a, b, c);
@@ -71,15 +67,15 @@ Result SensitiveTriangleSet::select(const visual::Ray& ray) const
     if (hits.empty())
         return result;
 
-    const Vec& s = ray.direction;
+    const rob::Vec3f& s = ray.direction;
     const float ax = std::abs(s.x), ay = std::abs(s.y), az = std::abs(s.z);
     const unsigned kz = (ax > ay && ax > az) ? 0 : (ay >= ax && ay > az) ? 1 : 2;
     const unsigned kx = (kz + 1) % 3, ky = (kx + 1) % 3;
     const float sx = -s[kx] / s[kz], sy = -s[ky] / s[kz], sz = 1 / s[kz];
 
     for (const BVHPrimitive* p : hits) {
-        const Triangle tri = getTriangle(p);
-        const Vec a = tri.p1 - ray.origin, b = tri.p2 - ray.origin, c = tri.p3 - ray.origin;
+        const rob::Trianglef tri = getTriangle(p);
+        const rob::Vec3f a = tri.p1 - ray.origin, b = tri.p2 - ray.origin, c = tri.p3 - ray.origin;
         const float axs = a[kx] + sx * a[kz], ays = a[ky] + sy * a[kz];
         const float bxs = b[kx] + sx * b[kz], bys = b[ky] + sy * b[kz];
         const float cxs = c[kx] + sx * c[kz], cys = c[ky] + sy * c[kz];
@@ -99,8 +95,9 @@ Result SensitiveTriangleSet::select(const visual::Ray& ray) const
         if (t > 0 && t < result.depth) {
             result.hit = true;
             result.depth = t;
-            const Pos local(tri.p1.x * b0 + tri.p2.x * b1 + tri.p3.x * b2, tri.p1.y * b0 + tri.p2.y * b1 + tri.p3.y * b2,
-                            tri.p1.z * b0 + tri.p2.z * b1 + tri.p3.z * b2);
+            const rob::Posf local(tri.p1.x * b0 + tri.p2.x * b1 + tri.p3.x * b2,
+                                  tri.p1.y * b0 + tri.p2.y * b1 + tri.p3.y * b2,
+                                  tri.p1.z * b0 + tri.p2.z * b1 + tri.p3.z * b2);
             result.localPoint = pose * local;
             result.point = result.localPoint;
         }
@@ -108,7 +105,7 @@ Result SensitiveTriangleSet::select(const visual::Ray& ray) const
     return result;
 }
 
-Result SensitiveTriangleSet::sense(const Triangle& triangle) const
+Result SensitiveTriangleSet::sense(const rob::Trianglef& triangle) const
 {
     Result result;
     std::vector<BVHPrimitive*> hits;
@@ -180,11 +177,11 @@ SensitiveMesh::SensitiveMesh(const visual::Mesh* mesh, visual::Visual* visual, c
     buildTree();
 }
 
-Triangle SensitiveMesh::getTriangle(const BVHPrimitive* primitive) const
+rob::Trianglef SensitiveMesh::getTriangle(const BVHPrimitive* primitive) const
 {
     const std::uint32_t k = static_cast<const SensitiveIndexedTriangle*>(primitive)->triangleIndex;
-    return Triangle(mesh->getVertex(mesh->getIndex(3 * k)), mesh->getVertex(mesh->getIndex(3 * k + 1)),
-                    mesh->getVertex(mesh->getIndex(3 * k + 2)));
+    return rob::Trianglef(mesh->getVertex(mesh->getIndex(3 * k)), mesh->getVertex(mesh->getIndex(3 * k + 1)),
+                          mesh->getVertex(mesh->getIndex(3 * k + 2)));
 }
 
 Result SensitiveMesh::select(const visual::Ray& ray)
@@ -200,7 +197,7 @@ Result SensitiveMesh::sense(const rob::LineTemplate<float>& segment)
     return SensitiveTriangleSet::sense(segment.transformed(inversePose));
 }
 
-Result SensitiveMesh::sense(const Triangle& triangle)
+Result SensitiveMesh::sense(const rob::Trianglef& triangle)
 {
     return SensitiveTriangleSet::sense(triangle.transformed(inversePose));
 }
@@ -235,11 +232,11 @@ SensitiveFace::SensitiveFace(const TopoDS_Face& f, int faceIndex)
     for (int i = 1; i <= mesh.NbTriangles(); ++i) {
         int n[3];
         mesh.Triangle(i).Get(n[0], n[1], n[2]);
-        Pos p[3];
+        rob::Posf p[3];
         bool finite = true;
         for (int j = 0; j < 3; ++j) {
             const gp_Pnt node = mesh.Node(n[j]);
-            p[j] = Pos(float(node.X()), float(node.Y()), float(node.Z()));
+            p[j] = rob::Posf(float(node.X()), float(node.Y()), float(node.Z()));
             finite = finite && std::isfinite(p[j].x) && std::isfinite(p[j].y) && std::isfinite(p[j].z);
         }
         if (finite)
@@ -255,16 +252,16 @@ SensitiveFace::SensitiveFace(const TopoDS_Face& f, int faceIndex)
 
 SensitiveFace::~SensitiveFace() = default;
 
-Triangle SensitiveFace::getTriangle(const BVHPrimitive* primitive) const
+rob::Trianglef SensitiveFace::getTriangle(const BVHPrimitive* primitive) const
 {
     const Poly_Triangulation& mesh = *triangulation->mesh;
     int n[3];
     mesh.Triangle(int(static_cast<const SensitiveIndexedTriangle*>(primitive)->triangleIndex)).Get(n[0], n[1], n[2]);
     auto node = [&mesh](int i) {
         const gp_Pnt p = mesh.Node(i);
-        return Pos(float(p.X()), float(p.Y()), float(p.Z()));
+        return rob::Posf(float(p.X()), float(p.Y()), float(p.Z()));
     };
-    return Triangle(node(n[0]), node(n[1]), node(n[2]));
+    return rob::Trianglef(node(n[0]), node(n[1]), node(n[2]));
 }
 
 Result SensitiveFace::select(const visual::Ray& ray)
@@ -285,7 +282,7 @@ Result SensitiveFace::sense(const rob::LineTemplate<float>& segment)
     return r;
 }
 
-Result SensitiveFace::sense(const Triangle& triangle)
+Result SensitiveFace::sense(const rob::Trianglef& triangle)
 {
     if (!tree.root)
         return {};
@@ -296,20 +293,20 @@ Result SensitiveFace::sense(const Triangle& triangle)
 
 // --- Segments and edges ------------------------------------------------------
 
-SensitiveLine::SensitiveLine(const Pos& start, const Pos& end) : start(start), end(end)
+SensitiveLine::SensitiveLine(const rob::Posf& start, const rob::Posf& end) : start(start), end(end)
 {
-    Vec d = end - start;
-    d = d.length() > 1e-6f ? d * (1 / d.length()) : Vec(1, 0, 0);
-    const Vec a = std::abs(d.x) < 0.9f ? Vec(1, 0, 0) : Vec(0, 1, 0);
-    Vec u = d.cross(a);
-    u = u.length() > 1e-6f ? u * (1 / u.length()) : Vec(0, 1, 0);
-    const Vec v = d.cross(u);
+    rob::Vec3f d = end - start;
+    d = d.length() > 1e-6f ? d * (1 / d.length()) : rob::Vec3f(1, 0, 0);
+    const rob::Vec3f a = std::abs(d.x) < 0.9f ? rob::Vec3f(1, 0, 0) : rob::Vec3f(0, 1, 0);
+    rob::Vec3f u = d.cross(a);
+    u = u.length() > 1e-6f ? u * (1 / u.length()) : rob::Vec3f(0, 1, 0);
+    const rob::Vec3f v = d.cross(u);
     // The tolerance at a far distance, so the box holds the segment at every
     // nearer one without asking the camera at each pick.
     const float r = pickTolerance(10000);
     for (const float su : {-r, r}) {
         for (const float sv : {-r, r}) {
-            const Vec o = u * su + v * sv;
+            const rob::Vec3f o = u * su + v * sv;
             box.addPoint(start + o);
             box.addPoint(end + o);
         }
@@ -321,9 +318,9 @@ SensitiveLine::SensitiveLine(const Pos& start, const Pos& end) : start(start), e
 // lie within the pick tolerance at that distance.
 Result SensitiveLine::select(const visual::Ray& ray)
 {
-    const Vec& s = ray.direction;
-    const Vec e1 = end - start;
-    const Vec w = ray.origin - start;
+    const rob::Vec3f& s = ray.direction;
+    const rob::Vec3f e1 = end - start;
+    const rob::Vec3f w = ray.origin - start;
     const float a = s.dot(s), b = s.dot(e1), c = e1.dot(e1), d = s.dot(w), e = e1.dot(w);
     const float den = a * c - b * b;
     float t = 0, u = 0;
@@ -344,8 +341,8 @@ Result SensitiveLine::select(const visual::Ray& ray)
             t = std::max(0.0f, (b - d) / a);
         }
     }
-    const Pos q = start + e1 * u;
-    const Pos r = ray.origin + s * t;
+    const rob::Posf q = start + e1 * u;
+    const rob::Posf r = ray.origin + s * t;
     const float tol = pickTolerance(q.distance(ray.origin));
     Result result;
     if (q.squaredDistance(r) >= tol * tol)
@@ -356,11 +353,11 @@ Result SensitiveLine::select(const visual::Ray& ray)
     result.depth = t - 0.5f * tol;
     result.point = q;
     const float ds = start.distance(q), de = end.distance(q), l = ds + de;
-    result.localPoint = l <= 1e-6f ? start : Pos(start * (de / l) + end * (ds / l));
+    result.localPoint = l <= 1e-6f ? start : rob::Posf(start * (de / l) + end * (ds / l));
     return result;
 }
 
-SensitiveEdge::SensitiveEdge(const rob::PoseTemplate<float>& visualPose, std::span<const Pos> points,
+SensitiveEdge::SensitiveEdge(const rob::PoseTemplate<float>& visualPose, std::span<const rob::Posf> points,
                              const TopoDS_Edge& e)
     : edge(MakeEdgePtr(e))
 {
@@ -370,8 +367,8 @@ SensitiveEdge::SensitiveEdge(const rob::PoseTemplate<float>& visualPose, std::sp
         inversePose = visualPose.inverse();
     }
     if (!points.empty()) {
-        Pos last = points.front();
-        for (const Pos& p : points.subspan(1)) {
+        rob::Posf last = points.front();
+        for (const rob::Posf& p : points.subspan(1)) {
             if (p.distance(last) < 1e-6f)
                 continue;
             add(new SensitiveLine(last, p));
@@ -386,7 +383,7 @@ SensitiveEdge::SensitiveEdge(const rob::PoseTemplate<float>& visualPose, std::sp
     }
 }
 
-SensitiveEdge::SensitiveEdge(const visual::Visual* visual, std::span<const Pos> points, const TopoDS_Edge& e)
+SensitiveEdge::SensitiveEdge(const visual::Visual* visual, std::span<const rob::Posf> points, const TopoDS_Edge& e)
     : SensitiveEdge(visual->getPose(), points, e)
 {
 }
@@ -403,7 +400,8 @@ Result SensitiveEdge::select(const visual::Ray& ray)
 
 // --- Points ------------------------------------------------------------------
 
-SensitivePoints::SensitivePoints(visual::Visual* visual, std::span<const Pos> points, std::vector<std::uint32_t> indices)
+SensitivePoints::SensitivePoints(visual::Visual* visual, std::span<const rob::Posf> points,
+                                 std::vector<std::uint32_t> indices)
     : indices(std::move(indices)), visual(visual), points(points)
 {
 }
@@ -414,7 +412,7 @@ Result SensitivePoints::select(const visual::Ray& ray)
 {
     Result result;
     for (const std::uint32_t k : indices) {
-        const Pos& p = points[k];
+        const rob::Posf& p = points[k];
         if (Math::DistancePointLine(p, ray.origin, ray.direction) >= 3.0f)
             continue;
         if ((p - ray.origin).dot(ray.direction) < 0)

@@ -28,12 +28,10 @@ namespace vtl::selection {
 
 namespace {
 
-using Pos = rob::PosTemplate<float>;
-
 // The visual and its descendants, breadth first; `into` decides whether the
 // walk descends below a visual.
-void walk(visual::Visual* root, const std::function<void(visual::Visual*)>& f,
-          const std::function<bool(visual::Visual*)>& into = {})
+void walkVisuals(visual::Visual* root, const std::function<void(visual::Visual*)>& f,
+                 const std::function<bool(visual::Visual*)>& into = {})
 {
     std::deque<visual::Visual*> pending{root};
     while (!pending.empty()) {
@@ -158,7 +156,7 @@ void VisualSelection::addMeshVisual(visual::Visual* root, bool detectable, bool 
     checkThread();
     auto lock = writeLock();
     dirty = true;
-    walk(root, [&](visual::Visual* v) {
+    walkVisuals(root, [&](visual::Visual* v) {
         if (!v->isType({VisualType::Mesh, VisualType::Paint}) || visToObject.contains(v))
             return;
         MeshObject* object = nullptr;
@@ -258,7 +256,7 @@ void VisualSelection::removeCompoundObject(visual::Visual* visual)
     dirty = true;
     if (visToObject.empty())
         return;
-    walk(visual, [this](visual::Visual* v) { removeLocked(v); });
+    walkVisuals(visual, [this](visual::Visual* v) { removeLocked(v); });
 }
 
 void VisualSelection::setObjectEnabled(visual::Visual* visual, bool enabled)
@@ -275,7 +273,7 @@ void VisualSelection::setCompoundObjectEnabled(visual::Visual* visual, bool enab
 {
     auto lock = writeLock();
     dirty = true;
-    walk(
+    walkVisuals(
         visual,
         [&](visual::Visual* v) {
             if (const auto it = visToObject.find(v); it != visToObject.end())
@@ -327,7 +325,7 @@ void VisualSelection::markDirty(visual::Visual* visual)
     auto lock = writeLock();
     if (visToObject.empty())
         return;
-    walk(visual, [this](visual::Visual* v) {
+    walkVisuals(visual, [this](visual::Visual* v) {
         if (const auto it = visToObject.find(v); it != visToObject.end()) {
             it->second->dirty = true;
             dirty = true;
@@ -399,10 +397,10 @@ Result VisualSelection::select(const visual::Ray& ray) const
         const auto& o = ray.origin;
         const auto& d = ray.direction;
         if (std::abs(d[a]) < 1.1920929e-7f) {
-            best.point = Pos(0, 0, 0);
+            best.point = rob::Posf(0, 0, 0);
         } else {
             const float t = -o[a] / d[a];
-            best.point = Pos(o.x + t * d.x, o.y + t * d.y, o.z + t * d.z);
+            best.point = rob::Posf(o.x + t * d.x, o.y + t * d.y, o.z + t * d.z);
         }
     }
     return best;
@@ -499,7 +497,7 @@ VisualSelection::PointSelection VisualSelection::boxSelectPointCloud(float x0, f
     return out;
 }
 
-VisualSelection::PointSelection VisualSelection::lassoSelectPointCloud(const std::vector<Pos>& lasso) const
+VisualSelection::PointSelection VisualSelection::lassoSelectPointCloud(const std::vector<rob::Posf>& lasso) const
 {
     PointSelection out;
     const auto camera = CameraSnapshot::Current();

@@ -22,7 +22,7 @@ namespace {
 
 using Status = Simulation::MotionStatus;
 
-void warn(const std::string& text)
+void warnRun(const std::string& text)
 {
     vtl::AppLogger::inst().warn(text);
 }
@@ -32,14 +32,14 @@ void warn(const std::string& text)
 vtl::ControllerInterface* controllerOfTask(unsigned taskId)
 {
     if (!sdf::SdfManager::ExistsAs<vtl::task::Task>(taskId)) {
-        warn(vtl::common::format("simulation: task {} is not in the station", taskId));
+        warnRun(vtl::common::format("simulation: task {} is not in the station", taskId));
         return nullptr;
     }
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(taskId);
     const unsigned controllerId = task->getControllerId();
     if (!sdf::SdfManager::ExistsAs<vtl::ControllerInterface>(controllerId)) {
-        warn(vtl::common::format("simulation: the controller {} of task {} is not in the station", controllerId,
-                                 taskId));
+        warnRun(vtl::common::format("simulation: the controller {} of task {} is not in the station", controllerId,
+                                    taskId));
         return nullptr;
     }
     return task->getController();
@@ -122,7 +122,8 @@ void Simulation::startControllers()
                                ? sdf::SdfManager::Get<vtl::ControllerInterface>(controllerId)
                                : nullptr;
         if (!controller) {
-            warn(vtl::common::format("simulation: controller {} of the scenario is not in the station", controllerId));
+            warnRun(vtl::common::format("simulation: controller {} of the scenario is not in the station",
+                                        controllerId));
             continue;
         }
         controller->clearTaskConfigs();
@@ -130,7 +131,8 @@ void Simulation::startControllers()
             if (!task->isSimulated())
                 continue;
             if (!sdf::SdfManager::Exists(task->getId())) {
-                warn(vtl::common::format("simulation: task {} of the scenario is not in the station", task->getId()));
+                warnRun(vtl::common::format("simulation: task {} of the scenario is not in the station",
+                                            task->getId()));
                 continue;
             }
             controller->addTaskConfig(task->getId(), task->name(), task->entry());
@@ -148,8 +150,8 @@ void Simulation::startSmartComponents(const std::vector<unsigned>& componentIds)
                               ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)
                               : nullptr;
         if (!component) {
-            warn(vtl::common::format("simulation: smart component {} of the scenario is not in the station",
-                                     componentId));
+            warnRun(vtl::common::format("simulation: smart component {} of the scenario is not in the station",
+                                        componentId));
             continue;
         }
         try {
@@ -356,8 +358,8 @@ void Simulation::resetSmartComponents()
     std::sort(componentIds.begin(), componentIds.end());
     for (const unsigned componentId : componentIds) {
         if (!sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(componentId)) {
-            warn(vtl::common::format("simulation: smart component {} of the scenario is not in the station",
-                                     componentId));
+            warnRun(vtl::common::format("simulation: smart component {} of the scenario is not in the station",
+                                        componentId));
             continue;
         }
         sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)->reset();

@@ -110,7 +110,7 @@ void writePose(std::ostream& out, const vtl::rob::PoseTemplate<double>& pose)
         << ' ' << pose.orient.q3 << ' ' << pose.orient.q4;
 }
 
-void warn(const std::string& text)
+void warnRestore(const std::string& text)
 {
     vtl::AppLogger::inst().warn(text);
 }
@@ -415,8 +415,8 @@ void State::load()
             try {
                 component->getProperty(property.id)->setValue(property.value);
             } catch (const std::exception& error) {
-                warn(vtl::common::format("restoring state {}: property {} of {} refused \"{}\": {}", getId(),
-                                         property.id, saved.id, property.value, error.what()));
+                warnRestore(vtl::common::format("restoring state {}: property {} of {} refused \"{}\": {}", getId(),
+                                                property.id, saved.id, property.value, error.what()));
                 continue;
             }
             component->notifyPropertyValueChanged(property.id);
@@ -428,8 +428,8 @@ void State::load()
             try {
                 component->getSignal(signal.id)->setValue(signal.value);
             } catch (const std::exception& error) {
-                warn(vtl::common::format("restoring state {}: signal {} of {} refused \"{}\": {}", getId(), signal.id,
-                                         saved.id, signal.value, error.what()));
+                warnRestore(vtl::common::format("restoring state {}: signal {} of {} refused \"{}\": {}", getId(),
+                                                signal.id, saved.id, signal.value, error.what()));
                 continue;
             }
             component->notifySignalValueChanged(signal.id);
@@ -450,8 +450,8 @@ void State::load()
             try {
                 found->second->setValue(signal.value);
             } catch (const std::exception& error) {
-                warn(vtl::common::format("restoring state {}: signal {} of controller {} refused \"{}\": {}", getId(),
-                                         signal.id, saved.id, signal.value, error.what()));
+                warnRestore(vtl::common::format("restoring state {}: signal {} of controller {} refused \"{}\": {}",
+                                                getId(), signal.id, saved.id, signal.value, error.what()));
                 continue;
             }
             controller->notifyValueChanged(found->second);

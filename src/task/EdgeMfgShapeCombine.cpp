@@ -22,7 +22,6 @@ namespace vtl::task {
 
 using vtl::geometry::MfgVector;
 using vtl::geometry::MfgVectors;
-using vtl::geometry::detail::occGuard;
 using Dir = vtl::rob::DirTemplate<double>;
 using PathPoint = EdgeMfgShape::PathPoint;
 
@@ -31,7 +30,7 @@ namespace {
 // (travel-start, travel-end) curve parameters of the edge.
 std::pair<double, double> travelParamRange(const TopoDS_Edge& edge)
 {
-    return occGuard([&] {
+    return geometry::detail::occGuard([&] {
         BRepAdaptor_Curve curve(edge);
         const double first = curve.FirstParameter();
         const double last = curve.LastParameter();
@@ -54,7 +53,7 @@ std::optional<TopoDS_Edge> makeSubEdge(const TopoDS_Edge& edge, double a, double
     const double upper = std::max(a, b);
     if (upper - lower <= 1e-9)
         return std::nullopt;
-    std::optional<TopoDS_Edge> sub = occGuard([&]() -> std::optional<TopoDS_Edge> {
+    std::optional<TopoDS_Edge> sub = geometry::detail::occGuard([&]() -> std::optional<TopoDS_Edge> {
         TopLoc_Location location;
         double first = 0.0;
         double last = 0.0;

@@ -27,10 +27,8 @@
 
 namespace vtl::task {
 
-namespace fs = std::filesystem;
 using vtl::geometry::MfgVector;
 using vtl::geometry::MfgVectors;
-using vtl::geometry::detail::occGuard;
 using ElementPtr = std::shared_ptr<sdf::Element>;
 
 namespace {
@@ -44,11 +42,11 @@ std::string edgeUri(unsigned number)
 
 // Edge URIs come from documents: only names inside the station's data folder
 // are followed.
-fs::path edgeFilePath(const std::string& uri)
+std::filesystem::path edgeFilePath(const std::string& uri)
 {
     if (!uri.starts_with(EdgeUriPrefix))
         throw std::runtime_error("edge file uri '" + uri + "' is no station://data/ name");
-    const fs::path rest(uri.substr(EdgeUriPrefix.size()));
+    const std::filesystem::path rest(uri.substr(EdgeUriPrefix.size()));
     if (rest.empty() || rest.has_root_path())
         throw std::runtime_error("edge file uri '" + uri + "' names no file in the data folder");
     for (const auto& part : rest) {
@@ -60,13 +58,13 @@ fs::path edgeFilePath(const std::string& uri)
 
 TopoDS_Edge readEdgeFile(const std::string& uri)
 {
-    const fs::path path = edgeFilePath(uri);
+    const std::filesystem::path path = edgeFilePath(uri);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());
     TopoDS_Shape shape;
     try {
-        occGuard([&] { BinTools::Read(shape, in, Message_ProgressRange()); });
+        geometry::detail::occGuard([&] { BinTools::Read(shape, in, Message_ProgressRange()); });
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("cannot read edge file " + path.string() + ": " + error.what());
     }
@@ -90,9 +88,9 @@ public:
     {
         if (kept)
             return;
-        for (const fs::path& path : paths) {
+        for (const std::filesystem::path& path : paths) {
             std::error_code ignored;
-            fs::remove(path, ignored);
+            std::filesystem::remove(path, ignored);
         }
     }
 
@@ -101,18 +99,18 @@ public:
     std::string write(const TopoDS_Edge& edge)
     {
         std::string uri;
-        fs::path path;
+        std::filesystem::path path;
         do {
             uri = edgeUri(sdf::SdfManager::GenerateTransientId());
             path = edgeFilePath(uri);
-        } while (paths.contains(path) || fs::exists(fs::symlink_status(path)));
+        } while (paths.contains(path) || std::filesystem::exists(std::filesystem::symlink_status(path)));
 
-        fs::create_directories(path.parent_path());
+        std::filesystem::create_directories(path.parent_path());
         // Meshed first, so that the file carries the polygon for drawing.
         vtl::geometry::GenerateMesh(edge, 0, 0);
         paths.insert(path);
         common::writeFileAtomically(path, [&](std::ostream& out) {
-            occGuard([&] {
+            geometry::detail::occGuard([&] {
                 BinTools::Write(edge, out, Standard_True, Standard_False, BinTools_FormatVersion_VERSION_4,
                                 Message_ProgressRange());
             });
@@ -123,7 +121,7 @@ public:
     void keep() { kept = true; }
 
 private:
-    std::set<fs::path> paths;
+    std::set<std::filesystem::path> paths;
     bool kept = false;
 };
 

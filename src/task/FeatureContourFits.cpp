@@ -13,7 +13,7 @@ namespace {
 
 constexpr double Tolerance = 0.001;
 
-double cross(const Point& a, const Point& b)
+double crossZ(const Point& a, const Point& b)
 {
     return a.x() * b.y() - a.y() * b.x();
 }
@@ -107,7 +107,7 @@ double SignedArea(const Polygon& polygon)
     const std::size_t n = polygon.size();
     double twice = 0.0;
     for (std::size_t i = 0; i < n; ++i)
-        twice += cross(polygon[i], polygon[(i + 1) % n]);
+        twice += crossZ(polygon[i], polygon[(i + 1) % n]);
     return 0.5 * twice;
 }
 
@@ -164,7 +164,7 @@ Polygon SimplifyPolygon(Polygon polygon)
             const Point& following = polygon[(j + 1) % n];
             const Point d = following - prev;
             const double length = d.norm();
-            if (length <= Tolerance || std::abs(cross(polygon[j] - prev, d)) / length <= Tolerance) {
+            if (length <= Tolerance || std::abs(crossZ(polygon[j] - prev, d)) / length <= Tolerance) {
                 removed = true;
                 continue;
             }

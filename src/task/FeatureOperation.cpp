@@ -15,10 +15,6 @@
 
 namespace vtl::task {
 
-using vtl::rob::DirTemplate;
-using vtl::rob::PoseTemplate;
-using vtl::rob::PosTemplate;
-
 FeatureOperation::FeatureOperation(std::shared_ptr<sdf::Element> element_)
     : ProcessSubOperation(std::move(element_))
 {
@@ -94,7 +90,7 @@ bool FeatureOperation::isCCW() const
     return shape ? shape->isCCW() : true;
 }
 
-PoseTemplate<double> FeatureOperation::getWobjWorldPose()
+rob::PoseTemplate<double> FeatureOperation::getWobjWorldPose()
 {
     const unsigned parentOperationId = getObjParentId();
     if (parentOperationId == 0)
@@ -125,21 +121,21 @@ vtl::ControllerInterface* FeatureOperation::requireTaskController() const
     return controller;
 }
 
-PoseTemplate<double> FeatureOperation::getCenter()
+rob::PoseTemplate<double> FeatureOperation::getCenter()
 {
     if (!shape)
         return {};
     return shape->center().relativeTo(getWobjWorldPose());
 }
 
-PosTemplate<double> FeatureOperation::getStart()
+rob::PosTemplate<double> FeatureOperation::getStart()
 {
     if (!shape)
         return {};
     return getWobjWorldPose().inverseTransform(shape->start());
 }
 
-DirTemplate<double> FeatureOperation::getFirstEdgeDir()
+rob::DirTemplate<double> FeatureOperation::getFirstEdgeDir()
 {
     if (!shape)
         return {};

@@ -11,17 +11,6 @@
 
 namespace vtl::task {
 
-using vtl::rob::DirTemplate;
-using vtl::rob::PoseTemplate;
-using vtl::rob::PosTemplate;
-using vtl::rob::Vec3Template;
-
-namespace {
-
-constexpr double pi = std::numbers::pi;
-
-} // namespace
-
 // --- FeatureShape ---
 
 FeatureShape::FeatureShape(FeatureShapeType type)
@@ -29,7 +18,7 @@ FeatureShape::FeatureShape(FeatureShapeType type)
 {
 }
 
-FeatureShape::FeatureShape(FeatureShapeType type, DirTemplate<double> firstEdgeDir)
+FeatureShape::FeatureShape(FeatureShapeType type, rob::DirTemplate<double> firstEdgeDir)
     : shapeType(type)
     , edgeDir(firstEdgeDir)
 {
@@ -40,8 +29,8 @@ void FeatureShape::reverseDirection()
     ccw = !ccw;
 }
 
-void FeatureShape::setCommonInfo(PoseTemplate<double> center, PosTemplate<double> start,
-                                 DirTemplate<double> firstEdgeDir, bool isCCW)
+void FeatureShape::setCommonInfo(rob::PoseTemplate<double> center, rob::PosTemplate<double> start,
+                                 rob::DirTemplate<double> firstEdgeDir, bool isCCW)
 {
     centerPose = center;
     startPos = start;
@@ -51,7 +40,7 @@ void FeatureShape::setCommonInfo(PoseTemplate<double> center, PosTemplate<double
 
 void FeatureShape::rotateFirstEdgeDirAroundNormal(double angle)
 {
-    const DirTemplate<double> normal = centerPose.rotation() * DirTemplate<double>(0.0, 0.0, 1.0);
+    const rob::DirTemplate<double> normal = centerPose.rotation() * rob::DirTemplate<double>(0.0, 0.0, 1.0);
     edgeDir = vtl::rob::RotationTemplate<double>(angle, normal) * edgeDir;
 }
 
@@ -81,7 +70,7 @@ void FeatureShape::Save(std::shared_ptr<sdf::Element> element) const
     // The schema stores both as plain vectors.
     featureShape->set("start", startPos.toVec3());
     featureShape->set("is_counter_clockwise", ccw);
-    featureShape->set("first_edge_dir", Vec3Template<double>(edgeDir.x, edgeDir.y, edgeDir.z));
+    featureShape->set("first_edge_dir", rob::Vec3Template<double>(edgeDir.x, edgeDir.y, edgeDir.z));
     saveParameters(featureShape);
 }
 
@@ -96,7 +85,7 @@ Circle::Circle(double diameter)
 void Circle::reverseDirection()
 {
     FeatureShape::reverseDirection();
-    rotateFirstEdgeDirAroundNormal(pi);
+    rotateFirstEdgeDirAroundNormal(std::numbers::pi);
 }
 
 std::string Circle::getTypeName() const
@@ -111,7 +100,7 @@ void Circle::saveParameters(std::shared_ptr<sdf::Element> featureShape) const
 
 // --- Rectangle ---
 
-Rectangle::Rectangle(double longEdge, double shortEdge, DirTemplate<double> firstEdgeDir, double cornerRadius)
+Rectangle::Rectangle(double longEdge, double shortEdge, rob::DirTemplate<double> firstEdgeDir, double cornerRadius)
     : FeatureShape(FeatureShapeType::Rectangle, firstEdgeDir)
     , longEdge_(longEdge)
     , shortEdge_(shortEdge)
@@ -123,9 +112,9 @@ void Rectangle::reverseDirection()
 {
     FeatureShape::reverseDirection();
     if (cornerRadius_ > 0.001)
-        rotateFirstEdgeDirAroundNormal(pi);
+        rotateFirstEdgeDirAroundNormal(std::numbers::pi);
     else
-        rotateFirstEdgeDirAroundNormal(isCCW() ? -pi / 2 : pi / 2);
+        rotateFirstEdgeDirAroundNormal(isCCW() ? -std::numbers::pi / 2 : std::numbers::pi / 2);
 }
 
 std::string Rectangle::getTypeName() const
@@ -155,7 +144,7 @@ void RegularPolygon::reverseDirection()
     if (sideNum_ < 3)
         throw std::logic_error("regular polygon with " + std::to_string(sideNum_) + " sides cannot be reversed");
     FeatureShape::reverseDirection();
-    const double interior = pi - 2.0 * pi / static_cast<double>(sideNum_);
+    const double interior = std::numbers::pi - 2.0 * std::numbers::pi / static_cast<double>(sideNum_);
     rotateFirstEdgeDirAroundNormal(isCCW() ? -interior : interior);
 }
 
@@ -181,7 +170,7 @@ void RegularPolygon::saveParameters(std::shared_ptr<sdf::Element> featureShape) 
 
 // --- Slot ---
 
-Slot::Slot(double diameter, double lineLength, DirTemplate<double> firstEdgeDir)
+Slot::Slot(double diameter, double lineLength, rob::DirTemplate<double> firstEdgeDir)
     : FeatureShape(FeatureShapeType::Slot, firstEdgeDir)
     , diameter_(diameter)
     , lineLength_(lineLength)
@@ -191,7 +180,7 @@ Slot::Slot(double diameter, double lineLength, DirTemplate<double> firstEdgeDir)
 void Slot::reverseDirection()
 {
     FeatureShape::reverseDirection();
-    rotateFirstEdgeDirAroundNormal(pi);
+    rotateFirstEdgeDirAroundNormal(std::numbers::pi);
 }
 
 std::string Slot::getTypeName() const
@@ -220,9 +209,9 @@ std::shared_ptr<FeatureShape> FeatureShapeBuilder::Load(std::shared_ptr<sdf::Ele
         return nullptr;
 
     const bool ccw = featureShape->asBool("is_counter_clockwise");
-    const PosTemplate<double> start(featureShape->asVec3("start"));
-    const PoseTemplate<double> center = featureShape->asPose("center");
-    const DirTemplate<double> firstEdgeDir(featureShape->asVec3("first_edge_dir"));
+    const rob::PosTemplate<double> start(featureShape->asVec3("start"));
+    const rob::PoseTemplate<double> center = featureShape->asPose("center");
+    const rob::DirTemplate<double> firstEdgeDir(featureShape->asVec3("first_edge_dir"));
 
     std::shared_ptr<FeatureShape> shape;
     if (kind == "circle") {

@@ -8,32 +8,27 @@
 
 namespace vtl::task {
 
-using vtl::rob::DirTemplate;
-using vtl::rob::PoseTemplate;
-using vtl::rob::PosTemplate;
-using vtl::rob::RotationTemplate;
-using vtl::rob::Vec3Template;
-
 namespace {
 
-Vec3Template<double> axisX(const PoseTemplate<double>& pose)
+rob::Vec3Template<double> axisX(const rob::PoseTemplate<double>& pose)
 {
-    return pose.rotation() * Vec3Template<double>(1.0, 0.0, 0.0);
+    return pose.rotation() * rob::Vec3Template<double>(1.0, 0.0, 0.0);
 }
 
 // X × Z: the frame's -Y, along which the short side of a rectangle runs.
-Vec3Template<double> axisW(const PoseTemplate<double>& pose)
+rob::Vec3Template<double> axisW(const rob::PoseTemplate<double>& pose)
 {
-    return axisX(pose).cross(pose.rotation() * Vec3Template<double>(0.0, 0.0, 1.0));
+    return axisX(pose).cross(pose.rotation() * rob::Vec3Template<double>(0.0, 0.0, 1.0));
 }
 
 // Keeps the start in the same quadrant of the centre frame: a corner, or
 // where the corner arc meets the edge along which the path leaves.
-PosTemplate<double> cornerStart(const FeatureShape& old, const PoseTemplate<double>& newCenter, double a, double b,
+rob::PosTemplate<double> cornerStart(const FeatureShape& old, const rob::PoseTemplate<double>& newCenter, double a,
+                                     double b,
                                 double r)
 {
-    const PoseTemplate<double>& oldCenter = old.center();
-    const Vec3Template<double> v = old.start() - oldCenter.pos;
+    const rob::PoseTemplate<double>& oldCenter = old.center();
+    const rob::Vec3Template<double> v = old.start() - oldCenter.pos;
     const double s1 = v.dot(axisW(oldCenter)) < 0.0 ? -1.0 : 1.0;
     const double s2 = v.dot(axisX(oldCenter)) < 0.0 ? -1.0 : 1.0;
     double ha = a / 2.0;
@@ -55,16 +50,16 @@ std::shared_ptr<FeatureShape> FeatureShapeBuilder::BuildModified(const std::shar
     if (!shape)
         return nullptr;
 
-    const PoseTemplate<double>& oldCenter = shape->center();
-    const PoseTemplate<double> newCenter = params.center.value_or(oldCenter);
+    const rob::PoseTemplate<double>& oldCenter = shape->center();
+    const rob::PoseTemplate<double> newCenter = params.center.value_or(oldCenter);
     // Only the turn that carries the old centre frame onto the new one
     // applies to directions and offsets.
-    const RotationTemplate<double> turn = newCenter.rotation() * oldCenter.rotation().inverse();
-    const DirTemplate<double> newDir = turn * shape->firstEdgeDir();
-    const Vec3Template<double> offset = turn * (shape->start() - oldCenter.pos);
+    const rob::RotationTemplate<double> turn = newCenter.rotation() * oldCenter.rotation().inverse();
+    const rob::DirTemplate<double> newDir = turn * shape->firstEdgeDir();
+    const rob::Vec3Template<double> offset = turn * (shape->start() - oldCenter.pos);
 
     std::shared_ptr<FeatureShape> made;
-    PosTemplate<double> newStart;
+    rob::PosTemplate<double> newStart;
     switch (shape->type()) {
     case FeatureShapeType::Circle: {
         const auto& circle = static_cast<const Circle&>(*shape);

@@ -21,15 +21,6 @@
 
 namespace vtl::task {
 
-using contour::Point;
-using contour::Point3;
-using contour::Polygon;
-using vtl::rob::DirTemplate;
-using vtl::rob::PoseTemplate;
-using vtl::rob::PosTemplate;
-using vtl::rob::RotationTemplate;
-using vtl::rob::Vec3Template;
-
 namespace {
 
 constexpr double Tolerance = 0.001;
@@ -45,45 +36,46 @@ constexpr double SectorSlack = 1e-6;
 
 struct PlaneFrame
 {
-    Point3 origin;
-    Point3 normal;
-    Point3 u;
-    Point3 v;
+    contour::Point3 origin;
+    contour::Point3 normal;
+    contour::Point3 u;
+    contour::Point3 v;
 
-    Point toPlane(const Point3& p) const
+    contour::Point toPlane(const contour::Point3& p) const
     {
-        const Point3 d = p - origin;
+        const contour::Point3 d = p - origin;
         return {d.dot(u), d.dot(v)};
     }
-    Point3 toSpace(const Point& p) const { return origin + p.x() * u + p.y() * v; }
-    Point3 inSpace(const Point& direction) const { return direction.x() * u + direction.y() * v; }
+    contour::Point3 toSpace(const contour::Point& p) const { return origin + p.x() * u + p.y() * v; }
+    contour::Point3 inSpace(const contour::Point& direction) const { return direction.x() * u + direction.y() * v; }
 };
 
-Point3 toEigen(const gp_Pnt& p)
+contour::Point3 toEigen(const gp_Pnt& p)
 {
     return {p.X(), p.Y(), p.Z()};
 }
 
-Point3 toEigen(const gp_XYZ& v)
+contour::Point3 toEigen(const gp_XYZ& v)
 {
     return {v.X(), v.Y(), v.Z()};
 }
 
-PosTemplate<double> toPos(const Point3& p)
+rob::PosTemplate<double> toPos(const contour::Point3& p)
 {
     return {p.x(), p.y(), p.z()};
 }
 
-Vec3Template<double> toVec(const Point3& v)
+rob::Vec3Template<double> toVec(const contour::Point3& v)
 {
     return {v.x(), v.y(), v.z()};
 }
 
-bool SampleEdgeChain(const std::vector<TopoDS_Edge>& edges, std::vector<Point3>& samples, Point3& firstDirection)
+bool SampleEdgeChain(const std::vector<TopoDS_Edge>& edges, std::vector<contour::Point3>& samples,
+                     contour::Point3& firstDirection)
 {
     samples.clear();
     auto append = [&](const gp_Pnt& point) {
-        const Point3 p = toEigen(point);
+        const contour::Point3 p = toEigen(point);
         if (samples.empty() || (p - samples.back()).norm() > Tolerance)
             samples.push_back(p);
     };
@@ -122,35 +114,35 @@ bool SampleEdgeChain(const std::vector<TopoDS_Edge>& edges, std::vector<Point3>&
     return !samples.empty();
 }
 
-bool FitContourPlane(const std::vector<Point3>& samples, const Point3& givenNormal, PlaneFrame& frame)
+bool FitContourPlane(const std::vector<contour::Point3>& samples, const contour::Point3& givenNormal, PlaneFrame& frame)
 {
     const auto plane = contour::FitOrthogonalPlane(samples);
     if (!plane)
         return false;
-    Point3 normal = plane->normal;
+    contour::Point3 normal = plane->normal;
     if (normal.dot(givenNormal) < 0.0)
         normal = -normal;
 
-    Point3 lowest = samples.front();
-    Point3 highest = samples.front();
-    for (const Point3& p : samples) {
+    contour::Point3 lowest = samples.front();
+    contour::Point3 highest = samples.front();
+    for (const contour::Point3& p : samples) {
         lowest = lowest.cwiseMin(p);
         highest = highest.cwiseMax(p);
     }
     const double flatness = std::max(Tolerance, 0.01 * (highest - lowest).norm());
-    for (const Point3& p : samples) {
+    for (const contour::Point3& p : samples) {
         if (std::abs((p - plane->origin).dot(plane->normal)) > flatness)
             return false;
     }
 
     // Orthogonal complement of the normal, then Gram-Schmidt in the order
     // normal, u, v.
-    Point3 axes[3];
+    contour::Point3 axes[3];
     axes[0] = normal;
     if (std::abs(normal.x()) > std::abs(normal.y()))
-        axes[1] = Point3(-normal.z(), 0.0, normal.x());
+        axes[1] = contour::Point3(-normal.z(), 0.0, normal.x());
     else
-        axes[1] = Point3(0.0, normal.z(), -normal.y());
+        axes[1] = contour::Point3(0.0, normal.z(), -normal.y());
     axes[2] = normal.cross(axes[1]);
     double minLength = std::numeric_limits<double>::max();
     for (int i = 0; i < 3; ++i) {
@@ -168,21 +160,22 @@ bool FitContourPlane(const std::vector<Point3>& samples, const Point3& givenNorm
 }
 
 // Local z along the normal, local x along the part of the hint in the plane.
-PoseTemplate<double> MakeFeaturePose(const Point3& position, const Point3& normal, const Point3& xHint)
+rob::PoseTemplate<double> MakeFeaturePose(const contour::Point3& position, const contour::Point3& normal,
+                                          const contour::Point3& xHint)
 {
-    const Vec3Template<double> z = toVec(normal);
-    Vec3Template<double> hint = toVec(xHint);
+    const rob::Vec3Template<double> z = toVec(normal);
+    rob::Vec3Template<double> hint = toVec(xHint);
     if (z.cross(hint).isZero())
         hint = {1.0, 0.0, 0.0};
     if (z.cross(hint).isZero())
         hint = {0.0, 1.0, 0.0};
-    const DirTemplate<double> y(z.cross(hint));
-    const DirTemplate<double> x(y.cross(z));
-    const auto orientation = RotationTemplate<double>::FromAxes(x, y, DirTemplate<double>(z));
+    const rob::DirTemplate<double> y(z.cross(hint));
+    const rob::DirTemplate<double> x(y.cross(z));
+    const auto orientation = rob::RotationTemplate<double>::FromAxes(x, y, rob::DirTemplate<double>(z));
     return {toPos(position), vtl::rob::OrientTemplate<double>(orientation)};
 }
 
-double angleOf(const Point3& p)
+double angleOf(const contour::Point3& p)
 {
     return std::atan2(p.y(), p.x());
 }
@@ -190,14 +183,15 @@ double angleOf(const Point3& p)
 // The key point at the beginning of the outline stretch whose angular
 // sector holds the reference, and the outline's direction there. Key points
 // run counter-clockwise; stretches from an even index are straight.
-std::pair<Point3, Point3> ChooseStartPoint(const std::vector<Point3>& keys, const Point3& reference, bool ccw)
+std::pair<contour::Point3, contour::Point3> ChooseStartPoint(const std::vector<contour::Point3>& keys,
+                                                             const contour::Point3& reference, bool ccw)
 {
     const std::size_t n = keys.size();
     const double s = ccw ? 1.0 : -1.0;
-    std::vector<Point3> q(n);
+    std::vector<contour::Point3> q(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Point3& k = ccw ? keys[i] : keys[n - 1 - i];
-        q[i] = Point3(k.x(), s * k.y(), k.z());
+        const contour::Point3& k = ccw ? keys[i] : keys[n - 1 - i];
+        q[i] = contour::Point3(k.x(), s * k.y(), k.z());
     }
     const double alpha = std::atan2(s * reference.y(), reference.x());
     constexpr double fullTurn = 2.0 * std::numbers::pi;
@@ -219,72 +213,73 @@ std::pair<Point3, Point3> ChooseStartPoint(const std::vector<Point3>& keys, cons
             break;
         }
     }
-    const Point3 direction = chosen % 2 == 1 ? Point3(q[chosen] - q[(chosen + n - 1) % n])
-                                             : Point3(q[(chosen + 1) % n] - q[chosen]);
-    const Point3 start(q[chosen].x(), s * q[chosen].y(), 0.0);
-    return {start, Point3(direction.x(), s * direction.y(), direction.z())};
+    const contour::Point3 direction = chosen % 2 == 1 ? contour::Point3(q[chosen] - q[(chosen + n - 1) % n])
+                                             : contour::Point3(q[(chosen + 1) % n] - q[chosen]);
+    const contour::Point3 start(q[chosen].x(), s * q[chosen].y(), 0.0);
+    return {start, contour::Point3(direction.x(), s * direction.y(), direction.z())};
 }
 
 struct StartAndDirection
 {
-    PosTemplate<double> start;
-    DirTemplate<double> direction;
+    rob::PosTemplate<double> start;
+    rob::DirTemplate<double> direction;
 };
 
-StartAndDirection startOnOutline(const std::vector<Point3>& keys, const PoseTemplate<double>& pose,
-                                 const Point3& reference, bool ccw)
+StartAndDirection startOnOutline(const std::vector<contour::Point3>& keys, const rob::PoseTemplate<double>& pose,
+                                 const contour::Point3& reference, bool ccw)
 {
-    const RotationTemplate<double> rotation = pose.rotation();
-    const Vec3Template<double> local = rotation.inverse() * (toPos(reference) - pose.pos);
-    const auto [start, direction] = ChooseStartPoint(keys, Point3(local.x, local.y, local.z), ccw);
-    return {pose * toPos(start), DirTemplate<double>(rotation * toVec(direction))};
+    const rob::RotationTemplate<double> rotation = pose.rotation();
+    const rob::Vec3Template<double> local = rotation.inverse() * (toPos(reference) - pose.pos);
+    const auto [start, direction] = ChooseStartPoint(keys, contour::Point3(local.x, local.y, local.z), ccw);
+    return {pose * toPos(start), rob::DirTemplate<double>(rotation * toVec(direction))};
 }
 
 StartAndDirection RectangleStartPoint(double longEdge, double shortEdge, double cornerRadius,
-                                      const PoseTemplate<double>& pose, const Point3& reference, bool ccw)
+                                      const rob::PoseTemplate<double>& pose, const contour::Point3& reference, bool ccw)
 {
     const double hx = longEdge / 2.0;
     const double hy = shortEdge / 2.0;
     const double ix = hx - cornerRadius;
     const double iy = hy - cornerRadius;
-    const std::vector<Point3> keys{{-ix, -hy, 0.0}, {ix, -hy, 0.0}, {hx, -iy, 0.0}, {hx, iy, 0.0},
-                                   {ix, hy, 0.0},   {-ix, hy, 0.0}, {-hx, iy, 0.0}, {-hx, -iy, 0.0}};
+    const std::vector<contour::Point3> keys{{-ix, -hy, 0.0}, {ix, -hy, 0.0}, {hx, -iy, 0.0}, {hx, iy, 0.0},
+                                            {ix, hy, 0.0},   {-ix, hy, 0.0}, {-hx, iy, 0.0}, {-hx, -iy, 0.0}};
     return startOnOutline(keys, pose, reference, ccw);
 }
 
-StartAndDirection SlotStartPoint(double diameter, double lineLength, const PoseTemplate<double>& pose,
-                                 const Point3& reference, bool ccw)
+StartAndDirection SlotStartPoint(double diameter, double lineLength, const rob::PoseTemplate<double>& pose,
+                                 const contour::Point3& reference, bool ccw)
 {
     const double hx = lineLength / 2.0;
     const double hy = diameter / 2.0;
-    const std::vector<Point3> keys{{-hx, -hy, 0.0}, {hx, -hy, 0.0}, {hx, hy, 0.0}, {-hx, hy, 0.0}};
+    const std::vector<contour::Point3> keys{{-hx, -hy, 0.0}, {hx, -hy, 0.0}, {hx, hy, 0.0}, {-hx, hy, 0.0}};
     return startOnOutline(keys, pose, reference, ccw);
 }
 
-std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<Point3> samples, Point3 firstDirection,
-                                                    const Point3& normal, const PoseTemplate<double>& pose)
+std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<contour::Point3> samples,
+                                                    contour::Point3 firstDirection, const contour::Point3& normal,
+                                                    const rob::PoseTemplate<double>& pose)
 {
     // Into the pose's parent frame.
-    const RotationTemplate<double> rotation = pose.rotation();
-    auto rotate = [&](const Point3& v) {
-        const Vec3Template<double> r = rotation * toVec(v);
-        return Point3(r.x, r.y, r.z);
+    const rob::RotationTemplate<double> rotation = pose.rotation();
+    auto rotate = [&](const contour::Point3& v) {
+        const rob::Vec3Template<double> r = rotation * toVec(v);
+        return contour::Point3(r.x, r.y, r.z);
     };
-    const Point3 offset(pose.pos.x, pose.pos.y, pose.pos.z);
-    for (Point3& p : samples)
+    const contour::Point3 offset(pose.pos.x, pose.pos.y, pose.pos.z);
+    for (contour::Point3& p : samples)
         p = offset + rotate(p);
     firstDirection = rotate(firstDirection);
-    const Point3 givenNormal = rotate(normal).normalized();
-    const Point3 a = samples.front();
-    const DirTemplate<double> b(toVec(firstDirection));
+    const contour::Point3 givenNormal = rotate(normal).normalized();
+    const contour::Point3 a = samples.front();
+    const rob::DirTemplate<double> b(toVec(firstDirection));
 
     PlaneFrame frame;
     if (!FitContourPlane(samples, givenNormal, frame))
         return nullptr;
 
-    Polygon contourPoints;
+    contour::Polygon contourPoints;
     contourPoints.reserve(samples.size());
-    for (const Point3& p : samples)
+    for (const contour::Point3& p : samples)
         contourPoints.push_back(frame.toPlane(p));
     const double area = contour::SignedArea(contourPoints);
     if (std::abs(area) <= Tolerance)
@@ -293,15 +288,15 @@ std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<Point3> samples,
     if (!ccw)
         std::reverse(contourPoints.begin(), contourPoints.end());
 
-    auto finish = [&](std::shared_ptr<FeatureShape> shape, const PoseTemplate<double>& center,
-                      const PosTemplate<double>& start, const DirTemplate<double>& direction) {
+    auto finish = [&](std::shared_ptr<FeatureShape> shape, const rob::PoseTemplate<double>& center,
+                      const rob::PosTemplate<double>& start, const rob::DirTemplate<double>& direction) {
         shape->setCommonInfo(center, start, direction, ccw);
         return shape;
     };
 
     if (const auto circle = contour::FitCircle(contourPoints);
         circle && circle->maxDeviation <= 0.01 * circle->radius) {
-        const Point3 center = frame.toSpace(circle->center);
+        const contour::Point3 center = frame.toSpace(circle->center);
         return finish(std::make_shared<Circle>(2.0 * circle->radius),
                       MakeFeaturePose(center, frame.normal, a - center), toPos(a), b);
     }
@@ -309,7 +304,7 @@ std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<Point3> samples,
     const std::vector<std::size_t> hullIndices = contour::ConvexHull(contourPoints);
     if (hullIndices.size() < 3)
         return nullptr;
-    Polygon hull;
+    contour::Polygon hull;
     hull.reserve(hullIndices.size());
     for (const std::size_t index : hullIndices)
         hull.push_back(contourPoints[index]);
@@ -324,34 +319,34 @@ std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<Point3> samples,
     const std::size_t vertices = hull.size();
     double sideLength = 0.0;
     if ((vertices == 3 || vertices == 5 || vertices == 6) && contour::IsRegularPolygon(hull, sideLength)) {
-        const Point3 center = frame.toSpace(contour::Centroid(hull));
+        const contour::Point3 center = frame.toSpace(contour::Centroid(hull));
         return finish(std::make_shared<RegularPolygon>(static_cast<unsigned>(vertices), sideLength),
                       MakeFeaturePose(center, frame.normal, a - center), toPos(a), b);
     }
 
     // The long axis points from the start's half to the other one.
-    auto rectanglePose = [&](const Point& fitCenter, const Point& fitDirection) {
-        const Point3 center = frame.toSpace(fitCenter);
-        Point3 axis = frame.inSpace(fitDirection);
+    auto rectanglePose = [&](const contour::Point& fitCenter, const contour::Point& fitDirection) {
+        const contour::Point3 center = frame.toSpace(fitCenter);
+        contour::Point3 axis = frame.inSpace(fitDirection);
         if (axis.dot(center - a) < 0.0)
             axis = -axis;
         return MakeFeaturePose(center, frame.normal, axis);
     };
 
     if (vertices == 4) {
-        Point center;
+        contour::Point center;
         double longEdge = 0.0;
         double shortEdge = 0.0;
-        Point direction;
+        contour::Point direction;
         if (contour::FitRectangle(hull, center, longEdge, shortEdge, direction)) {
-            const PoseTemplate<double> placed = rectanglePose(center, direction);
+            const rob::PoseTemplate<double> placed = rectanglePose(center, direction);
             const auto [start, edgeDir] = RectangleStartPoint(longEdge, shortEdge, 0.0, placed, a, ccw);
             return finish(std::make_shared<Rectangle>(longEdge, shortEdge, edgeDir, 0.0), placed, start, edgeDir);
         }
     }
 
     if (const auto rounded = contour::FitRoundedRectangle(hull, contourPoints)) {
-        const PoseTemplate<double> placed = rectanglePose(rounded->center, rounded->direction);
+        const rob::PoseTemplate<double> placed = rectanglePose(rounded->center, rounded->direction);
         const auto [start, edgeDir] =
             RectangleStartPoint(rounded->longEdge, rounded->shortEdge, rounded->cornerRadius, placed, a, ccw);
         return finish(
@@ -360,11 +355,11 @@ std::shared_ptr<FeatureShape> RecognizeFeatureShape(std::vector<Point3> samples,
     }
 
     if (const auto slot = contour::FitSlot(hull, contourPoints)) {
-        const Point3 center = frame.toSpace(slot->center);
-        Point3 axis = frame.inSpace(slot->direction);
-        const PoseTemplate<double> first = MakeFeaturePose(center, frame.normal, axis);
+        const contour::Point3 center = frame.toSpace(slot->center);
+        contour::Point3 axis = frame.inSpace(slot->direction);
+        const rob::PoseTemplate<double> first = MakeFeaturePose(center, frame.normal, axis);
         const auto [start, edgeDir] = SlotStartPoint(slot->diameter, slot->lineLength, first, a, ccw);
-        const Point3 startPoint(start.x, start.y, start.z);
+        const contour::Point3 startPoint(start.x, start.y, start.z);
         if (axis.dot(center - startPoint) < 0.0)
             axis = -axis;
         return finish(std::make_shared<Slot>(slot->diameter, slot->lineLength, edgeDir),
@@ -385,11 +380,11 @@ std::string occFailureText(const Standard_Failure& failure)
 
 std::shared_ptr<FeatureShape> FeatureShapeBuilder::Create(const std::vector<TopoDS_Edge>& edges,
                                                           const gp_Dir& normal,
-                                                          const PoseTemplate<double>& pose)
+                                                          const rob::PoseTemplate<double>& pose)
 {
     try {
-        std::vector<Point3> samples;
-        Point3 firstDirection = Point3::UnitX();
+        std::vector<contour::Point3> samples;
+        contour::Point3 firstDirection = contour::Point3::UnitX();
         if (!SampleEdgeChain(edges, samples, firstDirection) || samples.size() < 3)
             return nullptr;
         return RecognizeFeatureShape(std::move(samples), firstDirection, toEigen(normal.XYZ()), pose);
@@ -399,7 +394,7 @@ std::shared_ptr<FeatureShape> FeatureShapeBuilder::Create(const std::vector<Topo
 }
 
 std::shared_ptr<FeatureShape> FeatureShapeBuilder::Create(const TopoDS_Wire& wire, const gp_Dir& normal,
-                                                          const PoseTemplate<double>& pose)
+                                                          const rob::PoseTemplate<double>& pose)
 {
     std::vector<TopoDS_Edge> edges;
     try {

@@ -66,7 +66,7 @@ Operation* enrol(std::unique_ptr<Operation> owned)
     return operation;
 }
 
-Task* requireTask(unsigned taskId)
+Task* requireOperationTask(unsigned taskId)
 {
     Task* task = sdf::SdfManager::Get<Task>(taskId);
     if (!task)
@@ -296,7 +296,7 @@ ProcessSubOperation* ProcessSubOperation::Build(unsigned id, unsigned taskId, un
     if (parentId == 0)
         throw std::logic_error("a sub-operation needs a parent");
     Operation* parent = requireOperation(parentId);
-    Task* task = taskId != 0 ? requireTask(taskId) : nullptr;
+    Task* task = taskId != 0 ? requireOperationTask(taskId) : nullptr;
     if (id == 0)
         id = sdf::SdfManager::GenerateNextId();
 
@@ -336,7 +336,7 @@ ProcessOperation* ProcessOperation::Build(unsigned id, unsigned taskId, const st
                                           const vtl::process::ApproachRetractParams& approachRetract)
 {
     Operation* parent = parentId != 0 ? requireOperation(parentId) : nullptr;
-    Task* task = taskId != 0 ? requireTask(taskId) : nullptr;
+    Task* task = taskId != 0 ? requireOperationTask(taskId) : nullptr;
 
     auto element = StationElement()->appendObject("operation", id, name);
     try {

@@ -18,7 +18,7 @@ std::shared_ptr<sdf::Element> openStationElement()
     return vtl::GetStationElem();
 }
 
-StationElementSource& source()
+StationElementSource& currentSource()
 {
     static StationElementSource installed = openStationElement;
     return installed;
@@ -30,7 +30,7 @@ void SetStationElementSource(StationElementSource newSource)
 {
     const std::lock_guard lock(sourceMutex);
     // An empty source goes back to the open station's document.
-    source() = newSource ? std::move(newSource) : StationElementSource(openStationElement);
+    currentSource() = newSource ? std::move(newSource) : StationElementSource(openStationElement);
 }
 
 std::shared_ptr<sdf::Element> StationElement()
@@ -38,7 +38,7 @@ std::shared_ptr<sdf::Element> StationElement()
     StationElementSource current;
     {
         const std::lock_guard lock(sourceMutex);
-        current = source();
+        current = currentSource();
     }
     std::shared_ptr<sdf::Element> station = current ? current() : nullptr;
     if (!station)

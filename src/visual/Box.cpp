@@ -10,10 +10,7 @@
 
 namespace vtl::visual {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-
-Pos Box::getCorner(unsigned i) const
+rob::Posf Box::getCorner(unsigned i) const
 {
     switch (i) {
     case 0: return {min.x, min.y, min.z};
@@ -32,7 +29,7 @@ Box Box::transformed(const rob::PoseTemplate<float>& pose) const
 {
     assert(isValid());
     const rob::RotationTemplate<float> rotation = pose.rotation();
-    const Vec offset = pose.pos.toVec3();
+    const rob::Vec3f offset = pose.pos.toVec3();
     Box result;
     for (unsigned i = 0; i < 8; ++i)
         result.addPoint(rotation * getCorner(i) + offset);
@@ -48,10 +45,10 @@ bool Box::intersect(const rob::LineTemplate<float>& segment) const
     return SlabHit(min, max, segment.start, segment.getDirection(), segment.getLength());
 }
 
-bool Box::intersect(const Vec& normal, const Pos& vertex) const
+bool Box::intersect(const rob::Vec3f& normal, const rob::Posf& vertex) const
 {
     assert(isValid());
-    Vec vMin, vMax;
+    rob::Vec3f vMin, vMax;
     for (unsigned q = 0; q < 3; ++q) {
         const float h = getExtent(q) / 2;
         if (normal[q] > 0) {
@@ -70,15 +67,15 @@ bool Box::intersect(const rob::TriangleTemplate<float>& triangle) const
 {
     assert(isValid());
     assert(!centerDirty && "centerDirty");
-    const Vec c = center.toVec3();
-    const Pos a = triangle.p1 - c, b = triangle.p2 - c, cc = triangle.p3 - c;
-    const Vec va = a.toVec3(), vb = b.toVec3(), vc = cc.toVec3();
-    const Vec edges[3] = {vb - va, vc - vb, va - vc};
-    const Vec extent(max.x - min.x, max.y - min.y, max.z - min.z);
-    const Vec axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (const Vec& u : axes) {
-        for (const Vec& e : edges) {
-            const Vec axis = u.cross(e);
+    const rob::Vec3f c = center.toVec3();
+    const rob::Posf a = triangle.p1 - c, b = triangle.p2 - c, cc = triangle.p3 - c;
+    const rob::Vec3f va = a.toVec3(), vb = b.toVec3(), vc = cc.toVec3();
+    const rob::Vec3f edges[3] = {vb - va, vc - vb, va - vc};
+    const rob::Vec3f extent(max.x - min.x, max.y - min.y, max.z - min.z);
+    const rob::Vec3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const rob::Vec3f& u : axes) {
+        for (const rob::Vec3f& e : edges) {
+            const rob::Vec3f axis = u.cross(e);
             const float p0 = va.dot(axis), p1 = vb.dot(axis), p2 = vc.dot(axis);
             const float r = (extent.x * std::abs(axis.x) + extent.y * std::abs(axis.y) + extent.z * std::abs(axis.z)) / 2;
             if (std::max(-std::max({p0, p1, p2}), std::min({p0, p1, p2})) > r)

@@ -41,22 +41,22 @@ namespace vtl::visual {
 
 namespace {
 
-Ogre::SceneManager* manager() { return Scene::Get()->GetSceneManager(); }
+Ogre::SceneManager* curveSceneManager() { return Scene::Get()->GetSceneManager(); }
 
 bool finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-Ogre::MaterialPtr material(const std::string& name)
+Ogre::MaterialPtr curveMaterial(const std::string& name)
 {
     return Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
 }
 
-void destroyManualObject(Ogre::ManualObject*& object)
+void destroyCurveObject(Ogre::ManualObject*& object)
 {
     if (!object)
         return;
     if (object->getParentSceneNode())
         object->getParentSceneNode()->detachObject(object);
-    manager()->destroyManualObject(object);
+    curveSceneManager()->destroyManualObject(object);
     object = nullptr;
 }
 
@@ -430,11 +430,11 @@ PointVisual::PointVisual(Visual* parent, const rob::PosTemplate<float>& p) : Vis
     type = VisualType::Point;
 }
 
-PointVisual::~PointVisual() { destroyManualObject(manualObject); }
+PointVisual::~PointVisual() { destroyCurveObject(manualObject); }
 
 void PointVisual::buildObject(const std::string& materialName)
 {
-    manualObject = manager()->createManualObject();
+    manualObject = curveSceneManager()->createManualObject();
     manualObject->begin(materialName, Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
     manualObject->position(position.x, position.y, position.z);
     manualObject->end();
@@ -502,14 +502,14 @@ void PointVisual::useMaterial(const std::string& name)
 {
     // Only the point materials draw a point; names passed down from a part
     // or robot above are body materials.
-    if (!manualObject || name.rfind("Point", 0) != 0 || !material(name))
+    if (!manualObject || name.rfind("Point", 0) != 0 || !curveMaterial(name))
         return;
     manualObject->setMaterialName(0, name, Ogre::RGN_AUTODETECT);
 }
 
 PointsVisual::PointsVisual(Visual* parent, std::vector<rob::PosTemplate<float>>& points) : Visual(parent)
 {
-    manualObject = manager()->createManualObject();
+    manualObject = curveSceneManager()->createManualObject();
     manualObject->begin("PointBase", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
     for (const auto& p : points)
         manualObject->position(p.x, p.y, p.z);
@@ -519,7 +519,7 @@ PointsVisual::PointsVisual(Visual* parent, std::vector<rob::PosTemplate<float>>&
     attachObject(manualObject);
 }
 
-PointsVisual::~PointsVisual() { destroyManualObject(manualObject); }
+PointsVisual::~PointsVisual() { destroyCurveObject(manualObject); }
 
 void PointsVisual::setColor(const rob::ColorTemplate<float>& color, float alpha)
 {

@@ -10,8 +10,6 @@
 
 namespace vtl::visual {
 
-using Vec = rob::Vec3Template<float>;
-
 namespace {
 // Every line of a measurement is a renderable of its own in "FrameLine".
 DynamicLines* frameLine(LineVisual& visual, RenderOpType type)
@@ -55,15 +53,15 @@ void DimensionVisual::addLine(const Pos& a, const Pos& b)
 
 void DimensionVisual::addArc(const Pos& vertex, const Pos& p1, const Pos& p2, double angle)
 {
-    Vec u = p1 - vertex, w = p2 - vertex;
+    rob::Vec3f u = p1 - vertex, w = p2 - vertex;
     if (w.length() < u.length())
         std::swap(u, w);
     // Coincident points or legs along one line span no plane: the legs
     // alone show the measurement.
-    const Vec normal = u.cross(w);
+    const rob::Vec3f normal = u.cross(w);
     if (u.length() == 0 || normal.length() <= 1e-6f * u.length() * w.length())
         return;
-    const Vec v = normal.normalized().cross(u);
+    const rob::Vec3f v = normal.normalized().cross(u);
     DynamicLines* arc = frameLine(*this, RenderOpType::LineStrip);
     for (int i = 0; i <= 20; ++i) {
         const double theta = angle * i / 20;
@@ -124,7 +122,7 @@ Visual* CreatePreviewCurve(Visual* parent, const std::string& name, const geomet
 }
 
 Visual* CreatePreviewCurves(Visual* parent, const std::string& name, const geometry::PointList& points,
-                            const rob::PoseTemplate<float>& pose, const Vec& direction, unsigned id)
+                            const rob::PoseTemplate<float>& pose, const rob::Vec3f& direction, unsigned id)
 {
     auto* visual = id ? new PreviewCurve(id, name, parent) : new PreviewCurve(name, parent);
     for (const auto& curve : points)

@@ -14,13 +14,10 @@
 
 namespace vtl::visual {
 
-using Vec = rob::Vec3Template<float>;
-using Pos = rob::PosTemplate<float>;
-
 GuiVisual::GuiVisual(const std::string& name) : Visual(name) { type = VisualType::Gui; }
 
-Vec GuiVisual::MouseDisplacement(const rob::Vec2Template<float>& from, const rob::Vec2Template<float>& to,
-                                 const rob::PoseTemplate<float>& pose, const Vec& axis)
+rob::Vec3f GuiVisual::MouseDisplacement(const rob::Vec2Template<float>& from, const rob::Vec2Template<float>& to,
+                                        const rob::PoseTemplate<float>& pose, const rob::Vec3f& axis)
 {
     const Camera* camera = Camera::Get();
     if (!camera)
@@ -28,13 +25,13 @@ Vec GuiVisual::MouseDisplacement(const rob::Vec2Template<float>& from, const rob
     return MouseDisplacement(camera->getViewportRay(from.x, from.y), camera->getViewportRay(to.x, to.y), pose, axis);
 }
 
-Vec GuiVisual::MouseDisplacement(const Ray& from, const Ray& to, const rob::PoseTemplate<float>& pose,
-                                 const Vec& axis)
+rob::Vec3f GuiVisual::MouseDisplacement(const Ray& from, const Ray& to, const rob::PoseTemplate<float>& pose,
+                                        const rob::Vec3f& axis)
 {
     // Two planes contain the axis; the one that faces the viewer more
     // squarely is the drag plane, the other's normal lies in it across the
     // axis.
-    Vec n, m;
+    rob::Vec3f n, m;
     if (axis.z > 0) {
         n.y = 1;
         m.x = 1;
@@ -49,19 +46,19 @@ Vec GuiVisual::MouseDisplacement(const Ray& from, const Ray& to, const rob::Pose
     const rob::RotationTemplate<float> rotation = pose.rotation();
     n = rotation * n;
     m = rotation * m;
-    const Vec& d = to.direction;
+    const rob::Vec3f& d = to.direction;
     const bool second = std::abs(d.dot(m)) > std::abs(d.dot(n));
-    const Vec normal = (second ? m : n).normalized();
-    const Vec across = second ? n : m;
+    const rob::Vec3f normal = (second ? m : n).normalized();
+    const rob::Vec3f across = second ? n : m;
     const float offset = normal.dot(pose.pos.toVec3());
     auto meet = [&](const Ray& ray) {
         const float along = normal.dot(ray.direction);
         if (std::abs(along) < 0.001f)
             throw std::logic_error("The line is parallel with the plane");
         const float t = -(normal.dot(ray.origin.toVec3()) - offset) / along;
-        return ray.origin + Vec(ray.direction) * t;
+        return ray.origin + rob::Vec3f(ray.direction) * t;
     };
-    const Vec w = meet(to) - meet(from);
+    const rob::Vec3f w = meet(to) - meet(from);
     return w - across * w.dot(across);
 }
 

@@ -12,19 +12,17 @@ namespace vtl::visual {
 namespace {
 
 using Pose = rob::PoseTemplate<float>;
-using Pos = rob::PosTemplate<float>;
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr int segments = 32;
 
-Pose turned(float angle, const rob::Vec3Template<float>& axis, const Pos& at = Pos(0, 0, 0))
+Pose turned(float angle, const rob::Vec3Template<float>& axis, const rob::Posf& at = rob::Posf(0, 0, 0))
 {
     return Pose(at, rob::OrientTemplate<float>(rob::RotationTemplate<float>(angle, axis)));
 }
 
 // Poses that carry the local +z onto +x, +y and +z.
-Pose toX() { return turned(pi / 2, {0, 1, 0}); }
-Pose toY() { return turned(-pi / 2, {1, 0, 0}); }
+Pose toX() { return turned(std::numbers::pi_v<float> / 2, {0, 1, 0}); }
+Pose toY() { return turned(-std::numbers::pi_v<float> / 2, {1, 0, 0}); }
 
 // A ring about +z: a tube of radius `tube` along a circle of radius `radius`.
 Mesh torus(float radius, float tube)
@@ -32,9 +30,9 @@ Mesh torus(float radius, float tube)
     Mesh mesh;
     constexpr int around = 64, across = 12;
     for (int i = 0; i <= around; ++i) {
-        const float a = 2 * pi * float(i) / float(around);
+        const float a = 2 * std::numbers::pi_v<float> * float(i) / float(around);
         for (int j = 0; j <= across; ++j) {
-            const float b = 2 * pi * float(j) / float(across);
+            const float b = 2 * std::numbers::pi_v<float> * float(j) / float(across);
             const float nx = std::cos(b) * std::cos(a), ny = std::cos(b) * std::sin(a), nz = std::sin(b);
             mesh.addVertex(radius * std::cos(a) + tube * nx, radius * std::sin(a) + tube * ny, tube * nz);
             mesh.addNormal(nx, ny, nz);
@@ -58,7 +56,7 @@ Mesh disc(float radius)
     mesh.addVertex(0, 0, 0);
     mesh.addNormal(0, 0, 1);
     for (int j = 0; j <= 64; ++j) {
-        const float a = 2 * pi * float(j) / 64.0f;
+        const float a = 2 * std::numbers::pi_v<float> * float(j) / 64.0f;
         mesh.addVertex(radius * std::cos(a), radius * std::sin(a), 0);
         mesh.addNormal(0, 0, 1);
     }
@@ -69,13 +67,13 @@ Mesh disc(float radius)
 }
 
 // An arrow along +z from the origin: a shaft and a head.
-Mesh arrow(float length, float shaftRadius, float headRadius, float headLength)
+Mesh arrowMesh(float length, float shaftRadius, float headRadius, float headLength)
 {
     Mesh mesh;
     const auto shaft = MeshManager::MakeCylinder("", shaftRadius, length - headLength, 1, 16);
     MeshManager::mergeMesh(mesh, *shaft, Pose());
     MeshManager::mergeMesh(mesh, *MeshManager::MakeCone("", headRadius, headLength, segments),
-                           Pose(Pos(0, 0, length - headLength)));
+                           Pose(rob::Posf(0, 0, length - headLength)));
     return mesh;
 }
 
@@ -88,7 +86,7 @@ void MeshManager::createHandleMeshes()
         mergeMesh(*mesh, shape, pose);
         loadToGpu(registerGlobal(std::move(mesh)));
     };
-    const Mesh axisArrow = arrow(245, 3, 10, 45);
+    const Mesh axisArrow = arrowMesh(245, 3, 10, 45);
     add("DragHandleX", axisArrow, toX());
     add("DragHandleY", axisArrow, toY());
     add("DragHandleZ", axisArrow, Pose());
@@ -110,9 +108,9 @@ void MeshManager::createHandleMeshes()
     // The UV indicator: long arrows along U (x) and the normal (z), a short
     // one along V.
     auto indicator = std::make_unique<Mesh>("uv_indicator");
-    mergeMesh(*indicator, arrow(40, 1, 3, 10), toX());
-    mergeMesh(*indicator, arrow(20, 1, 3, 8), toY());
-    mergeMesh(*indicator, arrow(40, 1, 3, 10), Pose());
+    mergeMesh(*indicator, arrowMesh(40, 1, 3, 10), toX());
+    mergeMesh(*indicator, arrowMesh(20, 1, 3, 8), toY());
+    mergeMesh(*indicator, arrowMesh(40, 1, 3, 10), Pose());
     loadToGpu(registerGlobal(std::move(indicator)));
 }
 

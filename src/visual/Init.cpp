@@ -30,7 +30,7 @@ std::vector<std::string> steps;
 
 // Runs one step of the start and records it.
 template <typename F>
-void step(const char* name, F&& work)
+void initStep(const char* name, F&& work)
 {
     work();
     // One word each: the start-up benchmark reads the stamps by words.
@@ -54,11 +54,11 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
             // The picking service comes first: visuals register with it as
             // they are made.
             selection::Init();
-            step("engine", [] {
+            initStep("engine", [] {
                 renderEngine = new RenderEngine();
                 renderEngine->init();
             });
-            step("window", [&] {
+            initStep("window", [&] {
                 Ogre::NameValuePairList params;
                 params["externalGLControl"] = "true";
                 params["currentGLContext"] = "true";
@@ -66,14 +66,14 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
                     "ogrewindow", unsigned(width), unsigned(height), false, &params);
                 window->setAutoUpdated(false);
             });
-            step("resources", [] { renderEngine->initialiseResources(); });
-            step("mesh manager", [] { new MeshManager(); });
-            step("scene", [&] { Scene::Init(settings); });
-            step("preview helper", [] { PreviewVisualsHelper::Create(); });
-            step("grid", [] { Scene::Get()->setGrid(true); });
-            step("drag handle", [] { DragHandle::Build(); });
-            step("vector handle", [] { VectorHandle::Create(); });
-            step("path-ends handle", [] { PathEndsHandle::Init(); });
+            initStep("resources", [] { renderEngine->initialiseResources(); });
+            initStep("mesh manager", [] { new MeshManager(); });
+            initStep("scene", [&] { Scene::Init(settings); });
+            initStep("preview helper", [] { PreviewVisualsHelper::Create(); });
+            initStep("grid", [] { Scene::Get()->setGrid(true); });
+            initStep("drag handle", [] { DragHandle::Build(); });
+            initStep("vector handle", [] { VectorHandle::Create(); });
+            initStep("path-ends handle", [] { PathEndsHandle::Init(); });
             started = true;
         } catch (const std::exception& e) {
             failure = e.what();

@@ -13,18 +13,17 @@ namespace vtl::visual {
 
 namespace {
 
-using Pos = OrbitViewController::Pos;
+float axisComponent(const rob::Posf& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-float component(const Pos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+rob::Posf along(const rob::Posf& o, const rob::Posf& d, float t) { return {o.x + d.x * t, o.y + d.y * t,
+                                                                           o.z + d.z * t}; }
 
-Pos along(const Pos& o, const Pos& d, float t) { return {o.x + d.x * t, o.y + d.y * t, o.z + d.z * t}; }
-
-Pos groundPoint(const Pos& o, const Pos& d, int upAxis)
+rob::Posf groundPoint(const rob::Posf& o, const rob::Posf& d, int sceneUpAxis)
 {
-    return along(o, d, -component(o, upAxis) / component(d, upAxis));
+    return along(o, d, -axisComponent(o, sceneUpAxis) / axisComponent(d, sceneUpAxis));
 }
 
-int upAxis()
+int sceneUpAxis()
 {
     const Scene* scene = Scene::Get();
     return scene ? scene->getSettings().gridNormalDir : 2;
@@ -41,33 +40,34 @@ OrbitViewController::OrbitViewController(Camera* camera, const std::string&) : c
     fixedZoomDistance = settings.cameraFixedZoomDistance;
 }
 
-Pos OrbitViewController::RotateFallback(const Pos& o, const Pos& d, int k)
+rob::Posf OrbitViewController::RotateFallback(const rob::Posf& o, const rob::Posf& d, int k)
 {
-    if (component(d, k) >= -0.1f)
+    if (axisComponent(d, k) >= -0.1f)
         return along(o, d, 100);
     return groundPoint(o, d, k);
 }
 
-Pos OrbitViewController::PanFallback(const Pos& o, const Pos& d, int k)
+rob::Posf OrbitViewController::PanFallback(const rob::Posf& o, const rob::Posf& d, int k)
 {
-    const float dk = component(d, k);
+    const float dk = axisComponent(d, k);
     if (dk >= -0.1f && dk < 0.1f)
         return {0, 0, 0};
     return groundPoint(o, d, k);
 }
 
-Pos OrbitViewController::ZoomFallback(const Pos& o, const Pos& d, int k)
+rob::Posf OrbitViewController::ZoomFallback(const rob::Posf& o, const rob::Posf& d, int k)
 {
-    const float dk = component(d, k);
+    const float dk = axisComponent(d, k);
     if (std::abs(dk) > 0.1f) {
-        const float t = -component(o, k) / dk;
+        const float t = -axisComponent(o, k) / dk;
         if (t > 0)
             return along(o, d, t);
     }
     return along(o, d, 5000);
 }
 
-std::optional<Pos> OrbitViewController::ZoomEye(const Pos& eye, const Pos& focal, float deltaY, float maxAmount,
+std::optional<rob::Posf> OrbitViewController::ZoomEye(const rob::Posf& eye, const rob::Posf& focal, float deltaY,
+                                                      float maxAmount,
                                                 float minDistance, bool hitObject)
 {
     const float s = deltaY > 0 ? 1.0f : -1.0f;
@@ -80,10 +80,10 @@ std::optional<Pos> OrbitViewController::ZoomEye(const Pos& eye, const Pos& focal
         newDist = minDistance;
     }
     const auto toEye = (focal - eye).normalized();
-    return Pos(focal.x - toEye.x * newDist, focal.y - toEye.y * newDist, focal.z - toEye.z * newDist);
+    return rob::Posf(focal.x - toEye.x * newDist, focal.y - toEye.y * newDist, focal.z - toEye.z * newDist);
 }
 
-rob::PoseTemplate<float> OrbitViewController::Orbit(const rob::PoseTemplate<float>& cameraPose, const Pos& focal,
+rob::PoseTemplate<float> OrbitViewController::Orbit(const rob::PoseTemplate<float>& cameraPose, const rob::Posf& focal,
                                                     float a, float b)
 {
     const rob::RotationTemplate<float> r = cameraPose.rotation();
@@ -95,12 +95,12 @@ rob::PoseTemplate<float> OrbitViewController::Orbit(const rob::PoseTemplate<floa
     return frame * relative;
 }
 
-void OrbitViewController::ray(float x, float y, Pos& origin, Pos& direction) const
+void OrbitViewController::ray(float x, float y, rob::Posf& origin, rob::Posf& direction) const
 {
     camera->cameraToViewportRay(x, y, origin, direction);
 }
 
-bool OrbitViewController::pickFocalPoint(float x, float y, Pos& point, bool* hitObject) const
+bool OrbitViewController::pickFocalPoint(float x, float y, rob::Posf& point, bool* hitObject) const
 {
     auto* selection = selection::VisualSelection::Get();
     if (const selection::Result hit = selection->select(x, y); hit.hit) {
@@ -120,9 +120,9 @@ void OrbitViewController::startRotating(float x, float y)
 {
     if (hasPivot || pickFocalPoint(x, y, focalPoint, nullptr))
         return;
-    Pos o, d;
+    rob::Posf o, d;
     ray(x, y, o, d);
-    focalPoint = RotateFallback(o, d, upAxis());
+    focalPoint = RotateFallback(o, d, sceneUpAxis());
 }
 
 void OrbitViewController::rotateScene(float dx, float dy)
@@ -134,11 +134,11 @@ void OrbitViewController::rotateScene(float dx, float dy)
 void OrbitViewController::translateScene(float x, float y, float dx, float dy)
 {
     if (!hasPivot && !pickFocalPoint(x, y, focalPoint, nullptr)) {
-        Pos o, d;
+        rob::Posf o, d;
         ray(x, y, o, d);
-        focalPoint = PanFallback(o, d, upAxis());
+        focalPoint = PanFallback(o, d, sceneUpAxis());
     }
-    const Pos p = camera->getWorldPosition();
+    const rob::Posf p = camera->getWorldPosition();
     const float dist = std::max(10.0f, p.distance(focalPoint));
     const float v = camera->getVFOV();
     const float h = 2 * std::atan(std::tan(v / 2) * camera->getAspectRatio());
@@ -155,11 +155,11 @@ void OrbitViewController::zoom(float x, float y, float, float deltaY)
 {
     bool hitObject = false;
     if (!hasPivot && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
-        Pos o, d;
+        rob::Posf o, d;
         ray(x, y, o, d);
-        focalPoint = ZoomFallback(o, d, upAxis());
+        focalPoint = ZoomFallback(o, d, sceneUpAxis());
     }
-    const Pos eye = camera->getWorldPosition();
+    const rob::Posf eye = camera->getWorldPosition();
     if (eye.distance(focalPoint) < 1e-6f)
         return;
     if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject)) {

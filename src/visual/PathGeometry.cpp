@@ -14,15 +14,12 @@ namespace vtl::visual {
 
 namespace {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-
 // Below this a difference has no direction (a unit vector of it throws).
 constexpr float NoLength = 1e-6f;
 
-bool coincide(const Pos& a, const Pos& b) { return (b - a).length() < NoLength; }
+bool coincide(const rob::Posf& a, const rob::Posf& b) { return (b - a).length() < NoLength; }
 
-std::optional<rob::TPCircle> circleThrough(const Pos& from, const Pos& via, const Pos& to)
+std::optional<rob::TPCircle> circleThrough(const rob::Posf& from, const rob::Posf& via, const rob::Posf& to)
 {
     if (IsCollinear(from, via, to))
         return std::nullopt;
@@ -33,36 +30,36 @@ std::optional<rob::TPCircle> circleThrough(const Pos& from, const Pos& via, cons
     }
 }
 
-Pos toFloat(const rob::Vec3Template<double>& p) { return Pos(float(p.x), float(p.y), float(p.z)); }
+rob::Posf toFloatPos(const rob::Vec3Template<double>& p) { return rob::Posf(float(p.x), float(p.y), float(p.z)); }
 
 bool isJointTargetMove(const task::MoveInst& move) { return move.isJointTargetInst(); }
 
 } // namespace
 
-bool IsCollinear(const Pos& a, const Pos& b, const Pos& c)
+bool IsCollinear(const rob::Posf& a, const rob::Posf& b, const rob::Posf& c)
 {
     if (coincide(a, b) || coincide(a, c) || coincide(b, c))
         return true;
-    const Vec u = (b - a).normalized();
-    const Vec v = (c - a).normalized();
+    const rob::Vec3f u = (b - a).normalized();
+    const rob::Vec3f v = (c - a).normalized();
     if (u.cross(v).squaredLength() < 1e-4f)
         return true;
-    const Vec w = (c - b).normalized();
+    const rob::Vec3f w = (c - b).normalized();
     return u.cross(w).squaredLength() < 1e-4f;
 }
 
-std::optional<ArrowPlacement> PathArrowPlacement(const Pos& from, const Pos* via, const Pos& to)
+std::optional<ArrowPlacement> PathArrowPlacement(const rob::Posf& from, const rob::Posf* via, const rob::Posf& to)
 {
-    Pos position;
-    Vec direction;
+    rob::Posf position;
+    rob::Vec3f direction;
     float length = 0;
     if (auto circle = via ? circleThrough(from, *via, to) : std::nullopt) {
         length = float(circle->arcLen);
-        position = toFloat(circle->getPoint(0.5));
+        position = toFloatPos(circle->getPoint(0.5));
         const rob::DirTemplate<double> tangent = circle->getTangent(0.5);
-        direction = Vec(float(tangent.x), float(tangent.y), float(tangent.z));
+        direction = rob::Vec3f(float(tangent.x), float(tangent.y), float(tangent.z));
     } else {
-        const Vec d = to - from;
+        const rob::Vec3f d = to - from;
         length = d.length();
         position = from + d * 0.5f;
         direction = d;
@@ -77,23 +74,23 @@ std::optional<ArrowPlacement> PathArrowPlacement(const Pos& from, const Pos* via
     return arrow;
 }
 
-Pos TargetPosition(const task::MoveInst& move)
+rob::Posf TargetPosition(const task::MoveInst& move)
 {
     const auto pose = move.getTargetItem()->getPose();
-    return Pos(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
+    return rob::Posf(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
 }
 
-void AppendPathSegment(std::vector<Pos>& points, bool jointMove, const task::MoveInst& previous,
+void AppendPathSegment(std::vector<rob::Posf>& points, bool jointMove, const task::MoveInst& previous,
                        const task::MoveInst& current)
 {
-    const Pos from = TargetPosition(previous);
-    const Pos to = TargetPosition(current);
-    const Vec d = to - from;
+    const rob::Posf from = TargetPosition(previous);
+    const rob::Posf to = TargetPosition(current);
+    const rob::Vec3f d = to - from;
     if (d.length() < 0.001f)
         return;
     if (jointMove) {
         for (int i = 0; i < 5; ++i) {
-            const Pos p = from + d * (float(i) / 5);
+            const rob::Posf p = from + d * (float(i) / 5);
             points.push_back(p);
             points.push_back(p + d * 0.15f);
         }
@@ -101,10 +98,10 @@ void AppendPathSegment(std::vector<Pos>& points, bool jointMove, const task::Mov
     }
     if (current.isType(sdf::ObjectType::MoveC) && current.hasCircleTarget()) {
         const auto viaPose = current.getCircleItem()->getPose();
-        const Pos via(float(viaPose.pos.x), float(viaPose.pos.y), float(viaPose.pos.z));
+        const rob::Posf via(float(viaPose.pos.x), float(viaPose.pos.y), float(viaPose.pos.z));
         if (auto circle = circleThrough(from, via, to)) {
             for (int i = points.empty() ? 0 : 1; i <= 20; ++i)
-                points.push_back(toFloat(circle->getPoint(i / 20.0)));
+                points.push_back(toFloatPos(circle->getPoint(i / 20.0)));
             return;
         }
     }

@@ -13,8 +13,6 @@ namespace vtl::visual {
 
 namespace {
 
-using Pos = rob::PosTemplate<float>;
-
 // Made and dropped on the render thread, read by the callers' threads.
 std::atomic<PreviewVisualsHelper*> instance{nullptr};
 
@@ -24,7 +22,7 @@ void useLineMaterial(DynamicLines* line, const std::string& material)
 }
 
 // One segment from a to b in the material, as its own line list.
-DynamicLines* addSegment(LineVisual& visual, const Pos& a, const Pos& b, const std::string& material)
+DynamicLines* addSegment(LineVisual& visual, const rob::Posf& a, const rob::Posf& b, const std::string& material)
 {
     DynamicLines* line = visual.createDynamicLine(RenderOpType::LineList);
     line->addPoint(a.x, a.y, a.z);
@@ -52,7 +50,7 @@ FromToLineVisual::FromToLineVisual(Visual* parent, std::string material) : LineV
     line = addSegment(*this, {0, 0, 0}, {0, 0, 0}, material);
 }
 
-void FromToLineVisual::setEnds(const Pos& from, const Pos& to)
+void FromToLineVisual::setEnds(const rob::Posf& from, const rob::Posf& to)
 {
     line->setPoint(0, from);
     line->setPoint(1, to);
@@ -90,7 +88,7 @@ PreviewedJointVisual::~PreviewedJointVisual()
 
 void PreviewedJointVisual::setAxis(const rob::PosTemplate<double>& start, const rob::PosTemplate<double>& end)
 {
-    const Pos from(start), to(end);
+    const rob::Posf from(start), to(end);
     axis->setPoint(0, from);
     axis->setPoint(1, to);
     axis->update();
@@ -140,12 +138,12 @@ void PreviewVisualsHelper::post(std::function<void()> work)
     });
 }
 
-void PreviewVisualsHelper::addPrimaryFrom(const Pos& p) { post([this, p] { doAddPrimaryFrom(p); }); }
-void PreviewVisualsHelper::addPrimaryTo(const Pos& p) { post([this, p] { doAddPrimaryTo(p); }); }
-void PreviewVisualsHelper::addAxisXFrom(const Pos& p) { post([this, p] { doAddAxisXFrom(p); }); }
-void PreviewVisualsHelper::addAxisXTo(const Pos& p) { post([this, p] { doAddAxisXTo(p); }); }
-void PreviewVisualsHelper::addAxisYFrom(const Pos& p) { post([this, p] { doAddAxisYFrom(p); }); }
-void PreviewVisualsHelper::addAxisYTo(const Pos& p) { post([this, p] { doAddAxisYTo(p); }); }
+void PreviewVisualsHelper::addPrimaryFrom(const rob::Posf& p) { post([this, p] { doAddPrimaryFrom(p); }); }
+void PreviewVisualsHelper::addPrimaryTo(const rob::Posf& p) { post([this, p] { doAddPrimaryTo(p); }); }
+void PreviewVisualsHelper::addAxisXFrom(const rob::Posf& p) { post([this, p] { doAddAxisXFrom(p); }); }
+void PreviewVisualsHelper::addAxisXTo(const rob::Posf& p) { post([this, p] { doAddAxisXTo(p); }); }
+void PreviewVisualsHelper::addAxisYFrom(const rob::Posf& p) { post([this, p] { doAddAxisYFrom(p); }); }
+void PreviewVisualsHelper::addAxisYTo(const rob::Posf& p) { post([this, p] { doAddAxisYTo(p); }); }
 
 void PreviewVisualsHelper::setPrimaryLineSelected(bool s)
 {
@@ -162,12 +160,12 @@ void PreviewVisualsHelper::setAxisYLineSelected(bool s)
     post([this, s] { doSetLineSelected(AxisYLine, "BlueFrameLine", s); });
 }
 
-void PreviewVisualsHelper::addSelectFramePoint1(const Pos& p) { post([this, p] { doAddSelectFramePoint1(p); }); }
-void PreviewVisualsHelper::addSelectFramePoint2(const Pos& p) { post([this, p] { doAddSelectFramePoint2(p); }); }
-void PreviewVisualsHelper::addSelectFramePoint3(const Pos& p) { post([this, p] { doAddSelectFramePoint3(p); }); }
-void PreviewVisualsHelper::addSelectPoint1(const Pos& p) { post([this, p] { doAddSelectPoint1(p); }); }
-void PreviewVisualsHelper::addSelectPoint2(const Pos& p) { post([this, p] { doAddSelectPoint2(p); }); }
-void PreviewVisualsHelper::addSelectPoint3(const Pos& p) { post([this, p] { doAddSelectPoint3(p); }); }
+void PreviewVisualsHelper::addSelectFramePoint1(const rob::Posf& p) { post([this, p] { doAddSelectFramePoint1(p); }); }
+void PreviewVisualsHelper::addSelectFramePoint2(const rob::Posf& p) { post([this, p] { doAddSelectFramePoint2(p); }); }
+void PreviewVisualsHelper::addSelectFramePoint3(const rob::Posf& p) { post([this, p] { doAddSelectFramePoint3(p); }); }
+void PreviewVisualsHelper::addSelectPoint1(const rob::Posf& p) { post([this, p] { doAddSelectPoint1(p); }); }
+void PreviewVisualsHelper::addSelectPoint2(const rob::Posf& p) { post([this, p] { doAddSelectPoint2(p); }); }
+void PreviewVisualsHelper::addSelectPoint3(const rob::Posf& p) { post([this, p] { doAddSelectPoint3(p); }); }
 
 void PreviewVisualsHelper::addPreviewUserFrame(const rob::PoseTemplate<float>& pose)
 {
@@ -184,20 +182,20 @@ void PreviewVisualsHelper::removeAllVisuals()
     post([this] { doRemoveAllVisuals(); });
 }
 
-void PreviewVisualsHelper::place(Slot point, const Pos& p)
+void PreviewVisualsHelper::place(Slot point, const rob::Posf& p)
 {
     markers[point]->setWorldPosition(p);
     markers[point]->setVisible(true, true);
 }
 
-void PreviewVisualsHelper::join(Slot line, const Pos& from, const Pos& to)
+void PreviewVisualsHelper::join(Slot line, const rob::Posf& from, const rob::Posf& to)
 {
     static_cast<FromToLineVisual*>(markers[line])->setEnds(from, to);
     markers[line]->setVisible(true, true);
 }
 
 // A start point moves the start of a line already drawn but never shows it.
-void PreviewVisualsHelper::doAddFrom(Slot from, Slot to, Slot line, const Pos& p)
+void PreviewVisualsHelper::doAddFrom(Slot from, Slot to, Slot line, const rob::Posf& p)
 {
     place(from, p);
     if (shown(to))
@@ -206,7 +204,7 @@ void PreviewVisualsHelper::doAddFrom(Slot from, Slot to, Slot line, const Pos& p
 }
 
 // An end point draws the line from wherever the start marker is.
-void PreviewVisualsHelper::doAddTo(Slot from, Slot to, Slot line, const Pos& p)
+void PreviewVisualsHelper::doAddTo(Slot from, Slot to, Slot line, const rob::Posf& p)
 {
     place(to, p);
     join(line, at(from), p);
@@ -218,7 +216,7 @@ void PreviewVisualsHelper::doSetLineSelected(Slot line, const std::string& mater
     markers[line]->setMaterial(selected ? material + "Selected" : material, "", "");
 }
 
-void PreviewVisualsHelper::doAddSelectFramePoint1(const Pos& p)
+void PreviewVisualsHelper::doAddSelectFramePoint1(const rob::Posf& p)
 {
     place(Point1, p);
     if (shown(Point2))
@@ -227,21 +225,21 @@ void PreviewVisualsHelper::doAddSelectFramePoint1(const Pos& p)
         join(AxisXLine, p, at(Point3));
 }
 
-void PreviewVisualsHelper::doAddSelectFramePoint2(const Pos& p)
+void PreviewVisualsHelper::doAddSelectFramePoint2(const rob::Posf& p)
 {
     place(Point2, p);
     if (shown(Point1))
         join(PrimaryLine, at(Point1), p);
 }
 
-void PreviewVisualsHelper::doAddSelectFramePoint3(const Pos& p)
+void PreviewVisualsHelper::doAddSelectFramePoint3(const rob::Posf& p)
 {
     place(Point3, p);
     if (shown(Point1))
         join(AxisXLine, p, at(Point1));
 }
 
-void PreviewVisualsHelper::doAddSelectPoint1(const Pos& p)
+void PreviewVisualsHelper::doAddSelectPoint1(const rob::Posf& p)
 {
     place(Point1, p);
     if (shown(Point2))
@@ -251,7 +249,7 @@ void PreviewVisualsHelper::doAddSelectPoint1(const Pos& p)
     broker::SignalBroker::updateScene();
 }
 
-void PreviewVisualsHelper::doAddSelectPoint2(const Pos& p)
+void PreviewVisualsHelper::doAddSelectPoint2(const rob::Posf& p)
 {
     place(Point2, p);
     if (shown(Point1))
@@ -261,7 +259,7 @@ void PreviewVisualsHelper::doAddSelectPoint2(const Pos& p)
     broker::SignalBroker::updateScene();
 }
 
-void PreviewVisualsHelper::doAddSelectPoint3(const Pos& p)
+void PreviewVisualsHelper::doAddSelectPoint3(const rob::Posf& p)
 {
     place(Point3, p);
     if (shown(Point2))

@@ -1,5 +1,6 @@
 #include "visual/ProgramVisuals.h"
 
+#include "visual/FloatPose.h"
 #include "visual/PathGeometry.h"
 #include "visual/Scene.h"
 
@@ -19,8 +20,6 @@
 namespace vtl::visual {
 
 namespace {
-
-rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
 
 // Path lines hang under object frames and may go with them; the path keeps
 // their ids and asks here whether they still exist. Render thread only.
@@ -197,7 +196,7 @@ TcpVisual* CreateTcpVisual(Visual* parent, sdf::SdfNode* toolData)
 {
     auto* visual = new TcpVisual(parent, toolData);
     Scene::Get()->registerVisual(visual);
-    visual->setPose(toFloat(toolData->getPose()));
+    visual->setPose(toFloatPose(toolData->getPose()));
     selection::VisualSelection::Get()->addLineVisual(visual);
     return visual;
 }
@@ -287,16 +286,16 @@ WObjVisual::WObjVisual(Visual* parent, sdf::SdfNode* wobj)
         new FrameVisual(uframeVisual, oframeId, "oframe" + std::to_string(oframeId), VisualType::WObjObjectFrame);
     Scene::Get()->registerVisual(oframeVisual);
     if (item->hasFixedUFrame())
-        setPose(toFloat(item->getPose()));
-    oframeVisual->setPose(toFloat(item->oframe()->getPose()));
+        setPose(toFloatPose(item->getPose()));
+    oframeVisual->setPose(toFloatPose(item->oframe()->getPose()));
 }
 
 void WObjVisual::update()
 {
     auto* item = static_cast<task::WObjDataItem*>(wobjNode);
     Scene::Get()->GetVisual(wobjNode->getVisParentId())->attachVisual(this);
-    setPose(toFloat(item->getPose()));
-    oframeVisual->setPose(toFloat(item->oframe()->getPose()));
+    setPose(toFloatPose(item->getPose()));
+    oframeVisual->setPose(toFloatPose(item->oframe()->getPose()));
     selection::VisualSelection::Get()->markDirty(uframeVisual);
     selection::VisualSelection::Get()->markDirty(oframeVisual);
 }

@@ -1,5 +1,6 @@
 #include "visual/Camera.h"
 #include "visual/EdgeHighlight.h"
+#include "visual/FloatPose.h"
 #include "visual/ProgramVisuals.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
@@ -41,8 +42,6 @@
 namespace vtl::visual {
 
 namespace {
-
-rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
 
 bool isIdentity(const rob::PoseTemplate<double>& pose)
 {
@@ -110,7 +109,7 @@ void Scene::doLoadStation()
             continue;
         }
         buildOne(robot, [&] {
-            FrameVisual::Build(worldVisual, controller->getId(), toFloat(controller->getTaskFramePose()));
+            FrameVisual::Build(worldVisual, controller->getId(), toFloatPose(controller->getTaskFramePose()));
         });
     }
     for (layout::Assembly* assembly : layout->assemblies())
@@ -138,7 +137,7 @@ void Scene::doLoadStation()
             build();
 
     if (!isIdentity(layout->lastViewPointPose()))
-        Camera::Get()->setWorldPose(toFloat(layout->lastViewPointPose()));
+        Camera::Get()->setWorldPose(toFloatPose(layout->lastViewPointPose()));
     for (layout::Attachment* attachment : layout->attachments()) {
         try {
             doAddAttachment(attachment->getSourceId(), attachment->getTargetId(), attachment->getPose());
@@ -262,7 +261,7 @@ void Scene::doBuildVisual(smartcomp::SmartComponent* component)
 
 void Scene::addTaskFrame(std::uint32_t id, const rob::PoseTemplate<double>& pose)
 {
-    addRenderTask([this, id, pose] { FrameVisual::Build(worldVisual, id, toFloat(pose)); });
+    addRenderTask([this, id, pose] { FrameVisual::Build(worldVisual, id, toFloatPose(pose)); });
 }
 
 void Scene::removeVisual(std::uint32_t id) { addRenderTask([this, id] { doRemoveVisual(id); }); }
@@ -419,7 +418,7 @@ void Scene::doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, cons
 {
     Visual* source = GetVisual(sourceId);
     GetVisual(targetId)->attachVisual(source);
-    source->setPose(toFloat(pose));
+    source->setPose(toFloatPose(pose));
     source->setAttachState(true);
 }
 
@@ -430,7 +429,7 @@ void Scene::deleteAttachment(std::uint32_t sourceId, std::uint32_t, std::uint32_
         Visual* source = GetVisual(sourceId);
         Visual* parent = newParentId != 0 ? GetVisual(newParentId) : worldVisual;
         parent->attachVisual(source);
-        source->setPose(toFloat(pose));
+        source->setPose(toFloatPose(pose));
         source->setAttachState(false);
     });
 }

@@ -1,5 +1,6 @@
 #include "visual/TargetVisuals.h"
 
+#include "visual/FloatPose.h"
 #include "visual/InstanceResources.h"
 #include "visual/PathGeometry.h"
 #include "visual/Scene.h"
@@ -20,8 +21,6 @@
 namespace vtl::visual {
 
 namespace {
-
-rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
 
 rob::PosTemplate<float> positionOf(const task::DataItem& item)
 {
@@ -194,7 +193,7 @@ RobtargetVisual* RobtargetVisual::Build(Visual* parent, unsigned targetId)
         throw std::runtime_error("object " + std::to_string(targetId) + " is no target");
     auto* marker = new RobtargetVisual(parent, targetId);
     Scene::Get()->registerVisual(marker);
-    marker->setPose(toFloat(node->getPose()));
+    marker->setPose(toFloatPose(node->getPose()));
     picking()->addFrameVisual(marker);
     return marker;
 }
@@ -210,7 +209,7 @@ Visual* CreateJointTargetVisual(Visual* parent, task::JointTargetDataItem* item)
     requireNoVisual(item->getId(), "!Scene::HasVisual(jt->id)");
     auto* marker = new JointTargetVisual(parent, item->getId());
     Scene::Get()->registerVisual(marker);
-    marker->setPose(toFloat(item->getPose()));
+    marker->setPose(toFloatPose(item->getPose()));
     picking()->addFrameVisual(marker);
     return marker;
 }
@@ -314,7 +313,7 @@ MoveMarkerState TakeMoveMarkerState(task::MoveInst& move)
     state.moveId = move.getId();
     for (const unsigned targetId : {move.getTargetItemId(), move.hasCircleTarget() ? move.getCircleItemId() : 0u})
         if (targetId != 0 && sdf::SdfManager::Exists(targetId))
-            state.targetPoses.emplace_back(targetId, toFloat(sdf::GetPose(targetId)));
+            state.targetPoses.emplace_back(targetId, toFloatPose(sdf::GetPose(targetId)));
     state.arrow = legArrow(previousMove(move), move);
     return state;
 }

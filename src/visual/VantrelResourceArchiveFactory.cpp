@@ -17,7 +17,7 @@ namespace vtl::visual {
 
 namespace {
 constexpr std::string_view scheme = "resource://";
-const Ogre::String& typeName()
+const Ogre::String& archiveTypeName()
 {
     static const Ogre::String name = "VantrelResource";
     return name;
@@ -162,13 +162,13 @@ bool VantrelResourceArchive::exists(const Ogre::String& filename) const
     }
 }
 
-const Ogre::String& VantrelResourceArchiveFactory::getType() const { return typeName(); }
+const Ogre::String& VantrelResourceArchiveFactory::getType() const { return archiveTypeName(); }
 
 Ogre::Archive* VantrelResourceArchiveFactory::createInstance(const Ogre::String& name, bool readOnly)
 {
     if (!readOnly)
         return nullptr;
-    return new VantrelResourceArchive(name, typeName());
+    return new VantrelResourceArchive(name, archiveTypeName());
 }
 
 } // namespace vtl::visual

@@ -23,7 +23,7 @@ using VecD = rob::Vec3Template<double>;
 
 constexpr double VectorLength = 25;
 
-Ogre::SceneManager* manager() { return Scene::Get()->GetSceneManager(); }
+Ogre::SceneManager* bandSceneManager() { return Scene::Get()->GetSceneManager(); }
 
 void setSectionColour(Ogre::ManualObject* object, float r, float g, float b, float a)
 {
@@ -133,7 +133,7 @@ void BandVectorVisual::setHighlighted()
 VectorBandVisual::VectorBandVisual(unsigned visualId, Visual* parent, const task::EdgeMfgShape& shape)
     : Visual(visualId, parent)
 {
-    band = manager()->createManualObject();
+    band = bandSceneManager()->createManualObject();
     drawMfgShape(shape);
     attachObject(band);
     resetAppearance();
@@ -142,9 +142,9 @@ VectorBandVisual::VectorBandVisual(unsigned visualId, Visual* parent, const task
 VectorBandVisual::~VectorBandVisual()
 {
     // A destroyed object leaves its scene node itself.
-    manager()->destroyManualObject(band);
+    bandSceneManager()->destroyManualObject(band);
     if (range)
-        manager()->destroyManualObject(range);
+        bandSceneManager()->destroyManualObject(range);
 }
 
 bool VectorBandVisual::SameVector(const PathPoint& a, const PathPoint& b)
@@ -271,7 +271,7 @@ void VectorBandVisual::selectRange(const task::EdgeMfgShape& shape, const PathPo
     if (range) {
         range->clear();
     } else {
-        range = manager()->createManualObject();
+        range = bandSceneManager()->createManualObject();
         attachObject(range);
     }
     std::vector<PathPoint> points;

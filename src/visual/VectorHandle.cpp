@@ -16,18 +16,16 @@ namespace vtl::visual {
 
 namespace {
 
-using Pos = rob::PosTemplate<float>;
-using Vec = rob::Vec3Template<float>;
-
 constexpr float RingRadius = 150;
 constexpr float StemLength = 37.5f;
 
 VectorHandle* gVectorHandle = nullptr;
 PathEndsHandle* gPathEndsHandle = nullptr;
 
-Ogre::SceneManager* manager() { return Scene::Get()->GetSceneManager(); }
+Ogre::SceneManager* handleSceneManager() { return Scene::Get()->GetSceneManager(); }
 
-Vec unitAxis(int axis) { return Vec(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f); }
+rob::Vec3f unitAxis(int axis) { return rob::Vec3f(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f,
+                                                  axis == 2 ? 1.0f : 0.0f); }
 
 } // namespace
 
@@ -38,14 +36,14 @@ AngleRingHandle::AngleRingHandle(const std::string& name, Visual* parent, int ri
     : HandleMeshVisual(name, parent), axis(ringAxis), ringColor(color), sectorColor(sectorColour)
 {
     attachMesh(name)->setRenderQueueGroup(80);
-    sector = manager()->createManualObject();
+    sector = handleSceneManager()->createManualObject();
     sector->setRenderQueueGroup(80);
     attachObject(sector);
     setMaterial("Axis", "", "HandleHighlight");
 }
 
 // A destroyed object leaves its scene node itself.
-AngleRingHandle::~AngleRingHandle() { manager()->destroyManualObject(sector); }
+AngleRingHandle::~AngleRingHandle() { handleSceneManager()->destroyManualObject(sector); }
 
 void AngleRingHandle::putOnEntity(const std::string& name)
 {
@@ -76,14 +74,14 @@ void AngleRingHandle::drawSector(double angle)
     const int steps = SectorSteps(angle);
     if (steps == 0)
         return;
-    const Vec turnAxis = unitAxis(axis);
-    const Vec normal = turnAxis * -1.0f;
+    const rob::Vec3f turnAxis = unitAxis(axis);
+    const rob::Vec3f normal = turnAxis * -1.0f;
     sector->begin("TransparentHandle", Ogre::RenderOperation::OT_TRIANGLE_FAN, Ogre::RGN_AUTODETECT);
     sector->position(0, 0, 0);
     sector->normal(normal.x, normal.y, normal.z);
     for (int i = 0; i <= steps; ++i) {
         const rob::RotationTemplate<float> turn(float(-angle * i / steps), rob::DirTemplate<float>(turnAxis));
-        const Vec rim = (turn * Vec(0, 0, 1)) * RingRadius;
+        const rob::Vec3f rim = (turn * rob::Vec3f(0, 0, 1)) * RingRadius;
         sector->position(rim.x, rim.y, rim.z);
         sector->normal(normal.x, normal.y, normal.z);
     }
@@ -139,7 +137,9 @@ void VectorHandle::Release()
 void VectorHandle::setTilt(double angle)
 {
     tilt->setPose(rob::PoseTemplate<float>(
-        Pos(0, 0, 0), rob::OrientTemplate<float>(rob::RotationTemplate<float>(float(angle), rob::DirTemplate<float>(0, 1, 0)))));
+        rob::Posf(0, 0, 0), rob::OrientTemplate<float>(rob::RotationTemplate<float>(float(angle),
+                                                                                    rob::DirTemplate<float>(0, 1,
+                                                                                                            0)))));
     tilt->drawSector(angle);
 }
 
@@ -251,8 +251,8 @@ void PathEndsHandle::updatePosition(const task::EdgeMfgShape& shape)
     }
 }
 
-Pos PathEndsHandle::startWorldPos() const { return start->getMarker()->getWorldPosition(); }
+rob::Posf PathEndsHandle::startWorldPos() const { return start->getMarker()->getWorldPosition(); }
 
-Pos PathEndsHandle::endWorldPos() const { return end->getMarker()->getWorldPosition(); }
+rob::Posf PathEndsHandle::endWorldPos() const { return end->getMarker()->getWorldPosition(); }
 
 } // namespace vtl::visual

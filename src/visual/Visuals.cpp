@@ -3,6 +3,7 @@
 #include "visual/CurveVisuals.h"
 #include "visual/EnvelopeVisuals.h"
 
+#include "visual/FloatPose.h"
 #include "visual/Mesh.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
@@ -47,7 +48,7 @@ namespace vtl::visual {
 
 namespace {
 
-Ogre::SceneManager* manager() { return Scene::Get()->GetSceneManager(); }
+Ogre::SceneManager* visualsSceneManager() { return Scene::Get()->GetSceneManager(); }
 
 void setEntityColour(Ogre::Entity* entity, const Ogre::Vector4& colour)
 {
@@ -62,11 +63,9 @@ void dropEntity(Ogre::Entity*& entity)
         return;
     if (entity->getParentSceneNode())
         entity->getParentSceneNode()->detachObject(entity);
-    manager()->destroyEntity(entity);
+    visualsSceneManager()->destroyEntity(entity);
     entity = nullptr;
 }
-
-rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
 
 } // namespace
 
@@ -172,7 +171,7 @@ FrameVisual* FrameVisual::Build(Visual* parent, sdf::SdfNode* node)
 {
     auto* frame = new FrameVisual(parent, node->getId(), node->getName(), VisualType::Frame);
     Scene::Get()->registerVisual(frame);
-    frame->setPose(toFloat(node->getPose()));
+    frame->setPose(toFloatPose(node->getPose()));
     selection::VisualSelection::Get()->addLineVisual(frame);
     return frame;
 }
@@ -232,7 +231,7 @@ Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
         meshes->acquireStl(name);
         countedStl = true;
     }
-    entity = manager()->createEntity(name + std::to_string(id), name, Ogre::RGN_AUTODETECT);
+    entity = visualsSceneManager()->createEntity(name + std::to_string(id), name, Ogre::RGN_AUTODETECT);
     setEntityColour(entity, Ogre::Vector4(0.8f, 0.8f, 0.8f, 1.0f));
     attachObject(entity);
     return entity;
@@ -425,7 +424,7 @@ void SolidVisual::attachShapeMesh()
         return;
     }
     entityMesh = getCurrentMeshName();
-    entity = manager()->createEntity(getName() + "_entity", entityMesh, Ogre::RGN_AUTODETECT);
+    entity = visualsSceneManager()->createEntity(getName() + "_entity", entityMesh, Ogre::RGN_AUTODETECT);
     // A negative red channel makes the body shader use the vertex colours.
     setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1));
     attachObject(entity);
@@ -537,7 +536,8 @@ std::optional<Visual*> SolidVisual::copy(Visual* parent)
                                    getName() + "_Copied__" + std::to_string(copyId), TopoDS_Shape());
     result->copied = true;
     if (entity) {
-        result->entity = manager()->createEntity(meshName + std::to_string(result->id), entity->getMesh()->getName(),
+        result->entity = visualsSceneManager()->createEntity(meshName + std::to_string(result->id),
+                                                             entity->getMesh()->getName(),
                                                  Ogre::RGN_AUTODETECT);
         setEntityColour(result->entity, Ogre::Vector4(-1, 0, 0, 1));
         result->attachObject(result->entity);
@@ -721,7 +721,7 @@ PointCloudVisual::~PointCloudVisual()
     if (manualObject) {
         if (manualObject->getParentSceneNode())
             manualObject->getParentSceneNode()->detachObject(manualObject);
-        manager()->destroyManualObject(manualObject);
+        visualsSceneManager()->destroyManualObject(manualObject);
     }
     selectedIndices.clear();
 }
@@ -753,7 +753,7 @@ void PointCloudVisual::updateRenderPrimitive()
     if (manualObject) {
         manualObject->clear();
     } else {
-        manualObject = manager()->createManualObject();
+        manualObject = visualsSceneManager()->createManualObject();
         attachObject(manualObject);
     }
     bounds = Box();
@@ -997,7 +997,7 @@ void ToolVisual::Build(Visual* parent, sdf::SdfNode* node, bool withChildren)
         for (layout::ToolFrame* frame : tool->getToolFrames()) {
             auto* frameVisual = new FrameVisual(visual, frame->getId(), "Tool Frame", VisualType::Frame);
             Scene::Get()->registerVisual(frameVisual);
-            frameVisual->setPose(toFloat(frame->getToolData().tframe));
+            frameVisual->setPose(toFloatPose(frame->getToolData().tframe));
             selection::VisualSelection::Get()->addLineVisual(frameVisual);
         }
     }
@@ -1017,7 +1017,7 @@ void DeviceVisual::Build(Visual* parent, sdf::SdfNode* node, bool withChildren)
         for (layout::DeviceFrame* frame : device->getDeviceFrames()) {
             Visual* frameParent = Scene::Get()->GetVisual(frame->getVisParentId());
             auto* frameVisual = new FrameVisual(frameParent, frame->getId(), "Device Frame", VisualType::Frame);
-            frameVisual->setPose(toFloat(frame->getPose()));
+            frameVisual->setPose(toFloatPose(frame->getPose()));
             Scene::Get()->registerVisual(frameVisual);
             selection::VisualSelection::Get()->addLineVisual(frameVisual);
         }

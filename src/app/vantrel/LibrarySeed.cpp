@@ -6,27 +6,25 @@
 #include <algorithm>
 #include <system_error>
 
-namespace fs = std::filesystem;
-
 namespace vtl::startup {
 
 namespace {
 
-bool copyOne(const fs::path& source, const fs::path& target)
+bool copyOne(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    const fs::path temporary = target.string() + ".seeding";
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path temporary = target.string() + ".seeding";
     if (!ec)
-        fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, ec);
     // Checked again right before the rename: a file that appeared meanwhile stays.
-    if (!ec && fs::exists(fs::symlink_status(target)))
+    if (!ec && std::filesystem::exists(std::filesystem::symlink_status(target)))
         ec = std::make_error_code(std::errc::file_exists);
     if (!ec)
-        fs::rename(temporary, target, ec);
+        std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        std::filesystem::remove(temporary, ignored);
         AppLogger::inst().warn(common::format("library: cannot copy {} to {}: {}", source, target, ec.message()));
         return false;
     }
@@ -35,15 +33,15 @@ bool copyOne(const fs::path& source, const fs::path& target)
 
 } // namespace
 
-std::vector<std::string> SeedLibrary(const fs::path& shipped, const fs::path& library)
+std::vector<std::string> SeedLibrary(const std::filesystem::path& shipped, const std::filesystem::path& library)
 {
     std::vector<std::string> names;
     std::error_code ec;
-    if (!fs::is_directory(shipped, ec))
+    if (!std::filesystem::is_directory(shipped, ec))
         return {};
-    for (fs::recursive_directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::recursive_directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file(ec) && !it->is_symlink(ec))
-            names.push_back(fs::relative(it->path(), shipped, ec).generic_string());
+            names.push_back(std::filesystem::relative(it->path(), shipped, ec).generic_string());
     }
     if (ec)
         AppLogger::inst().warn(common::format("library: cannot read {}: {}", shipped, ec.message()));
@@ -51,8 +49,8 @@ std::vector<std::string> SeedLibrary(const fs::path& shipped, const fs::path& li
 
     std::vector<std::string> copied;
     for (const std::string& name : names) {
-        const fs::path target = library / name;
-        if (fs::exists(fs::symlink_status(target, ec)))
+        const std::filesystem::path target = library / name;
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
             continue;
         if (copyOne(shipped / name, target)) {
             AppLogger::inst().info(common::format("library: copied {} to {}", name, library));

@@ -47,19 +47,19 @@ struct MeshShape::Private {
 
 namespace {
 
-Eigen::Vector3d at(const std::vector<float>& v, std::size_t i)
+Eigen::Vector3d vertexAt(const std::vector<float>& v, std::size_t i)
 {
     return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
 }
 
-double largestExtent(const std::vector<float>& v)
+double meshLargestExtent(const std::vector<float>& v)
 {
     if (v.size() < 3)
         return 0;
-    Eigen::Vector3d lo = at(v, 0), hi = lo;
+    Eigen::Vector3d lo = vertexAt(v, 0), hi = lo;
     for (std::size_t i = 1; i < v.size() / 3; ++i) {
-        lo = lo.cwiseMin(at(v, i));
-        hi = hi.cwiseMax(at(v, i));
+        lo = lo.cwiseMin(vertexAt(v, i));
+        hi = hi.cwiseMax(vertexAt(v, i));
     }
     return (hi - lo).maxCoeff();
 }
@@ -77,7 +77,7 @@ bool isClosed(const std::vector<MeshShape::Private::Triangle>& triangles)
     return !edges.empty() && std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 2; });
 }
 
-Eigen::Isometry3d transform(const double pos[3], const double quat[4])
+Eigen::Isometry3d poseTransform(const double pos[3], const double quat[4])
 {
     Eigen::Isometry3d t = Eigen::Isometry3d::Identity();
     t.linear() = Eigen::Quaterniond(quat[0], quat[1], quat[2], quat[3]).normalized().toRotationMatrix();
@@ -116,8 +116,8 @@ bool inside(const MeshShape::Private& mesh, const Eigen::Vector3d& p)
 
 // Whether the mesh a, placed by ta, lies inside the closed mesh b at tb. No
 // triangles cross, so one vertex tells, once all of them are in b's box.
-bool contains(const MeshShape::Private& b, const Eigen::Isometry3d& tb, const MeshShape::Private& a,
-              const Eigen::Isometry3d& ta)
+bool meshContains(const MeshShape::Private& b, const Eigen::Isometry3d& tb, const MeshShape::Private& a,
+                  const Eigen::Isometry3d& ta)
 {
     if (!b.closed || a.points.empty())
         return false;
@@ -137,7 +137,7 @@ MeshShape::MeshShape(const std::vector<float>& vertices, const std::vector<std::
 {
     d->points.reserve(vertices.size() / 3);
     for (std::size_t i = 0; i < vertices.size() / 3; ++i)
-        d->points.push_back(at(vertices, i) * 0.001);
+        d->points.push_back(vertexAt(vertices, i) * 0.001);
     d->triangles.reserve(faces.size() / 3);
     for (std::size_t i = 0; i + 2 < faces.size(); i += 3)
         d->triangles.push_back({faces[i], faces[i + 1], faces[i + 2]});
@@ -162,21 +162,21 @@ bool MeshShape::Overlap(const MeshShape& a, const double posA[3], const double q
 {
     if (fcl_mesh::Get().cross(a.d->model.get(), posA, quatA, b.d->model.get(), posB, quatB))
         return true;
-    const Eigen::Isometry3d ta = transform(posA, quatA);
-    const Eigen::Isometry3d tb = transform(posB, quatB);
+    const Eigen::Isometry3d ta = poseTransform(posA, quatA);
+    const Eigen::Isometry3d tb = poseTransform(posB, quatB);
     // No triangles cross: one solid may still hold the other whole.
-    return contains(*b.d, tb, *a.d, ta) || contains(*a.d, ta, *b.d, tb);
+    return meshContains(*b.d, tb, *a.d, ta) || meshContains(*a.d, ta, *b.d, tb);
 }
 
 bool IsConvex(const std::vector<float>& vertices, const std::vector<std::uint32_t>& faces)
 {
     const std::size_t count = vertices.size() / 3;
-    const double tolerance = largestExtent(vertices) * 1e-5;
+    const double tolerance = meshLargestExtent(vertices) * 1e-5;
     for (std::size_t i = 0; i + 2 < faces.size(); i += 3) {
         if (faces[i] >= count || faces[i + 1] >= count || faces[i + 2] >= count)
             return false;
-        const Eigen::Vector3d a = at(vertices, faces[i]);
-        Eigen::Vector3d n = (at(vertices, faces[i + 1]) - a).cross(at(vertices, faces[i + 2]) - a);
+        const Eigen::Vector3d a = vertexAt(vertices, faces[i]);
+        Eigen::Vector3d n = (vertexAt(vertices, faces[i + 1]) - a).cross(vertexAt(vertices, faces[i + 2]) - a);
         const double length = n.norm();
         if (length == 0)
             continue;
@@ -184,7 +184,7 @@ bool IsConvex(const std::vector<float>& vertices, const std::vector<std::uint32_
         // Winding may be either way: all vertices must be on one side.
         bool above = false, below = false;
         for (std::size_t v = 0; v < count; ++v) {
-            const double s = n.dot(at(vertices, v) - a);
+            const double s = n.dot(vertexAt(vertices, v) - a);
             above |= s > tolerance;
             below |= s < -tolerance;
             if (above && below)
@@ -199,21 +199,21 @@ bool IsFlat(const std::vector<float>& vertices)
     const std::size_t count = vertices.size() / 3;
     if (count < 4)
         return true;
-    const double tolerance = largestExtent(vertices) * 1e-6;
+    const double tolerance = meshLargestExtent(vertices) * 1e-6;
     if (tolerance == 0)
         return true;
     // The vertex farthest from the first, then the one farthest from that
     // line, give the widest plane through the first vertex.
-    const Eigen::Vector3d a = at(vertices, 0);
+    const Eigen::Vector3d a = vertexAt(vertices, 0);
     std::size_t far = 0;
     for (std::size_t i = 1; i < count; ++i)
-        if ((at(vertices, i) - a).squaredNorm() > (at(vertices, far) - a).squaredNorm())
+        if ((vertexAt(vertices, i) - a).squaredNorm() > (vertexAt(vertices, far) - a).squaredNorm())
             far = i;
-    const Eigen::Vector3d axis = (at(vertices, far) - a).normalized();
+    const Eigen::Vector3d axis = (vertexAt(vertices, far) - a).normalized();
     std::size_t side = 0;
     double best = 0;
     for (std::size_t i = 1; i < count; ++i) {
-        const double off = (at(vertices, i) - a).cross(axis).norm();
+        const double off = (vertexAt(vertices, i) - a).cross(axis).norm();
         if (off > best) {
             best = off;
             side = i;
@@ -221,9 +221,9 @@ bool IsFlat(const std::vector<float>& vertices)
     }
     if (best <= tolerance)
         return true;
-    const Eigen::Vector3d normal = axis.cross(at(vertices, side) - a).normalized();
+    const Eigen::Vector3d normal = axis.cross(vertexAt(vertices, side) - a).normalized();
     for (std::size_t i = 1; i < count; ++i)
-        if (std::abs(normal.dot(at(vertices, i) - a)) > tolerance)
+        if (std::abs(normal.dot(vertexAt(vertices, i) - a)) > tolerance)
             return false;
     return true;
 }

@@ -7,14 +7,14 @@ namespace vtl::collision {
 
 namespace {
 
-void number(std::string& out, double value)
+void appendNumber(std::string& out, double value)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     out.append(buffer, end);
 }
 
-void number(std::string& out, float value)
+void appendNumber(std::string& out, float value)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -44,19 +44,19 @@ struct Writer {
         if (!joint) {
             const auto& p = description.pose;
             bodies += " pos=\"";
-            number(bodies, p.pos.x * 0.001);
+            appendNumber(bodies, p.pos.x * 0.001);
             bodies += ' ';
-            number(bodies, p.pos.y * 0.001);
+            appendNumber(bodies, p.pos.y * 0.001);
             bodies += ' ';
-            number(bodies, p.pos.z * 0.001);
+            appendNumber(bodies, p.pos.z * 0.001);
             bodies += "\" quat=\"";
-            number(bodies, p.orient.q1);
+            appendNumber(bodies, p.orient.q1);
             bodies += ' ';
-            number(bodies, p.orient.q2);
+            appendNumber(bodies, p.orient.q2);
             bodies += ' ';
-            number(bodies, p.orient.q3);
+            appendNumber(bodies, p.orient.q3);
             bodies += ' ';
-            number(bodies, p.orient.q4);
+            appendNumber(bodies, p.orient.q4);
             bodies += '"';
         }
         bodies += ">\n";
@@ -110,7 +110,7 @@ void WriteMeshText(MeshAsset& mesh)
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         if (i)
             mesh.vertexText += ' ';
-        number(mesh.vertexText, mesh.vertices[i]);
+        appendNumber(mesh.vertexText, mesh.vertices[i]);
     }
     mesh.faceText.clear();
     mesh.faceText.reserve(mesh.faces.size() * 5);
