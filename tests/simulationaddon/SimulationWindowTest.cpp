@@ -1197,7 +1197,10 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
                 nearest[i] = std::min(nearest[i], distanceToSegment(targets[i].pos, samples[samples.size() - 2].pos,
                                                                     at.pos));
             lastTime = std::max(lastTime, simulationTime());
-            if (!shot && nearest[0] < 40) {
+            // The picture stops the sampling for a while: it is taken once the
+            // path's corners are behind, on the way to the last target, where
+            // the robot comes to rest.
+            if (!shot && nearest[0] < 30 && nearest[1] < 30) {
                 korvelle::test::Settle();
                 Screenshot(QStringLiteral("synchronised_path_in_motion"));
                 shot = true;

@@ -350,6 +350,10 @@ bool ExpandTreeRow(const QString& text)
 
 void Settle(int frames)
 {
+    // The first frame shows what was pending (polish, the scene's sync, the
+    // render thread's tasks), the second what the first set off; further
+    // frames would only add time, which a test waits for by its condition.
+    frames = std::min(frames, 2);
     for (int i = 0; i < frames; ++i)
         if (!drawOneFrame(kWaitMs)) {
             ADD_FAILURE() << "A shown window drew no frame within " << kWaitMs << " ms";
