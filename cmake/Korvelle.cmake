@@ -56,6 +56,9 @@ function(_korvelle_batch_own_sources target)
   endforeach()
 endfunction()
 
+# The log folder of every test process: the tests' own, in the build.
+set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
+
 # korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...])
 # The GoogleTest executable <target>_tests, registered with CTest under the
 # label <target>. Qt tests run offscreen unless they set their own platform.
@@ -86,9 +89,11 @@ function(korvelle_tests target)
   # Test programs with the same flags share one precompiled header.
   set_target_properties(${exe} PROPERTIES KORVELLE_SHARE_PCH ON)
   # Tests run through "cmake -E env": a list-valued ENVIRONMENT property loses
-  # all but its first entry on its way through test discovery.
+  # all but its first entry on its way through test discovery. Their logs go
+  # to the build's folder, never the user's; a test's own entries come last
+  # and win.
   set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${KORVELLE_TEST_LOG_ENV};${ARG_ENVIRONMENT}")
   # Tests sharing something outside their process (the display's clipboard)
   # name it as a lock, so ctest never runs two of them at once.
   set(lock)

@@ -275,8 +275,7 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
         vtl::task::JointTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), {}, "jtarget", targetPose);
     dialog = openFromMenu(QString::fromStdString(controller()->getName()), QStringLiteral("Modify Task Frame"));
     ASSERT_NE(dialog, nullptr);
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QString::number(old.pos.x + 500, 'f', 3))
         QTest::keyClick(dialog, c.toLatin1());
@@ -343,8 +342,7 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
         korvelle::test::Settle();
         return true;
     };
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(type("softUpper_1", QStringLiteral("100")));
     ASSERT_TRUE(type("softLower_1", QStringLiteral("500")));
     Screenshot(QStringLiteral("controller_modify_unit_inverted_limits"), dialog);
@@ -425,8 +423,7 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
     const QString tcpBefore = tcp->property("text").toString();
     const double j1 = vtl::physics::GetJointValue(Ids::robot, 1);
     const int index = commands().index();
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     dragHandle(sliders[0], 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - j1) > 1; }, 5000))
         << "joint 1 stays at " << j1;
@@ -656,8 +653,7 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     Screenshot(QStringLiteral("controller_linear_jog_opened"));
 
     // X + 50: the torch moves along the world's X, one undo step.
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     const Pose before = tcp();
     const auto jointsBefore = vtl::physics::GetRobJoint(Ids::robot);
     int index = commands().index();
@@ -890,8 +886,7 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "New Signal"; }, 5000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_new_signal_empty"), dialog);
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("signalTypeBox"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Digital Output")));
     ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
@@ -912,8 +907,7 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     // The name again: the field warns, "Create" stays off and the pane stays open.
     dialog = openFromMenu(QStringLiteral("Signal"), QStringLiteral("New Signal"));
     ASSERT_NE(dialog, nullptr);
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
     QQuickItem* warning = FindShown(QStringLiteral("The input already exists."));
     ASSERT_NE(warning, nullptr);
@@ -934,8 +928,7 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
         << dialog->property("title").toString().toStdString();
     EXPECT_EQ(FindByObjectName(QStringLiteral("signalTypeBox"))->property("currentIndex").toInt(), 1);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("signalTypeBox"))->isEnabled());
-    dialog->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(typeText(dialog, QStringLiteral("signalValueInput"), QStringLiteral("1")));
     Screenshot(QStringLiteral("controller_edit_signal_pane"), dialog);
     index = commands().index();

@@ -454,7 +454,6 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
         QQuickItem* tab = FindByObjectName(QStringLiteral("toolGroupTab_") + id);
         ASSERT_NE(tab, nullptr) << id.toStdString();
         ASSERT_TRUE(ClickItem(tab));
-        QTest::qWait(150);
         Screenshot(QStringLiteral("walk_group_") + id);
         QStringList keys;
         for (QQuickItem* button : groupButtons()) {

@@ -59,17 +59,8 @@ using korvelle::test::ClickItem;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
+using korvelle::test::ClickWhenEnabled;
 using korvelle::test::Settle;
-
-// A shown item of that name once it is enabled, clicked.
-bool clickWhenEnabled(const QString& objectName)
-{
-    QQuickItem* item = FindByObjectName(objectName);
-    if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
-        return false;
-    QTest::qWait(50);
-    return ClickItem(item);
-}
 
 // Picks an entry of a pane's list box by its text.
 bool choose(const QString& box, const QString& text)
@@ -169,34 +160,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
 
-    // The new-station dialog, filled in and confirmed.
-    static bool newStation(const QString& name)
-    {
-        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-            return false;
-        QTest::qWait(150);
-        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
-            return false;
-        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
-        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
-        if (!nameInput || !folderInput)
-            return false;
-        folderInput->setProperty("text", workFolder);
-        QTest::qWait(150);
-        ClickItem(nameInput);
-        for (const QChar c : name)
-            QTest::keyClick(window, c.toLatin1());
-        if (nameInput->property("text").toString() != name) {
-            ADD_FAILURE() << "typed " << nameInput->property("text").toString().toStdString();
-            return false;
-        }
-        return clickWhenEnabled(QStringLiteral("createButton"));
-    }
 
     // A gallery tile of a "Home" tool, clicked: its import pane opens.
     static bool openFromGallery(const QString& tool, const QString& tile)
     {
-        if (!clickWhenEnabled(tool))
+        if (!ClickWhenEnabled(tool))
             return false;
         QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
         if (!item)
@@ -218,13 +186,13 @@ protected:
     {
         vtl::layout::Manipulator* robot = nullptr;
         [&] {
-            ASSERT_TRUE(newStation(station));
+            ASSERT_TRUE(korvelle::test::NewStation(station, workFolder));
             ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
             ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
             ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
             ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
             placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
-            ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+            ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
             auto robots = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator); };
             ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 1; }, 5000));
             robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
@@ -240,7 +208,7 @@ protected:
         [&] {
             ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
             placeAt(QStringLiteral("toolPoseEditor"), {1000, 800, 0});
-            ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
+            ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
             auto tools = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool); };
             ASSERT_TRUE(QTest::qWaitFor([&] { return tools().size() == 1; }, 5000));
             tool = tools().front().second;
@@ -268,7 +236,7 @@ TEST_F(HomeWindowTest, TheHomeBarTheEventPanelAndTheStatusFieldShow)
 
 TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSavingAndOpening)
 {
-    ASSERT_TRUE(newStation(QStringLiteral("HomeCell")));
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("HomeCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
     auto* commands = vtl::CommandManager::inst();
@@ -285,7 +253,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
     const int undoCount = commands->count();
     placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 1; }, 5000));
     const auto [armP, robot] = sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator).front();
     EXPECT_EQ(robot->getName(), "ArmP-2000_1");
@@ -299,7 +267,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
     placeAt(QStringLiteral("robotPoseEditor"), {0, 1800, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     // The remote arm's first download fails, which keeps Import off; chosen
     // again, it comes.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
@@ -315,13 +283,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
     }, 60000)) << download->property("text").toString().toStdString();
     placeAt(QStringLiteral("robotPoseEditor"), {0, -1500, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
 
     // A tool, a 5 m mirrored track and a positioner: one undo step each.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Tool) == 1; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 4);
 
@@ -334,13 +302,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
               QStringLiteral("Track-3m_IRB_MIR_500_90_5_1"));
     placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
     Screenshot(QStringLiteral("home_track_pane"), FindByObjectName(QStringLiteral("importSysTrackPane"))->window());
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTrackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 1; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 5);
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
     placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importPositionerButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 2; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 6);
 
@@ -352,7 +320,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Screenshot(QStringLiteral("home_station"));
 
     // Saved, closed and opened again: the same objects under the same ids, where they were.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("saveStationButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
     const QString file = QString::fromStdString(vtl::GetStationFile().string());
     ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
     Settle(10);
@@ -390,17 +358,17 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->count();
     ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
     ASSERT_NE(FindByObjectName(QStringLiteral("attachObjectPane")), nullptr);
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName())));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
     // The wrist, then every link of the arm.
     EXPECT_EQ(FindByObjectName(QStringLiteral("attachCandidates"))->property("count").toInt(),
               int(1 + robot->links.size()));
     Settle(10);
     Screenshot(QStringLiteral("home_attach_pane"), FindByObjectName(QStringLiteral("attachObjectPane"))->window());
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachOkButton")));
     auto& attachments = *vtl::layout::AttachmentManager::inst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(toolId); }, 5000));
     EXPECT_EQ(attachments.getAttachmentTarget(toolId), robot->getWrist()->getId());
@@ -420,7 +388,7 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     ASSERT_TRUE(attachments.canDetach(toolId));
     ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
     Screenshot(QStringLiteral("home_detach_menu"));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_detach")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_detach")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !attachments.isAttached(toolId); }, 5000));
     EXPECT_EQ(commands->count(), steps + 2);
     EXPECT_EQ(task->getDataItems().size(), dataBefore + 2);
@@ -461,16 +429,7 @@ QQuickWindow* paneWindow(const QString& objectName)
 
 bool typeInto(const QString& objectName, const QString& text)
 {
-    QQuickItem* input = FindByObjectName(objectName);
-    if (!input || !ClickItem(input))
-        return false;
-    QTest::qWait(50);
-    QQuickWindow* window = input->window();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-    return QTest::qWaitFor([input, text] { return input->property("displayText").toString() == text; }, 2000);
+    return korvelle::test::TypeInto(FindByObjectName(objectName), text);
 }
 
 template <typename T>
@@ -499,7 +458,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     ASSERT_NE(dialog, nullptr);
 
     // Tool data: the "Create Tooldata" tool opens the pane on the robot's task.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createTooldata")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createTooldata")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createTooldataPane")), nullptr);
     QQuickItem* nameInput = FindByObjectName(QStringLiteral("tooldataNameInput"));
     QQuickItem* taskBox = FindByObjectName(QStringLiteral("tooldataTaskBox"));
@@ -511,7 +470,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 2.5));
     Settle(6);
     Screenshot(QStringLiteral("home_tooldata_create"), paneWindow(QStringLiteral("createTooldataPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("tooldataApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("tooldataApplyButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return newestItem<vtl::task::ToolDataItem>(task) != nullptr; }, 5000));
     auto* tooldata = newestItem<vtl::task::ToolDataItem>(task);
     EXPECT_EQ(tooldata->getName(), "Tooldata_1");
@@ -529,7 +488,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     ASSERT_TRUE(typeInto(QStringLiteral("tooldataNameInput"), QStringLiteral("Gun")));
     ASSERT_NE(FindByObjectName(QStringLiteral("tooldataMassBox")), nullptr);
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 4.0));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("tooldataApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("tooldataApplyButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tooldata->getName() == "Gun"; }, 3000));
     EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tload.mass, 4.0);
     EXPECT_EQ(commands->count(), steps + 2);
@@ -544,7 +503,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     EXPECT_EQ(tooldata->getName(), "Gun");
 
     // Speed data: a speed that is no number keeps "Create" off.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createSpeeddata")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSpeeddata")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createSpeeddataPane")), nullptr);
     ASSERT_NE(FindByObjectName(QStringLiteral("speeddataNameInput")), nullptr);
     EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataNameInput"))->property("text").toString(),
@@ -564,7 +523,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     Screenshot(QStringLiteral("home_speeddata_refused"), speedButton->window());
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataTcpInput"), QStringLiteral("300")));
     Screenshot(QStringLiteral("home_speeddata_create"), speedButton->window());
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("speeddataApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("speeddataApplyButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return newestItem<vtl::task::SpeedDataItem>(task) != nullptr; }, 5000));
     auto* speeddata = newestItem<vtl::task::SpeedDataItem>(task);
     EXPECT_EQ(speeddata->getName(), "Speeddata_1");
@@ -580,7 +539,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataTcpInput"))->property("text").toString(), QStringLiteral("300.00"));
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Fast")));
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataReaxInput"), QStringLiteral("90")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("speeddataApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("speeddataApplyButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return speeddata->getName() == "Fast"; }, 3000));
     EXPECT_EQ(speeddata->getValue<vtl::rob::SpeedData>().v_reax, 90);
     EXPECT_EQ(commands->count(), steps + 4);
@@ -614,7 +573,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     ASSERT_NE(FindShown(QLatin1Char('<') + toolName + QLatin1Char('>')), nullptr) << "the entry under the robot";
     const int renameStep = commands->count();
     ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_rename")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_rename")));
     QTest::qWait(100);
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QStringLiteral("Hand"))
@@ -642,13 +601,13 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     auto devices = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device); };
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
     placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importPositionerButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 1; }, 5000));
     auto* positioner = dynamic_cast<vtl::layout::Device*>(devices().front().second);
     ASSERT_NE(positioner, nullptr);
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Track-3m")));
     placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTrackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 2; }, 5000));
     vtl::layout::Device* track = nullptr;
     for (const auto& [id, object] : devices())
@@ -699,13 +658,13 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->count();
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(part->getName()), Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(positioner->getName())));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_Workpiece")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_Workpiece")));
     Settle(6);
     Screenshot(QStringLiteral("home_attach_positioner_pane"), paneWindow(QStringLiteral("attachObjectPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachOkButton")));
     auto& attachments = *vtl::layout::AttachmentManager::inst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(partId); }, 5000));
     EXPECT_EQ(attachments.getAttachmentTarget(partId), flange->getId());
@@ -724,7 +683,7 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
 
     // The robot's pane: the track alone is not enough, its mounting frame is.
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName()), Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(track->getName())));
     QQuickItem* ok = FindByObjectName(QStringLiteral("attachOkButton"));
@@ -900,7 +859,7 @@ TEST_F(StationCycleWindowTest, ThreeStationsOfOneSessionEachTakeARobotAndLeaveNo
         ASSERT_NO_FATAL_FAILURE(expectOneRobot(robot));
         Settle(10);
         Screenshot(QStringLiteral("station_cycle_%1").arg(round));
-        ASSERT_TRUE(clickWhenEnabled(QStringLiteral("saveStationButton")));
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
         const QString file = QString::fromStdString(vtl::GetStationFile().string());
         ASSERT_NO_FATAL_FAILURE(closeFromMenu());
         ASSERT_NO_FATAL_FAILURE(expectNothingLeft(robotId));
@@ -924,7 +883,7 @@ TEST_F(StationCycleWindowTest, ThreeStationsOfOneSessionEachTakeARobotAndLeaveNo
 // station open, an import is refused.
 TEST_F(StationCycleWindowTest, ARobotImportedAsItsStationClosesLeavesNoFolderBehindAndTheStationOpens)
 {
-    ASSERT_TRUE(newStation(QStringLiteral("LockCell")));
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("LockCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     const fs::path file = vtl::GetStationFile();
     const fs::path folder = file.parent_path() / file.stem();

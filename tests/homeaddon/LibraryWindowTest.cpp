@@ -83,10 +83,8 @@ protected:
 
     static bool newStation(const QString& name)
     {
-        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-            return false;
-        QTest::qWait(150);
-        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
+        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) ||
+            !korvelle::test::ClickText(QStringLiteral("Create new station")))
             return false;
         // An open station with changes asks first: they are not kept.
         if (QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("closeStationDiscardButton")) != nullptr; }, 1500))
@@ -96,12 +94,7 @@ protected:
         if (!nameInput || !folderInput)
             return false;
         folderInput->setProperty("text", workFolder);
-        QTest::qWait(150);
-        ClickItem(nameInput);
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : name)
-            QTest::keyClick(window, c.toLatin1());
-        return ClickWhenEnabled(QStringLiteral("createButton")) &&
+        return korvelle::test::TypeInto(nameInput, name) && ClickWhenEnabled(QStringLiteral("createButton")) &&
                QTest::qWaitFor([name] { return vtl::GetStationElem() != nullptr &&
                                                vtl::GetStationFile().string().find(name.toStdString()) !=
                                                    std::string::npos; }, 8000);

@@ -59,17 +59,9 @@ using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
+using korvelle::test::ClickWhenEnabled;
 using korvelle::test::Settle;
 using Pose = vtl::rob::PoseTemplate<double>;
-
-bool clickWhenEnabled(const QString& objectName)
-{
-    QQuickItem* item = FindByObjectName(objectName);
-    if (!item || !QTest::qWaitFor([item] { return item->isVisible() && item->isEnabled(); }, 5000))
-        return false;
-    QTest::qWait(50);
-    return ClickItem(item);
-}
 
 bool choose(const QString& box, const QString& text)
 {
@@ -136,29 +128,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
 
-    static bool newStation(const QString& name)
-    {
-        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-            return false;
-        QTest::qWait(150);
-        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
-            return false;
-        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
-        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
-        if (!nameInput || !folderInput)
-            return false;
-        folderInput->setProperty("text", workFolder);
-        QTest::qWait(150);
-        ClickItem(nameInput);
-        for (const QChar c : name)
-            QTest::keyClick(window, c.toLatin1());
-        return clickWhenEnabled(QStringLiteral("createButton"));
-    }
 
     static bool importFromGallery(const QString& tool, const QString& tile, const QString& editor,
                                   const QVector3D& at, const QString& button)
     {
-        if (!clickWhenEnabled(tool))
+        if (!ClickWhenEnabled(tool))
             return false;
         QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
         if (!item)
@@ -170,7 +144,7 @@ protected:
         if (!pose)
             return false;
         QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(at)));
-        return clickWhenEnabled(button);
+        return ClickWhenEnabled(button);
     }
 
     // The row's context menu entry, clicked.
@@ -178,31 +152,18 @@ protected:
     {
         if (!ClickText(row, Qt::RightButton))
             return false;
-        return clickWhenEnabled(QStringLiteral("layoutMenu_") + entry);
+        return ClickWhenEnabled(QStringLiteral("layoutMenu_") + entry);
     }
 
     // An entry of the "Create Frame" tool's menu, clicked: its pane opens.
     static bool openFrameMenuEntry(const QString& entry, const QString& pane)
     {
-        if (!clickWhenEnabled(QStringLiteral("createFrame")))
+        if (!ClickWhenEnabled(QStringLiteral("createFrame")))
             return false;
         QTest::qWait(300);
         if (!ClickItem(FindShown(entry, QStringLiteral("toolActionMenuItem"))))
             return false;
         return QTest::qWaitFor([pane] { return FindByObjectName(pane) != nullptr; }, 5000);
-    }
-
-    static void typeInto(const QString& field, const QString& text)
-    {
-        QQuickItem* item = FindByObjectName(field);
-        ASSERT_NE(item, nullptr) << field.toStdString();
-        ASSERT_TRUE(ClickItem(item));
-        item->forceActiveFocus();
-        QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : text)
-            QTest::keyClick(item->window(), c.toLatin1());
-        QTest::keyClick(item->window(), Qt::Key_Return);
-        QTest::qWait(100);
     }
 
     static void viewAll()
@@ -217,7 +178,7 @@ protected:
     {
         vtl::layout::Manipulator* robot = nullptr;
         [&] {
-            ASSERT_TRUE(newStation(name));
+            ASSERT_TRUE(korvelle::test::NewStation(name, workFolder));
             ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
             ASSERT_TRUE(ClickText(QStringLiteral("Home")));
             ASSERT_TRUE(importFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6"),
@@ -259,7 +220,7 @@ fs::file_time_type written()
 
 TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
 {
-    ASSERT_TRUE(newStation(QStringLiteral("MoveCell")));
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("MoveCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
     auto objects = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type); };
@@ -282,11 +243,11 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("manipulate")));
     ASSERT_NE(FindByObjectName(QStringLiteral("manipulatePoseEditor")), nullptr);
     int steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_NEAR(worldPose(toolId).pos.x, 1100, 1e-6);
     EXPECT_EQ(commands->index(), steps + 1);
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_RZ")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("rotationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("axis_RZ")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("rotationForwardButton")));
     EXPECT_NEAR(turnAboutZ(worldPose(toolId)), 90, 1e-6);
     EXPECT_EQ(commands->index(), steps + 2);
     Settle(10);
@@ -294,7 +255,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     Screenshot(QStringLiteral("move_manipulate_pane"), paneWindow(QStringLiteral("manipulateObjectPane")));
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("manipulatePoseEditor")), "setPos",
                               Q_ARG(QVariant, QVariant::fromValue(QVector3D(1500, 500, 200))));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("applyPoseButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("applyPoseButton")));
     EXPECT_NEAR(worldPose(toolId).pos.distance({1500, 500, 200}), 0, 1e-3);
     EXPECT_EQ(commands->index(), steps + 3);
     commands->undo();
@@ -349,7 +310,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
             QTest::keyClick(input->window(), c.toLatin1());
         ASSERT_TRUE(ClickItem(part("apply")));
     };
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_X")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("axis_X")));
     ASSERT_TRUE(ClickItem(part("stepBtn")));
     ASSERT_TRUE(QTest::qWaitFor([title] { return title->property("editing").toBool(); }, 3000));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("translationForwardButton"))->isEnabled()) << "waits for the step";
@@ -362,7 +323,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     EXPECT_EQ(part("stepBtn")->property("text").toString(), QStringLiteral("Step Size: 12.5mm"));
     const Pose beforeStep = worldPose(toolId);
     steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NEAR(worldPose(toolId).pos.distance(beforeStep.pos), 12.5, 1e-6);
     EXPECT_TRUE(std::isfinite(worldPose(toolId).pos.x));
@@ -378,7 +339,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     EXPECT_FALSE(FindByObjectName(QStringLiteral("translationForwardButton"))->isEnabled());
     ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
     steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NEAR(worldPose(robot->getId()).pos.x, 100, 1e-6);
     EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.x, taskFrame.pos.x + 100, 1e-6);
@@ -396,12 +357,12 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     ASSERT_TRUE(QTest::qWaitFor([selection] { return selection->getSelectedIds().size() == 2; }, 3000))
         << selection->getSelectedIds().size();
     ASSERT_TRUE(ClickItem(FindShown(toolName), Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_translate")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_translate")));
     ASSERT_TRUE(choose(QStringLiteral("translateMoveDataBox"), QStringLiteral("True")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translateAxis_Y")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translateAxis_Y")));
     const Pose toolBefore = worldPose(toolId);
     steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translateForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translateForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NEAR(worldPose(robot->getId()).pos.y, 100, 1e-6);
     EXPECT_NEAR(worldPose(toolId).pos.y, toolBefore.pos.y + 100, 1e-6);
@@ -420,7 +381,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     const Pose beforePlace = worldPose(toolId);
     steps = commands->index();
     Screenshot(QStringLiteral("move_place_pane"), paneWindow(QStringLiteral("placeObjectPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("placeApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("placeApplyButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NEAR(worldPose(toolId).pos.x, beforePlace.pos.x, 1e-6);
     EXPECT_NEAR(worldPose(toolId).pos.y, beforePlace.pos.y + 200, 1e-6);
@@ -432,7 +393,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     setXYZ(QStringLiteral("framePositionInput"), {500, -500, 0});
     steps = commands->index();
     Screenshot(QStringLiteral("move_create_frame_pane"), paneWindow(QStringLiteral("createFramePane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 1; }, 3000));
     EXPECT_EQ(commands->index(), steps + 1);
     const unsigned frameA = frames().front().first;
@@ -440,7 +401,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     QTest::qWait(200);
 
     ASSERT_TRUE(openFrameMenuEntry(QStringLiteral("Create Frame From Points"), QStringLiteral("createFrameFromPointsPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("frameThreePointsMode")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("frameThreePointsMode")));
     setXYZ(QStringLiteral("framePoint1"), {0, 1000, 0});
     setXYZ(QStringLiteral("framePoint2"), {100, 1000, 0});
     setXYZ(QStringLiteral("framePoint3"), {200, 1000, 0});
@@ -448,7 +409,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->isEnabled()) << "collinear";
     setXYZ(QStringLiteral("framePoint3"), {40, 1300, 0});
     Screenshot(QStringLiteral("move_frame_points_pane"), paneWindow(QStringLiteral("createFrameFromPointsPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameFromPointsButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameFromPointsButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 2; }, 3000));
     unsigned frameB = 0;
     for (const auto& [id, object] : frames())
@@ -473,7 +434,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     ASSERT_TRUE(ClickText(nameB));
     Screenshot(QStringLiteral("move_frame_to_frame_pane"), paneWindow(QStringLiteral("frameToFramePane")));
     steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("frameToFrameApplyButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("frameToFrameApplyButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NEAR(worldPose(toolId).pos.distance(expected.pos), 0, 1e-3);
     QTest::qWait(300);
@@ -496,7 +457,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
         return field && !field->property("text").toString().isEmpty();
     }, 3000));
     Screenshot(QStringLiteral("move_circle_frame_pane"), paneWindow(QStringLiteral("createFrameCirclePointsPane")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameCircleButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameCircleButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 3; }, 3000));
     unsigned circle = 0;
     for (const auto& [id, object] : frames())
@@ -508,8 +469,8 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     QTest::qWait(200);
     selection->clearSelection();
     ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("manipulate")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_Z")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("axis_Z")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_NEAR(worldPose(circle).pos.z, gripper.pos.z + 100, 1e-3) << "the frame follows its anchor";
     closePane();
     Settle(10);
@@ -522,7 +483,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
 // moves it again.
 TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
 {
-    ASSERT_TRUE(newStation(QStringLiteral("DragCell")));
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("DragCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     auto* commands = vtl::CommandManager::inst();
     auto* stl = new plugin::home::ImportSTLCommand(
@@ -635,7 +596,7 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
     ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
     ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("False")));
     const int steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
     const double moved = worldPose(robot->getId()).pos.x;
     EXPECT_GT(moved, 99) << "the robot moved";
@@ -649,7 +610,7 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
     // True: the targets move with the robot.
     ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
     ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     const double shift = worldPose(robot->getId()).pos.x;
     for (std::size_t i = 0; i < targets.size(); ++i)
         EXPECT_NEAR(worldPose(targets[i]).pos.x, before[i].pos.x + shift, 1e-6) << "target " << i << " follows";
@@ -665,7 +626,7 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
 TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUndone)
 {
     auto* commands = vtl::CommandManager::inst();
-    ASSERT_TRUE(newStation(QStringLiteral("DeleteCell")));
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("DeleteCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     const fs::file_time_type fresh = written();
     const int start = commands->index();
@@ -715,12 +676,12 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     ASSERT_TRUE(ClickText(robotName, Qt::RightButton));
     Settle(4);
     Screenshot(QStringLiteral("layout_delete_menu"));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_delete")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_delete")));
     ASSERT_TRUE(answer(QStringLiteral("No")));
     QTest::qWait(200);
     EXPECT_TRUE(sdf::SdfManager::Exists(robotId));
     ASSERT_TRUE(ClickText(robotName, Qt::RightButton));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_delete")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_delete")));
     const int beforeDelete = commands->index();
     ASSERT_TRUE(answer(QStringLiteral("Yes")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(robotId); }, 5000));
@@ -788,7 +749,7 @@ TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
     vtl::task::Task* task = robot->getWrist()->getTask();
     const std::size_t items = task->getDataItems().size();
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createWobjdata")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createWobjdata")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createWorkObjectPane")) != nullptr; }, 5000));
     QObject* dialog = window->findChild<QObject*>(QStringLiteral("actionDialog"));
     ASSERT_NE(dialog, nullptr);
@@ -800,7 +761,7 @@ TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
     Screenshot(QStringLiteral("home_create_wobjdata"), paneWindow(QStringLiteral("createWorkObjectPane")));
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->index();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createWobjButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createWobjButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return task->getDataItems().size() == items + 1; }, 5000));
     EXPECT_EQ(commands->index(), steps + 1);
     EXPECT_NE(dynamic_cast<vtl::task::WObjDataItem*>(task->getDataItems().back()), nullptr);

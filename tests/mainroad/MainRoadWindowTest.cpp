@@ -122,7 +122,6 @@ bool chooseIn(const QString& listName, const QString& entry)
         QQuickItem* list = FindByObjectName(listName);
         if (!list || !ClickItem(list))
             return false;
-        QTest::qWait(200);
         if (ClickText(entry) &&
             QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
             return true;

@@ -37,8 +37,7 @@ bool openPaneFile(const QString& file, const QString& title)
     if (!QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; }, 5000))
         return false;
     // What a window manager does on the first click; a bare Xvfb has none.
-    dialog->requestActivate();
-    return QTest::qWaitFor([&] { return dialog->isActive(); }, 3000);
+    return korvelle::test::FocusWindow(dialog);
 }
 
 // Rests the pointer on a disabled button and waits for the tool tip telling why.

@@ -347,6 +347,9 @@ TEST_F(ObjectsWindowTest, ToolDeviceAndBodyDeletedFromTheLayoutTreeComeBackOnUnd
         ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(c.row) != nullptr; }, 5000));
         ASSERT_TRUE(ClickText(c.row));
         QTest::qWait(100);
+        // The key is the main window's shortcut: the window must have the
+        // focus, which the closed dialog may not have given back yet.
+        ASSERT_TRUE(korvelle::test::FocusWindow(window));
         const int before = commands->index();
         QTest::keyClick(window, Qt::Key_Delete);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(c.id); }, 5000)) << "the Delete key";

@@ -95,18 +95,8 @@ QQuickItem* field(const QString& objectName)
 // Types into the field as a user does: a click, select all, the keys.
 bool typeInto(QQuickItem* input, const QString& text, bool enter = false)
 {
-    if (!input)
+    if (!korvelle::test::TypeInto(input, text, enter))
         return false;
-    // Keys go to the focus window, which a bare X server does not move.
-    input->window()->requestActivate();
-    if (!QTest::qWaitForWindowActive(input->window()) || !ClickItem(input))
-        return false;
-    input->forceActiveFocus();
-    QTest::keyClick(input->window(), Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : text)
-        QTest::keyClick(input->window(), c.toLatin1());
-    if (enter)
-        QTest::keyClick(input->window(), Qt::Key_Return);
     Settle(2);
     return true;
 }

@@ -74,18 +74,22 @@ bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
 {
     static quint64 stamp = 0;
     for (int turn = 0; turn < 20; ++turn) {
-        const QPointF top = item->mapToScene(QPointF(0, 0));
-        if (top.y() > 0 && top.y() + item->height() < dialog->height() - 62) {
-            QTest::qWait(400);
+        // The pane glides after a turn: its place is read once it is at rest.
+        QPointF top;
+        if (!QTest::qWaitFor([&] {
+                top = item->mapToScene(QPointF(0, 0));
+                korvelle::test::Settle(1);
+                return item->mapToScene(QPointF(0, 0)) == top;
+            }, 5000))
+            return false;
+        if (top.y() > 0 && top.y() + item->height() < dialog->height() - 62)
             return true;
-        }
         const QPointF over(dialog->width() * 0.3, dialog->height() - 120.0);
         QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         stamp += 100;
         wheel.setTimestamp(stamp);
         QGuiApplication::sendEvent(dialog, &wheel);
-        QTest::qWait(100);
     }
     return false;
 }
@@ -99,14 +103,7 @@ void typeInto(QQuickWindow* dialog, const QString& spinBox, const QString& text)
     ASSERT_TRUE(scrollTo(dialog, box));
     QQuickItem* input = childNamed(box, QStringLiteral("input"));
     ASSERT_NE(input, nullptr);
-    dialog->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
-    ASSERT_TRUE(ClickItem(input));
-    input->forceActiveFocus();
-    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : text)
-        QTest::keyClick(dialog, c.toLatin1());
-    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(korvelle::test::TypeInto(input, text, true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(box->property("value").toDouble() - text.toDouble()) < 1e-9; },
                                 2000))
         << spinBox.toStdString() << " shows " << box->property("value").toDouble();
@@ -135,7 +132,8 @@ QImage shot(const QString& name)
 void focusBlock()
 {
     vtl::visual::Scene::Get()->setCameraPose(vtl::visual::Scene::Get()->getVisualFocusPose(Ids::block));
-    QTest::qWait(800);
+    // The pose is taken on the render thread, with the next frame.
+    korvelle::test::Settle(2);
 }
 
 // The block's planar face whose outward normal runs along `normal`.
@@ -170,7 +168,6 @@ QObject* openAdditivePage(const QString& entry, const QString& title, const QStr
                          5000) ||
         !QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000) || !ClickItem(tool))
         return nullptr;
-    QTest::qWait(300);
     if (!ClickText(entry))
         return nullptr;
     QQuickWindow* dialog = actionDialog();
@@ -269,7 +266,6 @@ void enterWalls(QQuickWindow* dialog, QObject* model)
     ASSERT_NE(infill, nullptr);
     ASSERT_TRUE(scrollTo(dialog, infill));
     ASSERT_TRUE(ClickItem(infill));
-    QTest::qWait(300);
     ASSERT_TRUE(ClickText(QStringLiteral("None")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("infillPattern").toInt() == 4; }, 2000));
 }
@@ -316,7 +312,9 @@ TEST_F(AdditiveWindowTest, LayeredPageGeneratesTheOperationInOneStep)
     auto* commands = vtl::CommandManager::inst();
     const int step = commands->index();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("generateButton"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 200000));
+    // A refused value is reported at once: the generation's long wait is not run out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved) || !reported.empty(); }, 200000));
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved)) << "reported " << reported.front();
     EXPECT_EQ(commands->index(), step + 1) << "one undo step";
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     ASSERT_NE(operation, nullptr);
@@ -348,8 +346,7 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     QQuickItem* sideInput = childNamed(childNamed(sides, QStringLiteral("faceSelection")), QStringLiteral("selectButton"));
     ASSERT_NE(sideInput, nullptr);
     ASSERT_TRUE(scrollTo(dialog, sideInput));
-    dialog->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    ASSERT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(sideInput));
     QObject* sideFaces = qvariant_cast<QObject*>(model->property("sideGuideFaceModel"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("active").toBool(); }, 3000));
@@ -365,7 +362,6 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->getPreviewFaces().size() == 1; }, 5000));
     EXPECT_TRUE(model->property("warningText").toString().isEmpty())
         << model->property("warningText").toString().toStdString();
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_thin_wall_preview"));
     Screenshot(QStringLiteral("process_thin_wall_pane"), dialog);
 }
@@ -387,8 +383,7 @@ TEST_F(AdditiveWindowTest, ShellPageTakesTheBuildBodyAndSaysWhyGenerateMakesNoth
     QQuickItem* input = childNamed(FindByObjectName(QStringLiteral("buildBodyInput")), QStringLiteral("selectButton"));
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->property("text").toString(), QStringLiteral("Pick a body in the tree"));
-    dialog->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    ASSERT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(input));
     EXPECT_TRUE(QTest::qWaitFor([&] { return input->property("checked").toBool(); }, 2000));
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());

@@ -143,7 +143,6 @@ bool choose(const QString& listName, const QString& entry)
         QQuickItem* list = FindByObjectName(listName);
         if (!list || !ClickItem(list))
             return false;
-        QTest::qWait(200);
         if (ClickText(entry) &&
             QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
             return true;
@@ -245,14 +244,12 @@ TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
             return !scene->getPreviewCurves().empty();
         },
         5000));
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_single_face_rows"));
     Screenshot(QStringLiteral("process_single_face_pane"), actionDialog());
 
     ASSERT_TRUE(choose(QStringLiteral("patternlist"), QStringLiteral("Zig Zag")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("isZigZag").toBool(); }, 3000));
     EXPECT_EQ(model->property("rowCount").toInt(), 5);
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_single_face_zigzag"));
 }
 
@@ -264,7 +261,6 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     ASSERT_TRUE(choose(QStringLiteral("approximationType"), QStringLiteral("Circular")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pathGen->property("approximationType").toInt() == 1; }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Max Radius (mm)")), nullptr);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_path_generation_pane"), actionDialog());
 
     QObject* curve = openPage(QStringLiteral("qrc:/process/CreateCurveMfgPane.qml"),
@@ -281,14 +277,12 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("XY Plane")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("generateEnabled").toBool(); }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("1 Curves")), nullptr);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_curve_listed"), actionDialog());
     Screenshot(QStringLiteral("process_curve_listed_view"));
     ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("Select Plane")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("referencePlane").toInt() == 3; }, 3000));
     EXPECT_NE(FindByObjectName(QStringLiteral("selectPlane")), nullptr);
     EXPECT_FALSE(curve->property("generateEnabled").toBool()) << "no plane face picked yet";
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_curve_pane"), actionDialog());
 
     QObject* seams = openPage(QStringLiteral("qrc:/process/CreateArcSeamMfgPane.qml"),
@@ -297,7 +291,6 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     ASSERT_NE(create, nullptr);
     EXPECT_FALSE(create->isEnabled()) << "both sets are empty";
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
 }
 
@@ -312,7 +305,6 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("feedEnabled"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !approach->property("feedEnabled").toBool(); }, 3000));
     EXPECT_EQ(approach->property("clearanceDistance").toDouble(), 100.0) << "showing writes nothing";
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_approach_retract_pane"), actionDialog());
 
     QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
@@ -330,7 +322,6 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("entryLinkingMethod").toInt() == 2; }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Arc Radius")), nullptr);
     EXPECT_EQ(entryExit->property("entryLineLength").toDouble(), 10.0);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_entry_exit_pane"), actionDialog());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entryExit->property("entryEnabled").toBool(); }, 3000));
@@ -352,12 +343,10 @@ TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSe
     ASSERT_TRUE(ClickText(QStringLiteral("Compound_1")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Compound_1"), QStringLiteral("parentOperation")), nullptr);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());
     ASSERT_TRUE(ClickItem(ok));
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation);
     EXPECT_TRUE(QTest::qWaitFor([&] { return operation->parentId() == Ids::compoundOperation; }, 3000));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_parent_moved"));
     vtl::CommandManager::inst()->undo();
     EXPECT_EQ(operation->parentId(), 0u) << "one undo step";
@@ -379,7 +368,6 @@ TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSe
     EXPECT_EQ(nameOf(common->property("wobjId")), "wobj0");
     EXPECT_EQ(nameOf(common->property("tooldataId")), "tool0");
     EXPECT_NE(FindShown(QStringLiteral("v100")), nullptr);
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_common_settings_pane"), actionDialog());
 }
 
@@ -431,7 +419,6 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     EXPECT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
     EXPECT_EQ(FindShown(QStringLiteral("Alpha")), nullptr) << "a development tool";
     ASSERT_TRUE(ClickItem(tool));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_face_area_menu"));
     ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
     QObject* pane = operationPane();
@@ -454,10 +441,8 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     ASSERT_NE(fillet, 0u);
     emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, fillet, Qt::LeftButton, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_operation_pane_mfg"), dialog);
     ASSERT_TRUE(ClickText(QStringLiteral("Path Generation")));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_operation_pane_pathgen"), dialog);
 
     ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
@@ -471,7 +456,6 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(paths.front()); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) << "the pane closes";
     EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr) << "the tree lists it";
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_operation_generated"));
 
     korvelle::test::Settle(8);
@@ -490,7 +474,6 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     QObject* common = qvariant_cast<QObject*>(pane->property("commonSettings"));
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(common->property("opName").toString(), "ProcessOperation_1");
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_operation_edit"), dialog);
     common->setProperty("opName", QStringLiteral("Fillet"));
     const int beforeModify = commands->index();
@@ -511,7 +494,6 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "ProcessOperation_1");
     EXPECT_EQ(pathsOf(reserved), paths);
     EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr);
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_operation_modify_undone"));
     for (const unsigned path : paths)
         EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
@@ -557,7 +539,6 @@ TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMov
                                 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
     ASSERT_TRUE(ClickItem(tool));
-    QTest::qWait(300);
     ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
     QObject* pane = operationPane();
     ASSERT_NE(pane, nullptr);
@@ -664,7 +645,6 @@ TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
     EXPECT_FALSE(ok->isEnabled());
     name->setProperty("text", QStringLiteral("Fillets"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_add_preset"), ok->window());
     ASSERT_TRUE(ClickItem(ok));
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Fillets"; }, 3000));
@@ -685,7 +665,6 @@ TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
             listed = listed || fresh.preset(row).name == "Fillets";
         EXPECT_TRUE(listed);
     }
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_preset_added"), actionDialog());
 
     // "Delete" asks, then rewrites the file and goes back to row 0.
@@ -725,7 +704,6 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     // A right click selects the row and offers its moves.
     ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
     EXPECT_EQ(paths.getSelectedIndex(), 2);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
     ASSERT_TRUE(ClickText(QStringLiteral("Move Up")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
@@ -775,12 +753,10 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     // From A's end the nearest start is B's.
     ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Sort")));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_path_list_sort_menu"), actionDialog());
     ASSERT_TRUE(ClickText(QStringLiteral("Sort by distance")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
     EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 1}));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_path_list_sorted"), actionDialog());
     QQuickItem* undo = FindByObjectName(QStringLiteral("undoPathOperation"));
     ASSERT_NE(undo, nullptr);
@@ -807,7 +783,6 @@ TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOffer
         << "the row shows current";
     emit mouse->mfgVectorClicked(band, 0, 128.0, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_TRUE(paths.isVectorRangeSelected());
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_band_range"));
 
     emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::LeftButton, 0);
@@ -816,7 +791,6 @@ TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOffer
     ASSERT_TRUE(QTest::qWaitFor([&] { return (split = FindShown(QStringLiteral("Split Path"))) != nullptr; }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Vector")), nullptr);
     EXPECT_NE(FindShown(QStringLiteral("Tilt")), nullptr);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_band_menu"));
     ASSERT_TRUE(ClickText(QStringLiteral("Split Path")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 4; }, 3000)) << "the halves go to the end";
@@ -874,7 +848,6 @@ TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
             EXPECT_EQ(tab->isEnabled(), c.enabled[type]) << type;
         }
         if (c.feature && c.task) {
-            QTest::qWait(200);
             Screenshot(QStringLiteral("process_operation_tabs_feature"), actionDialog());
         }
     }
@@ -1011,14 +984,12 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
     ASSERT_NE(add, nullptr);
     EXPECT_FALSE(generate->isEnabled()) << "nothing listed yet";
     ASSERT_TRUE(scrollTo(dialog, add));
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_face_contouring_wires"), dialog);
     ASSERT_TRUE(ClickItem(add));
     auto* listed = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
     ASSERT_NE(listed, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed->pathCount() == 2; }, 3000)) << listed->pathCount();
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_face_contouring_paths"), dialog);
 
     ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
@@ -1031,7 +1002,6 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(paths.front()); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     EXPECT_NE(FindShown(QString::fromStdString(name)), nullptr) << "the tree lists it";
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_face_contouring_generated"));
 
     korvelle::test::Settle(8);
@@ -1043,7 +1013,6 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
 TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
 {
     ASSERT_TRUE(clickProcessTool(QStringLiteral("edgeOperation")));
-    QTest::qWait(300);
     ASSERT_TRUE(ClickText(QStringLiteral("Edge")));
     QObject* pane = operationPane();
     ASSERT_NE(pane, nullptr);
@@ -1074,14 +1043,12 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000));
     EXPECT_TRUE(paths->getMfgShapes()[0].isClosed()) << "the whole rim, closed";
     EXPECT_TRUE(generate->isEnabled());
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_edge_rim"), dialog);
 
     ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
     EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_edgeoperation"));
     EXPECT_FALSE(pathsOf(reserved).empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_edge_generated"));
 }
 
@@ -1114,7 +1081,6 @@ QObject* openFaceAreaPage(const QString& entry, const QString& title, const QStr
 {
     if (!clickProcessTool(QStringLiteral("faceAreaOperation")))
         return nullptr;
-    QTest::qWait(300);
     if (!ClickText(entry))
         return nullptr;
     QObject* pane = operationPane();
@@ -1185,7 +1151,6 @@ TEST_F(OperationPanesWindowTest, MultipleFacesIsocurveRowsRunUpTheFrontOverTheRo
     EXPECT_NE(FindShown(QStringLiteral("5 curves")), nullptr);
     EXPECT_TRUE(generate->isEnabled());
     EXPECT_TRUE(previewShown());
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_multiple_faces_rows"));
     Screenshot(QStringLiteral("process_multiple_faces_pane"), dialog);
 
@@ -1196,7 +1161,6 @@ TEST_F(OperationPanesWindowTest, MultipleFacesIsocurveRowsRunUpTheFrontOverTheRo
     ASSERT_NE(reverse, nullptr);
     ASSERT_TRUE(scrollTo(dialog, reverse, pageMargin()));
     ASSERT_TRUE(ClickItem(reverse));
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_multiple_faces_zigzag"));
 
     ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
@@ -1204,7 +1168,6 @@ TEST_F(OperationPanesWindowTest, MultipleFacesIsocurveRowsRunUpTheFrontOverTheRo
     EXPECT_TRUE(operation->getElement()->exists("process_multipleiso"));
     EXPECT_FALSE(pathsOf(reserved).empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_multiple_faces_generated"));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -1239,7 +1202,6 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     const QString apart = QStringLiteral("The section edges of one plane cannot be joined into one wire.");
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("warningText").toString() == apart; }, 5000));
     EXPECT_NE(FindShown(apart), nullptr);
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_sections_hole"), dialog);
 
     // Without the top every plane gives one curve.
@@ -1254,7 +1216,6 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     EXPECT_TRUE(model->property("warningText").toString().isEmpty());
     EXPECT_EQ(FindShown(apart), nullptr);
     EXPECT_TRUE(previewShown());
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_sections_preview"));
     Screenshot(QStringLiteral("process_sections_pane"), dialog);
 
@@ -1262,7 +1223,6 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_multifacessection"));
     EXPECT_FALSE(pathsOf(reserved).empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_sections_generated"));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -1288,7 +1248,6 @@ QObject* openToolPage(const QString& tool, const QString& entry, const QString& 
 {
     if (!clickProcessTool(tool))
         return nullptr;
-    QTest::qWait(300);
     if (!ClickText(entry))
         return nullptr;
     QQuickItem* page = nullptr;
@@ -1329,7 +1288,6 @@ TEST_F(OperationPanesWindowTest, ManualOperationMenuCreatesGenericAndCompoundOpe
         QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
         ASSERT_NE(create, nullptr);
         EXPECT_TRUE(create->isEnabled());
-        QTest::qWait(300);
         Screenshot(QStringLiteral("process_manual_%1").arg(QString::fromLatin1(c.page)), dialog);
         const int before = commands->index();
         ASSERT_TRUE(ClickItem(create));
@@ -1342,7 +1300,6 @@ TEST_F(OperationPanesWindowTest, ManualOperationMenuCreatesGenericAndCompoundOpe
             EXPECT_EQ(owner->getPath()->size(), 0u);
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-        QTest::qWait(500);
         Screenshot(QStringLiteral("process_manual_%1_created").arg(QString::fromLatin1(c.page)));
         const unsigned id = made->getId();
         commands->undo();
@@ -1373,7 +1330,6 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
         ASSERT_NE(apply, nullptr);
         EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
-        QTest::qWait(300);
         Screenshot(QStringLiteral("process_smooth_%1").arg(QString::fromLatin1(c.page)), dialog);
         emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
@@ -1453,7 +1409,6 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->property("diameter").toDouble() - 20.0) < 1e-9; }, 3000))
         << model->property("diameter").toDouble();
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_feature_pane"), dialog);
 
     const auto before = feature->getPath()->getObjChildren();
@@ -1465,7 +1420,6 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 20.0);
     EXPECT_FALSE(feature->getPath()->getObjChildren().empty());
     EXPECT_TRUE(dialog->isVisible()) << "the pane stays open";
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_edit_feature_modified"));
     commands->undo();
     EXPECT_EQ(feature->getPath()->getObjChildren(), before);
@@ -1483,7 +1437,6 @@ TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
     QQuickItem* type = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (type = FindByObjectName(QStringLiteral("operationTypeField"))) != nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QStringLiteral("ProcessOperation")) != nullptr; }, 3000));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_property_pane"), actionDialog());
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     auto* selection = vtl::gui::TreeSelectionModel::Get();
@@ -1517,7 +1470,6 @@ TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
     const double gap = copy->mapToScene(QPointF()).y() - source->mapToScene(QPointF()).y();
     EXPECT_GT(gap, 0);
     EXPECT_LT(gap, 2 * source->height() + 10);
-    QTest::qWait(300);
     Screenshot(QStringLiteral("process_clone_in_tree"));
     commands->undo();
     EXPECT_EQ(operationNamed(name + "_clone"), nullptr);
@@ -1540,7 +1492,6 @@ TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppl
         QQuickItem* field = FindByObjectName(QString::fromLatin1(input));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(ClickItem(field));
-        QTest::qWait(200);
         if (!ClickText(QString::fromStdString(move->getDisplayString())))
             selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);  // the row is scrolled away
         QTest::qWait(200);
@@ -1555,7 +1506,6 @@ TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppl
     auto* scene = vtl::visual::Scene::Get();
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene->getPreviewPoints().size() == 3; }, 3000))
         << scene->getPreviewPoints().size();
-    QTest::qWait(500);
     Screenshot(QStringLiteral("process_smooth_preview"));
 
     auto* commands = vtl::CommandManager::inst();
@@ -1606,7 +1556,6 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
 
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_contour_offset_preview"));
     Screenshot(QStringLiteral("process_contour_offset_pane"), dialog);
 
@@ -1615,7 +1564,6 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
     EXPECT_TRUE(operation->getElement()->exists("process_contouroffset"));
     EXPECT_FALSE(pathsOf(reserved).empty()) << "the top gives offset paths";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_contour_offset_generated"));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -1649,7 +1597,6 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("radialCurveCount").toUInt() == 8; }, 5000))
         << model->property("radialCurveCount").toUInt();
     EXPECT_TRUE(previewShown());
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_radial_preview"));
     Screenshot(QStringLiteral("process_radial_pane"), dialog);
 
@@ -1700,7 +1647,6 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toUInt() == 4; }, 5000))
         << model->property("curveCount").toUInt();
     EXPECT_TRUE(previewShown());
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_curve_offset_preview"));
     Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
 
@@ -1740,7 +1686,6 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     ASSERT_TRUE(ClickItem(preview));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("projectedEdgeCount").toUInt() > 0; }, 10000));
     EXPECT_TRUE(previewShown());
-    QTest::qWait(800);
     Screenshot(QStringLiteral("process_guide_surface_preview"));
     Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
 }

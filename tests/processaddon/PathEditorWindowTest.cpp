@@ -324,7 +324,6 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_TRUE(QTest::qWaitFor([start] { return std::abs(robotJoint(1) - start) > 1.0; }, 10000))
         << "the robot moves while playing";
     EXPECT_TRUE(editor()->property("inMotion").toBool());
-    QTest::qWait(600);
     Screenshot(QStringLiteral("s91-path-editor-playing"));
     EXPECT_TRUE(QTest::qWaitFor([] { return paused(); }, 60000));
     EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool(); }, 3000));
@@ -355,7 +354,6 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
         korvelle::test::Settle(2);
         return points.load() > 10;
     }, 5000)) << points.load() << " trace points";
-    QTest::qWait(300);
     Screenshot(QStringLiteral("s91-path-editor-played"));
 
     // "Jump To Instruction" in the first move's menu puts the robot at the
@@ -480,7 +478,6 @@ TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBot
     ASSERT_NE(circular, nullptr) << "one circular move in the second move's place";
     EXPECT_EQ(commands->index(), before + 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("MoveC")) != nullptr; }, 3000));
-    QTest::qWait(300);
     Screenshot(QStringLiteral("s141-path-editor-converted"));
 
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));

@@ -91,7 +91,6 @@ TEST_F(SdkViewTest, APreviewedPathAndDecorationsShowUntilClearedOrDropped)
     ASSERT_FALSE(edge.IsNull());
     std::unique_ptr<vtl::DecoratedEdgeHandle> edgeMark = vtl::DecorateEdge(Ids::blockBody, edge);
     std::unique_ptr<vtl::DecoratedFaceHandle> faceMark = vtl::DecorateFace(Ids::blockBody, 0);
-    QTest::qWait(300);
     korvelle::test::Screenshot(QStringLiteral("sdk-view"));
 
     edgeMark.reset();

@@ -485,29 +485,9 @@ bool openScenarioList()
 
 bool typeInto(const char* objectName, const QString& text)
 {
-    QQuickItem* input = FindByObjectName(QString::fromLatin1(objectName));
-    if (!input)
-        return false;
-    // Other tests' windows on a shared X server can take the activation,
-    // and with it the keys: activate and click until the field has focus.
-    QQuickWindow* window = korvelle::test::MainWindow();
-    for (int attempt = 0; attempt < 5 && !input->hasActiveFocus(); ++attempt) {
-        window->requestActivate();
-        (void)QTest::qWaitFor([window] { return window->isActive(); }, 2000);
-        if (!ClickItem(input))
-            return false;
-        (void)QTest::qWaitFor([input] { return input->hasActiveFocus(); }, 1000);
-    }
-    korvelle::test::Settle();
-    for (const QChar character : text)
-        QTest::keyClick(korvelle::test::MainWindow(), character.toLatin1());
-    korvelle::test::Settle();
-    const bool typed = input->property("text").toString() == text;
+    const bool typed = korvelle::test::TypeInto(FindByObjectName(QString::fromLatin1(objectName)), text);
     if (!typed)
         Screenshot(QStringLiteral("typing_failed_") + QString::fromLatin1(objectName));
-    if (!typed)
-        ADD_FAILURE() << objectName << " holds \"" << input->property("text").toString().toStdString()
-                      << "\", focus " << input->hasActiveFocus();
     return typed;
 }
 
@@ -1217,7 +1197,10 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
                 nearest[i] = std::min(nearest[i], distanceToSegment(targets[i].pos, samples[samples.size() - 2].pos,
                                                                     at.pos));
             lastTime = std::max(lastTime, simulationTime());
-            if (!shot && nearest[0] < 40) {
+            // The picture stops the sampling for a while: it is taken once the
+            // path's corners are behind, on the way to the last target, where
+            // the robot comes to rest.
+            if (!shot && nearest[0] < 30 && nearest[1] < 30) {
                 korvelle::test::Settle();
                 Screenshot(QStringLiteral("synchronised_path_in_motion"));
                 shot = true;

@@ -69,24 +69,7 @@ inline bool typeInto(const QString& objectName, const QString& text)
         item = korvelle::test::FindByObjectName(objectName);
         return item && item->isVisible() && item->window() && item->window()->isExposed();
     }, 3000);
-    if (!item || !shown)
-        return false;
-    // A dialog that is not yet the focus window drops the keys: type again
-    // once it is (select-all makes a second try replace the first).
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!korvelle::test::ClickItem(item))
-            return false;
-        item->window()->requestActivate();
-        // What was typed is checked below, and typed again if the focus came late.
-        static_cast<void>(QTest::qWaitFor([item] { return item->window()->isActive() && item->hasActiveFocus(); }, 2000));
-        item->forceActiveFocus();
-        QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : text)
-            QTest::keyClick(item->window(), c.toLatin1());
-        if (QTest::qWaitFor([&] { return item->property("text").toString() == text; }, 1000))
-            return true;
-    }
-    return false;
+    return item && shown && korvelle::test::TypeInto(item, text);
 }
 
 } // namespace smartaddontest

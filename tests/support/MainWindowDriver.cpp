@@ -3,11 +3,15 @@
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -19,7 +23,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace korvelle::test {
 
@@ -44,10 +50,82 @@ QQuickItem* findShownItem(QQuickItem* item, const Test& test)
     return nullptr;
 }
 
+constexpr int kWaitMs = 8000;
+
 QQuickItem* waitFor(const std::function<QQuickItem*()>& find)
 {
     QQuickItem* item = nullptr;
-    return QTest::qWaitFor([&] { return (item = find()) != nullptr; }, 8000) ? item : nullptr;
+    return QTest::qWaitFor([&] { return (item = find()) != nullptr; }, kWaitMs) ? item : nullptr;
+}
+
+// The Quick windows of the process that draw now: the dialogs and the main window.
+QList<QQuickWindow*> drawingWindows()
+{
+    QList<QQuickWindow*> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible() && quick->isExposed())
+            windows << quick;
+    return windows;
+}
+
+// Has every drawing window render one frame more and waits until each has
+// swapped it to the screen; a window that is hidden meanwhile is done. False
+// when one did not within `timeoutMs`.
+bool drawOneFrame(int timeoutMs)
+{
+    struct Waiting
+    {
+        QPointer<QQuickWindow> window;
+        // Set on this thread (the connection is queued), read after the wait.
+        std::shared_ptr<bool> swapped = std::make_shared<bool>(false);
+        QMetaObject::Connection connection;
+    };
+    std::vector<Waiting> waiting;
+    for (QQuickWindow* window : drawingWindows()) {
+        Waiting entry{window};
+        entry.connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [swapped = entry.swapped] { *swapped = true; },
+            Qt::QueuedConnection);
+        // Unlike requestUpdate, a frame even when nothing in the scene changed.
+        window->update();
+        waiting.push_back(std::move(entry));
+    }
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            return std::all_of(waiting.begin(), waiting.end(), [](const Waiting& entry) {
+                return *entry.swapped || !entry.window || !entry.window->isVisible() || !entry.window->isExposed();
+            });
+        },
+        timeoutMs);
+    for (const Waiting& entry : waiting)
+        QObject::disconnect(entry.connection);
+    return drawn;
+}
+
+QRectF sceneBox(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The item `find` gives once it is the same item at the same place before
+// and after a drawn frame: a popup has laid out its entries, a view has
+// made its delegates again. Null when none shows or it never comes to rest.
+QQuickItem* waitSteady(const std::function<QQuickItem*()>& find)
+{
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+        QQuickItem* item = nullptr;
+        if (!QTest::qWaitFor([&] { return (item = find()) != nullptr; }, int(deadline.remainingTime())))
+            return nullptr;
+        const QPointer<QQuickItem> seen(item);
+        const QRectF place = sceneBox(item);
+        if (!drawOneFrame(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            return nullptr;
+        QQuickItem* again = find();
+        if (again && again == seen && sceneBox(again) == place)
+            return again;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -185,7 +263,8 @@ void ScrollIntoView(QQuickItem* item)
         wanted = std::clamp(wanted, 0.0, last);
         if (wanted != top) {
             scroller->setProperty("contentY", wanted);
-            QTest::qWait(50);
+            // The pane's items are placed anew in the next frame's polish.
+            Settle(1);
         }
         return;
     }
@@ -209,13 +288,9 @@ bool ClickItem(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers m
 
 bool ClickText(const QString& text, Qt::MouseButton button, bool twice)
 {
-    QQuickItem* item = FindShown(text);
-    if (!item)
-        return false;
     // Popups finish opening, and views may make their delegates again
-    // meanwhile: the item is looked up once more.
-    QTest::qWait(150);
-    item = FindShown(text);
+    // meanwhile: the item is clicked once it has come to rest.
+    QQuickItem* item = waitSteady([&] { return FindShownNow(text); });
     if (!item)
         return false;
     if (twice)
@@ -275,10 +350,56 @@ bool ExpandTreeRow(const QString& text)
 
 void Settle(int frames)
 {
-    for (int i = 0; i < frames && gWindow; ++i) {
-        gWindow->requestUpdate();
-        QTest::qWait(40);
+    // The first frame shows what was pending (polish, the scene's sync, the
+    // render thread's tasks), the second what the first set off; further
+    // frames would only add time, which a test waits for by its condition.
+    frames = std::min(frames, 2);
+    for (int i = 0; i < frames; ++i)
+        if (!drawOneFrame(kWaitMs)) {
+            ADD_FAILURE() << "A shown window drew no frame within " << kWaitMs << " ms";
+            return;
+        }
+}
+
+bool FocusWindow(QWindow* window)
+{
+    if (!window)
+        return false;
+    if (QGuiApplication::focusWindow() != window)
+        window->requestActivate();
+    return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, kWaitMs);
+}
+
+bool TypeInto(QQuickItem* field, const QString& text, bool enter)
+{
+    QQuickWindow* window = field ? field->window() : nullptr;
+    if (!window || !FocusWindow(window) || !ClickItem(field))
+        return false;
+    const auto focusedInside = [&] {
+        QQuickItem* focus = window->activeFocusItem();
+        return focus && (focus == field || field->isAncestorOf(focus));
+    };
+    // The click gives a text field the focus; a field that does not take it
+    // on a press is given it (a wrapper around a text field is not: its
+    // field took it already).
+    if (!focusedInside())
+        field->forceActiveFocus();
+    if (!QTest::qWaitFor(focusedInside, kWaitMs)) {
+        ADD_FAILURE() << "The field " << field->objectName().toStdString() << " did not take the keyboard's focus";
+        return false;
     }
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    // Read before Return, which may show the value in the field's own format.
+    const QVariant shown = field->property("text");
+    const bool typed = !shown.isValid() || shown.toString() == text;
+    if (!typed)
+        ADD_FAILURE() << "The field " << field->objectName().toStdString() << " holds \""
+                      << shown.toString().toStdString() << "\" after \"" << text.toStdString() << "\" was typed";
+    if (enter)
+        QTest::keyClick(window, Qt::Key_Return);
+    return typed;
 }
 
 bool PaneAreaIsDark(QQuickWindow* dialog)
@@ -322,27 +443,21 @@ bool ClickWhenEnabled(const QString& objectName)
     QQuickItem* item = FindByObjectName(objectName);
     if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
         return false;
-    QTest::qWait(50);
-    return ClickItem(item);
+    // Enabled with what it acts on, it may still be placed anew.
+    return ClickItem(waitSteady([&] { return FindByObjectNameNow(objectName); }));
 }
 
 bool NewStation(const QString& name, const QString& folder)
 {
-    if (!gWindow || !ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-        return false;
-    QTest::qWait(150);
-    if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
+    if (!gWindow || !ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) ||
+        !ClickText(QStringLiteral("Create new station")))
         return false;
     QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
     QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
     if (!nameInput || !folderInput)
         return false;
     folderInput->setProperty("text", folder);
-    QTest::qWait(150);
-    ClickItem(nameInput);
-    for (const QChar c : name)
-        QTest::keyClick(gWindow, c.toLatin1());
-    return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
+    return TypeInto(nameInput, name) && ClickWhenEnabled(QStringLiteral("createButton"));
 }
 
 // Turns the wheel over the tool bar until the tool lies wholly inside the
@@ -369,7 +484,7 @@ bool ScrollToolIntoView(const QString& tool)
         // wheel's events carry.
         wheel.setTimestamp(stamp += 100);
         QGuiApplication::sendEvent(window, &wheel);
-        QTest::qWait(50);
+        Settle(1);
     }
     return inside();
 }

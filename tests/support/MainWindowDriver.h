@@ -12,6 +12,7 @@
 
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 namespace korvelle::test {
 
@@ -45,7 +46,8 @@ QQuickItem* FindByObjectNameNow(const QString& objectName);
 // The shown item's centre in window coordinates, scrolled into view first
 // when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);
-// Clicks the first shown item with that text; false when none appears.
+// Clicks the first shown item with that text once it has come to rest (the
+// same item in the same place over a drawn frame); false when none appears.
 bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
 bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 // Opens the activity pane of that title in the main window's side bar.
@@ -59,10 +61,24 @@ bool ExpandTreeRow(const QString& text);
 // <build>/screenshots/<name>.png; returns the file, empty when it could not
 // be written.
 QString Screenshot(const QString& name, QQuickWindow* window = nullptr);
-// Lets the window draw a few frames.
+// Has every shown window (dialogs included) draw `frames` frames, two at
+// the most, each one swapped to the screen before the next is asked for;
+// the events meanwhile are processed. The first frame shows all that was
+// pending, the second what the first set off: an animation or a run is
+// waited for by its own condition, never by more frames. A frame that does
+// not come within a few seconds fails the test.
 void Settle(int frames = 4);
-// Clicks the shown item of that object name once it is enabled; false when
-// it does not appear or stays disabled.
+// Makes `window` the focus window, which takes the keys; false when it does
+// not become it within a few seconds. (A dialog counts as active while its
+// main window has the focus, so its being active is not enough.)
+bool FocusWindow(QWindow* window);
+// Types `text` into the field as a user does: its window given the focus, a
+// click into it, select all, the keys, then Return when `enter`. False (and
+// a test failure) when the field did not take the focus or does not hold the
+// text before Return.
+bool TypeInto(QQuickItem* field, const QString& text, bool enter = false);
+// Clicks the shown item of that object name once it is enabled and at rest;
+// false when it does not appear or stays disabled.
 bool ClickWhenEnabled(const QString& objectName);
 // Turns the wheel over the tool bar until the tool lies wholly inside the
 // window; false when it never does.

@@ -266,8 +266,7 @@ TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoe
     // joint turns to it.
     QQuickItem* target = FindByObjectName("extJoint" + n);
     ASSERT_NE(target, nullptr);
-    dialog->requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(target));
     ASSERT_TRUE(QTest::qWaitFor([&] { return target->property("isFocused").toBool(); }, 3000));
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
