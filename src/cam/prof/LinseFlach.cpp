@@ -251,12 +251,13 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
         // The trace crosses the equator disc outside the end discs: its
         // deepest point is the crossing, or the foot from the centre of
         // the arc it leans into.
-        const double kappa = std::fabs(versatz() / (o - c));
-        if (std::fabs(m) < kappa) {
+        // |m| against kappa = versatz / (o - c), multiplied out (o > c).
+        const double mo = m * (o - c), kappa_o = std::fabs(versatz());
+        if (std::fabs(mo) < kappa_o) {
             w = 0;
             return Merkmal::mitte;
         }
-        if (m >= kappa) {
+        if (mo >= kappa_o) {
             w = fuss(f.mittelpunkt_unten);
             return Merkmal::bogen_unten;
         }
@@ -359,8 +360,11 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
     // rm at the equator's height is compared squared, and the tests below
     // multiply out their divisions, so that they decide early.
     const double para[3] = {a, z0, std::sqrt(l2)};
+    // 2/(1 + a) as 2 D.z^2/|D|^2, which needs D alone and is ready early.
+    const double zwei_durch_1a = 2 * (D[2] * D[2]) / (e2 + D[2] * D[2]);
     const double wurzel_e2 = std::sqrt(e2);
-    const Profilkurve kurve{a, z0, para[2], l2, wurzel_e2 * std::fabs(kehr_dz), std::fabs(D[2]) * wurzel_e2 * kehr_e2};
+    const Profilkurve kurve{a, z0, para[2], l2, wurzel_e2 * std::fabs(kehr_dz), std::fabs(D[2]) * wurzel_e2 * kehr_e2,
+                            zwei_durch_1a};
     const double dm = zm - z0;
     const double rm2 = para[0] * dm * dm + l2;
     if (rm2 <= (c + 1e-9) * (c + 1e-9)) {
@@ -368,10 +372,11 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         return innen(X);
     }
     // The point of the meridian plane whose foot on the curve is the
-    // deciding height, chosen as data rather than by branches that the
-    // line's position makes unforeseeable; none keeps the equator's height.
-    enum class Fuss { keiner, bogen_unten, bogen_oben, rand };
-    Fuss fuss = Fuss::keiner;
+    // deciding height (none keeps the equator's height). The line's
+    // position makes the choices unforeseeable; those known early pick
+    // data by index instead of branching.
+    enum Fuss { keiner, bogen_unten, bogen_oben, rand };
+    int fuss = keiner;
     // The curve rises through the equator's height where dm > 0.
     const double anstieg_m = para[0] * dm;
     // Square roots and divisions share one unit, which the foot search
@@ -382,43 +387,49 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         rm = std::sqrt(rm2);
         const double links = anstieg_m * (rm - c), rechts = std::fabs(versatz()) * rm;
         if (links > rechts)
-            fuss = Fuss::bogen_unten;
+            fuss = bogen_unten;
         else if (links < -rechts)
-            fuss = Fuss::bogen_oben;
+            fuss = bogen_oben;
     } else if (anstieg_m * anstieg_m >= 1e-18 * rm2) {
         // Nearest below the equator when the curve rises there, above it
         // when it falls: the arc when the curve crosses the separating
         // line steeper than it, else the rim.
-        const bool unten = dm > 0;
-        const Fuss bogen = unten ? Fuss::bogen_unten : Fuss::bogen_oben;
-        const double* trenn = unten ? f.trenn_unten : f.trenn_oben;
-        if (std::fabs(trenn[1]) < 1e-9) {
+        const int unten = dm > 0;
+        const int bogen = unten ? bogen_unten : bogen_oben;
+        const double* const trenn[2] = {f.trenn_oben, f.trenn_unten};
+        if (std::fabs(trenn[unten][1]) < 1e-9) {
             fuss = bogen;
         } else {
-            const double q = unten ? f.trenn_unten_anstieg : f.trenn_oben_anstieg;
+            const double anstiege[2] = {f.trenn_oben_anstieg, f.trenn_unten_anstieg};
+            const double schwellen[2] = {f.trenn_oben_quer, f.trenn_unten_quer};
+            const double q = anstiege[unten];
             const double q0 = b - zm * q;
             double z[2];
             const int k = profil_gerade_schnitt(para, q, q0, z);
-            fuss = Fuss::rand;
+            fuss = rand;
             if (k > 0) {
-                const double w = unten ? z[k - 1] : z[0];
-                const double schwelle = unten ? f.trenn_unten_quer : f.trenn_oben_quer;
+                const double w = z[unten ? k - 1 : 0];
                 // The curve's slope where it crosses the separating line,
                 // whose radius there is the curve's (never below its least
                 // radius), against the threshold, multiplied out.
-                const double zaehler = para[0] * (w - z0), nenner = schwelle * std::max(q * w + q0, para[2]);
+                const double zaehler = para[0] * (w - z0), nenner = schwellen[unten] * std::max(q * w + q0, para[2]);
                 if (unten ? zaehler > nenner : zaehler < nenner)
                     fuss = bogen;
             }
         }
     }
     double z_stern = zm, rho_stern = rm;
-    if (fuss == Fuss::keiner && rm == 0) {
-        rho_stern = std::sqrt(rm2);
-    } else if (fuss != Fuss::keiner) {
-        const bool rand = fuss == Fuss::rand;
-        const double punkt[2] = {rand ? zm : (fuss == Fuss::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben),
-                                 rand ? b : c};
+    if (fuss == keiner) {
+        if (rm == 0)
+            rho_stern = std::sqrt(rm2);
+    } else {
+        // Here a branch: the foot search can start on the likely point long
+        // before the choice, which waits on the crossing above, is known.
+        double punkt[2] = {zm, b};
+        if (fuss == bogen_unten)
+            punkt[0] = f.mittelpunkt_unten, punkt[1] = c;
+        else if (fuss == bogen_oben)
+            punkt[0] = f.mittelpunkt_oben, punkt[1] = c;
         if (punkt[1] < 1e-9) {
             profil_abstand(para, punkt[0], z_stern);
             rho_stern = profil_radius(para, z_stern);
@@ -469,16 +480,19 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     // The meridian half-plane H that holds n's horizontal direction, its
     // radial axis u turned so that the plane's trace crosses the equator's
     // height at r = l >= 0.
-    double u[2] = {-n[0] / e, -n[1] / e};
-    double ny = -e;
-    double l = (skalar3(n, Q) - n[2] * zm) / ny;
+    // One division for all the quotients by e: square roots and divisions
+    // share one unit.
+    const double kehr_e = 1 / e;
+    double u[2] = {-n[0] * kehr_e, -n[1] * kehr_e};
+    double l = -(skalar3(n, Q) - n[2] * zm) * kehr_e;
+    // -n.z / ny, with ny = -e or, turned, e.
+    double m = n[2] * kehr_e;
     if (l < 0) {
         u[0] = -u[0];
         u[1] = -u[1];
-        ny = e;
         l = -l;
+        m = -m;
     }
-    const double m = -n[2] / ny;
     const auto zurueck = [&u](double r, double z, double out[3]) {
         out[0] = r * u[0];
         out[1] = r * u[1];
@@ -506,7 +520,7 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
         const double uz = Fz - zm, ur = Fr - b;
         const double L = laenge(uz, ur);
         if (L > 0)
-            zurueck(ur / L, uz / L, richtung);
+            zurueck(ur * (1 / L), uz * (1 / L), richtung);
         else
             zurueck(1, 0, richtung);
         if (kontakt_aus)
@@ -514,8 +528,8 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
         return L;
     }
     const double uz = Fz - zc, ur = Fr - c;
-    const double L = laenge(uz, ur);
-    zurueck(ur / L, uz / L, richtung);
+    const double L = laenge(uz, ur), kehr_l = 1 / L;
+    zurueck(ur * kehr_l, uz * kehr_l, richtung);
     if (kontakt_aus) {
         if (L <= R)
             zurueck(Fr, Fz, kontakt_aus);

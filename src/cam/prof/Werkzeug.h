@@ -140,11 +140,12 @@ public:
         double a, b, c;
         double cc; // c^2
         double wurzel_a, kehr_wurzel_a; // sqrt(a) and 1/sqrt(a)
+        double zwei_durch_1a; // 2/(1 + a)
     };
     static Profilkurve profilkurve(const double para[3])
     {
         const double w = std::sqrt(para[0]);
-        return {para[0], para[1], para[2], para[2] * para[2], w, 1 / w};
+        return {para[0], para[1], para[2], para[2] * para[2], w, 1 / w, 2 / (1 + para[0])};
     }
     // The foot height z and the curve's radius there, without the distance.
     static void profil_lotfuss(const double punkt[2], const Profilkurve& kurve, double& z, double& rho);
