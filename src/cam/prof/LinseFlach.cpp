@@ -115,7 +115,7 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
     const double g_oben = f.trenn_oben[0] * z + f.trenn_oben[1] * rho + f.trenn_oben[2];
     const double g_unten = f.trenn_unten[0] * z + f.trenn_unten[1] * rho + f.trenn_unten[2];
     const double er = rho - b, ez = z - zm;
-    bool rand = (g_oben > 1e-9) & (g_unten > 1e-9);
+    bool rand = g_oben > 1e-9 && g_unten > 1e-9;
     double mittelwert = 0;
     if (!rand && auf_mitte) {
         // Where the rim's wedge is empty or thinner than the band (the
