@@ -155,11 +155,16 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
     }
 }
 
-double Linse_flach::einordnen(const double X[3], const double* rho_x, double M[9], Meridianwert& w,
-                              double* kontakt_aus) const
+double Linse_flach::einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const
 {
-    const double gedreht = meridian_drehung(X, M);
-    const double rho = rho_x ? *rho_x : gedreht;
+    const double rho = meridian_drehung(X, M);
+    einordnen(X, rho, M, w, kontakt_aus);
+    return rho;
+}
+
+void Linse_flach::einordnen(const double X[3], double rho, const double M[9], Meridianwert& w,
+                            double* kontakt_aus) const
+{
     meridian(rho, X[2], w);
     if (kontakt_aus) {
         if (w.selbst) {
@@ -170,7 +175,6 @@ double Linse_flach::einordnen(const double X[3], const double* rho_x, double M[9
             meridian_zurueck(M, w.kr, w.kz, kontakt_aus);
         }
     }
-    return rho;
 }
 
 bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
@@ -179,7 +183,7 @@ bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const doub
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
     Meridianwert w;
-    const double rho = einordnen(P, nullptr, M, w, kontakt_aus);
+    const double rho = einordnen(P, M, w, kontakt_aus);
     abstand = w.abstand;
     if (w.art == Meridianwert::zentrum)
         return true;
@@ -214,7 +218,12 @@ bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const dou
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
     Meridianwert w;
-    einordnen(X, rho_x, M, w, kontakt_aus);
+    if (rho_x) {
+        meridian_drehung(X, M);
+        einordnen(X, *rho_x, M, w, kontakt_aus);
+    } else {
+        einordnen(X, M, w, kontakt_aus);
+    }
     abstand = w.abstand;
     if (w.art == Meridianwert::zentrum)
         return true;

@@ -78,11 +78,13 @@ public:
 private:
     struct Meridianwert;
     void meridian(double rho, double z, Meridianwert& w) const;
-    // The meridian frame M of X and its region; rho_x, when given, is X's
-    // distance from the axis as the caller found it (the frame still turns
-    // by X itself, so that its normals stay of unit length).
-    double einordnen(const double X[3], const double* rho_x, double M[9], Meridianwert& w,
-                     double* kontakt_aus) const;
+    // The meridian frame M of X, X's region, and its distance rho from the
+    // axis (returned).
+    double einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const;
+    // The region of X in the frame M, with rho as the caller found it (the
+    // frame still turns by X itself, so that its normals stay of unit
+    // length).
+    void einordnen(const double X[3], double rho, const double M[9], Meridianwert& w, double* kontakt_aus) const;
 
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
