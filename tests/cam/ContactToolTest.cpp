@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -52,6 +53,33 @@ TEST(ContactMeridian, FootPointNearASharpVertexIsTheNearestOnItsSide)
             const double dz = h - punkt[0], dr = Werkzeug::profil_radius(para, h) - punkt[1];
             ASSERT_GE(std::sqrt(dz * dz + dr * dr), d - 1e-12) << " at " << h;
         }
+    }
+}
+
+TEST(ContactMeridian, FootSearchGivesTheCurveRadiusAtItsFoot)
+{
+    // The line queries classify the foot by the radius the search returns:
+    // it must be the curve's own there, whichever search found the foot (a
+    // start on the asymptote, a steep or a nearly flat curve, a point
+    // beyond the axis).
+    struct Fall
+    {
+        double para[3], punkt[2];
+    };
+    const Fall faelle[] = {
+        {{2.0, 1.0, 0.3}, {3.0, 1.0}},  {{2.0, 1.0, 0.3}, {-2.0, 4.0}}, {{1e-6, 0.5, 2.0}, {3.0, 2.5}},
+        {{1e8, -1.0, 1.5}, {0.5, 1.0}}, {{0.8, 0.0, 1.2}, {2.0, -0.5}}, {{5.0, 2.0, 0.0}, {-1.0, 3.0}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.para[0] << " " << f.para[1] << " " << f.para[2] << " / " << f.punkt[0]
+                                          << " " << f.punkt[1]);
+        double z, rho, z_abstand;
+        Werkzeug::profil_lotfuss(f.punkt, Werkzeug::profilkurve(f.para), z, rho);
+        EXPECT_NEAR(rho, Werkzeug::profil_radius(f.para, z), 1e-12 * std::max(1.0, rho));
+        EXPECT_NEAR(Werkzeug::profil_lotfunktion(f.punkt, f.para, z), 0, 1e-9);
+        const double d = Werkzeug::profil_lotfusspunkt(f.punkt, f.para, z_abstand);
+        EXPECT_EQ(z_abstand, z);
+        EXPECT_NEAR(d, std::hypot(z - f.punkt[0], rho - f.punkt[1]), 1e-12);
     }
 }
 

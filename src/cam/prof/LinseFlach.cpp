@@ -125,11 +125,13 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
         rand = mittelwert > 0 && rho > b && laenge(er, ez) > 1e-9;
     }
     if (rand) {
-        const double e = laenge(er, ez);
+        // One division for both parts: the divider is the shared unit the
+        // line queries wait on.
+        const double e = laenge(er, ez), kehr = 1 / e;
         w.art = Meridianwert::rand;
         w.abstand = e;
-        w.nr = er / e;
-        w.nz = ez / e;
+        w.nr = er * kehr;
+        w.nz = ez * kehr;
         w.selbst = false;
         w.kr = b;
         w.kz = zm;
@@ -142,10 +144,10 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
     }
     w.art = Meridianwert::bogen;
     const double zc = z > zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
-    const double L = laenge(rho - c, z - zc);
+    const double L = laenge(rho - c, z - zc), kehr = 1 / L;
     w.abstand = L - R;
-    w.nr = (rho - c) / L;
-    w.nz = (z - zc) / L;
+    w.nr = (rho - c) * kehr;
+    w.nz = (z - zc) * kehr;
     if (L > R) {
         w.selbst = false;
         w.kr = c + R * w.nr;
@@ -156,6 +158,13 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
 double Linse_flach::einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const
 {
     const double rho = meridian_drehung(X, M);
+    einordnen(X, rho, M, w, kontakt_aus);
+    return rho;
+}
+
+void Linse_flach::einordnen(const double X[3], double rho, const double M[9], Meridianwert& w,
+                            double* kontakt_aus) const
+{
     meridian(rho, X[2], w);
     if (kontakt_aus) {
         if (w.selbst) {
@@ -166,7 +175,6 @@ double Linse_flach::einordnen(const double X[3], double M[9], Meridianwert& w, d
             meridian_zurueck(M, w.kr, w.kz, kontakt_aus);
         }
     }
-    return rho;
 }
 
 bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
@@ -204,13 +212,18 @@ bool Linse_flach::abstand_punkt_kontakt(const double P[3], const double* N1, int
     return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
 }
 
-bool Linse_flach::geradenpunkt(const double X[3], const double* N, const double* F, double normale[3],
-                               double& abstand, double* kontakt_aus) const
+bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const double* N, const double* F,
+                               double normale[3], double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
     Meridianwert w;
-    einordnen(X, M, w, kontakt_aus);
+    if (rho_x) {
+        meridian_drehung(X, M);
+        einordnen(X, *rho_x, M, w, kontakt_aus);
+    } else {
+        einordnen(X, M, w, kontakt_aus);
+    }
     abstand = w.abstand;
     if (w.art == Meridianwert::zentrum)
         return true;
@@ -230,13 +243,13 @@ bool Linse_flach::geradenpunkt(const double X[3], const double* N, const double*
 bool Linse_flach::abstand_geradenpunkt(const double X[3], const double*, const double* N, const double* F,
                                        double normale[3], double& abstand) const
 {
-    return geradenpunkt(X, N, F, normale, abstand, nullptr);
+    return geradenpunkt(X, nullptr, N, F, normale, abstand, nullptr);
 }
 
 bool Linse_flach::abstand_geradenpunkt_kontakt(const double X[3], const double*, const double* N, const double* F,
                                                double normale[3], double& abstand)
 {
-    return geradenpunkt(X, N, F, normale, abstand, kontakt);
+    return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt);
 }
 
 Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
@@ -247,12 +260,13 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
         // The trace crosses the equator disc outside the end discs: its
         // deepest point is the crossing, or the foot from the centre of
         // the arc it leans into.
-        const double kappa = std::fabs(versatz() / (o - c));
-        if (std::fabs(m) < kappa) {
+        // |m| against kappa = versatz / (o - c), multiplied out (o > c).
+        const double mo = m * (o - c), kappa_o = std::fabs(versatz());
+        if (std::fabs(mo) < kappa_o) {
             w = 0;
             return Merkmal::mitte;
         }
-        if (m >= kappa) {
+        if (mo >= kappa_o) {
             w = fuss(f.mittelpunkt_unten);
             return Merkmal::bogen_unten;
         }
@@ -314,9 +328,12 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         X[2] = zm;
         if (rho <= c + 1e-9)
             return innen(X);
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+        return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt_aus);
     }
-    const double l0 = -skalar2(P, D) / e2;
+    // One division serves the nearest point to the axis and the curve's
+    // sqrt(a) and 1/sqrt(a) below.
+    const double kehr_e2 = 1 / e2;
+    const double l0 = -skalar2(P, D) * kehr_e2;
     double Y[3];
     linkomb3(1, P, l0, D, Y);
     const double l2 = Y[0] * Y[0] + Y[1] * Y[1];
@@ -341,70 +358,96 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
             spurfuss(o, o / (zm - z0), w);
             auf_hoehe(zm + w);
         }
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+        return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt_aus);
     }
-    if (std::fabs(D[2]) < 1e-6 || e2 / (D[2] * D[2]) > 1e9) {
+    const double a = e2 * (kehr_dz * kehr_dz);
+    if (std::fabs(D[2]) < 1e-6 || a > 1e9) {
         kantenpunkt_waagrecht(P, D, Y, l0, kontakt_aus != nullptr, X);
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+        return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt_aus);
     }
-    // The hyperbola the line sweeps in the meridian half-plane.
-    const double para[3] = {e2 / (D[2] * D[2]), z0, std::sqrt(l2)};
-    const double rm = std::sqrt(para[0] * (zm - z0) * (zm - z0) + l2);
-    if (rm <= c + 1e-9) {
+    // The hyperbola the line sweeps in the meridian half-plane; its radius
+    // rm at the equator's height is compared squared, and the tests below
+    // multiply out their divisions, so that they decide early.
+    const double para[3] = {a, z0, std::sqrt(l2)};
+    // 2/(1 + a) as 2 D.z^2/|D|^2, which needs D alone and is ready early.
+    const double zwei_durch_1a = 2 * (D[2] * D[2]) / (e2 + D[2] * D[2]);
+    const double wurzel_e2 = std::sqrt(e2);
+    const Profilkurve kurve{a, z0, para[2], l2, wurzel_e2 * std::fabs(kehr_dz), std::fabs(D[2]) * wurzel_e2 * kehr_e2,
+                            zwei_durch_1a};
+    const double dm = zm - z0;
+    const double rm2 = para[0] * dm * dm + l2;
+    if (rm2 <= (c + 1e-9) * (c + 1e-9)) {
         auf_hoehe(zm);
         return innen(X);
     }
-    // The curve's foot height from the meridian point (pz, pr).
-    const auto fuss = [&](double pz, double pr) {
-        double z;
-        if (pr < 1e-9) {
-            profil_abstand(para, pz, z);
-        } else {
-            const double punkt[2] = {pz, pr};
-            profil_lotfusspunkt(punkt, para, z);
-        }
-        return z;
-    };
-    const double s = para[0] * (zm - z0) / rm;
-    double z_stern = zm;
-    if (rm <= b + 1e-9) {
-        const double kappa = std::fabs(versatz() / (rm - c));
-        if (s > kappa)
-            z_stern = fuss(f.mittelpunkt_unten, c);
-        else if (s < -kappa)
-            z_stern = fuss(f.mittelpunkt_oben, c);
-    } else if (std::fabs(s) >= 1e-9) {
+    // The point of the meridian plane whose foot on the curve is the
+    // deciding height (none keeps the equator's height). The line's
+    // position makes the choices unforeseeable; those known early pick
+    // data by index instead of branching.
+    enum Fuss { keiner, bogen_unten, bogen_oben, rand };
+    int fuss = keiner;
+    // The curve rises through the equator's height where dm > 0.
+    const double anstieg_m = para[0] * dm;
+    // Square roots and divisions share one unit, which the foot search
+    // keeps busy: rm is taken only where it is needed.
+    double rm = 0;
+    if (rm2 <= (b + 1e-9) * (b + 1e-9)) {
+        // |anstieg_m / rm| beyond kappa = versatz / (rm - c).
+        rm = std::sqrt(rm2);
+        const double links = anstieg_m * (rm - c), rechts = std::fabs(versatz()) * rm;
+        if (links > rechts)
+            fuss = bogen_unten;
+        else if (links < -rechts)
+            fuss = bogen_oben;
+    } else if (anstieg_m * anstieg_m >= 1e-18 * rm2) {
         // Nearest below the equator when the curve rises there, above it
         // when it falls: the arc when the curve crosses the separating
         // line steeper than it, else the rim.
-        const bool unten = s > 0;
-        const double* trenn = unten ? f.trenn_unten : f.trenn_oben;
-        const double zc = unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
-        if (std::fabs(trenn[1]) < 1e-9) {
-            z_stern = fuss(zc, c);
+        const int unten = dm > 0;
+        const int bogen = unten ? bogen_unten : bogen_oben;
+        const double* const trenn[2] = {f.trenn_oben, f.trenn_unten};
+        if (std::fabs(trenn[unten][1]) < 1e-9) {
+            fuss = bogen;
         } else {
-            const double q = unten ? f.trenn_unten_anstieg : f.trenn_oben_anstieg;
+            const double anstiege[2] = {f.trenn_oben_anstieg, f.trenn_unten_anstieg};
+            const double schwellen[2] = {f.trenn_oben_quer, f.trenn_unten_quer};
+            const double q = anstiege[unten];
             const double q0 = b - zm * q;
             double z[2];
             const int k = profil_gerade_schnitt(para, q, q0, z);
-            if (k == 0) {
-                z_stern = fuss(zm, b);
-            } else {
-                const double w = unten ? z[k - 1] : z[0];
-                const double schwelle = unten ? f.trenn_unten_quer : f.trenn_oben_quer;
+            fuss = rand;
+            if (k > 0) {
+                const double w = z[unten ? k - 1 : 0];
                 // The curve's slope where it crosses the separating line,
                 // whose radius there is the curve's (never below its least
-                // radius) without another square root.
-                const double steigung = para[0] * (w - z0) / std::max(q * w + q0, para[2]);
-                if (unten ? steigung > schwelle : steigung < schwelle)
-                    z_stern = fuss(zc, c);
-                else
-                    z_stern = fuss(zm, b);
+                // radius), against the threshold, multiplied out.
+                const double zaehler = para[0] * (w - z0), nenner = schwellen[unten] * std::max(q * w + q0, para[2]);
+                if (unten ? zaehler > nenner : zaehler < nenner)
+                    fuss = bogen;
             }
         }
     }
+    double z_stern = zm, rho_stern = rm;
+    if (fuss == keiner) {
+        if (rm == 0)
+            rho_stern = std::sqrt(rm2);
+    } else {
+        // Here a branch: the foot search can start on the likely point long
+        // before the choice, which waits on the crossing above, is known.
+        double punkt[2] = {zm, b};
+        if (fuss == bogen_unten)
+            punkt[0] = f.mittelpunkt_unten, punkt[1] = c;
+        else if (fuss == bogen_oben)
+            punkt[0] = f.mittelpunkt_oben, punkt[1] = c;
+        if (punkt[1] < 1e-9) {
+            profil_abstand(para, punkt[0], z_stern);
+            rho_stern = profil_radius(para, z_stern);
+        } else {
+            profil_lotfuss(punkt, kurve, z_stern, rho_stern);
+        }
+    }
     auf_hoehe(z_stern);
-    return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+    return geradenpunkt(X, &rho_stern, N, F, normale, abstand, kontakt_aus);
 }
 
 bool Linse_flach::abstand_gerade(const double P[3], const double D[3], const double* N, const double* F,
@@ -446,16 +489,19 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     // The meridian half-plane H that holds n's horizontal direction, its
     // radial axis u turned so that the plane's trace crosses the equator's
     // height at r = l >= 0.
-    double u[2] = {-n[0] / e, -n[1] / e};
-    double ny = -e;
-    double l = (skalar3(n, Q) - n[2] * zm) / ny;
+    // One division for all the quotients by e: square roots and divisions
+    // share one unit.
+    const double kehr_e = 1 / e;
+    double u[2] = {-n[0] * kehr_e, -n[1] * kehr_e};
+    double l = -(skalar3(n, Q) - n[2] * zm) * kehr_e;
+    // -n.z / ny, with ny = -e or, turned, e.
+    double m = n[2] * kehr_e;
     if (l < 0) {
         u[0] = -u[0];
         u[1] = -u[1];
-        ny = e;
         l = -l;
+        m = -m;
     }
-    const double m = -n[2] / ny;
     const auto zurueck = [&u](double r, double z, double out[3]) {
         out[0] = r * u[0];
         out[1] = r * u[1];
@@ -483,7 +529,7 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
         const double uz = Fz - zm, ur = Fr - b;
         const double L = laenge(uz, ur);
         if (L > 0)
-            zurueck(ur / L, uz / L, richtung);
+            zurueck(ur * (1 / L), uz * (1 / L), richtung);
         else
             zurueck(1, 0, richtung);
         if (kontakt_aus)
@@ -491,8 +537,8 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
         return L;
     }
     const double uz = Fz - zc, ur = Fr - c;
-    const double L = laenge(uz, ur);
-    zurueck(ur / L, uz / L, richtung);
+    const double L = laenge(uz, ur), kehr_l = 1 / L;
+    zurueck(ur * kehr_l, uz * kehr_l, richtung);
     if (kontakt_aus) {
         if (L <= R)
             zurueck(Fr, Fz, kontakt_aus);

@@ -7,7 +7,9 @@
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/VectorOps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace prof {
 
@@ -110,6 +112,67 @@ bool lot_halley(const double punkt[2], const double para[3], const double ende0[
     return false;
 }
 
+// The same root in the variable t = sqrt(a)*(z - b) + rho, mirrored to the
+// side z > b (u = |z - b|, w = |pz - b|), on which the curve is u = (t -
+// c^2/t)/(2 sqrt(a)), rho = (t + c^2/t)/2. There the foot function times
+// 2 sqrt(a) t (t^2 + c^2)/(1 + a) is the polynomial t^4 - beta t^3 + gamma
+// t - c^4, with beta = 2 (sqrt(a) w + a pr)/(1 + a) and gamma = 2 (a pr -
+// sqrt(a) w) c^2/(1 + a); beta (its root for c = 0) is the foot on the
+// curve's asymptote. From there Halley steps on the polynomial, which need no
+// square root, take fewer than those on the foot function. The bracket is
+// given in t: t_pos where the foot function is positive, t_neg where it is
+// negative. False when the start lies outside it (the point beyond the
+// axis, pr <= 0, among others), when a step stalls or the steps run out,
+// for a curve so steep (small a) that the division by sqrt(a) would lose
+// the height, and at heights where doubles are coarser than the stopping
+// width, where the searches in z give up; u and rho are then not set.
+bool lot_asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t_neg, double t_pos, double& u,
+                   double& rho)
+{
+    const double a = k.a, wa = k.wurzel_a, cc = k.cc;
+    if (!(a >= 1e-4) || !(pr > 0) || (std::fabs(k.b) + w) * std::numeric_limits<double>::epsilon() > 1e-9)
+        return false;
+    const double h = k.zwei_durch_1a;
+    const double beta = h * (wa * w + a * pr), gamma = h * (a * pr - wa * w) * cc, delta = cc * cc;
+    if (!((beta - t_neg) * (beta - t_pos) < 0))
+        return false;
+    // Stops where |f| <= 1e-10 or the bracket is 1e-9 in z, as the other
+    // searches do.
+    const double grenze = 1e-10 * wa * h, breite = 1e-9 * wa;
+    double t = beta;
+    double wert = gamma * beta - delta;
+    double steigung = beta * beta * beta + gamma;
+    double kruemmung = 6 * beta * beta;
+    for (int schritt = 0; std::fabs(wert) > grenze * t * (t * t + cc); ++schritt) {
+        (wert < 0 ? t_neg : t_pos) = t;
+        if (std::fabs(t_pos - t_neg) <= breite)
+            break;
+        if (schritt == 12)
+            return false;
+        // At the start the third derivative is at hand too (6 * 3 beta): a
+        // step of fourth order there saves a Halley step in about one case
+        // of three.
+        const double ss = steigung * steigung;
+        double t_neu = schritt == 0
+                           ? t - wert * (ss - wert * kruemmung / 2)
+                                     / (ss * steigung - wert * steigung * kruemmung + wert * wert * (3 * beta))
+                           : t - 2 * wert * steigung / (2 * ss - wert * kruemmung);
+        if (!((t_neu - t_neg) * (t_neu - t_pos) < 0))
+            t_neu = 0.5 * (t_neg + t_pos);
+        if (t_neu == t)
+            return false;
+        t = t_neu;
+        const double tt = t * t;
+        wert = tt * tt - beta * tt * t + gamma * t - delta;
+        steigung = 4 * tt * t - 3 * beta * tt + gamma;
+        kruemmung = 12 * tt - 6 * beta * t;
+    }
+    const double q = cc / t;
+    u = (t - q) * (0.5 * k.kehr_wurzel_a);
+    rho = (t + q) / 2;
+    return true;
+}
+
 // The bracketed search of the foot height between a root-holding pair:
 // regula falsi with the Pegasus modification.
 double lot_pegasus(const double punkt[2], const double para[3], double z0, double f0, double z1, double f1)
@@ -128,50 +191,69 @@ double lot_pegasus(const double punkt[2], const double para[3], double z0, doubl
 
 } // namespace
 
+void Werkzeug::profil_lotfuss(const double punkt[2], const Profilkurve& kurve, double& z, double& rho)
+{
+    const double a = kurve.a, b = kurve.b, c = kurve.c;
+    const double para[3] = {a, b, c};
+    const double pz = punkt[0], pr = punkt[1];
+    const double seite = std::copysign(1.0, pz - b);
+    const double w = std::fabs(pz - b);
+    // The bracket runs from pz to the end z1 nearer to b: where the curve's
+    // radius r1 is pr, or b itself when the curve stays outside pr (s1 = 0).
+    // Without branches, as the point's side and radius follow the line and
+    // are no pattern; a = 0 (which finds the foot at pz) must not make 0/0.
+    // (x + |x|)/2 is max(x, 0) to the bit, and no branch.
+    const double s1 = std::sqrt((pr - c + std::fabs(pr - c)) * 0.5 * (pr + c));
+    const double z1 = b + seite * (s1 > 0 ? s1 * kurve.kehr_wurzel_a : 0.0);
+    const double r1 = std::max(c, pr);
+    const double r0 = std::sqrt(a * w * w + kurve.cc);
+    const double f1 = z1 - pz;
+    // The foot function at pz is a*(pz - b)*(r0 - pr)/r0: its size and sign
+    // need no division.
+    const double r0_pr = r0 - pr;
+    if (a * w * std::fabs(r0_pr) < 1e-10 * r0) {
+        z = pz;
+        rho = r0;
+        return;
+    }
+    const bool pos_0 = seite * r0_pr > 0;
+    if (std::fabs(f1) > 1e-9 && pos_0 == (f1 > 0)) {
+        const double z0 = pz, f0 = (a * (z0 - b) / r0) * r0_pr;
+        melde("z0=%  z1=%\n", {z0, z1});
+        melde("f0=%  f1=%\n", {f0, f1});
+        melde("para: % % %\n", {a, b, c});
+        melde("punkt: % %\n", {pz, pr});
+        melde("z0: %  z1: %\n", {z0, z1});
+        throw WerkzeugFehler();
+    }
+    if (std::fabs(f1) <= 1e-9) {
+        z = z1;
+        rho = profil_radius(para, z1);
+        return;
+    }
+    // The bracket's ends in t = sqrt(a)*|z - b| + rho on the mirrored side,
+    // where the foot function's sign at pz is that of r0 - pr.
+    const double t0 = kurve.wurzel_a * w + r0, t1 = s1 + r1;
+    double u;
+    if (lot_asymptote(kurve, w, pr, r0 > pr ? t1 : t0, r0 > pr ? t0 : t1, u, rho)) {
+        z = b + seite * u;
+        return;
+    }
+    const double z0 = pz, f0 = (a * (z0 - b) / r0) * r0_pr;
+    const double ende0[3] = {z0, f0, r0};
+    const double ende1[3] = {z1, f1, r1};
+    if (!lot_halley(punkt, para, ende0, ende1, z, rho)) {
+        z = lot_pegasus(punkt, para, z0, f0, z1, f1);
+        rho = profil_radius(para, z);
+    }
+}
+
 double Werkzeug::profil_lotfusspunkt(const double punkt[2], const double para[3], double& z)
 {
-    const double a = para[0], b = para[1], c = para[2];
-    const double pz = punkt[0], pr = punkt[1];
-    double z0 = pz;
-    double z1 = b;
-    // The curve's radius at z1, the bracket's end nearer to b.
-    double r1 = c;
-    if (c < pr) {
-        const double w = std::sqrt((pr * pr - c * c) / a);
-        z1 = b > pz ? b - w : b + w;
-        r1 = pr;
-    }
-    const double r0 = profil_radius(para, z0);
-    const double f0 = (z0 - pz) + (a * (z0 - b) / r0) * (r0 - pr);
-    const double f1 = z1 - pz;
-
-    double fuss;
-    double rho_fuss;
-    if (std::fabs(f0) < 1e-10) {
-        fuss = z0;
-        rho_fuss = r0;
-    } else {
-        if (std::fabs(f1) >= 1e-10 && f0 * f1 > 0 && std::fabs(z1 - z0) > 1e-9) {
-            melde("z0=%  z1=%\n", {z0, z1});
-            melde("f0=%  f1=%\n", {f0, f1});
-            melde("para: % % %\n", {a, b, c});
-            melde("punkt: % %\n", {pz, pr});
-            melde("z0: %  z1: %\n", {z0, z1});
-            throw WerkzeugFehler();
-        }
-        const double ende0[3] = {z0, f0, r0};
-        const double ende1[3] = {z1, f1, r1};
-        if (std::fabs(z1 - z0) <= 1e-9 || std::fabs(f1) <= 1e-10) {
-            fuss = z1;
-            rho_fuss = profil_radius(para, fuss);
-        } else if (!lot_halley(punkt, para, ende0, ende1, fuss, rho_fuss)) {
-            fuss = lot_pegasus(punkt, para, z0, f0, z1, f1);
-            rho_fuss = profil_radius(para, fuss);
-        }
-    }
-    z = fuss;
-    const double dz = fuss - pz;
-    const double dr = rho_fuss - pr;
+    double rho;
+    profil_lotfuss(punkt, profilkurve(para), z, rho);
+    const double dz = z - punkt[0];
+    const double dr = rho - punkt[1];
     return std::sqrt(dz * dz + dr * dr);
 }
 

@@ -132,6 +132,23 @@ public:
     }
     // Distance from the meridian point to the curve; z receives the foot height.
     static double profil_lotfusspunkt(const double punkt[2], const double para[3], double& z);
+    // The curve with what its foot searches take from it; a caller that has
+    // sqrt(a) and its reciprocal at hand saves their square root and
+    // division.
+    struct Profilkurve
+    {
+        double a, b, c;
+        double cc; // c^2
+        double wurzel_a, kehr_wurzel_a; // sqrt(a) and 1/sqrt(a)
+        double zwei_durch_1a; // 2/(1 + a)
+    };
+    static Profilkurve profilkurve(const double para[3])
+    {
+        const double w = std::sqrt(para[0]);
+        return {para[0], para[1], para[2], para[2] * para[2], w, 1 / w, 2 / (1 + para[0])};
+    }
+    // The foot height z and the curve's radius there, without the distance.
+    static void profil_lotfuss(const double punkt[2], const Profilkurve& kurve, double& z, double& rho);
     // Distance from the axis point at height x to the line; z its nearest height.
     static double profil_abstand(const double para[3], double x, double& z);
     // Heights where the curve meets r = m*z + k with r >= 0.
