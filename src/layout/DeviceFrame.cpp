@@ -2,8 +2,8 @@
 
 #include "layout/Device.h"
 #include "layout/Link.h"
+#include "layout/RequireLink.h"
 
-#include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 
@@ -42,10 +42,7 @@ unsigned DeviceFrame::getDeviceId() const
 
 Link* DeviceFrame::getParentLink() const
 {
-    Link* link = sdf::SdfManager::Get<Link>(parentLinkId);
-    if (!link)
-        throw std::out_of_range(common::format("object {} is not a link", parentLinkId));
-    return link;
+    return requireLink(parentLinkId);
 }
 
 vtl::rob::PoseTemplate<double> DeviceFrame::getPose() const

@@ -1,6 +1,7 @@
 #include "layout/Joint.h"
 
 #include "layout/Link.h"
+#include "layout/RequireLink.h"
 
 #include "common/Format.h"
 #include "sdformat/Element.h"
@@ -21,14 +22,6 @@ std::int32_t parseJointType(const std::string& text)
     if (text == "prismatic")
         return Joint::Prismatic;
     throw std::runtime_error(common::format("unknown joint type: {}", text));
-}
-
-Link* requireJointLink(unsigned linkId)
-{
-    Link* link = sdf::SdfManager::Get<Link>(linkId);
-    if (!link)
-        throw std::out_of_range(common::format("object {} is not a link", linkId));
-    return link;
 }
 
 } // namespace
@@ -61,7 +54,7 @@ Joint* Joint::Create(std::shared_ptr<sdf::Element> element)
     try {
         joint->setVisualParent(parentLinkId);
         if (joint->childLinkId != 0)
-            requireJointLink(joint->childLinkId)->parentJoint = joint.get();
+            requireLink(joint->childLinkId)->parentJoint = joint.get();
     } catch (...) {
         sdf::SdfManager::Remove(joint->id);
         throw;
@@ -71,7 +64,7 @@ Joint* Joint::Create(std::shared_ptr<sdf::Element> element)
 
 Link* Joint::getParentLink() const
 {
-    return requireJointLink(visParentId);
+    return requireLink(visParentId);
 }
 
 void Joint::setValue(double newValue)

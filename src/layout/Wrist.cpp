@@ -2,8 +2,8 @@
 
 #include "layout/Link.h"
 #include "layout/Manipulator.h"
+#include "layout/RequireLink.h"
 
-#include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 
@@ -11,24 +11,12 @@
 
 namespace vtl::layout {
 
-namespace {
-
-Link* requireWristLink(unsigned linkId)
-{
-    Link* link = sdf::SdfManager::Get<Link>(linkId);
-    if (!link)
-        throw std::out_of_range(common::format("object {} is not a link", linkId));
-    return link;
-}
-
-} // namespace
-
 Wrist::Wrist(std::shared_ptr<sdf::Element> element_, Manipulator* manipulator)
     : WristInterface(std::move(element_), manipulator, manipulator->getId())
 {
     pose = element->asPose("pose");
     const unsigned parentLinkId = element->asUInt("parent");
-    requireWristLink(parentLinkId);
+    requireLink(parentLinkId);
     setVisualParent(parentLinkId);
 }
 
@@ -48,7 +36,7 @@ Wrist* Wrist::Create(std::shared_ptr<sdf::Element> element, Manipulator* manipul
 
 Link* Wrist::getParentLink() const
 {
-    return requireWristLink(visParentId);
+    return requireLink(visParentId);
 }
 
 vtl::rob::PoseTemplate<double> Wrist::getPose() const

@@ -18,7 +18,7 @@ namespace plugin::graphics {
 
 namespace {
 
-vtl::layout::ViewPoint& viewPoint(uint id)
+vtl::layout::ViewPoint& viewPointById(uint id)
 {
     auto* found = sdf::SdfManager::Get<vtl::layout::ViewPoint>(id);
     if (!found)
@@ -31,13 +31,13 @@ std::string defaultName(uint id)
     return "Viewpoint_" + std::to_string(id);
 }
 
-void build(uint id, const CameraPose& pose)
+void buildViewPoint(uint id, const CameraPose& pose)
 {
     auto* made = vtl::layout::ViewPoint::Build(vtl::GetStationElem(), id, defaultName(id), pose);
     GraphicsModel::inst()->appendViewPoint(*made);
 }
 
-void remove(uint id)
+void removeViewPoint(uint id)
 {
     vtl::layout::Remove(id);
     GraphicsModel::inst()->controller().removeItem(*GraphicsModel::inst(), id);
@@ -76,12 +76,12 @@ CreateViewPointCommand::~CreateViewPointCommand() = default;
 
 void CreateViewPointCommand::undo()
 {
-    remove(m_id);
+    removeViewPoint(m_id);
 }
 
 void CreateViewPointCommand::redo()
 {
-    build(m_id, ViewPointCamera::pose()());
+    buildViewPoint(m_id, ViewPointCamera::pose()());
 }
 
 MoveToViewPointCommand::MoveToViewPointCommand(const QVariantList& args)
@@ -98,13 +98,13 @@ void MoveToViewPointCommand::undo()
 
 void MoveToViewPointCommand::redo()
 {
-    ViewPointCamera::animateTo()(viewPoint(m_id).getPose());
+    ViewPointCamera::animateTo()(viewPointById(m_id).getPose());
 }
 
 UpdateViewPointCommand::UpdateViewPointCommand(const QVariantList& args)
     : vtl::ActionCommand(args)
     , m_id(this->args(0).toUInt())
-    , m_old(viewPoint(m_id).getPose())
+    , m_old(viewPointById(m_id).getPose())
     , m_new(ViewPointCamera::pose()())
 {
 }
@@ -113,26 +113,26 @@ UpdateViewPointCommand::~UpdateViewPointCommand() = default;
 
 void UpdateViewPointCommand::undo()
 {
-    viewPoint(m_id).setPose(m_old);
+    viewPointById(m_id).setPose(m_old);
 }
 
 void UpdateViewPointCommand::redo()
 {
-    viewPoint(m_id).setPose(m_new);
+    viewPointById(m_id).setPose(m_new);
 }
 
-DeleteViewPointCommand::DeleteViewPointCommand(uint id) : m_id(id), m_pose(viewPoint(id).getPose()) {}
+DeleteViewPointCommand::DeleteViewPointCommand(uint id) : m_id(id), m_pose(viewPointById(id).getPose()) {}
 
 DeleteViewPointCommand::~DeleteViewPointCommand() = default;
 
 void DeleteViewPointCommand::undo()
 {
-    build(m_id, m_pose);
+    buildViewPoint(m_id, m_pose);
 }
 
 void DeleteViewPointCommand::redo()
 {
-    remove(m_id);
+    removeViewPoint(m_id);
 }
 
 } // namespace plugin::graphics

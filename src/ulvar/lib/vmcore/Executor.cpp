@@ -18,7 +18,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/Executor";
+constexpr std::string_view kExecutorSource = "src/ulvar/lib/vmcore/Executor";
 
 // Joins the threads taken out of the table; the caller holds no lock.
 void joinAll(std::vector<std::unique_ptr<std::thread>>& threads)
@@ -106,7 +106,7 @@ void Executor::removeTask(Task* task)
         auto it = std::find_if(table.begin(), table.end(),
                                [task](const auto& entry) { return entry.first == task; });
         if (it == table.end())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kExecutorSource, __LINE__);
         context = it->second;
         requireOtherThread(context->m_thread);
         thread = std::move(context->m_thread);

@@ -6,85 +6,86 @@ namespace ulvar {
 
 namespace {
 
-enum class Field : std::uint8_t { None, R, O, N2, N8, L };
+enum class InsnField : std::uint8_t { None, R, O, N2, N8, L };
 
 struct FieldSpec {
     std::uint32_t width;
     std::uint32_t fixedClass; // the class of every field but O
 };
 
-constexpr FieldSpec specOf(Field field)
+constexpr FieldSpec specOf(InsnField field)
 {
     switch (field) {
-    case Field::R: return {4, FieldRegister};
-    case Field::O: return {18, 0};
-    case Field::N2: return {2, FieldNumber};
-    case Field::N8: return {8, FieldNumber};
-    case Field::L: return {20, FieldTarget};
-    case Field::None: break;
+    case InsnField::R: return {4, FieldRegister};
+    case InsnField::O: return {18, 0};
+    case InsnField::N2: return {2, FieldNumber};
+    case InsnField::N8: return {8, FieldNumber};
+    case InsnField::L: return {20, FieldTarget};
+    case InsnField::None: break;
     }
     return {0, 0};
 }
 
 struct Format {
     const char* name;
-    Field fields[3];
+    InsnField fields[3];
 };
 
-using F = Field;
+using InsnF = InsnField;
 constexpr Format Formats[OpcodeCount] = {
-    {"call", {F::O, F::N8, F::None}},
-    {"jmp", {F::N2, F::L, F::R}},
-    {"load", {F::R, F::O, F::None}},
-    {"store", {F::O, F::R, F::None}},
-    {"move", {F::R, F::O, F::None}},
-    {"getptr", {F::R, F::O, F::None}},
-    {"add", {F::R, F::R, F::R}},
-    {"sub", {F::R, F::R, F::R}},
-    {"mul", {F::R, F::R, F::R}},
-    {"div", {F::R, F::R, F::R}},
-    {"idiv", {F::R, F::R, F::R}},
-    {"mod", {F::R, F::R, F::R}},
-    {"le", {F::R, F::R, F::R}},
-    {"lt", {F::R, F::R, F::R}},
-    {"ge", {F::R, F::R, F::R}},
-    {"gt", {F::R, F::R, F::R}},
-    {"eq", {F::R, F::R, F::R}},
-    {"ne", {F::R, F::R, F::R}},
-    {"and", {F::R, F::R, F::R}},
-    {"or", {F::R, F::R, F::R}},
-    {"xor", {F::R, F::R, F::R}},
-    {"uminus", {F::R, F::R, F::None}},
-    {"not", {F::R, F::R, F::None}},
-    {"compl", {F::R, F::R, F::None}},
-    {"preinc", {F::R, F::O, F::None}},
-    {"predec", {F::R, F::O, F::None}},
-    {"postinc", {F::R, F::O, F::None}},
-    {"postdec", {F::R, F::O, F::None}},
-    {"return", {F::O, F::None, F::None}},
-    {"push", {F::N2, F::O, F::None}},
-    {"pop", {F::O, F::None, F::None}},
-    {"ibreak", {F::None, F::None, F::None}},
-    {"nop", {F::None, F::None, F::None}},
+    {"call", {InsnF::O, InsnF::N8, InsnF::None}},
+    {"jmp", {InsnF::N2, InsnF::L, InsnF::R}},
+    {"load", {InsnF::R, InsnF::O, InsnF::None}},
+    {"store", {InsnF::O, InsnF::R, InsnF::None}},
+    {"move", {InsnF::R, InsnF::O, InsnF::None}},
+    {"getptr", {InsnF::R, InsnF::O, InsnF::None}},
+    {"add", {InsnF::R, InsnF::R, InsnF::R}},
+    {"sub", {InsnF::R, InsnF::R, InsnF::R}},
+    {"mul", {InsnF::R, InsnF::R, InsnF::R}},
+    {"div", {InsnF::R, InsnF::R, InsnF::R}},
+    {"idiv", {InsnF::R, InsnF::R, InsnF::R}},
+    {"mod", {InsnF::R, InsnF::R, InsnF::R}},
+    {"le", {InsnF::R, InsnF::R, InsnF::R}},
+    {"lt", {InsnF::R, InsnF::R, InsnF::R}},
+    {"ge", {InsnF::R, InsnF::R, InsnF::R}},
+    {"gt", {InsnF::R, InsnF::R, InsnF::R}},
+    {"eq", {InsnF::R, InsnF::R, InsnF::R}},
+    {"ne", {InsnF::R, InsnF::R, InsnF::R}},
+    {"and", {InsnF::R, InsnF::R, InsnF::R}},
+    {"or", {InsnF::R, InsnF::R, InsnF::R}},
+    {"xor", {InsnF::R, InsnF::R, InsnF::R}},
+    {"uminus", {InsnF::R, InsnF::R, InsnF::None}},
+    {"not", {InsnF::R, InsnF::R, InsnF::None}},
+    {"compl", {InsnF::R, InsnF::R, InsnF::None}},
+    {"preinc", {InsnF::R, InsnF::O, InsnF::None}},
+    {"predec", {InsnF::R, InsnF::O, InsnF::None}},
+    {"postinc", {InsnF::R, InsnF::O, InsnF::None}},
+    {"postdec", {InsnF::R, InsnF::O, InsnF::None}},
+    {"return", {InsnF::O, InsnF::None, InsnF::None}},
+    {"push", {InsnF::N2, InsnF::O, InsnF::None}},
+    {"pop", {InsnF::O, InsnF::None, InsnF::None}},
+    {"ibreak", {InsnF::None, InsnF::None, InsnF::None}},
+    {"nop", {InsnF::None, InsnF::None, InsnF::None}},
 };
 
-const char* fieldName(Field field)
+const char* insnFieldName(InsnField field)
 {
     switch (field) {
-    case Field::R: return "register";
-    case Field::O: return "operand";
-    case Field::N2: return "mode";
-    case Field::N8: return "argument count";
-    case Field::L: return "jump target";
-    case Field::None: break;
+    case InsnField::R: return "register";
+    case InsnField::O: return "operand";
+    case InsnField::N2: return "mode";
+    case InsnField::N8: return "argument count";
+    case InsnField::L: return "jump target";
+    case InsnField::None: break;
     }
     return "field";
 }
 
 // Places the fields below the opcode, top down; refuses values that do not
 // fit, since they would spill into the neighbouring field.
-std::uint32_t encode(std::uint32_t opcode, Field f0, std::uint32_t v0, Field f1 = Field::None,
-                     std::uint32_t v1 = 0, Field f2 = Field::None, std::uint32_t v2 = 0)
+std::uint32_t encode(std::uint32_t opcode, InsnField f0, std::uint32_t v0,
+                     InsnField f1 = InsnField::None, std::uint32_t v1 = 0,
+                     InsnField f2 = InsnField::None, std::uint32_t v2 = 0)
 {
     if (opcode >= OpcodeCount)
         throw InsnFieldError("opcode " + std::to_string(opcode) + " does not exist");
@@ -97,13 +98,13 @@ std::uint32_t encode(std::uint32_t opcode, Field f0, std::uint32_t v0, Field f1 
         word = (opcode + 30) << 26;
         top = 26;
     }
-    const Field fields[3] = {f0, f1, f2};
+    const InsnField fields[3] = {f0, f1, f2};
     const std::uint32_t values[3] = {v0, v1, v2};
-    for (int i = 0; i < 3 && fields[i] != Field::None; ++i) {
+    for (int i = 0; i < 3 && fields[i] != InsnField::None; ++i) {
         const std::uint32_t width = specOf(fields[i]).width;
         const std::uint32_t limit = (1u << width) - 1;
         if (values[i] > limit)
-            throw InsnFieldError(std::string(fieldName(fields[i])) + " value "
+            throw InsnFieldError(std::string(insnFieldName(fields[i])) + " value "
                                  + std::to_string(values[i]) + " does not fit its "
                                  + std::to_string(width) + "-bit field");
         top -= static_cast<int>(width);
@@ -137,13 +138,13 @@ int DecodeOperands(std::uint32_t word, std::uint32_t out[9])
         return 0;
     std::uint32_t rest = opcode <= OpcodeJmp ? word << 2 : word << 6;
     int count = 0;
-    for (Field field : Formats[opcode].fields) {
-        if (field == Field::None)
+    for (InsnField field : Formats[opcode].fields) {
+        if (field == InsnField::None)
             break;
         const FieldSpec spec = specOf(field);
         const std::uint32_t value = rest >> (32 - spec.width);
         rest = spec.width < 32 ? rest << spec.width : 0;
-        if (field == Field::O) {
+        if (field == InsnField::O) {
             out[1 + count] = value & 0x7FFF;
             out[5 + count] = value >> 15;
         } else {
@@ -158,12 +159,12 @@ int DecodeOperands(std::uint32_t word, std::uint32_t out[9])
 bool IsOperandField(std::uint32_t opcode, int field)
 {
     return opcode < OpcodeCount && field >= 0 && field < 3
-        && Formats[opcode].fields[field] == Field::O;
+        && Formats[opcode].fields[field] == InsnField::O;
 }
 
 std::uint32_t EncodeShortInsnB12C4(std::uint32_t opcode, std::uint32_t operand, std::uint32_t count)
 {
-    return encode(opcode, Field::O, operand, Field::N8, count);
+    return encode(opcode, InsnField::O, operand, InsnField::N8, count);
 }
 
 std::uint32_t EncodeInsn(std::uint32_t opcode, std::uint32_t condition, std::int32_t target,
@@ -173,44 +174,44 @@ std::uint32_t EncodeInsn(std::uint32_t opcode, std::uint32_t condition, std::int
     if (target < MinJumpDisplacement || target > static_cast<std::int32_t>(MaxJumpField))
         throw InsnFieldError("jump target " + std::to_string(target)
                              + " does not fit its 20-bit field");
-    return encode(opcode, Field::N2, condition, Field::L,
-                  static_cast<std::uint32_t>(target) & MaxJumpField, Field::R, reg);
+    return encode(opcode, InsnField::N2, condition, InsnField::L,
+                  static_cast<std::uint32_t>(target) & MaxJumpField, InsnField::R, reg);
 }
 
 std::uint32_t EncodeInsnB22C4(std::uint32_t opcode, std::uint32_t reg, std::uint32_t operand)
 {
-    return encode(opcode, Field::R, reg, Field::O, operand);
+    return encode(opcode, InsnField::R, reg, InsnField::O, operand);
 }
 
 std::uint32_t EncodeInsnB8C4(std::uint32_t opcode, std::uint32_t operand, std::uint32_t reg)
 {
-    return encode(opcode, Field::O, operand, Field::R, reg);
+    return encode(opcode, InsnField::O, operand, InsnField::R, reg);
 }
 
 std::uint32_t EncodeInsnB22C18D14(std::uint32_t opcode, std::uint32_t first, std::uint32_t second,
                                   std::uint32_t third)
 {
-    return encode(opcode, Field::R, first, Field::R, second, Field::R, third);
+    return encode(opcode, InsnField::R, first, InsnField::R, second, InsnField::R, third);
 }
 
 std::uint32_t EncodeInsnB22C18(std::uint32_t opcode, std::uint32_t first, std::uint32_t second)
 {
-    return encode(opcode, Field::R, first, Field::R, second);
+    return encode(opcode, InsnField::R, first, InsnField::R, second);
 }
 
 std::uint32_t EncodeInsnB8(std::uint32_t opcode, std::uint32_t operand)
 {
-    return encode(opcode, Field::O, operand);
+    return encode(opcode, InsnField::O, operand);
 }
 
 std::uint32_t EncodeInsnB24C6(std::uint32_t opcode, std::uint32_t mode, std::uint32_t operand)
 {
-    return encode(opcode, Field::N2, mode, Field::O, operand);
+    return encode(opcode, InsnField::N2, mode, InsnField::O, operand);
 }
 
 std::uint32_t EncodeOpcode(std::uint32_t opcode)
 {
-    return encode(opcode, Field::None, 0);
+    return encode(opcode, InsnField::None, 0);
 }
 
 std::int32_t JumpDisplacement(std::uint32_t field)

@@ -12,7 +12,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/Operand";
+constexpr std::string_view kOperandSource = "src/ulvar/lib/vmcore/Operand";
 constexpr std::uintptr_t AddressFlag = 0x100;
 
 int checkedIndex(std::int64_t index, const char* what)
@@ -83,13 +83,13 @@ int Operand::toCode() const
     switch (m_kind) {
     case VarKind: {
         if (!m_payload.var)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOperandSource, __LINE__);
         const int index = checkedIndex(m_payload.var->index(), "variable");
         return index | (m_payload.var->scope() == FunctionScope ? 0x8000 : 0x10000);
     }
     case LabelKind:
         if (!m_payload.label)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOperandSource, __LINE__);
         return m_payload.label->id;
     case NumberKind:
         return static_cast<int>(m_payload.bits & 0xFF);
@@ -100,7 +100,7 @@ int Operand::toCode() const
     case TmpKind:
         return 0;
     }
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kOperandSource, __LINE__);
 }
 
 bool Operand::isAddr() const
@@ -111,7 +111,7 @@ bool Operand::isAddr() const
 Value& Operand::tmp() const
 {
     if (m_kind != TmpKind || !m_payload.value)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOperandSource, __LINE__);
     return *m_payload.value;
 }
 

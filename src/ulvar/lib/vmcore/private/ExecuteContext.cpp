@@ -32,7 +32,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/ExecuteContext";
+constexpr std::string_view kExecuteContextSource = "src/ulvar/lib/vmcore/private/ExecuteContext";
 
 bool isFinal(int status) { return status == Finished || status == Stopped; }
 
@@ -57,7 +57,7 @@ ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
       m_vm(executor ? executor->stackSize() : 0x100000), m_codeId(nextContextNumber())
 {
     if (!arena)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     const std::vector<std::string> dirs =
         executor ? executor->d()->libDirs : std::vector<std::string>{};
     if (m_task) {
@@ -171,14 +171,14 @@ void ExecuteContext::setMaxCallDepth(std::uint32_t depth)
 bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
 {
     if (!fn)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     if (m_maxCallDepth > 0 && m_frames.size() >= m_maxCallDepth) {
         raiseError("err_callstack_depth_exceeded");
         return false;
     }
     const std::uint32_t n = argc ? argc : fn->paramsCount();
     if (n > m_locals.size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     const std::size_t firstArg = m_locals.size() - n;
     const std::vector<Var*>& vars = fn->vars();
 
@@ -249,7 +249,7 @@ void ExecuteContext::popFrame()
 {
     Frame* f = currentFrame();
     if (!f)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     if (hasWpCallback())
         unwatchLocals(*f);
     dropFrame(*f);
@@ -259,7 +259,7 @@ std::uint32_t ExecuteContext::nextInsn(Frame& frame)
 {
     const std::vector<std::uint32_t>& insns = frame.fn->d()->insns;
     if (frame.pc >= insns.size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     return insns[frame.pc++];
 }
 
@@ -272,16 +272,16 @@ std::uint32_t ExecuteContext::peekInsn(const Frame& frame) const
 void ExecuteContext::jumpTo(Frame& frame, unsigned pc)
 {
     if (pc > frame.fn->insns().size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     frame.pc = pc;
 }
 
 bool ExecuteContext::allocLocal(Value& slot, Var* var)
 {
     if (var->isByRef())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     if (var->size() == 0)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     if (var->isConst()) {
         slot = *var->value();
         return true;
@@ -318,7 +318,7 @@ void ExecuteContext::initValue(Value& value)
         for (std::int32_t i = 0; i < count; ++i) {
             std::optional<Value> element = TypePrivate::elementAt(aggregate, i, callback);
             if (!element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kExecuteContextSource, __LINE__);
             if (!needsInit(element->type()))
                 break;
             initValue(*element);
@@ -332,7 +332,7 @@ void ExecuteContext::initValue(Value& value)
             std::optional<Value> element =
                 TypePrivate::elementAt(aggregate, static_cast<double>(i), callback);
             if (!element)
-                ThrowUnexpected(Source, __LINE__);
+                ThrowUnexpected(kExecuteContextSource, __LINE__);
             initValue(*element);
         }
     }
@@ -378,7 +378,7 @@ void ExecuteContext::pushRecordRetValue(const void* data)
         return;
     Value& slot = f->retValue;
     if (!slot.isAllocated() || !slot.type())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     std::memcpy(slot.ptr(), data, static_cast<std::size_t>(slot.type()->size()));
 }
 
@@ -460,7 +460,7 @@ std::optional<Task*> ExecuteContext::loadTask(std::string_view name, const std::
     Task* child = m_executor->addTask(name);
     ExecuteContext* childContext = m_executor->d()->findContext(child);
     if (!childContext)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     childContext->m_parent = this;
     child->setBin(bin);
     child->setBreakpointOnEntry(breakOnEntry);
@@ -702,7 +702,7 @@ void ExecuteContext::dispatch(Frame& frame, std::uint32_t insn)
     DecodedInsn* decoded = decodedAt(frame, insn);
     OpRunner* op = decoded ? m_runners[decoded->opcode].get() : runner(DecodeOpcode(insn));
     if (!op)
-        ThrowUnexpected(Source, __LINE__); // no such opcode: the word is not an instruction
+        ThrowUnexpected(kExecuteContextSource, __LINE__); // no such opcode: the word is not an instruction
     try {
         FrameSlots slots(m_registers, m_locals, frame.regBase, frame.localBase);
         if (!decoded || !executeDecoded(frame, slots, *decoded))
@@ -736,7 +736,7 @@ OpRunner* ExecuteContext::runner(std::uint32_t opcode) const
 void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> runner)
 {
     if (opcode >= RunnerCount)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kExecuteContextSource, __LINE__);
     m_runners[opcode] = std::move(runner);
     m_ownRunner[opcode] = false;
     m_allOwnRunners = false;

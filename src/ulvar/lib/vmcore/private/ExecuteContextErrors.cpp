@@ -15,7 +15,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/ExecuteContextErrors";
+constexpr std::string_view kExecuteContextErrorsSource = "src/ulvar/lib/vmcore/private/ExecuteContextErrors";
 
 bool isCompound(std::int32_t kind) { return kind >= 10 && kind <= 13; } // IF, FOR, WHILE, SWITCH
 
@@ -76,7 +76,7 @@ void ExecuteContext::raiseErrno(int number)
 {
     setErrno(number);
     if (status() == Running)
-        throw UlvarError(number, Source, __LINE__);
+        throw UlvarError(number, kExecuteContextErrorsSource, __LINE__);
     setStatus(Error);
 }
 

@@ -24,7 +24,7 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/ExecuteContextInterrupts";
+constexpr std::string_view kExecuteContextInterruptsSource = "src/ulvar/lib/vmcore/private/ExecuteContextInterrupts";
 
 thread_local ExecuteContext* t_context = nullptr;
 thread_local Frame* t_returnFrame = nullptr;
@@ -233,7 +233,7 @@ void ExecuteContext::deleteInterrupt(double* var)
     if (found) {
         const KindHandler* entry = kindEntry(found->kind);
         if (!entry || !entry->enabled)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kExecuteContextInterruptsSource, __LINE__);
         if (entry->release)
             entry->release(found);
     }
@@ -437,7 +437,7 @@ void ExecuteContext::callNative(const void* entryAddress, unsigned argc)
         // trap routines on another thread may add locals meanwhile
         std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
         if (argc > m_locals.size())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kExecuteContextInterruptsSource, __LINE__);
         slots.reserve(argc + 2);
         if (entry->data)
             slots.push_back(reinterpret_cast<std::uint64_t>(entry->data));

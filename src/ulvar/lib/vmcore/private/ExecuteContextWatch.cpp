@@ -26,23 +26,23 @@ bool isRoutineType(Type* type)
     return real && real->isProto();
 }
 
-std::uintptr_t begin(const Value* value)
+std::uintptr_t watchStorageBegin(const Value* value)
 {
     return reinterpret_cast<std::uintptr_t>(const_cast<Value*>(value)->ptr());
 }
 
 // An empty value still occupies its address, so that a key is never
 // ordered before itself.
-std::uintptr_t end(const Value* value)
+std::uintptr_t watchStorageEnd(const Value* value)
 {
-    return begin(value) + std::max<std::uint32_t>(value->getSize(), 1);
+    return watchStorageBegin(value) + std::max<std::uint32_t>(value->getSize(), 1);
 }
 
 } // namespace
 
 bool ExecuteContext::StorageOrder::operator()(const Value* a, const Value* b) const
 {
-    return end(a) <= begin(b);
+    return watchStorageEnd(a) <= watchStorageBegin(b);
 }
 
 void ExecuteContext::watch(Value* slot, Var* var)

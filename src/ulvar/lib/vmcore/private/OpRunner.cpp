@@ -23,9 +23,9 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/OpRunner";
+constexpr std::string_view kOpRunnerSource = "src/ulvar/lib/vmcore/private/OpRunner";
 
-bool isShared(Value* value)
+bool opRunnerIsShared(Value* value)
 {
     return value && value->isAllocated() && ExecutorPrivate::isSharedStorage(value->ptr());
 }
@@ -122,7 +122,7 @@ Function* CalleeGetter::callee() const
     Type* real = value->realType();
     if (real && real->isProto())
         return Value::ValueToFunction(value);
-    ThrowUnexpected(Source, __LINE__);
+    ThrowUnexpected(kOpRunnerSource, __LINE__);
 }
 
 Function* ExecuteContext::calleeOf(Frame& frame, std::uint32_t insn)
@@ -179,7 +179,7 @@ void GetPtrRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
         // the report already ended the task (an operand that is no aggregate)
         if (context.status() == Error)
             return;
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     }
     *vals[0] = *element;
 }
@@ -192,7 +192,7 @@ void BinOpRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Operand result(vals[0]);
     Operand left(vals[1]);
     Operand right(vals[2]);
-    if (!isShared(vals[1]) && !isShared(vals[2])) {
+    if (!opRunnerIsShared(vals[1]) && !opRunnerIsShared(vals[2])) {
         TypePrivate::applyOperator(m_kind, result, left, right, errorCallback(context));
         return;
     }
@@ -218,7 +218,7 @@ void UnaryRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Operand result(vals[0]);
     Operand none;
     Operand operand(vals[1]);
-    if (!isShared(vals[1])) {
+    if (!opRunnerIsShared(vals[1])) {
         TypePrivate::applyOperator(m_kind, result, none, operand, errorCallback(context));
         return;
     }
@@ -244,13 +244,13 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Value* target = vals[0];
     Value* value = vals[1];
     if (!target || !target->isAllocated())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     if (!value || !target->type() || !target->type()->isEquivalent(value->type())) {
         if (value && ArrayType::differInLengthOnly(target->type(), value->type())) {
             context.raiseError("err_arrsize");
             return;
         }
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     }
     if (context.storeHook)
         context.storeHook(&context, target, value);
@@ -262,7 +262,7 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Var* var = operands[0].getVar();
     if (var) {
         if (var->isConst())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOpRunnerSource, __LINE__);
     } else if (context.hasPersHandlers()) {
         const void* address = target->ptr();
         const std::vector<Var*>& locals = frame.fn->vars();
@@ -279,9 +279,9 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
             }
         }
         if (!var)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOpRunnerSource, __LINE__);
         if (var->isConst())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOpRunnerSource, __LINE__);
     }
     // watch points are found by storage: a store into a component reports
     // the variable that contains it
@@ -308,11 +308,11 @@ void PushRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
     const std::int32_t size = type ? type->size() : 0;
     const std::int32_t align = type ? type->align() : 0;
     if (size <= 0 || align <= 0)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     void* data = context.vm().alloc(context, static_cast<std::uint32_t>(size),
                                     static_cast<std::uint32_t>(align));
     if (!data)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     context.locals().emplace_back(argument->type(), data);
     context.locals().back().assign(argument);
 }
@@ -333,10 +333,10 @@ void ReturnRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
     if (operands[0].isValid()) {
         Frame* caller = context.callerFrame();
         if (!caller)
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOpRunnerSource, __LINE__);
         Type* type = caller->retValue.realType();
         if (type && type->isRecord() && !caller->retValue.isAllocated())
-            ThrowUnexpected(Source, __LINE__);
+            ThrowUnexpected(kOpRunnerSource, __LINE__);
         caller->retValue.assign(vals[0]);
     }
     context.popFrame();
@@ -363,7 +363,7 @@ void JmpRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t ins
         const auto& tables = frame.fn->d()->caseTables;
         const auto table = tables.find(frame.pc - 1);
         if (table == tables.end())
-            ThrowUnexpected(Source, __LINE__); // linking rejects such a routine
+            ThrowUnexpected(kOpRunnerSource, __LINE__); // linking rejects such a routine
         const std::optional<std::uint32_t> literal = frame.fn->module()->d()->findLiteral(*vals[2]);
         if (literal) {
             const auto entry = table->second.find(*literal);
@@ -378,7 +378,7 @@ void JmpRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t ins
         return;
     }
     if (target < 0)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     context.jumpTo(frame, static_cast<unsigned>(target));
 }
 
@@ -386,7 +386,7 @@ void IBreakRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
 {
     OpRunner::execute(context, frame, insn);
     if (!context.breakHook)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     context.breakHook(&context);
 }
 
@@ -396,7 +396,7 @@ void CallRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
 {
     OpRunner::execute(context, frame, insn);
     if (fieldKind(0) == FieldRegister)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     // everything needed is read before anything can run other instructions
     const unsigned argc = field(1);
     Function* fn = Value::ValueToFunction(vals[0]);
@@ -406,7 +406,7 @@ void CallRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
     }
     SlotStack& locals = context.locals();
     if (argc > locals.size())
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kOpRunnerSource, __LINE__);
     if (!fn->hasVargs()) {
         // every call passes all parameters (defaults included), whatever
         // names the callee

@@ -119,7 +119,7 @@ bool isLineStart(const Function* fn, std::uint32_t pc)
 
 // The routine as named in a connection line: its plain name when the task
 // finds it by that, else qualified with its module.
-std::string routineName(Task* task, Function* fn)
+std::string snapshotRoutineName(Task* task, Function* fn)
 {
     const std::string name(fn->name());
     if (task->d()->findFunction(name) == fn || !fn->module())
@@ -300,7 +300,7 @@ bool ExecuteContext::writeSnapshot(std::ostream& out)
         out << ' ';
         writeToken(out, var->name());
         out << ' ';
-        writeToken(out, routineName(m_task, fn));
+        writeToken(out, snapshotRoutineName(m_task, fn));
         out << '\n';
     }
 

@@ -9,7 +9,7 @@
 namespace ulvar {
 
 namespace {
-constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/VirtualMachine";
+constexpr std::string_view kVirtualMachineSource = "src/ulvar/lib/vmcore/private/VirtualMachine";
 }
 
 VirtualMachine::VirtualMachine(std::uint32_t size)
@@ -17,13 +17,13 @@ VirtualMachine::VirtualMachine(std::uint32_t size)
       m_offset(static_cast<std::int32_t>(size))
 {
     if (size > 0x7FFFFFFFu || !m_buffer)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVirtualMachineSource, __LINE__);
 }
 
 void* VirtualMachine::alloc(ExecuteContext& context, std::uint32_t size, std::uint32_t align)
 {
     if (align != 1 && align != 4 && align != 8)
-        ThrowUnexpected(Source, __LINE__);
+        ThrowUnexpected(kVirtualMachineSource, __LINE__);
     // in 64 bits: a huge size must not wrap around into a valid offset
     const std::int64_t wanted = (std::int64_t(m_offset) - std::int64_t(size)) & -std::int64_t(align);
     if (wanted < 0) {
