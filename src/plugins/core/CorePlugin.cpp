@@ -2,6 +2,7 @@
 
 #include "plugins/core/ActionProxy.h"
 #include "plugins/core/ExportActions.h"
+#include "plugins/core/FirstFrameKeeper.h"
 #include "plugins/core/LibraryActions.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ReadableMessage.h"
@@ -366,6 +367,8 @@ void CorePlugin::createWindow()
         if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
             environment->init(window);
         m_actions->setMainWindow(window);
+        // A window that shows no frame would never draw: keep asking until it does.
+        FirstFrameKeeper::Attach(window);
         // Without a window manager nothing else gives the window the keyboard,
         // and its shortcuts would stay dead until the first click.
         window->requestActivate();
