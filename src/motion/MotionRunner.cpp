@@ -60,6 +60,14 @@ bool MotionRunner::plays() const
            motionStatus == Status::Stepping;
 }
 
+bool MotionRunner::releasesNow() const
+{
+    std::lock_guard lock(mutex);
+    if (motionStatus == Status::Paused || motionStatus == Status::Stepping)
+        return releasing;
+    return motionStatus == Status::Running;
+}
+
 void MotionRunner::refuse(std::unique_lock<std::mutex>& lock, MotionStatus status)
 {
     lock.unlock();
@@ -195,9 +203,11 @@ void MotionRunner::reset(vtl::MotionMode mode)
         case vtl::MotionMode::Program:
         case vtl::MotionMode::Playback:
             motionStatus = Status::Running;
+            releasing = true;
             break;
         case vtl::MotionMode::PlaybackToTarget:
             motionStatus = Status::RunningToTarget;
+            releasing = false;
             break;
         default:
             throw std::logic_error("unhandled mode");
@@ -235,6 +245,7 @@ void MotionRunner::resume(bool toTarget)
         if (motionStatus != Status::Paused)
             return;
         motionStatus = toTarget ? Status::RunningToTarget : Status::Running;
+        releasing = !toTarget;
     }
     notify();
 }
@@ -268,6 +279,8 @@ void MotionRunner::setMotionStatus(MotionStatus status)
 {
     std::lock_guard lock(mutex);
     motionStatus = status;
+    if (status == Status::Running || status == Status::RunningToTarget)
+        releasing = status == Status::Running;
 }
 
 void MotionRunner::setCurrentSegment(InstructionSegment* segment, std::int64_t elapsed)
@@ -480,7 +493,7 @@ void MotionRunner::tickToEnd(std::int64_t t)
     owner.targetReached();
     owner.setCurrentTime(segment->backward, time);
     // A zone move without blend released at its trigger already.
-    if (instStatus.load() != InstNoBlend && getMotionStatus() == Status::Running) {
+    if (instStatus.load() != InstNoBlend && releasesNow()) {
         logInfo("Trigger next inst\n");
         owner.triggerNextInst(segment->instId, segment->backward);
     }
@@ -500,7 +513,7 @@ void MotionRunner::tickBeforeTrigger(std::int64_t t)
 {
     if (currSeg->isTriggerReached(t)) {
         setInstStatus(InstAwaitCorner);
-        if (getMotionStatus() == Status::Running) {
+        if (releasesNow()) {
             owner.triggerNextInst(currSeg->instId, currSeg->backward);
             logInfo("Trigger next inst\n");
             currCornerSeg = nullptr;

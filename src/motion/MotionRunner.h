@@ -76,8 +76,9 @@ public:
         Running = 0,
         // Plays but never releases.
         RunningToTarget = 1,
+        // No further tick; the one under way ends as the play it paused would.
         Paused = 2,
-        // One tick, then Paused.
+        // One tick, then Paused; it releases unless the play was to the target.
         Stepping = 3,
         // New segments are refused.
         Stopped = 4,
@@ -184,6 +185,9 @@ private:
     void waitForNoTick(std::unique_lock<std::mutex>& lock);
     void clearQueue();
     bool plays() const;
+    // Whether reaching a trigger or a fine end now releases the next
+    // instruction (lock taken).
+    bool releasesNow() const;
 
     InstructionSegment* currSeg = nullptr;
     CornerSegment* currCornerSeg = nullptr;
@@ -192,6 +196,11 @@ private:
     Queue queue;
     mutable std::mutex mutex;
     MotionStatus motionStatus = MotionStatus::Running;
+    // The play a pause or a step interrupts releases instructions (it was not
+    // to the target). A tick under way when a pause arrives still releases,
+    // and so does a step: a release they skipped would never come, and the
+    // program would wait for its move for ever.
+    bool releasing = true;
     std::atomic<std::uint32_t> instStatus{InstIdle};
     bool quit = false;
     bool ticking = false;

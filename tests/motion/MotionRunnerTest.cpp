@@ -65,7 +65,15 @@ public:
     void triggerNextInst(std::uint32_t instId, bool) override { record("trigger " + std::to_string(instId)); }
     void cancelExec() override { record("cancel"); }
     void releaseOnStop() override { record("stop release"); }
-    void setMotionPointer(std::uint32_t line, const char*) override { record("pointer " + std::to_string(line)); }
+    void setMotionPointer(std::uint32_t line, const char*) override
+    {
+        std::unique_lock lock(mutex);
+        if (pointerGateClosed) {
+            add("pointer held");
+            waitFor(changed, lock, [this] { return !pointerGateClosed; });
+        }
+        add("pointer " + std::to_string(line));
+    }
     vtl::rob::RobTarget getRobTargetInBase() override { return {}; }
     vtl::rob::Pose getWristPoseInBase(const vtl::rob::RobJoint&) override { return {}; }
 
@@ -107,6 +115,16 @@ public:
         changed.notify_all();
     }
 
+    // Holds the first tick of a segment before it plays, as the gate holds a move.
+    void setPointerGate(bool closed)
+    {
+        {
+            std::lock_guard lock(mutex);
+            pointerGateClosed = closed;
+        }
+        changed.notify_all();
+    }
+
     std::function<void()> failure;
 
 private:
@@ -120,6 +138,7 @@ private:
     std::condition_variable changed;
     Strings log;
     bool gateClosed = false;
+    bool pointerGateClosed = false;
 };
 
 using motiontest::MotionEvents;
@@ -436,6 +455,61 @@ TEST_F(MotionRunnerTest, ResetWaitsForTheTickUnderWay)
     EXPECT_LT(std::find(lines.begin(), lines.end(), "tick released"),
               std::find(lines.begin(), lines.end(), "reset returned"));
     EXPECT_FALSE(runner.hasSegments());
+}
+
+// A pause that lands while a tick is under way must not swallow the release
+// that tick reaches: the program would wait for its move for ever. The owner
+// holds the tick at a trigger reached in a zone move's first tick, and at the
+// end of a fine move; the pause comes in between.
+TEST_F(MotionRunnerTest, APauseDuringATickKeepsTheReleaseTheTickReaches)
+{
+    struct Case {
+        const char* name;
+        bool zone;
+    };
+    for (const Case& c : {Case{"trigger in a zone move", true}, Case{"end of a fine move", false}}) {
+        SCOPED_TRACE(c.name);
+        RecordingOwner held;
+        MotionRunner paused{held};
+        if (c.zone) {
+            held.setPointerGate(true);
+            paused.addSegment(linear(Segment::Linear, Pos(0, 0, 0), Pos(100, 0, 0), 100, 1, 10, 60));
+            ASSERT_TRUE(held.waitForLine("pointer held"));
+        } else {
+            held.setGate(true);
+            paused.addSegment(linear(Segment::FineLinear, Pos(0, 0, 0), Pos(20, 0, 0), 20, 1));
+            ASSERT_TRUE(held.waitForLine("move held"));
+        }
+        paused.pause();
+        held.setPointerGate(false);
+        held.setGate(false);
+        // The zone move's trigger comes before its first move; the fine
+        // move's release before it leaves the queue.
+        if (c.zone)
+            ASSERT_TRUE(held.waitForLine("move 20 0"));
+        else
+            paused.waitMotion();
+        EXPECT_EQ(held.count("trigger 1"), 1);
+        EXPECT_EQ(paused.getMotionStatus(), Status::Paused);
+    }
+}
+
+TEST_F(MotionRunnerTest, AStepThatEndsAMoveReleasesItsInstructionUnlessPlayedToTheTarget)
+{
+    for (const bool toTarget : {false, true}) {
+        SCOPED_TRACE(toTarget ? "to the target" : "program");
+        RecordingOwner stepped;
+        MotionRunner runnerOf{stepped};
+        runnerOf.reset(toTarget ? vtl::MotionMode::PlaybackToTarget : vtl::MotionMode::Program);
+        runnerOf.pause();
+        runnerOf.addSegment(linear(Segment::FineLinear, Pos(0, 0, 0), Pos(40, 0, 0), 40, 1));
+        runnerOf.step();
+        ASSERT_TRUE(stepped.waitForLine("time 20"));
+        runnerOf.step();
+        ASSERT_TRUE(stepped.waitForLine("reached"));
+        runnerOf.waitMotion();
+        EXPECT_EQ(stepped.count("trigger 1"), toTarget ? 0 : 1);
+    }
 }
 
 } // namespace
