@@ -26,6 +26,26 @@ inline double laenge(double a, double b)
 // a few dozen steps.
 constexpr int maxWinkelSchritte = 200;
 
+// Whether the curve r^2 = a (z - z0)^2 + l2, outside the line r = q z + q0
+// at the height zm, crosses it before the height zs on the way from zm to
+// zs. A quadratic in z that is positive at zm has a root there when it is
+// negative at zs, or when its vertex lies between them below zero: sign
+// tests in place of the roots, whose square root would hold up the choice
+// that waits on them.
+bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, double zs)
+{
+    const double dz = zs - z0, rs = q * zs + q0;
+    if (a * dz * dz + l2 < rs * rs)
+        return true;
+    // The quadratic A z^2 + B z + C, with its vertex at -B/(2A).
+    const double A = a - q * q;
+    if (!(A > 0))
+        return false;
+    const double B = -2 * a * z0 - 2 * q * q0;
+    const double C = a * z0 * z0 + l2 - q0 * q0;
+    return (B + 2 * A * zm) * (B + 2 * A * zs) < 0 && B * B > 4 * A * C;
+}
+
 } // namespace
 
 struct Linse_flach::Meridianwert
@@ -392,13 +412,14 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
     // keeps busy: rm is taken only where it is needed.
     double rm = 0;
     if (rm2 <= (b + 1e-9) * (b + 1e-9)) {
-        // |anstieg_m / rm| beyond kappa = versatz / (rm - c).
-        rm = std::sqrt(rm2);
-        const double links = anstieg_m * (rm - c), rechts = std::fabs(versatz()) * rm;
-        if (links > rechts)
-            fuss = bogen_unten;
-        else if (links < -rechts)
-            fuss = bogen_oben;
+        // |anstieg_m / rm| beyond kappa = versatz / (rm - c), that is
+        // |anstieg_m| (rm - c) > versatz rm, squared (rm > c): no square
+        // root before the choice.
+        const double g = std::fabs(anstieg_m), ueber = g - std::fabs(versatz());
+        if (ueber > 0 && rm2 * (ueber * ueber) > (g * c) * (g * c))
+            fuss = anstieg_m > 0 ? bogen_unten : bogen_oben;
+        else
+            rm = std::sqrt(rm2);
     } else if (anstieg_m * anstieg_m >= 1e-18 * rm2) {
         // Nearest below the equator when the curve rises there, above it
         // when it falls: the arc when the curve crosses the separating
@@ -409,22 +430,19 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         if (std::fabs(trenn[unten][1]) < 1e-9) {
             fuss = bogen;
         } else {
+            // The arc when the curve crosses the separating line r = q z +
+            // q0 before the height zs where its slope a (z - z0) / r meets
+            // the line's normal (nr/nz = s, and s q = -1): a (zs - z0) = s
+            // (q zs + q0). On the way from zm the curve meets that line
+            // first on its falling side, where the line's radius exceeds b.
             const double anstiege[2] = {f.trenn_oben_anstieg, f.trenn_unten_anstieg};
             const double schwellen[2] = {f.trenn_oben_quer, f.trenn_unten_quer};
             const double q = anstiege[unten];
             const double q0 = b - zm * q;
-            double z[2];
-            const int k = profil_gerade_schnitt(para, q, q0, z);
+            const double zs = (a * z0 + schwellen[unten] * q0) * (zwei_durch_1a / 2);
             fuss = rand;
-            if (k > 0) {
-                const double w = z[unten ? k - 1 : 0];
-                // The curve's slope where it crosses the separating line,
-                // whose radius there is the curve's (never below its least
-                // radius), against the threshold, multiplied out.
-                const double zaehler = para[0] * (w - z0), nenner = schwellen[unten] * std::max(q * w + q0, para[2]);
-                if (unten ? zaehler > nenner : zaehler < nenner)
-                    fuss = bogen;
-            }
+            if ((unten ? zs < zm : zs > zm) && kreuzt_vor(a, z0, l2, q, q0, zm, zs))
+                fuss = bogen;
         }
     }
     double z_stern = zm, rho_stern = rm;
