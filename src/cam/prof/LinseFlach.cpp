@@ -272,10 +272,10 @@ bool Linse_flach::abstand_geradenpunkt_kontakt(const double X[3], const double*,
     return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt);
 }
 
-Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
+Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, double& w) const
 {
     const double b = f.durchmesser / 2, c = f.scheibenradius, zm = f.z_mitte;
-    const auto fuss = [&](double zc) { return -((zm - zc) + (o - c) * m) / (1 + m * m); };
+    const auto fuss = [&](double zc) { return -((zm - zc) + (o - c) * m) * kehr_1mm; };
     if (o <= b) {
         // The trace crosses the equator disc outside the end discs: its
         // deepest point is the crossing, or the foot from the centre of
@@ -303,7 +303,7 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
         w = fuss(f.mittelpunkt_oben);
         return Merkmal::bogen_oben;
     }
-    w = std::fabs(m) < 1e-9 ? 0.0 : -(o - b) * m / (1 + m * m);
+    w = std::fabs(m) < 1e-9 ? 0.0 : -(o - b) * m * kehr_1mm;
     return Merkmal::rand;
 }
 
@@ -375,7 +375,8 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
             if (o <= c + 1e-9)
                 return innen(G);
             double w;
-            spurfuss(o, o / (zm - z0), w);
+            const double m = o / (zm - z0);
+            spurfuss(o, m, 1 / (1 + m * m), w);
             auf_hoehe(zm + w);
         }
         return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt_aus);
@@ -486,7 +487,8 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     richtung[0] = n[0];
     richtung[1] = n[1];
     richtung[2] = n[2];
-    const double e = betrag2(n);
+    const double e2 = n[0] * n[0] + n[1] * n[1];
+    const double e = std::sqrt(e2);
     if (e < 1e-9) {
         if (kontakt_aus) {
             kontakt_aus[0] = kontakt_aus[1] = 0;
@@ -506,32 +508,38 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     }
     // The meridian half-plane H that holds n's horizontal direction, its
     // radial axis u turned so that the plane's trace crosses the equator's
-    // height at r = l >= 0.
-    // One division for all the quotients by e: square roots and divisions
-    // share one unit.
-    const double kehr_e = 1 / e;
-    double u[2] = {-n[0] * kehr_e, -n[1] * kehr_e};
-    double l = -(skalar3(n, Q) - n[2] * zm) * kehr_e;
+    // height at r = l >= 0; g is e times l before the turn. A plane through
+    // the equator within the end discs' radius is known without a division.
+    const double g = -(skalar3(n, Q) - n[2] * zm);
+    const bool innen = std::fabs(g) <= (c + 1e-9) * e;
+    if (innen && !kontakt_aus)
+        return -f.hoehe / 2;
+    // Square roots and divisions share one unit, which bounds this query:
+    // one division gives 1/e (as e/e^2) and the trace's 1/(1 + m^2) (as
+    // e^2/(e^2 + n.z^2)), and it waits on n alone, beside the square root.
+    const double e2_n2 = e2 + n[2] * n[2];
+    const double kehr = 1 / (e2 * e2_n2);
+    const double kehr_e = e * e2_n2 * kehr;
+    const double kehr_1mm = e2 * e2 * kehr;
+    // The turn by the sign of l, which the plane's position makes
+    // unforeseeable, without a branch.
+    const double l_ungedreht = g * kehr_e;
+    const double dreh = std::copysign(kehr_e, l_ungedreht);
+    const double u[2] = {-n[0] * dreh, -n[1] * dreh};
+    const double l = std::fabs(l_ungedreht);
     // -n.z / ny, with ny = -e or, turned, e.
-    double m = n[2] * kehr_e;
-    if (l < 0) {
-        u[0] = -u[0];
-        u[1] = -u[1];
-        l = -l;
-        m = -m;
-    }
+    const double m = n[2] * dreh;
     const auto zurueck = [&u](double r, double z, double out[3]) {
         out[0] = r * u[0];
         out[1] = r * u[1];
         out[2] = z;
     };
-    if (l <= c + 1e-9) {
-        if (kontakt_aus)
-            zurueck(l, zm, kontakt_aus);
+    if (innen) {
+        zurueck(l, zm, kontakt_aus);
         return -f.hoehe / 2;
     }
     double w;
-    const Merkmal merkmal = spurfuss(l, m, w);
+    const Merkmal merkmal = spurfuss(l, m, kehr_1mm, w);
     const double Fz = zm + w, Fr = l + m * w;
     const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
     if (l <= b) {
@@ -555,7 +563,10 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
         return L;
     }
     const double uz = Fz - zc, ur = Fr - c;
-    const double L = laenge(uz, ur), kehr_l = 1 / L;
+    // 1/L as L/L^2, the division beside the square root.
+    const double L2 = uz * uz + ur * ur;
+    const double kehr_l2 = 1 / L2;
+    const double L = std::sqrt(L2), kehr_l = L * kehr_l2;
     zurueck(ur * kehr_l, uz * kehr_l, richtung);
     if (kontakt_aus) {
         if (L <= R)

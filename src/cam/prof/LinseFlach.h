@@ -94,9 +94,10 @@ private:
                 double& abstand, double* kontakt_aus) const;
     // The deepest or nearest point of the meridian trace r = o + m*(z -
     // z_mitte) (o > scheibenradius) of a plane or of a line through the
-    // axis: its height over z_mitte goes to w; returns the deciding feature.
+    // axis, kehr_1mm = 1/(1 + m^2): its height over z_mitte goes to w;
+    // returns the deciding feature.
     enum class Merkmal { mitte, bogen_unten, bogen_oben, rand };
-    Merkmal spurfuss(double o, double m, double& w) const;
+    Merkmal spurfuss(double o, double m, double kehr_1mm, double& w) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
     // The extreme point of the zone with centre height zc within the plane
     // n.x + a = 0 whose support direction cos(psi) n + sin(psi) q has psi
