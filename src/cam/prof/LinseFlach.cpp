@@ -145,9 +145,10 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
         rand = mittelwert > 0 && rho > b && laenge(er, ez) > 1e-9;
     }
     if (rand) {
-        // One division for both parts: the divider is the shared unit the
-        // line queries wait on.
-        const double e = laenge(er, ez), kehr = 1 / e;
+        // One division for both parts, 1/e as e/e^2 beside the square
+        // root: the divider is the shared unit the line queries wait on.
+        const double e2 = er * er + ez * ez, kehr_e2 = 1 / e2;
+        const double e = std::sqrt(e2), kehr = e * kehr_e2;
         w.art = Meridianwert::rand;
         w.abstand = e;
         w.nr = er * kehr;
@@ -164,7 +165,9 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
     }
     w.art = Meridianwert::bogen;
     const double zc = z > zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
-    const double L = laenge(rho - c, z - zc), kehr = 1 / L;
+    // 1/L as L/L^2, the division beside the square root.
+    const double L2 = (rho - c) * (rho - c) + (z - zc) * (z - zc), kehr_l2 = 1 / L2;
+    const double L = std::sqrt(L2), kehr = L * kehr_l2;
     w.abstand = L - R;
     w.nr = (rho - c) * kehr;
     w.nz = (z - zc) * kehr;
@@ -239,7 +242,22 @@ bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const dou
     double M[9];
     Meridianwert w;
     if (rho_x) {
-        meridian_drehung(X, M);
+        // The frame turns by X itself, so that its normals stay of unit
+        // length; 1/|X| from the caller's radius, which is |X| to rounding,
+        // by one Newton step needs no square root or division after X.
+        const double k0 = 1 / *rho_x, s = X[0] * X[0] + X[1] * X[1];
+        const double rest = s * k0 * k0;
+        if (*rho_x >= 1e-9 && std::fabs(rest - 1) < 1e-6) {
+            const double kehr = k0 * (1.5 - 0.5 * rest);
+            M[0] = X[1] * kehr;
+            M[1] = -X[0] * kehr;
+            M[3] = X[0] * kehr;
+            M[4] = X[1] * kehr;
+            M[2] = M[5] = M[6] = M[7] = 0;
+            M[8] = 1;
+        } else {
+            meridian_drehung(X, M);
+        }
         einordnen(X, *rho_x, M, w, kontakt_aus);
     } else {
         einordnen(X, M, w, kontakt_aus);
