@@ -121,9 +121,8 @@ bool lot_halley(const double punkt[2], const double para[3], const double ende0[
 // curve's asymptote. From there Halley steps on the polynomial, which need no
 // square root, take fewer than those on the foot function. The bracket is
 // given in t: t_pos where the foot function is positive, t_neg where it is
-// negative. False when the start or the converged root lies outside it
-// (the point beyond the axis, pr <= 0, among others), when a step stalls or
-// the steps run out,
+// negative. False when the converged root lies outside it (the point beyond
+// the axis, pr <= 0, among others), when a step stalls or the steps run out,
 // for a curve so steep (small a) that the division by sqrt(a) would lose
 // the height, and at heights where doubles are coarser than the stopping
 // width, where the searches in z give up; u and rho are then not set.
@@ -135,17 +134,21 @@ bool lot_asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t
         return false;
     const double h = k.zwei_durch_1a;
     const double beta = h * (wa * w + a * pr), gamma = h * (a * pr - wa * w) * cc, delta = cc * cc;
+    // The start: beta, or the bracket's end nearer to it, from which the
+    // steps mostly find the root as well, for far less than the searches in
+    // z would take.
+    double t = beta;
     if (!((beta - t_neg) * (beta - t_pos) < 0))
-        return false;
+        t = std::fabs(beta - t_neg) < std::fabs(beta - t_pos) ? t_neg : t_pos;
     // Stops where |f| <= 1e-10, as the other searches do; a bracket within
     // their stopping width of 1e-9 in z is left to them.
     const double grenze = 1e-10 * wa * h;
     if (std::fabs(t_pos - t_neg) <= 1e-9 * wa)
         return false;
-    double t = beta;
-    double wert = gamma * beta - delta;
-    double steigung = beta * beta * beta + gamma;
-    double kruemmung = 6 * beta * beta;
+    const double t2 = t * t;
+    double wert = t2 * t2 - beta * t2 * t + gamma * t - delta;
+    double steigung = 4 * t2 * t - 3 * beta * t2 + gamma;
+    double kruemmung = 12 * t2 - 6 * beta * t;
     // The bracket holds one root only, so the steps need not keep to it: a
     // converged t inside it is that root, and one outside it leaves the
     // search to the bracketed ones. Keeping the bracket in every step would
@@ -153,13 +156,13 @@ bool lot_asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t
     for (int schritt = 0; std::fabs(wert) > grenze * t * (t * t + cc); ++schritt) {
         if (schritt == 12)
             return false;
-        // At the start the third derivative is at hand too (6 * 3 beta): a
-        // step of fourth order there saves a Halley step in about one case
+        // At the start the third derivative is at hand too (6 (4 t - beta)):
+        // a step of fourth order there saves a Halley step in about one case
         // of three.
         const double ss = steigung * steigung;
         const double t_neu = schritt == 0
                                  ? t - wert * (ss - wert * kruemmung / 2)
-                                           / (ss * steigung - wert * steigung * kruemmung + wert * wert * (3 * beta))
+                                           / (ss * steigung - wert * steigung * kruemmung + wert * wert * (4 * t - beta))
                                  : t - 2 * wert * steigung / (2 * ss - wert * kruemmung);
         if (t_neu == t)
             return false;
