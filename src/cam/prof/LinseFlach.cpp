@@ -506,8 +506,7 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     richtung[1] = n[1];
     richtung[2] = n[2];
     const double e2 = n[0] * n[0] + n[1] * n[1];
-    const double e = std::sqrt(e2);
-    if (e < 1e-9) {
+    if (e2 < 1e-18) {
         if (kontakt_aus) {
             kontakt_aus[0] = kontakt_aus[1] = 0;
             kontakt_aus[2] = std::clamp(Q[2], f.z_unten, f.z_oben);
@@ -527,11 +526,13 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     // The meridian half-plane H that holds n's horizontal direction, its
     // radial axis u turned so that the plane's trace crosses the equator's
     // height at r = l >= 0; g is e times l before the turn. A plane through
-    // the equator within the end discs' radius is known without a division.
+    // the equator within the end discs' radius, a third of all, is known
+    // without a square root or a division.
     const double g = -(skalar3(n, Q) - n[2] * zm);
-    const bool innen = std::fabs(g) <= (c + 1e-9) * e;
+    const bool innen = g * g <= (c + 1e-9) * (c + 1e-9) * e2;
     if (innen && !kontakt_aus)
         return -f.hoehe / 2;
+    const double e = std::sqrt(e2);
     // Square roots and divisions share one unit, which bounds this query:
     // one division gives 1/e (as e/e^2) and the trace's 1/(1 + m^2) (as
     // e^2/(e^2 + n.z^2)), and it waits on n alone, beside the square root.
@@ -555,6 +556,15 @@ double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[
     if (innen) {
         zurueck(l, zm, kontakt_aus);
         return -f.hoehe / 2;
+    }
+    if (l <= b && std::fabs(m) * (l - c) < std::fabs(versatz())) {
+        // Through the equator disc with a slope within the arcs' kappa =
+        // versatz / (l - c) the deepest point is the crossing itself: the
+        // commonest case after the one above, answered before the trace's
+        // foot is sought.
+        if (kontakt_aus)
+            zurueck(l, zm, kontakt_aus);
+        return laenge(l - c, versatz()) - R;
     }
     double w;
     const Merkmal merkmal = spurfuss(l, m, kehr_1mm, w);
