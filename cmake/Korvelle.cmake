@@ -180,12 +180,16 @@ endfunction()
 # Precompiled headers, chosen per target from what its own sources include:
 # the bracketed headers that at least a quarter of its translation units reach
 # (directly or through one of the project's headers they include), and the
-# heavy ones below that three reach. Targets of fewer than six units keep
-# compiling without one: making the header would cost more than it saves; a
-# target with the property KORVELLE_NO_PCH set does without one too. The list
-# is written to the build folder only when it changes, so a reconfigure
-# rebuilds nothing.
-set(KORVELLE_PCH_MIN_UNITS 6)
+# heavy ones below that three reach. Targets of fewer than six sources keep
+# compiling without one, and so does a header that fewer than five of the
+# compiler's runs would use (sources batched together are one run; Qt's
+# generated sources and moc's are one each): making the header costs as much
+# as compiling two to four units without it, which it saves only over more
+# of them. A target with the property KORVELLE_NO_PCH set does without one
+# too. The list is written to the build folder only when it changes, so a
+# reconfigure rebuilds nothing.
+set(KORVELLE_PCH_MIN_SOURCES 6)
+set(KORVELLE_PCH_MIN_UNITS 5)
 # Headers that change what later headers mean: X11 and GL define common words
 # as macros, OGRE's GL3Plus headers clash with Qt's GL headers, and the HTTP
 # library's <resolv.h> defines a macro that breaks Eigen.
@@ -227,6 +231,7 @@ function(_korvelle_pch_scan target)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   set(units 0)
+  set(generated 0)
   set(headers)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "\\$<")
@@ -237,6 +242,11 @@ function(_korvelle_pch_scan target)
     # come; generated ones (a build folder may sit inside the checkout) are
     # left out, or a configure after a build would choose another header.
     if(NOT EXISTS ${path} OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/" OR path MATCHES "^${PROJECT_BINARY_DIR}/")
+      # Qt's generated sources (QML compiled to C++, type registrations)
+      # use the target's header too.
+      if(NOT EXISTS ${path} OR path MATCHES "^${PROJECT_BINARY_DIR}/")
+        math(EXPR generated "${generated} + 1")
+      endif()
       continue()
     endif()
     math(EXPR units "${units} + 1")
@@ -287,6 +297,7 @@ function(_korvelle_pch_scan target)
     list(APPEND counts ${_count_${key}})
   endforeach()
   set_property(GLOBAL PROPERTY _kp_${target}_units ${units})
+  set_property(GLOBAL PROPERTY _kp_${target}_generated ${generated})
   set_property(GLOBAL PROPERTY _kp_${target}_headers "${headers}")
   set_property(GLOBAL PROPERTY _kp_${target}_counts "${counts}")
 endfunction()
@@ -379,6 +390,73 @@ function(_korvelle_pch_write owner text)
   target_precompile_headers(${owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<korvelle_pch_${owner}.h>>")
 endfunction()
 
+# Whether unit <unit> of <target> keeps its own order of headers, not the
+# precompiled header's (see below).
+function(_korvelle_pch_skips target unit with_qt with_occt out)
+  get_property(reached GLOBAL PROPERTY _kp_${target}_reached_${unit})
+  get_property(quoted GLOBAL PROPERTY _kp_${target}_quoted_${unit})
+  set(skip FALSE)
+  if(with_qt AND "${quoted}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
+    set(skip TRUE)
+  elseif(with_qt AND NOT reached MATCHES "<Q[A-Za-z]")
+    set(skip TRUE)
+  elseif(with_occt AND reached MATCHES "<OpenMesh/")
+    set(skip TRUE)
+  endif()
+  set(${out} ${skip} PARENT_SCOPE)
+endfunction()
+
+# How many times the compiler runs with a header of <target>'s (its batches
+# count once each); Qt's generated sources and moc's compilation use the
+# header when it holds Qt.
+function(_korvelle_pch_runs target with_qt with_occt out)
+  get_property(units GLOBAL PROPERTY _kp_${target}_units)
+  get_target_property(batched ${target} UNITY_BUILD)
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(NOT batched OR NOT size GREATER 1)
+    set(size 1)
+  endif()
+  set(together 0)
+  set(alone 0)
+  foreach(unit RANGE 1 ${units})
+    _korvelle_pch_skips(${target} ${unit} ${with_qt} ${with_occt} skip)
+    if(skip)
+      continue()
+    endif()
+    get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
+    get_source_file_property(apart ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(size GREATER 1 AND NOT apart)
+      math(EXPR together "${together} + 1")
+    else()
+      math(EXPR alone "${alone} + 1")
+    endif()
+  endforeach()
+  math(EXPR runs "(${together} + ${size} - 1) / ${size} + ${alone}")
+  if(with_qt)
+    get_property(generated GLOBAL PROPERTY _kp_${target}_generated)
+    get_target_property(moc ${target} AUTOMOC)
+    math(EXPR runs "${runs} + ${generated}")
+    if(moc)
+      math(EXPR runs "${runs} + 1")
+    endif()
+  endif()
+  set(${out} ${runs} PARENT_SCOPE)
+endfunction()
+
+# The units of <target> that a header with Qt or OpenCASCADE would leave
+# out compile apart even when the target has none: its batches stay the ones
+# that scripts/check-batches.py found clean, whether or not a header is made.
+function(_korvelle_pch_apart target with_qt with_occt)
+  get_property(units GLOBAL PROPERTY _kp_${target}_units)
+  foreach(unit RANGE 1 ${units})
+    _korvelle_pch_skips(${target} ${unit} ${with_qt} ${with_occt} skip)
+    if(skip)
+      get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # <target>'s units use the precompiled header of <owner> (itself or the
 # target making a shared one).
 function(_korvelle_pch_use target owner with_qt with_occt)
@@ -391,16 +469,7 @@ function(_korvelle_pch_use target owner with_qt with_occt)
   # first. Such units keep their own order.
   get_property(units GLOBAL PROPERTY _kp_${target}_units)
   foreach(unit RANGE 1 ${units})
-    get_property(reached GLOBAL PROPERTY _kp_${target}_reached_${unit})
-    get_property(quoted GLOBAL PROPERTY _kp_${target}_quoted_${unit})
-    set(skip FALSE)
-    if(with_qt AND "${quoted}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
-      set(skip TRUE)
-    elseif(with_qt AND NOT reached MATCHES "<Q[A-Za-z]")
-      set(skip TRUE)
-    elseif(with_occt AND reached MATCHES "<OpenMesh/")
-      set(skip TRUE)
-    endif()
+    _korvelle_pch_skips(${target} ${unit} ${with_qt} ${with_occt} skip)
     if(skip)
       get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
       # Nor is it batched, where the others' headers would come first too.
@@ -421,6 +490,11 @@ endfunction()
 function(_korvelle_precompile target)
   _korvelle_pch_choose(text with_qt with_occt heavy ${target})
   if(text STREQUAL "")
+    return()
+  endif()
+  _korvelle_pch_runs(${target} ${with_qt} ${with_occt} runs)
+  if(runs LESS KORVELLE_PCH_MIN_UNITS)
+    _korvelle_pch_apart(${target} ${with_qt} ${with_occt})
     return()
   endif()
   _korvelle_pch_write(${target} "${text}")
@@ -504,6 +578,15 @@ function(_korvelle_pch_share out)
     return()
   endif()
   _korvelle_pch_choose(text with_qt with_occt heavy ${joined})
+  set(runs 0)
+  foreach(member IN LISTS joined)
+    _korvelle_pch_runs(${member} ${with_qt} ${with_occt} own)
+    math(EXPR runs "${runs} + ${own}")
+  endforeach()
+  if(runs LESS KORVELLE_PCH_MIN_UNITS)
+    set(${out} ${members} PARENT_SCOPE)
+    return()
+  endif()
   list(GET joined 0 template)
   set(owner ${template}_shared_pch)
   # Macros that only some members define, or that differ for each (QtTest's
@@ -599,7 +682,7 @@ function(korvelle_precompile_all)
   foreach(target IN LISTS targets)
     _korvelle_pch_scan(${target})
     get_property(units GLOBAL PROPERTY _kp_${target}_units)
-    if(units LESS KORVELLE_PCH_MIN_UNITS)
+    if(units LESS KORVELLE_PCH_MIN_SOURCES)
       continue()
     endif()
     get_target_property(shares ${target} KORVELLE_SHARE_PCH)

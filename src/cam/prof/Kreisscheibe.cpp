@@ -14,7 +14,7 @@ namespace prof {
 
 namespace {
 
-void setze(double out[3], double x, double y, double z)
+void setzeDrei(double out[3], double x, double y, double z)
 {
     out[0] = x;
     out[1] = y;
@@ -38,19 +38,19 @@ bool Kreisscheibe::punkt(const double P[3], const double* N1, int* S1, const dou
 {
     const double rho = betrag_xy(P);
     if (rho < R + 1e-9)
-        setze(Q, P[0], P[1], z0);
+        setzeDrei(Q, P[0], P[1], z0);
     else
-        setze(Q, R * P[0] / rho, R * P[1] / rho, z0);
+        setzeDrei(Q, R * P[0] / rho, R * P[1] / rho, z0);
     double w[3];
     linkomb3(1, P, -1, Q, w);
     const double d = betrag3(w);
     if (d < 1e-9) {
-        setze(normale, w[0], w[1], w[2]);
+        setzeDrei(normale, w[0], w[1], w[2]);
         abstand = 0;
         return true;
     }
     abstand = d;
-    setze(normale, w[0] / d, w[1] / d, w[2] / d);
+    setzeDrei(normale, w[0] / d, w[1] / d, w[2] / d);
     int s1 = 0, s2 = 0;
     if (N1)
         *S1 = s1 = vorzeichen(skalar3(normale, N1));
@@ -75,7 +75,7 @@ bool Kreisscheibe::abstand_punkt_kontakt(const double P[3], const double* N1, in
 bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F, double richtung[3],
                           double& abstand, double K[3], bool kontaktform) const
 {
-    setze(richtung, 0, 0, 0);
+    setzeDrei(richtung, 0, 0, 0);
     // A positive distance is accepted where the contact direction does not
     // point against the edge's inward normal.
     auto seitentest = [&] { return !F || skalar3(richtung, F) >= -1e-8; };
@@ -96,12 +96,12 @@ bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F,
         const double rho = betrag_xy(A);
         if (rho <= R + 1e-9) {
             abstand = 0;
-            setze(K, A[0], A[1], z0);
+            setzeDrei(K, A[0], A[1], z0);
             return true;
         }
-        setze(richtung, A[0] / rho, A[1] / rho, 0);
+        setzeDrei(richtung, A[0] / rho, A[1] / rho, 0);
         abstand = rho - R;
-        setze(K, R * A[0] / rho, R * A[1] / rho, z0);
+        setzeDrei(K, R * A[0] / rho, R * A[1] / rho, z0);
         return seitentest();
     }
     // t0: the line's point nearest to the axis in plan view.
@@ -112,23 +112,23 @@ bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F,
     if (c < 1e-9 && std::fabs(e[2]) < 1e-9) {
         // Horizontal through the axis.
         if (t0 >= -1e-9 && t0 <= 1 + 1e-9) {
-            setze(K, 0, 0, z0);
+            setzeDrei(K, 0, 0, z0);
         } else if (betrag_xy(A) <= R + 1e-9) {
-            setze(K, A[0], A[1], z0);
+            setzeDrei(K, A[0], A[1], z0);
         } else {
             double B[3];
             linkomb3(1, A, 1, e, B);
             if (kontaktform && betrag_xy(B) > R + 1e-9)
                 throw WerkzeugFehler();
-            setze(K, B[0], B[1], z0);
+            setzeDrei(K, B[0], B[1], z0);
         }
         if (A[2] > z0 + 1e-9) {
-            setze(richtung, 0, 0, 1);
+            setzeDrei(richtung, 0, 0, 1);
             abstand = A[2] - z0;
             return seitentest();
         }
         if (A[2] < z0 - 1e-9) {
-            setze(richtung, 0, 0, -1);
+            setzeDrei(richtung, 0, 0, -1);
             abstand = z0 - A[2];
             return seitentest();
         }
@@ -142,10 +142,10 @@ bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F,
         const double rho = betrag_xy(X);
         if (rho <= R + 1e-9) {
             abstand = 0;
-            setze(K, X[0], X[1], X[2]);
+            setzeDrei(K, X[0], X[1], X[2]);
             return true;
         }
-        setze(K, R * X[0] / rho, R * X[1] / rho, z0);
+        setzeDrei(K, R * X[0] / rho, R * X[1] / rho, z0);
         const double s = (skalar3(K, e) - skalar3(A, e)) / skalar3(e, e);
         double Y[3];
         linkomb3(1, A, s, e, Y);
@@ -163,14 +163,14 @@ bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F,
     if (std::fabs(e[2]) < 1e-6 || steigung * steigung > 1e9) {
         // Nearly horizontal: from the point nearest the axis, kept on the edge.
         if (t0 < -1e-9)
-            setze(G, A[0], A[1], A[2]);
+            setzeDrei(G, A[0], A[1], A[2]);
         if (t0 > 1 + 1e-9)
             linkomb3(1, A, 1, e, G);
         const double g = betrag_xy(G);
         if (g <= R + 1e-9)
-            setze(K, G[0], G[1], z0);
+            setzeDrei(K, G[0], G[1], z0);
         else
-            setze(K, R * G[0] / g, R * G[1] / g, z0);
+            setzeDrei(K, R * G[0] / g, R * G[1] / g, z0);
         return von_nach(K, G);
     }
     // General line: the surface it sweeps about the axis against the rim.
@@ -186,10 +186,10 @@ bool Kreisscheibe::gerade(const double A[3], const double e[3], const double* F,
     double Y[3];
     linkomb3(1, A, (z_fuss - A[2]) / e[2], e, Y);
     const double f = 1 - R / betrag_xy(Y);
-    setze(richtung, f * Y[0], f * Y[1], Y[2] - z0);
+    setzeDrei(richtung, f * Y[0], f * Y[1], Y[2] - z0);
     const double laenge = betrag3(richtung);
     if (laenge < 1e-9) {
-        setze(K, Y[0], Y[1], Y[2]);
+        setzeDrei(K, Y[0], Y[1], Y[2]);
         if (kontaktform)
             abstand = laenge;
         return true;
@@ -214,17 +214,17 @@ bool Kreisscheibe::abstand_gerade_kontakt(const double P[3], const double D[3], 
 
 double Kreisscheibe::ebene(const double Q[3], const double N[3], double richtung[3], double K[3]) const
 {
-    setze(richtung, 0, 0, 0);
+    setzeDrei(richtung, 0, 0, 0);
     const double l = betrag_xy(N);
     if (l < 1e-9) {
-        setze(K, 0, 0, z0);
+        setzeDrei(K, 0, 0, z0);
         if (std::fabs(Q[2] - z0) < 1e-9)
             return 0;
         if (Q[2] >= z0) {
-            setze(richtung, 0, 0, 1);
+            setzeDrei(richtung, 0, 0, 1);
             return Q[2] - z0;
         }
-        setze(richtung, 0, 0, -1);
+        setzeDrei(richtung, 0, 0, -1);
         return z0 - Q[2];
     }
     // s: the offset, along the plane normal's horizontal part, of the
@@ -232,17 +232,17 @@ double Kreisscheibe::ebene(const double Q[3], const double N[3], double richtung
     const double s = (skalar3(N, Q) - z0 * N[2]) / l;
     const double nx = N[0] / l, ny = N[1] / l;
     if (std::fabs(s) <= R) {
-        setze(K, s * nx, s * ny, z0);
+        setzeDrei(K, s * nx, s * ny, z0);
         return 0;
     }
     const double seite = s > R ? 1.0 : -1.0;
-    setze(K, seite * R * nx, seite * R * ny, z0);
+    setzeDrei(K, seite * R * nx, seite * R * ny, z0);
     const double h = skalar3(N, K) - skalar3(N, Q);
     if (h <= 0) {
-        setze(richtung, N[0], N[1], N[2]);
+        setzeDrei(richtung, N[0], N[1], N[2]);
         return -h;
     }
-    setze(richtung, -N[0], -N[1], -N[2]);
+    setzeDrei(richtung, -N[0], -N[1], -N[2]);
     return h;
 }
 
@@ -291,7 +291,7 @@ bool Kreisscheibe::schnitt_ebene(const double N[3], double d, double S[3]) const
     if (l < 1e-9 || R == 0) {
         if (skalar3(N, M) + d != 0)
             return false;
-        setze(S, 0, 0, z0);
+        setzeDrei(S, 0, 0, z0);
         return true;
     }
     // Along the disc's diameter across the plane.
@@ -312,14 +312,14 @@ void Kreisscheibe::extrempunkte(const double u[3], double, Extrempunkt& erster, 
     if (l < 1e-9) {
         for (Extrempunkt* e : {&erster, &zweiter}) {
             e->art = 2;
-            setze(e->punkt, 0, 0, z0);
+            setzeDrei(e->punkt, 0, 0, z0);
             e->kreisradius = R;
         }
         return;
     }
     erster.art = zweiter.art = 0;
-    setze(erster.punkt, R * u[0] / l, R * u[1] / l, z0);
-    setze(zweiter.punkt, -R * u[0] / l, -R * u[1] / l, z0);
+    setzeDrei(erster.punkt, R * u[0] / l, R * u[1] / l, z0);
+    setzeDrei(zweiter.punkt, -R * u[0] / l, -R * u[1] / l, z0);
 }
 
 int Kreisscheibe::seite(const double X[3], const double D[3], const double v[3], int sinn) const
@@ -360,8 +360,8 @@ void Kreisscheibe::schnitt_kante(const Kante& kante, const double v[3], const do
     if (lu < 1e-9) {
         // The disc's own plane: its diameter across the edge.
         const double le = std::sqrt(ex * ex + ey * ey);
-        setze(X1, R * ey / le, -R * ex / le, z0);
-        setze(X2, -R * ey / le, R * ex / le, z0);
+        setzeDrei(X1, R * ey / le, -R * ex / le, z0);
+        setzeDrei(X2, -R * ey / le, R * ex / le, z0);
     } else {
         const double s = (-a - z0 * U[2]) / lu;
         const double ux = U[0] / lu, uy = U[1] / lu;
@@ -369,12 +369,12 @@ void Kreisscheibe::schnitt_kante(const Kante& kante, const double v[3], const do
         if (std::fabs(ez) < 1e-9) {
             // The chord runs along the edge: its middle, with half its
             // length of play along the edge.
-            setze(X1, s * ux, s * uy, z0);
-            setze(X2, s * ux, s * uy, z0);
+            setzeDrei(X1, s * ux, s * uy, z0);
+            setzeDrei(X2, s * ux, s * uy, z0);
             spiel1 = spiel2 = rho;
         } else {
-            setze(X1, s * ux + rho * uy, s * uy - rho * ux, z0);
-            setze(X2, s * ux - rho * uy, s * uy + rho * ux, z0);
+            setzeDrei(X1, s * ux + rho * uy, s * uy - rho * ux, z0);
+            setzeDrei(X2, s * ux - rho * uy, s * uy + rho * ux, z0);
         }
     }
     kantenberuehrungen(kante, v, O, b, X1, spiel1, X2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,

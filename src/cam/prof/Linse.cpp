@@ -14,7 +14,7 @@ namespace prof {
 namespace {
 
 // Without hypot's care for overflow, which the kernel's lengths never need.
-inline double laenge(double a, double b)
+inline double linsenLaenge(double a, double b)
 {
     return std::sqrt(a * a + b * b);
 }
@@ -45,7 +45,7 @@ Linse::Linse(double hoehe, double durchmesser, double z_unten)
         umkreisradius = -f.z_unten;
     else
         umkreisradius = std::sqrt(f.z_mitte * f.z_mitte + b * b);
-    const double l = laenge(b, v);
+    const double l = linsenLaenge(b, v);
     f.trenn_oben[0] = -b / l;
     f.trenn_oben[1] = v / l;
     f.trenn_oben[2] = -f.mittelpunkt_oben * f.trenn_oben[0];
@@ -205,7 +205,7 @@ namespace {
 // The support points of a lens in +d and -d (d a unit vector): the rim
 // points in d's horizontal direction when a sphere's own support point
 // would lie beyond its cap, else the caps' points.
-void stuetzpunkte(const LinseFelder& f, const double d[3], double plus[3], double minus[3])
+void linsenStuetzpunkte(const LinseFelder& f, const double d[3], double plus[3], double minus[3])
 {
     const double b = f.durchmesser / 2, R = f.bogenradius, zm = f.z_mitte, c_o = f.mittelpunkt_oben;
     const bool rand = std::fabs(d[2]) < 1e-9 || (d[2] > 0 && zm > c_o + R * d[2]) || (d[2] < 0 && zm > c_o - R * d[2]);
@@ -233,7 +233,7 @@ void stuetzpunkte(const LinseFelder& f, const double d[3], double plus[3], doubl
 bool Linse::schnitt_ebene(const double n[3], double h, double S[3]) const
 {
     double U[3], W[3];
-    stuetzpunkte(f, n, U, W);
+    linsenStuetzpunkte(f, n, U, W);
     double V[3];
     linkomb3(1, W, -1, U, V);
     const double tau = (-h - skalar3(n, U)) / skalar3(n, V);
@@ -246,7 +246,7 @@ bool Linse::schnitt_ebene(const double n[3], double h, double S[3]) const
 void Linse::extrempunkte(const double d[3], double, Extrempunkt& erster, Extrempunkt& zweiter) const
 {
     erster.art = zweiter.art = 0;
-    stuetzpunkte(f, d, erster.punkt, zweiter.punkt);
+    linsenStuetzpunkte(f, d, erster.punkt, zweiter.punkt);
 }
 
 int Linse::seite(const double X[3], const double D[3], const double*, int) const

@@ -17,7 +17,7 @@ double kubikwurzel(double v)
     return v < 0 ? -w : w;
 }
 
-double vorzeichen(double v)
+double wurzelVorzeichen(double v)
 {
     return v < 0 ? -1.0 : 1.0;
 }
@@ -53,7 +53,7 @@ int kubsolve(double a, double b, double c, double d, double x[3])
     const double D = q * q / 4 + p * p * p / 27;
 
     if (p == 0) {
-        x[0] = (q == 0 ? 0.0 : -vorzeichen(q) * kubikwurzel(std::fabs(q))) - s;
+        x[0] = (q == 0 ? 0.0 : -wurzelVorzeichen(q) * kubikwurzel(std::fabs(q))) - s;
         return 1;
     }
     if (q == 0) {
@@ -72,12 +72,12 @@ int kubsolve(double a, double b, double c, double d, double x[3])
         // up rather than cancels, and the other from the product, keeps
         // the root exact where sqrt(D) nearly equals |q|/2.
         const double w = std::sqrt(D);
-        const double u = kubikwurzel(-q / 2 - vorzeichen(q) * w);
+        const double u = kubikwurzel(-q / 2 - wurzelVorzeichen(q) * w);
         x[0] = u - p / (3 * u) - s;
         return 1;
     }
     if (D == 0) {
-        const double l = -vorzeichen(q) * kubikwurzel(4 * std::fabs(q));
+        const double l = -wurzelVorzeichen(q) * kubikwurzel(4 * std::fabs(q));
         if (l < 0) {
             x[0] = l - s;
             x[1] = -l / 2 - s;
