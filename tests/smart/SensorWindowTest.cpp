@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
-#include <Ogre.h>
+#include <OgreAxisAlignedBox.h>
+#include <OgreEntity.h>
+#include <OgreVector.h>
 
 #include <QQuaternion>
 #include <QQuickItem>

@@ -24,7 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include <Ogre.h>
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
 
 #include <QQuaternion>
 #include <QTest>
