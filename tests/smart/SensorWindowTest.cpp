@@ -43,6 +43,9 @@
 #include <functional>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace sensor_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -369,3 +372,5 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     Screenshot(QStringLiteral("cell_queue_dequeued"));
     ASSERT_TRUE(smartaddontest::StopRun());
 }
+
+} // namespace sensor_window_test

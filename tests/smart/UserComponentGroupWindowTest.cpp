@@ -34,6 +34,9 @@
 #include <filesystem>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace user_component_group_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,3 +147,5 @@ TEST_F(UserComponentGroupWindowTest, AComponentWithACrateAndASensorSelectsAsOneG
     EXPECT_FALSE(frameShown(groupId));
     EXPECT_EQ(bodyQueue(crate), plain);
 }
+
+} // namespace user_component_group_window_test
