@@ -46,3 +46,7 @@ TEST(AssistAddonTest, RegistersThePatternsAndListensOnlyWithAPort)
 }
 
 } // namespace
+
+// The meta-object of the header this file already reads compiles here, not
+// in a unit of its own that would read the header again.
+#include "plugins/assist/moc_AssistAddon.cpp"

@@ -58,9 +58,11 @@ int chainedFrom(int index)
 
 // Announces one event on the main thread: its listener gets exactly the
 // emitter's arguments, and no event but it (and its chained one, first) is
-// emitted.
-template <typename... A, typename Announce>
-void checkDirect(const char *name, int index, void (SignalBrokerPrivate::*signal)(A...), Announce announce)
+// emitted. The announcement comes as a plain function, so the events that
+// share a parameter list share one check.
+template <typename... A>
+void checkDirect(const char *name, int index, void (SignalBrokerPrivate::*signal)(A...),
+                 std::type_identity_t<void (*)(A...)> announce)
 {
     SCOPED_TRACE(name);
     const Samples<A...> samples;
@@ -84,10 +86,11 @@ void checkDirect(const char *name, int index, void (SignalBrokerPrivate::*signal
     EXPECT_EQ(log.indexes(), expected);
 }
 
-#define ANNOUNCE_STATIC(name) [](auto &&...a) { SignalBroker::name(std::forward<decltype(a)>(a)...); }
+// Each parameter is taken as the signal declares it (a reference stays one).
+#define ANNOUNCE_STATIC(name) [](auto... a) { SignalBroker::name(std::forward<decltype(a)>(a)...); }
 #define ANNOUNCE_STATIC_DIRECT(name) ANNOUNCE_STATIC(name)
 #define ANNOUNCE_SIGNAL_ONLY(name) \
-    [](auto &&...a) { emit SignalBrokerPrivate::inst()->name(std::forward<decltype(a)>(a)...); }
+    [](auto... a) { emit SignalBrokerPrivate::inst()->name(std::forward<decltype(a)>(a)...); }
 
 TEST(SignalBrokerCatalogue, EveryEventReachesItsListenerWithItsArgumentsUnchanged)
 {
@@ -185,3 +188,7 @@ TEST(SignalBrokerChains, ChainedEventCarriesTheSourceArgumentsAndComesFirst)
 
 } // namespace
 } // namespace vtl::broker::test
+
+// The meta-object of the header this file already reads compiles here, not
+// in a unit of its own that would read the header again.
+#include "moc_EventLog.cpp"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <variant>
 
 namespace vtl::broker::test {
@@ -39,9 +40,11 @@ QThread *mainThread()
 
 // Announces one event on a worker thread: a listener on the main thread with
 // an automatic connection gets copies of the arguments there, once its queue
-// is processed.
-template <typename... A, typename Announce>
-void checkQueued(const char *name, void (SignalBrokerPrivate::*signal)(A...), Announce announce)
+// is processed. The announcement comes as a plain function, so the events
+// that share a parameter list share one check.
+template <typename... A>
+void checkQueued(const char *name, void (SignalBrokerPrivate::*signal)(A...),
+                 std::type_identity_t<void (*)(A...)> announce)
 {
     SCOPED_TRACE(name);
     const Samples<A...> samples;
@@ -64,9 +67,10 @@ void checkQueued(const char *name, void (SignalBrokerPrivate::*signal)(A...), An
     EXPECT_TRUE(samples.equals(*got));
 }
 
-#define ANNOUNCE_STATIC(name) [](auto &&...a) { SignalBroker::name(std::forward<decltype(a)>(a)...); }
+// Each parameter is taken as the signal declares it (a reference stays one).
+#define ANNOUNCE_STATIC(name) [](auto... a) { SignalBroker::name(std::forward<decltype(a)>(a)...); }
 #define ANNOUNCE_SIGNAL_ONLY(name) \
-    [](auto &&...a) { emit SignalBrokerPrivate::inst()->name(std::forward<decltype(a)>(a)...); }
+    [](auto... a) { emit SignalBrokerPrivate::inst()->name(std::forward<decltype(a)>(a)...); }
 #define CHECK_QUEUED_STATIC(name) checkQueued(#name, &SignalBrokerPrivate::name, ANNOUNCE_STATIC(name));
 #define CHECK_QUEUED_SIGNAL_ONLY(name) checkQueued(#name, &SignalBrokerPrivate::name, ANNOUNCE_SIGNAL_ONLY(name));
 #define CHECK_QUEUED_STATIC_DIRECT(name)

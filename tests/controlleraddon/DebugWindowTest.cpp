@@ -24,6 +24,9 @@
 #include <filesystem>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace debug_window_test {
+
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -292,3 +295,5 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readFile(program), textOf(editor));
 }
+
+} // namespace debug_window_test

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace docs_window_test {
+
 namespace {
 
 using korvelle::test::ClickItem;
@@ -245,3 +248,5 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000)) << "the station's files closed with it";
     Screenshot(QStringLiteral("controller_station_closed"));
 }
+
+} // namespace docs_window_test

@@ -50,6 +50,9 @@
 #include <sstream>
 
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace unit_window_test {
+
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -955,3 +958,5 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_signal_restored"));
 }
+
+} // namespace unit_window_test

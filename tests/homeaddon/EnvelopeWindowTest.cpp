@@ -21,6 +21,9 @@
 
 #include <filesystem>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace envelope_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,3 +103,5 @@ TEST_F(EnvelopeWindowTest, AnArmShowsItsOutlineAndThenItsVolume)
     EXPECT_NE(window->grabWindow(), outline) << "the volume is drawn";
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("envelopeCloseButton")));
 }
+
+} // namespace envelope_window_test

@@ -23,6 +23,9 @@
 #include <string>
 #include <thread>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace event_log_window_test {
+
 namespace {
 
 using korvelle::test::ClickItem;
@@ -288,3 +291,5 @@ TEST_F(EventLogWindowTest, AHeaderBorderDragsAsFarAsBothColumnsKeepEightyPixels)
 }
 
 } // namespace
+
+} // namespace event_log_window_test

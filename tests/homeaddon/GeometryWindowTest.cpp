@@ -30,6 +30,9 @@
 #include <set>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace geometry_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,3 +272,5 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     viewAll();
     Screenshot(QStringLiteral("point_cloud_redone"));
 }
+
+} // namespace geometry_window_test

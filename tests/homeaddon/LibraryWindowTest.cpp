@@ -28,6 +28,9 @@
 
 #include <filesystem>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace library_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,3 +225,5 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     viewAll();
     Screenshot(QStringLiteral("library_imported"));
 }
+
+} // namespace library_window_test

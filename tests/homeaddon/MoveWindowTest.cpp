@@ -51,6 +51,9 @@
 #include <functional>
 #include <vector>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace move_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -767,3 +770,5 @@ TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
     EXPECT_NE(dynamic_cast<vtl::task::WObjDataItem*>(task->getDataItems().back()), nullptr);
     closePane();
 }
+
+} // namespace move_window_test

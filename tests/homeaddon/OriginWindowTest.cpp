@@ -26,6 +26,9 @@
 
 #include <filesystem>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace origin_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,3 +171,5 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     Settle(10);
     Screenshot(QStringLiteral("origin_normal_turned"));
 }
+
+} // namespace origin_window_test

@@ -137,3 +137,12 @@ int main(int argc, char** argv)
 }
 
 #include "qmltests.moc"
+// The fakes' and the host objects' meta-objects compile here, beside the
+// headers this file already reads, not in a unit that would read them again.
+#include "moc_FakeTreeModel.cpp"
+#include "moc_JogModelFake.cpp"
+#include "moc_PanelFakes.cpp"
+#include "moc_RecordingModels.cpp"
+#include "plugins/core/moc_SignalBridge.cpp"
+#include "moc_TaskFixture.cpp"
+#include "plugins/core/moc_Theme.cpp"

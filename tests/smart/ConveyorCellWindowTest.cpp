@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace conveyor_cell_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,3 +208,5 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
     Settle(8);
     Screenshot(QStringLiteral("conveyor_cell_after_stop"));
 }
+
+} // namespace conveyor_cell_window_test

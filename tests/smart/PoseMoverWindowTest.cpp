@@ -35,6 +35,9 @@
 #include <filesystem>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace pose_mover_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -203,3 +206,5 @@ TEST_F(SmartRunWindowTest, PulsesStepACrateAlongEachInterval)
     ASSERT_TRUE(stopRun());
     EXPECT_NEAR(vtl::physics::GetWorldPose(crate).pos.x - x0, 500, 250.01);
 }
+
+} // namespace pose_mover_window_test

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
-#include <Ogre.h>
+#include <OgreAxisAlignedBox.h>
+#include <OgreEntity.h>
+#include <OgreVector.h>
 
 #include <QQuaternion>
 #include <QQuickItem>
@@ -40,6 +42,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace sensor_window_test {
 
 namespace {
 
@@ -367,3 +372,5 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     Screenshot(QStringLiteral("cell_queue_dequeued"));
     ASSERT_TRUE(smartaddontest::StopRun());
 }
+
+} // namespace sensor_window_test

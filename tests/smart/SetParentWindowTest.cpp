@@ -25,6 +25,9 @@
 #include <atomic>
 #include <filesystem>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace set_parent_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,3 +77,5 @@ TEST(SetParentWindowTest, InARunACrateMovesIntoAUserComponentAndExecutedPulses)
     ASSERT_TRUE(smartaddontest::StopRun());
     QObject::disconnect(connection);
 }
+
+} // namespace set_parent_window_test

@@ -39,6 +39,9 @@
 #include <filesystem>
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace source_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,3 +171,5 @@ TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop
     Settle(8);
     Screenshot(QStringLiteral("feeder_after_stop"));
 }
+
+} // namespace source_window_test

@@ -24,7 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include <Ogre.h>
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
 
 #include <QQuaternion>
 #include <QTest>
@@ -32,6 +33,9 @@
 
 #include <filesystem>
 #include <string>
+
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace user_component_group_window_test {
 
 namespace {
 
@@ -143,3 +147,5 @@ TEST_F(UserComponentGroupWindowTest, AComponentWithACrateAndASensorSelectsAsOneG
     EXPECT_FALSE(frameShown(groupId));
     EXPECT_EQ(bodyQueue(crate), plain);
 }
+
+} // namespace user_component_group_window_test

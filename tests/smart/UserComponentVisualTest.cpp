@@ -28,7 +28,9 @@
 #include <QTest>
 #include <QVector3D>
 
-#include <Ogre.h>
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <atomic>
 #include <filesystem>

@@ -26,6 +26,9 @@
 
 #include <string>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace wire_window_test {
+
 namespace {
 
 using korvelle::test::ClickItem;
@@ -297,3 +300,5 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     Settle(10);
     Screenshot(QStringLiteral("smart_wires_undone"));
 }
+
+} // namespace wire_window_test

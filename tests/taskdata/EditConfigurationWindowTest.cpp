@@ -25,6 +25,9 @@
 
 #include <array>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace edit_configuration_window_test {
+
 namespace {
 
 using taskdatawindow::ActionDialog;
@@ -219,3 +222,5 @@ TEST_F(EditConfigurationWindowTest, ConfigurationsListTheSolutionsAndApplyIsOneU
     QMetaObject::invokeMethod(dialog, "close");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
 }
+
+} // namespace edit_configuration_window_test

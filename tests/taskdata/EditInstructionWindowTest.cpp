@@ -45,6 +45,9 @@
 
 #include <memory>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace edit_instruction_window_test {
+
 namespace {
 
 using taskdatawindow::Ids;
@@ -434,3 +437,5 @@ TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGe
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("positioner_calculated"));
 }
+
+} // namespace edit_instruction_window_test

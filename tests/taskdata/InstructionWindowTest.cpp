@@ -37,6 +37,9 @@
 
 #include <array>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace instruction_window_test {
+
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -254,3 +257,5 @@ TEST_F(InstructionWindowTest, ARenamedJointTargetRenamesItsMovesRow)
     EXPECT_NE(FindShown(QStringLiteral("moveabsj JointTarget_1")), nullptr);
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::MoveInst>(first)->getJointTargetA().robJointA.j1, kMoves[0][0]);
 }
+
+} // namespace instruction_window_test

@@ -30,6 +30,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace joint_editors_window_test {
+
 namespace {
 
 using taskdatawindow::ActionDialog;
@@ -293,3 +296,5 @@ TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoe
     QMetaObject::invokeMethod(dialog, "close");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
 }
+
+} // namespace joint_editors_window_test

@@ -32,6 +32,9 @@
 #include <array>
 #include <cmath>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace optimize_window_test {
+
 namespace {
 
 using taskdatawindow::Ids;
@@ -259,3 +262,5 @@ TEST_F(OptimizeWindowTest, TheEditorDrawsTheGridEditsAndPlansTheCurveAndAppliesI
     ASSERT_TRUE(taskdatawindow::ClickUndo());
     EXPECT_NEAR(turnAboutToolZ(first, move(0)->getTargetItem()->getPose()), 0, 1e-6);
 }
+
+} // namespace optimize_window_test

@@ -37,6 +37,9 @@
 #include <iostream>
 #include <mutex>
 
+// Its own namespace: batched with the other window tests, its helpers keep their names.
+namespace teach_instruction_window_test {
+
 namespace {
 
 using korvelle::test::ClickItem;
@@ -578,3 +581,5 @@ TEST_F(TeachInstructionWindowTest, TaughtMovesTakeThePathsToolAndWorkObjectAndAT
     EXPECT_EQ(taught->getWObjItemId(), Ids::wobj1);
     QMetaObject::invokeMethod(ActionDialog(), "close");
 }
+
+} // namespace teach_instruction_window_test

@@ -50,3 +50,7 @@ int main(int argc, char** argv)
 }
 
 #include "qmltests.moc"
+// The meta-objects of the headers this file already reads compile here, not
+// in a unit of their own that would read the headers again.
+#include "plugins/core/moc_SignalBridge.cpp"
+#include "plugins/core/moc_Theme.cpp"

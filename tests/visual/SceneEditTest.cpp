@@ -26,7 +26,17 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pnt.hxx>
 
-#include <Ogre.h>
+#include <OgreColourValue.h>
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreLight.h>
+#include <OgreManualObject.h>
+#include <OgreMesh.h>
+#include <OgreQuaternion.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreVector.h>
 
 #include <QImage>
 

@@ -23,7 +23,16 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 
-#include <Ogre.h>
+#include <OgreCamera.h>
+#include <OgreCompositorChain.h>
+#include <OgreCompositorManager.h>
+#include <OgreEntity.h>
+#include <OgreMovableObject.h>
+#include <OgreRenderQueue.h>
+#include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
+#include <OgreVector.h>
+#include <OgreViewport.h>
 
 #include <QGuiApplication>
 #include <QImage>

@@ -25,7 +25,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
-#include <Ogre.h>
+#include <OgreCamera.h>
+#include <OgreMatrix4.h>
+#include <OgreVector.h>
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -9,3 +9,6 @@ public:
 };
 
 #include "NoDepPlugin.moc"
+// The meta-object of the header this file already reads compiles here, not
+// in a unit of its own that would read the header again.
+#include "moc_RecordingPlugin.cpp"

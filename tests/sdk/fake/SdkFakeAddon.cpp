@@ -33,3 +33,7 @@ std::optional<std::vector<vtl::NamePath>> SdkFakeAddon::models(bool any)
 }
 
 } // namespace sdktest
+
+// The meta-object of the header this file already reads compiles here, not
+// in a unit of its own that would read the header again.
+#include "moc_SdkFakeAddon.cpp"

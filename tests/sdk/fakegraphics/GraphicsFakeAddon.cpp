@@ -49,3 +49,7 @@ void GraphicsFakeAddon::setGeometrySelectMode(std::string_view mode)
 }
 
 } // namespace sdktest
+
+// The meta-object of the header this file already reads compiles here, not
+// in a unit of its own that would read the header again.
+#include "moc_GraphicsFakeAddon.cpp"
