@@ -51,12 +51,15 @@ std::int64_t steadyNow()
 
 OgreItem::OgreItem(QQuickItem* parent)
     : QQuickItem(parent), snapshot(std::make_shared<ViewCameraSnapshot>()), frames(std::make_shared<FrameLog>()),
-      pacer(std::make_shared<FramePacer>())
+      pacer(std::make_shared<FramePacer>()), sceneWaiting(std::make_shared<std::atomic<bool>>(false))
 {
     setFlag(ItemHasContents, true);
     pacedFrame.setSingleShot(true);
     pacedFrame.setTimerType(Qt::PreciseTimer);
-    connect(&pacedFrame, &QTimer::timeout, this, [this] { update(); });
+    connect(&pacedFrame, &QTimer::timeout, this, [this] {
+        if (sceneWaiting->exchange(false))
+            update();
+    });
     gOgreItem = this;
     // Panes of the plug-ins reach the view settings as "ogreitem".
     auto* engine = qvariant_cast<QQmlEngine*>(QCoreApplication::instance()->property("qmlengine"));
@@ -249,13 +252,17 @@ void OgreItem::sceneChanged()
         framePending = true;
         return;
     }
-    if (pacedFrame.isActive())
+    if (pacedFrame.isActive()) {
+        sceneWaiting->store(true);
         return;
+    }
     const std::int64_t wait = pacer->delay(steadyNow(), displayInterval());
-    if (wait <= 0)
+    if (wait <= 0) {
         update();
-    else
-        pacedFrame.start(int((wait + 999'999) / 1'000'000));
+        return;
+    }
+    sceneWaiting->store(true);
+    pacedFrame.start(int((wait + 999'999) / 1'000'000));
 }
 
 std::int64_t OgreItem::displayInterval() const
@@ -414,7 +421,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     auto* node = static_cast<OgreNode*>(oldNode);
     const bool created = !node;
     if (created)
-        node = new OgreNode(window(), snapshot, frames);
+        node = new OgreNode(window(), snapshot, frames, sceneWaiting);
     visual::Scene* scene = visual::Scene::Get();
     {
         std::lock_guard lock(scene->mutex());

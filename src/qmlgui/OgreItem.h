@@ -174,6 +174,9 @@ private:
     std::shared_ptr<FrameLog> frames;
     std::shared_ptr<FramePacer> pacer;
     QTimer pacedFrame;
+    // A scene change waits for pacedFrame (the render thread clears it when
+    // a frame of the window drew the scene before).
+    std::shared_ptr<std::atomic<bool>> sceneWaiting;
     QMetaObject::Connection frameBegan;
     QMetaObject::Connection frameShown;
     // A scene change waits for the view to be shown (GUI thread, or the

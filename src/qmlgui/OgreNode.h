@@ -66,7 +66,10 @@ class OgreNode : public QObject, public QSGSimpleTextureNode
 {
     Q_OBJECT
 public:
-    OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log);
+    // `waiting` is set by the view while a scene change waits for its paced
+    // frame: any window frame before it draws the scene and clears it.
+    OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log,
+             std::shared_ptr<std::atomic<bool>> waiting);
     ~OgreNode() override;
 
     // Render thread, in the synchronisation step: a texture of that pixel
@@ -89,6 +92,7 @@ private:
     std::shared_ptr<ViewCameraSnapshot> snapshot;
     std::shared_ptr<FrameLog> log;
     std::shared_ptr<std::atomic<bool>> pickingQueued;
+    std::shared_ptr<std::atomic<bool>> sceneWaiting;
     QSize size{-1, -1};
     void* renderTarget = nullptr;
     bool frameWanted = true;
