@@ -51,13 +51,15 @@ std::int64_t steadyNow()
 
 OgreItem::OgreItem(QQuickItem* parent)
     : QQuickItem(parent), snapshot(std::make_shared<ViewCameraSnapshot>()), frames(std::make_shared<FrameLog>()),
-      pacer(std::make_shared<FramePacer>()), sceneWaiting(std::make_shared<std::atomic<bool>>(false))
+      pacer(std::make_shared<FramePacer>()), frameState(std::make_shared<ViewFrameState>())
 {
     setFlag(ItemHasContents, true);
     pacedFrame.setSingleShot(true);
     pacedFrame.setTimerType(Qt::PreciseTimer);
     connect(&pacedFrame, &QTimer::timeout, this, [this] {
-        if (sceneWaiting->exchange(false))
+        // Still waiting: no frame of the window took it along; the frame
+        // asked for now does (and clears it).
+        if (frameState->sceneWaiting.load())
             update();
     });
     gOgreItem = this;
@@ -248,20 +250,22 @@ void OgreItem::closeStation()
 
 void OgreItem::sceneChanged()
 {
-    if (!isVisible()) {
-        framePending = true;
-        return;
-    }
     if (pacedFrame.isActive()) {
-        sceneWaiting->store(true);
+        frameState->sceneWaiting = true;
         return;
     }
-    const std::int64_t wait = pacer->delay(steadyNow(), displayInterval());
+    // Hidden, the view only runs the scene's tasks (those who wait for them
+    // still get their answer), seldom, and draws once shown again.
+    const bool shown = isVisible();
+    if (!shown)
+        framePending = true;
+    const std::int64_t wait =
+        shown ? pacer->delay(steadyNow(), displayInterval()) : FramePacer::MaxIntervalNs;
     if (wait <= 0) {
         update();
         return;
     }
-    sceneWaiting->store(true);
+    frameState->sceneWaiting = true;
     pacedFrame.start(int((wait + 999'999) / 1'000'000));
 }
 
@@ -287,8 +291,11 @@ void OgreItem::itemChange(ItemChange change, const ItemChangeData& value)
         }
     }
     // What changed while hidden behind an editor is drawn once shown.
-    if (change == ItemVisibleHasChanged && value.boolValue && framePending.exchange(false))
-        update();
+    if (change == ItemVisibleHasChanged) {
+        frameState->shown = value.boolValue;
+        if (value.boolValue && framePending.exchange(false))
+            update();
+    }
     QQuickItem::itemChange(change, value);
 }
 
@@ -421,7 +428,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     auto* node = static_cast<OgreNode*>(oldNode);
     const bool created = !node;
     if (created)
-        node = new OgreNode(window(), snapshot, frames, sceneWaiting);
+        node = new OgreNode(window(), snapshot, frames, frameState);
     visual::Scene* scene = visual::Scene::Get();
     {
         std::lock_guard lock(scene->mutex());
@@ -439,10 +446,10 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     // built by the render tasks of the next frame.
     if (loadPending.exchange(false))
         showStation(*scene);
-    if (isVisible())
-        node->requestFrame();
-    else
+    frameState->shown = isVisible();
+    if (!isVisible())
         framePending = true;
+    node->requestFrame();
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

@@ -21,12 +21,14 @@ namespace vtl::gui {
 class FrameLog;
 class FramePacer;
 class ViewCameraSnapshot;
+struct ViewFrameState;
 
 // The 3D view. Creates the scene on its first frame with a size, runs the
 // scene's render tasks once per frame and shows OGRE's picture. The mouse
 // area over it ("ogreitemMouseArea") calls the view gestures. Scene changes
-// ask for frames spaced by a FramePacer; a hidden view draws nothing and
-// catches up when shown again.
+// ask for frames spaced by a FramePacer; a hidden view (behind an editor)
+// only runs the scene's render tasks, a few times a second, and draws again
+// once shown.
 class OgreItem : public QQuickItem
 {
     Q_OBJECT
@@ -174,9 +176,8 @@ private:
     std::shared_ptr<FrameLog> frames;
     std::shared_ptr<FramePacer> pacer;
     QTimer pacedFrame;
-    // A scene change waits for pacedFrame (the render thread clears it when
-    // a frame of the window drew the scene before).
-    std::shared_ptr<std::atomic<bool>> sceneWaiting;
+    // Shared with the render node, like the snapshot.
+    std::shared_ptr<ViewFrameState> frameState;
     QMetaObject::Connection frameBegan;
     QMetaObject::Connection frameShown;
     // A scene change waits for the view to be shown (GUI thread, or the

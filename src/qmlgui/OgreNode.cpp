@@ -106,9 +106,9 @@ std::vector<FrameTiming> FrameLog::take()
 }
 
 OgreNode::OgreNode(QQuickWindow* w, std::shared_ptr<ViewCameraSnapshot> cameraSnapshot, std::shared_ptr<FrameLog> frames,
-                   std::shared_ptr<std::atomic<bool>> waiting)
+                   std::shared_ptr<ViewFrameState> frameState)
     : window(w), snapshot(std::move(cameraSnapshot)), log(std::move(frames)),
-      pickingQueued(std::make_shared<std::atomic<bool>>(false)), sceneWaiting(std::move(waiting))
+      pickingQueued(std::make_shared<std::atomic<bool>>(false)), state(std::move(frameState))
 {
     setTextureCoordinatesTransform(QSGSimpleTextureNode::NoTransform);
     setOwnsTexture(true);
@@ -182,7 +182,7 @@ void OgreNode::render()
     if (!renderTarget)
         return;
     // A frame of the window that comes anyway takes the waiting scene change along.
-    if (sceneWaiting && sceneWaiting->exchange(false))
+    if (state->sceneWaiting.exchange(false))
         frameWanted = true;
     if (!frameWanted)
         return;
@@ -202,6 +202,10 @@ void OgreNode::render()
         const std::int64_t tasks = now();
         scene->processMsgs();
         timing.processMsgs = now() - tasks;
+        if (!state->shown.load()) {
+            window->endExternalCommands();
+            return;
+        }
         // Queries of other threads see the camera this frame draws with.
         selection::VisualSelection::Get()->takeCameraSnapshot();
         snapshot->take(size);

@@ -42,6 +42,17 @@ struct FrameTiming
     std::int64_t frame = 0;        // all of it, waiting included
 };
 
+// What the view item tells its node between frames (GUI thread writes,
+// render thread reads).
+struct ViewFrameState
+{
+    // A scene change waits for its paced frame: any window frame before it
+    // takes it along.
+    std::atomic<bool> sceneWaiting{false};
+    // Shown, frames draw the scene; hidden, they only run its render tasks.
+    std::atomic<bool> shown{true};
+};
+
 class FrameLog
 {
 public:
@@ -66,10 +77,8 @@ class OgreNode : public QObject, public QSGSimpleTextureNode
 {
     Q_OBJECT
 public:
-    // `waiting` is set by the view while a scene change waits for its paced
-    // frame: any window frame before it draws the scene and clears it.
     OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log,
-             std::shared_ptr<std::atomic<bool>> waiting);
+             std::shared_ptr<ViewFrameState> state);
     ~OgreNode() override;
 
     // Render thread, in the synchronisation step: a texture of that pixel
@@ -92,7 +101,7 @@ private:
     std::shared_ptr<ViewCameraSnapshot> snapshot;
     std::shared_ptr<FrameLog> log;
     std::shared_ptr<std::atomic<bool>> pickingQueued;
-    std::shared_ptr<std::atomic<bool>> sceneWaiting;
+    std::shared_ptr<ViewFrameState> state;
     QSize size{-1, -1};
     void* renderTarget = nullptr;
     bool frameWanted = true;
