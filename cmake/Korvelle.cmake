@@ -91,10 +91,9 @@ function(korvelle_tests target)
   # Tests run through "cmake -E env": a list-valued ENVIRONMENT property loses
   # all but its first entry on its way through test discovery. Their logs go
   # to the build's folder, never the user's; a test's own entries come last
-  # and win. Tests run side by side, so the software rasteriser of a window
-  # test draws with two threads, not one per processor of the machine.
+  # and win.
   set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=2;${KORVELLE_TEST_LOG_ENV};${ARG_ENVIRONMENT}")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${KORVELLE_TEST_LOG_ENV};${ARG_ENVIRONMENT}")
   # Tests sharing something outside their process (the display's clipboard)
   # name it as a lock, so ctest never runs two of them at once.
   set(lock)
