@@ -1,5 +1,6 @@
 #include "qmlgui/OgreItem.h"
 
+#include "qmlgui/FramePacer.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/SignalAssistant.h"
@@ -19,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -26,6 +28,7 @@
 #include <QVector2D>
 #include <QVector3D>
 
+#include <chrono>
 #include <mutex>
 
 namespace vtl::gui {
@@ -38,12 +41,27 @@ bool platformDraws()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 OgreItem::OgreItem(QQuickItem* parent)
-    : QQuickItem(parent), snapshot(std::make_shared<ViewCameraSnapshot>()), frames(std::make_shared<FrameLog>())
+    : QQuickItem(parent), snapshot(std::make_shared<ViewCameraSnapshot>()), frames(std::make_shared<FrameLog>()),
+      pacer(std::make_shared<FramePacer>()), frameState(std::make_shared<ViewFrameState>())
 {
     setFlag(ItemHasContents, true);
+    pacedFrame.setSingleShot(true);
+    pacedFrame.setTimerType(Qt::PreciseTimer);
+    connect(&pacedFrame, &QTimer::timeout, this, [this] {
+        // Still waiting: no frame of the window took it along; the frame
+        // asked for now does (and clears it).
+        if (frameState->sceneWaiting.load())
+            update();
+    });
     gOgreItem = this;
     // Panes of the plug-ins reach the view settings as "ogreitem".
     auto* engine = qvariant_cast<QQmlEngine*>(QCoreApplication::instance()->property("qmlengine"));
@@ -103,7 +121,7 @@ OgreItem::OgreItem(QQuickItem* parent)
     });
 
     auto* broker = broker::SignalBrokerPrivate::inst();
-    connect(broker, &broker::SignalBrokerPrivate::updateScene, this, &QQuickItem::update);
+    connect(broker, &broker::SignalBrokerPrivate::updateScene, this, &OgreItem::sceneChanged);
     connect(broker, &broker::SignalBrokerPrivate::stationLoaded, this, &OgreItem::loadStation);
 
     if (!platformDraws()) {
@@ -114,6 +132,8 @@ OgreItem::OgreItem(QQuickItem* parent)
 
 OgreItem::~OgreItem()
 {
+    disconnect(frameBegan);
+    disconnect(frameShown);
     if (gOgreItem == this) {
         gOgreItem = nullptr;
         gMouseArea = nullptr;
@@ -226,6 +246,57 @@ void OgreItem::closeStation()
         loaded = false;
     }
     update();
+}
+
+void OgreItem::sceneChanged()
+{
+    if (pacedFrame.isActive()) {
+        frameState->sceneWaiting = true;
+        return;
+    }
+    // Hidden, the view only runs the scene's tasks (those who wait for them
+    // still get their answer), seldom, and draws once shown again.
+    const bool shown = isVisible();
+    if (!shown)
+        framePending = true;
+    const std::int64_t wait =
+        shown ? pacer->delay(steadyNow(), displayInterval()) : FramePacer::MaxIntervalNs;
+    if (wait <= 0) {
+        update();
+        return;
+    }
+    frameState->sceneWaiting = true;
+    pacedFrame.start(int((wait + 999'999) / 1'000'000));
+}
+
+std::int64_t OgreItem::displayInterval() const
+{
+    const QScreen* screen = window() ? window()->screen() : nullptr;
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    return rate > 1 ? std::int64_t(1e9 / rate) : 0;
+}
+
+void OgreItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange) {
+        disconnect(frameBegan);
+        disconnect(frameShown);
+        // Whole window frames, on the render thread; the window outlives
+        // the connections, the pacer outlives the item if need be.
+        if (QQuickWindow* shown = value.window) {
+            frameBegan = connect(shown, &QQuickWindow::beforeSynchronizing, shown,
+                                 [pacer = pacer] { pacer->frameBegan(steadyNow()); }, Qt::DirectConnection);
+            frameShown = connect(shown, &QQuickWindow::frameSwapped, shown,
+                                 [pacer = pacer] { pacer->frameShown(steadyNow()); }, Qt::DirectConnection);
+        }
+    }
+    // What changed while hidden behind an editor is drawn once shown.
+    if (change == ItemVisibleHasChanged) {
+        frameState->shown = value.boolValue;
+        if (value.boolValue && framePending.exchange(false))
+            update();
+    }
+    QQuickItem::itemChange(change, value);
 }
 
 void OgreItem::startRotating(qreal x, qreal y)
@@ -357,7 +428,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     auto* node = static_cast<OgreNode*>(oldNode);
     const bool created = !node;
     if (created)
-        node = new OgreNode(window(), snapshot, frames);
+        node = new OgreNode(window(), snapshot, frames, frameState);
     visual::Scene* scene = visual::Scene::Get();
     {
         std::lock_guard lock(scene->mutex());
@@ -375,6 +446,9 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     // built by the render tasks of the next frame.
     if (loadPending.exchange(false))
         showStation(*scene);
+    frameState->shown = isVisible();
+    if (!isVisible())
+        framePending = true;
     node->requestFrame();
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -5,9 +5,11 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
 #include <QVector3D>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace vtl::visual {
@@ -17,11 +19,16 @@ class Scene;
 namespace vtl::gui {
 
 class FrameLog;
+class FramePacer;
 class ViewCameraSnapshot;
+struct ViewFrameState;
 
 // The 3D view. Creates the scene on its first frame with a size, runs the
 // scene's render tasks once per frame and shows OGRE's picture. The mouse
-// area over it ("ogreitemMouseArea") calls the view gestures.
+// area over it ("ogreitemMouseArea") calls the view gestures. Scene changes
+// ask for frames spaced by a FramePacer; a hidden view (behind an editor)
+// only runs the scene's render tasks, a few times a second, and draws again
+// once shown.
 class OgreItem : public QQuickItem
 {
     Q_OBJECT
@@ -130,6 +137,7 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     template <typename T>
@@ -138,6 +146,10 @@ private:
     // Replaces the drawn station by the open one; on the GUI thread or while
     // it waits for the render thread.
     void showStation(visual::Scene& scene);
+    // A scene change: a frame now, later (paced) or once shown again.
+    void sceneChanged();
+    // The window's refresh interval in nanoseconds; 0 when unknown.
+    std::int64_t displayInterval() const;
 
     double pixelRatio = 0;
     QPoint mouseScreenPos;
@@ -162,6 +174,15 @@ private:
     // Shared with the render node, which may outlive the item.
     std::shared_ptr<ViewCameraSnapshot> snapshot;
     std::shared_ptr<FrameLog> frames;
+    std::shared_ptr<FramePacer> pacer;
+    QTimer pacedFrame;
+    // Shared with the render node, like the snapshot.
+    std::shared_ptr<ViewFrameState> frameState;
+    QMetaObject::Connection frameBegan;
+    QMetaObject::Connection frameShown;
+    // A scene change waits for the view to be shown (GUI thread, or the
+    // render thread while the GUI thread waits).
+    std::atomic<bool> framePending{false};
 };
 
 // The one 3D view item while it exists; null otherwise.

@@ -105,9 +105,10 @@ std::vector<FrameTiming> FrameLog::take()
     return std::exchange(timings, {});
 }
 
-OgreNode::OgreNode(QQuickWindow* w, std::shared_ptr<ViewCameraSnapshot> cameraSnapshot, std::shared_ptr<FrameLog> frames)
+OgreNode::OgreNode(QQuickWindow* w, std::shared_ptr<ViewCameraSnapshot> cameraSnapshot, std::shared_ptr<FrameLog> frames,
+                   std::shared_ptr<ViewFrameState> frameState)
     : window(w), snapshot(std::move(cameraSnapshot)), log(std::move(frames)),
-      pickingQueued(std::make_shared<std::atomic<bool>>(false))
+      pickingQueued(std::make_shared<std::atomic<bool>>(false)), state(std::move(frameState))
 {
     setTextureCoordinatesTransform(QSGSimpleTextureNode::NoTransform);
     setOwnsTexture(true);
@@ -178,7 +179,12 @@ bool OgreNode::createRenderTexture()
 
 void OgreNode::render()
 {
-    if (!renderTarget || !frameWanted)
+    if (!renderTarget)
+        return;
+    // A frame of the window that comes anyway takes the waiting scene change along.
+    if (state->sceneWaiting.exchange(false))
+        frameWanted = true;
+    if (!frameWanted)
         return;
     // The application shell may hold the drawing back (the frame stays wanted).
     if (const Environment* environment = Environment::Get(); environment && environment->renderSuspended.load())
@@ -196,6 +202,10 @@ void OgreNode::render()
         const std::int64_t tasks = now();
         scene->processMsgs();
         timing.processMsgs = now() - tasks;
+        if (!state->shown.load()) {
+            window->endExternalCommands();
+            return;
+        }
         // Queries of other threads see the camera this frame draws with.
         selection::VisualSelection::Get()->takeCameraSnapshot();
         snapshot->take(size);

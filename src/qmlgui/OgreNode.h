@@ -42,6 +42,17 @@ struct FrameTiming
     std::int64_t frame = 0;        // all of it, waiting included
 };
 
+// What the view item tells its node between frames (GUI thread writes,
+// render thread reads).
+struct ViewFrameState
+{
+    // A scene change waits for its paced frame: any window frame before it
+    // takes it along.
+    std::atomic<bool> sceneWaiting{false};
+    // Shown, frames draw the scene; hidden, they only run its render tasks.
+    std::atomic<bool> shown{true};
+};
+
 class FrameLog
 {
 public:
@@ -66,7 +77,8 @@ class OgreNode : public QObject, public QSGSimpleTextureNode
 {
     Q_OBJECT
 public:
-    OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log);
+    OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log,
+             std::shared_ptr<ViewFrameState> state);
     ~OgreNode() override;
 
     // Render thread, in the synchronisation step: a texture of that pixel
@@ -89,6 +101,7 @@ private:
     std::shared_ptr<ViewCameraSnapshot> snapshot;
     std::shared_ptr<FrameLog> log;
     std::shared_ptr<std::atomic<bool>> pickingQueued;
+    std::shared_ptr<ViewFrameState> state;
     QSize size{-1, -1};
     void* renderTarget = nullptr;
     bool frameWanted = true;

@@ -380,6 +380,35 @@ TEST_F(SignalModelsTest, AConstantGrowsTheYAxisToATidyRangeAndAPausedTickRecords
     EXPECT_EQ(analyzer->infoTableModel()->item(0, 5)->text(), QStringLiteral("5.00"));
 }
 
+TEST_F(SignalModelsTest, EveryTickIsRecordedAndTheLiveChartMovesOnWithTheShownTenthOfASecond)
+{
+    makeRecorder();
+    double value = 0;
+    analyzer->setReader([&value](const RecordedSignal&) { return value; });
+    check({taskName(), "Robot", "Joint", jointName(0)});
+    auto* chart = analyzer->chartModel();
+    value = 1;
+    tick(0.02); // opens the run and shows it
+    QSignalSpy moved(chart, &vtl::gui::LineChartModel::timeLinePosChanged);
+    QSignalSpy redrawn(chart, &vtl::gui::LineChartModel::lineSeriesListChanged);
+    // Nine more ticks of 20 ms; the status bar goes from 0.0 to 0.1 and 0.2 at two of them.
+    for (int i = 2; i <= 10; ++i) {
+        value = i;
+        tick(0.02 * i);
+    }
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_EQ(redrawn.size(), 2);
+    EXPECT_DOUBLE_EQ(moved[0][0].toDouble(), 0.06);
+    EXPECT_DOUBLE_EQ(moved[1][0].toDouble(), 0.16);
+    // The chart's series and the record have every sample.
+    EXPECT_EQ(chart->lineSeries.value(analyzer->recorded().begin()->first)->points.size(), 10);
+    EXPECT_EQ(analyzer->recorded().begin()->second.points.size(), 10);
+    // The axes still cover the last, unshown ticks once the run stops.
+    stop(SimulationControlModel::Finished);
+    EXPECT_DOUBLE_EQ(moved.last()[0].toDouble(), 0.2);
+    EXPECT_GE(chart->axisY->getUpper(), 10);
+}
+
 TEST_F(SignalModelsTest, ColoursRunThroughTheEightOfThePaletteAndStartOverAtTheNinth)
 {
     NamedController controller(4711, "IRB_Controller");

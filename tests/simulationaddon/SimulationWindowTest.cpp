@@ -40,6 +40,8 @@
 #include "visual/VisualStateManager.h"
 #include "support/StationXml.h"
 #include "controller/ControllerInterface.h"
+#include "qmlgui/OgreItem.h"
+#include "qmlgui/OgreNode.h"
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/ToolGroupDesc.h"
 #include "qmlgui/model/ToolGroupDescModel.h"
@@ -727,6 +729,37 @@ TEST_F(SimulationWindowTest, StationLogicOpensTheStationLogicsEditorWithItsSaved
     Screenshot(QStringLiteral("station_logic_editor"));
     QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
                               Q_ARG(QString, name));
+}
+
+// An editor covers the 3D view: the view draws nothing behind it, yet the
+// scene's tasks still run, and it draws again once the editor closes.
+TEST_F(SimulationWindowTest, TheViewBehindAnEditorDrawsNothingButRunsTheScenesTasksAndDrawsOnceShown)
+{
+    ASSERT_TRUE(activate(window));
+    auto* view = vtl::gui::gOgreItem;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_TRUE(clickTool("signalSetup"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorTitles().contains(QStringLiteral("Signal Setup")); }, 5000));
+    EXPECT_FALSE(view->isVisible());
+    korvelle::test::Settle();
+    const int drawn = view->frameLog()->count();
+
+    // The robot moves behind the editor; a task posted after the move runs.
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, 25}});
+    ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(robotJoint(1) - 25) < 1e-6; }, 5000));
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    vtl::visual::Scene::Get()->addRenderTask([ran] { *ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([ran] { return ran->load(); }, 5000)) << "the scene's tasks wait for the editor";
+    korvelle::test::Settle();
+    EXPECT_EQ(view->frameLog()->count(), drawn) << "the covered view drew";
+
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Signal Setup")));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->frameLog()->count() > drawn; }, 5000)) << "shown, it draws again";
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, 0}});
+    EXPECT_TRUE(QTest::qWaitFor([] { return std::abs(robotJoint(1)) < 1e-6; }, 5000));
 }
 
 TEST_F(SimulationWindowTest, ARobotsControllerGoesWithTheRobotAndComesBackWithItsTaskAndProgram)

@@ -14,7 +14,6 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -36,13 +35,19 @@ void say(const char* text)
     std::fflush(stdout);
 }
 
-// Lets the event loop run for a while, as between a user's clicks.
+// Lets the event loop run for a while, as between a user's clicks. Each pass
+// sleeps until an event comes (the timer ends the last one): a pass that
+// returned at once kept the program polling a processor for the whole walk.
 void pause(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    bool over = false;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, [&over] { over = true; });
+    wake.start(milliseconds);
+    while (!over)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QQuickWindow* mainWindow()

@@ -554,9 +554,12 @@ ApplicationWindow {
                         color: ui.borderColor
                     }
                     // The 3D view, behind the editors; it shows the station once loaded.
+                    // Hidden while an editor covers it, so that it neither draws
+                    // nor takes the clicks that fall through the editor.
                     Loader {
                         objectName: "stationViewLoader"
                         anchors.fill: parent
+                        visible: vtlcore.currentEditor < 0 || vtlcore.currentEditor >= vtlcore.editors.count
                         source: "qrc:/vtlgui/StationView.qml"
                     }
                     // Its info box, from the widget module like the action dialogs.

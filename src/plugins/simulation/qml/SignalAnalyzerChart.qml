@@ -102,7 +102,7 @@ Item {
                 for (const entry of chart.seriesList) {
                     const points = entry.lineseries.points
                     if (points.length > 0)
-                        last[entry.id] = points[points.length - 1]
+                        last[entry.id] = points.length - 1
                 }
                 chart.lastPoints = last
             }
@@ -256,13 +256,19 @@ Item {
                     const points = series.points
                     if (points.length < 2)
                         continue
-                    const newest = points[points.length - 1]
-                    const from = last[entry.id] !== undefined ? last[entry.id] : points[points.length - 2]
+                    // Every point since the last one drawn: a paint may come
+                    // after several samples.
+                    const newest = points.length - 1
+                    const drawn = last[entry.id]
+                    const from = drawn !== undefined && drawn < newest ? drawn : newest - 1
+                    if (drawn === newest)
+                        continue
                     ctx.strokeStyle = series.color
                     ctx.lineWidth = series.width
                     ctx.beginPath()
-                    ctx.moveTo(chart.toX(from.x), chart.toY(from.y))
-                    ctx.lineTo(chart.toX(newest.x), chart.toY(newest.y))
+                    ctx.moveTo(chart.toX(points[from].x), chart.toY(points[from].y))
+                    for (let k = from + 1; k <= newest; ++k)
+                        ctx.lineTo(chart.toX(points[k].x), chart.toY(points[k].y))
                     ctx.stroke()
                     last[entry.id] = newest
                 }
