@@ -1,8 +1,15 @@
 #include "qmlgui/FramePacer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace vtl::gui {
+
+std::int64_t FramePacer::clockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void FramePacer::frameBegan(std::int64_t now)
 {

@@ -24,6 +24,9 @@ public:
     // renderer (and after one frame that stalled).
     static constexpr std::int64_t MaxIntervalNs = 200'000'000;
 
+    // The steady clock in nanoseconds, the times the pacer takes.
+    static std::int64_t clockNs();
+
     // A window frame began (its synchronisation) / reached the screen.
     void frameBegan(std::int64_t now);
     void frameShown(std::int64_t now);

@@ -28,7 +28,6 @@
 #include <QVector2D>
 #include <QVector3D>
 
-#include <chrono>
 #include <mutex>
 
 namespace vtl::gui {
@@ -39,12 +38,6 @@ bool platformDraws()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -260,7 +253,7 @@ void OgreItem::sceneChanged()
     if (!shown)
         framePending = true;
     const std::int64_t wait =
-        shown ? pacer->delay(steadyNow(), displayInterval()) : FramePacer::MaxIntervalNs;
+        shown ? pacer->delay(FramePacer::clockNs(), displayInterval()) : FramePacer::MaxIntervalNs;
     if (wait <= 0) {
         update();
         return;
@@ -285,9 +278,9 @@ void OgreItem::itemChange(ItemChange change, const ItemChangeData& value)
         // the connections, the pacer outlives the item if need be.
         if (QQuickWindow* shown = value.window) {
             frameBegan = connect(shown, &QQuickWindow::beforeSynchronizing, shown,
-                                 [pacer = pacer] { pacer->frameBegan(steadyNow()); }, Qt::DirectConnection);
+                                 [pacer = pacer] { pacer->frameBegan(FramePacer::clockNs()); }, Qt::DirectConnection);
             frameShown = connect(shown, &QQuickWindow::frameSwapped, shown,
-                                 [pacer = pacer] { pacer->frameShown(steadyNow()); }, Qt::DirectConnection);
+                                 [pacer = pacer] { pacer->frameShown(FramePacer::clockNs()); }, Qt::DirectConnection);
         }
     }
     // What changed while hidden behind an editor is drawn once shown.

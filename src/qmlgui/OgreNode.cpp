@@ -1,6 +1,7 @@
 #include "qmlgui/OgreNode.h"
 
 #include "qmlgui/Environment.h"
+#include "qmlgui/FramePacer.h"
 
 #include "qmlgui/MouseHandler.h"
 
@@ -24,7 +25,6 @@
 #include <OgreRoot.h>
 #include <OgreTextureManager.h>
 
-#include <chrono>
 #include <exception>
 #include <mutex>
 
@@ -34,12 +34,6 @@ namespace {
 
 const char* const TextureName = "RttTex";
 std::atomic<int> texturesMade{0};
-
-std::int64_t now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Holds the render status at "rendering" for the frame; back to idle, the
 // simulation woken, whatever the frame throws.
@@ -192,16 +186,16 @@ void OgreNode::render()
     frameWanted = false;
     visual::Scene* scene = visual::Scene::Get();
     FrameTiming timing;
-    const std::int64_t start = now();
+    const std::int64_t start = FramePacer::clockNs();
     window->beginExternalCommands();
     try {
         FrameHandshake handshake;
-        timing.wait = now() - start;
+        timing.wait = FramePacer::clockNs() - start;
         std::lock_guard lock(scene->mutex());
         visual::ResetOgreGlState();
-        const std::int64_t tasks = now();
+        const std::int64_t tasks = FramePacer::clockNs();
         scene->processMsgs();
-        timing.processMsgs = now() - tasks;
+        timing.processMsgs = FramePacer::clockNs() - tasks;
         if (!state->shown.load()) {
             window->endExternalCommands();
             return;
@@ -209,13 +203,13 @@ void OgreNode::render()
         // Queries of other threads see the camera this frame draws with.
         selection::VisualSelection::Get()->takeCameraSnapshot();
         snapshot->take(size);
-        const std::int64_t draw = now();
+        const std::int64_t draw = FramePacer::clockNs();
         Ogre::Root& root = Ogre::Root::getSingleton();
         root._fireFrameStarted();
         static_cast<Ogre::RenderTexture*>(renderTarget)->update();
         root._fireFrameRenderingQueued();
         root._fireFrameEnded();
-        timing.render = now() - draw;
+        timing.render = FramePacer::clockNs() - draw;
         // The picking trees follow the frame on the simulation thread; one
         // rebuild waits at a time, a later frame's changes fold into it.
         if (!pickingQueued->exchange(true))
@@ -227,7 +221,7 @@ void OgreNode::render()
         AppLogger::inst().error(std::string("3D view frame failed: ") + error.what());
     }
     window->endExternalCommands();
-    timing.frame = now() - start;
+    timing.frame = FramePacer::clockNs() - start;
     log->add(timing);
 }
 
