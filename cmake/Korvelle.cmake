@@ -121,21 +121,38 @@ function(_korvelle_moc_unit target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-function(_korvelle_moc_units dir)
+# QML's compiled files (bytecode tables, and the few bindings compiled ahead of
+# time into calls of the engine) compile at -O1: a tenth less CPU than -O2,
+# and the window starts as fast.
+function(_korvelle_qmlcache_units target)
+  _korvelle_source_paths(${target} paths)
+  foreach(source path IN ZIP_LISTS paths_named paths)
+    if(path MATCHES "/\\.rcc/qmlcache/.*\\.cpp$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+    endif()
+  endforeach()
+endfunction()
+
+# The units the build writes, of every target.
+function(_korvelle_generated_units dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
     get_target_property(automoc ${target} AUTOMOC)
-    if(automoc AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+    if(automoc)
       _korvelle_moc_unit(${target})
     endif()
+    _korvelle_qmlcache_units(${target})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    _korvelle_moc_units(${subdir})
+    _korvelle_generated_units(${subdir})
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_moc_units ${PROJECT_SOURCE_DIR})
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
 
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
