@@ -173,7 +173,7 @@ function(korvelle_tests target)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   # The tests' own code is assertions and fixtures: optimising it costs most of
   # its compile time and saves none of the run's (the code under test keeps
-  # -O2). -Og compiles in a fifth less CPU than -O1; the programs whose own
+  # -O2). -Og compiles in a sixth less CPU than -O1; the programs whose own
   # code carries reference computations keep -O1, which runs those up to four
   # times faster.
   if(target IN_LIST KORVELLE_TESTS_WITH_REFERENCES)
