@@ -42,19 +42,121 @@ endfunction()
 # Sources written by the build (moc, rcc, QML's compiled files and type
 # registrations) are not read before they are batched: they compile alone.
 function(_korvelle_batch_own_sources target)
-  get_target_property(dir ${target} SOURCE_DIR)
-  get_target_property(sources ${target} SOURCES)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\$<")
-      continue()
-    endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+  _korvelle_source_paths(${target} paths)
+  foreach(source path IN ZIP_LISTS paths_named paths)
     cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
     if(generated OR NOT EXISTS ${path})
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
+
+# The full paths of <target>'s sources, <out>_named the names they were
+# given; <out>_unknown is TRUE when some are named by generator expressions
+# (left out: their paths are known only later).
+function(_korvelle_source_paths target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(paths)
+  set(named)
+  set(unknown FALSE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      set(unknown TRUE)
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    list(APPEND paths ${path})
+    list(APPEND named ${source})
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+  set(${out}_named ${named} PARENT_SCOPE)
+  set(${out}_unknown ${unknown} PARENT_SCOPE)
+endfunction()
+
+# moc runs for every target (CMAKE_AUTOMOC) and compiles what it writes in one
+# unit, which in a target that declares no Qt object is empty but, with the
+# target's precompiled header, still loads the header (0.3-3 s of CPU each
+# in the test programs). Such a unit goes without the header. The files are
+# read when CMake configures: should one come to declare a Qt object later,
+# its moc code is still compiled, only without the header until then.
+function(_korvelle_moc_unit target)
+  get_target_property(names ${target} AUTOMOC_MACRO_NAMES)
+  list(APPEND names Q_OBJECT Q_GADGET Q_NAMESPACE)
+  list(REMOVE_DUPLICATES names)
+  list(JOIN names "|" names)
+  # moc reads the sources, the headers listed and the headers beside a
+  # source with its name; a source may include its moc file itself.
+  set(declares "${names}|#[ \t]*include[ \t]*[<\"](moc_[^>\"]*|[^>\"]*\\.moc)[>\"]")
+  _korvelle_source_paths(${target} paths)
+  if(paths_unknown)
+    return()
+  endif()
+  foreach(path IN LISTS paths)
+    # A source written by the build (a QML plug-in's class) is not read yet.
+    if(NOT EXISTS ${path})
+      return()
+    endif()
+    set(files ${path})
+    if(path MATCHES "^(.*)\\.(cpp|cc|cxx)$")
+      foreach(ext .h .hpp .hxx .hh _p.h)
+        list(APPEND files ${CMAKE_MATCH_1}${ext})
+      endforeach()
+    endif()
+    foreach(file IN LISTS files)
+      if(EXISTS ${file})
+        file(STRINGS ${file} found REGEX "${declares}" LIMIT_COUNT 1)
+        if(found)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
+  if(NOT autogen)
+    get_target_property(binary ${target} BINARY_DIR)
+    set(autogen ${binary}/${target}_autogen)
+  endif()
+  set_source_files_properties(${autogen}/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# QML's compiled files (bytecode tables, and the few bindings compiled ahead of
+# time into calls of the engine) compile at -O1: a tenth less CPU than -O2,
+# and the window starts as fast.
+function(_korvelle_qmlcache_units target)
+  _korvelle_source_paths(${target} paths)
+  foreach(source path IN ZIP_LISTS paths_named paths)
+    if(path MATCHES "/\\.rcc/qmlcache/.*\\.cpp$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+    endif()
+  endforeach()
+endfunction()
+
+# The units the build writes, of every target.
+function(_korvelle_generated_units dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      _korvelle_moc_unit(${target})
+    endif()
+    _korvelle_qmlcache_units(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _korvelle_generated_units(${subdir})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
+
+# Test programs (by label) whose own code computes the references it checks
+# against (brute-force contact distances over random shapes), compiled -O1.
+set(KORVELLE_TESTS_WITH_REFERENCES vtlcam)
 
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
@@ -70,8 +172,15 @@ function(korvelle_tests target)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   # The tests' own code is assertions and fixtures: optimising it costs most of
-  # its compile time and saves none of the run's (the code under test keeps -O2).
-  target_compile_options(${exe} PRIVATE -O1)
+  # its compile time and saves none of the run's (the code under test keeps
+  # -O2). -Og compiles in a sixth less CPU than -O1; the programs whose own
+  # code carries reference computations keep -O1, which runs those up to four
+  # times faster.
+  if(target IN_LIST KORVELLE_TESTS_WITH_REFERENCES)
+    target_compile_options(${exe} PRIVATE -O1)
+  else()
+    target_compile_options(${exe} PRIVATE -Og)
+  endif()
   if(KORVELLE_TEST_BATCH GREATER 1)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_TEST_BATCH})
     # A batched source is included, so g++ judges its fixtures' file-local
