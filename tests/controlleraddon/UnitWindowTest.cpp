@@ -763,7 +763,9 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
         << dialog->property("title").toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("Compound_1")), nullptr);
-    EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
+    // The rows show: a built-in one would show among them by now.
+    korvelle::test::Settle(1);
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
     // The work object's row unchecked by its box: the first run leaves it out.
