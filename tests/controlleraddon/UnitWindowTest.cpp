@@ -429,6 +429,11 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
         << "joint 1 stays at " << j1;
     EXPECT_EQ(commands().index(), index + 1) << "a drag is one step";
     EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != tcpBefore; }, 5000));
+    // The joint catches up with the slider on the simulation thread: it is
+    // read once it stands where the handle was let go.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - sliders[0]->property("value").toDouble()) < 0.01;
+    }, 5000));
     const double turned = vtl::physics::GetJointValue(Ids::robot, 1);
     EXPECT_NEAR(sliders[0]->property("value").toDouble(), turned, 0.01);
     korvelle::test::Settle(10);
