@@ -190,7 +190,16 @@ def main():
               "items lists saveStationButton once a station is open")
 
         before = os.stat(archive) if os.path.exists(archive) else None
-        time.sleep(1.1)
+        # A rewrite is seen by its time once the file system's clock has
+        # passed the archive's: a file written now shows when it has.
+        probe = os.path.join(root, "clock-probe")
+        deadline = time.monotonic() + 3
+        while before is not None and time.monotonic() < deadline:
+            with open(probe, "w"):
+                pass
+            if os.stat(probe).st_mtime_ns > before.st_mtime_ns:
+                break
+            time.sleep(0.01)
         status, _ = client.request("/click", {"id": "saveStationButton"})
         after = os.stat(archive) if os.path.exists(archive) else None
         check(status == 200, f"click saveStationButton: 200 (got {status})")

@@ -79,12 +79,9 @@ protected:
     bool closeTabAnswering(const char* button)
     {
         QQuickItem* close = FindByObjectName(QStringLiteral("ulvarDocClose_program.u"));
-        const auto asked = [&] {
-            for (QQuickItem* item : window->findChildren<QQuickItem*>(QString::fromLatin1(button)))
-                if (item->isVisible())
-                    return true;
-            return false;
-        };
+        // The question's buttons sit in the window's overlay, outside the
+        // pane's objects: it is asked once they show in the window.
+        const auto asked = [&] { return korvelle::test::FindByObjectNameNow(QString::fromLatin1(button)) != nullptr; };
         // A click that lands on a shade still fading out asks nothing: again.
         for (int tries = 0; tries < 3 && close && !asked(); ++tries) {
             ClickItem(close);

@@ -432,6 +432,11 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
         << "joint 1 stays at " << j1;
     EXPECT_EQ(commands().index(), index + 1) << "a drag is one step";
     EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != tcpBefore; }, 5000));
+    // The joint catches up with the slider on the simulation thread: it is
+    // read once it stands where the handle was let go.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - sliders[0]->property("value").toDouble()) < 0.01;
+    }, 5000));
     const double turned = vtl::physics::GetJointValue(Ids::robot, 1);
     EXPECT_NEAR(sliders[0]->property("value").toDouble(), turned, 0.01);
     korvelle::test::Settle(10);
@@ -766,7 +771,9 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
         << dialog->property("title").toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("Compound_1")), nullptr);
-    EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
+    // The rows show: a built-in one would show among them by now.
+    korvelle::test::Settle(1);
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
     // The work object's row unchecked by its box: the first run leaves it out.

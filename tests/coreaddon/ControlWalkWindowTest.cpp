@@ -137,10 +137,8 @@ protected:
                                     10000));
         ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTool")));
-        QQuickItem* tile = FindByObjectName(QStringLiteral("galleryTile_Torch-W22"));
-        ASSERT_NE(tile, nullptr);
-        QTest::qWait(100);
-        ASSERT_TRUE(ClickItem(tile));
+        // The gallery lays its tiles out as it opens: the tile is clicked at rest.
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("galleryTile_Torch-W22")));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
         ASSERT_TRUE(QTest::qWaitFor([] { return !sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool).empty(); },
                                     5000));
@@ -158,16 +156,25 @@ protected:
     // changes since the walk began undone.
     void putBack()
     {
+        // Closing one may bring up another (a dialog's question, say): again
+        // until a look finds nothing open.
         for (int round = 0; round < 3; ++round) {
+            bool closed = false;
             for (QObject* object : window->findChildren<QObject*>()) {
                 if ((object->inherits("QQuickPopup") || object->inherits("QQuickAbstractDialog"))
-                    && object->property("visible").toBool())
+                    && object->property("visible").toBool()) {
                     QMetaObject::invokeMethod(object, object->inherits("QQuickAbstractDialog") ? "reject" : "close");
+                    closed = true;
+                }
             }
             for (QQuickWindow* shown : shownWindows())
-                if (shown != window)
+                if (shown != window) {
                     shown->close();
-            QTest::qWait(30);
+                    closed = true;
+                }
+            if (!closed)
+                break;
+            Settle(1);
         }
         auto* editors = core()->property("editors").value<QAbstractItemModel*>();
         while (editors && editors->rowCount() > 0) {
@@ -181,7 +188,8 @@ protected:
         if (baseline >= 0)
             while (undoIndex() > baseline && vtl::CommandManager::inst()->canUndo())
                 vtl::CommandManager::inst()->undo();
-        QTest::qWait(50);
+        // The undone objects are shown again before the next click.
+        Settle(1);
     }
 
     // Clicks what `press` finds and checks what follows; a problem is added
@@ -195,7 +203,9 @@ protected:
             putBack();
             return;
         }
-        QTest::qWait(250);
+        // What the click set off (an action, a pane with its dialog, a
+        // message) has happened once its events are handled and it is drawn.
+        Settle(2);
         QStringList found;
         const QString log = korvelle::test::LogSince(from);
         for (const QString& line : log.split(QLatin1Char('\n')))
@@ -227,7 +237,8 @@ protected:
     {
         if (!open())
             return {};
-        QTest::qWait(200);
+        // A menu opens with the click; its rows are laid out for the next frame.
+        Settle(2);
         QList<QQuickItem*> rows = shownMenuItems();
         if (rows.isEmpty())
             return {};
@@ -239,7 +250,7 @@ protected:
             if (!sub || !ClickItem(rows[index])
                 || !QTest::qWaitFor([sub] { return sub->property("opened").toBool(); }, 2000))
                 return {};
-            QTest::qWait(50);
+            Settle(1);
             rows = rowsOf(sub);
         }
         return rows;
@@ -409,7 +420,7 @@ TEST_F(ControlWalkWindowTest, UserToolGroup_MadeFilledOrderedAndDeletedFromTheTa
     EXPECT_EQ(storedList(QStringLiteral("Application/ToolGroupDesc/Mine")), arranged);
     Screenshot(QStringLiteral("toolgroup_customise"));
     putBack();
-    QTest::qWait(100);
+    Settle(2);
     EXPECT_EQ(shownKeys(), arranged);
     // Without a station its tools are disabled, and say so when hovered.
     QQuickItem* robotTool = buttonOf(QStringLiteral("importRobot"));
@@ -481,7 +492,7 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
     // The trees' rows, each row's menu entry by entry.
     for (const QString& activity : {QStringLiteral("core.layout"), QStringLiteral("TaskData")}) {
         ASSERT_TRUE(showActivity(activity));
-        QTest::qWait(200);
+        Settle(2);
         auto rows = [] { return shownItems(isTreeRow); };
         QStringList names;
         for (QQuickItem* row : rows())

@@ -485,6 +485,9 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
         QQuickItem* button = FindByObjectName(QStringLiteral("tooldataApplyButton"));
         return button && button->property("text").toString() == QStringLiteral("Modify");
     }, 3000));
+    // The pane opened anew fills its fields from the data and the one it
+    // replaces goes: the keys go to the new field once both have happened.
+    Settle(2);
     ASSERT_TRUE(typeInto(QStringLiteral("tooldataNameInput"), QStringLiteral("Gun")));
     ASSERT_NE(FindByObjectName(QStringLiteral("tooldataMassBox")), nullptr);
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 4.0));

@@ -38,6 +38,7 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
+using korvelle::test::FindByObjectNameNow;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
@@ -57,8 +58,10 @@ unsigned idNamed(sdf::ObjectType type, const std::string& name)
 
 void closePane()
 {
+    QObject* dialog = korvelle::test::MainWindow()->findChild<QObject*>(QStringLiteral("actionDialog"));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog || !dialog->property("visible").toBool(); }, 5000))
+        << "the action dialog closed";
 }
 
 class LibraryWindowTest : public ::testing::Test {
@@ -89,8 +92,14 @@ protected:
         if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) ||
             !korvelle::test::ClickText(QStringLiteral("Create new station")))
             return false;
-        // An open station with changes asks first: they are not kept.
-        if (QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("closeStationDiscardButton")) != nullptr; }, 1500))
+        // An open station with changes asks first: they are not kept. One
+        // without changes, or none, shows the new station's dialog at once.
+        QQuickItem* discard = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            discard = FindByObjectNameNow(QStringLiteral("closeStationDiscardButton"));
+            return discard || FindByObjectNameNow(QStringLiteral("stationNameInput"));
+        }, 8000));
+        if (discard)
             ClickWhenEnabled(QStringLiteral("closeStationDiscardButton"));
         QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
         QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
@@ -107,11 +116,8 @@ protected:
     {
         if (!ClickWhenEnabled(QStringLiteral("importTool")))
             return false;
-        QQuickItem* tile = FindByObjectName(QStringLiteral("galleryTile_Gripper-2F"));
-        if (!tile)
-            return false;
-        QTest::qWait(100);
-        if (!ClickItem(tile))
+        // The gallery lays its tiles out as it opens: the tile is clicked at rest.
+        if (!ClickWhenEnabled(QStringLiteral("galleryTile_Gripper-2F")))
             return false;
         QQuickItem* pose = FindByObjectName(QStringLiteral("toolPoseEditor"));
         if (!pose)
@@ -166,7 +172,7 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
     EXPECT_EQ(vtl::common::ZipManager::EntryNames(file).front(), "model.config");
     EXPECT_EQ(sdf::SdfManager::Get(toolId)->getElement()->get("document_type", ""), "UserLibrary");
-    EXPECT_EQ(FindByObjectName(QStringLiteral("saveAsLibraryPane")), nullptr) << "the pane closed";
+    EXPECT_EQ(FindByObjectNameNow(QStringLiteral("saveAsLibraryPane")), nullptr) << "the pane closed";
 
     // The gripper's parts hang on its links, which the tree lists without
     // them. A part's move pane (as a script opens it) says why it is off.
@@ -181,6 +187,8 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     Screenshot(QStringLiteral("library_move_refused"), hometest::PaneWindow(QStringLiteral("moveObjectPane")));
     closePane();
     // A link of the connected gripper does not even start a drag.
+    ASSERT_TRUE(korvelle::test::ExpandTreeRow(toolName));
+    ASSERT_NE(FindShown(QStringLiteral("Link_0")), nullptr) << "the gripper's row shows its links";
     EXPECT_TRUE(hometest::DragRow(QStringLiteral("Link_0"), QStringLiteral("LibraryCell"), QStringLiteral("library_drag_link"))
                     .isEmpty());
     // The gripper itself is at the top level already: dropping it on the station is refused.
@@ -203,8 +211,7 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     const QString fileName = QString::fromStdString(file.filename().string());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(fileName) != nullptr; }, 3000));
     ASSERT_TRUE(ClickItem(FindShown(fileName)));
-    QTest::qWait(100);
-    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Open"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Open")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("importUserLibraryPane")) != nullptr; },
                                 5000));
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));

@@ -37,14 +37,16 @@ inline QString DragRow(const QString& from, const QString& to, const QString& sh
     }
     korvelle::test::Settle(4);
     QString text;
-    if (QQuickItem* label = korvelle::test::FindByObjectName(QStringLiteral("layoutDragLabel"));
+    // The label shows by now when the drag started.
+    if (QQuickItem* label = korvelle::test::FindByObjectNameNow(QStringLiteral("layoutDragLabel"));
         label && label->isVisible()) {
         for (QQuickItem* child : label->childItems())
             text = child->property("text").toString();
     }
     korvelle::test::Screenshot(shot, window);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
-    QTest::qWait(200);
+    // The drop is handled and the tree drawn anew.
+    korvelle::test::Settle(2);
     return text;
 }
 

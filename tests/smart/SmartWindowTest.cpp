@@ -310,8 +310,8 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     for (const auto& file : files)
         EXPECT_FALSE(fs::exists(file)) << file;
     Settle(10);
-    EXPECT_EQ(treeRow(QStringLiteral("UserComponent_1")), nullptr);
-    EXPECT_EQ(treeRow(QStringLiteral("crate_1")), nullptr);
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("UserComponent_1"), QStringLiteral("nodeText")), nullptr);
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("crate_1"), QStringLiteral("nodeText")), nullptr);
     EXPECT_EQ(editorOf(QStringLiteral("UserComponent_1")), -1) << "the deleted component's editor closes";
     Screenshot(QStringLiteral("smart_user_component_deleted"));
 

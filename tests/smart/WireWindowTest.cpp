@@ -105,8 +105,9 @@ protected:
     }
     static void undo()
     {
-        window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        // The keys go to the focus window, which a dialog that just closed
+        // may still be while the main window already counts as active.
+        EXPECT_TRUE(korvelle::test::FocusWindow(window));
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
         Settle(6);
     }

@@ -22,8 +22,10 @@ def check(condition, what):
         failures.append(what)
 
 
-def run(program, options, seconds=120, interrupt_after=None):
-    """The exit code, the output and the run's folder (removed by the caller)."""
+def run(program, options, seconds=120, interrupt_once=None):
+    """The exit code, the output and the run's folder (removed by the caller).
+    A program that does not end by itself is interrupted as soon as its
+    output holds `interrupt_once`."""
     root = tempfile.mkdtemp(prefix="program-run-")
     home = os.path.join(root, "home")
     install = os.path.join(root, "install")
@@ -45,10 +47,11 @@ def run(program, options, seconds=120, interrupt_after=None):
         process = subprocess.Popen(command, env=environment, stdout=sink, stderr=subprocess.STDOUT,
                                    start_new_session=True)
         try:
-            if interrupt_after is not None:
-                try:
-                    process.wait(timeout=interrupt_after)
-                except subprocess.TimeoutExpired:
+            if interrupt_once is not None:
+                deadline = time.monotonic() + seconds
+                while process.poll() is None and time.monotonic() < deadline and interrupt_once not in read(output):
+                    time.sleep(0.05)
+                if process.poll() is None:
                     # The program, not xvfb-run: it ends its loop on SIGINT.
                     for pid in subprocess.run(["pgrep", "-s", str(process.pid), "-x", "korvelle"],
                                               capture_output=True, text=True).stdout.split():
@@ -58,8 +61,12 @@ def run(program, options, seconds=120, interrupt_after=None):
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
             code = None
+    return code, read(output), root
+
+
+def read(output):
     with open(output, encoding="utf-8", errors="replace") as text:
-        return code, text.read(), root
+        return text.read()
 
 
 def gamma(args):
@@ -112,12 +119,12 @@ def sdktest(args):
         ("a text file", text, 2, f"Failed to load ' \"{text}\" '", None),
         ("no symbol", sample("no_symbol"), 3, f"Failed to resolve ' \"{sample('no_symbol')}\" ' as a sdktest dll",
          None),
-        # No test runs, so nothing ends the program: the user closes it.
+        # No test runs, so nothing ends the program: the user closes it once it said why.
         ("not default-constructible", sample("not_constructible"), 5,
-         "Invalid meta type of ' SampleNeedsArgumentTest '", 25),
+         "Invalid meta type of ' SampleNeedsArgumentTest '", True),
     )
     for what, library, expected, message, interrupt in runs:
-        code, output, root = run(args.program, ["--sdktest", library], interrupt_after=interrupt)
+        code, output, root = run(args.program, ["--sdktest", library], interrupt_once=message if interrupt else None)
         check(code == expected, f"{what}: exit {expected} (got {code})")
         check(message in output, f"{what}: {message}")
         check("Failed to switch to the Home page" not in output, f"{what}: the Home page was shown")

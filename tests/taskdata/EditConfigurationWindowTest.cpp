@@ -152,7 +152,8 @@ TEST_F(EditConfigurationWindowTest, ConfigurationsListTheSolutionsAndApplyIsOneU
     EXPECT_FALSE(model.turns());
     EXPECT_TRUE(model.currValueText().startsWith("J1 : "));
     // The driver finds only shown items: a linear move has no target list.
-    EXPECT_EQ(FindByObjectName(QStringLiteral("configurationTargetList")), nullptr);
+    korvelle::test::Settle(1);
+    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("configurationTargetList")), nullptr);
     QQuickItem* apply = FindByObjectName(QStringLiteral("configurationApply"));
     ASSERT_NE(apply, nullptr);
     EXPECT_TRUE(apply->isEnabled());
