@@ -48,7 +48,9 @@ bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, 
 
 // The region of a meridian point and what it decides. Free functions, not
 // members: the shared library would call a member where these inline into
-// the queries, and their values then stay in registers.
+// the queries, and their values then stay in registers (passed through
+// memory, the normal's two parts, stored one by one, came back in one wider
+// load that waited for the stores).
 struct Meridianwert
 {
     enum Art { scheibe, rand, mitte, zentrum, bogen } art;
@@ -58,7 +60,7 @@ struct Meridianwert
     double kr, kz; // otherwise the nearest surface point
 };
 
-void meridian(const LinseFlachFelder& f, double rho, double z, Meridianwert& w)
+[[gnu::always_inline]] inline void meridian(const LinseFlachFelder& f, double rho, double z, Meridianwert& w)
 {
     const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius, zm = f.z_mitte;
     w.nr = w.nz = 0;
@@ -129,8 +131,8 @@ void meridian(const LinseFlachFelder& f, double rho, double z, Meridianwert& w)
 
 // The region of X in the frame M, with rho as the caller found it (the
 // frame still turns by X itself, so that its normals stay of unit length).
-void einordnen(const LinseFlachFelder& f, const double X[3], double rho, const double M[9], Meridianwert& w,
-               double* kontakt_aus)
+[[gnu::always_inline]] inline void einordnen(const LinseFlachFelder& f, const double X[3], double rho,
+                                             const double M[9], Meridianwert& w, double* kontakt_aus)
 {
     meridian(f, rho, X[2], w);
     if (kontakt_aus) {
@@ -146,7 +148,8 @@ void einordnen(const LinseFlachFelder& f, const double X[3], double rho, const d
 
 // The meridian frame M of X, X's region, and its distance rho from the
 // axis (returned).
-double einordnen(const LinseFlachFelder& f, const double X[3], double M[9], Meridianwert& w, double* kontakt_aus)
+[[gnu::always_inline]] inline double einordnen(const LinseFlachFelder& f, const double X[3], double M[9],
+                                               Meridianwert& w, double* kontakt_aus)
 {
     const double rho = meridian_drehung(X, M);
     einordnen(f, X, rho, M, w, kontakt_aus);
