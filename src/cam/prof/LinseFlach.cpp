@@ -46,9 +46,12 @@ bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, 
     return (B + 2 * A * zm) * (B + 2 * A * zs) < 0 && B * B > 4 * A * C;
 }
 
-} // namespace
-
-struct Linse_flach::Meridianwert
+// The region of a meridian point and what it decides. Free functions, not
+// members: the shared library would call a member where these inline into
+// the queries, and their values then stay in registers (passed through
+// memory, the normal's two parts, stored one by one, came back in one wider
+// load that waited for the stores).
+struct Meridianwert
 {
     enum Art { scheibe, rand, mitte, zentrum, bogen } art;
     double abstand;
@@ -57,59 +60,7 @@ struct Linse_flach::Meridianwert
     double kr, kz; // otherwise the nearest surface point
 };
 
-Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten)
-{
-    f.hoehe = hoehe;
-    f.durchmesser = durchmesser;
-    f.scheibenradius = scheibenradius;
-    f.z_unten = z_unten;
-    f.z_mitte = z_unten + hoehe / 2;
-    f.z_oben = z_unten + hoehe;
-    // Written as passes so that a NaN dimension is refused as well.
-    if (!(hoehe >= 1e-9) || !std::isfinite(hoehe))
-        throw WerkzeugFehler();
-    if (!(scheibenradius >= -1e-9) || !std::isfinite(scheibenradius))
-        throw WerkzeugFehler();
-    if (!(durchmesser >= 2 * scheibenradius + hoehe - 1e-9) || !std::isfinite(durchmesser))
-        throw WerkzeugFehler();
-    // Without room between the disc's rim and the equator the separating
-    // lines and the bounding radius would divide by zero.
-    const double b = durchmesser / 2, c = scheibenradius;
-    if (!(b - c >= 1e-9) || !std::isfinite(z_unten))
-        throw WerkzeugFehler();
-    const double t = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
-    f.mittelpunkt_oben = f.z_mitte - t;
-    f.mittelpunkt_unten = f.z_mitte + t;
-    f.bogenradius = hoehe / 2 + t;
-    const double R = f.bogenradius, k = t / (b - c);
-    if (f.z_mitte >= 0) {
-        if (f.mittelpunkt_oben - c * k >= 0)
-            umkreisradius = laenge(f.mittelpunkt_oben, c) + R;
-        else
-            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_oben, c));
-    } else {
-        if (f.mittelpunkt_unten + c * k <= 0)
-            umkreisradius = laenge(f.mittelpunkt_unten, c) + R;
-        else
-            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_unten, c));
-    }
-    const double l = laenge(b - c, t);
-    f.trenn_oben[0] = -(b - c) / l;
-    f.trenn_oben[1] = t / l;
-    f.trenn_oben[2] = -(f.trenn_oben[0] * f.mittelpunkt_oben + f.trenn_oben[1] * c);
-    f.trenn_unten[0] = (b - c) / l;
-    f.trenn_unten[1] = t / l;
-    f.trenn_unten[2] = -(f.trenn_unten[0] * f.mittelpunkt_unten + f.trenn_unten[1] * c);
-    f.trenn_oben_quer = f.trenn_oben[1] / f.trenn_oben[0];
-    f.trenn_unten_quer = f.trenn_unten[1] / f.trenn_unten[0];
-    f.trenn_oben_anstieg = std::fabs(f.trenn_oben[1]) < 1e-9 ? 0.0 : -f.trenn_oben[0] / f.trenn_oben[1];
-    f.trenn_unten_anstieg = std::fabs(f.trenn_unten[1]) < 1e-9 ? 0.0 : -f.trenn_unten[0] / f.trenn_unten[1];
-    const double ck = std::max(c, 0.0);
-    zone_oben.emplace(ck, R, f.mittelpunkt_oben - R);
-    zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
-}
-
-void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
+[[gnu::always_inline]] inline void meridian(const LinseFlachFelder& f, double rho, double z, Meridianwert& w)
 {
     const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius, zm = f.z_mitte;
     w.nr = w.nz = 0;
@@ -178,17 +129,12 @@ void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
     }
 }
 
-double Linse_flach::einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const
+// The region of X in the frame M, with rho as the caller found it (the
+// frame still turns by X itself, so that its normals stay of unit length).
+[[gnu::always_inline]] inline void einordnen(const LinseFlachFelder& f, const double X[3], double rho,
+                                             const double M[9], Meridianwert& w, double* kontakt_aus)
 {
-    const double rho = meridian_drehung(X, M);
-    einordnen(X, rho, M, w, kontakt_aus);
-    return rho;
-}
-
-void Linse_flach::einordnen(const double X[3], double rho, const double M[9], Meridianwert& w,
-                            double* kontakt_aus) const
-{
-    meridian(rho, X[2], w);
+    meridian(f, rho, X[2], w);
     if (kontakt_aus) {
         if (w.selbst) {
             kontakt_aus[0] = X[0];
@@ -200,13 +146,77 @@ void Linse_flach::einordnen(const double X[3], double rho, const double M[9], Me
     }
 }
 
+// The meridian frame M of X, X's region, and its distance rho from the
+// axis (returned).
+[[gnu::always_inline]] inline double einordnen(const LinseFlachFelder& f, const double X[3], double M[9],
+                                               Meridianwert& w, double* kontakt_aus)
+{
+    const double rho = meridian_drehung(X, M);
+    einordnen(f, X, rho, M, w, kontakt_aus);
+    return rho;
+}
+
+} // namespace
+
+Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten)
+{
+    f.hoehe = hoehe;
+    f.durchmesser = durchmesser;
+    f.scheibenradius = scheibenradius;
+    f.z_unten = z_unten;
+    f.z_mitte = z_unten + hoehe / 2;
+    f.z_oben = z_unten + hoehe;
+    // Written as passes so that a NaN dimension is refused as well.
+    if (!(hoehe >= 1e-9) || !std::isfinite(hoehe))
+        throw WerkzeugFehler();
+    if (!(scheibenradius >= -1e-9) || !std::isfinite(scheibenradius))
+        throw WerkzeugFehler();
+    if (!(durchmesser >= 2 * scheibenradius + hoehe - 1e-9) || !std::isfinite(durchmesser))
+        throw WerkzeugFehler();
+    // Without room between the disc's rim and the equator the separating
+    // lines and the bounding radius would divide by zero.
+    const double b = durchmesser / 2, c = scheibenradius;
+    if (!(b - c >= 1e-9) || !std::isfinite(z_unten))
+        throw WerkzeugFehler();
+    const double t = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
+    f.mittelpunkt_oben = f.z_mitte - t;
+    f.mittelpunkt_unten = f.z_mitte + t;
+    f.bogenradius = hoehe / 2 + t;
+    const double R = f.bogenradius, k = t / (b - c);
+    if (f.z_mitte >= 0) {
+        if (f.mittelpunkt_oben - c * k >= 0)
+            umkreisradius = laenge(f.mittelpunkt_oben, c) + R;
+        else
+            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_oben, c));
+    } else {
+        if (f.mittelpunkt_unten + c * k <= 0)
+            umkreisradius = laenge(f.mittelpunkt_unten, c) + R;
+        else
+            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_unten, c));
+    }
+    const double l = laenge(b - c, t);
+    f.trenn_oben[0] = -(b - c) / l;
+    f.trenn_oben[1] = t / l;
+    f.trenn_oben[2] = -(f.trenn_oben[0] * f.mittelpunkt_oben + f.trenn_oben[1] * c);
+    f.trenn_unten[0] = (b - c) / l;
+    f.trenn_unten[1] = t / l;
+    f.trenn_unten[2] = -(f.trenn_unten[0] * f.mittelpunkt_unten + f.trenn_unten[1] * c);
+    f.trenn_oben_quer = f.trenn_oben[1] / f.trenn_oben[0];
+    f.trenn_unten_quer = f.trenn_unten[1] / f.trenn_unten[0];
+    f.trenn_oben_anstieg = std::fabs(f.trenn_oben[1]) < 1e-9 ? 0.0 : -f.trenn_oben[0] / f.trenn_oben[1];
+    f.trenn_unten_anstieg = std::fabs(f.trenn_unten[1]) < 1e-9 ? 0.0 : -f.trenn_unten[0] / f.trenn_unten[1];
+    const double ck = std::max(c, 0.0);
+    zone_oben.emplace(ck, R, f.mittelpunkt_oben - R);
+    zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
+}
+
 bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
                         double normale[3], double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
     Meridianwert w;
-    const double rho = einordnen(P, M, w, kontakt_aus);
+    const double rho = einordnen(f, P, M, w, kontakt_aus);
     abstand = w.abstand;
     if (w.art == Meridianwert::zentrum)
         return true;
@@ -258,9 +268,9 @@ bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const dou
         } else {
             meridian_drehung(X, M);
         }
-        einordnen(X, *rho_x, M, w, kontakt_aus);
+        einordnen(f, X, *rho_x, M, w, kontakt_aus);
     } else {
-        einordnen(X, M, w, kontakt_aus);
+        einordnen(f, X, M, w, kontakt_aus);
     }
     abstand = w.abstand;
     if (w.art == Meridianwert::zentrum)

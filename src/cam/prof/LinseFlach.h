@@ -76,16 +76,6 @@ public:
     double versatz() const { return f.z_mitte - f.mittelpunkt_oben; }
 
 private:
-    struct Meridianwert;
-    void meridian(double rho, double z, Meridianwert& w) const;
-    // The meridian frame M of X, X's region, and its distance rho from the
-    // axis (returned).
-    double einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const;
-    // The region of X in the frame M, with rho as the caller found it (the
-    // frame still turns by X itself, so that its normals stay of unit
-    // length).
-    void einordnen(const double X[3], double rho, const double M[9], Meridianwert& w, double* kontakt_aus) const;
-
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
     bool geradenpunkt(const double X[3], const double* rho_x, const double* N, const double* F, double normale[3],
