@@ -593,7 +593,7 @@ TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMov
     EXPECT_EQ(commands->index(), before) << "nothing replaced";
     EXPECT_TRUE(sdf::SdfManager::Exists(changed->getId()));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 
     // "Yes": one undo step; the moved target is generated anew, the others keep their names.
     ASSERT_TRUE(modify());
@@ -720,7 +720,7 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(2).data().toString() == "Path 2"; }, 3000));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 namespace {
@@ -766,7 +766,7 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 1"; }, 3000))
         << "one step undoes the sort";
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOfferTheEditMenu)
@@ -798,7 +798,7 @@ TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOffer
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 4; }, 3000)) << "the halves go to the end";
     EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 3, 4}));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 namespace {
