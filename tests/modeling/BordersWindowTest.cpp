@@ -52,18 +52,26 @@ bool toolTipShows(QQuickItem* button, const QString& reason)
     return QTest::qWaitFor([&] { return korvelle::test::FindShownNow(reason) != nullptr; }, 5000);
 }
 
-bool typeNumber(const QString& boxName, const QString& text)
+// Types `text` into the number box and presses Return; the box, or null
+// when its field could not be clicked.
+QQuickItem* typeKeys(const QString& boxName, const QString& text)
 {
     QQuickItem* box = FindByObjectName(boxName);
     QQuickItem* input = box ? box->findChild<QQuickItem*>(QStringLiteral("input")) : nullptr;
     if (!input || !ClickItem(input))
-        return false;
+        return nullptr;
     QQuickWindow* window = input->window();
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
     QTest::keyClick(window, Qt::Key_Return);
-    return QTest::qWaitFor([&] { return box->property("value").toDouble() == text.toDouble(); }, 3000);
+    return box;
+}
+
+bool typeNumber(const QString& boxName, const QString& text)
+{
+    QQuickItem* box = typeKeys(boxName, text);
+    return box && QTest::qWaitFor([&] { return box->property("value").toDouble() == text.toDouble(); }, 3000);
 }
 
 class BordersWindowTest : public modelingtest::ModelingWindow
@@ -190,7 +198,11 @@ TEST_F(BordersWindowTest, ThePlanePaneTakesItsSizesButSaysWhyItCannotCreate)
     ASSERT_TRUE(typeNumber(QStringLiteral("widthInput_box"), QStringLiteral("250.5")));
     ASSERT_TRUE(typeNumber(QStringLiteral("heightInput_box"), QStringLiteral("120")));
     // The sizes keep to 0 .. 100000.
-    EXPECT_FALSE(typeNumber(QStringLiteral("heightInput_box"), QStringLiteral("200000")));
+    // Refused once the Return has been handled and drawn.
+    QQuickItem* height = typeKeys(QStringLiteral("heightInput_box"), QStringLiteral("200000"));
+    ASSERT_NE(height, nullptr);
+    Settle(2);
+    EXPECT_NE(height->property("value").toDouble(), 200000.0);
     EXPECT_LE(FindByObjectName(QStringLiteral("heightInput_box"))->property("value").toDouble(), 100000);
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     ASSERT_NE(create, nullptr);

@@ -33,22 +33,12 @@ using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 using modelingtest::actionDialog;
 using modelingtest::named;
+using modelingtest::openFromMenu;
 using Pose = vtl::rob::PoseTemplate<double>;
-
-bool openAdvancedCurveIn(const QString& menu, const QString& entry, const QString& title)
-{
-    for (int attempt = 0; attempt < 3 && !FindShown(entry); ++attempt)
-        ClickItem(FindByObjectName(menu));
-    if (!ClickText(entry))
-        return false;
-    QQuickWindow* dialog = actionDialog();
-    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
-                                     5000);
-}
 
 bool openAdvancedCurve(const QString& entry, const QString& title)
 {
-    return openAdvancedCurveIn(QStringLiteral("createAdvancedCurve"), entry, title);
+    return openFromMenu(QStringLiteral("createAdvancedCurve"), entry, title);
 }
 
 unsigned addPart(const QString& name, const TopoDS_Shape& shape, const Pose& at = Pose())
@@ -193,7 +183,10 @@ TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
     const unsigned part = addPart(QStringLiteral("Outline"), rectangle.Wire(), Pose(vtl::rob::PosTemplate<double>(-600, 0, 0)));
     const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
     ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Wire Offset"), QStringLiteral("Planar Wire Offset")));
-    EXPECT_EQ(FindByObjectName(QStringLiteral("createButton")), nullptr);
+    // Once the pane's own field shows, a create button would show too.
+    ASSERT_NE(FindByObjectName(QStringLiteral("offsetInput_box")), nullptr);
+    Settle(2);
+    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("createButton")), nullptr);
     auto* mouse = vtl::gui::MouseHandler::Get();
     int index = 0;
     for (TopExp_Explorer it(rectangle.Wire(), TopAbs_EDGE); it.More(); it.Next()) {
@@ -206,7 +199,7 @@ TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
     Settle(8);
     // No message: the picked edges made a wire and its offset one closed wire.
-    EXPECT_EQ(korvelle::test::FindShownStartingWith(QStringLiteral("No offset to preview")), nullptr);
+    EXPECT_EQ(korvelle::test::FindShownStartingWithNow(QStringLiteral("No offset to preview")), nullptr);
     Screenshot(QStringLiteral("curves_wire_offset_preview"));
     Screenshot(QStringLiteral("curves_wire_offset_pane"), actionDialog());
 }
@@ -221,8 +214,8 @@ TEST_F(CurvesWindowTest, ATrimmedSurfaceAroundAHoleKeepsItAndOneCrossingItIsRefu
     const unsigned part = addPart(QStringLiteral("Holed"), BRepBuilderAPI_MakeFace(square, hole).Face(),
                                   Pose(vtl::rob::PosTemplate<double>(0, 0, 300)));
     const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
-    ASSERT_TRUE(openAdvancedCurveIn(QStringLiteral("createSurface"), QStringLiteral("Trimmed Surface"),
-                                    QStringLiteral("Create Trimmed Surface")));
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createSurface"), QStringLiteral("Trimmed Surface"),
+                             QStringLiteral("Create Trimmed Surface")));
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     auto* mouse = vtl::gui::MouseHandler::Get();
     emit mouse->facePointClicked(body, 1, 10, 10, 0);

@@ -21,6 +21,23 @@ inline QQuickWindow* actionDialog()
     return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
 }
 
+// Opens the menu of a Modeling button, clicks its entry and waits for the
+// action dialog of that title. Under load a click can land while the last
+// dialog is still closing and open no menu: clicked again until the entry
+// shows, each click waited for by the entry itself.
+inline bool openFromMenu(const QString& button, const QString& entry, const QString& title)
+{
+    bool shown = korvelle::test::FindShownNow(entry) != nullptr;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        shown = korvelle::test::ClickItem(korvelle::test::FindByObjectName(button)) &&
+                korvelle::test::FindShown(entry) != nullptr;
+    if (!shown || !korvelle::test::ClickText(entry))
+        return false;
+    QQuickWindow* dialog = actionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
+                                     5000);
+}
+
 // The newest registered object of that kind and name; 0 when there is none.
 template <typename T>
 unsigned named(const std::string& name)

@@ -57,22 +57,12 @@ using Pose = vtl::rob::PoseTemplate<double>;
 
 using modelingtest::actionDialog;
 using modelingtest::named;
+using modelingtest::openFromMenu;
 
 // Clicks a tool of the Modeling bar and waits for its pane's title.
 bool openTool(const QString& tool, const QString& title)
 {
     if (!ClickItem(FindByObjectName(tool)))
-        return false;
-    QQuickWindow* dialog = actionDialog();
-    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
-                                     5000);
-}
-
-bool openFromMenu(const QString& button, const QString& entry, const QString& title)
-{
-    for (int attempt = 0; attempt < 3 && !FindShown(entry); ++attempt)
-        ClickItem(FindByObjectName(button));
-    if (!ClickText(entry))
         return false;
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },

@@ -417,7 +417,9 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
                                 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
-    EXPECT_EQ(FindShown(QStringLiteral("Alpha")), nullptr) << "a development tool";
+    // The group's tools show together: with this one, an "Alpha" tool would show too.
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(QStringLiteral("Alpha")), nullptr) << "a development tool";
     ASSERT_TRUE(ClickItem(tool));
     Screenshot(QStringLiteral("process_face_area_menu"));
     ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
@@ -591,7 +593,7 @@ TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMov
     EXPECT_EQ(commands->index(), before) << "nothing replaced";
     EXPECT_TRUE(sdf::SdfManager::Exists(changed->getId()));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 
     // "Yes": one undo step; the moved target is generated anew, the others keep their names.
     ASSERT_TRUE(modify());
@@ -718,7 +720,7 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(2).data().toString() == "Path 2"; }, 3000));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 namespace {
@@ -764,7 +766,7 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 1"; }, 3000))
         << "one step undoes the sort";
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOfferTheEditMenu)
@@ -796,7 +798,7 @@ TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOffer
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 4; }, 3000)) << "the halves go to the end";
     EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 3, 4}));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
 }
 
 namespace {
@@ -1007,7 +1009,7 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromStdString(name)) == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QString::fromStdString(name)) == nullptr; }, 3000));
 }
 
 TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
@@ -1214,7 +1216,8 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toInt() > 10; }, 5000))
         << model->property("curveCount").toInt();
     EXPECT_TRUE(model->property("warningText").toString().isEmpty());
-    EXPECT_EQ(FindShown(apart), nullptr);
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(apart), nullptr);
     EXPECT_TRUE(previewShown());
     Screenshot(QStringLiteral("process_sections_preview"));
     Screenshot(QStringLiteral("process_sections_pane"), dialog);
@@ -1492,8 +1495,12 @@ TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppl
         QQuickItem* field = FindByObjectName(QString::fromLatin1(input));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(ClickItem(field));
-        if (!ClickText(QString::fromStdString(move->getDisplayString())))
-            selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);  // the row is scrolled away
+        // A row scrolled away is picked as the tree would pick it; asking
+        // for it now, once the click has been drawn, spares waiting for it.
+        const QString row = QString::fromStdString(move->getDisplayString());
+        korvelle::test::Settle(2);
+        if (!FindShownNow(row) || !ClickText(row))
+            selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);
         QTest::qWait(200);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return range->property("targetCount").toInt() == 5; }, 3000))

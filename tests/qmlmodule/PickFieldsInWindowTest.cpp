@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,15 @@ protected:
     {
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([target] { return target->isVisible() && target->width() > 0; }, 5000));
+        // The place is read once a frame has been drawn: a field that grew or
+        // shrank on the last click moves what lies below it on the next layout.
+        bool swapped = false;
+        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                 [&swapped] { swapped = true; }, Qt::QueuedConnection);
+        window->update();
+        const bool drawn = QTest::qWaitFor([&swapped] { return swapped; }, 5000);
+        QObject::disconnect(connection);
+        ASSERT_TRUE(drawn) << "the window drew no frame";
         const QPoint at = target->mapToScene(target->boundingRect().center()).toPoint();
         QTest::mouseMove(window, at);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);

@@ -28,6 +28,7 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQuickTest>
@@ -44,12 +45,14 @@ signals:
 
 // Gives every test file the module's import folder, the host's theme `ui`,
 // relay `signalBridge` and options `optionsModel`, `screenshots`, whose
-// path(name) names the file a grab is saved to, and `tasks`, which builds a
-// robot task.
+// path(name) names the file a grab is saved to, `frames`, whose shown(item)
+// tells whether the item's window is on the screen (a dialog's own window is
+// mapped later than it is made visible), and `tasks`, which builds a robot task.
 class Setup : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE QString path(const QString& name) const { return moduletest::ScreenshotPath(name); }
+    Q_INVOKABLE bool shown(QQuickItem* item) const { return item && item->window() && item->window()->isExposed(); }
 
 public slots:
     // The components run on the program's controls style.
@@ -98,6 +101,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshots"), this);
+        engine->rootContext()->setContextProperty(QStringLiteral("frames"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The floating window of the action panes: the order of its announcements,
 // its size rules, placements, modality and its frame.
@@ -278,8 +279,7 @@ TestCase {
     function test_frame_screenshot() {
         dialog.title = "Test pane"
         dialog.openPane(paneUrl("DialogTestPane"), [], { tag: "in the dialog" })
-        waitForRendering(dialog.contentItem)
-        const image = grabImage(dialog.contentItem)
+        const image = Frames.drawn(testCase, dialog.contentItem)
         image.save(screenshots.path("action_dialog"))
         // Transparent margin, white frame, grey title bar, shadow below.
         compare(String(image.pixel(12, 12)), "#d8d8d8")
@@ -292,7 +292,7 @@ TestCase {
 
         // Under a pane that draws nothing the frame is white.
         dialog.openPane(paneUrl("SizedPane"), [])
-        waitForRendering(dialog.contentItem)
+        Frames.drawn(testCase, dialog.contentItem)
         compare(String(grabImage(dialog.contentItem).pixel(dialog.width / 2, dialog.height / 2)), "#ffffff")
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The colour list box: the swatch by index (wrapping past the end), the
 // arrow in every state and the highlighted entry's background.
@@ -57,7 +58,7 @@ TestCase {
         mouseClick(control)
         tryCompare(control.popup, "opened", true)
         tryCompare(control.popup, "height", colours.length * ui.paneSingleLineControlHeight + 2)
-        waitForRendering(control.popup.contentItem)
+        Frames.drawn(testCase, control.popup.contentItem)
         verify(Qt.colorEqual(control.background.color, ui.bgColor), "down")
         const list = control.popup.contentItem
         // A pointer that enters the list moves more than once: a single move can reach the list before its
@@ -80,9 +81,8 @@ TestCase {
                    "entry of " + entrySwatch.color)
         }
         compare(seen, colours.length)
-        // The hover was drawn while the pointer moved: this only waits for a late frame.
-        waitForRendering(list, 500)
-        grabImage(testCase).save(screenshots.path("colorlistbox-open"))
+        // The hover was drawn while the pointer moved.
+        Frames.drawn(testCase, testCase).save(screenshots.path("colorlistbox-open"))
         mouseClick(list, 40, 4.5 * ui.paneSingleLineControlHeight)
         tryCompare(control.popup, "visible", false)
         compare(control.currentIndex, 4)

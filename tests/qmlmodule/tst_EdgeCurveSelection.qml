@@ -4,6 +4,7 @@ import QtTest
 import vantrel
 import moduletest
 import "ListBoxPick.js" as ListBoxPick
+import "Frames.js" as Frames
 
 // The edge and curve panels over models that record what they are told:
 // what checking writes and in which order, the angle in radians, the hover
@@ -45,8 +46,7 @@ TestCase {
         return calls
     }
     function grab(control, name) {
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path(name))
+        Frames.drawn(testCase, pane).save(screenshots.path(name))
     }
     function chooseMode(control, index) {
         const list = part(control, "selectionModeList")
@@ -137,14 +137,14 @@ TestCase {
         const spy = createTemporaryObject(counter, testCase, { target: control })
         takeCalls(model)
         const list = part(control, "pickList")
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         mouseClick(list, 20, ui.paneSingleLineControlHeight / 2)
         compare(list.currentIndex, 0)
         compare(takeCalls(model), ["onItemSelected 0"].join("; "))
         compare(part(list.currentItem, "reverseBtn").visible, false, "no reverse without direction display")
         model.showDirection = true
         takeCalls(model)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         const reverse = part(list.currentItem, "reverseBtn")
         const remove = part(list.currentItem, "removeBtn")
         verify(reverse.visible)
@@ -177,7 +177,7 @@ TestCase {
         chooseMode(control, 1)
         compare(part(control, "angleBox").text, "5.00")
         const list = part(control, "pickList")
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         mouseClick(list, 20, ui.paneSingleLineControlHeight * 1.5)
         grab(control, "EdgeSelection-tangent")
     }
@@ -206,13 +206,13 @@ TestCase {
                                             { rows: ["Part - Curve1", "Part - Curve2"], showDirection: true })
         const control = createTemporaryObject(curvePanel, pane, { model: model })
         const list = part(control, "pickList")
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         compare(part(control, "curveSelection").text, "2 Curves")
         compare(list.currentIndex, -1)
         mouseClick(list, 20, ui.paneSingleLineControlHeight * 1.5)
         compare(takeCalls(model), ["onItemSelected 1"].join("; "))
         compare(list.currentIndex, 1, "from the model's current row")
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         grab(control, "CurveSelection-two")
         mouseClick(part(list.currentItem, "reverseBtn"))
         compare(takeCalls(model), ["reverseCurve 1"].join("; "))

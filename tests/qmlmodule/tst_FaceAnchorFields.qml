@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The face and anchor fields over stand-ins of the home plug-in's models,
 // which write down what the fields do to them.
@@ -135,7 +136,6 @@ TestCase {
         clickInput(anchor, "selectAnchor")
         compare(faces.active, false, "the group turned the face field off")
         compare(anchors.active, true)
-        waitForRendering(anchor)
-        grabImage(pane).save(screenshots.path("SelectFace-SelectAnchor"))
+        Frames.drawn(testCase, pane).save(screenshots.path("SelectFace-SelectAnchor"))
     }
 }

@@ -4,6 +4,7 @@ import QtTest
 import vantrel
 import moduletest
 import "ListBoxPick.js" as ListBoxPick
+import "Frames.js" as Frames
 
 // The face panel over a model that records what it is told: the order of
 // writes and calls per user action, the list's rows and heights, and its
@@ -51,8 +52,7 @@ TestCase {
         compare(list.currentIndex, index)
     }
     function grab(control, name) {
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path(name))
+        Frames.drawn(testCase, pane).save(screenshots.path(name))
     }
 
     function test_modeChoiceWritesModeDirectionThenClears_data() {
@@ -79,7 +79,7 @@ TestCase {
         chooseMode(control, 1)
         takeCalls(model)
         tryVerify(() => part(control, "direction-V").width > 0 && part(control, "direction-V").x > 0)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         compare(part(control, "direction+U").checked, true)
         mouseClick(part(control, "direction-V"))
         compare(takeCalls(model), ["extendDirection=1", "clear"].join("; "))
@@ -151,14 +151,14 @@ TestCase {
         const model = createTemporaryObject(recording, testCase, { rows: ["P - Face(1)", "P - Face(2)", "<b>P</b> - Face(3)"] })
         const control = make({ model: model })
         const list = part(control, "pickList")
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         compare(part(control, "faceSelection").text, "3 Faces")
         compare(list.currentIndex, -1)
         const h = ui.paneSingleLineControlHeight
         mouseClick(list, 20, h * 1.5)
         compare(list.currentIndex, 1)
         compare(takeCalls(model), ["onItemSelected 1"].join("; "))
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         const remove = part(list.currentItem, "removeBtn")
         verify(remove.visible)
         compare(remove.width, 15)
@@ -208,7 +208,7 @@ TestCase {
     function test_looks() {
         const model = createTemporaryObject(recording, testCase)
         const control = make({ model: model })
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         const input = part(control, "faceSelection")
         compare(part(control, "selectionModeList").displayText, "Select Faces Individually")
         compare(input.text, "0 Faces")
@@ -216,11 +216,11 @@ TestCase {
         compare(String(face.background.color), "#727272")
         grab(control, "FaceSelection-individual")
         chooseMode(control, 1)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         compare(String(part(control, "direction+U").contentItem.color), "#303030")
         grab(control, "FaceSelection-adjacent")
         mouseClick(face)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         compare(String(face.background.color), "#ab6528")
         compare(String(face.background.border.color), "#ef7e18")
         grab(control, "FaceSelection-checked")

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vantrel
 import "ListBoxPick.js" as ListBoxPick
+import "Frames.js" as Frames
 
 // The frame field over a recording frame model, and the reference-frame
 // selector over a real reference-frame model: what each choice writes, in
@@ -134,8 +135,7 @@ TestCase {
         verify(field.visible)
         compare(part(field, "frameInput").text, "Click here to select frame (Current: World)")
         compare(control.height, collapsed + ui.paneSingleLineControlHeight + ui.paneUnderControlMargin)
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path("SelectReferenceFrame-select-frame"))
+        Frames.drawn(testCase, pane).save(screenshots.path("SelectReferenceFrame-select-frame"))
 
         // A caller unchecking the field turns the frame model off, nothing else.
         control.checked = false

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The five image buttons: face and border per state, the disabled picture,
 // and their tips.
@@ -25,8 +26,7 @@ TestCase {
     function spread(c) { return Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) }
 
     function look(button) {
-        waitForRendering(button)
-        const image = grabImage(button)
+        const image = Frames.drawn(testCase, button)
         return { fill: image.pixel(2, 2), border: image.pixel(0, 20), picture: image.pixel(20, 20) }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // A pane of the number input, sliders, jog rows and tool-bar input as a
 // user sees them, saved as "input-controls-pane" for a person to look at.
@@ -84,7 +85,7 @@ TestCase {
         tryCompare(number, "lastValue", "5.00")
         number.text = "5.01"
         verify(findChild(number, "editingPromptButton").run)
-        waitForRendering(pane)
+        Frames.drawn(testCase, pane)
         wait(300)
         const image = grabImage(pane)
         image.save(screenshots.path("input-controls-pane"))

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The zone, speed and motion-type pickers over a task's data: which entry
 // they show for an id, what they hand back, and that the shown entry keeps
@@ -207,8 +208,7 @@ TestCase {
         const open = createTemporaryObject(zoneItem, sheet, { y: 100, taskId: task.taskId, zoneId: entry(task.zones, "z20").id })
         mouseClick(listOf(open))
         tryCompare(listOf(open).popup, "opened", true)
-        waitForRendering(sheet)
-        grabImage(sheet).save(screenshots.path("instruction-items"))
+        Frames.drawn(testCase, sheet).save(screenshots.path("instruction-items"))
         listOf(open).popup.close()
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The instruction navigator over a model of the test that steps through a
 // list of instruction names and records each call.
@@ -62,8 +63,7 @@ TestCase {
         const name = part(bar, "instName")
         compare(name.text, "MoveL Target_10")
         compare(name.enabled, false, "the name is shown, not edited")
-        waitForRendering(bar)
-        grabImage(pane).save(screenshots.path("instruction-navigator"))
+        Frames.drawn(testCase, pane).save(screenshots.path("instruction-navigator"))
         const clicks = [["nextInstBtn", "next", "MoveJ Target_20"], ["lastInstBtn", "last", "MoveL Target_30"],
                         ["nextInstBtn", "next", "MoveL Target_30"], ["previousInstBtn", "previous", "MoveJ Target_20"],
                         ["firstInstBtn", "first", "MoveL Target_10"]]

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The joint jog panels against a stand-in joint model: what each gesture
 // asks of the model, refused steps, mechanism switches and steady rows.
@@ -52,7 +53,7 @@ TestCase {
         const p = props || {}
         p[data.id] = id
         const panel = createTemporaryObject(data.component, testCase, p)
-        waitForRendering(panel)
+        Frames.drawn(testCase, panel)
         jogFake.reset()
         return panel
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The panes' list box: its text colours by state, the current and
 // highlighted entries, icons, the description tip, and the entries the UI
@@ -162,8 +163,7 @@ TestCase {
             compare([tip.x, tip.y], [1, control.height + 2])
         if (data.tag === "shown") {
             tryCompare(tip, "opened", true)
-            waitForRendering(testCase)
-            grabImage(testCase).save(screenshots.path("listbox-tip"))
+            Frames.drawn(testCase, testCase).save(screenshots.path("listbox-tip"))
         }
         control.currentIndex = -1
         compare(tip.text, "", "nothing current, nothing described")
@@ -196,8 +196,7 @@ TestCase {
         const fifth = entryTexts(control).find(function(item) { return item.text === "Work object 5" })
         mouseMove(fifth, 20, fifth.height / 2)
         tryCompare(control, "highlightedIndex", 4)
-        waitForRendering(control.popup.contentItem)
-        const image = grabImage(testCase)
+        const image = Frames.drawn(testCase, testCase)
         image.save(screenshots.path("listbox-open"))
         const popup = control.popup
         const left = control.x, top = control.y + popup.y

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The context menu with its rich rows and sub-menus, and the tool-bar menu
 // with its rows: how they open, size and look, and that they close when an
@@ -219,8 +220,7 @@ TestCase {
         const subMenuRow = rowOf(menu, "Align Tool Data to the Nearest Work Object Frame")
         mouseMove(subMenuRow, 60, subMenuRow.height / 2)
         tryVerify(function() { return subMenuRow.highlighted })
-        waitForRendering(sheet)
-        const image = grabImage(sheet)
+        const image = Frames.drawn(testCase, sheet)
         image.save(screenshots.path("tmenu-open"))
 
         // The shadow falls right of and below the panel: darker there than
@@ -382,8 +382,7 @@ TestCase {
         compare(menu.height, 167)
         mouseMove(menu.itemAt(0), 120, 20)
         tryVerify(function() { return menu.itemAt(0).highlighted })
-        waitForRendering(sheet)
-        grabImage(sheet).save(screenshots.path("toolbarmenu-three-rows"))
+        Frames.drawn(testCase, sheet).save(screenshots.path("toolbarmenu-three-rows"))
         menu.close()
     }
 }

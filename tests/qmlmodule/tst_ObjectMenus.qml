@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The object context-menu entries: what each deletes, opens or invokes,
 // recorded through a host `vtl`, dialog, selection and delete model of the test.
@@ -276,7 +277,7 @@ TestCase {
         const menu = createTemporaryObject(objectMenu, testCase)
         menu.popup(30, 30)
         menu.pose.popup(menu.width + 30, 30)
-        waitForRendering(testCase)
+        Frames.drawn(testCase, testCase)
         tryVerify(function() { return menu.opened })
         const image = grabImage(testCase)
         image.save(screenshots.path("object_context_menu"))

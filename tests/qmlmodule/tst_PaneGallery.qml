@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // Sections, headings, frames, warnings, the editing prompt and the text
 // inputs as a pane shows them, saved as "pane-gallery" for a person to look
@@ -154,15 +155,14 @@ TestCase {
     function test_gallery() {
         // Under load the gallery may still be laid out when the cursor first
         // arrives, leaving it outside the prompt: point at it until it holds.
-        waitForRendering(sheet)
+        Frames.drawn(testCase, sheet)
         tryVerify(function() {
             mouseMove(hoveredPrompt, 25, 25)
             return hoveredPrompt.isHovered && findChild(hoveredPrompt, "hoverButton").width === 50
         }, 15000)
         // Dot 1 is near its brightest 0.8 s into the cycle.
         wait(800)
-        waitForRendering(sheet)
-        grabImage(sheet).save(screenshots.path("pane-gallery"))
+        Frames.drawn(testCase, sheet).save(screenshots.path("pane-gallery"))
         let saved = false
         prompts.grabToImage(function(result) { saved = result.saveToFile(screenshots.path("editing-prompt")) })
         tryVerify(function() { return saved })

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The plug-in row reports only the user's clicks on its box; the click wave
 // rings the point it is given and reports the end of one full ring.
@@ -138,8 +139,7 @@ TestCase {
         const finished = spyOn(wave, "animationFinished")
         mouseClick(sheet, 260, 180)
         finished.wait(1000)
-        waitForRendering(sheet)
-        const image = grabImage(sheet)
+        const image = Frames.drawn(testCase, sheet)
         image.save(screenshots.path("clickwave-ring"))
         const centre = ringCentre(image, 260, 180)
         verify(centre, "a red ring is drawn")
@@ -154,7 +154,6 @@ TestCase {
                       { title: "", active: true }]
         for (let i = 0; i < rows.length; ++i)
             createTemporaryObject(pluginItem, sheet, { y: 10 + 50 * i, title: rows[i].title, active: rows[i].active })
-        waitForRendering(sheet)
-        grabImage(sheet).save(screenshots.path("plugin-items"))
+        Frames.drawn(testCase, sheet).save(screenshots.path("plugin-items"))
     }
 }

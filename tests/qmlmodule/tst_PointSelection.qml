@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The point panel over a real point model, with face clicks announced on the
 // 3D view's mouse handler as the view does: picking, editing, deleting and
@@ -61,7 +62,7 @@ TestCase {
         const button = part(control, name)
         verify(button.visible && button.width > 0, name)
         // Buttons just shown are placed by the next layout pass.
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         mouseClick(button)
     }
     function editorValues(control) {
@@ -203,7 +204,6 @@ TestCase {
         compare(part(control, "cancelButton").text, "Cancel")
         compare(part(control, "applyButton").text, "Apply")
         verify(part(control, "cancelButton").width === part(control, "applyButton").width)
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path("PointSelection-editing"))
+        Frames.drawn(testCase, pane).save(screenshots.path("PointSelection-editing"))
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // Text push buttons and the signal button with a stand-in signal record.
 TestCase {
@@ -53,7 +54,7 @@ TestCase {
     }
 
     function pixel(item, x, y) {
-        waitForRendering(item)
+        Frames.drawn(testCase, item)
         return grabImage(item).pixel(x, y)
     }
 

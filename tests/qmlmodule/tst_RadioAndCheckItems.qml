@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // Flat radio boxes and check rows: widths, the colour tables and the mark.
 TestCase {
@@ -26,8 +27,7 @@ TestCase {
     }
 
     function look(item) {
-        waitForRendering(item)
-        const image = grabImage(item)
+        const image = Frames.drawn(testCase, item)
         return { fill: image.pixel(3, 3), border: image.pixel(0, item.height / 2) }
     }
 

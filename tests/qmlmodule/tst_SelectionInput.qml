@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The selection input as panes use it: alone, in an exclusive group, as the
 // owner sets it and while disabled.
@@ -49,8 +50,7 @@ TestCase {
         for (const state of [{ checked: false, face: "#727272", border: "#666666" },
                              { checked: true, face: "#AB6528", border: "#EF7E18" }]) {
             control.checked = state.checked
-            waitForRendering(control)
-            const image = grabImage(control)
+            const image = Frames.drawn(testCase, control)
             verify(Qt.colorEqual(image.pixel(3, 3), state.face), "face " + image.pixel(3, 3))
             verify(Qt.colorEqual(image.pixel(0, 12), state.border), "border " + image.pixel(0, 12))
         }

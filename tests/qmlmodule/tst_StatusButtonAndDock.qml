@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The status-bar option button and a docked pair of views.
 TestCase {
@@ -71,8 +72,7 @@ TestCase {
 
     function test_screenshot() {
         mouseMove(testCase, 300, 200)
-        waitForRendering(testCase)
-        const image = grabImage(testCase)
+        const image = Frames.drawn(testCase, testCase)
         image.save(screenshots.path("status_button_and_dock"))
         // The side view lies at the right edge, the main view fills the rest.
         compare(String(image.pixel(20, 200)), "#2b3440")

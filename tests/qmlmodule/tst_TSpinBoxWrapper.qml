@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The wrapper as a QML control drives it: declared properties, a try
 // function written in QML, and what its input shows.
@@ -54,8 +55,7 @@ TestCase {
         const input = findChild(spinBox, "input")
         compare(input.text, "3.5")
         spinBox.selected = true
-        waitForRendering(spinBox)
-        const image = grabImage(spinBox)
+        const image = Frames.drawn(testCase, spinBox)
         image.save(screenshots.path("spin-box-wrapper"))
         verify(image.pixel(0, 13) !== image.pixel(100, 13), "the selected border is drawn")
     }

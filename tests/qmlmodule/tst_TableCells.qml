@@ -4,6 +4,7 @@ import QtTest
 import Qt.labs.qmlmodels
 import vantrel
 import moduletest
+import "Frames.js" as Frames
 
 // The table's editor cells as a signal table uses them: a press makes the row
 // current without selecting, the check box and colour cells report their
@@ -74,7 +75,7 @@ TestCase {
         table.selectionModel.clear()
         clicks = []
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        waitForRendering(table)
+        Frames.drawn(testCase, table)
     }
     function cell(row, column) {
         return table.table.itemAtCell(Qt.point(column, row))
@@ -165,7 +166,7 @@ TestCase {
         tryCompare(box.popup, "opened", true)
         compare(part(c, "cellSwatch").visible, false)
         const list = box.popup.contentItem
-        waitForRendering(list)
+        Frames.drawn(testCase, list)
         mouseClick(list, 30, 3.5 * ui.paneSingleLineControlHeight)
         tryCompare(box.popup, "visible", false)
         compare(box.currentIndex, 3)
@@ -194,8 +195,7 @@ TestCase {
 
     function test_screenshot() {
         mouseClick(cell(2, 0), 5, 5)
-        waitForRendering(table)
-        const image = grabImage(table)
+        const image = Frames.drawn(testCase, table)
         image.save(screenshots.path("table-editor-cells"))
         // The row line over the list box and the text field that fill their cells.
         for (const column of [3, 4]) {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vantrel
 import vantrel.test
+import "Frames.js" as Frames
 
 // The table header: column shares set by dragging the right edges, the
 // minimum-width rules, the clamp that keeps every column at 0 or more, and a
@@ -71,7 +72,7 @@ TestCase {
         verify(item)
         tryVerify(() => item.header.columns === titles.length && cell(item.header, titles.length - 1) !== null)
         tryVerify(() => item.table.table.columns === titles.length && item.table.table.itemAtCell(Qt.point(0, 0)) !== null)
-        waitForRendering(item)
+        Frames.drawn(testCase, item)
         return item
     }
     function cell(header, column) {
@@ -234,7 +235,7 @@ TestCase {
 
     function test_emptyTitleList() {
         const item = createTemporaryObject(pair, pane, { titles: [] })
-        waitForRendering(item)
+        Frames.drawn(testCase, item)
         compare(item.header.columns, 0)
         compare(item.header.columnFracWidths.length, 0)
     }
@@ -242,8 +243,7 @@ TestCase {
     function test_screenshotAfterDrag() {
         const item = make({ titles: ["Name", "Type", "Data Type", "Value"], headerWidth: 600 })
         drag(item.header, 1, [60])
-        waitForRendering(item)
-        const image = grabImage(item)
+        const image = Frames.drawn(testCase, item)
         image.save(screenshots.path("table-header-after-drag"))
         // The header's edges stand over the table's column edges.
         for (let c = 0; c < 3; ++c) {

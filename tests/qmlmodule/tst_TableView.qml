@@ -4,6 +4,7 @@ import QtQml.Models
 import QtTest
 import vantrel
 import vantrel.test
+import "Frames.js" as Frames
 
 // The framed table: current row without selection, right clicks relayed, a
 // click below the rows clears, and the table only as tall as its rows.
@@ -95,8 +96,7 @@ TestCase {
     function test_screenshot() {
         fill(5)
         mouseClick(cell(2, 0), 5, 5)
-        waitForRendering(table)
-        const image = grabImage(table)
+        const image = Frames.drawn(testCase, table)
         image.save(screenshots.path("table-view"))
         const below = cell(2, 0)
         const line = below.mapToItem(table, 10, below.height - 1)

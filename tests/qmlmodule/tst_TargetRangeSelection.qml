@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The reference-target range panel over a model that writes down what the
 // panel does, and once over the real range model picking through the tree
@@ -66,7 +67,7 @@ TestCase {
         props.model = model
         const control = createTemporaryObject(panel, pane, props)
         verify(control)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         return control
     }
     function part(item, name) {
@@ -255,7 +256,7 @@ TestCase {
         const model = createTemporaryObject(recording, testCase,
                                             { targetCount: 4, middleTargetNames: ["p1"] })
         const control = panel.createObject(holder, { model: model, enableMidTarget: true })
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         clickInput(control, data.arm)
         verify(model.fromActive || model.toActive || model.activeMiddleIndex === 0)
         if (data.end === "hide")
@@ -274,7 +275,7 @@ TestCase {
     function test_realModelPicksThroughTheTree() {
         const model = ranges.build(6)
         const control = createTemporaryObject(panel, pane, { model: model, enableMidTarget: true })
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         clickInput(control, "fromInput")
         verify(model.fromActive)
         ranges.select("p0")
@@ -311,8 +312,7 @@ TestCase {
         leave()
         const gap = part(row(control, 0), "insertAfterMiddleArea")
         hover(gap, gap.width / 3, 2, () => part(row(control, 0), "insertAfterMiddleButton").visible)
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path("target-range-selection"))
+        Frames.drawn(testCase, pane).save(screenshots.path("target-range-selection"))
 
         control.destroy()
         tryVerify(() => model.activeMiddleIndex === -1 && !model.fromActive && !model.toActive)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import vantrel
 import "ListBoxPick.js" as ListBoxPick
+import "Frames.js" as Frames
 
 // The task selector over a station of real tasks and a pane model that
 // counts its writes: the list and the model's `taskId` stay equal, and only
@@ -114,8 +115,7 @@ TestCase {
         const box = list(control)
         mouseClick(box)
         tryCompare(box.popup, "opened", true)
-        waitForRendering(control)
-        grabImage(pane).save(screenshots.path("TaskSelection-three-tasks"))
+        Frames.drawn(testCase, pane).save(screenshots.path("TaskSelection-three-tasks"))
         keyClick(Qt.Key_Escape)
         tryCompare(box.popup, "visible", false)
     }

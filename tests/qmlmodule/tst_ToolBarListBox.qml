@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The tool-bar list box: where its list opens, how rows are named, and that
 // disabling it changes nothing on screen.
@@ -91,8 +92,7 @@ TestCase {
             { model: ["Welding", "Gluing"], currentIndex: 0, source: "qrc:/images/joint.svg" })
         const disabled = createTemporaryObject(toolBarListBox, testCase,
             { model: ["Welding", "Gluing"], currentIndex: 0, source: "qrc:/images/joint.svg", enabled: false, y: 80 })
-        waitForRendering(disabled)
-        const a = grabImage(enabled), b = grabImage(disabled)
+        const a = Frames.drawn(testCase, enabled), b = grabImage(disabled)
         for (const p of [[3, 3], [18, 18], [36, 18], [60, 18], [enabled.width - 4, enabled.height - 4]])
             verify(Qt.colorEqual(a.pixel(p[0], p[1]), b.pixel(p[0], p[1])), "pixel " + p + " " + a.pixel(p[0], p[1]) + " " + b.pixel(p[0], p[1]))
         mouseClick(disabled, disabled.width - 20, disabled.height / 2)
@@ -115,8 +115,7 @@ TestCase {
         open(control)
         verify(Qt.colorEqual(face.color, "#232323"), "down")
         verify(Qt.colorEqual(control.background.color, "#232323"), "down")
-        waitForRendering(control.popup.contentItem)
-        grabImage(testCase).save(screenshots.path("toolbarlistbox-open"))
+        Frames.drawn(testCase, testCase).save(screenshots.path("toolbarlistbox-open"))
         control.popup.close()
         tryCompare(face, "color", Qt.color("#383838"))
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The tool-bar popup closes on Escape, an outside press and an action pane
 // coming forward; the veil covers its pane until its opener closes it.
@@ -132,12 +133,10 @@ TestCase {
 
     function test_veil_isBlackAtOneFifth() {
         const cover = createTemporaryObject(veil, pane)
-        waitForRendering(sheet)
-        const before = grabImage(sheet).pixel(pane.x + 200, pane.y + 200)
+        const before = Frames.drawn(testCase, sheet).pixel(pane.x + 200, pane.y + 200)
         cover.open()
         tryCompare(cover, "opened", true)
-        waitForRendering(sheet)
-        const after = grabImage(sheet).pixel(pane.x + 200, pane.y + 200)
+        const after = Frames.drawn(testCase, sheet).pixel(pane.x + 200, pane.y + 200)
         // 20 % black over the pane: each channel keeps 80 % of its value.
         fuzzyCompare(after.r, before.r * 0.8, 2 / 255)
         fuzzyCompare(after.g, before.g * 0.8, 2 / 255)
@@ -150,8 +149,7 @@ TestCase {
         const cover = createTemporaryObject(veil, pane)
         cover.open()
         tryCompare(cover, "opened", true)
-        waitForRendering(sheet)
-        grabImage(sheet).save(screenshots.path("toolbarpopup-and-veil"))
+        Frames.drawn(testCase, sheet).save(screenshots.path("toolbarpopup-and-veil"))
         cover.close()
         popup.close()
     }

@@ -5,6 +5,7 @@ import Qt.labs.qmlmodels
 import QtTest
 import vantrel
 import vantrel.test
+import "Frames.js" as Frames
 
 // The object tree view and its node and cell delegates, over a small tree,
 // with the host's hub, name checks, `vtl` and delete model recorded.
@@ -460,10 +461,10 @@ TestCase {
     function test_screenshot() {
         tree.visibleCheckBoxEnabled = true
         press(tree, 1, Qt.LeftButton, Qt.NoModifier)
-        waitForRendering(tree)
+        Frames.drawn(testCase, tree)
         testCase.grabImage(tree).save(screenshots.path("tree-view"))
         tree.enabled = false
-        waitForRendering(tree)
+        Frames.drawn(testCase, tree)
         const image = testCase.grabImage(tree)
         image.save(screenshots.path("tree-view-disabled"))
         const item = rowItem(tree, 1)

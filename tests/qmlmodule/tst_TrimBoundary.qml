@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vantrel
 import moduletest
+import "Frames.js" as Frames
 
 // The trim-boundary panel over a model that writes down what the panel does,
 // and once over the real trim model taking face clicks: picking on and off,
@@ -39,7 +40,7 @@ TestCase {
         const model = createTemporaryObject(recording, testCase, { rows: rows || [] })
         const control = createTemporaryObject(panel, pane, { model: model })
         verify(control)
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         return control
     }
     function part(item, name) {
@@ -125,7 +126,7 @@ TestCase {
     function test_hidingOrDestroyingSwitchesPickingOff(data) {
         const model = createTemporaryObject(recording, testCase)
         const control = panel.createObject(pane, { model: model })
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         toggle(control)
         compare(model.pointSelectionChecked, true)
         takeCalls(model)
@@ -145,7 +146,7 @@ TestCase {
         const model = createTemporaryObject(real, testCase)
         const group = createTemporaryQmlObject("import QtQuick.Controls; ButtonGroup {}", testCase)
         const control = createTemporaryObject(panel, pane, { model: model, group: group })
-        waitForRendering(control)
+        Frames.drawn(testCase, control)
         ranges.clickFace(1, 2, 3)
         compare(model.rowCount(), 0, "not picking yet")
         toggle(control)

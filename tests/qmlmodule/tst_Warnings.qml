@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // The warning line at a pane's foot and the warning bubble under a control.
 TestCase {
@@ -82,7 +83,7 @@ TestCase {
     function test_warningBox_hornAtTheMiddle_afterAResizeWhileHidden() {
         const box = createTemporaryObject(bubble, testCase, { x: 10, y: 10 })
         compare(box.implicitHeight, findChild(box, "bubbleText").contentHeight + 12 + box.hornHeight)
-        waitForRendering(box)
+        Frames.drawn(testCase, box)
         let tip = hornSpan(box, 1)
         verify(tip.first > 0, "the horn's tip is drawn")
         fuzzyCompare(tip.middle, 100, 1)
@@ -92,7 +93,7 @@ TestCase {
         box.visible = false
         box.width = 300
         box.visible = true
-        waitForRendering(box)
+        Frames.drawn(testCase, box)
         tip = hornSpan(box, 1)
         fuzzyCompare(tip.middle, 150, 1)
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import vantrel
+import "Frames.js" as Frames
 
 // Every text, button, selection input and radio or check item enabled,
 // disabled, hovered and checked, saved as "widget-gallery" for a person to
@@ -107,19 +108,18 @@ TestCase {
                     hovered.push(item)
             }
         }
-        waitForRendering(sheet)
+        Frames.drawn(testCase, sheet)
         // One item at a time is under the pointer: picture each while hovered.
         for (const item of hovered) {
             mouseMove(item, Math.min(item.width / 2, 20), item.height / 2)
-            waitForRendering(sheet)
+            Frames.drawn(testCase, sheet)
             let url = ""
             item.parent.grabToImage(function(result) { url = result.url })
             tryVerify(function() { return url !== "" })
             snapshot.createObject(item.parent, { source: url })
         }
         mouseMove(sheet, sheet.width - 2, sheet.height - 2)
-        waitForRendering(sheet)
-        const image = grabImage(sheet)
+        const image = Frames.drawn(testCase, sheet)
         image.save(screenshots.path("widget-gallery"))
     }
 }

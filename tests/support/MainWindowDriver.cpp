@@ -231,11 +231,14 @@ QQuickItem* FindShown(const QString& text, const QString& objectName)
     return waitFor([&] { return FindShownNow(text, objectName); });
 }
 
+QQuickItem* FindShownStartingWithNow(const QString& text)
+{
+    return findInWindows([&](QQuickItem* item) { return item->property("text").toString().startsWith(text); });
+}
+
 QQuickItem* FindShownStartingWith(const QString& text)
 {
-    return waitFor([&] {
-        return findInWindows([&](QQuickItem* item) { return item->property("text").toString().startsWith(text); });
-    });
+    return waitFor([&] { return FindShownStartingWithNow(text); });
 }
 
 QQuickItem* FindByObjectName(const QString& objectName)

@@ -43,6 +43,7 @@ QQuickItem* FindShownStartingWith(const QString& text);
 // forms would spend their whole wait on every "no".
 QQuickItem* FindShownNow(const QString& text, const QString& objectName = {});
 QQuickItem* FindByObjectNameNow(const QString& objectName);
+QQuickItem* FindShownStartingWithNow(const QString& text);
 // The shown item's centre in window coordinates, scrolled into view first
 // when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);
