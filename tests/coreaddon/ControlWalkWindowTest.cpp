@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -95,10 +96,13 @@ QList<QQuickItem*> shownItems(const std::function<bool(QQuickItem*)>& test)
 }
 
 // The rows of the open menu (the popup's menu items), sub-menus' included
-// only while they are open.
+// only while they are open. A menu item placed in a bar of its own (the
+// title bar's "Create new station") belongs to no menu and is not a row.
 QList<QQuickItem*> shownMenuItems()
 {
-    return shownItems([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); });
+    return shownItems([](QQuickItem* item) {
+        return item->inherits("QQuickMenuItem") && item->property("menu").value<QObject*>() != nullptr;
+    });
 }
 
 int undoIndex()
@@ -197,6 +201,7 @@ protected:
     void check(const QString& where, const std::function<bool()>& press)
     {
         const qint64 from = korvelle::test::LogSize();
+        clicked << where;
         korvelle::test::TakeQmlWarnings();
         if (!press()) {
             problems << where + QStringLiteral(": could not be clicked");
@@ -299,6 +304,7 @@ protected:
     static inline bool compiled = false;
     int baseline = -1;
     QStringList problems;
+    QStringList clicked;
     std::set<unsigned> lost;
 };
 
@@ -323,6 +329,22 @@ QQuickItem* buttonOf(const QString& key)
         if (keyOf(button) == key)
             return button;
     return nullptr;
+}
+
+// Expands every collapsed row of the shown trees, as they are when the
+// station opens.
+void expandAll(const std::function<QList<QQuickItem*>()>& rows)
+{
+    for (int round = 0; round < 8; ++round) {
+        bool expanded = false;
+        for (QQuickItem* row : rows())
+            if (row->property("hasChildren").toBool() && !row->property("expanded").toBool())
+                if (auto* view = row->property("treeView").value<QObject*>())
+                    expanded |= QMetaObject::invokeMethod(view, "expand", Q_ARG(int, row->property("row").toInt()));
+        if (!expanded)
+            return;
+        Settle(1);
+    }
 }
 
 // Brings up the side pane of the activity of that id.
@@ -500,9 +522,16 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
         Screenshot(QStringLiteral("walk_tree_") + activity);
         EXPECT_FALSE(names.isEmpty()) << activity.toStdString();
         for (int r = 0; r < names.size(); ++r) {
+            // Found by its name, not its place: an entry may put its object
+            // back at the tree's end, collapsed (a modified mechanism is).
+            const int occurrence = int(std::count(names.begin(), names.begin() + r, names[r]));
             auto rowAt = [&]() -> QQuickItem* {
-                const QList<QQuickItem*> shown = rows();
-                return r < shown.size() ? shown[r] : nullptr;
+                expandAll(rows);
+                int seen = 0;
+                for (QQuickItem* row : rows())
+                    if (row->property("text").toString() == names[r] && seen++ == occurrence)
+                        return row;
+                return nullptr;
             };
             // An entry may bring up another activity: the tree comes back first.
             walkMenu(activity + QStringLiteral(" / ") + names[r], [&] {
@@ -511,5 +540,8 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
             }, {});
         }
     }
+    // The walk goes into the menus a tool or a row answers with.
+    for (const QString& entry : {QStringLiteral("Modeling / createSolid / Box"), QStringLiteral("core.layout / Robot / Rename")})
+        EXPECT_TRUE(clicked.contains(entry)) << entry.toStdString() << " was not walked";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
