@@ -17,6 +17,9 @@
 #include "layout/Tool.h"
 #include "rob/ToolData.h"
 #include "physics/World.h"
+#include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/TreeItem.h"
+#include "qmlgui/model/TreeStorage.h"
 #include "rob/RobTarget.h"
 #include "rob/SpeedData.h"
 #include "sdformat/SDF.h"
@@ -926,11 +929,19 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     };
 
     // Modify Mechanism and Close: the robot comes back with its controller,
-    // and the undo stack is as it was.
+    // in its row of the layout tree above a part made after it, and the undo
+    // stack is as it was.
+    ASSERT_FALSE(makePart(QStringLiteral("Box"), {600, 0, 0}).empty());
     int stack = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
+    const auto treeRow = [&] {
+        const vtl::gui::TreeItem* item = vtl::gui::LayoutModel::Get()->storage().findById(robot);
+        return item ? item->row() : -1;
+    };
+    const int rowBefore = treeRow();
+    ASSERT_GE(rowBefore, 0);
     ASSERT_TRUE(ClickItem(row, Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
     ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
@@ -944,6 +955,7 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    EXPECT_EQ(treeRow(), rowBefore) << "back in its row of the layout tree";
     {
         SCOPED_TRACE("closed");
         keepsTheProgram();

@@ -208,6 +208,27 @@ TEST_F(LayoutModelTest, BrokerEvents_FromWorkerThreads_ChangeTheTreeOnTheGuiThre
     EXPECT_EQ(rows(item(40)), (QStringList{"Plate", "Box"}));
 }
 
+// A robot redefined (taken out of the layout and put back) or a deletion
+// undone keeps its row, at the top level or in its assembly.
+TEST_F(LayoutModelTest, AnObjectPutBackUnderItsParentKeepsItsRow)
+{
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QStringList before = topLevel();
+    for (const unsigned id : {49u, 30u, 10u}) {
+        vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
+        ASSERT_EQ(item(id), nullptr);
+        vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
+        EXPECT_EQ(topLevel(), before) << id;
+    }
+    EXPECT_EQ(item(49)->childCount(), 7) << "its links come back with it";
+
+    for (const unsigned id : {20u, 22u}) {
+        vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
+        vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
+        EXPECT_EQ(rows(item(40)), (QStringList{"Box", "Plate"})) << id;
+    }
+}
+
 TEST_F(LayoutModelTest, Queries_AnswerForObjectsAndNeverThrow)
 {
     EXPECT_EQ(model->getObjectName(1), "Station");

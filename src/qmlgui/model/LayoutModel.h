@@ -2,9 +2,11 @@
 
 #include "qmlgui/model/TreeModel.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vtl::layout {
@@ -107,6 +109,9 @@ private:
     TreeItem* attachmentTarget(uint& target);
 
     QSet<uint> robotsShowingWorkEnvelope;
+    // Where each removed object's row was (parent's id, row): an object put
+    // back under the same parent returns to it.
+    QHash<uint, std::pair<uint, int>> removedRows;
     std::unique_ptr<LayoutScene> scene;
 };
 
