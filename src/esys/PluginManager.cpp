@@ -1,6 +1,7 @@
 #include "esys/PluginManager.h"
 
 #include "esys/IPlugin.h"
+#include "esys/LibraryPreload.h"
 #include "esys/PluginManager_p.h"
 #include "esys/PluginSpec.h"
 #include "esys/ViewSurfaceFormat.h"
@@ -118,10 +119,15 @@ bool ownSymbolsFirst()
     return true;
 }
 
-QLibrary::LoadHints pluginLoadHints(QLibrary::LoadHints hints)
+bool deepBinding()
 {
     static const bool deep = ownSymbolsFirst();
-    return deep ? hints | QLibrary::DeepBindHint : hints;
+    return deep;
+}
+
+QLibrary::LoadHints pluginLoadHints(QLibrary::LoadHints hints)
+{
+    return deepBinding() ? hints | QLibrary::DeepBindHint : hints;
 }
 
 }  // namespace
@@ -201,6 +207,11 @@ struct PluginManager::Private {
         spec->m_loader = std::make_unique<QPluginLoader>(c.file);
         spec->m_loader->setLoadHints(pluginLoadHints(spec->m_loader->loadHints()));
         loadingState().file = c.file;
+        // Deep-bound as the root of its own load, a library finds its own
+        // symbols at the front of its search list instead of behind the
+        // plug-in's other libraries.
+        if (deepBinding())
+            detail::PreloadDependenciesOwnSymbolsFirst(c.file.toStdString());
         QObject* object = nullptr;
         try {
             object = spec->m_loader->instance();
