@@ -218,8 +218,9 @@ std::vector<std::string> UnloadedDependenciesInLoadOrder(const std::string& file
         return {};
     std::vector<std::string> userFolders;
     if (const char* path = std::getenv("LD_LIBRARY_PATH"); path && *path) {
-        // Its tokens mean other things there; only plain folders are read.
-        if (!splitSearchPath(path, "$", userFolders))
+        // Its tokens mean other things there, and ';' separates as well:
+        // only plain folders between colons are read.
+        if (std::strchr(path, ';') || !splitSearchPath(path, "$", userFolders))
             return {};
     }
     // The program's DT_RPATH would be searched for every library without a

@@ -59,6 +59,7 @@ TEST(LibraryPreload, Chain_EachLibraryAfterTheOnesItNeeds_WhereTheLinkerWouldFin
         // What the linker would read otherwise than plain folders: left to it.
         {other + ":", {}},
         {"$ORIGIN/other", {}},
+        {kFolder + "/missing;" + other, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("LD_LIBRARY_PATH=" + c.libraryPath);
