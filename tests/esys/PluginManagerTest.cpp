@@ -158,8 +158,13 @@ TEST(PluginLibraryBinding, OwnSymbolsFirst_OnlyWhenNothingStandsInFrontOfTheLibr
         SCOPED_TRACE(std::string(c.probe) + " LD_PRELOAD=" + c.preload);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("LD_PRELOAD"));
-        if (*c.preload)
+        if (*c.preload) {
             environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(c.preload));
+            // An address-sanitized probe would refuse to start behind it.
+            const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               options + (options.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        }
         QProcess probe;
         probe.setProcessEnvironment(environment);
         probe.start(QString::fromLatin1(c.probe), {});
