@@ -1,6 +1,7 @@
 #include "esys/PluginManager.h"
 
 #include "esys/IPlugin.h"
+#include "esys/LibraryPreload.h"
 #include "esys/PluginManager_p.h"
 #include "esys/PluginSpec.h"
 #include "esys/ViewSurfaceFormat.h"
@@ -18,6 +19,8 @@
 #include <QPluginLoader>
 #include <QSurfaceFormat>
 #include <QTimer>
+
+#include <dlfcn.h>
 
 #include <exception>
 #include <vector>
@@ -84,6 +87,62 @@ std::vector<Candidate> scanFolders(const QStringList& folders)
     return found;
 }
 
+// Whether `symbol`, as the whole program sees it, is the one `library` itself
+// defines; a library not loaded counts as replaced.
+bool ownDefinition(const char* symbol, const char* library)
+{
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    void* own = dlsym(handle, symbol);
+    dlclose(handle);
+    return own && dlsym(RTLD_DEFAULT, symbol) == own;
+}
+
+// A plug-in's libraries look their symbols up in their own dependency tree
+// first (deep binding). Looked up from the program's end, each of the tens of
+// thousands of symbols of the toolkits a plug-in brings passes a hundred
+// libraries loaded before it, and that was most of the start-up. Not when
+// something was put in front of the libraries on purpose (a preloaded library,
+// a sanitizer or an allocator in the program): a deep-bound library would
+// pass it by, and memory from one allocator would be freed by another.
+bool ownSymbolsFirst()
+{
+    if (!qEnvironmentVariableIsEmpty("LD_PRELOAD") || QFileInfo(QStringLiteral("/etc/ld.so.preload")).size() > 0)
+        return false;
+    for (const char* symbol : {"malloc", "calloc", "realloc", "free", "posix_memalign", "aligned_alloc"})
+        if (!ownDefinition(symbol, "libc.so.6"))
+            return false;
+    for (const char* symbol : {"_Znwm", "_Znam", "_ZdlPv", "_ZdaPv"})
+        if (!ownDefinition(symbol, "libstdc++.so.6"))
+            return false;
+    return true;
+}
+
+bool deepBinding()
+{
+    static const bool deep = ownSymbolsFirst();
+    return deep;
+}
+
+QLibrary::LoadHints pluginLoadHints(QLibrary::LoadHints hints)
+{
+    return deepBinding() ? hints | QLibrary::DeepBindHint : hints;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool PluginLibrariesBindOwnSymbolsFirst()
+{
+    return pluginLoadHints({}).testFlag(QLibrary::DeepBindHint);
+}
+
+}  // namespace detail
+
+namespace {
+
 // Read by plug-in constructors while the manager creates them.
 struct LoadingState {
     QString file;
@@ -146,7 +205,13 @@ struct PluginManager::Private {
     {
         PluginSpec* spec = addSpec(c);
         spec->m_loader = std::make_unique<QPluginLoader>(c.file);
+        spec->m_loader->setLoadHints(pluginLoadHints(spec->m_loader->loadHints()));
         loadingState().file = c.file;
+        // Deep-bound as the root of its own load, a library finds its own
+        // symbols at the front of its search list instead of behind the
+        // plug-in's other libraries.
+        if (deepBinding())
+            detail::PreloadDependenciesOwnSymbolsFirst(c.file.toStdString());
         QObject* object = nullptr;
         try {
             object = spec->m_loader->instance();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 
 using vtl::PluginManager;
@@ -130,6 +131,47 @@ TEST_F(PluginManagerTest, ShutdownBeforeEventLoop_DropsDelayedInitialize)
     esystest::takeEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(esystest::takeEvents().isEmpty());
+}
+
+// Deep binding would let a plug-in's libraries pass by whatever was put in
+// front of them: their memory would come from one allocator and go back to
+// another.
+TEST(PluginLibraryBinding, OwnSymbolsFirst_OnlyWhenNothingStandsInFrontOfTheLibraries)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer's allocator is in every program of such a build.
+    const char* const plain = "0";
+#else
+    const char* const plain = "1";
+#endif
+    struct Case {
+        const char* probe;
+        const char* preload;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {BINDING_PROBE, "", plain},
+        {BINDING_PROBE, "libc.so.6", "0"},
+        {BINDING_PROBE_ALLOCATOR, "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.probe) + " LD_PRELOAD=" + c.preload);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+        if (*c.preload) {
+            environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(c.preload));
+            // An address-sanitized probe would refuse to start behind it.
+            const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               options + (options.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        }
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QString::fromLatin1(c.probe), {});
+        ASSERT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), c.expected);
+    }
 }
 
 }  // namespace

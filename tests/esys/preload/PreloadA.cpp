@@ -1,0 +1,6 @@
+int preloadB();
+
+int preloadA()
+{
+    return preloadB() + 1;
+}

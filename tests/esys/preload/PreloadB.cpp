@@ -1,0 +1,6 @@
+int preloadC();
+
+int preloadB()
+{
+    return preloadC() + 2;
+}
