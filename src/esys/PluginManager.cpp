@@ -108,6 +108,9 @@ bool ownDefinition(const char* symbol, const char* library)
 // pass it by, and memory from one allocator would be freed by another.
 bool ownSymbolsFirst()
 {
+    // Off by hand, to rule it out when a library misbehaves.
+    if (qEnvironmentVariable("KORVELLE_PLUGIN_DEEP_BINDING") == QLatin1String("0"))
+        return false;
     if (!qEnvironmentVariableIsEmpty("LD_PRELOAD") || QFileInfo(QStringLiteral("/etc/ld.so.preload")).size() > 0)
         return false;
     for (const char* symbol : {"malloc", "calloc", "realloc", "free", "posix_memalign", "aligned_alloc"})

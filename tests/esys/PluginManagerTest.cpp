@@ -148,16 +148,21 @@ TEST(PluginLibraryBinding, OwnSymbolsFirst_OnlyWhenNothingStandsInFrontOfTheLibr
         const char* probe;
         const char* preload;
         const char* expected;
+        const char* switchedOff = nullptr;
     };
     const Case cases[] = {
         {BINDING_PROBE, "", plain},
         {BINDING_PROBE, "libc.so.6", "0"},
         {BINDING_PROBE_ALLOCATOR, "", "0"},
+        {BINDING_PROBE, "", "0", "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.probe) + " LD_PRELOAD=" + c.preload);
+        SCOPED_TRACE(std::string(c.probe) + " LD_PRELOAD=" + c.preload + (c.switchedOff ? " switched off" : ""));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("LD_PRELOAD"));
+        environment.remove(QStringLiteral("KORVELLE_PLUGIN_DEEP_BINDING"));
+        if (c.switchedOff)
+            environment.insert(QStringLiteral("KORVELLE_PLUGIN_DEEP_BINDING"), QString::fromLatin1(c.switchedOff));
         if (*c.preload) {
             environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(c.preload));
             // An address-sanitized probe would refuse to start behind it.
