@@ -54,30 +54,33 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
     const double grenze = 1e-10 * wa * h;
     if (std::fabs(t_pos - t_neg) <= 1e-9 * wa)
         return false;
-    const double t2 = t * t;
-    double wert = t2 * t2 - beta * t2 * t + gamma * t - delta;
-    double steigung = 4 * t2 * t - 3 * beta * t2 + gamma;
-    double kruemmung = 12 * t2 - 6 * beta * t;
+    // The polynomial and its first two derivatives (the second halved)
+    // from t^2 and t^3 in few operations.
+    double t2 = t * t, t3 = t2 * t;
+    double wert = t3 * (t - beta) + (gamma * t - delta);
+    double steigung = t2 * (4 * t - 3 * beta) + gamma;
+    double kruemmung = 3 * t * (2 * t - beta);
     // The bracket holds one root only, so the steps need not keep to it: a
     // converged t inside it is that root, and one outside it leaves the
     // search to the bracketed ones. Keeping the bracket in every step would
     // cost about as much as the step itself.
-    for (int schritt = 0; std::fabs(wert) > grenze * t * (t * t + cc); ++schritt) {
+    for (int schritt = 0; std::fabs(wert) > grenze * (t3 + t * cc); ++schritt) {
         if (schritt == 12)
             return false;
         // The third derivative is at hand too (6 (4 t - beta)): steps of
         // fourth order, for a few multiplications more than Halley's, save a
         // step in about one case of four (a third of all at the start).
         const double ss = steigung * steigung;
-        const double t_neu = t - wert * (ss - wert * kruemmung / 2)
-                                     / (ss * steigung - wert * steigung * kruemmung + wert * wert * (4 * t - beta));
+        const double nenner = steigung * (ss - 2 * wert * kruemmung) + wert * wert * (4 * t - beta);
+        const double t_neu = t - wert * (ss - wert * kruemmung) / nenner;
         if (t_neu == t)
             return false;
         t = t_neu;
-        const double tt = t * t;
-        wert = tt * tt - beta * tt * t + gamma * t - delta;
-        steigung = 4 * tt * t - 3 * beta * tt + gamma;
-        kruemmung = 12 * tt - 6 * beta * t;
+        t2 = t * t;
+        t3 = t2 * t;
+        wert = t3 * (t - beta) + (gamma * t - delta);
+        steigung = t2 * (4 * t - 3 * beta) + gamma;
+        kruemmung = 3 * t * (2 * t - beta);
     }
     if (!((t - t_neg) * (t - t_pos) < 0))
         return false;
