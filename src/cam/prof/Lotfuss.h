@@ -30,11 +30,12 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
 // curve's asymptote. From there steps of fourth order on the polynomial,
 // which need no square root, take fewer than those on the foot function.
 // The bracket is given in t: t_pos where the foot function is positive,
-// t_neg where it is negative. False when the converged root lies outside it (the point beyond
-// the axis, pr <= 0, among others), when a step stalls or the steps run out,
-// for a curve so steep (small a) that the division by sqrt(a) would lose
-// the height, and at heights where doubles are coarser than the stopping
-// width, where the searches in z give up; u and rho are then not set.
+// t_neg where it is negative. False when the converged root lies outside
+// it (the point beyond the axis, pr <= 0, among others), when a step stalls
+// or the steps run out, for a curve so steep (small a) that the division
+// by sqrt(a) would lose the height, and at heights where doubles are
+// coarser than the stopping width, where the searches in z give up; u and
+// rho are then not set.
 [[gnu::always_inline]] inline bool asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t_neg,
                                              double t_pos, double& u, double& rho)
 {
@@ -68,8 +69,8 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
         if (schritt == 12)
             return false;
         // The third derivative is at hand too (6 (4 t - beta)): steps of
-        // fourth order, for a few multiplications more than Halley's, save a
-        // step in about one case of four (a third of all at the start).
+        // fourth order throughout, for a few multiplications more than
+        // Halley's, spare half the searches that took a third step.
         const double ss = steigung * steigung;
         const double nenner = steigung * (ss - 2 * wert * kruemmung) + wert * wert * (4 * t - beta);
         const double t_neu = t - wert * (ss - wert * kruemmung) / nenner;
