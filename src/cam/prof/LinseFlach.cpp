@@ -391,11 +391,13 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, 
     // One division serves the nearest point to the axis and the curve's
     // sqrt(a) and 1/sqrt(a) below.
     const double kehr_e2 = 1 / e2;
-    const double l0 = -skalar2(P, D) * kehr_e2;
+    const double pd = skalar2(P, D), l0 = -pd * kehr_e2;
     double Y[3];
     linkomb3(1, P, l0, D, Y);
     const double l2 = Y[0] * Y[0] + Y[1] * Y[1];
-    const double z0 = Y[2];
+    // The nearest point's height with its product ahead of the division,
+    // which it then waits on alone.
+    const double z0 = P[2] - (pd * D[2]) * kehr_e2;
     if (l2 < 1e-18) {
         // Through the axis: the line lies in a meridian plane, where its
         // trace decides as a plane's does.

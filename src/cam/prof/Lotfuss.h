@@ -34,16 +34,20 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
 // it (the point beyond the axis, pr <= 0, among others), when a step stalls
 // or the steps run out, for a curve so steep (small a) that the division
 // by sqrt(a) would lose the height, and at heights where doubles are
-// coarser than the stopping width, where the searches in z give up; u and
-// rho are then not set.
+// coarser than the stopping width, where the searches in z give up; z and
+// rho are then not set. The foot's height is z = b + seite u, the side's
+// sign taken into u's factor.
 [[gnu::always_inline]] inline bool asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t_neg,
-                                             double t_pos, double& u, double& rho)
+                                             double t_pos, double seite, double& z, double& rho)
 {
     const double a = k.a, wa = k.wurzel_a, cc = k.cc;
     if (!(a >= 1e-4) || !(pr > 0) || (std::fabs(k.b) + w) * std::numeric_limits<double>::epsilon() > 1e-9)
         return false;
     const double h = k.zwei_durch_1a;
-    const double beta = h * (wa * w + a * pr), gamma = h * (a * pr - wa * w) * cc, delta = cc * cc;
+    // w, which waits on the line's nearest point to the axis, is taken in
+    // last.
+    const double hw = h * wa, hapr = h * a * pr;
+    const double beta = hw * w + hapr, gamma = (hapr - hw * w) * cc, delta = cc * cc;
     // The start: beta, or the bracket's end nearer to it, from which the
     // steps mostly find the root as well, for far less than the searches in
     // z would take.
@@ -86,7 +90,7 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
     if (!((t - t_neg) * (t - t_pos) < 0))
         return false;
     const double q = cc / t;
-    u = (t - q) * (0.5 * k.kehr_wurzel_a);
+    z = k.b + (t - q) * (seite * 0.5 * k.kehr_wurzel_a);
     rho = (t + q) / 2;
     return true;
 }
@@ -130,11 +134,8 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
     // The bracket's ends in t = sqrt(a)*|z - b| + rho on the mirrored side,
     // where the foot function's sign at pz is that of r0 - pr.
     const double t0 = kurve.wurzel_a * w + r0, t1 = s1 + r1;
-    double u;
-    if (asymptote(kurve, w, pr, r0 > pr ? t1 : t0, r0 > pr ? t0 : t1, u, rho)) {
-        z = b + seite * u;
+    if (asymptote(kurve, w, pr, r0 > pr ? t1 : t0, r0 > pr ? t0 : t1, seite, z, rho))
         return;
-    }
     const double z0 = pz, f0 = (a * (z0 - b) / r0) * r0_pr;
     const double ende0[3] = {z0, f0, r0};
     const double ende1[3] = {z1, f1, r1};
