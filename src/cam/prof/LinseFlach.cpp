@@ -212,8 +212,10 @@ Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius
     zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
 }
 
-bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
-                        double normale[3], double& abstand, double* kontakt_aus) const
+// On a cache line of its own: the point query is short, and where it starts
+// in the line changed its time by a tenth with no change in its code.
+[[gnu::aligned(64)]] bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2,
+                                             int* S2, double normale[3], double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
