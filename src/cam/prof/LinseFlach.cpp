@@ -4,6 +4,7 @@
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
 #include "cam/prof/Linse.h"
+#include "cam/prof/Lotfuss.h"
 #include "cam/prof/Meridian.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
@@ -129,12 +130,13 @@ struct Meridianwert
     }
 }
 
-// The region of X in the frame M, with rho as the caller found it (the
-// frame still turns by X itself, so that its normals stay of unit length).
-[[gnu::always_inline]] inline void einordnen(const LinseFlachFelder& f, const double X[3], double rho,
+// The region of X in the frame M, with rho and X's height z as the caller
+// found them (the frame still turns by X itself, so that its normals stay
+// of unit length).
+[[gnu::always_inline]] inline void einordnen(const LinseFlachFelder& f, const double X[3], double rho, double z,
                                              const double M[9], Meridianwert& w, double* kontakt_aus)
 {
-    meridian(f, rho, X[2], w);
+    meridian(f, rho, z, w);
     if (kontakt_aus) {
         if (w.selbst) {
             kontakt_aus[0] = X[0];
@@ -152,7 +154,7 @@ struct Meridianwert
                                                Meridianwert& w, double* kontakt_aus)
 {
     const double rho = meridian_drehung(X, M);
-    einordnen(f, X, rho, M, w, kontakt_aus);
+    einordnen(f, X, rho, X[2], M, w, kontakt_aus);
     return rho;
 }
 
@@ -210,8 +212,10 @@ Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius
     zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
 }
 
-bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
-                        double normale[3], double& abstand, double* kontakt_aus) const
+// On a cache line of its own: the point query is short, and where it starts
+// in the line changed its time by a tenth with no change in its code.
+[[gnu::aligned(64)]] bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2,
+                                             int* S2, double normale[3], double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
@@ -245,19 +249,24 @@ bool Linse_flach::abstand_punkt_kontakt(const double P[3], const double* N1, int
     return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
 }
 
-bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const double* N, const double* F,
-                               double normale[3], double& abstand, double* kontakt_aus) const
+// Inline in the line queries, which end here, as the foot search is: out of
+// line, X and the foot would pass through memory.
+[[gnu::always_inline]] inline bool Linse_flach::geradenpunkt(const double X[3], const double* fuss, const double* N,
+                                                             const double* F, double normale[3], double& abstand,
+                                                             double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     double M[9];
     Meridianwert w;
-    if (rho_x) {
+    if (fuss) {
         // The frame turns by X itself, so that its normals stay of unit
         // length; 1/|X| from the caller's radius, which is |X| to rounding,
-        // by one Newton step needs no square root or division after X.
-        const double k0 = 1 / *rho_x, s = X[0] * X[0] + X[1] * X[1];
+        // by one Newton step needs no square root or division after X. The
+        // region and distance take the caller's height and radius, which
+        // are X's to rounding and known before X is.
+        const double k0 = 1 / fuss[1], s = X[0] * X[0] + X[1] * X[1];
         const double rest = s * k0 * k0;
-        if (*rho_x >= 1e-9 && std::fabs(rest - 1) < 1e-6) {
+        if (fuss[1] >= 1e-9 && std::fabs(rest - 1) < 1e-6) {
             const double kehr = k0 * (1.5 - 0.5 * rest);
             M[0] = X[1] * kehr;
             M[1] = -X[0] * kehr;
@@ -268,7 +277,7 @@ bool Linse_flach::geradenpunkt(const double X[3], const double* rho_x, const dou
         } else {
             meridian_drehung(X, M);
         }
-        einordnen(f, X, *rho_x, M, w, kontakt_aus);
+        einordnen(f, X, fuss[1], fuss[0], M, w, kontakt_aus);
     } else {
         einordnen(f, X, M, w, kontakt_aus);
     }
@@ -335,8 +344,11 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, 
     return Merkmal::rand;
 }
 
-bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, const double* F,
-                         double normale[3], double& abstand, double* kontakt_aus) const
+// Inline in its two callers, which the shared library would otherwise
+// call it from through its symbol table.
+[[gnu::always_inline]] inline bool Linse_flach::gerade(const double P[3], const double D[3], const double* N,
+                                                       const double* F, double normale[3], double& abstand,
+                                                       double* kontakt_aus) const
 {
     const double b = f.durchmesser / 2, c = f.scheibenradius, zm = f.z_mitte;
     normale[0] = normale[1] = normale[2] = 0;
@@ -381,11 +393,13 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
     // One division serves the nearest point to the axis and the curve's
     // sqrt(a) and 1/sqrt(a) below.
     const double kehr_e2 = 1 / e2;
-    const double l0 = -skalar2(P, D) * kehr_e2;
+    const double pd = skalar2(P, D), l0 = -pd * kehr_e2;
     double Y[3];
     linkomb3(1, P, l0, D, Y);
     const double l2 = Y[0] * Y[0] + Y[1] * Y[1];
-    const double z0 = Y[2];
+    // The nearest point's height with its product ahead of the division,
+    // which it then waits on alone.
+    const double z0 = P[2] - (pd * D[2]) * kehr_e2;
     if (l2 < 1e-18) {
         // Through the axis: the line lies in a meridian plane, where its
         // trace decides as a plane's does.
@@ -490,11 +504,12 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
             profil_abstand(para, punkt[0], z_stern);
             rho_stern = profil_radius(para, z_stern);
         } else {
-            profil_lotfuss(punkt, kurve, z_stern, rho_stern);
+            lotfuss::suche(punkt, kurve, z_stern, rho_stern);
         }
     }
     auf_hoehe(z_stern);
-    return geradenpunkt(X, &rho_stern, N, F, normale, abstand, kontakt_aus);
+    const double fuss_punkt[2] = {z_stern, rho_stern};
+    return geradenpunkt(X, fuss_punkt, N, F, normale, abstand, kontakt_aus);
 }
 
 bool Linse_flach::abstand_gerade(const double P[3], const double D[3], const double* N, const double* F,

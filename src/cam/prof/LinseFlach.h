@@ -78,7 +78,9 @@ public:
 private:
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
-    bool geradenpunkt(const double X[3], const double* rho_x, const double* N, const double* F, double normale[3],
+    // fuss, where given, is X's height and radius as the caller found them
+    // (X's own to rounding, and known before X is).
+    bool geradenpunkt(const double X[3], const double* fuss, const double* N, const double* F, double normale[3],
                       double& abstand, double* kontakt_aus) const;
     bool gerade(const double P[3], const double D[3], const double* N, const double* F, double normale[3],
                 double& abstand, double* kontakt_aus) const;

@@ -4,6 +4,7 @@
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
 #include "cam/prof/Kantenende.h"
+#include "cam/prof/Lotfuss.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/VectorOps.h"
 
@@ -61,7 +62,7 @@ void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const d
                              fest_aus, kante_aus);
 }
 
-namespace {
+namespace lotfuss {
 
 // The foot search on its bracket by Halley steps. On the side of b where pz
 // lies the curve has one foot point (a normal from pz meeting it at the
@@ -75,8 +76,8 @@ namespace {
 // function is carried as rho times itself, so that a step costs one square
 // root and one division. False when a step stalls or the steps run out, for
 // the caller to search as before.
-bool lot_halley(const double punkt[2], const double para[3], const double ende0[3], const double ende1[3],
-                double& fuss, double& rho_fuss)
+bool halley(const double punkt[2], const double para[3], const double ende0[3], const double ende1[3], double& fuss,
+            double& rho_fuss)
 {
     const double a = para[0], b = para[1], c = para[2];
     const double pz = punkt[0], pr = punkt[1];
@@ -112,77 +113,9 @@ bool lot_halley(const double punkt[2], const double para[3], const double ende0[
     return false;
 }
 
-// The same root in the variable t = sqrt(a)*(z - b) + rho, mirrored to the
-// side z > b (u = |z - b|, w = |pz - b|), on which the curve is u = (t -
-// c^2/t)/(2 sqrt(a)), rho = (t + c^2/t)/2. There the foot function times
-// 2 sqrt(a) t (t^2 + c^2)/(1 + a) is the polynomial t^4 - beta t^3 + gamma
-// t - c^4, with beta = 2 (sqrt(a) w + a pr)/(1 + a) and gamma = 2 (a pr -
-// sqrt(a) w) c^2/(1 + a); beta (its root for c = 0) is the foot on the
-// curve's asymptote. From there Halley steps on the polynomial, which need no
-// square root, take fewer than those on the foot function. The bracket is
-// given in t: t_pos where the foot function is positive, t_neg where it is
-// negative. False when the converged root lies outside it (the point beyond
-// the axis, pr <= 0, among others), when a step stalls or the steps run out,
-// for a curve so steep (small a) that the division by sqrt(a) would lose
-// the height, and at heights where doubles are coarser than the stopping
-// width, where the searches in z give up; u and rho are then not set.
-bool lot_asymptote(const Werkzeug::Profilkurve& k, double w, double pr, double t_neg, double t_pos, double& u,
-                   double& rho)
-{
-    const double a = k.a, wa = k.wurzel_a, cc = k.cc;
-    if (!(a >= 1e-4) || !(pr > 0) || (std::fabs(k.b) + w) * std::numeric_limits<double>::epsilon() > 1e-9)
-        return false;
-    const double h = k.zwei_durch_1a;
-    const double beta = h * (wa * w + a * pr), gamma = h * (a * pr - wa * w) * cc, delta = cc * cc;
-    // The start: beta, or the bracket's end nearer to it, from which the
-    // steps mostly find the root as well, for far less than the searches in
-    // z would take.
-    double t = beta;
-    if (!((beta - t_neg) * (beta - t_pos) < 0))
-        t = std::fabs(beta - t_neg) < std::fabs(beta - t_pos) ? t_neg : t_pos;
-    // Stops where |f| <= 1e-10, as the other searches do; a bracket within
-    // their stopping width of 1e-9 in z is left to them.
-    const double grenze = 1e-10 * wa * h;
-    if (std::fabs(t_pos - t_neg) <= 1e-9 * wa)
-        return false;
-    const double t2 = t * t;
-    double wert = t2 * t2 - beta * t2 * t + gamma * t - delta;
-    double steigung = 4 * t2 * t - 3 * beta * t2 + gamma;
-    double kruemmung = 12 * t2 - 6 * beta * t;
-    // The bracket holds one root only, so the steps need not keep to it: a
-    // converged t inside it is that root, and one outside it leaves the
-    // search to the bracketed ones. Keeping the bracket in every step would
-    // cost about as much as the step itself.
-    for (int schritt = 0; std::fabs(wert) > grenze * t * (t * t + cc); ++schritt) {
-        if (schritt == 12)
-            return false;
-        // At the start the third derivative is at hand too (6 (4 t - beta)):
-        // a step of fourth order there saves a Halley step in about one case
-        // of three.
-        const double ss = steigung * steigung;
-        const double t_neu = schritt == 0
-                                 ? t - wert * (ss - wert * kruemmung / 2)
-                                           / (ss * steigung - wert * steigung * kruemmung + wert * wert * (4 * t - beta))
-                                 : t - 2 * wert * steigung / (2 * ss - wert * kruemmung);
-        if (t_neu == t)
-            return false;
-        t = t_neu;
-        const double tt = t * t;
-        wert = tt * tt - beta * tt * t + gamma * t - delta;
-        steigung = 4 * tt * t - 3 * beta * tt + gamma;
-        kruemmung = 12 * tt - 6 * beta * t;
-    }
-    if (!((t - t_neg) * (t - t_pos) < 0))
-        return false;
-    const double q = cc / t;
-    u = (t - q) * (0.5 * k.kehr_wurzel_a);
-    rho = (t + q) / 2;
-    return true;
-}
-
 // The bracketed search of the foot height between a root-holding pair:
 // regula falsi with the Pegasus modification.
-double lot_pegasus(const double punkt[2], const double para[3], double z0, double f0, double z1, double f1)
+double pegasus(const double punkt[2], const double para[3], double z0, double f0, double z1, double f1)
 {
     int schritte = 0;
     while (std::fabs(z1 - z0) > 1e-9 && std::fabs(f1) > 1e-10) {
@@ -196,63 +129,21 @@ double lot_pegasus(const double punkt[2], const double para[3], double z0, doubl
     return z1;
 }
 
-} // namespace
+void ohne_wechsel(const double punkt[2], const double para[3], double z0, double f0, double z1, double f1)
+{
+    melde("z0=%  z1=%\n", {z0, z1});
+    melde("f0=%  f1=%\n", {f0, f1});
+    melde("para: % % %\n", {para[0], para[1], para[2]});
+    melde("punkt: % %\n", {punkt[0], punkt[1]});
+    melde("z0: %  z1: %\n", {z0, z1});
+    throw WerkzeugFehler();
+}
+
+} // namespace lotfuss
 
 void Werkzeug::profil_lotfuss(const double punkt[2], const Profilkurve& kurve, double& z, double& rho)
 {
-    const double a = kurve.a, b = kurve.b, c = kurve.c;
-    const double para[3] = {a, b, c};
-    const double pz = punkt[0], pr = punkt[1];
-    const double seite = std::copysign(1.0, pz - b);
-    const double w = std::fabs(pz - b);
-    // The bracket runs from pz to the end z1 nearer to b: where the curve's
-    // radius r1 is pr, or b itself when the curve stays outside pr (s1 = 0).
-    // Without branches, as the point's side and radius follow the line and
-    // are no pattern; a = 0 (which finds the foot at pz) must not make 0/0.
-    // (x + |x|)/2 is max(x, 0) to the bit, and no branch.
-    const double s1 = std::sqrt((pr - c + std::fabs(pr - c)) * 0.5 * (pr + c));
-    const double z1 = b + seite * (s1 > 0 ? s1 * kurve.kehr_wurzel_a : 0.0);
-    const double r1 = std::max(c, pr);
-    const double r0 = std::sqrt(a * w * w + kurve.cc);
-    const double f1 = z1 - pz;
-    // The foot function at pz is a*(pz - b)*(r0 - pr)/r0: its size and sign
-    // need no division.
-    const double r0_pr = r0 - pr;
-    if (a * w * std::fabs(r0_pr) < 1e-10 * r0) {
-        z = pz;
-        rho = r0;
-        return;
-    }
-    const bool pos_0 = seite * r0_pr > 0;
-    if (std::fabs(f1) > 1e-9 && pos_0 == (f1 > 0)) {
-        const double z0 = pz, f0 = (a * (z0 - b) / r0) * r0_pr;
-        melde("z0=%  z1=%\n", {z0, z1});
-        melde("f0=%  f1=%\n", {f0, f1});
-        melde("para: % % %\n", {a, b, c});
-        melde("punkt: % %\n", {pz, pr});
-        melde("z0: %  z1: %\n", {z0, z1});
-        throw WerkzeugFehler();
-    }
-    if (std::fabs(f1) <= 1e-9) {
-        z = z1;
-        rho = profil_radius(para, z1);
-        return;
-    }
-    // The bracket's ends in t = sqrt(a)*|z - b| + rho on the mirrored side,
-    // where the foot function's sign at pz is that of r0 - pr.
-    const double t0 = kurve.wurzel_a * w + r0, t1 = s1 + r1;
-    double u;
-    if (lot_asymptote(kurve, w, pr, r0 > pr ? t1 : t0, r0 > pr ? t0 : t1, u, rho)) {
-        z = b + seite * u;
-        return;
-    }
-    const double z0 = pz, f0 = (a * (z0 - b) / r0) * r0_pr;
-    const double ende0[3] = {z0, f0, r0};
-    const double ende1[3] = {z1, f1, r1};
-    if (!lot_halley(punkt, para, ende0, ende1, z, rho)) {
-        z = lot_pegasus(punkt, para, z0, f0, z1, f1);
-        rho = profil_radius(para, z);
-    }
+    lotfuss::suche(punkt, kurve, z, rho);
 }
 
 double Werkzeug::profil_lotfusspunkt(const double punkt[2], const double para[3], double& z)
