@@ -711,14 +711,45 @@ ApplicationWindow {
 
     // The two floating windows the action panes open in: the second serves
     // panes opened from a pane that stays open in the first. Panes reach them
-    // by these names. They come from the widget module; a program run without
-    // it still gets its window.
-    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : null
-    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : null
+    // by these names. Windows of their own, they are made when a pane is
+    // first asked for (made with the main window, they held back its first
+    // frame); until then each name stands for a closed dialog that makes them
+    // and passes the request on. They come from the widget module; a program
+    // run without it still gets its window.
+    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : actionDialogStandIn
+    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : childActionDialogStandIn
     Loader {
         id: actionDialogs
+        active: false
         source: "qrc:/core/ActionDialogs.qml"
     }
+    component ActionDialogStandIn: QtObject {
+        required property string name
+        readonly property bool visible: false
+        property string title: ""
+        readonly property var pane: null
+        // A title given before the dialog was made is its first.
+        function dialog() {
+            const dialogs = root.made(actionDialogs)
+            const made = dialogs ? dialogs[name] : null
+            if (made && title !== "")
+                made.title = title
+            return made
+        }
+        function openPane(qml, args, properties) {
+            const made = dialog()
+            if (made)
+                made.openPane(qml, args, properties)
+        }
+        function openModalPane(qml, data) {
+            const made = dialog()
+            if (made)
+                made.openModalPane(qml, data)
+        }
+        function close() {}
+    }
+    ActionDialogStandIn { id: actionDialogStandIn; name: "main" }
+    ActionDialogStandIn { id: childActionDialogStandIn; name: "child" }
     // The model library's galleries, opened by the "Home" tools.
     Loader {
         id: libraryGallery
