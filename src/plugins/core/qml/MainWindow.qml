@@ -269,16 +269,21 @@ ApplicationWindow {
                 Layout.maximumHeight: titleRow.height
                 text: qsTr("File")
                 font.pixelSize: ui.smallFontSize
-                onClicked: fileMenu.open()
-                Menu {
+                onClicked: root.made(fileMenu).open()
+                // Made on the first click, then kept.
+                Loader {
                     id: fileMenu
-                    objectName: "fileMenuPane"
-                    y: fileMenuButton.height
-                    Instantiator {
-                        model: root.fileEntries
-                        delegate: fileEntry
-                        onObjectAdded: function(index, entry) { fileMenu.insertItem(index, entry) }
-                        onObjectRemoved: function(index, entry) { fileMenu.removeItem(entry) }
+                    active: false
+                    sourceComponent: Menu {
+                        id: fileMenuPane
+                        objectName: "fileMenuPane"
+                        y: fileMenuButton.height
+                        Instantiator {
+                            model: root.fileEntries
+                            delegate: fileEntry
+                            onObjectAdded: function(index, entry) { fileMenuPane.insertItem(index, entry) }
+                            onObjectRemoved: function(index, entry) { fileMenuPane.removeItem(entry) }
+                        }
                     }
                 }
             }
