@@ -484,27 +484,31 @@ ApplicationWindow {
             color: ui.panelColor
             Repeater {
                 model: vtlcore.activities
-                ColumnLayout {
+                // Built the first time its activity opens, then kept. The
+                // core's layout tree is built with the window: it opens the
+                // rows that are there when a station first fills it.
+                Loader {
+                    id: activityPane
+                    required property var model
+                    readonly property bool shown: model.id === root.activeActivity
+                    property bool opened: model.id === "core.layout"
+                    onShownChanged: if (shown) opened = true
                     anchors.fill: parent
-                    spacing: 0
-                    visible: model.id === root.activeActivity
-                    PaneHeader {
-                        Layout.fillWidth: true
-                        text: model.title
-                        closable: true
-                        onCloseRequested: root.activeActivity = ""
-                    }
-                    // Built the first time its activity opens, then kept. The
-                    // core's layout tree is built with the window: it opens the
-                    // rows that are there when a station first fills it.
-                    Loader {
-                        readonly property bool shown: model.id === root.activeActivity
-                        property bool opened: model.id === "core.layout"
-                        onShownChanged: if (shown) opened = true
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        active: shown || opened
-                        source: model.url
+                    visible: shown
+                    active: shown || opened
+                    sourceComponent: ColumnLayout {
+                        spacing: 0
+                        PaneHeader {
+                            Layout.fillWidth: true
+                            text: activityPane.model.title
+                            closable: true
+                            onCloseRequested: root.activeActivity = ""
+                        }
+                        Loader {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            source: activityPane.model.url
+                        }
                     }
                 }
             }
