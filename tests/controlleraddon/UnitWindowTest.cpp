@@ -118,7 +118,7 @@ vtl::motion::MechanicalUnit* unitOn(const std::string& track)
 
 QQuickWindow* actionDialog()
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return korvelle::test::ActionDialog();
 }
 
 vtl::CommandManager& commands()

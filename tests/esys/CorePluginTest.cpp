@@ -29,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <functional>
@@ -165,6 +166,12 @@ TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
     auto* pages = qvariant_cast<QAbstractItemModel*>(core->property("optionPages"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->index(0, 0).data(pages->roleNames().key("title")).toString(), QStringLiteral("Allgemein"));
+    // An activity's pane is built when its button first opens it.
+    EXPECT_EQ(item(QStringLiteral("testActivity")), nullptr);
+    QQuickItem* activityButton = item(QStringLiteral("activityButton_test.activity"));
+    ASSERT_NE(activityButton, nullptr);
+    QTest::mouseClick(window(), Qt::LeftButton, {},
+                      activityButton->mapToScene(QPointF(activityButton->width() / 2, activityButton->height() / 2)).toPoint());
     for (const char* name : {"testPanel", "testActivity", "testStatus", "testRightPane"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(item(QString::fromLatin1(name)), nullptr);

@@ -143,7 +143,7 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsCreatedInTheViewerSwitchedOffAndRemove
 
 QQuickWindow* actionDialog()
 {
-    return drive::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return drive::ActionDialog();
 }
 
 QQuickItem* paneOf(QQuickWindow* dialog)

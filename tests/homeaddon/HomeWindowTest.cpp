@@ -406,8 +406,7 @@ namespace {
 // The main action dialog (a window of its own).
 QObject* actionDialog()
 {
-    return korvelle::test::MainWindow() ? korvelle::test::MainWindow()->findChild<QObject*>(QStringLiteral("actionDialog"))
-                                        : nullptr;
+    return korvelle::test::ActionDialog();
 }
 
 // Opens a pane in the action dialog as the task-data tree's menus do.

@@ -60,8 +60,7 @@ using korvelle::test::Settle;
 
 QQuickWindow* actionDialog()
 {
-    QQuickWindow* main = korvelle::test::MainWindow();
-    return main ? main->findChild<QQuickWindow*>(QStringLiteral("actionDialog")) : nullptr;
+    return korvelle::test::ActionDialog();
 }
 
 // Picks an entry of a pane's list box by its text.

@@ -18,7 +18,7 @@ namespace modelingtest {
 
 inline QQuickWindow* actionDialog()
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return korvelle::test::ActionDialog();
 }
 
 // Opens the menu of a Modeling button, clicks its entry and waits for the

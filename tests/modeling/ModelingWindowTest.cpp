@@ -392,7 +392,7 @@ using Pose = vtl::rob::PoseTemplate<double>;
 
 QQuickWindow* dialog(const char* name)
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name));
+    return korvelle::test::ActionDialog(name);
 }
 
 QQuickItem* paneOf(QQuickWindow* window)
@@ -783,7 +783,7 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
 // One joint through the joint pane: the next links, an axis by two points.
 void defineJoint(const QVector3D& first, const QVector3D& second)
 {
-    QQuickWindow* child = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("childActionDialog"));
+    QQuickWindow* child = korvelle::test::ActionDialog("childActionDialog");
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createJointButton"))));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Joint")));
     setPoint(QStringLiteral("firstAxisPoint"), first);

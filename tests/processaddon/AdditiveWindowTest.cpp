@@ -50,8 +50,7 @@ using Ids = korvelle::test::WindowFixtureIds;
 
 QQuickWindow* actionDialog()
 {
-    auto* main = korvelle::test::MainWindow();
-    return main ? qvariant_cast<QQuickWindow*>(main->property("actionDialog")) : nullptr;
+    return korvelle::test::ActionDialog();
 }
 
 // The item of that object name below `root`.

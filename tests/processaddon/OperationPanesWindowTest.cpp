@@ -120,8 +120,7 @@ void addSeamCurve(const std::filesystem::path& file)
 
 QQuickWindow* actionDialog()
 {
-    auto* main = korvelle::test::MainWindow();
-    return main ? qvariant_cast<QQuickWindow*>(main->property("actionDialog")) : nullptr;
+    return korvelle::test::ActionDialog();
 }
 
 // Opens the page alone in the action dialog; its model, or null.

@@ -30,7 +30,8 @@ using Flag = QItemSelectionModel::SelectionFlag;
 // records what the scene and the action manager are told.
 struct View
 {
-    explicit View(TreeSelectionModel& hub, bool proxied = false) : hub(hub)
+    // Unregistered, the view stands for a pane not built yet.
+    explicit View(TreeSelectionModel& hub, bool proxied = false, bool registered = true) : hub(hub)
     {
         QAbstractItemModel* shown = &model;
         if (proxied) {
@@ -38,9 +39,10 @@ struct View
             shown = &proxy;
         }
         selection = std::make_unique<QItemSelectionModel>(shown);
-        hub.addSelectionModelMap(&model, selection.get());
+        if (registered)
+            hub.addSelectionModelMap(&model, selection.get());
     }
-    ~View() { hub.removeSelectionModelMap(&model); }
+    ~View() { hub.removeSelectionModelMap(&model, selection.get()); }
 
     vtl::gui::TreeItem* add(unsigned id, TreeItemType type, vtl::gui::TreeItem* parent = nullptr, bool visible = true)
     {
@@ -182,6 +184,42 @@ TEST_F(Hub, SelectsByIdThroughAProxy_ExpandsAndMakesCurrent_DeselectsChildrenThr
     EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{1}) << "an id without a row selects nothing";
     hub.selectById(5, TreeItemType::PointCloud, Flag::ClearAndSelect); // no tree shows point clouds here
     EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{1});
+}
+
+TEST_F(Hub, ASelectionMadeBeforeItsViewRegistersIsHandedToIt_ANewerViewOutlivesTheOlderOnesLeaving)
+{
+    View view(hub, true, false);
+    view.proxy.sort(0, Qt::DescendingOrder);
+    view.add(60, TreeItemType::Part);
+    view.add(61, TreeItemType::Part);
+    View other(hub);
+    other.add(70, TreeItemType::Part);
+    hub.selectById(70, &other.model, Flag::ClearAndSelect);
+
+    // Picked in the scene while the tree's pane is not built yet.
+    hub.selectById(60, &view.model, Flag::ClearAndSelect);
+    EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{60});
+    EXPECT_EQ(scene.back(), std::vector<unsigned>{60});
+    EXPECT_FALSE(other.selection->hasSelection());
+
+    hub.addSelectionModelMap(&view.model, view.selection.get());
+    EXPECT_TRUE(view.selection->isSelected(view.shown(60)));
+    EXPECT_EQ(view.selection->currentIndex(), view.shown(60));
+    EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{60});
+    view.selection->select(view.shown(61), Flag::ClearAndSelect);
+    EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{61}) << "the hub follows the view once it registers";
+
+    // The pane made anew: the newer view registers before the older leaves.
+    QItemSelectionModel newer(&view.proxy);
+    hub.addSelectionModelMap(&view.model, &newer);
+    hub.addSelectionModelMap(&view.model, &newer);
+    EXPECT_TRUE(newer.isSelected(view.shown(61)));
+    hub.removeSelectionModelMap(&view.model, view.selection.get());
+    view.selection.reset();
+    newer.select(view.shown(60), Flag::ClearAndSelect);
+    EXPECT_EQ(hub.getSelectedIds(), std::vector<unsigned>{60});
+    EXPECT_EQ(hub.getActiveTreeModel(), &view.model);
+    hub.removeSelectionModelMap(&view.model, &newer);
 }
 
 TEST_F(Hub, SelectsARangeOfViewRowsInWalkingOrder)

@@ -4,6 +4,7 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "support/ActionDialog.h"
 #include "support/QuickItems.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,13 @@ protected:
             return nullptr;
         QCoreApplication::processEvents();
         return testsupport::FindItem(window->contentItem(), itemName);
+    }
+
+    // The main window's action dialog of that name ("actionDialog" or
+    // "childActionDialog"), made as the first pane asked for makes it.
+    QQuickWindow* actionDialog(const char* name = "actionDialog") const
+    {
+        return testsupport::ActionDialogOf(window, name);
     }
 
     static inline QTemporaryDir* folder = nullptr;

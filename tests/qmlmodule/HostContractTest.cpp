@@ -202,17 +202,18 @@ TEST_F(HostContract, ActionDialogs_TakeTheAssistantsRequests_TheChildWhileItShow
 {
     QQuickWindow* dialog = nullptr;
     QQuickWindow* child = nullptr;
-    for (QQuickWindow* found : window->findChildren<QQuickWindow*>()) {
-        if (found->objectName() == QLatin1String("actionDialog"))
-            dialog = found;
-        else if (found->objectName() == QLatin1String("childActionDialog"))
-            child = found;
-    }
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(child, nullptr);
+    auto findDialogs = [&] {
+        for (QQuickWindow* found : window->findChildren<QQuickWindow*>()) {
+            if (found->objectName() == QLatin1String("actionDialog"))
+                dialog = found;
+            else if (found->objectName() == QLatin1String("childActionDialog"))
+                child = found;
+        }
+    };
+    findDialogs();
+    EXPECT_EQ(dialog, nullptr) << "the dialogs are made when a pane is first asked for";
     QObject* assistant = global("signalAssistant");
     ASSERT_NE(assistant, nullptr);
-    EXPECT_TRUE(dialog->format().hasAlpha()) << "the frame's shadow needs an alpha buffer";
 
     const QString pane = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/SizedPane.qml")).toString();
     auto paneOf = [](QQuickWindow* w) { return w->property("loaderItem").value<QObject*>(); };
@@ -220,6 +221,10 @@ TEST_F(HostContract, ActionDialogs_TakeTheAssistantsRequests_TheChildWhileItShow
 
     ASSERT_TRUE(QMetaObject::invokeMethod(assistant, "openActionDialog1", Q_ARG(QString, pane),
                                           Q_ARG(QVariantList, QVariantList{7})));
+    findDialogs();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(dialog->requestedFormat().hasAlpha()) << "the frame's shadow needs an alpha buffer";
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_NE(paneOf(dialog), nullptr);
     ASSERT_EQ(opened.count(), 1);

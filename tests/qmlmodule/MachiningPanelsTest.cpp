@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startCore());
-        for (QQuickWindow* found : window->findChildren<QQuickWindow*>())
-            if (found->objectName() == QLatin1String("actionDialog"))
-                dialog = found;
+        dialog = actionDialog();
         ASSERT_NE(dialog, nullptr);
     }
 

@@ -214,10 +214,7 @@ TEST_F(Anchors, Model_TakesOnlyTheFirstAnnouncement_AndOnlyOneArgument)
 
 TEST_F(Anchors, Action_OpensThePaneInTheDialog_TitledAndNamingTheAnchor)
 {
-    QQuickWindow* dialog = nullptr;
-    for (QQuickWindow* found : window->findChildren<QQuickWindow*>())
-        if (found->objectName() == QLatin1String("actionDialog"))
-            dialog = found;
+    QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
     const QString url = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/AnchorActionProbe.qml")).toString();
     ASSERT_TRUE(QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, QStringLiteral("Menu")),

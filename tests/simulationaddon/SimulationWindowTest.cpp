@@ -810,7 +810,7 @@ namespace {
 
 QQuickWindow* actionDialog()
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return korvelle::test::ActionDialog();
 }
 
 vtl::controller::Controller* fixtureController()

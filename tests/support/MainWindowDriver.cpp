@@ -1,5 +1,6 @@
 #include "support/MainWindowDriver.h"
 
+#include "support/ActionDialog.h"
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
@@ -188,6 +189,11 @@ QStringList TakeQmlWarnings()
 QQuickWindow* MainWindow()
 {
     return gWindow;
+}
+
+QQuickWindow* ActionDialog(const char* name)
+{
+    return testsupport::ActionDialogOf(gWindow, name);
 }
 
 namespace {

@@ -26,6 +26,10 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
 void CloseMainWindow();
 // The window OpenMainWindow made, or null.
 QQuickWindow* MainWindow();
+// The main window's action dialog of that name ("actionDialog" or
+// "childActionDialog"), made as the first pane asked for makes it; null
+// without a main window.
+QQuickWindow* ActionDialog(const char* name = "actionDialog");
 // The QML warnings (script errors, failed bindings, missing images, ...) of
 // the main window's engine since it was made or since the last call. Every
 // one is a fault: the window tests fail on them.

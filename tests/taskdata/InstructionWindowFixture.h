@@ -150,7 +150,7 @@ inline vtl::rob::RobTarget ReachedTarget(vtl::task::Task* task, const std::array
 
 inline QQuickWindow* ActionDialog()
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return korvelle::test::ActionDialog();
 }
 
 inline bool ClickUndo()

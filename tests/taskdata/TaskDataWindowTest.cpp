@@ -59,7 +59,7 @@ QString coreMessage()
 
 QQuickWindow* actionDialog()
 {
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+    return korvelle::test::ActionDialog();
 }
 
 // A tree row of the task-data pane by its text.

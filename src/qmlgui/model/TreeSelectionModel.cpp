@@ -64,6 +64,9 @@ TreeSelectionModel::TreeSelectionModel() : scene(markInScene)
 TreeSelectionModel::~TreeSelectionModel()
 {
     unfollow();
+    models.clear();
+    for (QItemSelectionModel* standIn : std::exchange(standIns, {}))
+        delete standIn;
     if (gTreeSelectionModel == this)
         gTreeSelectionModel = nullptr;
 }
@@ -96,39 +99,109 @@ QItemSelectionModel* TreeSelectionModel::selectionModelOf(const TreeModel* model
     return nullptr;
 }
 
+namespace {
+
+// `index` of `tree` as `viewModel` shows it: through a sort proxy when the
+// view has one, else as it is.
+QModelIndex inView(const QAbstractItemModel* viewModel, const TreeModel* tree, const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() == viewModel)
+        return index;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(viewModel); proxy && proxy->sourceModel() == tree)
+        return proxy->mapFromSource(index);
+    return {};
+}
+
+QModelIndex inTree(const TreeModel* tree, const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() == tree)
+        return index;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()); proxy && proxy->sourceModel() == tree)
+        return proxy->mapToSource(index);
+    return {};
+}
+
+// Selects in `to` the rows of `tree` selected in `from`, with its current row.
+void handOn(const TreeModel* tree, const QItemSelectionModel* from, QItemSelectionModel* to)
+{
+    QItemSelection rows;
+    for (const QModelIndex& index : from->selectedIndexes()) {
+        const QModelIndex shown = inView(to->model(), tree, inTree(tree, index));
+        if (shown.isValid())
+            rows.select(shown, shown);
+    }
+    if (!rows.isEmpty())
+        to->select(rows, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex current = inView(to->model(), tree, inTree(tree, from->currentIndex()));
+    if (current.isValid())
+        to->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+} // namespace
+
 void TreeSelectionModel::addSelectionModelMap(TreeModel* treeModel, QItemSelectionModel* selModel)
 {
     if (!treeModel || !selModel)
         return;
-    for (auto& entry : models) {
-        if (entry.first == treeModel) {
-            if (entry.second == current)
-                unfollow();
-            entry.second = selModel;
-            return;
-        }
-    }
-    models.emplace_back(treeModel, selModel);
+    const auto known = std::find_if(models.begin(), models.end(), [treeModel](const auto& entry) { return entry.first == treeModel; });
+    if (known != models.end() && known->second == selModel)
+        return;
     // A view that goes away without unregistering leaves no dangling entry.
-    connect(selModel, &QObject::destroyed, this, [this, selModel] {
-        if (selModel == current) {
-            for (const auto& connection : currentConnections)
-                disconnect(connection);
-            currentConnections.clear();
-            current = nullptr;
-        }
-        std::erase_if(models, [selModel](const auto& entry) { return entry.second == selModel; });
-    });
+    if (std::none_of(models.begin(), models.end(), [selModel](const auto& entry) { return entry.second == selModel; }))
+        connect(selModel, &QObject::destroyed, this, [this, selModel] { forget(selModel); });
+    if (known == models.end()) {
+        models.emplace_back(treeModel, selModel);
+        return;
+    }
+    // The newer view of a tree takes over what the older one (or the hub,
+    // for a tree without a view) had selected, and the hub follows it if it
+    // followed the older.
+    QItemSelectionModel* older = known->second;
+    const bool followed = older == current;
+    if (followed)
+        unfollow();
+    known->second = selModel;
+    handOn(treeModel, older, selModel);
+    if (followed)
+        follow(selModel);
+    if (const auto standIn = std::find(standIns.begin(), standIns.end(), older); standIn != standIns.end()) {
+        standIns.erase(standIn);
+        delete older;
+    }
+    if (followed)
+        onSelectionChanged();
 }
 
-void TreeSelectionModel::removeSelectionModelMap(TreeModel* treeModel)
+void TreeSelectionModel::removeSelectionModelMap(TreeModel* treeModel, QItemSelectionModel* selModel)
 {
-    QItemSelectionModel* selModel = selectionModelOf(treeModel);
-    if (!selModel)
+    QItemSelectionModel* registered = selectionModelOf(treeModel);
+    if (!registered || (selModel && selModel != registered))
         return;
-    if (selModel == current)
+    if (registered == current)
         unfollow();
     std::erase_if(models, [treeModel](const auto& entry) { return entry.first == treeModel; });
+}
+
+void TreeSelectionModel::forget(QItemSelectionModel* selModel)
+{
+    if (selModel == current) {
+        for (const auto& connection : currentConnections)
+            disconnect(connection);
+        currentConnections.clear();
+        current = nullptr;
+    }
+    std::erase_if(models, [selModel](const auto& entry) { return entry.second == selModel; });
+    std::erase(standIns, selModel);
+}
+
+QItemSelectionModel* TreeSelectionModel::selectionModelOrStandIn(TreeModel* model)
+{
+    if (QItemSelectionModel* registered = selectionModelOf(model))
+        return registered;
+    auto* standIn = new QItemSelectionModel(model, this);
+    standIns.push_back(standIn);
+    addSelectionModelMap(model, standIn);
+    return standIn;
 }
 
 void TreeSelectionModel::unfollow()
@@ -337,6 +410,7 @@ void TreeSelectionModel::selectById(unsigned int id, TreeModel* model, QItemSele
 {
     if (!model)
         return;
+    selectionModelOrStandIn(model);
     setSourceModel(model);
     const QModelIndex idx = getModelIndex(model, id);
     if (!idx.isValid() || !current || selectionModelOf(model) != current)
@@ -355,6 +429,7 @@ void TreeSelectionModel::setSelected(TreeModel* model, const std::vector<unsigne
         return;
     if (ids.size() == 1)
         selectById(ids.front(), model, flag);
+    selectionModelOrStandIn(model);
     setSourceModel(model);
     if (!current || selectionModelOf(model) != current)
         return;

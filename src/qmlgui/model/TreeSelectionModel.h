@@ -24,10 +24,14 @@ class TreeSelectionModel;
 extern TreeSelectionModel* gTreeSelectionModel;
 
 // The one place that knows what is selected in the object trees. Each tree
-// view registers its item-selection model; the hub follows one of them (the
-// current view), and after every change rebuilds the selected ids and kinds,
-// marks the selected visuals in the 3D scene, refreshes `selection` and
-// emits selectionChanged. GUI thread only.
+// view registers its item-selection model under its tree model; the hub
+// follows one of them (the current view), and after every change rebuilds the
+// selected ids and kinds, marks the selected visuals in the 3D scene,
+// refreshes `selection` and emits selectionChanged. Which view registers
+// first never matters: a selection made by id in a tree whose view is not
+// built yet is kept by the hub and handed to the view when it registers, and
+// a view replaced by a newer one of the same tree hands its selection on.
+// GUI thread only.
 class TreeSelectionModel : public QObject
 {
     Q_OBJECT
@@ -53,7 +57,9 @@ public:
     static void InvokeAction(const QString& name, const QVariantList& args);
 
     Q_INVOKABLE void addSelectionModelMap(vtl::gui::TreeModel* treeModel, QItemSelectionModel* selModel);
-    Q_INVOKABLE void removeSelectionModelMap(vtl::gui::TreeModel* treeModel);
+    // With `selModel`, only that view's registration goes (a newer view of the
+    // same tree keeps its own).
+    Q_INVOKABLE void removeSelectionModelMap(vtl::gui::TreeModel* treeModel, QItemSelectionModel* selModel = nullptr);
     Q_INVOKABLE void setSourceModel(vtl::gui::TreeModel* treeModel);
     Q_INVOKABLE void setSelectionVisibility(bool v);
     // The view rows from the row of `current` to the row of `index`, both
@@ -108,6 +114,11 @@ private:
     void follow(QItemSelectionModel* selModel);
     void unfollow();
     QItemSelectionModel* selectionModelOf(const TreeModel* model) const;
+    // The registered selection model of `model`; one of the hub's own over
+    // the model itself while no view has registered.
+    QItemSelectionModel* selectionModelOrStandIn(TreeModel* model);
+    // Forgets `selModel` wherever it is registered or followed.
+    void forget(QItemSelectionModel* selModel);
     // The index of `model`'s row `sourceIndex` as its view shows it.
     QModelIndex toView(const TreeModel* model, const QModelIndex& sourceIndex) const;
     QModelIndex getModelIndex(TreeModel* model, unsigned int id) const;
@@ -117,6 +128,8 @@ private:
     TreeSelection selection{this};
     QItemSelectionModel* current = nullptr;
     std::vector<std::pair<TreeModel*, QItemSelectionModel*>> models;
+    // Selection models the hub made itself, for trees without a view yet.
+    std::vector<QItemSelectionModel*> standIns;
     TreeModel* activeTreeModel = nullptr;
     std::vector<unsigned int> selectedIds;
     std::vector<TreeItemType> selectedTypes;

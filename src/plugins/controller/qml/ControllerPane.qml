@@ -11,13 +11,21 @@ Item {
     readonly property var treeModel: typeof controllerModel !== "undefined" ? controllerModel : null
     readonly property var hub: typeof treeSelectionModel !== "undefined" ? treeSelectionModel : null
 
+    // The pane's selection is the shared one while the pane is shown. A pane
+    // built on an open station opens its tree as a filled tree does.
     Component.onCompleted: {
-        if (hub && treeModel) {
+        if (hub && treeModel)
             hub.addSelectionModelMap(treeModel, tree.selectionModel)
-            hub.setSourceModel(treeModel)
-        }
+        follow()
+        if (treeModel && treeModel.rowCount() > 0)
+            expandControllers.restart()
     }
-    Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel)
+    onVisibleChanged: follow()
+    function follow() {
+        if (visible && hub && treeModel)
+            hub.setSourceModel(treeModel)
+    }
+    Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel, tree.selectionModel)
 
     TTreeView {
         id: tree

@@ -12,12 +12,12 @@ Item {
     FolderDialog {
         id: workspaceFolderDialog
         title: qsTr("Folder of the new station")
-        currentFolder: "file://" + workspacePathInput.text
+        currentFolder: "file://" + (newStationDialogLoader.item ? newStationDialogLoader.item.workspacePath : "")
         property var nameField: null
         property var typed: null
         property var typedNameAccepted: null
         onVisibleChanged: if (visible) fileDialogAdapter.adapt(workspaceFolderDialog)
-        onAccepted: workspacePathInput.text = vtlstation.toLocalPath(selectedFolder)
+        onAccepted: if (newStationDialogLoader.item) newStationDialogLoader.item.workspacePath = vtlstation.toLocalPath(selectedFolder)
     }
 
     FileDialog {

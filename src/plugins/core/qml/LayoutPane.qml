@@ -9,16 +9,29 @@ Item {
     readonly property var treeModel: typeof layoutModel !== "undefined" ? layoutModel : null
     readonly property var hub: typeof treeSelectionModel !== "undefined" ? treeSelectionModel : null
 
-    // The pane's selection is the shared one while the pane is the current view.
+    // The pane's selection is the shared one while the pane is shown.
     Component.onCompleted: {
-        if (hub && treeModel) {
+        if (hub && treeModel)
             hub.addSelectionModelMap(treeModel, tree.selectionModel)
+        follow()
+    }
+    onVisibleChanged: follow()
+    function follow() {
+        if (visible && hub && treeModel)
             hub.setSourceModel(treeModel)
+    }
+    Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel, tree.selectionModel)
+
+    // The rows' menu, made on the first right click.
+    Loader {
+        id: layoutMenu
+        active: false
+        sourceComponent: LayoutMenu {}
+        function openFor(id, type, row) {
+            active = true
+            return item.openFor(id, type, row)
         }
     }
-    Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel)
-
-    LayoutMenu { id: layoutMenu }
 
     // A row dragged onto another moves its object there; the drop is taken
     // only where the tree allows the move, and the label says so meanwhile.

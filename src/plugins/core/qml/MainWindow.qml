@@ -40,7 +40,7 @@ ApplicationWindow {
 
     // Station commands run as named actions; each reports its own failure
     // (status bar and error dialog) and returns whether it succeeded.
-    function newStation() { runAfterClosing(function() { newStationDialog.open() }) }
+    function newStation() { runAfterClosing(function() { root.made(newStationDialogLoader).open() }) }
     function openStation() {
         runAfterClosing(function() {
             const dialog = fileDialog("openStationDialog")
@@ -80,8 +80,9 @@ ApplicationWindow {
                 next()
             return
         }
-        closeStationDialog.next = next
-        closeStationDialog.open()
+        const dialog = made(closeStationDialogLoader)
+        dialog.next = next
+        dialog.open()
     }
 
     // An editor with unsaved work of its own (program files, say) offers
@@ -108,8 +109,9 @@ ApplicationWindow {
     // Opens a station file, first asking whether to recover a newer autosave.
     function openStationFile(file) {
         if (vtlstation.hasNewerAutosave(file)) {
-            recoverDialog.file = file
-            recoverDialog.open()
+            const dialog = made(recoverDialogLoader)
+            dialog.file = file
+            dialog.open()
             return
         }
         vtl.invoke("openStation", [file, false])
@@ -123,7 +125,7 @@ ApplicationWindow {
             return
         }
         if (file !== vtlstation.stationFile && vtlstation.fileExists(file)) {
-            replaceDialog.ask(file, function() { vtl.invoke("saveStationAs", [file, true]) })
+            made(replaceDialogLoader).ask(file, function() { vtl.invoke("saveStationAs", [file, true]) })
             return
         }
         vtl.invoke("saveStationAs", [file, false])
@@ -267,16 +269,21 @@ ApplicationWindow {
                 Layout.maximumHeight: titleRow.height
                 text: qsTr("File")
                 font.pixelSize: ui.smallFontSize
-                onClicked: fileMenu.open()
-                Menu {
+                onClicked: root.made(fileMenu).open()
+                // Made on the first click, then kept.
+                Loader {
                     id: fileMenu
-                    objectName: "fileMenuPane"
-                    y: fileMenuButton.height
-                    Instantiator {
-                        model: root.fileEntries
-                        delegate: fileEntry
-                        onObjectAdded: function(index, entry) { fileMenu.insertItem(index, entry) }
-                        onObjectRemoved: function(index, entry) { fileMenu.removeItem(entry) }
+                    active: false
+                    sourceComponent: Menu {
+                        id: fileMenuPane
+                        objectName: "fileMenuPane"
+                        y: fileMenuButton.height
+                        Instantiator {
+                            model: root.fileEntries
+                            delegate: fileEntry
+                            onObjectAdded: function(index, entry) { fileMenuPane.insertItem(index, entry) }
+                            onObjectRemoved: function(index, entry) { fileMenuPane.removeItem(entry) }
+                        }
                     }
                 }
             }
@@ -351,7 +358,7 @@ ApplicationWindow {
                 visible: vtlcore.optionPages.count > 0
                 text: qsTr("Options")
                 font.pixelSize: ui.smallFontSize
-                onClicked: optionsDialog.open()
+                onClicked: root.made(optionsDialogLoader).open()
             }
             // Closes as the window's own close does, asking about unsaved work first.
             PushButton {
@@ -477,20 +484,31 @@ ApplicationWindow {
             color: ui.panelColor
             Repeater {
                 model: vtlcore.activities
-                ColumnLayout {
+                // Built the first time its activity opens, then kept. The
+                // core's layout tree is built with the window: it opens the
+                // rows that are there when a station first fills it.
+                Loader {
+                    id: activityPane
+                    required property var model
+                    readonly property bool shown: model.id === root.activeActivity
+                    property bool opened: model.id === "core.layout"
+                    onShownChanged: if (shown) opened = true
                     anchors.fill: parent
-                    spacing: 0
-                    visible: model.id === root.activeActivity
-                    PaneHeader {
-                        Layout.fillWidth: true
-                        text: model.title
-                        closable: true
-                        onCloseRequested: root.activeActivity = ""
-                    }
-                    Loader {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        source: model.url
+                    visible: shown
+                    active: shown || opened
+                    sourceComponent: ColumnLayout {
+                        spacing: 0
+                        PaneHeader {
+                            Layout.fillWidth: true
+                            text: activityPane.model.title
+                            closable: true
+                            onCloseRequested: root.activeActivity = ""
+                        }
+                        Loader {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            source: activityPane.model.url
+                        }
                     }
                 }
             }
@@ -702,14 +720,45 @@ ApplicationWindow {
 
     // The two floating windows the action panes open in: the second serves
     // panes opened from a pane that stays open in the first. Panes reach them
-    // by these names. They come from the widget module; a program run without
-    // it still gets its window.
-    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : null
-    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : null
+    // by these names. Windows of their own, they are made when a pane is
+    // first asked for (made with the main window, they held back its first
+    // frame); until then each name stands for a closed dialog that makes them
+    // and passes the request on. They come from the widget module; a program
+    // run without it still gets its window.
+    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : actionDialogStandIn
+    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : childActionDialogStandIn
     Loader {
         id: actionDialogs
+        active: false
         source: "qrc:/core/ActionDialogs.qml"
     }
+    component ActionDialogStandIn: QtObject {
+        required property string name
+        readonly property bool visible: false
+        property string title: ""
+        readonly property var pane: null
+        // A title given before the dialog was made is its first.
+        function dialog() {
+            const dialogs = root.made(actionDialogs)
+            const made = dialogs ? dialogs[name] : null
+            if (made && title !== "")
+                made.title = title
+            return made
+        }
+        function openPane(qml, args, properties) {
+            const made = dialog()
+            if (made)
+                made.openPane(qml, args, properties)
+        }
+        function openModalPane(qml, data) {
+            const made = dialog()
+            if (made)
+                made.openModalPane(qml, data)
+        }
+        function close() {}
+    }
+    ActionDialogStandIn { id: actionDialogStandIn; name: "main" }
+    ActionDialogStandIn { id: childActionDialogStandIn; name: "child" }
     // The model library's galleries, opened by the "Home" tools.
     Loader {
         id: libraryGallery
@@ -730,14 +779,17 @@ ApplicationWindow {
                 libraryGallery.item.show(kind)
         }
     }
-    // The tool groups' menu and the dialogs that make and arrange them.
+    // The tool groups' menu and the dialogs that make and arrange them, made
+    // when a menu is first asked for.
     function openToolGroupMenu(groupId, at) {
-        if (toolGroupDialogs.item)
-            toolGroupDialogs.item.openMenu(groupId, at)
+        const dialogs = made(toolGroupDialogs)
+        if (dialogs)
+            dialogs.openMenu(groupId, at)
     }
     Loader {
         id: toolGroupDialogs
         anchors.fill: parent
+        active: false
         source: "qrc:/core/ToolGroupDialogs.qml"
     }
     // The tool actions of the tool-group bars (the "toolActions" of their panes).
@@ -756,106 +808,120 @@ ApplicationWindow {
         function onSetActionDialogTitle(title) { if (root.actionDialog) root.routedActionDialog().title = title }
     }
 
-    Dialog {
-        id: newStationDialog
-        objectName: "newStationDialog"
-        title: qsTr("Create new station")
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(520, root.width - 80)
-        property string error: ""
-        // The archive the inputs name, and whether it is there already.
-        readonly property string target: vtlstation.newStationFile(stationNameInput.text, workspacePathInput.text)
-        property bool targetExists: false
-        onTargetChanged: { targetExists = target !== "" && vtlstation.fileExists(target); error = "" }
-        onAboutToShow: {
-            stationNameInput.text = ""
-            workspacePathInput.text = vtlstation.workspaceFolder
-            error = ""
-            stationNameInput.forceActiveFocus()
-        }
+    Loader {
+        id: newStationDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: newStationDialog
+            objectName: "newStationDialog"
+            title: qsTr("Create new station")
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(520, root.width - 80)
+            property string error: ""
+            // The folder dialog reads and sets it.
+            property alias workspacePath: workspacePathInput.text
+            // The archive the inputs name, and whether it is there already.
+            readonly property string target: vtlstation.newStationFile(stationNameInput.text, workspacePathInput.text)
+            property bool targetExists: false
+            onTargetChanged: { targetExists = target !== "" && vtlstation.fileExists(target); error = "" }
+            onAboutToShow: {
+                stationNameInput.text = ""
+                workspacePathInput.text = vtlstation.workspaceFolder
+                error = ""
+                stationNameInput.forceActiveFocus()
+            }
 
-        function create() {
-            targetExists = target !== "" && vtlstation.fileExists(target)
-            if (targetExists) {
-                replaceDialog.ask(target, function() { newStationDialog.run(true) })
-                return
-            }
-            run(false)
-        }
-        function run(replace) {
-            error = ""
-            if (vtl.invoke("newStation", [stationNameInput.text, workspacePathInput.text, replace]) === true)
-                close()
-        }
-
-        GridLayout {
-            anchors.fill: parent
-            columns: 3
-            columnSpacing: ui.spacing
-            rowSpacing: ui.spacing
-            PlainLabel { text: qsTr("Name") }
-            TextField {
-                id: stationNameInput
-                objectName: "stationNameInput"
-                Layout.fillWidth: true
-                Layout.columnSpan: 2
-                placeholderText: qsTr("Station name")
-                onAccepted: newStationDialog.create()
-            }
-            PlainLabel { text: qsTr("Folder") }
-            TextField {
-                id: workspacePathInput
-                objectName: "workspacePathInput"
-                Layout.fillWidth: true
-                onAccepted: newStationDialog.create()
-            }
-            Button {
-                text: qsTr("Browse...")
-                onClicked: {
-                    const dialog = root.fileDialog("workspaceFolderDialog")
-                    if (dialog)
-                        dialog.open()
+            function create() {
+                targetExists = target !== "" && vtlstation.fileExists(target)
+                if (targetExists) {
+                    root.made(replaceDialogLoader).ask(target, function() { newStationDialog.run(true) })
+                    return
                 }
+                run(false)
             }
-            PlainLabel {
-                objectName: "newStationTarget"
-                Layout.columnSpan: 3
-                Layout.fillWidth: true
-                font.pixelSize: ui.smallFontSize
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                elide: Text.ElideNone
-                color: newStationDialog.targetExists ? ui.warningColor : ui.textDimColor
-                text: newStationDialog.target === "" ? ""
-                      : newStationDialog.targetExists ? qsTr("%1 already exists: creating replaces it").arg(newStationDialog.target)
-                      : qsTr("Creates %1").arg(newStationDialog.target)
+            function run(replace) {
+                error = ""
+                if (vtl.invoke("newStation", [stationNameInput.text, workspacePathInput.text, replace]) === true)
+                    close()
             }
-            PlainLabel {
-                objectName: "newStationError"
-                visible: newStationDialog.error !== ""
-                Layout.columnSpan: 3
-                Layout.fillWidth: true
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                elide: Text.ElideNone
-                color: ui.errorColor
-                text: newStationDialog.error
-            }
-            RowLayout {
-                Layout.columnSpan: 3
-                Layout.alignment: Qt.AlignRight
-                PushButton {
-                    id: createButton
-                    objectName: "createButton"
-                    text: qsTr("Create")
-                    enabled: stationNameInput.text.trim().length > 0 && workspacePathInput.text.trim().length > 0
-                    onClicked: newStationDialog.create()
+
+            GridLayout {
+                anchors.fill: parent
+                columns: 3
+                columnSpacing: ui.spacing
+                rowSpacing: ui.spacing
+                PlainLabel { text: qsTr("Name") }
+                TextField {
+                    id: stationNameInput
+                    objectName: "stationNameInput"
+                    Layout.fillWidth: true
+                    Layout.columnSpan: 2
+                    placeholderText: qsTr("Station name")
+                    onAccepted: newStationDialog.create()
+                }
+                PlainLabel { text: qsTr("Folder") }
+                TextField {
+                    id: workspacePathInput
+                    objectName: "workspacePathInput"
+                    Layout.fillWidth: true
+                    onAccepted: newStationDialog.create()
                 }
                 Button {
-                    text: qsTr("Cancel")
-                    onClicked: newStationDialog.close()
+                    text: qsTr("Browse...")
+                    onClicked: {
+                        const dialog = root.fileDialog("workspaceFolderDialog")
+                        if (dialog)
+                            dialog.open()
+                    }
+                }
+                PlainLabel {
+                    objectName: "newStationTarget"
+                    Layout.columnSpan: 3
+                    Layout.fillWidth: true
+                    font.pixelSize: ui.smallFontSize
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    elide: Text.ElideNone
+                    color: newStationDialog.targetExists ? ui.warningColor : ui.textDimColor
+                    text: newStationDialog.target === "" ? ""
+                          : newStationDialog.targetExists ? qsTr("%1 already exists: creating replaces it").arg(newStationDialog.target)
+                          : qsTr("Creates %1").arg(newStationDialog.target)
+                }
+                PlainLabel {
+                    objectName: "newStationError"
+                    visible: newStationDialog.error !== ""
+                    Layout.columnSpan: 3
+                    Layout.fillWidth: true
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    elide: Text.ElideNone
+                    color: ui.errorColor
+                    text: newStationDialog.error
+                }
+                RowLayout {
+                    Layout.columnSpan: 3
+                    Layout.alignment: Qt.AlignRight
+                    PushButton {
+                        id: createButton
+                        objectName: "createButton"
+                        text: qsTr("Create")
+                        enabled: stationNameInput.text.trim().length > 0 && workspacePathInput.text.trim().length > 0
+                        onClicked: newStationDialog.create()
+                    }
+                    Button {
+                        text: qsTr("Cancel")
+                        onClicked: newStationDialog.close()
+                    }
                 }
             }
         }
+    }
+
+    // The window's own dialogs are made the first time they are asked for,
+    // then kept: built with the window they held back its first frame.
+    function made(loader) {
+        loader.active = true
+        return loader.item
     }
 
     // Qt's file dialogs, made when the first of them is asked for and kept:
@@ -875,201 +941,228 @@ ApplicationWindow {
     }
 
     // Asks before a file is replaced; the safe answer is the default.
-    Dialog {
-        id: replaceDialog
-        objectName: "replaceDialog"
-        property string file: ""
-        property var then: null
-        title: qsTr("Replace station")
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(460, root.width - 80)
-        function ask(target, next) {
-            file = target
-            then = next
-            open()
-            keepButton.forceActiveFocus()
-        }
-        PlainLabel {
-            anchors.fill: parent
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            elide: Text.ElideNone
-            text: qsTr("%1 already exists. Replace it? Its content is lost.").arg(replaceDialog.file)
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "replaceButton"
-                text: qsTr("Replace")
-                onClicked: {
-                    const next = replaceDialog.then
-                    replaceDialog.then = null
-                    replaceDialog.close()
-                    if (next)
-                        next()
-                }
+    Loader {
+        id: replaceDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: replaceDialog
+            objectName: "replaceDialog"
+            property string file: ""
+            property var then: null
+            title: qsTr("Replace station")
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(460, root.width - 80)
+            function ask(target, next) {
+                file = target
+                then = next
+                open()
+                keepButton.forceActiveFocus()
             }
-            Button {
-                id: keepButton
-                objectName: "keepButton"
-                text: qsTr("Cancel")
-                onClicked: { replaceDialog.then = null; replaceDialog.close() }
+            PlainLabel {
+                anchors.fill: parent
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                text: qsTr("%1 already exists. Replace it? Its content is lost.").arg(replaceDialog.file)
+            }
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "replaceButton"
+                    text: qsTr("Replace")
+                    onClicked: {
+                        const next = replaceDialog.then
+                        replaceDialog.then = null
+                        replaceDialog.close()
+                        if (next)
+                            next()
+                    }
+                }
+                Button {
+                    id: keepButton
+                    objectName: "keepButton"
+                    text: qsTr("Cancel")
+                    onClicked: { replaceDialog.then = null; replaceDialog.close() }
+                }
             }
         }
     }
 
     // A station whose autosave is newer than its archive: recover or not.
-    Dialog {
-        id: recoverDialog
-        objectName: "recoverDialog"
-        property var file: ""
-        title: qsTr("Recover station")
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(480, root.width - 80)
-        function finish(recover) {
-            close()
-            vtl.invoke("openStation", [file, recover])
-        }
-        PlainLabel {
-            anchors.fill: parent
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            elide: Text.ElideNone
-            text: qsTr("%1 has an autosave with changes that were never saved. Recover them?")
-                  .arg(vtlstation.toLocalPath(recoverDialog.file))
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "recoverButton"
-                text: qsTr("Recover")
-                onClicked: recoverDialog.finish(true)
+    Loader {
+        id: recoverDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: recoverDialog
+            objectName: "recoverDialog"
+            property var file: ""
+            title: qsTr("Recover station")
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(480, root.width - 80)
+            function finish(recover) {
+                close()
+                vtl.invoke("openStation", [file, recover])
             }
-            Button {
-                objectName: "openSavedButton"
-                text: qsTr("Open the saved station")
-                onClicked: recoverDialog.finish(false)
+            PlainLabel {
+                anchors.fill: parent
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                text: qsTr("%1 has an autosave with changes that were never saved. Recover them?")
+                      .arg(vtlstation.toLocalPath(recoverDialog.file))
             }
-        }
-    }
-
-    Dialog {
-        id: closeStationDialog
-        objectName: "closeStationDialog"
-        property var next: null
-        title: qsTr("Close station")
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(460, root.width - 80)
-
-        function finish(save) {
-            const then = next
-            next = null
-            close()
-            if (save && vtl.invoke("saveStation") !== true)
-                return
-            if (vtl.invoke("closeStation") === true && then)
-                then()
-        }
-
-        PlainLabel {
-            anchors.fill: parent
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            elide: Text.ElideNone
-            text: qsTr("Save the changes to the station %1 before closing it?").arg(vtlstation.stationName)
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "closeStationSaveButton"
-                text: qsTr("Save")
-                onClicked: closeStationDialog.finish(true)
-            }
-            Button {
-                objectName: "closeStationDiscardButton"
-                text: qsTr("Don't save")
-                onClicked: closeStationDialog.finish(false)
-            }
-            Button {
-                text: qsTr("Cancel")
-                onClicked: { closeStationDialog.next = null; closeStationDialog.close() }
-            }
-        }
-    }
-
-    Dialog {
-        id: stationErrorDialog
-        objectName: "stationErrorDialog"
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(520, root.width - 80)
-        standardButtons: Dialog.Ok
-        property string message: ""
-        PlainLabel {
-            anchors.fill: parent
-            // Paths and names may be one long word.
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            elide: Text.ElideNone
-            text: stationErrorDialog.message
-        }
-        Connections {
-            target: vtlstation
-            function onCommandFailed(what, message) {
-                // A dialog still open shows its own error instead of being covered.
-                if (newStationDialog.visible) {
-                    newStationDialog.error = message
-                    return
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "recoverButton"
+                    text: qsTr("Recover")
+                    onClicked: recoverDialog.finish(true)
                 }
-                stationErrorDialog.title = what
-                stationErrorDialog.message = message
-                stationErrorDialog.open()
+                Button {
+                    objectName: "openSavedButton"
+                    text: qsTr("Open the saved station")
+                    onClicked: recoverDialog.finish(false)
+                }
             }
         }
     }
 
-    Dialog {
-        id: optionsDialog
-        objectName: "optionsDialog"
-        title: qsTr("Options")
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(720, root.width - 80)
-        height: Math.min(520, root.height - 80)
-        standardButtons: Dialog.Close
-        property int currentPage: 0
-        // Set for good on the first opening.
-        property bool pagesBuilt: false
-        onAboutToShow: pagesBuilt = true
+    Loader {
+        id: closeStationDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: closeStationDialog
+            objectName: "closeStationDialog"
+            property var next: null
+            title: qsTr("Close station")
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(460, root.width - 80)
 
-        RowLayout {
-            anchors.fill: parent
-            spacing: ui.spacing
-            ListView {
-                Layout.preferredWidth: 180
-                Layout.fillHeight: true
-                model: vtlcore.optionPages
-                clip: true
-                delegate: ItemDelegate {
-                    id: pageDelegate
-                    width: ListView.view.width
-                    text: model.title
-                    highlighted: index === optionsDialog.currentPage
-                    onClicked: optionsDialog.currentPage = index
-                    contentItem: PlainLabel {
-                        text: pageDelegate.text
-                        color: pageDelegate.highlighted ? ui.textColor : ui.textDimColor
+            function finish(save) {
+                const then = next
+                next = null
+                close()
+                if (save && vtl.invoke("saveStation") !== true)
+                    return
+                if (vtl.invoke("closeStation") === true && then)
+                    then()
+            }
+
+            PlainLabel {
+                anchors.fill: parent
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                text: qsTr("Save the changes to the station %1 before closing it?").arg(vtlstation.stationName)
+            }
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "closeStationSaveButton"
+                    text: qsTr("Save")
+                    onClicked: closeStationDialog.finish(true)
+                }
+                Button {
+                    objectName: "closeStationDiscardButton"
+                    text: qsTr("Don't save")
+                    onClicked: closeStationDialog.finish(false)
+                }
+                Button {
+                    text: qsTr("Cancel")
+                    onClicked: { closeStationDialog.next = null; closeStationDialog.close() }
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: stationErrorDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: stationErrorDialog
+            objectName: "stationErrorDialog"
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(520, root.width - 80)
+            standardButtons: Dialog.Ok
+            property string message: ""
+            PlainLabel {
+                anchors.fill: parent
+                // Paths and names may be one long word.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                text: stationErrorDialog.message
+            }
+        }
+    }
+    Connections {
+        target: vtlstation
+        function onCommandFailed(what, message) {
+            // A dialog still open shows its own error instead of being covered.
+            const creating = newStationDialogLoader.item
+            if (creating && creating.visible) {
+                creating.error = message
+                return
+            }
+            const dialog = root.made(stationErrorDialogLoader)
+            dialog.title = what
+            dialog.message = message
+            dialog.open()
+        }
+    }
+
+    Loader {
+        id: optionsDialogLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: optionsDialog
+            objectName: "optionsDialog"
+            title: qsTr("Options")
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(720, root.width - 80)
+            height: Math.min(520, root.height - 80)
+            standardButtons: Dialog.Close
+            property int currentPage: 0
+            // Set for good on the first opening.
+            property bool pagesBuilt: false
+            onAboutToShow: pagesBuilt = true
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: ui.spacing
+                ListView {
+                    Layout.preferredWidth: 180
+                    Layout.fillHeight: true
+                    model: vtlcore.optionPages
+                    clip: true
+                    delegate: ItemDelegate {
+                        id: pageDelegate
+                        width: ListView.view.width
+                        text: model.title
+                        highlighted: index === optionsDialog.currentPage
+                        onClicked: optionsDialog.currentPage = index
+                        contentItem: PlainLabel {
+                            text: pageDelegate.text
+                            color: pageDelegate.highlighted ? ui.textColor : ui.textDimColor
+                        }
                     }
                 }
-            }
-            Separator { Layout.fillHeight: true }
-            Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                // The pages are built when the dialog first opens, then kept.
-                Repeater {
-                    model: vtlcore.optionPages
-                    Loader {
-                        anchors.fill: parent
-                        visible: index === optionsDialog.currentPage
-                        active: optionsDialog.pagesBuilt
-                        source: model.url
+                Separator { Layout.fillHeight: true }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    // The pages are built when the dialog first opens, then kept.
+                    Repeater {
+                        model: vtlcore.optionPages
+                        Loader {
+                            anchors.fill: parent
+                            visible: index === optionsDialog.currentPage
+                            active: optionsDialog.pagesBuilt
+                            source: model.url
+                        }
                     }
                 }
             }

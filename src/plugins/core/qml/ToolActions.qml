@@ -152,11 +152,7 @@ Item {
         if (!isEnabled(name))
             return
         if (menus[name] !== undefined) {
-            menu.entries = menuEntries(name)
-            if (actionSource)
-                menu.popup(actionSource, 0, actionSource.height)
-            else
-                menu.popup()
+            showMenu(menuEntries(name))
             return
         }
         if (panes[name] !== undefined && vtlcore.hasResource(panes[name].url)) {
@@ -176,13 +172,18 @@ Item {
         // A plug-in's tool may answer with the panes or actions it offers: a menu.
         const invocation = invocations[name]
         const offered = vtl.invoke(vtl.toolAction(name), invocation ? invocation() : [])
-        if (Array.isArray(offered) && offered.length > 0) {
-            menu.entries = offered
-            if (actionSource)
-                menu.popup(actionSource, 0, actionSource.height)
-            else
-                menu.popup()
-        }
+        if (Array.isArray(offered) && offered.length > 0)
+            showMenu(offered)
+    }
+    // Under the key that triggered it, or at the pointer.
+    function showMenu(entries) {
+        menuLoader.active = true
+        const menu = menuLoader.item
+        menu.entries = entries
+        if (actionSource)
+            menu.popup(actionSource, 0, actionSource.height)
+        else
+            menu.popup()
     }
 
     // Made for the first key that asks for a file, and kept: Qt's dialog
@@ -208,22 +209,27 @@ Item {
             vtl.invoke(fileDialog.action, [file])
     }
 
-    ToolBarMenu {
-        id: menu
-        objectName: "toolActionMenu"
-        property var entries: []
-        Instantiator {
-            model: menu.entries
-            delegate: ToolBarMenuItem {
-                objectName: "toolActionMenuItem"
-                required property var modelData
-                text: modelData.text
-                detail: modelData.detail !== undefined ? modelData.detail : ""
-                imageSource: modelData.icon !== undefined ? modelData.icon : ""
-                onTriggered: tools.openPane(modelData)
+    // The keys' one menu, made for the first key that opens it, then kept.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: ToolBarMenu {
+            id: menu
+            objectName: "toolActionMenu"
+            property var entries: []
+            Instantiator {
+                model: menu.entries
+                delegate: ToolBarMenuItem {
+                    objectName: "toolActionMenuItem"
+                    required property var modelData
+                    text: modelData.text
+                    detail: modelData.detail !== undefined ? modelData.detail : ""
+                    imageSource: modelData.icon !== undefined ? modelData.icon : ""
+                    onTriggered: tools.openPane(modelData)
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

@@ -34,12 +34,23 @@ Rectangle {
     }
     function collapseTree() { tree.collapseRecursively() }
 
-    // The pane shown is the one whose selection the hub follows.
+    // The pane shown is the one whose selection the hub follows. A pane
+    // built on an open station opens its groups as a filled tree does.
     onVisibleChanged: {
         tree.isActive = visible
+        follow()
+    }
+    function follow() {
         if (visible)
             treeSelectionModel.setSourceModel(stationDataModel)
     }
+    Component.onCompleted: {
+        treeSelectionModel.addSelectionModelMap(stationDataModel, tree.selectionModel)
+        follow()
+        if (stationDataModel.rowCount() > 0)
+            expandLater.restart()
+    }
+    Component.onDestruction: treeSelectionModel.removeSelectionModelMap(stationDataModel, tree.selectionModel)
 
     TTreeView {
         id: tree
@@ -53,8 +64,6 @@ Rectangle {
         reuseItems: false
         delegate: TaskDataItemDelegate {}
 
-        Component.onCompleted: treeSelectionModel.addSelectionModelMap(stationDataModel, selectionModel)
-        Component.onDestruction: treeSelectionModel.removeSelectionModelMap(stationDataModel)
 
         Connections {
             target: stationDataModel
