@@ -49,11 +49,6 @@ std::vector<double> Profil::teilabstaende(double z, double r) const
     return a;
 }
 
-double Profil::abstand(const double X[3]) const
-{
-    return abstand2(X[2], laenge(X[0], X[1]));
-}
-
 void Profil::gradient(const double X[3], double g[3], double h) const
 {
     for (int i = 0; i < 3; ++i) {

@@ -47,7 +47,9 @@ public:
     // The distances of the meridian point to each piece, ascending.
     std::vector<double> teilabstaende(double z, double r) const;
 
-    double abstand(const double X[3]) const;
+    // Inline, so that the searches' lambdas call the meridian distance
+    // directly.
+    double abstand(const double X[3]) const { return abstand2(X[2], laenge(X[0], X[1])); }
 
     // Central differences of the signed distance.
     void gradient(const double X[3], double g[3], double h = 1e-6) const;
