@@ -165,10 +165,6 @@ function(_korvelle_generated_units dir)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
 
-# Test programs (by label) whose own code computes the references it checks
-# against (brute-force contact distances over random shapes), compiled -O1.
-set(KORVELLE_TESTS_WITH_REFERENCES vtlcam)
-
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
 
@@ -184,14 +180,11 @@ function(korvelle_tests target)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   # The tests' own code is assertions and fixtures: optimising it costs most of
   # its compile time and saves none of the run's (the code under test keeps
-  # -O2). -Og compiles in a sixth less CPU than -O1; the programs whose own
-  # code carries reference computations keep -O1, which runs those up to four
-  # times faster.
-  if(target IN_LIST KORVELLE_TESTS_WITH_REFERENCES)
-    target_compile_options(${exe} PRIVATE -O1)
-  else()
-    target_compile_options(${exe} PRIVATE -Og)
-  endif()
+  # -O2). -Og compiles in a sixth less CPU than -O1; reference computations
+  # that a test program runs for long (brute-force distances over random
+  # shapes) go to a library of its own compiled -O1, which runs them up to
+  # four times faster.
+  target_compile_options(${exe} PRIVATE -Og)
   if(KORVELLE_TEST_BATCH GREATER 1)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_TEST_BATCH})
     # A batched source is included, so g++ judges its fixtures' file-local

@@ -498,7 +498,7 @@ TEST(ContactBarrel, LineDistances)
     const double P[3] = {14, 0, 2};
     double t;
     const rotref::Profil ref = rotref::fass(10, 10, 10, 20, 0);
-    EXPECT_NEAR(abstand, rotref::Profil::minimum(ref.entlang(P, D), -100, 100, t), 1e-8);
+    EXPECT_NEAR(abstand, ref.linie_min(P, D, -100, 100, t), 1e-8);
 }
 
 // The line slots' search for a medial branch crossing, on the hyperbola

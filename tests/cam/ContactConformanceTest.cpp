@@ -224,7 +224,7 @@ TEST(ContactConformance, TranslationIntervalsOfEdgesAndTriangles)
                 } else {
                     const double E[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
                     double l;
-                    dist = rotref::Profil::minimum(form.ref.entlang(a, E), 0, 1, l);
+                    dist = form.ref.linie_min(a, E, 0, 1, l);
                 }
                 if (std::fabs(dist) > 1e-9) {
                     ++fehler;

@@ -342,7 +342,7 @@ TEST(ContactCylinder, TriangleBelowANearlyHorizontalEdge)
                                   n, d));
     const rotref::Profil ref = rotref::zylinder(2, 1, 0.5);
     double t;
-    EXPECT_NEAR(d, rotref::Profil::minimum(ref.entlang(A, dreieck.kanten[0]), -10, 10, t), 1e-9);
+    EXPECT_NEAR(d, ref.linie_min(A, dreieck.kanten[0], -10, 10, t), 1e-9);
     expect_vector(n, 0, 0, 0);
     Lage lage;
     const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};

@@ -42,7 +42,7 @@ Kantenantwort kante(const Linse& l, const double A[3], const double B[3], const 
 double linienminimum(const rotref::Profil& ref, const double P[3], const double D[3])
 {
     double t;
-    return rotref::Profil::minimum(ref.entlang(P, D), -20, 20, t);
+    return ref.linie_min(P, D, -20, 20, t);
 }
 
 TEST(ContactLens, ConstructionFieldsAndBounds)

@@ -1,8 +1,9 @@
 #include "cam/prof/Fehler.h"
 #include "cam/prof/PolySolvers.h"
 
+#include "PolynomialReference.h"
+
 #include <gtest/gtest.h>
-#include <unsupported/Eigen/Polynomials>
 
 #include <algorithm>
 #include <cmath>
@@ -142,13 +143,12 @@ TEST(ContactSolvers, AgreeWithEigenOnRandomCoefficients)
             // quartic's method rests on costs the small roots about 1e-5.
             if (std::fabs(k[0]) < 0.01)
                 k[0] = k[0] < 0 ? -0.01 : 0.01;
-            Eigen::VectorXd aufsteigend(grad + 1);
+            std::vector<double> aufsteigend(grad + 1);
             for (int i = 0; i <= grad; ++i)
                 aufsteigend[i] = k[grad - i];
-            Eigen::PolynomialSolver<double, Eigen::Dynamic> eigen(aufsteigend);
             std::vector<double> reell;
             bool unklar = false;
-            for (const auto& w : eigen.roots()) {
+            for (const auto& w : polyref::wurzeln(aufsteigend)) {
                 if (std::fabs(w.imag()) <= 1e-9)
                     reell.push_back(w.real());
                 else if (std::fabs(w.imag()) < 1e-3)

@@ -37,69 +37,39 @@ public:
     // The same arc from the point (z0, r0) to (z1, r1), its sweep the short
     // way round; the ends are kept exactly, so that two arcs meet in one
     // point.
-    void bogen_von_bis(double zm, double rm, double R, double z0, double r0, double z1, double r1)
-    {
-        const double w0 = std::atan2(r0 - rm, z0 - zm);
-        double dw = std::atan2(r1 - rm, z1 - zm) - w0;
-        if (dw > M_PI)
-            dw -= 2 * M_PI;
-        else if (dw < -M_PI)
-            dw += 2 * M_PI;
-        fuege_an({true, z0, r0, z1, r1, zm, rm, R, w0, dw});
-    }
+    void bogen_von_bis(double zm, double rm, double R, double z0, double r0, double z1, double r1);
 
     // Signed distance of the meridian point: negative inside. The searches
     // call it hundreds of millions of times and the tests compile with
     // little optimisation, which would leave each piece's distance a call.
-    [[gnu::flatten]] double abstand2(double z, double r) const
-    {
-        double quadrat = std::numeric_limits<double>::infinity();
-        double direkt = std::numeric_limits<double>::infinity();
-        int schnitte = 0;
-        for (const Teil& t : teile) {
-            t.abstand(z, r, quadrat, direkt);
-            schnitte += t.schnitte(z, r);
-        }
-        const double d = std::min(std::sqrt(quadrat), direkt);
-        return schnitte % 2 ? -d : d;
-    }
+    [[gnu::flatten]] double abstand2(double z, double r) const;
 
     // The distances of the meridian point to each piece, ascending.
-    std::vector<double> teilabstaende(double z, double r) const
-    {
-        std::vector<double> a;
-        for (const Teil& t : teile)
-            a.push_back(t.abstand(z, r));
-        std::sort(a.begin(), a.end());
-        return a;
-    }
+    std::vector<double> teilabstaende(double z, double r) const;
 
+    // Inline, so that the searches' lambdas call the meridian distance
+    // directly.
     double abstand(const double X[3]) const { return abstand2(X[2], laenge(X[0], X[1])); }
 
     // Central differences of the signed distance.
-    void gradient(const double X[3], double g[3], double h = 1e-6) const
-    {
-        for (int i = 0; i < 3; ++i) {
-            double a[3] = {X[0], X[1], X[2]};
-            double b[3] = {X[0], X[1], X[2]};
-            a[i] += h;
-            b[i] -= h;
-            g[i] = (abstand(a) - abstand(b)) / (2 * h);
-        }
-    }
+    void gradient(const double X[3], double g[3], double h = 1e-6) const;
 
     // The radius of a sphere about the origin that holds the solid.
-    double umkreis() const
-    {
-        double r = 0;
-        for (const Teil& t : teile) {
-            r = std::max({r, laenge(t.z0, t.r0), laenge(t.z1, t.r1)});
-            if (t.bogen)
-                r = std::max(r, laenge(t.zm, t.rm) + t.R);
-        }
-        return r;
-    }
+    double umkreis() const;
 
+    // Least signed distance along X(t) = P + t*D for t in [a, b], as
+    // minimum() gives it (t receives the minimiser). Not a template: the
+    // search over the line is compiled once, in the reference's own unit,
+    // and is never one symbol with a less optimised copy of the tests'.
+    double linie_min(const double P[3], const double D[3], double a, double b, double& t, int n = 64,
+                     double schranke = -std::numeric_limits<double>::infinity()) const;
+
+    // Least signed distance over the plane n.X + h = 0 (n not zero). The
+    // plane and the solid are symmetric about the meridian plane holding
+    // n, so by convexity a minimiser lies on their common line.
+    double ebene_min(const double n[3], double h) const;
+
+private:
     // The signed distance along X(t) = P + t*D.
     auto entlang(const double P[3], const double D[3]) const
     {
@@ -111,27 +81,6 @@ public:
         };
     }
 
-    // Least signed distance over the plane n.X + h = 0 (n not zero). The
-    // plane and the solid are symmetric about the meridian plane holding
-    // n, so by convexity a minimiser lies on their common line.
-    double ebene_min(const double n[3], double h) const
-    {
-        const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-        const double X0[3] = {-h * n[0] / nn, -h * n[1] / nn, -h * n[2] / nn};
-        const double a = laenge(n[0], n[1]);
-        double D[3] = {1, 0, 0};
-        if (a > 1e-12) {
-            const double l = std::sqrt(nn);
-            D[0] = -n[2] * n[0] / a / l;
-            D[1] = -n[2] * n[1] / a / l;
-            D[2] = a / l;
-        }
-        const double R = umkreis() + std::sqrt(X0[0] * X0[0] + X0[1] * X0[1] + X0[2] * X0[2]) + 1;
-        double t;
-        return minimum(entlang(X0, D), -R, R, t);
-    }
-
-private:
     struct Teil
     {
         bool bogen;
@@ -224,22 +173,7 @@ private:
         }
     };
 
-    void fuege_an(Teil t)
-    {
-        if (t.bogen) {
-            t.az = std::cos(t.w0);
-            t.ar = std::sin(t.w0);
-            t.bz = std::cos(t.w0 + t.dw);
-            t.br = std::sin(t.w0 + t.dw);
-            t.sinn = t.dw >= 0 ? 1 : -1;
-            t.weit = std::fabs(t.dw) > M_PI;
-        } else {
-            t.ez = t.z1 - t.z0;
-            t.er = t.r1 - t.r0;
-            t.l2 = t.ez * t.ez + t.er * t.er;
-        }
-        teile.push_back(t);
-    }
+    void fuege_an(Teil t);
 
     std::vector<Teil> teile;
 
@@ -361,104 +295,25 @@ public:
 
     // Least signed distance over the triangle ABC: the least over each
     // line across it is convex in the line's position.
-    double dreieck_min(const double A[3], const double B[3], const double C[3]) const
-    {
-        const auto quer = [&](double u) {
-            const double Q[3] = {A[0] + u * (B[0] - A[0]), A[1] + u * (B[1] - A[1]), A[2] + u * (B[2] - A[2])};
-            const double E[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
-            double v;
-            return minimum(entlang(Q, E), 0, 1 - u, v, 16);
-        };
-        double u;
-        return minimum(quer, 0, 1, u, 16);
-    }
+    double dreieck_min(const double A[3], const double B[3], const double C[3]) const;
 
     // The translations s for which P - s*D lies in the solid (D not zero).
-    int strahl(const double P[3], const double D[3], double t[2], double& tiefe) const
-    {
-        const double dd = D[0] * D[0] + D[1] * D[1] + D[2] * D[2];
-        const double pd = P[0] * D[0] + P[1] * D[1] + P[2] * D[2];
-        const double pp = P[0] * P[0] + P[1] * P[1] + P[2] * P[2];
-        const double R = umkreis() + 1;
-        // |P - sD|^2 = R^2 bounds where the solid can be met.
-        const double disk = pd * pd - dd * (pp - R * R);
-        tiefe = std::numeric_limits<double>::infinity();
-        if (disk <= 0)
-            return 0;
-        const double s0 = (pd - std::sqrt(disk)) / dd;
-        const double s1 = (pd + std::sqrt(disk)) / dd;
-        const double mD[3] = {-D[0], -D[1], -D[2]};
-        return intervall(entlang(P, mD), s0, s1, t, tiefe);
-    }
+    int strahl(const double P[3], const double D[3], double t[2], double& tiefe) const;
 
     // The translations s for which the edge A..B moved by -s*D meets the
     // solid: the least distance over the edge is convex in s.
-    int kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const
-    {
-        const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-        // The least distance over the edge moved by s; whether it is
-        // positive is settled by the first value at or below 0.
-        const auto f = [&](double s, double schranke) {
-            const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
-            double l;
-            return minimum(entlang(Q, E), 0, 1, l, 64, schranke);
-        };
-        const auto tiefst = [&](double s) { return f(s, -std::numeric_limits<double>::infinity()); };
-        const auto frei = [&](double s) { return f(s, 0) > 0; };
-        // The solid lies in the ball of radius U about the origin, so no
-        // point is nearer to it than its own distance from the origin less
-        // U; the edge's nearest point to the origin bounds the least over
-        // the edge from below (less a margin for rounding).
-        const double U = umkreis();
-        const double ee = E[0] * E[0] + E[1] * E[1] + E[2] * E[2];
-        const auto untergrenze = [&](double s) {
-            const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
-            const double l = ee > 0 ? std::clamp(-(Q[0] * E[0] + Q[1] * E[1] + Q[2] * E[2]) / ee, 0.0, 1.0) : 0.0;
-            return laenge(Q[0] + l * E[0], Q[1] + l * E[1], Q[2] + l * E[2]) - U - 1e-9;
-        };
-        const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
-        const double weite = (U + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
-        return intervall(tiefst, frei, untergrenze, -weite, weite, t, tiefe);
-    }
+    int kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const;
 };
 
 // The meridian profile of a cone segment.
-inline Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)
-{
-    Profil p;
-    const double z_oben = z_unten + hoehe;
-    p.strecke(z_unten, 0, z_unten, r_unten);
-    p.strecke(z_unten, r_unten, z_oben, r_oben);
-    p.strecke(z_oben, r_oben, z_oben, 0);
-    return p;
-}
+Profil konus(double hoehe, double r_unten, double r_oben, double z_unten);
 
 // The meridian profile of a cylinder segment.
-inline Profil zylinder(double hoehe, double radius, double z_unten)
-{
-    return konus(hoehe, radius, radius, z_unten);
-}
+Profil zylinder(double hoehe, double radius, double z_unten);
 
 // The meridian profile of a barrel segment: an arc of radius R bulging
 // outwards from the bottom rim to the top rim, closed by the two discs.
-inline Profil fass(double r_unten, double r_oben, double hoehe, double R, double z_unten)
-{
-    Profil p;
-    const double z_oben = z_unten + hoehe;
-    const double kz = hoehe;
-    const double kr = r_oben - r_unten;
-    const double k = laenge(kz, kr);
-    const double h = std::sqrt(R * R - k * k / 4);
-    // The centre lies on the chord's bisector, on the axis side.
-    const double zm = z_unten + kz / 2 + h * kr / k;
-    const double rm = r_unten + kr / 2 - h * kz / k;
-    const double w0 = std::atan2(r_unten - rm, z_unten - zm);
-    const double w1 = std::atan2(r_oben - rm, z_oben - zm);
-    p.strecke(z_unten, 0, z_unten, r_unten);
-    p.bogen(zm, rm, R, w0, w1 - w0);
-    p.strecke(z_oben, r_oben, z_oben, 0);
-    return p;
-}
+Profil fass(double r_unten, double r_oben, double hoehe, double R, double z_unten);
 
 } // namespace rotref
 
@@ -466,28 +321,11 @@ namespace rotref {
 
 // The meridian profile of a torus tool: the bottom disc, the outer half
 // circle of the tube about the core disc's rim, the top disc.
-inline Profil torus(double scheibenradius, double bogenradius, double z_unten)
-{
-    Profil p;
-    const double z_mitte = z_unten + bogenradius, z_oben = z_unten + 2 * bogenradius;
-    const double pi = std::acos(-1.0);
-    // Without a core disc (a ball) the flat discs are points.
-    if (scheibenradius > 0)
-        p.strecke(z_unten, 0, z_unten, scheibenradius);
-    p.bogen(z_mitte, scheibenradius, bogenradius, pi, -pi);
-    if (scheibenradius > 0)
-        p.strecke(z_oben, scheibenradius, z_oben, 0);
-    return p;
-}
+Profil torus(double scheibenradius, double bogenradius, double z_unten);
 
 // The torus tool measured independently of any profile: the distance of X
 // to the core disc minus the tube radius.
-inline double torus_kernabstand(double scheibenradius, double bogenradius, double z_unten, const double X[3])
-{
-    const double rho = laenge(X[0], X[1]);
-    const double dr = std::max(0.0, rho - scheibenradius);
-    return laenge(dr, X[2] - z_unten - bogenradius) - bogenradius;
-}
+double torus_kernabstand(double scheibenradius, double bogenradius, double z_unten, const double X[3]);
 
 } // namespace rotref
 
@@ -496,16 +334,7 @@ namespace rotref {
 // The meridian profile of a lens tool: the upper arc about the centre below
 // the equator from the top apex to the rim, the lower arc about the centre
 // above it from the rim to the bottom apex.
-inline Profil linse(double hoehe, double durchmesser, double z_unten)
-{
-    Profil p;
-    const double b = durchmesser / 2, z_mitte = z_unten + hoehe / 2;
-    const double versatz = (durchmesser * durchmesser - hoehe * hoehe) / (4 * hoehe);
-    const double R = hoehe / 2 + versatz;
-    p.bogen_von_bis(z_mitte - versatz, 0, R, z_unten + hoehe, 0, z_mitte, b);
-    p.bogen_von_bis(z_mitte + versatz, 0, R, z_mitte, b, z_unten, 0);
-    return p;
-}
+Profil linse(double hoehe, double durchmesser, double z_unten);
 
 } // namespace rotref
 
@@ -514,19 +343,6 @@ namespace rotref {
 // The meridian profile of a flat lens: the bottom disc, the lower arc about
 // its centre on the disc radius above the equator up to the equator, the
 // upper arc about the centre below it up to the top rim, the top disc.
-inline Profil linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten)
-{
-    Profil p;
-    const double b = durchmesser / 2, c = scheibenradius, z_mitte = z_unten + hoehe / 2, z_oben = z_unten + hoehe;
-    const double versatz = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
-    const double R = hoehe / 2 + versatz;
-    if (c > 0)
-        p.strecke(z_unten, 0, z_unten, c);
-    p.bogen_von_bis(z_mitte + versatz, c, R, z_unten, c, z_mitte, b);
-    p.bogen_von_bis(z_mitte - versatz, c, R, z_mitte, b, z_oben, c);
-    if (c > 0)
-        p.strecke(z_oben, c, z_oben, 0);
-    return p;
-}
+Profil linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten);
 
 } // namespace rotref
