@@ -175,9 +175,9 @@ set(KORVELLE_TESTS_WITH_REFERENCES vtlcam)
 # each need a process of their own: their window tests share the main window
 # across a suite but leave it in states (an unsaved station, an open pane, a
 # scene already drawn) that the suite's next test does not expect, or a test
-# needs a process where nothing was drawn yet.
+# needs a process where nothing was drawn yet, or one shuts the plug-ins down.
 set(KORVELLE_TESTS_BY_TEST homeaddon processaddon modelingaddon smartaddon simulationaddon graphicsaddon
-    exporteraddon taskdataaddon vtlgui)
+    exporteraddon taskdataaddon vtlgui vtlsdk)
 
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
