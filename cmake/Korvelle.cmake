@@ -165,6 +165,16 @@ function(_korvelle_generated_units dir)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
 
+# ctest runs a test program's tests one suite to a process (the program's
+# start, and a window its suite's fixture opens once, are then shared by the
+# suite's tests), except for the programs listed here (by label), whose tests
+# each need a process of their own: their window tests share the main window
+# across a suite but leave it in states (an unsaved station, an open pane, a
+# scene already drawn) that the suite's next test does not expect, or a test
+# needs a process where nothing was drawn yet, or one shuts the plug-ins down.
+set(KORVELLE_TESTS_BY_TEST homeaddon processaddon modelingaddon smartaddon simulationaddon graphicsaddon
+    exporteraddon taskdataaddon vtlgui vtlsdk)
+
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
 
@@ -213,10 +223,44 @@ function(korvelle_tests target)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${target} TIMEOUT ${KORVELLE_TEST_TIMEOUT} ${lock})
+  if(target IN_LIST KORVELLE_TESTS_BY_TEST)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${target} TIMEOUT ${KORVELLE_TEST_TIMEOUT} ${lock})
+  else()
+    _korvelle_suite_tests(${exe} ${target} "${ARG_RESOURCE_LOCK}")
+  endif()
+endfunction()
+
+# Registers <exe>'s tests with ctest one suite a test (cmake/SuiteTests.cmake),
+# listed when ctest starts, again whenever the program or the script is new.
+function(_korvelle_suite_tests exe label lock)
+  get_target_property(executor ${exe} CROSSCOMPILING_EMULATOR)
+  set(words)
+  foreach(word IN LISTS executor)
+    if(NOT word STREQUAL "")
+      string(APPEND words " [==[${word}]==]")
+    endif()
+  endforeach()
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites")
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${exe}>]==])\n"
+    "  if(NOT EXISTS [==[${base}.cmake]==] OR\n"
+    "     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${exe}>]==] OR\n"
+    "     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==] OR\n"
+    "     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])\n"
+    "    korvelle_suite_tests(EXECUTABLE [==[$<TARGET_FILE:${exe}>]==] EXECUTOR${words}\n"
+    "      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] LABEL [==[${label}]==]\n"
+    "      TIMEOUT ${KORVELLE_TEST_TIMEOUT} RESOURCE_LOCK [==[${lock}]==] OUTPUT [==[${base}.cmake]==])\n"
+    "  endif()\n"
+    "  include([==[${base}.cmake]==])\n"
+    "else()\n"
+    "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # korvelle_separate(<source> ...)

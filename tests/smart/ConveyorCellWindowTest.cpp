@@ -34,7 +34,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Its own namespace: batched with the other window tests, its helpers keep their names.
@@ -85,6 +88,72 @@ bool frameShown(unsigned sensorId)
         shown = visual->localFrame() && visual->localFrame()->isVisible();
     return shown;
 }
+
+// The cell as it stood at the simulated moments the checks are about, taken
+// on the simulation thread between its steps. On a busy machine the window
+// comes to look long after such a moment (by then the second crate may have
+// passed the first), while what the cell did at that moment stays the same.
+struct Moments {
+    std::mutex mutex;
+    // The first step with the sensor's output high: when, the first crate's
+    // x and how many the gate had released.
+    std::int64_t sensedAt = -1;
+    double firstWhenSensed = 0;
+    int releasedWhenSensed = -1;
+    // The first step after the gate's release was counted, and the crates'
+    // x (first, second) 100 and 500 ms on.
+    std::int64_t releasedAt = -1;
+    std::vector<std::pair<double, double>> afterRelease;
+    bool done = false;
+};
+
+bool exists(unsigned id)
+{
+    return sdf::SdfManager::ExistsAs(id);
+}
+
+// Looks once per step until both crates were taken 500 ms after the release,
+// the run ends or the test is over.
+void watch(const std::shared_ptr<Moments>& moments, unsigned planeId, unsigned releasedId, unsigned first,
+           unsigned second)
+{
+    auto* simulation = Simulation::inst();
+    simulation->addJob([=] {
+        const std::lock_guard lock(moments->mutex);
+        if (moments->done || !simulation->isInSimulation() || !exists(planeId) || !exists(releasedId) ||
+            !exists(first) || !exists(second)) {
+            moments->done = true;
+            return;
+        }
+        const std::int64_t now = simulation->getElapsedMs();
+        const int releasedCount = sdf::SdfManager::Get<plugin::smart::Counter>(releasedId)->count();
+        if (moments->sensedAt < 0 && signalOf(sdf::SdfManager::Get<plugin::smart::PlaneSensor>(planeId), 12) == 1) {
+            moments->sensedAt = now;
+            moments->firstWhenSensed = x(first);
+            moments->releasedWhenSensed = releasedCount;
+        }
+        if (moments->releasedAt < 0 && releasedCount >= 1)
+            moments->releasedAt = now;
+        if (moments->releasedAt >= 0 &&
+            now >= moments->releasedAt + (moments->afterRelease.empty() ? 100 : 500))
+            moments->afterRelease.emplace_back(x(first), x(second));
+        if (moments->afterRelease.size() == 2) {
+            moments->done = true;
+            return;
+        }
+        watch(moments, planeId, releasedId, first, second);
+    });
+}
+
+// Ends the watch when the test ends, however it ends.
+struct Watching {
+    ~Watching()
+    {
+        const std::lock_guard lock(moments->mutex);
+        moments->done = true;
+    }
+    std::shared_ptr<Moments> moments = std::make_shared<Moments>();
+};
 
 class ConveyorCellWindowTest : public smartaddontest::SmartCellFixture {};
 
@@ -154,13 +223,25 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
     EXPECT_EQ(queue->queuedObjects(), copies);
     EXPECT_EQ(feeder->getProperty(2)->value(), std::to_string(copies[1])) << "Copy names the latest";
 
+    const Watching watching;
+    Moments& moments = *watching.moments;
+    watch(watching.moments, plane->getId(), released->getId(), copies[0], copies[1]);
+
     // The first crate's front (300 mm on from its origin) reaches the plane.
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000)) << x(copies[0]);
-    const std::int64_t seen = Simulation::inst()->getElapsedMs();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(moments.mutex);
+            return moments.sensedAt >= 0;
+        },
+        3000));
     EXPECT_EQ(plane->getProperty(4)->value(), std::to_string(copies[0])) << "SensedPart";
-    EXPECT_GE(x(copies[0]) + 300, 600);
-    EXPECT_LT(x(copies[0]) + 300, 760) << "seen before the gate's half second is up";
-    EXPECT_EQ(released->count(), 0);
+    {
+        const std::lock_guard lock(moments.mutex);
+        EXPECT_GE(moments.firstWhenSensed + 300, 600);
+        EXPECT_LT(moments.firstWhenSensed + 300, 760) << "seen before the gate's half second is up";
+        EXPECT_EQ(moments.releasedWhenSensed, 0);
+    }
     // The sensor selected during the run shows its local frame.
     Scene::Get()->setVisualSelected(plane->getId());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frameShown(plane->getId()); }, 3000));
@@ -170,20 +251,29 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
     Screenshot(QStringLiteral("conveyor_cell_sensed"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return released->count() == 1; }, 5000));
-    EXPECT_GT(Simulation::inst()->getElapsedMs(), seen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return queue->queuedObjects() == std::vector<unsigned>{copies[1]}; }, 3000));
     EXPECT_EQ(queue->getProperty(4)->value(), "1") << "Number";
     // Off the belt, the first crate stays half a second's ride past the
     // plane, which shows the gate's delay whatever the window's pace; the
-    // second rides on.
-    QTest::qWait(100);
-    const double firstAt = x(copies[0]);
-    const double secondAt = x(copies[1]);
-    EXPECT_NEAR(firstAt + 300, 600 + 0.5 * 400, 60);
-    QTest::qWait(400);
-    EXPECT_EQ(x(copies[0]), firstAt);
-    EXPECT_GT(x(copies[1]), secondAt + 100);
-    EXPECT_LT(x(copies[1]), firstAt) << "the second is still behind the first";
+    // second rides on. Both are taken 100 and 500 simulated ms after the
+    // release.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(moments.mutex);
+            return moments.done;
+        },
+        10000));
+    {
+        const std::lock_guard lock(moments.mutex);
+        EXPECT_GT(moments.releasedAt, moments.sensedAt);
+        ASSERT_EQ(moments.afterRelease.size(), 2u) << "the run went on past the release";
+        const auto [firstAt, secondAt] = moments.afterRelease[0];
+        const auto [firstLater, secondLater] = moments.afterRelease[1];
+        EXPECT_NEAR(firstAt + 300, 600 + 0.5 * 400, 60);
+        EXPECT_EQ(firstLater, firstAt);
+        EXPECT_GT(secondLater, secondAt + 100);
+        EXPECT_LT(secondLater, firstAt) << "the second is still behind the first";
+    }
     EXPECT_EQ(made->count(), 2);
     EXPECT_EQ(released->count(), 1);
 
