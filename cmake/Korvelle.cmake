@@ -869,7 +869,11 @@ function(_korvelle_pch_share out)
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
     POSITION_INDEPENDENT_CODE OFF UNITY_BUILD OFF KORVELLE_NO_PCH ON)
   target_include_directories(${owner} PRIVATE "$<TARGET_PROPERTY:${template},INCLUDE_DIRECTORIES>")
-  target_compile_options(${owner} PRIVATE ${pic} "$<TARGET_PROPERTY:${template},COMPILE_OPTIONS>")
+  # The HTTP library's macros (options its pkg-config package adds to the
+  # programs that link it) stay out too: g++ refuses a header made with a
+  # macro in a unit without it, and the library never goes into the header.
+  target_compile_options(${owner} PRIVATE ${pic}
+    "$<FILTER:$<TARGET_PROPERTY:${template},COMPILE_OPTIONS>,EXCLUDE,^-DCPPHTTPLIB_>")
   target_compile_definitions(${owner} PRIVATE
     "$<FILTER:$<TARGET_PROPERTY:${template},COMPILE_DEFINITIONS>,EXCLUDE,^(${own})(=|$)>")
   _korvelle_pch_write(${owner} "${text}")
@@ -899,17 +903,27 @@ endfunction()
 
 # Test programs whose flags are the same share one precompiled header (their
 # headers are much alike, and making one costs as much as compiling several
-# of their units); the other targets make their own.
+# of their units), and so do the benchmarks (with the property
+# KORVELLE_SHARE_PCH_ANY_SIZE, however few their sources); the other targets
+# make their own.
 function(korvelle_precompile_all)
   _korvelle_precompile_dir(${PROJECT_SOURCE_DIR} targets)
   set(keys)
+  set(small)
   foreach(target IN LISTS targets)
     _korvelle_pch_scan(${target})
     get_property(units GLOBAL PROPERTY _kp_${target}_units)
-    if(units LESS KORVELLE_PCH_MIN_SOURCES)
-      continue()
-    endif()
     get_target_property(shares ${target} KORVELLE_SHARE_PCH)
+    if(units LESS KORVELLE_PCH_MIN_SOURCES)
+      # Programs of one or two sources each (the benchmarks) share a header
+      # made for all of them, and only that. The tests' small programs stay
+      # out: their units would dilute the choice of the larger ones' header.
+      get_target_property(any_size ${target} KORVELLE_SHARE_PCH_ANY_SIZE)
+      if(NOT shares OR NOT any_size)
+        continue()
+      endif()
+      list(APPEND small ${target})
+    endif()
     if(shares)
       _korvelle_pch_key(${target} key)
       list(APPEND keys ${key})
@@ -926,7 +940,9 @@ function(korvelle_precompile_all)
       _korvelle_pch_share(left ${left})
     endif()
     foreach(target IN LISTS left)
-      _korvelle_precompile(${target})
+      if(NOT target IN_LIST small)
+        _korvelle_precompile(${target})
+      endif()
     endforeach()
   endforeach()
 endfunction()
