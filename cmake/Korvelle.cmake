@@ -3,8 +3,12 @@
 set(KORVELLE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 # The test programs' sources compile this many to a unit: each unit parses the
 # project's headers and instantiates the assertion templates once for all of
-# them, which halves the tests' compile time. 1 compiles each on its own.
-set(KORVELLE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
+# them, which halves the tests' compile time (16 a unit take a fifth less
+# CPU than 8). 1 compiles each on its own.
+set(KORVELLE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one unit")
+# Test programs (by label) whose sources compile at most 8 to a unit: in
+# larger units file-local names of theirs would meet another source's.
+set(KORVELLE_TESTS_IN_SMALL_BATCHES vtlcam ulvarcore vtlgui vtltask taskdataaddon smartaddon vtlvisual)
 # The libraries' and plug-ins' sources compile this many to a unit, as the
 # tests' do; scripts/check-batches.py (run as a test) finds what one source
 # of a unit would do to the others. 1 compiles each on its own.
@@ -192,8 +196,12 @@ function(korvelle_tests target)
   else()
     target_compile_options(${exe} PRIVATE -Og)
   endif()
-  if(KORVELLE_TEST_BATCH GREATER 1)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_TEST_BATCH})
+  set(batch ${KORVELLE_TEST_BATCH})
+  if(target IN_LIST KORVELLE_TESTS_IN_SMALL_BATCHES AND batch GREATER 8)
+    set(batch 8)
+  endif()
+  if(batch GREATER 1)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A batched source is included, so g++ judges its fixtures' file-local
     # bases as a header's would be (shared between units), which they are not.
     target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
