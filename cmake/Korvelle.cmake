@@ -3,8 +3,12 @@
 set(KORVELLE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 # The test programs' sources compile this many to a unit: each unit parses the
 # project's headers and instantiates the assertion templates once for all of
-# them, which halves the tests' compile time. 1 compiles each on its own.
-set(KORVELLE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
+# them, which halves the tests' compile time (16 a unit take a fifth less
+# CPU than 8). 1 compiles each on its own.
+set(KORVELLE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one unit")
+# Test programs (by label) whose sources compile at most 8 to a unit: in
+# larger units file-local names of theirs would meet another source's.
+set(KORVELLE_TESTS_IN_SMALL_BATCHES vtlcam ulvarcore vtlgui vtltask taskdataaddon smartaddon vtlvisual)
 # The libraries' and plug-ins' sources compile this many to a unit, as the
 # tests' do; scripts/check-batches.py (run as a test) finds what one source
 # of a unit would do to the others. 1 compiles each on its own.
@@ -195,8 +199,12 @@ function(korvelle_tests target)
   # shapes) go to a library of its own compiled -O1, which runs them up to
   # four times faster.
   target_compile_options(${exe} PRIVATE -Og)
-  if(KORVELLE_TEST_BATCH GREATER 1)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_TEST_BATCH})
+  set(batch ${KORVELLE_TEST_BATCH})
+  if(target IN_LIST KORVELLE_TESTS_IN_SMALL_BATCHES AND batch GREATER 8)
+    set(batch 8)
+  endif()
+  if(batch GREATER 1)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A batched source is included, so g++ judges its fixtures' file-local
     # bases as a header's would be (shared between units), which they are not.
     target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
@@ -387,9 +395,12 @@ endfunction()
 function(_korvelle_pch_scan target)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(test ${target} KORVELLE_SHARE_PCH)
   set(units 0)
   set(generated 0)
   set(headers)
+  set(before_qt)
+  set(with_qt FALSE)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "\\$<")
       continue()
@@ -442,12 +453,19 @@ function(_korvelle_pch_scan target)
       endif()
       math(EXPR _count_${key} "${_count_${key}} + 1")
     endforeach()
-    # A unit batched with others would meet their Qt headers first.
-    get_target_property(batched ${target} UNITY_BUILD)
-    if(batched AND "${quoted}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
-      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if("${quoted}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
+      list(APPEND before_qt ${path})
+    endif()
+    if(test AND NOT with_qt)
+      _korvelle_reaches_qt(${path} with_qt)
     endif()
   endforeach()
+  # A unit batched with others would meet their Qt headers first; in a test
+  # program none of whose units reaches Qt, at any depth, there are none.
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(batched AND before_qt AND (NOT test OR with_qt OR generated GREATER 0))
+    set_source_files_properties(${before_qt} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   set(counts)
   foreach(inc IN LISTS headers)
     string(MAKE_C_IDENTIFIER "${inc}" key)
@@ -547,20 +565,71 @@ function(_korvelle_pch_write owner text)
   target_precompile_headers(${owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<korvelle_pch_${owner}.h>>")
 endfunction()
 
+# Whether <file> reaches a Qt header through the project's headers it
+# includes, at any depth; read once per configure.
+function(_korvelle_reaches_qt file out)
+  get_property(known GLOBAL PROPERTY _korvelle_qt_${file} SET)
+  if(NOT known)
+    # Marked before the walk, so headers that include each other end it.
+    set_property(GLOBAL PROPERTY _korvelle_qt_${file} FALSE)
+    _korvelle_bracket_includes(${file} incs)
+    set(found FALSE)
+    if("${incs}" MATCHES "<Q[A-Za-z]")
+      set(found TRUE)
+    else()
+      cmake_path(GET file PARENT_PATH here)
+      foreach(inc IN LISTS incs)
+        if(NOT inc MATCHES "^\"(.+)\"$")
+          continue()
+        endif()
+        set(name ${CMAKE_MATCH_1})
+        foreach(root ${here} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+          if(EXISTS ${root}/${name})
+            cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${root} NORMALIZE OUTPUT_VARIABLE header)
+            _korvelle_reaches_qt(${header} found)
+            break()
+          endif()
+        endforeach()
+        if(found)
+          break()
+        endif()
+      endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY _korvelle_qt_${file} ${found})
+  endif()
+  get_property(found GLOBAL PROPERTY _korvelle_qt_${file})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Whether unit <unit> of <target> keeps its own order of headers, not the
-# precompiled header's (see below).
+# precompiled header's (see below); <out>_qt is TRUE when only for want of Qt.
+# A test program's unit counts as using Qt when any of the project's headers
+# it includes does, at any depth: it meets Qt's macros before its code anyway.
 function(_korvelle_pch_skips target unit with_qt with_occt out)
   get_property(reached GLOBAL PROPERTY _kp_${target}_reached_${unit})
   get_property(quoted GLOBAL PROPERTY _kp_${target}_quoted_${unit})
   set(skip FALSE)
+  set(no_qt FALSE)
   if(with_qt AND "${quoted}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
     set(skip TRUE)
   elseif(with_qt AND NOT reached MATCHES "<Q[A-Za-z]")
     set(skip TRUE)
-  elseif(with_occt AND reached MATCHES "<OpenMesh/")
+    get_target_property(test ${target} KORVELLE_SHARE_PCH)
+    if(test)
+      get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
+      _korvelle_reaches_qt(${path} deep)
+      if(deep)
+        set(skip FALSE)
+      endif()
+    endif()
+    set(no_qt ${skip})
+  endif()
+  if(NOT skip AND with_occt AND reached MATCHES "<OpenMesh/")
     set(skip TRUE)
+    set(no_qt FALSE)
   endif()
   set(${out} ${skip} PARENT_SCOPE)
+  set(${out}_qt ${no_qt} PARENT_SCOPE)
 endfunction()
 
 # How many times the compiler runs with a header of <target>'s (its batches
@@ -604,14 +673,85 @@ endfunction()
 # out compile apart even when the target has none: its batches stay the ones
 # that scripts/check-batches.py found clean, whether or not a header is made.
 function(_korvelle_pch_apart target with_qt with_occt)
+  _korvelle_pch_leave_out(${target} ${with_qt} ${with_occt} FALSE)
+endfunction()
+
+# <target>'s units that keep their own order of headers: apart from the
+# others, and without the precompiled header when <with_header>. A test
+# program's units left out only for want of Qt compile together among
+# themselves instead (none of them reads Qt's macros, and they share the rest
+# of their headers as much as the others do).
+function(_korvelle_pch_leave_out target with_qt with_occt with_header)
   get_property(units GLOBAL PROPERTY _kp_${target}_units)
+  get_target_property(test ${target} KORVELLE_SHARE_PCH)
+  get_target_property(batched ${target} UNITY_BUILD)
+  set(without_qt)
   foreach(unit RANGE 1 ${units})
     _korvelle_pch_skips(${target} ${unit} ${with_qt} ${with_occt} skip)
-    if(skip)
-      get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
-      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if(NOT skip)
+      continue()
+    endif()
+    get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
+    if(test AND batched AND skip_qt)
+      get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT alone)
+        list(APPEND without_qt ${path})
+        continue()
+      endif()
+    endif()
+    if(with_header)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  list(LENGTH without_qt count)
+  if(count EQUAL 1)
+    set_source_files_properties(${without_qt} TARGET_DIRECTORY ${target} PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ${with_header} SKIP_UNITY_BUILD_INCLUSION ON)
+  elseif(count GREATER 1)
+    _korvelle_batch_groups(${target} "${without_qt}")
+  endif()
+endfunction()
+
+# <target>'s batches formed here rather than by CMake (which applies the
+# precompiled header to every batch): first those of the units that use the
+# header, in the target's order, then those of <without>, whose batches
+# compile without it.
+function(_korvelle_batch_groups target without)
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  _korvelle_source_paths(${target} paths)
+  set(with)
+  foreach(path IN LISTS paths)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(generated OR NOT EXISTS ${path} OR NOT path MATCHES "\\.(cpp|cc|cxx)$" OR path IN_LIST without)
+      continue()
+    endif()
+    get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT alone)
+      list(APPEND with ${path})
     endif()
   endforeach()
+  get_target_property(binary ${target} BINARY_DIR)
+  set(group 0)
+  foreach(kind with without)
+    set(filled 0)
+    foreach(path IN LISTS ${kind})
+      if(filled EQUAL size)
+        math(EXPR group "${group} + 1")
+        set(filled 0)
+      endif()
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+      math(EXPR filled "${filled} + 1")
+      if(kind STREQUAL "without")
+        set_source_files_properties(${binary}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx
+          TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+    if(filled GREATER 0)
+      math(EXPR group "${group} + 1")
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # <target>'s units use the precompiled header of <owner> (itself or the
@@ -623,17 +763,9 @@ function(_korvelle_pch_use target owner with_qt with_occt)
   endif()
   # A unit that uses no Qt would meet Qt's keyword macros ("emit", "signals")
   # first, as would the headers named above; OpenCASCADE's Handle names clash with OpenMesh's when they come
-  # first. Such units keep their own order.
-  get_property(units GLOBAL PROPERTY _kp_${target}_units)
-  foreach(unit RANGE 1 ${units})
-    _korvelle_pch_skips(${target} ${unit} ${with_qt} ${with_occt} skip)
-    if(skip)
-      get_property(path GLOBAL PROPERTY _kp_${target}_path_${unit})
-      # Nor is it batched, where the others' headers would come first too.
-      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
-        SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
+  # first. Such units keep their own order, and are not batched with the
+  # others, whose headers would come first too.
+  _korvelle_pch_leave_out(${target} ${with_qt} ${with_occt} TRUE)
   # ccache caches units that use the header only when it sees it in the
   # preprocessed text. g++ 12 forgets that what a precompiled header holds
   # comes from system headers when it inlines it, and then reports the
@@ -792,7 +924,11 @@ function(_korvelle_pch_share out)
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
     POSITION_INDEPENDENT_CODE OFF UNITY_BUILD OFF KORVELLE_NO_PCH ON)
   target_include_directories(${owner} PRIVATE "$<TARGET_PROPERTY:${template},INCLUDE_DIRECTORIES>")
-  target_compile_options(${owner} PRIVATE ${pic} "$<TARGET_PROPERTY:${template},COMPILE_OPTIONS>")
+  # The HTTP library's macros (options its pkg-config package adds to the
+  # programs that link it) stay out too: g++ refuses a header made with a
+  # macro in a unit without it, and the library never goes into the header.
+  target_compile_options(${owner} PRIVATE ${pic}
+    "$<FILTER:$<TARGET_PROPERTY:${template},COMPILE_OPTIONS>,EXCLUDE,^-DCPPHTTPLIB_>")
   target_compile_definitions(${owner} PRIVATE
     "$<FILTER:$<TARGET_PROPERTY:${template},COMPILE_DEFINITIONS>,EXCLUDE,^(${own})(=|$)>")
   _korvelle_pch_write(${owner} "${text}")
@@ -822,17 +958,27 @@ endfunction()
 
 # Test programs whose flags are the same share one precompiled header (their
 # headers are much alike, and making one costs as much as compiling several
-# of their units); the other targets make their own.
+# of their units), and so do the benchmarks (with the property
+# KORVELLE_SHARE_PCH_ANY_SIZE, however few their sources); the other targets
+# make their own.
 function(korvelle_precompile_all)
   _korvelle_precompile_dir(${PROJECT_SOURCE_DIR} targets)
   set(keys)
+  set(small)
   foreach(target IN LISTS targets)
     _korvelle_pch_scan(${target})
     get_property(units GLOBAL PROPERTY _kp_${target}_units)
-    if(units LESS KORVELLE_PCH_MIN_SOURCES)
-      continue()
-    endif()
     get_target_property(shares ${target} KORVELLE_SHARE_PCH)
+    if(units LESS KORVELLE_PCH_MIN_SOURCES)
+      # Programs of one or two sources each (the benchmarks) share a header
+      # made for all of them, and only that. The tests' small programs stay
+      # out: their units would dilute the choice of the larger ones' header.
+      get_target_property(any_size ${target} KORVELLE_SHARE_PCH_ANY_SIZE)
+      if(NOT shares OR NOT any_size)
+        continue()
+      endif()
+      list(APPEND small ${target})
+    endif()
     if(shares)
       _korvelle_pch_key(${target} key)
       list(APPEND keys ${key})
@@ -849,7 +995,9 @@ function(korvelle_precompile_all)
       _korvelle_pch_share(left ${left})
     endif()
     foreach(target IN LISTS left)
-      _korvelle_precompile(${target})
+      if(NOT target IN_LIST small)
+        _korvelle_precompile(${target})
+      endif()
     endforeach()
   endforeach()
 endfunction()
