@@ -165,7 +165,8 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
         return nullptr;
     gWindow->resize(1280, 800);
     gWindow->show();
-    (void)QTest::qWaitForWindowExposed(gWindow);
+    if (!QTest::qWaitForWindowExposed(gWindow))
+        ADD_FAILURE() << "the main window was never exposed";
     return gWindow;
 }
 

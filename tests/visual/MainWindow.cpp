@@ -8,6 +8,8 @@
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,8 @@ QQuickWindow* openMainWindow()
         return nullptr;
     window->resize(1200, 760);
     window->show();
-    (void)QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        ADD_FAILURE() << "the main window was never exposed";
     return window;
 }
 
