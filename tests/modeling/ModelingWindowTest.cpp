@@ -936,6 +936,27 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
+    // Unfolded by the user, it comes back unfolded.
+    const auto robotNode = [&]() -> QQuickItem* {
+        const auto under = [&](const auto& self, QQuickItem* item) -> QQuickItem* {
+            const auto* data = item->property("model").value<QObject*>();
+            if (item->property("hasChildren").isValid() && data && data->property("id").toUInt() == robot)
+                return item;
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = self(self, child))
+                    return found;
+            }
+            return nullptr;
+        };
+        QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+        return tree ? under(under, tree) : nullptr;
+    };
+    QQuickItem* node = robotNode();
+    ASSERT_NE(node, nullptr);
+    if (!node->property("expanded").toBool()) {
+        ASSERT_TRUE(ClickItem(node->findChild<QQuickItem*>(QStringLiteral("expander"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return node->property("expanded").toBool(); }, 3000));
+    }
     const auto treeRow = [&] {
         const vtl::gui::TreeItem* item = vtl::gui::LayoutModel::Get()->storage().findById(robot);
         return item ? item->row() : -1;
@@ -956,6 +977,10 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
     EXPECT_EQ(treeRow(), rowBefore) << "back in its row of the layout tree";
+    node = robotNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node->property("expanded").toBool(); }, 3000)) << "unfolded as it was";
+    Screenshot(QStringLiteral("robot_back_unfolded"));
     {
         SCOPED_TRACE("closed");
         keepsTheProgram();
