@@ -33,7 +33,7 @@ constexpr int maxWinkelSchritte = 200;
 // negative at zs, or when its vertex lies between them below zero: sign
 // tests in place of the roots, whose square root would hold up the choice
 // that waits on them.
-bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, double zs)
+[[gnu::always_inline]] inline bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, double zs)
 {
     const double dz = zs - z0, rs = q * zs + q0;
     if (a * dz * dz + l2 < rs * rs)
