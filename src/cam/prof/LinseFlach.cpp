@@ -459,10 +459,22 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, 
         // |anstieg_m| (rm - c) > versatz rm, squared (rm > c): no square
         // root before the choice.
         const double g = std::fabs(anstieg_m), ueber = g - std::fabs(versatz());
-        if (ueber > 0 && rm2 * (ueber * ueber) > (g * c) * (g * c))
+        if (ueber > 0 && rm2 * (ueber * ueber) > (g * c) * (g * c)) {
             fuss = anstieg_m > 0 ? bogen_unten : bogen_oben;
-        else
+        } else {
             rm = std::sqrt(rm2);
+            if (!N) {
+                // The equator disc within the arcs, up to the rim: the mid
+                // region, whose distance waits on rm alone, and without a
+                // side normal no verdict needs the point or its frame.
+                abstand = std::min(laenge(rm - c, zm - f.mittelpunkt_oben) - f.bogenradius, 0.0);
+                if (kontakt_aus) {
+                    auf_hoehe(zm);
+                    std::copy(X, X + 3, kontakt_aus);
+                }
+                return true;
+            }
+        }
     } else if (anstieg_m * anstieg_m >= 1e-18 * rm2) {
         // Nearest below the equator when the curve rises there, above it
         // when it falls: the arc when the curve crosses the separating
