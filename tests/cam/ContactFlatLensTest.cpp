@@ -233,6 +233,39 @@ TEST(ContactFlatLens, LineDistancesAndTheLinePointChoice)
     EXPECT_FALSE(l.abstand_gerade(V2, zr, hin, F, n, a));
 }
 
+// Oblique lines that cross the equator disc within the arcs: the distance is
+// the mid region's depth at the crossing, whether a side normal asks for a
+// verdict or not, and the contact is the crossing itself.
+TEST(ContactFlatLens, ObliqueLinesThroughTheEquatorDisc)
+{
+    Linse_flach l(2, 6, 1, 0);
+    struct Fall
+    {
+        double P[3], D[3];
+    };
+    const Fall faelle[] = {
+        {{2, 0, 1}, {0, 0.2, 1}}, {{0, -1.5, 1.3}, {0.3, 0.1, 1}}, {{1.2, 1.2, 0.4}, {-0.1, 0.2, -1}}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.P[0] + 10 * fall.P[1]);
+        double X[3];
+        linkomb3(1, fall.P, (1 - fall.P[2]) / fall.D[2], fall.D, X);
+        // The arcs' centre circle at 1.5 below the equator, radius 2.5.
+        const double soll = std::min(std::hypot(betrag2(X) - 1, 1.5) - 2.5, 0.0);
+        double n[3], a, K[3];
+        EXPECT_TRUE(l.abstand_gerade_kontakt(fall.P, fall.D, nullptr, nullptr, n, a));
+        EXPECT_NEAR(a, soll, 1e-12);
+        expect_vector(n, 0, 0, 0);
+        l.kontaktpunkt(K);
+        expect_vector(K, X[0], X[1], X[2]);
+        double weg[3] = {X[0], X[1], 0};
+        normiere3(weg);
+        const double F[3] = {0, 0, 1};
+        double a_n;
+        l.abstand_gerade(fall.P, fall.D, weg, F, n, a_n);
+        EXPECT_NEAR(a_n, soll, 1e-12);
+    }
+}
+
 TEST(ContactFlatLens, RaysAndTheirFailures)
 {
     const Linse_flach l(2, 6, 1, 0);

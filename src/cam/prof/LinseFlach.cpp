@@ -33,7 +33,7 @@ constexpr int maxWinkelSchritte = 200;
 // negative at zs, or when its vertex lies between them below zero: sign
 // tests in place of the roots, whose square root would hold up the choice
 // that waits on them.
-bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, double zs)
+[[gnu::always_inline]] inline bool kreuzt_vor(double a, double z0, double l2, double q, double q0, double zm, double zs)
 {
     const double dz = zs - z0, rs = q * zs + q0;
     if (a * dz * dz + l2 < rs * rs)
@@ -459,10 +459,22 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, 
         // |anstieg_m| (rm - c) > versatz rm, squared (rm > c): no square
         // root before the choice.
         const double g = std::fabs(anstieg_m), ueber = g - std::fabs(versatz());
-        if (ueber > 0 && rm2 * (ueber * ueber) > (g * c) * (g * c))
+        if (ueber > 0 && rm2 * (ueber * ueber) > (g * c) * (g * c)) {
             fuss = anstieg_m > 0 ? bogen_unten : bogen_oben;
-        else
+        } else {
             rm = std::sqrt(rm2);
+            if (!N) {
+                // The equator disc within the arcs, up to the rim: the mid
+                // region, whose distance waits on rm alone, and without a
+                // side normal no verdict needs the point or its frame.
+                abstand = std::min(laenge(rm - c, zm - f.mittelpunkt_oben) - f.bogenradius, 0.0);
+                if (kontakt_aus) {
+                    auf_hoehe(zm);
+                    std::copy(X, X + 3, kontakt_aus);
+                }
+                return true;
+            }
+        }
     } else if (anstieg_m * anstieg_m >= 1e-18 * rm2) {
         // Nearest below the equator when the curve rises there, above it
         // when it falls: the arc when the curve crosses the separating

@@ -7,7 +7,9 @@
 
 #include "cam/prof/Werkzeug.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace prof::lotfuss {
@@ -111,7 +113,12 @@ double pegasus(const double punkt[2], const double para[3], double z0, double f0
     // are no pattern; a = 0 (which finds the foot at pz) must not make 0/0.
     // (x + |x|)/2 is max(x, 0) to the bit, and no branch.
     const double s1 = std::sqrt((pr - c + std::fabs(pr - c)) * 0.5 * (pr + c));
-    const double z1 = b + seite * (s1 > 0 ? s1 * kurve.kehr_wurzel_a : 0.0);
+    // s1 = 0 stands for 0 here even where 1/sqrt(a) is infinite. Masked by
+    // bits: written as a choice, the product, which may trap, stays behind a
+    // branch that the line's position makes unforeseeable.
+    const double weg = s1 * kurve.kehr_wurzel_a;
+    const std::uint64_t maske = -std::uint64_t(s1 > 0);
+    const double z1 = b + seite * std::bit_cast<double>(std::bit_cast<std::uint64_t>(weg) & maske);
     const double r1 = std::max(c, pr);
     const double r0 = std::sqrt(a * w * w + kurve.cc);
     const double f1 = z1 - pz;
