@@ -369,6 +369,15 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const int pw = pixels.width();
     const int ph = pixels.height();
 
+    // The window's first frame goes out without the scene: the engine and
+    // its resources start in the next synchronisation, asked for here and
+    // not by a swap (a grab or an unchanged frame swaps nothing). A station
+    // already waiting to be shown starts it at once.
+    if (!ready && !startAsked && !loadPending) {
+        startAsked = true;
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        return oldNode;
+    }
     if (!ready) {
         visual::SceneSettings settings;
         settings.frameSize = std::uint32_t(frameSize);

@@ -155,6 +155,9 @@ private:
     QPoint mouseScreenPos;
     bool pixelRatioKnown = false;
     std::atomic<bool> ready{false};
+    // Whether the scene's start has been put off once, to the frame after
+    // the window's first (render thread, while the GUI thread waits).
+    bool startAsked = false;
     bool failed = false;
     QString error;
     std::atomic<bool> loadPending{false};
