@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -331,6 +332,13 @@ void CorePlugin::createWindow()
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
         const auto before = appEngine->rootObjects().size();
         vtl::common::StartupStamp("window-load");
+        // The window's files and modules load on the engine's loader thread
+        // while this thread probes the platform's OpenGL, which the window's
+        // render loop would otherwise do only once they are loaded; the
+        // load below then takes what the loader has done.
+        const QQmlComponent early(qml, QUrl(kMainWindowUrl), QQmlComponent::Asynchronous);
+        QOpenGLContext::supportsThreadedOpenGL();
+        vtl::common::StartupStamp("window-gl-probed");
         appEngine->load(QUrl(kMainWindowUrl));
         vtl::common::StartupStamp("window-loaded");
         if (appEngine->rootObjects().size() > before)
