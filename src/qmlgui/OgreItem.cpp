@@ -121,6 +121,7 @@ OgreItem::OgreItem(QQuickItem* parent)
         failed = true;
         error = tr("The 3D view needs a display with OpenGL");
     }
+    visual::SetStarter([this] { return startNow(); });
 }
 
 OgreItem::~OgreItem()
@@ -130,6 +131,7 @@ OgreItem::~OgreItem()
     if (gOgreItem == this) {
         gOgreItem = nullptr;
         gMouseArea = nullptr;
+        visual::SetStarter({});
     }
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
@@ -239,6 +241,20 @@ void OgreItem::closeStation()
         loaded = false;
     }
     update();
+}
+
+bool OgreItem::startNow()
+{
+    QQuickWindow* shown = window();
+    if (ready)
+        return true;
+    // A window that is not on screen would be drawn into another context.
+    if (failed || !shown || !shown->isVisible() || !shown->isExposed() || width() <= 0 || height() <= 0)
+        return false;
+    startAsked = true;
+    update();
+    (void)shown->grabWindow();
+    return ready;
 }
 
 void OgreItem::sceneChanged()

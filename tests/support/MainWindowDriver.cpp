@@ -166,6 +166,12 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     gWindow->resize(1280, 800);
     gWindow->show();
     (void)QTest::qWaitForWindowExposed(gWindow);
+    // The view starts its scene in the frame after the window's first: the
+    // tests begin with the window as it is once drawn whole.
+    if (QQuickItem* view = FindByObjectNameNow(QStringLiteral("ogreItem")))
+        (void)QTest::qWaitFor([view] {
+            return view->property("sceneReady").toBool() || !view->property("startError").toString().isEmpty();
+        }, 10000);
     return gWindow;
 }
 
