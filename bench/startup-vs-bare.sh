@@ -27,19 +27,30 @@ for entry in "${programs[@]}"; do
 done
 rounds=${ROUNDS:-5}
 
-# A home of its own: settings, the seeded library and Qt's QML cache stay
-# between the runs (warm) and out of the user's.
-home=$(mktemp -d "${TMPDIR:-/tmp}/startup-vs-bare.XXXXXX")
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+# Homes of their own: settings, the seeded library and Qt's QML cache stay
+# between the runs (warm) and out of the user's. One home per program: two
+# builds of korvelle share the QML files' names, and in one cache each
+# build's compiled files would be thrown out by the other's runs.
+homes=$(mktemp -d "${TMPDIR:-/tmp}/startup-vs-bare.XXXXXX")
+trap 'rm -rf "$homes"' EXIT
+for entry in "${programs[@]}"; do
+  mkdir "$homes/${entry%%=*}"
+done
+# Runs a command with the home of the program named first.
+in_home() {
+  local home=$homes/$1
+  shift
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$@"
+}
 export KORVELLE_FIRST_FRAME_EXIT=1
 
-# Milliseconds from the start of the process to its first frame.
+# Milliseconds from the start of the process to its first frame, for the
+# program named first (its home) at the path given second.
 first_frame_ms() {
   local start stamp
   start=$(date +%s%N)
-  stamp=$(timeout 60 "$1" 2>/dev/null | sed -n 's/^first-frame \([0-9]*\)$/\1/p' | head -1)
-  [ -n "$stamp" ] || { echo "no first frame from $1" >&2; return 1; }
+  stamp=$(in_home "$1" timeout 60 "$2" 2>/dev/null | sed -n 's/^first-frame \([0-9]*\)$/\1/p' | head -1)
+  [ -n "$stamp" ] || { echo "no first frame from $2" >&2; return 1; }
   echo $(( (stamp - start) / 1000000 ))
 }
 
@@ -47,11 +58,11 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2
 
 declare -A times
 for entry in "${programs[@]}"; do
-  first_frame_ms "${entry#*=}" >/dev/null
+  first_frame_ms "${entry%%=*}" "${entry#*=}" >/dev/null
 done
 for ((round = 1; round <= rounds; round++)); do
   for entry in "${programs[@]}"; do
-    times[${entry%%=*}]+="$(first_frame_ms "${entry#*=}") "
+    times[${entry%%=*}]+="$(first_frame_ms "${entry%%=*}" "${entry#*=}") "
   done
 done
 
@@ -71,7 +82,7 @@ if [ "${STEPS:-0}" = 1 ]; then
   steps=$(mktemp "${TMPDIR:-/tmp}/startup-steps.XXXXXX")
   for ((round = 1; round <= rounds; round++)); do
     start=$(date +%s%N)
-    KORVELLE_STARTUP_STAMPS=1 timeout 60 "$build/bin/korvelle" 2>&1 >/dev/null \
+    KORVELLE_STARTUP_STAMPS=1 in_home korvelle timeout 60 "$build/bin/korvelle" 2>&1 >/dev/null \
       | awk -v s="$start" '/^stamp / {printf "%s %d %d\n", $2, NR, ($3 - s) / 1000000}' >>"$steps" || true
   done
   echo "korvelle's steps (median ms from the start of the process to the step's end):"

@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThread>
 #include <QVector2D>
 #include <QVector3D>
 
@@ -121,6 +122,7 @@ OgreItem::OgreItem(QQuickItem* parent)
         failed = true;
         error = tr("The 3D view needs a display with OpenGL");
     }
+    visual::SetStarter([this] { return startNow(); });
 }
 
 OgreItem::~OgreItem()
@@ -130,6 +132,7 @@ OgreItem::~OgreItem()
     if (gOgreItem == this) {
         gOgreItem = nullptr;
         gMouseArea = nullptr;
+        visual::SetStarter({});
     }
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
@@ -239,6 +242,23 @@ void OgreItem::closeStation()
         loaded = false;
     }
     update();
+}
+
+bool OgreItem::startNow()
+{
+    QQuickWindow* shown = window();
+    if (ready)
+        return true;
+    // Only the GUI thread may draw the window.
+    if (QThread::currentThread() != thread())
+        return false;
+    // A window that is not on screen would be drawn into another context.
+    if (failed || !shown || !shown->isVisible() || !shown->isExposed() || width() <= 0 || height() <= 0)
+        return false;
+    startAsked = true;
+    update();
+    (void)shown->grabWindow();
+    return ready;
 }
 
 void OgreItem::sceneChanged()
@@ -369,6 +389,15 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const int pw = pixels.width();
     const int ph = pixels.height();
 
+    // The window's first frame goes out without the scene: the engine and
+    // its resources start in the next synchronisation, asked for here and
+    // not by a swap (a grab or an unchanged frame swaps nothing). A station
+    // already waiting to be shown starts it at once.
+    if (!ready && !startAsked && !loadPending) {
+        startAsked = true;
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        return oldNode;
+    }
     if (!ready) {
         visual::SceneSettings settings;
         settings.frameSize = std::uint32_t(frameSize);

@@ -150,11 +150,18 @@ private:
     void sceneChanged();
     // The window's refresh interval in nanoseconds; 0 when unknown.
     std::int64_t displayInterval() const;
+    // Starts the scene now, with a frame of the window drawn at once (the
+    // render thread starts it while this thread waits); false when the view
+    // cannot (not shown, failed).
+    bool startNow();
 
     double pixelRatio = 0;
     QPoint mouseScreenPos;
     bool pixelRatioKnown = false;
     std::atomic<bool> ready{false};
+    // Whether the scene's start has been put off once, to the frame after
+    // the window's first, or is asked for at once.
+    std::atomic<bool> startAsked{false};
     bool failed = false;
     QString error;
     std::atomic<bool> loadPending{false};

@@ -27,6 +27,7 @@ bool started = false;
 std::string failure;
 std::mutex stepsMutex;
 std::vector<std::string> steps;
+std::function<bool()> starter;
 
 // Runs one step of the start and records it.
 template <typename F>
@@ -92,5 +93,14 @@ std::vector<std::string> StartSteps()
 }
 
 void ReleaseResources() { PreviewVisualsHelper::Release(); }
+
+bool EnsureStarted()
+{
+    if (Scene::Get())
+        return true;
+    return starter && starter() && Scene::Get();
+}
+
+void SetStarter(std::function<bool()> start) { starter = std::move(start); }
 
 } // namespace vtl::visual

@@ -2,6 +2,7 @@
 
 #include "visual/SceneSettings.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,13 @@ std::vector<std::string> StartSteps();
 
 // Render thread: drops the preview helper; nothing when there is none.
 void ReleaseResources();
+
+// The view puts the scene's start off until after its window's first frame.
+// Work that needs the scene before then starts it through the view's
+// starter (GUI thread): true when the scene exists afterwards, false when
+// there is no starter or the view cannot start it (not shown, no OpenGL).
+bool EnsureStarted();
+// Set by the view while it exists; empty clears it.
+void SetStarter(std::function<bool()> starter);
 
 } // namespace vtl::visual

@@ -167,6 +167,14 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     gWindow->show();
     if (!QTest::qWaitForWindowExposed(gWindow))
         ADD_FAILURE() << "the main window was never exposed";
+    // The view starts its scene in the frame after the window's first: the
+    // tests begin with the window as it is once drawn whole.
+    if (QQuickItem* view = FindByObjectNameNow(QStringLiteral("ogreItem"))) {
+        if (!QTest::qWaitFor([view] {
+                return view->property("sceneReady").toBool() || !view->property("startError").toString().isEmpty();
+            }, 10000))
+            ADD_FAILURE() << "the 3D view never started its scene";
+    }
     return gWindow;
 }
 

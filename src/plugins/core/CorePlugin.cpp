@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -60,6 +61,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -120,6 +122,17 @@ void addModuleImportPaths(QQmlEngine& engine)
         QQuickStyle::setStyle(QStringLiteral("Flat"));
     else
         coreLogger().warn("The Flat style is not beside the program: the controls keep Qt's default style");
+}
+
+// Asks, on a thread of its own, what the first Qt Quick window's render loop
+// asks the platform first: whether OpenGL draws outside the GUI thread. On
+// X11 finding out loads the driver and makes a context, a while; there the
+// question needs no window of the GUI thread. Elsewhere nothing is started.
+std::jthread probeOpenGL()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qgetenv("QSG_RHI_BACKEND") != "opengl")
+        return {};
+    return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
 }
 
 }  // namespace
@@ -331,6 +344,15 @@ void CorePlugin::createWindow()
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
         const auto before = appEngine->rootObjects().size();
         vtl::common::StartupStamp("window-load");
+        // The window's files and modules load while the platform's OpenGL is
+        // probed, which the window's render loop would otherwise do once they
+        // are loaded. The engine's loader needs this thread for each module
+        // it loads, so the probe runs on a thread of its own meanwhile.
+        {
+            const std::jthread probe = probeOpenGL();
+            const QQmlComponent files(qml, QUrl(kMainWindowUrl));
+        }
+        vtl::common::StartupStamp("window-files-loaded");
         appEngine->load(QUrl(kMainWindowUrl));
         vtl::common::StartupStamp("window-loaded");
         if (appEngine->rootObjects().size() > before)

@@ -3,6 +3,7 @@
 #include "physics/World.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "visual/Init.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
@@ -80,7 +81,9 @@ public:
 
     void postRender(std::function<void()> task) override
     {
-        auto* scene = visual::Scene::Get();
+        // A station opened right after the window showed comes before the
+        // view's own start of the scene.
+        auto* scene = visual::EnsureStarted() ? visual::Scene::Get() : nullptr;
         if (!scene)
             throw std::runtime_error("The 3D scene does not exist yet: collision sets cannot be registered.");
         scene->addRenderTask(std::move(task), 0);
@@ -88,7 +91,7 @@ public:
 
     void postAfterStationLoad(std::function<void()> task) override
     {
-        auto* scene = visual::Scene::Get();
+        auto* scene = visual::EnsureStarted() ? visual::Scene::Get() : nullptr;
         if (!scene)
             throw std::runtime_error("The 3D scene does not exist yet: collision sets cannot be registered.");
         // The scene builds the station's visuals after the load actions ran.

@@ -732,33 +732,8 @@ ApplicationWindow {
         active: false
         source: "qrc:/core/ActionDialogs.qml"
     }
-    component ActionDialogStandIn: QtObject {
-        required property string name
-        readonly property bool visible: false
-        property string title: ""
-        readonly property var pane: null
-        // A title given before the dialog was made is its first.
-        function dialog() {
-            const dialogs = root.made(actionDialogs)
-            const made = dialogs ? dialogs[name] : null
-            if (made && title !== "")
-                made.title = title
-            return made
-        }
-        function openPane(qml, args, properties) {
-            const made = dialog()
-            if (made)
-                made.openPane(qml, args, properties)
-        }
-        function openModalPane(qml, data) {
-            const made = dialog()
-            if (made)
-                made.openModalPane(qml, data)
-        }
-        function close() {}
-    }
-    ActionDialogStandIn { id: actionDialogStandIn; name: "main" }
-    ActionDialogStandIn { id: childActionDialogStandIn; name: "child" }
+    ActionDialogStandIn { id: actionDialogStandIn; name: "main"; dialogs: actionDialogs }
+    ActionDialogStandIn { id: childActionDialogStandIn; name: "child"; dialogs: actionDialogs }
     // The model library's galleries, opened by the "Home" tools.
     Loader {
         id: libraryGallery
