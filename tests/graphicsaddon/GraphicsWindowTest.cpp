@@ -6,6 +6,7 @@
 #include "collision/CollisionSystem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "qmlgui/CameraAnimator.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
@@ -264,6 +265,25 @@ vtl::rob::PosTemplate<float> restingCamera()
     return last;
 }
 
+// View All, once the scene holds what was made: the visuals are built by
+// the render thread's tasks and View All frames what the scene holds when
+// it is called, so a task posted now, run after those, is waited for first.
+void viewAllOfTheScene()
+{
+    const auto ran = std::make_shared<std::atomic<bool>>(false);
+    vtl::visual::Scene::Get()->addRenderTask([ran] { *ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        drive::Settle(1);
+        return ran->load();
+    }, 5000)) << "the scene runs its tasks";
+    vtl::gui::StationDataModel* station = vtl::gui::StationDataModel::Get();
+    station->viewAll();
+    // The first step of the move may leave the camera where it was.
+    EXPECT_TRUE(QTest::qWaitFor([station] { return !station->cameraAnimator()->isAnimating(); }, 5000))
+        << "the view comes to rest";
+    static_cast<void>(restingCamera());
+}
+
 // A box from the Modeling group's Create Solid menu, as a user makes one,
 // placed where its pane is told.
 bool addBox(const QVector3D& at = {})
@@ -290,8 +310,7 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     // A box drawn with the shared body material fills most of the view.
     ASSERT_TRUE(addBox());
     drive::Settle(10);
-    vtl::gui::StationDataModel::Get()->viewAll();
-    static_cast<void>(restingCamera());
+    viewAllOfTheScene();
     const double plain = viewBrightness();
     ASSERT_GT(plain, 0);
 
@@ -396,8 +415,7 @@ TEST_F(GraphicsWindowTest, AnOrthographicViewShowsTheBoxAndZoomsWithTheWheel)
 {
     ASSERT_TRUE(addBox());
     drive::Settle(10);
-    vtl::gui::StationDataModel::Get()->viewAll();
-    static_cast<void>(restingCamera());
+    viewAllOfTheScene();
     const double perspective = viewBrightness();
 
     ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Projection"));
@@ -726,8 +744,7 @@ TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPauses
         ASSERT_TRUE(drive::ClickItem(stop));
     ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
     drive::Settle();
-    vtl::gui::StationDataModel::Get()->viewAll();
-    static_cast<void>(restingCamera());
+    viewAllOfTheScene();
 
     ASSERT_TRUE(drive::ClickText(QStringLiteral("Simulation")));
     ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("startSimulation")));
