@@ -127,12 +127,54 @@ endfunction()
 
 # QML's compiled files (bytecode tables, and the few bindings compiled ahead of
 # time into calls of the engine) compile at -O1: a tenth less CPU than -O2,
-# and the window starts as fast.
+# and the window starts as fast. They compile sixteen to a unit: each is
+# small and spends most of its time parsing the same engine headers, and
+# each keeps its names in a namespace of its own, so they cannot meet. The
+# units only include the files, which the build writes before it compiles
+# any of the target's units.
+set(KORVELLE_QMLCACHE_BATCH 16 CACHE STRING "QML compiled files compiled together in one unit")
 function(_korvelle_qmlcache_units target)
   _korvelle_source_paths(${target} paths)
+  set(files)
   foreach(source path IN ZIP_LISTS paths_named paths)
     if(path MATCHES "/\\.rcc/qmlcache/.*\\.cpp$")
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+      if(KORVELLE_QMLCACHE_BATCH GREATER 1 AND NOT path MATCHES "_qmlcache_loader\\.cpp$")
+        list(APPEND files ${path})
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      else()
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH files count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  get_target_property(binary ${target} BINARY_DIR)
+  set(batch 0)
+  set(text "")
+  set(in_batch 0)
+  foreach(file IN LISTS files)
+    string(APPEND text "#include \"${file}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    list(FIND files ${file} index)
+    math(EXPR last "${count} - 1")
+    if(in_batch EQUAL KORVELLE_QMLCACHE_BATCH OR index EQUAL last)
+      set(unit ${binary}/${target}_qmlcache_${batch}.cpp)
+      # Written only when it changes, so that configuring again rebuilds nothing.
+      set(old "")
+      if(EXISTS ${unit})
+        file(READ ${unit} old)
+      endif()
+      if(NOT old STREQUAL text)
+        file(WRITE ${unit} "${text}")
+      endif()
+      target_sources(${target} PRIVATE ${unit})
+      set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_OPTIONS -O1 SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
+      math(EXPR batch "${batch} + 1")
+      set(text "")
+      set(in_batch 0)
     endif()
   endforeach()
 endfunction()

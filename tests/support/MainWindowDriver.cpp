@@ -453,7 +453,9 @@ QString Screenshot(const QString& name, QQuickWindow* window)
     const QString folder = QStringLiteral(KORVELLE_BIN_DIR "/../screenshots");
     QDir().mkpath(folder);
     const QString file = QDir::cleanPath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return window->grabWindow().save(file) ? file : QString();
+    // Quality 80 is zlib's fastest level: the files are looked at, not kept,
+    // and the default level spent a twentieth of a window test's CPU.
+    return window->grabWindow().save(file, "PNG", 80) ? file : QString();
 }
 
 bool ClickWhenEnabled(const QString& objectName)
