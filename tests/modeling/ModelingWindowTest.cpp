@@ -963,7 +963,9 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     };
     const int rowBefore = treeRow();
     ASSERT_GE(rowBefore, 0);
-    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    // Unfolding lays the tree's rows out again, and a view may give the
+    // robot's delegate to another row: its row is found again once at rest.
+    ASSERT_TRUE(ClickText(QString::fromStdString(name), Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
     ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
     EXPECT_FALSE(sdf::SdfManager::Exists(robot));

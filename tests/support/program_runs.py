@@ -41,8 +41,11 @@ def run(program, options, seconds=120, interrupt_once=None):
                        XDG_CONFIG_HOME=os.path.join(home, ".config"))
     environment.pop("QT_QPA_PLATFORM", None)
     environment.pop("KORVELLE_ASSIST_TOKEN", None)
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", program] + options
+    command = [program] + options
     output = os.path.join(root, "output.txt")
+    server, display = start_display()
+    environment["DISPLAY"] = display
+    environment.pop("XAUTHORITY", None)
     with open(output, "wb") as sink:
         process = subprocess.Popen(command, env=environment, stdout=sink, stderr=subprocess.STDOUT,
                                    start_new_session=True)
@@ -52,16 +55,39 @@ def run(program, options, seconds=120, interrupt_once=None):
                 while process.poll() is None and time.monotonic() < deadline and interrupt_once not in read(output):
                     time.sleep(0.05)
                 if process.poll() is None:
-                    # The program, not xvfb-run: it ends its loop on SIGINT.
-                    for pid in subprocess.run(["pgrep", "-s", str(process.pid), "-x", "korvelle"],
-                                              capture_output=True, text=True).stdout.split():
-                        os.kill(int(pid), signal.SIGINT)
+                    # The program ends its loop on SIGINT.
+                    process.send_signal(signal.SIGINT)
             code = process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
             code = None
+        finally:
+            server.terminate()
+            server.wait()
     return code, read(output), root
+
+
+def start_display():
+    """An X server of the run's own, and its display name. Started here
+    rather than by xvfb-run, whose clean-up of its folder could fail under
+    load and then replace the program's exit code with its own (5)."""
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                              pass_fds=(writer,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    number = b""
+    with os.fdopen(reader, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            byte = pipe.read(1)
+            if not byte:
+                break
+            number += byte
+    if not number.strip().isdigit():
+        server.kill()
+        server.wait()
+        raise RuntimeError("the X server for the run did not start")
+    return server, ":" + number.strip().decode()
 
 
 def read(output):
