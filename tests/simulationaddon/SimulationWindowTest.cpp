@@ -83,19 +83,23 @@ using korvelle::test::InContactLook;
 using korvelle::test::Screenshot;
 namespace fs = std::filesystem;
 
-// The three targets, then back part of the way; each move is long enough to
-// be caught in motion.
+// The three targets, then back part of the way. The run plays in real time,
+// so only the first move is slow (about 5 s): long enough to be caught in
+// motion on a loaded machine, and to keep the arm's two sweeps through the
+// pillar seconds apart; the others take about 3 s together.
 const std::string kProgram = "VOID main()\n"
-                             "    jointtarget a; jointtarget b; jointtarget c; speeddata v; zonedata f; tooldata t;\n"
-                             "    v.v_tcp := 100; v.v_ori := 20; v.v_leax := 100; v.v_reax := 20;\n"
+                             "    jointtarget a; jointtarget b; jointtarget c; speeddata v; speeddata w; zonedata f;\n"
+                             "    tooldata t;\n"
+                             "    v.v_tcp := 200; v.v_ori := 40; v.v_leax := 200; v.v_reax := 40;\n"
+                             "    w.v_tcp := 1000; w.v_ori := 200; w.v_leax := 1000; w.v_reax := 200;\n"
                              "    f.finep := true;\n"
                              "    t.robhold := true; t.tframe.rot.w := 1; t.tload.mass := 1; t.tload.aom.w := 1;\n"
                              "    a.robax.rax_1 := 60; a.robax.rax_2 := 20;\n"
                              "    b.robax.rax_1 := -40; b.robax.rax_2 := 35; b.robax.rax_3 := -30;\n"
                              "    c.robax.rax_1 := 10; c.robax.rax_4 := 90; c.robax.rax_6 := 45;\n"
                              "    moveabsj(a, v, f, t);\n"
-                             "    moveabsj(b, v, f, t);\n"
-                             "    moveabsj(c, v, f, t);\n"
+                             "    moveabsj(b, w, f, t);\n"
+                             "    moveabsj(c, w, f, t);\n"
                              "END\n";
 // Joint 1 beyond its limit.
 const std::string kUnreachable = "VOID main()\n"
