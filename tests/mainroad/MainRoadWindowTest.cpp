@@ -415,7 +415,11 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(ClickText(QStringLiteral("Calculate Target Configurations")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("calculateButton")));
-    QTest::qWait(1500);
+    // The first target's configurations are listed once the calculation is done.
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* fold = FindByObjectName(QStringLiteral("firstTargetFold"));
+        return fold && fold->isVisible();
+    }, 5000));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_08_configurations"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
