@@ -1125,9 +1125,10 @@ bool reachable(const vtl::rob::RobTarget& target)
         .has_value();
 }
 
-// A move of Path_1 to `target` with tool0, wobj0, v100 and fine, as teaching
-// makes one.
-vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget& target, const char* kind = "MoveL")
+// A move of Path_1 to `target` with tool0, wobj0 and fine, at v100 as
+// teaching makes one unless `speed` says otherwise.
+vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget& target, const char* kind = "MoveL",
+                             const char* speed = "v100")
 {
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
     auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
@@ -1143,7 +1144,7 @@ vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget&
     const unsigned targetId = vtl::task::RobTargetDataItem::Build(task, next(), target, name)->getId();
     auto element = path->getElement()->appendObject("instruction", next(), kind);
     const std::vector<std::pair<std::string, unsigned>> args{
-        {"topoint", targetId}, {"speed", task->getSpeedId("v100")}, {"zone", fine},
+        {"topoint", targetId}, {"speed", task->getSpeedId(speed)}, {"zone", fine},
         {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
     for (const auto& [arg, value] : args)
         element->appendObject("argument", next(), arg)->set("value", value);
@@ -1202,9 +1203,12 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
     targets[1] = targets[0];
     targets[1].pos.z -= 80;
     const char* kinds[] = {"MoveJ", "MoveL", "MoveJ"};
+    // The run plays in real time: the first move is slow enough to be caught
+    // in motion, the others fast.
+    const char* speeds[] = {"v100", "v500", "v500"};
     for (std::size_t i = 0; i < targets.size(); ++i) {
         ASSERT_TRUE(reachable(targets[i])) << i;
-        ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i]), nullptr);
+        ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i], speeds[i]), nullptr);
     }
 
     ASSERT_TRUE(synchronise());
