@@ -9,6 +9,7 @@
 #include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -383,6 +385,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_FALSE(torchData.isEmpty());
     ASSERT_TRUE(choose(QStringLiteral("wobjId"), wobj));
     ASSERT_TRUE(choose(QStringLiteral("tooldataId"), torchData));
+    // The run plays in real time: a brisk speed along the seam keeps it short.
+    ASSERT_TRUE(choose(QStringLiteral("speedList"), QStringLiteral("v300")));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_06_operation_pane"), dialog);
     ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
@@ -415,7 +419,11 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(ClickText(QStringLiteral("Calculate Target Configurations")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("calculateButton")));
-    QTest::qWait(1500);
+    // The first target's configurations are listed once the calculation is done.
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* fold = FindByObjectName(QStringLiteral("firstTargetFold"));
+        return fold && fold->isVisible();
+    }, 5000));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_08_configurations"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
@@ -475,11 +483,21 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     const unsigned tcpId = pathToolId(path);
     ASSERT_NE(tcpId, 0u);
     std::vector<double> nearest(targets.size(), 1e9);
+    // Sampled at each joint change where it is made, not only when the window
+    // polls: under load a poll can miss the pass by a target.
+    std::mutex sampleMutex;
     auto sample = [&] {
         const vtl::rob::Pose tcp = vtl::physics::GetWorldPose(tcpId);
+        const std::lock_guard lock(sampleMutex);
         for (std::size_t i = 0; i < targets.size(); ++i)
             nearest[i] = std::min(nearest[i], distance(tcp, targets[i]));
     };
+    // Let go of however the run ends, before what the samples refer to goes.
+    struct Sampling {
+        QMetaObject::Connection connection;
+        ~Sampling() { QObject::disconnect(connection); }
+    } sampling{QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                &vtl::broker::SignalBrokerPrivate::jointValueChanged, [&](uint) { sample(); })};
     ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("startSimulation")));
     ASSERT_TRUE(waitForStatus(QStringLiteral("InMotion"))) << statusText().toStdString();
@@ -497,6 +515,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
         return statusText() == QStringLiteral("Motion Status: Finished") ||
                statusText() == QStringLiteral("Motion Status: Error");
     }, 120000)) << statusText().toStdString();
+    QObject::disconnect(sampling.connection);
     EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"));
     EXPECT_GT(simulationTime(), 0.5);
     for (std::size_t i = 0; i < targets.size(); ++i)

@@ -79,7 +79,8 @@ vtl::task::Path* fixturePath()
 }
 
 // Three joint moves in Operation_1's path of the fixture station with a
-// real controller.
+// real controller. Played in real time: only the second, the first to turn
+// joint 1, is slow (about 5 s), to be caught in motion.
 void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
     unsigned zone = 0;
@@ -92,7 +93,7 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
         const unsigned target = sdf::SdfManager::GenerateNextId();
         vtl::task::JointTargetDataItem::Build(task, target, joints, "Conf_" + std::to_string(i + 1), {});
         tasktest::ArgList args{{"topoint", target},
-                               {"speed", task->getSpeedId("v100")},
+                               {"speed", task->getSpeedId(i == 1 ? "v100" : "v1000")},
                                {"zone", zone},
                                {"tool", task->getTool0()->getId()},
                                {"wobj", task->getWobj0()->getId()}};

@@ -83,19 +83,23 @@ using korvelle::test::InContactLook;
 using korvelle::test::Screenshot;
 namespace fs = std::filesystem;
 
-// The three targets, then back part of the way; each move is long enough to
-// be caught in motion.
+// The three targets, then back part of the way. The run plays in real time,
+// so only the first move is slow (about 5 s): long enough to be caught in
+// motion on a loaded machine, and to keep the arm's two sweeps through the
+// pillar seconds apart; the others take about 3 s together.
 const std::string kProgram = "VOID main()\n"
-                             "    jointtarget a; jointtarget b; jointtarget c; speeddata v; zonedata f; tooldata t;\n"
-                             "    v.v_tcp := 100; v.v_ori := 20; v.v_leax := 100; v.v_reax := 20;\n"
+                             "    jointtarget a; jointtarget b; jointtarget c; speeddata v; speeddata w; zonedata f;\n"
+                             "    tooldata t;\n"
+                             "    v.v_tcp := 200; v.v_ori := 40; v.v_leax := 200; v.v_reax := 40;\n"
+                             "    w.v_tcp := 1000; w.v_ori := 200; w.v_leax := 1000; w.v_reax := 200;\n"
                              "    f.finep := true;\n"
                              "    t.robhold := true; t.tframe.rot.w := 1; t.tload.mass := 1; t.tload.aom.w := 1;\n"
                              "    a.robax.rax_1 := 60; a.robax.rax_2 := 20;\n"
                              "    b.robax.rax_1 := -40; b.robax.rax_2 := 35; b.robax.rax_3 := -30;\n"
                              "    c.robax.rax_1 := 10; c.robax.rax_4 := 90; c.robax.rax_6 := 45;\n"
                              "    moveabsj(a, v, f, t);\n"
-                             "    moveabsj(b, v, f, t);\n"
-                             "    moveabsj(c, v, f, t);\n"
+                             "    moveabsj(b, w, f, t);\n"
+                             "    moveabsj(c, w, f, t);\n"
                              "END\n";
 // Joint 1 beyond its limit.
 const std::string kUnreachable = "VOID main()\n"
@@ -1121,9 +1125,10 @@ bool reachable(const vtl::rob::RobTarget& target)
         .has_value();
 }
 
-// A move of Path_1 to `target` with tool0, wobj0, v100 and fine, as teaching
-// makes one.
-vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget& target, const char* kind = "MoveL")
+// A move of Path_1 to `target` with tool0, wobj0 and fine, at v100 as
+// teaching makes one unless `speed` says otherwise.
+vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget& target, const char* kind = "MoveL",
+                             const char* speed = "v100")
 {
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
     auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
@@ -1139,7 +1144,7 @@ vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget&
     const unsigned targetId = vtl::task::RobTargetDataItem::Build(task, next(), target, name)->getId();
     auto element = path->getElement()->appendObject("instruction", next(), kind);
     const std::vector<std::pair<std::string, unsigned>> args{
-        {"topoint", targetId}, {"speed", task->getSpeedId("v100")}, {"zone", fine},
+        {"topoint", targetId}, {"speed", task->getSpeedId(speed)}, {"zone", fine},
         {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
     for (const auto& [arg, value] : args)
         element->appendObject("argument", next(), arg)->set("value", value);
@@ -1198,9 +1203,12 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
     targets[1] = targets[0];
     targets[1].pos.z -= 80;
     const char* kinds[] = {"MoveJ", "MoveL", "MoveJ"};
+    // The run plays in real time: the first move is slow enough to be caught
+    // in motion, the others fast.
+    const char* speeds[] = {"v100", "v500", "v500"};
     for (std::size_t i = 0; i < targets.size(); ++i) {
         ASSERT_TRUE(reachable(targets[i])) << i;
-        ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i]), nullptr);
+        ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i], speeds[i]), nullptr);
     }
 
     ASSERT_TRUE(synchronise());
