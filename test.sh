@@ -10,6 +10,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 build=${KORVELLE_BUILD_DIR:-build}
 jobs=${KORVELLE_JOBS:-$(nproc)}
+# Half as many tests again as there are cores run at a time: many a test
+# waits part of its time (runs that play in real time, a program starting),
+# and on two cores three at a time finish the run a fifth sooner.
+test_jobs=${KORVELLE_TEST_JOBS:-$(((jobs * 3 + 1) / 2))}
 # The benchmarks build without their peers here (bench/run-all.sh adds them).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
@@ -33,11 +37,11 @@ stop_servers() {
   rm -rf "$pool"
 }
 trap stop_servers EXIT
-for ((i = 0; i < jobs; i++)); do
+for ((i = 0; i < test_jobs; i++)); do
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$pool/.number$i" >/dev/null 2>&1 &
   servers+=($!)
 done
-for ((i = 0; i < jobs; i++)); do
+for ((i = 0; i < test_jobs; i++)); do
   for ((wait = 0; wait < 100; wait++)); do
     if number=$(head -n 1 "$pool/.number$i" 2>/dev/null) && [[ $number =~ ^[0-9]+$ ]] &&
       [[ -S /tmp/.X11-unix/X$number ]]; then
@@ -49,7 +53,7 @@ for ((i = 0; i < jobs; i++)); do
 done
 export KORVELLE_TEST_DISPLAY_POOL=$pool
 screen=(-a -s "-screen 0 1280x800x24")
-if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@"; then
+if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$test_jobs" "$@"; then
   # A test that fails again on its own is a failure; one that passes alone
   # failed only under the load of the parallel run and is named as unsteady.
   failed=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
