@@ -78,51 +78,111 @@ function(_korvelle_source_paths target out)
   set(${out}_unknown ${unknown} PARENT_SCOPE)
 endfunction()
 
-# moc runs for every target (CMAKE_AUTOMOC) and compiles what it writes in one
-# unit, which in a target that declares no Qt object is empty but, with the
-# target's precompiled header, still loads the header (0.3-3 s of CPU each
-# in the test programs). Such a unit goes without the header. The files are
-# read when CMake configures: should one come to declare a Qt object later,
-# its moc code is still compiled, only without the header until then.
-function(_korvelle_moc_unit target)
+# moc runs for every target (CMAKE_AUTOMOC). A source includes the moc code
+# of the header named after it ("moc_<Name>.cpp"), which it compiles with the
+# headers it has already read; what no source includes moc compiles in one
+# more unit. <out> is TRUE when that unit holds code: a header of <target>
+# (listed, or beside a source with its name) declares a Qt object and no
+# source includes its moc code. The files are read when CMake configures.
+function(_korvelle_moc_needed target out)
+  set(${out} TRUE PARENT_SCOPE)
   get_target_property(names ${target} AUTOMOC_MACRO_NAMES)
   list(APPEND names Q_OBJECT Q_GADGET Q_NAMESPACE)
   list(REMOVE_DUPLICATES names)
   list(JOIN names "|" names)
-  # moc reads the sources, the headers listed and the headers beside a
-  # source with its name; a source may include its moc file itself.
-  set(declares "${names}|#[ \t]*include[ \t]*[<\"](moc_[^>\"]*|[^>\"]*\\.moc)[>\"]")
   _korvelle_source_paths(${target} paths)
   if(paths_unknown)
     return()
   endif()
+  set(included)
+  set(declaring)
   foreach(path IN LISTS paths)
     # A source written by the build (a QML plug-in's class) is not read yet.
     if(NOT EXISTS ${path})
       return()
     endif()
-    set(files ${path})
+    set(headers)
     if(path MATCHES "^(.*)\\.(cpp|cc|cxx)$")
-      foreach(ext .h .hpp .hxx .hh _p.h)
-        list(APPEND files ${CMAKE_MATCH_1}${ext})
+      set(base ${CMAKE_MATCH_1})
+      file(STRINGS ${path} lines REGEX "#[ \t]*include[ \t]*[<\"]moc_[^>\"]*[>\"]")
+      foreach(line IN LISTS lines)
+        if(line MATCHES "[<\"](moc_[^>\"]*)[>\"]")
+          list(APPEND included ${CMAKE_MATCH_1})
+        endif()
       endforeach()
+      foreach(ext .h .hpp .hxx .hh _p.h)
+        list(APPEND headers ${base}${ext})
+      endforeach()
+    else()
+      set(headers ${path})
     endif()
-    foreach(file IN LISTS files)
-      if(EXISTS ${file})
-        file(STRINGS ${file} found REGEX "${declares}" LIMIT_COUNT 1)
+    foreach(header IN LISTS headers)
+      if(EXISTS ${header})
+        file(STRINGS ${header} found REGEX "${names}" LIMIT_COUNT 1)
         if(found)
-          return()
+          list(APPEND declaring ${header})
         endif()
       endif()
     endforeach()
   endforeach()
+  foreach(header IN LISTS declaring)
+    cmake_path(GET header STEM LAST_ONLY stem)
+    if(NOT "moc_${stem}.cpp" IN_LIST included)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# The folder where AUTOMOC writes <target>'s files.
+function(_korvelle_autogen_dir target out)
   get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
   if(NOT autogen)
     get_target_property(binary ${target} BINARY_DIR)
     set(autogen ${binary}/${target}_autogen)
   endif()
+  set(${out} ${autogen} PARENT_SCOPE)
+endfunction()
+
+# With the target's precompiled header, a moc unit that holds no code still
+# loads the header (0.3-3 s of CPU each in the test programs): such a unit
+# goes without it. Should a header come to declare a Qt object after the
+# configure, its moc code is still compiled, only without the header until then.
+function(_korvelle_moc_unit target)
+  _korvelle_moc_needed(${target} needed)
+  if(needed)
+    return()
+  endif()
+  _korvelle_autogen_dir(${target} autogen)
   set_source_files_properties(${autogen}/mocs_compilation.cpp TARGET_DIRECTORY ${target}
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# AUTOMOC writes the moc code that a source from outside the target's folder
+# includes into a folder named after the source's place below src/, which
+# the compiler does not search: the target searches it.
+function(_korvelle_moc_include_dirs target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  _korvelle_autogen_dir(${target} autogen)
+  _korvelle_source_paths(${target} paths)
+  set(dirs)
+  foreach(path IN LISTS paths)
+    cmake_path(IS_PREFIX dir "${path}" NORMALIZE own)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE ours)
+    if(own OR NOT ours OR NOT path MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} found REGEX "#[ \t]*include[ \t]*\"moc_[^\"]*\"" LIMIT_COUNT 1)
+    if(found)
+      cmake_path(GET path PARENT_PATH here)
+      cmake_path(RELATIVE_PATH here BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src OUTPUT_VARIABLE below)
+      list(APPEND dirs ${autogen}/include/${below})
+    endif()
+  endforeach()
+  if(dirs)
+    list(REMOVE_DUPLICATES dirs)
+    set_property(TARGET ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${dirs})
+  endif()
 endfunction()
 
 # QML's compiled files (bytecode tables, and the few bindings compiled ahead of
@@ -205,6 +265,7 @@ function(_korvelle_generated_units dir)
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
       _korvelle_moc_unit(${target})
+      _korvelle_moc_include_dirs(${target})
     endif()
     _korvelle_qmlcache_units(${target})
   endforeach()
@@ -704,6 +765,9 @@ function(_korvelle_pch_runs target with_qt with_occt out)
     get_property(generated GLOBAL PROPERTY _kp_${target}_generated)
     get_target_property(moc ${target} AUTOMOC)
     math(EXPR runs "${runs} + ${generated}")
+    if(moc)
+      _korvelle_moc_needed(${target} moc)
+    endif()
     if(moc)
       math(EXPR runs "${runs} + 1")
     endif()

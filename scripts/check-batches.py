@@ -17,7 +17,9 @@ each batch this reports:
           of its #includes, or a pragma (diagnostic, pack, visibility, options)
           it sets without a push and pop, in a file that has others after it;
   generated  a source the build writes (moc, rcc, QML): it cannot be read
-          before it is batched.
+          before it is batched. The moc code a source includes
+          ("moc_<Name>.cpp") is read as part of it from the build folder, once
+          written: it is reported as unread until then.
 
 The files are read by a tokenizer that drops comments, string literals and
 preprocessor lines and follows the braces of namespaces, classes and bodies;
@@ -173,9 +175,18 @@ def skip_angles(toks, i):
 class FileScan:
     """What one source introduces for itself and what it does to the others."""
 
-    def __init__(self, path):
+    def __init__(self, path, moc_files=None):
         self.path = path
         text = Path(path).read_text(encoding="utf-8", errors="replace")
+        # The moc code the file includes is compiled as its own, at its end.
+        self.own_lines = text.count("\n") + 1
+        self.unread = []
+        for name in re.findall(r'^[ \t]*#[ \t]*include[ \t]*["<](moc_[^">]+|[^">]+\.moc)[">]', text, re.M):
+            found = (moc_files or {}).get((Path(path).resolve().parent, name))
+            if found is None:
+                self.unread.append(name)
+            else:
+                text += "\n" + MOC_STATEMENTS.sub(" ", found.read_text(encoding="utf-8", errors="replace"))
         code, self.directives = strip_source(text)
         self.toks = tokenize(code)
         self.words = {t for t in self.toks if is_word(t)}
@@ -197,13 +208,19 @@ class FileScan:
     def _scan_macros(self):
         defined = {}
         last_include = 0
+        previous = ""
         for line, d in self.directives:
             m = re.match(r"#\s*(define|undef|include)\s*([A-Za-z_][A-Za-z0-9_]*)?", d)
+            guard, previous = previous, d
             if not m:
                 continue
             if m.group(1) == "include":
                 last_include = line
             elif m.group(1) == "define" and m.group(2):
+                # moc's fallbacks for older Qt (Q_CONSTINIT): the Qt it
+                # includes first already defines them
+                if line > self.own_lines and re.match(r"#\s*ifndef\s+" + m.group(2) + r"\s*$", guard):
+                    continue
                 defined[m.group(2)] = line
             elif m.group(1) == "undef" and m.group(2):
                 first = defined.pop(m.group(2), None)
@@ -609,14 +626,34 @@ def read_targets(build, everything):
     return {t: [b[k] for k in sorted(b)] for t, b in targets.items()}
 
 
+def moc_files(build):
+    """{(source folder, "moc_<Name>.cpp" or "<Name>.moc"): the file} of the
+    moc code the build wrote for sources to include, keyed by the folder of
+    the file moc read (its dependency file names it first)."""
+    found = {}
+    for dep in Path(build).glob("**/*_autogen/include*/*.d"):
+        moc = dep.with_suffix("")
+        if not re.fullmatch(r"moc_.+\.cpp|.+\.moc", moc.name) or not moc.is_file():
+            continue
+        head = dep.read_text(encoding="utf-8", errors="replace").split(None, 2)
+        if len(head) > 1:
+            found[(Path(head[1]).resolve().parent, moc.name)] = moc
+    return found
+
+
+# Qt's macros that stand for pragmas (balanced within moc's code) or nothing.
+MOC_STATEMENTS = re.compile(r"\b(QT_BEGIN_MOC_NAMESPACE|QT_END_MOC_NAMESPACE|QT_WARNING_PUSH|QT_WARNING_POP|QT_WARNING_DISABLE_[A-Z_]+)\b")
+
+
 class Checker:
     def __init__(self, build):
         self.build = build
         self.scans = {}
+        self.moc_files = moc_files(build)
 
     def scan(self, source):
         if source not in self.scans:
-            self.scans[source] = FileScan(source)
+            self.scans[source] = FileScan(source, self.moc_files)
         return self.scans[source]
 
     def generated(self, source):
@@ -631,6 +668,9 @@ class Checker:
         sources = [s for s in batch if s not in made]
         if len(batch) < 2:
             return found
+        for s in sources:
+            for name in self.scan(s).unread:
+                found.append((s, f"generated: {os.path.relpath(s, ROOT)} includes {name}, not written yet, unread"))
         for idx, s in enumerate(batch):
             if s in made:
                 continue

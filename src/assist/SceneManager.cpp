@@ -154,3 +154,5 @@ QString SceneManager::getId(const QObject* object)
 }
 
 } // namespace vtl::assist
+
+#include "moc_SceneManager.cpp"

@@ -62,3 +62,5 @@ SignalBrokerPrivate::SignalBrokerPrivate()
 SignalBrokerPrivate::~SignalBrokerPrivate() = default;
 
 } // namespace vtl::broker
+
+#include "moc_SignalBrokerPrivate.cpp"

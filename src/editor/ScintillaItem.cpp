@@ -248,3 +248,5 @@ void ScintillaItem::paint(QPainter* p)
 }
 
 } // namespace vtl::editor
+
+#include "moc_ScintillaItem.cpp"

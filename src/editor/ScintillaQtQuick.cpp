@@ -239,3 +239,5 @@ void ScintillaQtQuick::CreateCallTipWindow(PRectangle) {}
 void ScintillaQtQuick::AddToPopUp(const char*, int, bool) {}
 
 } // namespace Scintilla::Internal
+
+#include "moc_ScintillaQtQuick.cpp"

@@ -234,3 +234,5 @@ bool ActionManager::invokeDeleteObjectCommand(int type, unsigned id)
 }  // namespace vtl
 
 #include "ActionManager.moc"
+
+#include "moc_ActionManager.cpp"

@@ -123,3 +123,5 @@ QUndoStack* CommandManager::undoStack() const
 }
 
 }  // namespace vtl
+
+#include "moc_CommandManager.cpp"

@@ -45,3 +45,5 @@ bool IPlugin::installPluginTranslator(const QString& baseName)
 }
 
 }  // namespace vtl
+
+#include "moc_IPlugin.cpp"

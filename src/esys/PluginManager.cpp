@@ -471,3 +471,5 @@ void PluginManager::shutdown()
 }
 
 }  // namespace vtl
+
+#include "moc_PluginManager.cpp"

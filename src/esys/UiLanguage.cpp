@@ -120,3 +120,5 @@ void UiLanguage::dropGoneOwners()
 }
 
 }  // namespace vtl
+
+#include "moc_UiLanguage.cpp"

@@ -210,3 +210,5 @@ void WebDownloader::releaseNetwork()
 }
 
 } // namespace vtl::network
+
+#include "moc_WebDownloader.cpp"

@@ -94,3 +94,5 @@ void CameraAnimator::onTick()
 }
 
 } // namespace vtl::gui
+
+#include "moc_CameraAnimator.cpp"

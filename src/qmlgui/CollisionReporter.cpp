@@ -83,3 +83,5 @@ void CollisionReporter::reset()
 }
 
 } // namespace vtl::gui
+
+#include "moc_CollisionReporter.cpp"

@@ -257,3 +257,5 @@ QString Environment::getLanguageString() const
 }
 
 } // namespace vtl::gui
+
+#include "moc_Environment.cpp"

@@ -113,3 +113,5 @@ QString EventBuilder::getTimestamp()
 }
 
 } // namespace vtl
+
+#include "moc_EventBuilder.cpp"

@@ -77,3 +77,5 @@ void FrameUtil::removeAllVisual()
 }
 
 } // namespace vtl::gui
+
+#include "moc_FrameUtil.cpp"

@@ -627,3 +627,5 @@ void MouseHandler::selectPointCloud(PointCloudPoints candidate, QItemSelectionMo
 }
 
 } // namespace vtl::gui
+
+#include "moc_MouseHandler.cpp"

@@ -477,3 +477,5 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 }
 
 } // namespace vtl::gui
+
+#include "moc_OgreItem.cpp"

@@ -226,3 +226,5 @@ void OgreNode::render()
 }
 
 } // namespace vtl::gui
+
+#include "moc_OgreNode.cpp"

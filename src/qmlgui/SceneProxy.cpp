@@ -206,3 +206,5 @@ void SelectionProxy::setSelectionLineEnabled(bool enabled)
 }
 
 } // namespace vtl::gui
+
+#include "moc_SceneProxy.cpp"

@@ -33,3 +33,5 @@ SignalAssistant::~SignalAssistant()
 }
 
 } // namespace vtl::gui
+
+#include "moc_SignalAssistant.cpp"

@@ -1,3 +1,5 @@
 #include "qmlgui/VantrelSettings.h"
 
 VantrelSettings::~VantrelSettings() = default;
+
+#include "moc_VantrelSettings.cpp"

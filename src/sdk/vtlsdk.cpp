@@ -306,3 +306,5 @@ void SetTargetsPose(const std::vector<unsigned int>& targetIds, const std::vecto
 }
 
 } // namespace vtl
+
+#include "moc_vtlsdk.cpp"

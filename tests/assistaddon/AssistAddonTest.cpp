@@ -46,7 +46,3 @@ TEST(AssistAddonTest, RegistersThePatternsAndListensOnlyWithAPort)
 }
 
 } // namespace
-
-// The meta-object of the header this file already reads compiles here, not
-// in a unit of its own that would read the header again.
-#include "plugins/assist/moc_AssistAddon.cpp"

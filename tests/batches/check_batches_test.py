@@ -75,5 +75,66 @@ class CheckBatchesTest(unittest.TestCase):
         self.assertEqual(alone, {"First.cpp", "moc_Widget.cpp"})
 
 
+# moc's code for a plug-in class, as Qt 6.4 writes it (shortened): a fallback
+# macro, a literal macro it undefines, pragmas it pushes and pops, file-local
+# tables named by the class, and using-directives at namespace scope.
+PLUGIN_MOC = """#include <memory>
+#include "../../../../src/demo/Plugin.h"
+#ifndef Q_CONSTINIT
+#define Q_CONSTINIT
+#endif
+QT_BEGIN_MOC_NAMESPACE
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+namespace {
+struct qt_meta_stringdata_demo__Plugin_t { uint offsetsAndSizes[2]; char stringdata0[13]; };
+#define QT_MOC_LITERAL(ofs, len) uint(ofs), len
+Q_CONSTINIT static const qt_meta_stringdata_demo__Plugin_t qt_meta_stringdata_demo__Plugin = { { QT_MOC_LITERAL(0, 12) }, "demo::Plugin" };
+#undef QT_MOC_LITERAL
+} // unnamed namespace
+static const uint qt_meta_data_demo__Plugin[] = { 10, 0 };
+const QMetaObject *demo::Plugin::metaObject() const { return &staticMetaObject; }
+using namespace demo;
+QT_MOC_EXPORT_PLUGIN(demo::Plugin, Plugin)
+QT_WARNING_POP
+QT_END_MOC_NAMESPACE
+"""
+
+
+class IncludedMocCodeTest(unittest.TestCase):
+    """A source that includes its header's moc code compiles that code as its own."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.build = Path(self.tmp.name) / "build"
+        sources = Path(self.tmp.name) / "src" / "demo"
+        sources.mkdir(parents=True)
+        for name in ("Plugin", "Unwritten"):
+            (sources / f"{name}.cpp").write_text(
+                f'#include "{name}.h"\n\nnamespace demo {{\n}}  // namespace demo\n\n#include "moc_{name}.cpp"\n')
+        autogen = self.build / "src" / "demo" / "demo_autogen" / "include"
+        autogen.mkdir(parents=True)
+        (autogen / "moc_Plugin.cpp").write_text(PLUGIN_MOC)
+        (autogen / "moc_Plugin.cpp.d").write_text(f"{autogen / 'moc_Plugin.cpp'}: {sources / 'Plugin.h'} \\\n  /usr/include/memory\n")
+        self.checker = check.Checker(self.build)
+        self.sources = sources
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def found(self, name):
+        return [text for _, text in self.checker.hazards([self.sources / name, DATA / "Last.cpp"])]
+
+    def test_its_using_directives_reach_the_files_after_it_and_nothing_else_does(self):
+        found = self.found("Plugin.cpp")
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(found[0].startswith("lookup:") and "using namespace demo" in found[0], found)
+
+    def test_moc_code_not_written_yet_is_unread(self):
+        found = self.found("Unwritten.cpp")
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(found[0].startswith("generated:") and "moc_Unwritten.cpp" in found[0], found)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -257,7 +257,3 @@ TEST(GammaTestAddonTest, OnlyTheFirstActivationStartsTheReplay)
 }
 
 }  // namespace
-
-// The meta-object of the header this file already reads compiles here, not
-// in a unit of its own that would read the header again.
-#include "plugins/gammatest/moc_GammaTestAddon.cpp"

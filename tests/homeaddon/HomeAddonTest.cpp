@@ -72,6 +72,3 @@ TEST(HomeAddon, InvokablesAnswerCallsByNameWithTheSharedValueTypes)
 }
 
 #include "HomeAddonTest.moc"
-// The meta-object of the header this file already reads compiles here, not
-// in a unit of its own that would read the header again.
-#include "plugins/home/moc_HomeAddon.cpp"

@@ -121,7 +121,3 @@ TEST_F(SdkTestAddonTest, AFailedHomeSwitchIsKeptUntilTheTestEnds)
 }
 
 }  // namespace
-
-// The meta-object of the header this file already reads compiles here, not
-// in a unit of its own that would read the header again.
-#include "plugins/sdktest/moc_SdkTestAddon.cpp"

@@ -184,3 +184,5 @@ QQuickItem* ObjectHook::findItem(QString id, QString name)
 }
 
 } // namespace vtl
+
+#include "moc_ObjectHook.cpp"

@@ -29,3 +29,5 @@ void AssistAddon::extensionsInitialized()
 }
 
 } // namespace plugin::assist
+
+#include "moc_AssistAddon.cpp"

@@ -412,3 +412,5 @@ bool AssistServer::isListening() const
 }
 
 } // namespace plugin::assist
+
+#include "moc_AssistServer.cpp"

@@ -150,3 +150,5 @@ void ControllerAddon::extensionsInitialized()
 }
 
 } // namespace plugin::controller
+
+#include "moc_ControllerAddon.cpp"

@@ -183,3 +183,5 @@ bool ActionProxy::modelExists(const QString& path) const
 }
 
 }  // namespace plugin::core
+
+#include "moc_ActionProxy.cpp"

@@ -64,3 +64,5 @@ QObject* MessageBox::show(bool modal)
 }
 
 }  // namespace plugin::core
+
+#include "moc_MessageBox.cpp"

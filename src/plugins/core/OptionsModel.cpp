@@ -43,3 +43,5 @@ void OptionsModel::warnOfMissingCatalogue() const
 }
 
 }  // namespace plugin::core
+
+#include "moc_OptionsModel.cpp"

@@ -108,3 +108,5 @@ int ShellListModel::indexOfUrl(const QString& url) const
 }
 
 }  // namespace plugin::core
+
+#include "moc_ShellListModel.cpp"

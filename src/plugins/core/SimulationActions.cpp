@@ -152,3 +152,5 @@ QVariantList SimulationActions::savedStateEntries() const
 }
 
 } // namespace plugin::core
+
+#include "moc_SimulationActions.cpp"

@@ -501,3 +501,5 @@ void StationCommands::updateTimer()
 }
 
 }  // namespace plugin::core
+
+#include "moc_StationCommands.cpp"

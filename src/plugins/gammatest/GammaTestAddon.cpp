@@ -41,3 +41,5 @@ void GammaTestAddon::onApplicationStateChanged(Qt::ApplicationState state)
 }
 
 }  // namespace plugin::gammatest
+
+#include "moc_GammaTestAddon.cpp"

@@ -111,3 +111,5 @@ void TestReplayer::onTimeout()
 }
 
 }  // namespace plugin::gammatest
+
+#include "moc_TestReplayer.cpp"

@@ -174,3 +174,5 @@ void GraphicsAddon::clearSelection()
 }
 
 } // namespace plugin::graphics
+
+#include "moc_GraphicsAddon.cpp"

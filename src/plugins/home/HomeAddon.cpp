@@ -332,3 +332,5 @@ uint HomeAddon::addOperationMenu(QString name)
 }
 
 } // namespace plugin::home
+
+#include "moc_HomeAddon.cpp"

@@ -99,3 +99,5 @@ void SdkTestAddon::runTest()
 }
 
 }  // namespace plugin::sdktest
+
+#include "moc_SdkTestAddon.cpp"

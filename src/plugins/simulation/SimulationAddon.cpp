@@ -147,3 +147,5 @@ void SimulationAddon::openSignalAnalyzerPane()
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SimulationAddon.cpp"

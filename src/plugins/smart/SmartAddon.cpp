@@ -58,3 +58,5 @@ void SmartAddon::extensionsInitialized()
 }
 
 } // namespace plugin::smart
+
+#include "moc_SmartAddon.cpp"

@@ -167,3 +167,5 @@ void CurveListModel::clear()
 }
 
 } // namespace vtl::gui
+
+#include "moc_CurveListModel.cpp"

@@ -213,3 +213,5 @@ void DeleteObjectActionModel::deleteObject(unsigned int objectId) const
 {
     deleteSingleOrNamed(objectId, "deleteSelection");
 }
+
+#include "moc_DeleteObjectActionModel.cpp"

@@ -28,3 +28,5 @@ void DriveSettingsModel::setMotionPattern(MotionPattern value)
 }
 
 } // namespace vtl::gui
+
+#include "moc_DriveSettingsModel.cpp"

@@ -129,3 +129,5 @@ void EdgeArrowModel::onFaceEdgeHovered(uint bodyId, uint faceId, const TopoDS_Ed
 }
 
 } // namespace vtl::gui
+
+#include "moc_EdgeArrowModel.cpp"

@@ -364,3 +364,5 @@ void EdgeListModel::clearSelection()
 }
 
 } // namespace vtl::gui
+
+#include "moc_EdgeListModel.cpp"

@@ -499,3 +499,5 @@ void FaceSelectionModel::clearSelection()
 }
 
 } // namespace vtl::gui
+
+#include "moc_FaceSelectionModel.cpp"

@@ -432,3 +432,5 @@ void GeometryMeasureModel::updateInfoPositions()
 }
 
 } // namespace vtl::gui
+
+#include "moc_GeometryMeasureModel.cpp"

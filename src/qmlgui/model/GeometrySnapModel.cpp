@@ -362,3 +362,5 @@ void GeometrySnapModel::locateGrid(float, float, const selection::Result& result
 }
 
 } // namespace vtl::gui
+
+#include "moc_GeometrySnapModel.cpp"

@@ -141,3 +141,5 @@ void GeometryToolsModel::onSnapModeChanged()
 }
 
 } // namespace vtl::gui
+
+#include "moc_GeometryToolsModel.cpp"

@@ -83,3 +83,5 @@ void InfoBoxModel::onCameraMoved()
 }
 
 } // namespace vtl::gui
+
+#include "moc_InfoBoxModel.cpp"

@@ -69,3 +69,5 @@ QHash<int, QByteArray> InstTypesModel::roleNames() const
 }
 
 } // namespace vtl::gui
+
+#include "moc_InstTypesModel.cpp"

@@ -39,3 +39,5 @@ void IsoDirectionOrderModel::setOrder(IsoType value)
 }
 
 } // namespace vtl::gui
+
+#include "moc_IsoDirectionOrderModel.cpp"

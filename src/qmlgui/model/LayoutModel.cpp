@@ -639,3 +639,5 @@ bool LayoutModel::isRobotShowingWorkEnvelope(uint robotId) const
 }
 
 } // namespace vtl::gui
+
+#include "moc_LayoutModel.cpp"

@@ -213,3 +213,5 @@ double LineChartModel::getStep(double x)
 }
 
 } // namespace vtl::gui
+
+#include "moc_LineChartModel.cpp"

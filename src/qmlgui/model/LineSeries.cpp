@@ -25,3 +25,5 @@ void LineSeries::setColor(const QColor& value)
 }
 
 } // namespace vtl::gui
+
+#include "moc_LineSeries.cpp"

@@ -68,3 +68,5 @@ void MachiningRangeModel::reverseStepParam()
 }
 
 } // namespace vtl::gui
+
+#include "moc_MachiningRangeModel.cpp"

@@ -24,3 +24,5 @@ void ModifyMotionTypeModel::update()
 }
 
 } // namespace vtl::gui
+
+#include "moc_ModifyMotionTypeModel.cpp"

@@ -93,3 +93,5 @@ QHash<int, QByteArray> ModifyMultiMotionTypeModel::roleNames() const
 }
 
 } // namespace vtl::gui
+
+#include "moc_ModifyMultiMotionTypeModel.cpp"

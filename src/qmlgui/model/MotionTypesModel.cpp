@@ -43,3 +43,5 @@ bool MotionTypesModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
 }
 
 } // namespace vtl::gui
+
+#include "moc_MotionTypesModel.cpp"

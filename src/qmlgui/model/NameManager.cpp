@@ -298,3 +298,5 @@ bool NameManager::isControllerObjNameInUse(const QString& name, unsigned control
 }
 
 } // namespace vtl::gui
+
+#include "moc_NameManager.cpp"

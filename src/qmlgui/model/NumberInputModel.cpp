@@ -85,3 +85,5 @@ bool NumberInputModel::isValueChanged(QString current, QString last, int maxDeci
 {
     return normalizeValue(current, maxDecimals) != normalizeValue(last, maxDecimals);
 }
+
+#include "moc_NumberInputModel.cpp"

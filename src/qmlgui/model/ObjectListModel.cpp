@@ -58,3 +58,5 @@ void ObjectListModel::addObjs(std::vector<unsigned>& added)
 }
 
 } // namespace vtl::gui
+
+#include "moc_ObjectListModel.cpp"

@@ -36,3 +36,5 @@ void ObjectNameModel::onItemNameChanged(unsigned int id)
 }
 
 } // namespace vtl::gui
+
+#include "moc_ObjectNameModel.cpp"

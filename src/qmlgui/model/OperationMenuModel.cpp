@@ -56,3 +56,5 @@ QVariant OperationMenuModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace vtl::gui
+
+#include "moc_OperationMenuModel.cpp"

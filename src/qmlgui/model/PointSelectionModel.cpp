@@ -80,3 +80,5 @@ void PointSelectionModel::onFacePointClicked(unsigned int clickedBody, unsigned 
 }
 
 } // namespace vtl::gui
+
+#include "moc_PointSelectionModel.cpp"

@@ -90,3 +90,5 @@ void PoseEditorModel::showTaskFramePose(unsigned controllerId)
 }
 
 } // namespace vtl::gui
+
+#include "moc_PoseEditorModel.cpp"

@@ -116,3 +116,5 @@ FramePose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
 }
 
 } // namespace vtl::gui
+
+#include "moc_SelectReferenceFrameModel.cpp"

@@ -63,3 +63,5 @@ void SpeeddataModel::SetSpeedDisplays(QStringList displays)
 }
 
 } // namespace vtl::gui
+
+#include "moc_SpeeddataModel.cpp"

@@ -757,3 +757,5 @@ bool StationDataModel::operationHasMoveInstruction(uint opId)
 }
 
 } // namespace vtl::gui
+
+#include "moc_StationDataModel.cpp"

@@ -118,3 +118,5 @@ bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& 
 }
 
 } // namespace vtl::gui
+
+#include "moc_StationDataSortModel.cpp"

@@ -66,3 +66,5 @@ QHash<int, QByteArray> TTableModel::roleNames() const
 }
 
 } // namespace vtl::gui
+
+#include "moc_TTableModel.cpp"

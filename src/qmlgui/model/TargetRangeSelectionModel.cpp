@@ -306,3 +306,5 @@ void TargetRangeSelectionModel::setMiddleTarget(int index)
 }
 
 } // namespace vtl::gui
+
+#include "moc_TargetRangeSelectionModel.cpp"

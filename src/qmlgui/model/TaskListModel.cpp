@@ -86,3 +86,5 @@ void TaskListModel::onTaskRemoved(uint taskId)
 }
 
 } // namespace vtl::gui
+
+#include "moc_TaskListModel.cpp"

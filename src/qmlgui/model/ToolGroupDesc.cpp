@@ -294,3 +294,5 @@ void ToolGroupDesc::loadToolGroupDescFromSettings(const QString& group, const QS
 }
 
 } // namespace vtl::gui
+
+#include "moc_ToolGroupDesc.cpp"

@@ -107,3 +107,5 @@ void ToolGroupDescModel::saveToIni()
 }
 
 } // namespace vtl::gui
+
+#include "moc_ToolGroupDescModel.cpp"

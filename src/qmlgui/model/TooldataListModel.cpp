@@ -49,3 +49,5 @@ void TooldataListModel::onToolDataAdded(unsigned int tooldataId)
 }
 
 } // namespace vtl::gui
+
+#include "moc_TooldataListModel.cpp"

@@ -283,3 +283,5 @@ void TreeModel::setItemCheckState(TreeItem* item, Qt::CheckState state)
 void TreeModel::endSetCheckStateRecursively(TreeItem*) {}
 
 } // namespace vtl::gui
+
+#include "moc_TreeModel.cpp"

@@ -86,3 +86,5 @@ bool TreeSelection::checkEach(const std::function<bool(const QModelIndex&)>& pre
 }
 
 } // namespace vtl::gui
+
+#include "moc_TreeSelection.cpp"

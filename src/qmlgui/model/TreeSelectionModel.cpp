@@ -533,3 +533,5 @@ void TreeSelectionModel::updateCurrentDisplay(unsigned int id, const QString& te
 }
 
 } // namespace vtl::gui
+
+#include "moc_TreeSelectionModel.cpp"

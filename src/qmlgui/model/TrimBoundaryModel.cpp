@@ -63,3 +63,5 @@ QVariant TrimBoundaryModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace vtl::gui
+
+#include "moc_TrimBoundaryModel.cpp"

@@ -10,3 +10,5 @@ void ZonedataModel::setTaskId(unsigned int id)
 }
 
 } // namespace vtl::gui
+
+#include "moc_ZonedataModel.cpp"

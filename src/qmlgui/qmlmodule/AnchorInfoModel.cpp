@@ -75,3 +75,5 @@ void AnchorInfoModel::onOpenPane(const QVariantList& args)
 }
 
 } // namespace vtl::gui
+
+#include "moc_AnchorInfoModel.cpp"

@@ -152,3 +152,5 @@ void DockItem::setSideItem(QQuickItem* item)
 }
 
 } // namespace vtl::gui
+
+#include "moc_DockItem.cpp"

@@ -240,3 +240,5 @@ FormulaResult ReadFormula(QStringView text)
 }
 
 } // namespace vtl::gui
+
+#include "moc_FormulaReader.cpp"

@@ -127,3 +127,5 @@ void THotLoader::reload()
 }
 
 } // namespace vtl::gui
+
+#include "moc_THotLoader.cpp"

@@ -215,3 +215,5 @@ void TSpinBoxWrapper::setTryValue(const QJSValue& function)
 }
 
 } // namespace vtl::gui
+
+#include "moc_TSpinBoxWrapper.cpp"

@@ -29,3 +29,5 @@ QVariant TTableTitleModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace vtl::gui
+
+#include "moc_TTableTitleModel.cpp"

@@ -149,3 +149,5 @@ void TTreeViewBase::unfoldReturned(const QModelIndex& parent, int first, int las
 }
 
 } // namespace vtl::gui
+
+#include "moc_TTreeViewBase.cpp"

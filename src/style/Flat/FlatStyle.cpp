@@ -19,3 +19,5 @@ QVariant FlatStyle::actionManager() const
 }
 
 }  // namespace vtl::Flat
+
+#include "moc_FlatStyle.cpp"

@@ -530,3 +530,5 @@ void ControllerModel::setDigitalValue(uint controllerId, uint signalId, int valu
 }
 
 } // namespace plugin::controller
+
+#include "moc_ControllerModel.cpp"

@@ -424,3 +424,5 @@ void SetAsExternalAxisUnitModel::create()
 }
 
 } // namespace plugin::controller
+
+#include "moc_GroupModels.cpp"

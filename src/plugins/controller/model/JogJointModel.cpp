@@ -366,3 +366,5 @@ void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
 }
 
 } // namespace plugin::controller
+
+#include "moc_JogJointModel.cpp"

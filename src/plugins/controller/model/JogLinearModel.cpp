@@ -510,3 +510,5 @@ void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
 }
 
 } // namespace plugin::controller
+
+#include "moc_JogLinearModel.cpp"

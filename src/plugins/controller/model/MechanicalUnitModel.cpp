@@ -464,3 +464,5 @@ void MechanicalUnitModel::onUpdateExternalAxisBaseFrames(uint id, const vtl::rob
 }
 
 } // namespace plugin::controller
+
+#include "moc_MechanicalUnitModel.cpp"

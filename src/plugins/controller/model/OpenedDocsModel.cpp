@@ -159,3 +159,5 @@ bool OpenedDocsModel::save(int row)
 }
 
 } // namespace plugin::controller
+
+#include "moc_OpenedDocsModel.cpp"

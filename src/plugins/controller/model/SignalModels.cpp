@@ -238,3 +238,5 @@ void ControllerSignalsTableModel::updateRow(uint controllerId, uint signalId)
 }
 
 } // namespace plugin::controller
+
+#include "moc_SignalModels.cpp"

@@ -75,3 +75,5 @@ void ControllerSignalRouter::Route(unsigned controllerId, unsigned signalId, con
 }
 
 } // namespace plugin::controller
+
+#include "moc_SignalRouter.cpp"

@@ -495,3 +495,5 @@ std::vector<std::string> SynchronizationModel::callFromEntry(vtl::controller::Sy
 }
 
 } // namespace plugin::controller
+
+#include "moc_SynchronizationModel.cpp"

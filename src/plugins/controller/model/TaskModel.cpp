@@ -74,3 +74,5 @@ void TaskModel::init(uint ctlId, uint taskId)
 }
 
 } // namespace plugin::controller
+
+#include "moc_TaskModel.cpp"

@@ -420,3 +420,5 @@ QString ExporterModel::editorProgram() const
 }
 
 } // namespace plugin::exporter
+
+#include "moc_ExporterModel.cpp"

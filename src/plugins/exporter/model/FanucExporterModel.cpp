@@ -181,3 +181,5 @@ void FanucExporterModel::writeAbsJoint(std::string& out, vtl::task::Instruction&
 }
 
 } // namespace plugin::exporter
+
+#include "moc_FanucExporterModel.cpp"

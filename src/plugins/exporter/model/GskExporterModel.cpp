@@ -198,3 +198,5 @@ void GskExporterModel::writeAction(std::string& out, vtl::task::Instruction& ins
 }
 
 } // namespace plugin::exporter
+
+#include "moc_GskExporterModel.cpp"

@@ -261,3 +261,5 @@ std::string KukaExporterModel::turnText(vtl::task::MoveInst& move)
 }
 
 } // namespace plugin::exporter
+
+#include "moc_KukaExporterModel.cpp"

@@ -221,3 +221,5 @@ void RapidExporterModel::writeMove(std::string& out, vtl::task::Instruction& ins
 }
 
 } // namespace plugin::exporter
+
+#include "moc_RapidExporterModel.cpp"

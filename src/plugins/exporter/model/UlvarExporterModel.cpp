@@ -94,3 +94,5 @@ void UlvarExporterModel::writeProcedures(std::string& out, const UlvarTreeItem* 
 }
 
 } // namespace plugin::exporter
+
+#include "moc_UlvarExporterModel.cpp"

@@ -186,3 +186,5 @@ void CollisionMessageModel::clear()
 }
 
 } // namespace plugin::graphics
+
+#include "moc_CollisionMessageModel.cpp"

@@ -257,3 +257,5 @@ void CollisionSetModel::onCollisionDetected(int, bool isCollision, uint, uint)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_CollisionSetModel.cpp"

@@ -28,3 +28,5 @@ void FrameTimeModel::onFrameTicked(double frameTime)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_FrameTimeModel.cpp"

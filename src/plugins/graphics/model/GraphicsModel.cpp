@@ -58,3 +58,5 @@ void GraphicsModel::setActiveViewpointId(uint id)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_GraphicsModel.cpp"

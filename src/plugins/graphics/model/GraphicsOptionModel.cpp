@@ -48,3 +48,5 @@ void GraphicsOptionModel::setCameraProjection(QString projection)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_GraphicsOptionModel.cpp"

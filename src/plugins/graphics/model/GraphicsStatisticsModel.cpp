@@ -134,3 +134,5 @@ uint GraphicsStatisticsModel::getTotalTriangles() const { return total(&Statisti
 uint GraphicsStatisticsModel::getTotalVertices() const { return total(&StatisticsRow::vertices); }
 
 } // namespace plugin::graphics
+
+#include "moc_GraphicsStatisticsModel.cpp"

@@ -112,3 +112,5 @@ void LightModel::onOpenPane(QVariantList)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_LightModel.cpp"

@@ -98,3 +98,5 @@ void MaterialModel::setCullingMode(int mode)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_MaterialModel.cpp"

@@ -165,8 +165,12 @@ void MechanismMaterialModel::setBaseColor(const QColor& value)
     opaque.setAlphaF(1.0f);
     if (opaque == m_values.baseColor)
         return;
-    if (writeColourConstant("materialBaseColor", opaque))
-        m_values.baseColor = opaque;
+    // Set on the member itself: g++ 12 takes copying the local in, with moc's
+    // code inlined beside it, for a dangling pointer.
+    if (writeColourConstant("materialBaseColor", opaque)) {
+        m_values.baseColor = value;
+        m_values.baseColor.setAlphaF(1.0f);
+    }
     emit baseColorChanged();
     vtl::broker::SignalBroker::updateScene();
 }
@@ -231,3 +235,5 @@ void MechanismMaterialModel::onOpenPane(QVariantList)
 }
 
 } // namespace plugin::graphics
+
+#include "moc_MechanismMaterialModel.cpp"

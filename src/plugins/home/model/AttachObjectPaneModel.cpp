@@ -206,3 +206,5 @@ void AttachObjectPaneModel::onTreeSelectionChanged()
 }
 
 } // namespace plugin::home
+
+#include "moc_AttachObjectPaneModel.cpp"

@@ -109,3 +109,5 @@ void AttachmentModel::detach(uint id, int type, bool keepPos)
 }
 
 } // namespace plugin::home
+
+#include "moc_AttachmentModel.cpp"

@@ -232,3 +232,5 @@ void CreateSpeeddataModel::setVLeax(const QString& text) { writeSpeeddata(this, 
 void CreateSpeeddataModel::setVReax(const QString& text) { writeSpeeddata(this, m_vReax, text, &CreateSpeeddataModel::vReaxChanged); }
 
 } // namespace plugin::home
+
+#include "moc_CreateSpeeddataModel.cpp"

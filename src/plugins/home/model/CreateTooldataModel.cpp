@@ -201,3 +201,5 @@ void CreateTooldataModel::setCog(const QVector3D& value) { writeTooldata(this, m
 void CreateTooldataModel::setInertia(const QVector3D& value) { writeTooldata(this, m_inertia, value, &CreateTooldataModel::inertiaChanged); }
 
 } // namespace plugin::home
+
+#include "moc_CreateTooldataModel.cpp"

@@ -104,3 +104,5 @@ QList<Device*> DeviceLibraryGridModel::getDevicesFromFamily(const QString& famil
 }
 
 } // namespace plugin::home
+
+#include "moc_DeviceLibraryGridModel.cpp"

@@ -150,3 +150,5 @@ void EventLogFilterModel::onRowsInserted(const QModelIndex& parent, int first, i
 }
 
 } // namespace plugin::home
+
+#include "moc_EventLogFilterModel.cpp"

@@ -196,3 +196,5 @@ void FrameToFrameModel::apply()
 }
 
 } // namespace plugin::home
+
+#include "moc_FrameModels.cpp"

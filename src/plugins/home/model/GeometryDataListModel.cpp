@@ -88,3 +88,5 @@ QHash<int, QByteArray> GeometryDataListModel::roleNames() const
 }
 
 } // namespace plugin::home
+
+#include "moc_GeometryDataListModel.cpp"

@@ -122,3 +122,5 @@ bool HomeMenuBarModel::isValidLibraryType(const QString& type) const
 }
 
 } // namespace plugin::home
+
+#include "moc_HomeMenuBarModel.cpp"

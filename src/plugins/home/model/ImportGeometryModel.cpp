@@ -166,3 +166,5 @@ void ImportGeometryModel::finish()
 }
 
 } // namespace plugin::home
+
+#include "moc_ImportGeometryModel.cpp"

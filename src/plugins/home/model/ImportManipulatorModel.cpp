@@ -150,3 +150,5 @@ uint ImportManipulatorModel::importManipulator(const QString& name, const QStrin
 }
 
 } // namespace plugin::home
+
+#include "moc_ImportManipulatorModel.cpp"

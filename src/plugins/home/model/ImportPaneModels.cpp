@@ -170,3 +170,5 @@ void ImportPositionerModel::updatePositionerInfo(int index)
 }
 
 } // namespace plugin::home
+
+#include "moc_ImportPaneModels.cpp"

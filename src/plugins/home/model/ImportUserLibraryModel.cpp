@@ -97,3 +97,5 @@ void ImportUserLibraryModel::apply(const QString& importName, const QVector3D& p
 }
 
 } // namespace plugin::home
+
+#include "moc_ImportUserLibraryModel.cpp"

@@ -193,3 +193,5 @@ std::string LogPaneModel::MotionSubject(const std::string& code, unsigned instru
 }
 
 } // namespace plugin::home
+
+#include "moc_LogPaneModel.cpp"

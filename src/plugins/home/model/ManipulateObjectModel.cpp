@@ -626,3 +626,5 @@ void ManipulateObjectModel::onHandleReleased()
 }
 
 } // namespace plugin::home
+
+#include "moc_ManipulateObjectModel.cpp"

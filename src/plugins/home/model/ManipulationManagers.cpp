@@ -288,3 +288,5 @@ std::optional<float> TransformAssistant::rotationAngle(float x, float y)
 }
 
 } // namespace plugin::home
+
+#include "moc_ManipulationManagers.cpp"

@@ -157,3 +157,5 @@ bool MoveObjectPaneModel::move(bool keepPos) const
 }
 
 } // namespace plugin::home
+
+#include "moc_MoveObjectPaneModel.cpp"

@@ -109,3 +109,5 @@ bool MovementModel::dragAndMoveTo(uint targetId, int targetType, bool keepPos)
 }
 
 } // namespace plugin::home
+
+#include "moc_MovementModel.cpp"

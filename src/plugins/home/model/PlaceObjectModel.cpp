@@ -226,3 +226,5 @@ void PlaceObjectModel::selectAxisYLineVisual(bool select)
 }
 
 } // namespace plugin::home
+
+#include "moc_PlaceObjectModel.cpp"

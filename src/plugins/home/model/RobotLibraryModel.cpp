@@ -255,3 +255,5 @@ bool UniquedFamilyRobotsModel::filterAcceptsRow(int row, const QModelIndex& pare
 }
 
 } // namespace plugin::home
+
+#include "moc_RobotLibraryModel.cpp"

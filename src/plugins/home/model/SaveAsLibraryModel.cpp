@@ -101,3 +101,5 @@ bool SaveAsLibraryModel::saveAsLibraryWithPath(const QString& path, const QStrin
 }
 
 } // namespace plugin::home
+
+#include "moc_SaveAsLibraryModel.cpp"

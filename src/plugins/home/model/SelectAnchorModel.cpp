@@ -63,3 +63,5 @@ void SelectAnchorModel::clearAnchor()
 }
 
 } // namespace plugin::home
+
+#include "moc_SelectAnchorModel.cpp"

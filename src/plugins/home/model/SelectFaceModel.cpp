@@ -59,3 +59,5 @@ void SelectFaceModel::onFaceClicked(uint bodyId, uint faceIndex, int btn, int)
 }
 
 } // namespace plugin::home
+
+#include "moc_SelectFaceModel.cpp"

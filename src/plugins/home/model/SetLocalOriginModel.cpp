@@ -92,3 +92,5 @@ bool SetLocalOriginModel::setLocalOrigin(const QVector3D& pos, const QQuaternion
 }
 
 } // namespace plugin::home
+
+#include "moc_SetLocalOriginModel.cpp"

@@ -105,3 +105,5 @@ void SetNormalToFaceModel::apply(NormalAxis na)
 }
 
 } // namespace plugin::home
+
+#include "moc_SetNormalToFaceModel.cpp"

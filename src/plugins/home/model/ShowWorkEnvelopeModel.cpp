@@ -308,3 +308,5 @@ void ShowWorkEnvelopeModel::setShowVolume(bool showVolume)
 }
 
 } // namespace plugin::home
+
+#include "moc_ShowWorkEnvelopeModel.cpp"

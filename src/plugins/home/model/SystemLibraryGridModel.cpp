@@ -60,3 +60,5 @@ QHash<int, QByteArray> SystemLibraryGridModel::roleNames() const
 }
 
 } // namespace plugin::home
+
+#include "moc_SystemLibraryGridModel.cpp"

@@ -189,3 +189,5 @@ void TranslateObjectsModel::setMoveUlvarObjectEnabled(bool enabled)
 }
 
 } // namespace plugin::home
+
+#include "moc_TranslateObjectsModel.cpp"

@@ -261,3 +261,5 @@ unsigned BooleanOperationModel::subtract()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_BooleanOperationModel.cpp"

@@ -51,3 +51,5 @@ void CreateBorderAroundSurfaceModel::onSelectionChanged()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateBorderAroundSurfaceModel.cpp"

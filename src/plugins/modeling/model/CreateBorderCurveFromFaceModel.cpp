@@ -85,3 +85,5 @@ void CreateBorderCurveFromFaceModel::clearBaseFace()
 void CreateBorderCurveFromFaceModel::create(const QString&) {}
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateBorderCurveFromFaceModel.cpp"

@@ -423,3 +423,5 @@ bool CreateCrankModel::create()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateCrankModel.cpp"

@@ -148,3 +148,5 @@ void CreateDependencyModel::modifyDependency()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateDependencyModel.cpp"

@@ -233,3 +233,5 @@ void CreateIsoparametricCurvesModel::clear()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateIsoparametricCurvesModel.cpp"

@@ -378,3 +378,5 @@ std::pair<double, double> CreateJointModel::StoredLimits(double lower, double up
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateJointModel.cpp"

@@ -104,3 +104,5 @@ void CreateLinkModel::modifyLink()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateLinkModel.cpp"

@@ -162,3 +162,5 @@ void CreateMechanismTooldataModel::initData(uint id, CreateMechanismModel* paren
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateMechanismFrameModel.cpp"

@@ -1222,3 +1222,5 @@ void CreateMechanismModel::compileMechanism()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateMechanismModel.cpp"

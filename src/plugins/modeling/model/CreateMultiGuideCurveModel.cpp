@@ -407,3 +407,5 @@ unsigned CreateMultiGuideCurveModel::create(const QString& name)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateMultiGuideCurveModel.cpp"

@@ -240,3 +240,5 @@ void CreatePartModel::clearPreviewedVisual()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreatePartModel.cpp"

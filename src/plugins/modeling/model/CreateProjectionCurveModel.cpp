@@ -175,3 +175,5 @@ void CreatePlanarWireOffsetModel::clearPreview()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateProjectionCurveModel.cpp"

@@ -213,3 +213,5 @@ void CreateRadialCurvesModel::clearRadialEdges()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateRadialCurvesModel.cpp"

@@ -332,3 +332,5 @@ unsigned CreateSectionCurveModel::create(const QString& name)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateSectionCurveModel.cpp"

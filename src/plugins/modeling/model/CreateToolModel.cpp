@@ -450,3 +450,5 @@ bool CreateToolModel::modifyTool(const QString& name)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateToolModel.cpp"

@@ -284,3 +284,5 @@ bool CreateTrimmedSurfaceModel::create()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CreateTrimmedSurfaceModel.cpp"

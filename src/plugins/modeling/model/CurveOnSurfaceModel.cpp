@@ -281,3 +281,5 @@ unsigned CurveOnSurfaceModel::create(const QString& name)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CurveOnSurfaceModel.cpp"

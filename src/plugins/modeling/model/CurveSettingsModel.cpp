@@ -26,3 +26,5 @@ void CurveSettingsModel::setDriveSettingsModel(vtl::gui::DriveSettingsModel* mod
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_CurveSettingsModel.cpp"

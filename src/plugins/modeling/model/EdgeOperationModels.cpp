@@ -165,3 +165,5 @@ bool CreateChamferModel::create()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_EdgeOperationModels.cpp"

@@ -133,3 +133,5 @@ unsigned ExtractFacesModel::extractRemainingFaces()
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_ExtractFacesModel.cpp"

@@ -106,3 +106,5 @@ QHash<int, QByteArray> GeometrySelectionModel::roleNames() const
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_GeometrySelectionModel.cpp"

@@ -30,3 +30,5 @@ void LinkageLayoutModel::calculate(double w, double h, CreateCrankModel::CrankTy
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_LinkageLayoutModel.cpp"

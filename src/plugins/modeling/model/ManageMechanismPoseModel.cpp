@@ -289,3 +289,5 @@ void ManageMechanismPoseModel::onPoseRemoved(uint id, uint poseIndex)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_ManageMechanismPoseModel.cpp"

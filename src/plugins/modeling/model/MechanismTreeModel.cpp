@@ -294,3 +294,5 @@ void MechanismTreeModel::removeRow(unsigned id)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_MechanismTreeModel.cpp"

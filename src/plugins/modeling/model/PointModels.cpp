@@ -284,3 +284,5 @@ void MeasureModel::pickEdge(unsigned bodyId, const TopoDS_Edge& edge)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_PointModels.cpp"

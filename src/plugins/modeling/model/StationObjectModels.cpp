@@ -90,3 +90,5 @@ void CreateAssemblyModel::onOpenPane(QVariantList)
 }
 
 }  // namespace plugin::modeling
+
+#include "moc_StationObjectModels.cpp"

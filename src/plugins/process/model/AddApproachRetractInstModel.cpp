@@ -201,3 +201,5 @@ vtl::process::ApproachRetractParams AddApproachRetractInstModel::params() const
 }
 
 }  // namespace plugin::process
+
+#include "moc_AddApproachRetractInstModel.cpp"

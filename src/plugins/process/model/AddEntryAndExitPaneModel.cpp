@@ -104,3 +104,5 @@ vtl::process::EntryAndExitParams AddEntryAndExitPaneModel::params() const
 }
 
 }  // namespace plugin::process
+
+#include "moc_AddEntryAndExitPaneModel.cpp"

@@ -208,3 +208,5 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveThinWallMfgModel::crea
 }
 
 } // namespace plugin::process
+
+#include "moc_AdditiveMfgModels.cpp"

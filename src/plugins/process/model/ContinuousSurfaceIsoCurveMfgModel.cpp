@@ -544,3 +544,5 @@ void ContinuousSurfaceIsoCurveMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_ContinuousSurfaceIsoCurveMfgModel.cpp"

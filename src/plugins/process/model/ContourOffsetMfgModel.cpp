@@ -160,3 +160,5 @@ void ContourOffsetMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_ContourOffsetMfgModel.cpp"

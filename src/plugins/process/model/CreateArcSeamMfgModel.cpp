@@ -52,3 +52,5 @@ const std::vector<TopoDS_Edge>& CreateArcSeamMfgModel::getSeams() const
 }
 
 } // namespace plugin::process
+
+#include "moc_CreateArcSeamMfgModel.cpp"

@@ -171,3 +171,5 @@ void CreateCurveMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_CreateCurveMfgModel.cpp"

@@ -599,3 +599,5 @@ void CreateCurveOffsetMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_CreateCurveOffsetMfgModel.cpp"

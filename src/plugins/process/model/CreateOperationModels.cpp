@@ -159,3 +159,5 @@ void CreateCompoundOperationModel::createOperation(QString name)
 }
 
 } // namespace plugin::process
+
+#include "moc_CreateOperationModels.cpp"

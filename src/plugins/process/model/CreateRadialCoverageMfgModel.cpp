@@ -233,3 +233,5 @@ void CreateRadialCoverageMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_CreateRadialCoverageMfgModel.cpp"

@@ -273,3 +273,5 @@ void EdgeMfgPathModel::setGenerateFeatureOperation(bool on)
 }
 
 } // namespace plugin::process
+
+#include "moc_EdgeMfgPathModel.cpp"

@@ -116,3 +116,5 @@ void EditOperationParentModel::setChosenParent(uint id)
 }
 
 }  // namespace plugin::process
+
+#include "moc_EditOperationParentModel.cpp"

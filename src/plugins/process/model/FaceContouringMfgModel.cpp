@@ -410,3 +410,5 @@ void FaceContouringMfgModel::setGenerateFeatureOperation(bool on)
 }
 
 } // namespace plugin::process
+
+#include "moc_FaceContouringMfgModel.cpp"

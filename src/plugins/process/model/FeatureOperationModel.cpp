@@ -109,3 +109,5 @@ void FeatureOperationModel::apply(QVector3D pos, QQuaternion rot)
 }
 
 } // namespace plugin::process
+
+#include "moc_FeatureOperationModel.cpp"

@@ -370,3 +370,5 @@ void GuideSurfaceMfgModel::create(int)
 }
 
 } // namespace plugin::process
+
+#include "moc_GuideSurfaceMfgModel.cpp"

@@ -106,3 +106,5 @@ void InterpolateExternalAxisModel::interpolate()
 }
 
 } // namespace plugin::process
+
+#include "moc_InterpolationModels.cpp"

@@ -212,3 +212,5 @@ void LayeredAdditiveMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_LayeredAdditiveMfgModel.cpp"

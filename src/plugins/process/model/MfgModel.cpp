@@ -57,3 +57,5 @@ std::shared_ptr<sdf::Element> MfgModel::processElement(const char* name) const
 }
 
 } // namespace plugin::process
+
+#include "moc_MfgModel.cpp"

@@ -442,3 +442,5 @@ void MultipleFacesSectionCurveMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_MultipleFacesSectionCurveMfgModel.cpp"

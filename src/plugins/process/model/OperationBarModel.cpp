@@ -40,3 +40,5 @@ QHash<int, QByteArray> OperationBarModel::roleNames() const
 }
 
 }  // namespace plugin::process
+
+#include "moc_OperationBarModel.cpp"

@@ -132,3 +132,5 @@ uint OperationCommonSettingsModel::parentId() const
 }
 
 }  // namespace plugin::process
+
+#include "moc_OperationCommonSettingsModel.cpp"

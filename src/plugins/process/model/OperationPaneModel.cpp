@@ -325,3 +325,5 @@ bool OperationPaneModel::generate(bool isModify)
 }
 
 }  // namespace plugin::process
+
+#include "moc_OperationPaneModel.cpp"

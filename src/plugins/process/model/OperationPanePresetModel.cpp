@@ -374,3 +374,5 @@ void OperationPanePresetModel::emitRowChanged(int row)
 }
 
 }  // namespace plugin::process
+
+#include "moc_OperationPanePresetModel.cpp"

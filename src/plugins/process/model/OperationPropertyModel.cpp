@@ -91,3 +91,5 @@ void OperationPropertyModel::onOpenPane(QVariantList args)
 }
 
 } // namespace plugin::process
+
+#include "moc_OperationPropertyModel.cpp"

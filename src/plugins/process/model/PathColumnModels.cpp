@@ -280,3 +280,5 @@ void CustomizePEColumnsModel::onOpenPane(const QVariantList&)
 }
 
 }  // namespace plugin::process
+
+#include "moc_PathColumnModels.cpp"

@@ -361,3 +361,5 @@ void PathEditorModel::setSpeedFactor(double factor)
 }
 
 }  // namespace plugin::process
+
+#include "moc_PathEditorModel.cpp"

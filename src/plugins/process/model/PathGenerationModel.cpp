@@ -220,3 +220,5 @@ void PathGenerationModel::emitRecordChanged()
 }
 
 } // namespace plugin::process
+
+#include "moc_PathGenerationModel.cpp"

@@ -971,3 +971,5 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> PathListModel::sharedCopies(bo
 }
 
 }  // namespace plugin::process
+
+#include "moc_PathListModel.cpp"

@@ -906,3 +906,5 @@ QString PathColumn::HeaderText(Type type)
 }
 
 }  // namespace plugin::process
+
+#include "moc_PathTableModel.cpp"

@@ -77,3 +77,5 @@ void ProcessMenuBarModel::editOperation()
 }
 
 }  // namespace plugin::process
+
+#include "moc_ProcessMenuBarModel.cpp"

@@ -102,3 +102,5 @@ bool SeekBarModel::seekToTime(qint64 time)
 }
 
 }  // namespace plugin::process
+
+#include "moc_SeekBarModel.cpp"

@@ -230,3 +230,5 @@ void SingleSurfaceIsoCurveMfgModel::loadOperation()
 }
 
 } // namespace plugin::process
+
+#include "moc_SingleSurfaceIsoCurveMfgModel.cpp"

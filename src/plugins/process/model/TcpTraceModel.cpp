@@ -107,3 +107,5 @@ void TcpTraceModel::QueuePoint(const Point& point)
 }
 
 }  // namespace plugin::process
+
+#include "moc_TcpTraceModel.cpp"

@@ -91,3 +91,5 @@ void IOSimulatorModel::setDSignalValue(int value, uint signalId)
 }
 
 } // namespace plugin::simulation
+
+#include "moc_IOSimulatorModel.cpp"

@@ -252,3 +252,5 @@ void ScenarioModel::endSetCheckStateRecursively(ScenarioTreeItem*)
 }
 
 } // namespace plugin::simulation
+
+#include "moc_ScenarioModel.cpp"

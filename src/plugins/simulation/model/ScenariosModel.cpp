@@ -90,3 +90,5 @@ void ScenariosModel::reload()
 }
 
 } // namespace plugin::simulation
+
+#include "moc_ScenariosModel.cpp"

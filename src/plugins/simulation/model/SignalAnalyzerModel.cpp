@@ -438,3 +438,5 @@ void SignalAnalyzerModel::onStationClosed()
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SignalAnalyzerModel.cpp"

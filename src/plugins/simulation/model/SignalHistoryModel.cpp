@@ -102,3 +102,5 @@ void SignalHistoryModel::clearHistory()
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SignalHistoryModel.cpp"

@@ -309,3 +309,5 @@ void SignalSetupModel::onStationClosed()
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SignalSetupModel.cpp"

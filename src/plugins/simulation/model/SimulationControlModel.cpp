@@ -332,3 +332,5 @@ void SimulationControlModel::ForwardTaskStatus(unsigned taskId, int taskStatus)
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SimulationControlModel.cpp"

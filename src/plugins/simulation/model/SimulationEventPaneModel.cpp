@@ -111,3 +111,5 @@ void SimulationEventPaneModel::showEvent(int index)
 }
 
 } // namespace plugin::simulation
+
+#include "moc_SimulationEventPaneModel.cpp"

@@ -17,3 +17,5 @@ SimulationState::SimulationState(const vtl::simulation::State& state, QObject* p
 SimulationState::~SimulationState() = default;
 
 } // namespace plugin::simulation
+
+#include "moc_SimulationState.cpp"

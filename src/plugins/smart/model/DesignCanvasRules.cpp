@@ -79,3 +79,5 @@ QVariantList DesignCanvasRules::wirePoints(qreal sourceX, qreal sourceY, qreal t
 }
 
 } // namespace plugin::smart
+
+#include "moc_DesignCanvasRules.cpp"

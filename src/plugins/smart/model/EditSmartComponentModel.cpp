@@ -558,3 +558,5 @@ void EditSmartComponentModel::setPropertyValue(uint scId, const QVariantMap& pro
 }
 
 } // namespace plugin::smart
+
+#include "moc_EditSmartComponentModel.cpp"

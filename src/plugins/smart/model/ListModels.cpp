@@ -466,3 +466,5 @@ void IndexPropertyValueListModel::refresh()
 }
 
 } // namespace plugin::smart
+
+#include "moc_ListModels.cpp"

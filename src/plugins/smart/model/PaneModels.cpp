@@ -497,3 +497,5 @@ void CreateSignalConnectionModel::rebuildTargets()
 }
 
 } // namespace plugin::smart
+
+#include "moc_PaneModels.cpp"

@@ -346,3 +346,5 @@ QVariant SmartComponentModel::getComponentParent(uint scId) const
 }
 
 } // namespace plugin::smart
+
+#include "moc_SmartComponentModel.cpp"

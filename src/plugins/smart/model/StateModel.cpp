@@ -214,3 +214,5 @@ QList<uint> ControllerSystemModel::signalIds(bool inputs) const
 }
 
 } // namespace plugin::smart
+
+#include "moc_StateModel.cpp"

@@ -314,3 +314,5 @@ QVariant DynamicPropertyTableModel::data(const QModelIndex& index, int role) con
 }
 
 } // namespace plugin::smart
+
+#include "moc_TableModels.cpp"

@@ -69,3 +69,5 @@ void ActionInstructionModel::load()
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_ActionInstructionModel.cpp"

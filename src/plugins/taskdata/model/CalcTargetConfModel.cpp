@@ -243,3 +243,5 @@ void CalcTargetConfModel::setCurrValueByTargetId(uint targetId)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_CalcTargetConfModel.cpp"

@@ -293,3 +293,5 @@ void ConfDataConfigurationModel::setCurrentConfNow(uint confIdx)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_ConfDataConfigurationModel.cpp"

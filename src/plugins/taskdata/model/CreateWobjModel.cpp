@@ -515,3 +515,5 @@ void CreateWobjModel::onOpenPane(QVariantList args)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_CreateWobjModel.cpp"

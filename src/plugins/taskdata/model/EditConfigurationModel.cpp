@@ -318,3 +318,5 @@ void EditConfigurationModel::setTargetConf()
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_EditConfigurationModel.cpp"

@@ -205,3 +205,5 @@ void EditInstructionPaneModel::editNow(const QVariant& type, const QString& zone
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_EditInstructionPaneModel.cpp"

@@ -181,3 +181,5 @@ void RegisterOptimizeTypes(const char* uri)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_GridRenderer.cpp"

@@ -278,3 +278,5 @@ void InstructionNavigatorModel::step(bool forward)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_InstructionNavigatorModel.cpp"

@@ -153,3 +153,5 @@ void ModifyExtJointModel::setExtJoint()
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_ModifyExtJointModel.cpp"

@@ -87,3 +87,5 @@ void ModifyJointTargetModel::modifyJointTarget(QList<double> robJoint, QList<dou
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_ModifyJointTargetModel.cpp"

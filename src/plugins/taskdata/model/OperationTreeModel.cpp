@@ -421,3 +421,5 @@ void OperationTreeModel::selectedItem(uint id)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_OperationTreeModel.cpp"

@@ -322,3 +322,5 @@ vtl::rob::PoseTemplate<double> OptimizePoseProvider::poseOf(unsigned nodeId, int
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_OptimizeAutoConfiguration.cpp"

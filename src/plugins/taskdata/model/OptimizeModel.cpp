@@ -601,3 +601,5 @@ QVariantList OptimizeModel::planLine(double smoothness, double safetyLevel)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_OptimizeModel.cpp"

@@ -208,3 +208,5 @@ void Model::calculatePositioner(std::vector<vtl::task::DataItem*>& targets)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_PositionerConfigurationModel.cpp"

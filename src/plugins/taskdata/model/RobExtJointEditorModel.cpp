@@ -193,3 +193,5 @@ void RobExtJointEditorModel::onJointValueChanged(uint mechanismId)
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_RobExtJointEditorModel.cpp"

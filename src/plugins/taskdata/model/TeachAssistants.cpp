@@ -453,3 +453,5 @@ void TeachCopiedVisualAssistant::remove()
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_TeachAssistants.cpp"

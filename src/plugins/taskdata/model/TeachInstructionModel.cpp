@@ -1101,3 +1101,5 @@ void TeachInstructionModel::deleteInstruction()
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_TeachInstructionModel.cpp"

@@ -130,3 +130,5 @@ void TrackConfigurationModel::calculateTrack(std::vector<vtl::task::DataItem*>& 
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_TrackConfigurationModel.cpp"

@@ -78,3 +78,5 @@ QHash<int, QByteArray> WobjsModel::roleNames() const
 }
 
 }  // namespace plugin::taskdata
+
+#include "moc_WobjsModel.cpp"
