@@ -133,6 +133,22 @@ TEST_F(PluginManagerTest, ShutdownBeforeEventLoop_DropsDelayedInitialize)
     EXPECT_TRUE(esystest::takeEvents().isEmpty());
 }
 
+// Its libraries are loaded one by one ahead of the plug-in, and that loading
+// stops silently at a library that cannot load: the plug-in itself must then
+// fail with the linker's reason.
+TEST_F(PluginManagerTest, LibraryThatCannotLoad_FailsThePluginWithTheLinkersReason)
+{
+    PluginManager::SetPluginPaths({QStringLiteral(ESYS_BROKEN_PLUGIN_DIR)});
+    EXPECT_FALSE(PluginManager::LoadPlugin(QStringLiteral("Broken")));
+    vtl::PluginSpec* spec = PluginManager::Spec(QStringLiteral("Broken"));
+    ASSERT_NE(spec, nullptr);
+    EXPECT_TRUE(spec->hasError());
+    EXPECT_TRUE(spec->errorString().contains(QStringLiteral("libesys_preload_gone.so")))
+        << spec->errorString().toStdString();
+    EXPECT_EQ(spec->plugin(), nullptr);
+    EXPECT_TRUE(esystest::takeEvents().isEmpty());
+}
+
 // Deep binding would let a plug-in's libraries pass by whatever was put in
 // front of them: their memory would come from one allocator and go back to
 // another.

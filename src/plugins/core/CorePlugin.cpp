@@ -347,10 +347,14 @@ void CorePlugin::createWindow()
         // The window's files and modules load while the platform's OpenGL is
         // probed, which the window's render loop would otherwise do once they
         // are loaded. The engine's loader needs this thread for each module
-        // it loads, so the probe runs on a thread of its own meanwhile.
+        // it loads, so the probe runs on a thread of its own meanwhile. The
+        // files the window's loaders open are loaded too: the probe takes
+        // longer than the window's own files, and the engine keeps them.
         {
             const std::jthread probe = probeOpenGL();
             const QQmlComponent files(qml, QUrl(kMainWindowUrl));
+            for (const QString& url : firstFrameFiles())
+                const QQmlComponent loaded(qml, QUrl(url));
         }
         vtl::common::StartupStamp("window-files-loaded");
         appEngine->load(QUrl(kMainWindowUrl));
@@ -400,6 +404,27 @@ void CorePlugin::createWindow()
                     coreLogger().error(vtl::common::format("Scene graph error: {}", str(message)));
                 });
     }
+}
+
+QStringList CorePlugin::firstFrameFiles() const
+{
+    // As MainWindow.qml builds them: its own parts, the shown tool group's
+    // bar, the layout tree, the first panel, the status controls.
+    QStringList urls{QStringLiteral("qrc:/core/ToolActions.qml"), QStringLiteral("qrc:/vtlgui/StationView.qml"),
+                     QStringLiteral("qrc:/core/ViewInfoBox.qml")};
+    if (m_currentToolGroup >= 0 && m_currentToolGroup < m_toolGroups->count())
+        urls << m_toolGroups->at(m_currentToolGroup).url;
+    if (const int layout = m_activities->indexOfId(QStringLiteral("core.layout")); layout >= 0)
+        urls << m_activities->at(layout).url;
+    if (m_panels->count() > 0)
+        urls << m_panels->at(0).url;
+    for (int row = 0; row < m_statusControls->count(); ++row)
+        urls << m_statusControls->at(row).url;
+    if (!m_rightPaneUrl.isEmpty())
+        urls << m_rightPaneUrl;
+    urls.removeAll(QString());
+    urls.removeDuplicates();
+    return urls;
 }
 
 void CorePlugin::destroyWindow()

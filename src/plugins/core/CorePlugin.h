@@ -162,6 +162,8 @@ private:
     void initToolGroups(QQmlContext* context);
     void createWindow();
     void destroyWindow();
+    // The files the window builds with its first frame besides its own.
+    QStringList firstFrameFiles() const;
 
     ShellListModel* m_toolGroups;
     ShellListModel* m_panels;
