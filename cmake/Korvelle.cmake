@@ -299,8 +299,8 @@ function(korvelle_tests target)
   # its compile time and saves none of the run's (the code under test keeps
   # -O2). -Og compiles in a sixth less CPU than -O1; reference computations
   # that a test program runs for long (brute-force distances over random
-  # shapes) go to a library of its own compiled -O1, which runs them up to
-  # four times faster.
+  # shapes) go to a library of its own compiled -O3, which runs them several times
+  # faster.
   target_compile_options(${exe} PRIVATE -Og)
   set(batch ${KORVELLE_TEST_BATCH})
   if(target IN_LIST KORVELLE_TESTS_IN_SMALL_BATCHES AND batch GREATER 8)
