@@ -272,26 +272,23 @@ function(_korvelle_generated_units dir)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
 
-# ctest runs a test program's tests one suite to a process (the program's
-# start, and a window its suite's fixture opens once, are then shared by the
-# suite's tests), except for the programs listed here (by label), whose tests
-# each need a process of their own: their window tests share the main window
-# across a suite but leave it in states (an unsaved station, an open pane, a
-# scene already drawn) that the suite's next test does not expect, or a test
-# needs a process where nothing was drawn yet, or one shuts the plug-ins down.
-set(KORVELLE_TESTS_BY_TEST homeaddon processaddon modelingaddon smartaddon simulationaddon graphicsaddon
-    exporteraddon taskdataaddon vtlgui vtlsdk)
-
 # The log folder of every test process: the tests' own, in the build.
 set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
 
-# korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...])
+# korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...]
+#                [SUITES_BY_TEST <suite>...])
 # The GoogleTest executable <target>_tests, registered with CTest under the
 # label <target>. Qt tests run offscreen unless they set their own platform.
 # Its sources compile in batches (see KORVELLE_TEST_BATCH); korvelle_separate
 # names those that compile on their own.
+# ctest runs the program's tests one suite to a process (the program's start,
+# and a window its suite's fixture opens once, are then shared by the suite's
+# tests), except for the suites SUITES_BY_TEST names, whose tests each run in
+# a process of their own (the caller says why: a window test that leaves the
+# shared main window in a state the next does not expect, one that needs a
+# process where nothing was drawn yet, one that shuts the plug-ins down).
 function(korvelle_tests target)
-  cmake_parse_arguments(ARG "OWN_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;SUITES_BY_TEST" ${ARGN})
   set(exe ${target}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -330,29 +327,23 @@ function(korvelle_tests target)
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${KORVELLE_TEST_LOG_ENV};${ARG_ENVIRONMENT}")
   # Tests sharing something outside their process (the display's clipboard)
   # name it as a lock, so ctest never runs two of them at once.
-  set(lock)
-  if(ARG_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  endif()
-  if(target IN_LIST KORVELLE_TESTS_BY_TEST)
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${target} TIMEOUT ${KORVELLE_TEST_TIMEOUT} ${lock})
-  else()
-    _korvelle_suite_tests(${exe} ${target} "${ARG_RESOURCE_LOCK}")
-  endif()
+  _korvelle_suite_tests(${exe} ${target} "${ARG_RESOURCE_LOCK}" "${ARG_SUITES_BY_TEST}")
 endfunction()
 
-# Registers <exe>'s tests with ctest one suite a test (cmake/SuiteTests.cmake),
-# listed when ctest starts, again whenever the program or the script is new.
-function(_korvelle_suite_tests exe label lock)
+# Registers <exe>'s tests with ctest one suite a test, or one test a test for
+# the suites <by_test> names (cmake/SuiteTests.cmake), listed when ctest
+# starts, again whenever the program or the script is new.
+function(_korvelle_suite_tests exe label lock by_test)
   get_target_property(executor ${exe} CROSSCOMPILING_EMULATOR)
   set(words)
   foreach(word IN LISTS executor)
     if(NOT word STREQUAL "")
       string(APPEND words " [==[${word}]==]")
     endif()
+  endforeach()
+  set(suites)
+  foreach(suite IN LISTS by_test)
+    string(APPEND suites " [==[${suite}]==]")
   endforeach()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites")
   string(CONCAT content
@@ -364,7 +355,8 @@ function(_korvelle_suite_tests exe label lock)
     "    include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])\n"
     "    korvelle_suite_tests(EXECUTABLE [==[$<TARGET_FILE:${exe}>]==] EXECUTOR${words}\n"
     "      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] LABEL [==[${label}]==]\n"
-    "      TIMEOUT ${KORVELLE_TEST_TIMEOUT} RESOURCE_LOCK [==[${lock}]==] OUTPUT [==[${base}.cmake]==])\n"
+    "      TIMEOUT ${KORVELLE_TEST_TIMEOUT} RESOURCE_LOCK [==[${lock}]==] BY_TEST${suites}\n"
+    "      OUTPUT [==[${base}.cmake]==])\n"
     "  endif()\n"
     "  include([==[${base}.cmake]==])\n"
     "else()\n"

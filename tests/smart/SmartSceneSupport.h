@@ -53,10 +53,28 @@ protected:
 inline bool FreshStation(const QString& name, const QString& folder)
 {
     using namespace korvelle::test;
-    if (NewStation(name, folder))
-        return true;
-    QQuickItem* dontSave = FindShown(QStringLiteral("Don't save"));
-    if (!dontSave || !ClickItem(dontSave))
+    // The question, when it comes, shows instead of the new station's form:
+    // answered as soon as it shows, rather than after the form's fields were
+    // waited for in vain.
+    if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) ||
+        !ClickText(QStringLiteral("Create new station")))
+        return false;
+    QQuickItem* dontSave = nullptr;
+    QQuickItem* form = nullptr;
+    if (!QTest::qWaitFor([&] {
+            dontSave = FindShownNow(QStringLiteral("Don't save"));
+            form = FindByObjectNameNow(QStringLiteral("stationNameInput"));
+            return dontSave || (form && form->isVisible());
+        }, 8000))
+        return false;
+    if (!dontSave) {
+        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
+        if (!folderInput)
+            return false;
+        folderInput->setProperty("text", folder);
+        return TypeInto(form, name) && ClickWhenEnabled(QStringLiteral("createButton"));
+    }
+    if (!ClickItem(dontSave))
         return false;
     QTest::qWait(300);
     QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
