@@ -67,13 +67,8 @@ inline bool FreshStation(const QString& name, const QString& folder)
             return dontSave || (form && form->isVisible());
         }, 8000))
         return false;
-    if (!dontSave) {
-        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
-        if (!folderInput)
-            return false;
-        folderInput->setProperty("text", folder);
-        return TypeInto(form, name) && ClickWhenEnabled(QStringLiteral("createButton"));
-    }
+    if (!dontSave)
+        return FillNewStationForm(name, folder);
     if (!ClickItem(dontSave))
         return false;
     QTest::qWait(300);

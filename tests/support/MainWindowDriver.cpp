@@ -472,6 +472,11 @@ bool NewStation(const QString& name, const QString& folder)
     if (!gWindow || !ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) ||
         !ClickText(QStringLiteral("Create new station")))
         return false;
+    return FillNewStationForm(name, folder);
+}
+
+bool FillNewStationForm(const QString& name, const QString& folder)
+{
     QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
     QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
     if (!nameInput || !folderInput)

@@ -92,6 +92,8 @@ bool ScrollToolIntoView(const QString& tool);
 QQuickWindow* WaitForMessageBox(int timeoutMs = 5000);
 // A new station through the File menu's dialog, named as typed, in `folder`.
 bool NewStation(const QString& name, const QString& folder);
+// Fills the shown new-station form and creates the station.
+bool FillNewStationForm(const QString& name, const QString& folder);
 // True when the action dialog's pane area, just inside its frame and below
 // the title bar, is drawn dark: the panes write light text, and the frame
 // under a pane that draws no background is white.
