@@ -59,58 +59,75 @@ TOKEN = re.compile(r"""
 """, re.VERBOSE)
 
 
+# Where the plain scan has to look closer: newlines (a directive may follow),
+# comments, literals, raw literals' prefixes.
+_SPECIAL = re.compile(r"""\n|//|/\*|(?:u8|u|U|L)?R"|["']""")
+_RAW = re.compile(r'(?:u8|u|U|L)?R"([^(\s]*)\(')
+_LINE_START = re.compile(r"[ \t]*")
+_BLOCK_IN_DIRECTIVE = re.compile(r"/\*.*?\*/")
+_LINE_IN_DIRECTIVE = re.compile(r"//.*")
+
+
 def strip_source(text):
     """The text without comments and literals, and its preprocessor lines."""
     text = text.replace("\\\n", "")
     out = []
     directives = []  # (line number, directive text)
-    i, n = 0, len(text)
-    line_start = True
+    n = len(text)
     line = 1
+    i = 0
+    at_line_start = True
     while i < n:
-        c = text[i]
-        if c == "\n":
-            out.append(c)
+        if at_line_start:
+            at_line_start = False
+            blank = _LINE_START.match(text, i).end()
+            out.append(text[i:blank])
+            i = blank
+            if i < n and text[i] == "#":
+                end = text.find("\n", i)
+                end = n if end < 0 else end
+                directive = _LINE_IN_DIRECTIVE.sub("", _BLOCK_IN_DIRECTIVE.sub(" ", text[i:end]))
+                directives.append((line, directive))
+                i = end
+                continue
+        m = _SPECIAL.search(text, i)
+        if not m:
+            out.append(text[i:])
+            break
+        p = m.start()
+        out.append(text[i:p])
+        i = p
+        tok = m.group(0)
+        if tok == "\n":
+            out.append("\n")
             line += 1
-            line_start = True
             i += 1
-            continue
-        if line_start and c in " \t":
-            out.append(c)
-            i += 1
-            continue
-        if line_start and c == "#":
-            end = text.find("\n", i)
-            end = n if end < 0 else end
-            directive = text[i:end]
-            directive = re.sub(r"/\*.*?\*/", " ", directive)
-            directive = re.sub(r"//.*", "", directive)
-            directives.append((line, directive))
-            i = end
-            line_start = False
-            continue
-        line_start = False
-        if text.startswith("//", i):
+            at_line_start = True
+        elif tok == "//":
             end = text.find("\n", i)
             i = n if end < 0 else end
-            continue
-        if text.startswith("/*", i):
+        elif tok == "/*":
             end = text.find("*/", i + 2)
             end = n if end < 0 else end + 2
-            line += text.count("\n", i, end)
-            out.append("\n" * text.count("\n", i, end))
+            lines = text.count("\n", i, end)
+            line += lines
+            out.append("\n" * lines)
             i = end
-            continue
-        raw = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 40])
-        if raw and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            close = ")" + raw.group(1) + '"'
-            end = text.find(close, i + raw.end())
-            end = n if end < 0 else end + len(close)
-            line += text.count("\n", i, end)
-            out.append(' "" ' + "\n" * text.count("\n", i, end))
-            i = end
-            continue
-        if c in "\"'":
+        elif tok[-1] == '"' and tok != '"':
+            raw = _RAW.match(text[i:i + 40])
+            if raw and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+                close = ")" + raw.group(1) + '"'
+                end = text.find(close, i + raw.end())
+                end = n if end < 0 else end + len(close)
+                lines = text.count("\n", i, end)
+                line += lines
+                out.append(' "" ' + "\n" * lines)
+                i = end
+            else:
+                out.append(text[i])
+                i += 1
+        else:
+            c = tok
             # A digit separator is no character literal.
             if c == "'" and i > 0 and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum():
                 i += 1
@@ -120,9 +137,6 @@ def strip_source(text):
                 j += 2 if text[j] == "\\" else 1
             out.append(' "" ')
             i = j + 1
-            continue
-        out.append(c)
-        i += 1
     return "".join(out), directives
 
 
@@ -572,18 +586,12 @@ class FileScan:
         todo = [Path(self.path)]
         while todo:
             f = todo.pop()
-            for line, d in (header_directives(f) if f != Path(self.path) else self.directives):
-                m = re.match(r'#\s*include\s*"([^"]+)"', d)
-                if not m:
-                    continue
-                for base in (f.parent, ROOT / "src"):
-                    h = (base / m.group(1)).resolve()
-                    if h.is_file():
-                        if h not in seen:
-                            seen.add(h)
-                            words |= header_words(h)
-                            todo.append(h)
-                        break
+            own = f == Path(self.path)
+            for h in _includes(f, self.directives if own else None):
+                if h not in seen:
+                    seen.add(h)
+                    words |= header_words(h)
+                    todo.append(h)
         # what this file sees of the project's headers when compiled alone
         self.header_words = words
         for name, why in self.maybe_local.items():
@@ -592,6 +600,30 @@ class FileScan:
 
 
 _header_cache = {}
+_includes_cache = {}
+
+
+def _includes(f, directives=None):
+    """The project headers f includes with quotes, as found from its folder
+    or src/. A header's are kept: most are met from hundreds of files."""
+    if directives is None and f in _includes_cache:
+        return _includes_cache[f]
+    found = []
+    for line, d in (header_directives(f) if directives is None else directives):
+        m = _QUOTED_INCLUDE.match(d)
+        if not m:
+            continue
+        for base in (f.parent, ROOT / "src"):
+            h = (base / m.group(1)).resolve()
+            if h.is_file():
+                found.append(h)
+                break
+    if directives is None:
+        _includes_cache[f] = found
+    return found
+
+
+_QUOTED_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
 def _header(path):
