@@ -183,11 +183,36 @@ public:
     {
     };
 
+    // A lower bound of a convex function over [x[0], x[3]] from its values
+    // there (x ascending): on each gap the function lies above the lines
+    // through the neighbouring pairs of points, extended.
+    static double konvex_untergrenze(const double x[4], const double v[4])
+    {
+        const auto gerade = [&](int i, double u) { return v[i] + (v[i + 1] - v[i]) / (x[i + 1] - x[i]) * (u - x[i]); };
+        const double links = std::min(v[1], gerade(1, x[0]));
+        const double rechts = std::min(v[2], gerade(1, x[3]));
+        // In the middle gap the higher of the two outer lines; its least
+        // lies at an end of the gap or where the lines cross.
+        const auto hoeher = [&](double u) { return std::max(gerade(0, u), gerade(2, u)); };
+        double mitte = std::min(hoeher(x[1]), hoeher(x[2]));
+        const double sa = (v[1] - v[0]) / (x[1] - x[0]);
+        const double sb = (v[3] - v[2]) / (x[3] - x[2]);
+        if (sb > sa) {
+            const double kreuz = (v[2] - v[1] + sa * x[1] - sb * x[2]) / (sa - sb);
+            if (kreuz > x[1] && kreuz < x[2])
+                mitte = std::min(mitte, hoeher(kreuz));
+        }
+        return std::min({links, mitte, rechts});
+    }
+
     // Least value of a convex function on [a, b]: dense samples bracket it,
     // golden section refines; t receives the minimiser. Given a bound, the
     // search ends at the first value at or below it and gives that value:
     // the least value is at or below the bound exactly when one is, as
     // golden section only ever drops the higher of its two inner values.
+    // Without one it ends once the convexity bound of the bracket's values
+    // is within a hair of the least value found, giving that value and its
+    // place; with one, once that bound passes it, giving a value above it.
     // Given a lower bound of f, the samples are taken lowest bound first and
     // those whose bound passes the least value found are left out: none of
     // them could be the least, so the bracket is the one all samples give
@@ -198,19 +223,28 @@ public:
                           const Untergrenze& untergrenze = {})
     {
         bool erreicht = false;
+        double bester_wert = std::numeric_limits<double>::infinity();
+        double bester_ort = a;
         const auto wert_bei = [&](double x) {
             const double v = f(x);
             if (v <= schranke && !erreicht) {
                 erreicht = true;
                 t = x;
             }
+            if (v < bester_wert) {
+                bester_wert = v;
+                bester_ort = x;
+            }
             return v;
         };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> werte(n + 1, nan);
+        const auto stelle = [&](int i) { return a + (b - a) * i / n; };
         int beste = 0;
         double wert = std::numeric_limits<double>::infinity();
         if constexpr (std::is_same_v<Untergrenze, OhneGrenze>) {
             for (int i = 0; i <= n; ++i) {
-                const double v = wert_bei(a + (b - a) * i / n);
+                const double v = werte[i] = wert_bei(stelle(i));
                 if (erreicht)
                     return v;
                 if (v < wert) {
@@ -221,12 +255,12 @@ public:
         } else {
             std::vector<std::pair<double, int>> folge;
             for (int i = 0; i <= n; ++i)
-                folge.push_back({untergrenze(a + (b - a) * i / n), i});
+                folge.push_back({untergrenze(stelle(i)), i});
             std::sort(folge.begin(), folge.end());
             for (const auto& [grenze, i] : folge) {
                 if (grenze > wert)
                     break;
-                const double v = wert_bei(a + (b - a) * i / n);
+                const double v = werte[i] = wert_bei(stelle(i));
                 if (erreicht)
                     return v;
                 if (v < wert || (v == wert && i < beste)) {
@@ -235,22 +269,47 @@ public:
                 }
             }
         }
-        double lo = a + (b - a) * std::max(beste - 1, 0) / n;
-        double hi = a + (b - a) * std::min(beste + 1, n) / n;
+        double lo = stelle(std::max(beste - 1, 0));
+        double hi = stelle(std::min(beste + 1, n));
+        // The bracket's ends' values, for its convexity bound; a sample
+        // left out for its lower bound is taken now.
+        double f_lo = werte[std::max(beste - 1, 0)];
+        double f_hi = werte[std::min(beste + 1, n)];
+        for (auto [ende, ort] : {std::pair{&f_lo, lo}, std::pair{&f_hi, hi}})
+            if (!(*ende == *ende)) {
+                *ende = wert_bei(ort);
+                if (erreicht)
+                    return *ende;
+            }
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = hi - g * (hi - lo);
         double x2 = lo + g * (hi - lo);
         double f1 = wert_bei(x1);
         double f2 = wert_bei(x2);
+        const bool offen = schranke == -std::numeric_limits<double>::infinity();
+        const auto sicher = [&] {
+            if (!(f_lo == f_lo && f_hi == f_hi))
+                return false;
+            const double x[4] = {lo, x1, x2, hi};
+            const double v[4] = {f_lo, f1, f2, f_hi};
+            const double grenze = konvex_untergrenze(x, v);
+            return offen ? bester_wert - grenze <= 1e-13 * (1 + std::fabs(bester_wert)) : grenze > schranke;
+        };
         for (int i = 0; !erreicht && i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
+            if (sicher()) {
+                t = bester_ort;
+                return bester_wert;
+            }
             if (f1 < f2) {
                 hi = x2;
+                f_hi = f2;
                 x2 = x1;
                 f2 = f1;
                 x1 = hi - g * (hi - lo);
                 f1 = wert_bei(x1);
             } else {
                 lo = x1;
+                f_lo = f1;
                 x1 = x2;
                 f1 = f2;
                 x2 = lo + g * (hi - lo);
