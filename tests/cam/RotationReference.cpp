@@ -146,20 +146,10 @@ int Profil::kantenstrahl(const double A[3], const double B[3], const double D[3]
     };
     const auto tiefst = [&](double s) { return f(s, -std::numeric_limits<double>::infinity()); };
     const auto frei = [&](double s) { return f(s, 0) > 0; };
-    // The solid lies in the ball of radius U about the origin, so no
-    // point is nearer to it than its own distance from the origin less
-    // U; the edge's nearest point to the origin bounds the least over
-    // the edge from below (less a margin for rounding).
     const double U = umkreis();
-    const double ee = E[0] * E[0] + E[1] * E[1] + E[2] * E[2];
-    const auto untergrenze = [&](double s) {
-        const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
-        const double l = ee > 0 ? std::clamp(-(Q[0] * E[0] + Q[1] * E[1] + Q[2] * E[2]) / ee, 0.0, 1.0) : 0.0;
-        return laenge(Q[0] + l * E[0], Q[1] + l * E[1], Q[2] + l * E[2]) - U - 1e-9;
-    };
     const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
     const double weite = (U + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
-    return intervall(tiefst, frei, untergrenze, -weite, weite, t, tiefe);
+    return intervall(tiefst, frei, -weite, weite, t, tiefe);
 }
 
 Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)

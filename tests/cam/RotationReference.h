@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -178,11 +177,6 @@ private:
     std::vector<Teil> teile;
 
 public:
-    // No lower bound known: every sample is taken, in order.
-    struct OhneGrenze
-    {
-    };
-
     // A lower bound of a convex function over [x[0], x[3]] from its values
     // there (x ascending): on each gap the function lies above the lines
     // through the neighbouring pairs of points, extended.
@@ -205,22 +199,21 @@ public:
         return std::min({links, mitte, rechts});
     }
 
-    // Least value of a convex function on [a, b]: dense samples bracket it,
-    // golden section refines; t receives the minimiser. Given a bound, the
-    // search ends at the first value at or below it and gives that value:
-    // the least value is at or below the bound exactly when one is, as
-    // golden section only ever drops the higher of its two inner values.
-    // Without one it ends once the convexity bound of the bracket's values
-    // is within a hair of the least value found, giving that value and its
-    // place; with one, once that bound passes it, giving a value above it.
-    // Given a lower bound of f, the samples are taken lowest bound first and
-    // those whose bound passes the least value found are left out: none of
-    // them could be the least, so the bracket is the one all samples give
-    // (ties going to the first sample, as in order).
-    template <class F, class Untergrenze = OhneGrenze>
+    // Least value of a convex function on [a, b]: the least of n + 1 even
+    // samples brackets it, golden section refines; t receives the
+    // minimiser. The samples of a convex function fall, then rise, so the
+    // least is found by bisecting on which way they go, each step settled
+    // by two neighbours (a tie has the least on its left, as in order).
+    // Given a bound, the search ends at the first value at or below it and
+    // gives that value: the least value is at or below the bound exactly
+    // when one is, as golden section only ever drops the higher of its two
+    // inner values. Without one it ends once the convexity bound of the
+    // bracket's values is within a hair of the least value found, giving
+    // that value and its place; with one, once that bound passes it, giving
+    // a value above it.
+    template <class F>
     static double minimum(const F& f, double a, double b, double& t, int n = 64,
-                          double schranke = -std::numeric_limits<double>::infinity(),
-                          const Untergrenze& untergrenze = {})
+                          double schranke = -std::numeric_limits<double>::infinity())
     {
         bool erreicht = false;
         double bester_wert = std::numeric_limits<double>::infinity();
@@ -237,50 +230,46 @@ public:
             }
             return v;
         };
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        std::vector<double> werte(n + 1, nan);
         const auto stelle = [&](int i) { return a + (b - a) * i / n; };
-        int beste = 0;
-        double wert = std::numeric_limits<double>::infinity();
-        if constexpr (std::is_same_v<Untergrenze, OhneGrenze>) {
-            for (int i = 0; i <= n; ++i) {
-                const double v = werte[i] = wert_bei(stelle(i));
-                if (erreicht)
-                    return v;
-                if (v < wert) {
-                    wert = v;
-                    beste = i;
-                }
-            }
-        } else {
-            std::vector<std::pair<double, int>> folge;
-            for (int i = 0; i <= n; ++i)
-                folge.push_back({untergrenze(stelle(i)), i});
-            std::sort(folge.begin(), folge.end());
-            for (const auto& [grenze, i] : folge) {
-                if (grenze > wert)
-                    break;
-                const double v = werte[i] = wert_bei(stelle(i));
-                if (erreicht)
-                    return v;
-                if (v < wert || (v == wert && i < beste)) {
-                    wert = v;
-                    beste = i;
-                }
-            }
+        std::vector<double> werte(n + 1, std::numeric_limits<double>::quiet_NaN());
+        const auto probe = [&](int i) {
+            if (!(werte[i] == werte[i]))
+                werte[i] = wert_bei(stelle(i));
+            return werte[i];
+        };
+        int links = 0;
+        int rechts = n;
+        while (rechts - links > 1) {
+            const int m = (links + rechts) / 2;
+            const double vm = probe(m);
+            if (erreicht)
+                return vm;
+            const double vn = probe(m + 1);
+            if (erreicht)
+                return vn;
+            if (vm <= vn)
+                rechts = m;
+            else
+                links = m + 1;
         }
+        int beste = links;
+        for (const int i : {links, rechts}) {
+            const double v = probe(i);
+            if (erreicht)
+                return v;
+            if (v < werte[beste])
+                beste = i;
+        }
+        const double wert = werte[beste];
         double lo = stelle(std::max(beste - 1, 0));
         double hi = stelle(std::min(beste + 1, n));
-        // The bracket's ends' values, for its convexity bound; a sample
-        // left out for its lower bound is taken now.
-        double f_lo = werte[std::max(beste - 1, 0)];
-        double f_hi = werte[std::min(beste + 1, n)];
-        for (auto [ende, ort] : {std::pair{&f_lo, lo}, std::pair{&f_hi, hi}})
-            if (!(*ende == *ende)) {
-                *ende = wert_bei(ort);
-                if (erreicht)
-                    return *ende;
-            }
+        // The bracket's ends' values, for its convexity bound.
+        double f_lo = probe(std::max(beste - 1, 0));
+        if (erreicht)
+            return f_lo;
+        double f_hi = probe(std::min(beste + 1, n));
+        if (erreicht)
+            return f_hi;
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = hi - g * (hi - lo);
         double x2 = lo + g * (hi - lo);
@@ -288,8 +277,6 @@ public:
         double f2 = wert_bei(x2);
         const bool offen = schranke == -std::numeric_limits<double>::infinity();
         const auto sicher = [&] {
-            if (!(f_lo == f_lo && f_hi == f_hi))
-                return false;
             const double x[4] = {lo, x1, x2, hi};
             const double v[4] = {f_lo, f1, f2, f_hi};
             const double grenze = konvex_untergrenze(x, v);
@@ -325,14 +312,12 @@ public:
     // Where a convex function is at most 0 on [a, b], f(a) and f(b) being
     // positive: 2 with the ends by bisection, or 0. tiefe receives the least
     // value, so that callers can leave grazing cases aside. positiv(x) tells
-    // whether f(x) > 0 and untergrenze bounds f from below, where a caller
-    // knows a cheaper way to say so.
-    template <class F, class Positiv, class Untergrenze = OhneGrenze>
-    static int intervall(const F& f, const Positiv& positiv, const Untergrenze& untergrenze, double a, double b,
-                         double t[2], double& tiefe)
+    // whether f(x) > 0, where a caller knows a cheaper way to say so.
+    template <class F, class Positiv>
+    static int intervall(const F& f, const Positiv& positiv, double a, double b, double t[2], double& tiefe)
     {
         double tm;
-        tiefe = minimum(f, a, b, tm, 64, -std::numeric_limits<double>::infinity(), untergrenze);
+        tiefe = minimum(f, a, b, tm);
         if (tiefe > 0)
             return 0;
         const auto nullstelle = [&](double aussen, double innen) {
@@ -349,7 +334,7 @@ public:
     template <class F>
     static int intervall(const F& f, double a, double b, double t[2], double& tiefe)
     {
-        return intervall(f, [&](double x) { return f(x) > 0; }, OhneGrenze{}, a, b, t, tiefe);
+        return intervall(f, [&](double x) { return f(x) > 0; }, a, b, t, tiefe);
     }
 
     // Least signed distance over the triangle ABC: the least over each
