@@ -131,25 +131,27 @@ int Profil::strahl(const double P[3], const double D[3], double t[2], double& ti
     const double s0 = (pd - std::sqrt(disk)) / dd;
     const double s1 = (pd + std::sqrt(disk)) / dd;
     const double mD[3] = {-D[0], -D[1], -D[2]};
-    return intervall(entlang(P, mD), s0, s1, t, tiefe);
+    return intervall(entlang(P, mD), std::sqrt(dd), s0, s1, t, tiefe);
 }
 
 int Profil::kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const
 {
     const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
     // The least distance over the edge moved by s; whether it is
-    // positive is settled by the first value at or below 0.
+    // positive is settled by the first value at or below 0, or by a lower
+    // bound above it. Moving the edge by s*D moves each of its points by
+    // s*|D|, so the least changes by no more.
     const auto f = [&](double s, double schranke) {
         const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
         double l;
         return linie_min(Q, E, 0, 1, l, 64, schranke);
     };
     const auto tiefst = [&](double s) { return f(s, -std::numeric_limits<double>::infinity()); };
-    const auto frei = [&](double s) { return f(s, 0) > 0; };
+    const auto frei = [&](double s) { return f(s, 0); };
     const double U = umkreis();
     const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
     const double weite = (U + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
-    return intervall(tiefst, frei, -weite, weite, t, tiefe);
+    return intervall(tiefst, frei, dd, -weite, weite, t, tiefe);
 }
 
 Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)

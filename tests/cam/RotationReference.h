@@ -210,7 +210,7 @@ public:
     // inner values. Without one it ends once the convexity bound of the
     // bracket's values is within a hair of the least value found, giving
     // that value and its place; with one, once that bound passes it, giving
-    // a value above it.
+    // the bound.
     template <class F>
     static double minimum(const F& f, double a, double b, double& t, int n = 64,
                           double schranke = -std::numeric_limits<double>::infinity())
@@ -276,16 +276,13 @@ public:
         double f1 = wert_bei(x1);
         double f2 = wert_bei(x2);
         const bool offen = schranke == -std::numeric_limits<double>::infinity();
-        const auto sicher = [&] {
+        for (int i = 0; !erreicht && i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
             const double x[4] = {lo, x1, x2, hi};
             const double v[4] = {f_lo, f1, f2, f_hi};
             const double grenze = konvex_untergrenze(x, v);
-            return offen ? bester_wert - grenze <= 1e-13 * (1 + std::fabs(bester_wert)) : grenze > schranke;
-        };
-        for (int i = 0; !erreicht && i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
-            if (sicher()) {
+            if (offen ? bester_wert - grenze <= 1e-13 * (1 + std::fabs(bester_wert)) : grenze > schranke) {
                 t = bester_ort;
-                return bester_wert;
+                return offen ? bester_wert : grenze;
             }
             if (f1 < f2) {
                 hi = x2;
@@ -311,10 +308,14 @@ public:
 
     // Where a convex function is at most 0 on [a, b], f(a) and f(b) being
     // positive: 2 with the ends by bisection, or 0. tiefe receives the least
-    // value, so that callers can leave grazing cases aside. positiv(x) tells
-    // whether f(x) > 0, where a caller knows a cheaper way to say so.
-    template <class F, class Positiv>
-    static int intervall(const F& f, const Positiv& positiv, double a, double b, double t[2], double& tiefe)
+    // value, so that callers can leave grazing cases aside. wert(x) has the
+    // sign of f(x) and a magnitude no greater, where a caller knows a
+    // cheaper way to say so; f changes by at most lipschitz per unit of x,
+    // so no end lies nearer to x than that magnitude allows, and each step
+    // of the bisection moves its side on by so much.
+    template <class F, class Wert>
+    static int intervall(const F& f, const Wert& wert, double lipschitz, double a, double b, double t[2],
+                         double& tiefe)
     {
         double tm;
         tiefe = minimum(f, a, b, tm);
@@ -323,7 +324,14 @@ public:
         const auto nullstelle = [&](double aussen, double innen) {
             for (int i = 0; i < 200 && std::fabs(aussen - innen) > 1e-15 * (1 + std::fabs(innen)); ++i) {
                 const double mitte = (aussen + innen) / 2;
-                (positiv(mitte) ? aussen : innen) = mitte;
+                const double v = wert(mitte);
+                // Less a margin for the rounding of the value.
+                const double frei = std::max(std::fabs(v) - 1e-13, 0.0) / lipschitz;
+                double& seite = v > 0 ? aussen : innen;
+                const double gegen = v > 0 ? innen : aussen;
+                seite = mitte;
+                if (frei < std::fabs(gegen - mitte))
+                    seite = mitte + (gegen > mitte ? frei : -frei);
             }
             return innen;
         };
@@ -332,9 +340,9 @@ public:
         return 2;
     }
     template <class F>
-    static int intervall(const F& f, double a, double b, double t[2], double& tiefe)
+    static int intervall(const F& f, double lipschitz, double a, double b, double t[2], double& tiefe)
     {
-        return intervall(f, [&](double x) { return f(x) > 0; }, a, b, t, tiefe);
+        return intervall(f, f, lipschitz, a, b, t, tiefe);
     }
 
     // Least signed distance over the triangle ABC: the least over each
