@@ -61,7 +61,8 @@ public:
     // search over the line is compiled once, in the reference's own unit,
     // and is never one symbol with a less optimised copy of the tests'.
     double linie_min(const double P[3], const double D[3], double a, double b, double& t, int n = 64,
-                     double schranke = -std::numeric_limits<double>::infinity()) const;
+                     double schranke = -std::numeric_limits<double>::infinity(),
+                     double vermutung = std::numeric_limits<double>::quiet_NaN()) const;
 
     // Least signed distance over the plane n.X + h = 0 (n not zero). The
     // plane and the solid are symmetric about the meridian plane holding
@@ -204,6 +205,12 @@ public:
     // minimiser. The samples of a convex function fall, then rise, so the
     // least is found by bisecting on which way they go, each step settled
     // by two neighbours (a tie has the least on its left, as in order).
+    // Given a guess of the minimiser (not NaN), the guess brackets it
+    // instead where it is no higher than the ends of a stretch about it (by
+    // convexity nothing beyond such an end is lower), the stretch widened
+    // until it is or the samples remain. The stretch is no narrower than a
+    // sixteenth of the samples' spacing: rounding in its values, amplified
+    // by how far beyond the ends a lower point could lie, stays as small.
     // Given a bound, the search ends at the first value at or below it and
     // gives that value: the least value is at or below the bound exactly
     // when one is, as golden section only ever drops the higher of its two
@@ -213,7 +220,8 @@ public:
     // the bound.
     template <class F>
     static double minimum(const F& f, double a, double b, double& t, int n = 64,
-                          double schranke = -std::numeric_limits<double>::infinity())
+                          double schranke = -std::numeric_limits<double>::infinity(),
+                          double vermutung = std::numeric_limits<double>::quiet_NaN())
     {
         bool erreicht = false;
         double bester_wert = std::numeric_limits<double>::infinity();
@@ -230,46 +238,67 @@ public:
             }
             return v;
         };
-        const auto stelle = [&](int i) { return a + (b - a) * i / n; };
-        std::vector<double> werte(n + 1, std::numeric_limits<double>::quiet_NaN());
-        const auto probe = [&](int i) {
-            if (!(werte[i] == werte[i]))
-                werte[i] = wert_bei(stelle(i));
-            return werte[i];
-        };
-        int links = 0;
-        int rechts = n;
-        while (rechts - links > 1) {
-            const int m = (links + rechts) / 2;
-            const double vm = probe(m);
+        double lo = a, hi = b, f_lo = 0, f_hi = 0, wert = 0;
+        bool geklammert = false;
+        if (vermutung == vermutung) {
+            const double m = std::clamp(vermutung, a, b);
+            const double fm = wert = wert_bei(m);
             if (erreicht)
-                return vm;
-            const double vn = probe(m + 1);
-            if (erreicht)
-                return vn;
-            if (vm <= vn)
-                rechts = m;
-            else
-                links = m + 1;
+                return fm;
+            for (double h = (b - a) / n / 16; !geklammert && h < b - a; h *= 16) {
+                lo = std::max(a, m - h);
+                hi = std::min(b, m + h);
+                f_lo = lo == m ? fm : wert_bei(lo);
+                if (erreicht)
+                    return f_lo;
+                f_hi = hi == m ? fm : wert_bei(hi);
+                if (erreicht)
+                    return f_hi;
+                geklammert = (lo == a || f_lo >= fm) && (hi == b || f_hi >= fm);
+            }
         }
-        int beste = links;
-        for (const int i : {links, rechts}) {
-            const double v = probe(i);
+        if (!geklammert) {
+            const auto stelle = [&](int i) { return a + (b - a) * i / n; };
+            std::vector<double> werte(n + 1, std::numeric_limits<double>::quiet_NaN());
+            const auto probe = [&](int i) {
+                if (!(werte[i] == werte[i]))
+                    werte[i] = wert_bei(stelle(i));
+                return werte[i];
+            };
+            int links = 0;
+            int rechts = n;
+            while (rechts - links > 1) {
+                const int m = (links + rechts) / 2;
+                const double vm = probe(m);
+                if (erreicht)
+                    return vm;
+                const double vn = probe(m + 1);
+                if (erreicht)
+                    return vn;
+                if (vm <= vn)
+                    rechts = m;
+                else
+                    links = m + 1;
+            }
+            int beste = links;
+            for (const int i : {links, rechts}) {
+                const double v = probe(i);
+                if (erreicht)
+                    return v;
+                if (v < werte[beste])
+                    beste = i;
+            }
+            wert = werte[beste];
+            lo = stelle(std::max(beste - 1, 0));
+            hi = stelle(std::min(beste + 1, n));
+            // The bracket's ends' values, for its convexity bound.
+            f_lo = probe(std::max(beste - 1, 0));
             if (erreicht)
-                return v;
-            if (v < werte[beste])
-                beste = i;
+                return f_lo;
+            f_hi = probe(std::min(beste + 1, n));
+            if (erreicht)
+                return f_hi;
         }
-        const double wert = werte[beste];
-        double lo = stelle(std::max(beste - 1, 0));
-        double hi = stelle(std::min(beste + 1, n));
-        // The bracket's ends' values, for its convexity bound.
-        double f_lo = probe(std::max(beste - 1, 0));
-        if (erreicht)
-            return f_lo;
-        double f_hi = probe(std::min(beste + 1, n));
-        if (erreicht)
-            return f_hi;
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = hi - g * (hi - lo);
         double x2 = lo + g * (hi - lo);
