@@ -355,7 +355,7 @@ public:
                 const double mitte = (aussen + innen) / 2;
                 const double v = wert(mitte);
                 // Less a margin for the rounding of the value.
-                const double frei = std::max(std::fabs(v) - 1e-13, 0.0) / lipschitz;
+                const double frei = std::max(std::fabs(v) - 1e-12, 0.0) / lipschitz;
                 double& seite = v > 0 ? aussen : innen;
                 const double gegen = v > 0 ? innen : aussen;
                 seite = mitte;
