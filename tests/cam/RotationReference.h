@@ -9,6 +9,7 @@
 // of a convex solid is convex), intervals from bisection.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -259,7 +260,16 @@ public:
         }
         if (!geklammert) {
             const auto stelle = [&](int i) { return a + (b - a) * i / n; };
-            std::vector<double> werte(n + 1, std::numeric_limits<double>::quiet_NaN());
+            // On the stack for the usual counts: the searches run millions
+            // of times.
+            std::array<double, 65> puffer;
+            std::vector<double> gross;
+            double* werte = puffer.data();
+            if (n + 1 > int(puffer.size())) {
+                gross.resize(n + 1);
+                werte = gross.data();
+            }
+            std::fill(werte, werte + n + 1, std::numeric_limits<double>::quiet_NaN());
             const auto probe = [&](int i) {
                 if (!(werte[i] == werte[i]))
                     werte[i] = wert_bei(stelle(i));
