@@ -5,8 +5,9 @@
 // profile: a chain of segments and circular arcs in the (z, r) half-plane
 // from an axis point to another axis point; the axis closes it. Its exact
 // 2-D signed distance gives the 3-D one; minima along lines and over planes
-// come from dense sampling refined by golden section (the signed distance
-// of a convex solid is convex), intervals from bisection.
+// come from even samples refined by golden section until convexity bounds
+// the rest (the signed distance of a convex solid is convex), intervals
+// from bisection.
 
 #include <algorithm>
 #include <array>
