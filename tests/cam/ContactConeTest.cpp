@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -874,6 +875,39 @@ TEST(ContactCone, ReferenceArcsAndEdgeSweep)
     EXPECT_NEAR(t[1], 5 + std::sqrt(2.0), 1e-9);
     const double C[3] = {-0.5, 5, 1.6}, E[3] = {0.5, 5, 1.6};
     EXPECT_EQ(konus.kantenstrahl(C, E, D, t, tiefe), 0);
+}
+
+// The reference's line search on convex functions of known least value:
+// a kink, a smooth bowl, the least at an end, a plateau, and a bowl so
+// shallow that rounding hides it from points close together; each without
+// a guess and with one far off, and against bounds just either side.
+TEST(ContactCone, ReferenceMinimumOfConvexFunctions)
+{
+    struct Fall
+    {
+        const char* name;
+        double (*f)(double);
+        double least;
+    };
+    const Fall faelle[] = {
+        {"kink", [](double x) { return std::fabs(x - 0.3) + 0.5; }, 0.5},
+        {"bowl", [](double x) { return (x - 0.62) * (x - 0.62) - 0.25; }, -0.25},
+        {"end", [](double x) { return 2 * x + 1; }, 1},
+        {"plateau", [](double x) { return std::max(0.0, std::fabs(x - 0.5) - 0.2) - 0.1; }, -0.1},
+        {"shallow", [](double x) { return 1 + 1e-8 * (x - 0.9) * (x - 0.9); }, 1},
+    };
+    for (const Fall& fall : faelle) {
+        for (const double vermutung : {std::numeric_limits<double>::quiet_NaN(), 0.1}) {
+            SCOPED_TRACE(std::string(fall.name) + (vermutung == vermutung ? " with a guess" : ""));
+            double t;
+            const double wert = rotref::Profil::minimum(fall.f, 0, 1, t, 64, -std::numeric_limits<double>::infinity(),
+                                                        vermutung);
+            EXPECT_NEAR(wert, fall.least, 1e-12);
+            EXPECT_NEAR(fall.f(t), fall.least, 1e-12);
+            EXPECT_LE(rotref::Profil::minimum(fall.f, 0, 1, t, 64, fall.least + 1e-9, vermutung), fall.least + 1e-9);
+            EXPECT_GT(rotref::Profil::minimum(fall.f, 0, 1, t, 64, fall.least - 1e-9, vermutung), fall.least - 1e-9);
+        }
+    }
 }
 
 namespace {

@@ -11,9 +11,9 @@
 namespace rotref {
 
 double Profil::linie_min(const double P[3], const double D[3], double a, double b, double& t, int n,
-                         double schranke) const
+                         double schranke, double vermutung) const
 {
-    return minimum(entlang(P, D), a, b, t, n, schranke);
+    return minimum(entlang(P, D), a, b, t, n, schranke, vermutung);
 }
 
 void Profil::bogen_von_bis(double zm, double rm, double R, double z0, double r0, double z1, double r1)
@@ -107,11 +107,13 @@ void Profil::fuege_an(Teil t)
 
 double Profil::dreieck_min(const double A[3], const double B[3], const double C[3]) const
 {
+    const double E[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
+    // Each line's search starts about the last line's minimiser (see
+    // kantenstrahl).
+    double v = std::numeric_limits<double>::quiet_NaN();
     const auto quer = [&](double u) {
         const double Q[3] = {A[0] + u * (B[0] - A[0]), A[1] + u * (B[1] - A[1]), A[2] + u * (B[2] - A[2])};
-        const double E[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
-        double v;
-        return linie_min(Q, E, 0, 1 - u, v, 16);
+        return linie_min(Q, E, 0, 1 - u, v, 16, -std::numeric_limits<double>::infinity(), v);
     };
     double u;
     return minimum(quer, 0, 1, u, 16);
@@ -131,35 +133,29 @@ int Profil::strahl(const double P[3], const double D[3], double t[2], double& ti
     const double s0 = (pd - std::sqrt(disk)) / dd;
     const double s1 = (pd + std::sqrt(disk)) / dd;
     const double mD[3] = {-D[0], -D[1], -D[2]};
-    return intervall(entlang(P, mD), s0, s1, t, tiefe);
+    return intervall(entlang(P, mD), std::sqrt(dd), s0, s1, t, tiefe);
 }
 
 int Profil::kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const
 {
     const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
     // The least distance over the edge moved by s; whether it is
-    // positive is settled by the first value at or below 0.
+    // positive is settled by the first value at or below 0, or by a lower
+    // bound above it. Moving the edge by s*D moves each of its points by
+    // s*|D|, so the least changes by no more. The searches over s move the
+    // edge a little at a time, and its nearest point with it: each search
+    // over the edge starts about the last one's minimiser.
+    double l = std::numeric_limits<double>::quiet_NaN();
     const auto f = [&](double s, double schranke) {
         const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
-        double l;
-        return linie_min(Q, E, 0, 1, l, 64, schranke);
+        return linie_min(Q, E, 0, 1, l, 64, schranke, l);
     };
     const auto tiefst = [&](double s) { return f(s, -std::numeric_limits<double>::infinity()); };
-    const auto frei = [&](double s) { return f(s, 0) > 0; };
-    // The solid lies in the ball of radius U about the origin, so no
-    // point is nearer to it than its own distance from the origin less
-    // U; the edge's nearest point to the origin bounds the least over
-    // the edge from below (less a margin for rounding).
+    const auto frei = [&](double s) { return f(s, 0); };
     const double U = umkreis();
-    const double ee = E[0] * E[0] + E[1] * E[1] + E[2] * E[2];
-    const auto untergrenze = [&](double s) {
-        const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
-        const double l = ee > 0 ? std::clamp(-(Q[0] * E[0] + Q[1] * E[1] + Q[2] * E[2]) / ee, 0.0, 1.0) : 0.0;
-        return laenge(Q[0] + l * E[0], Q[1] + l * E[1], Q[2] + l * E[2]) - U - 1e-9;
-    };
     const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
     const double weite = (U + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
-    return intervall(tiefst, frei, untergrenze, -weite, weite, t, tiefe);
+    return intervall(tiefst, frei, dd, -weite, weite, t, tiefe);
 }
 
 Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)

@@ -5,13 +5,14 @@
 // profile: a chain of segments and circular arcs in the (z, r) half-plane
 // from an axis point to another axis point; the axis closes it. Its exact
 // 2-D signed distance gives the 3-D one; minima along lines and over planes
-// come from dense sampling refined by golden section (the signed distance
-// of a convex solid is convex), intervals from bisection.
+// come from even samples refined by golden section until convexity bounds
+// the rest (the signed distance of a convex solid is convex), intervals
+// from bisection.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     // search over the line is compiled once, in the reference's own unit,
     // and is never one symbol with a less optimised copy of the tests'.
     double linie_min(const double P[3], const double D[3], double a, double b, double& t, int n = 64,
-                     double schranke = -std::numeric_limits<double>::infinity()) const;
+                     double schranke = -std::numeric_limits<double>::infinity(),
+                     double vermutung = std::numeric_limits<double>::quiet_NaN()) const;
 
     // Least signed distance over the plane n.X + h = 0 (n not zero). The
     // plane and the solid are symmetric about the meridian plane holding
@@ -178,79 +180,160 @@ private:
     std::vector<Teil> teile;
 
 public:
-    // No lower bound known: every sample is taken, in order.
-    struct OhneGrenze
+    // A lower bound of a convex function over [x[0], x[3]] from its values
+    // there (x ascending): on each gap the function lies above the lines
+    // through the neighbouring pairs of points, extended.
+    static double konvex_untergrenze(const double x[4], const double v[4])
     {
-    };
+        const auto gerade = [&](int i, double u) { return v[i] + (v[i + 1] - v[i]) / (x[i + 1] - x[i]) * (u - x[i]); };
+        const double links = std::min(v[1], gerade(1, x[0]));
+        const double rechts = std::min(v[2], gerade(1, x[3]));
+        // In the middle gap the higher of the two outer lines; its least
+        // lies at an end of the gap or where the lines cross.
+        const auto hoeher = [&](double u) { return std::max(gerade(0, u), gerade(2, u)); };
+        double mitte = std::min(hoeher(x[1]), hoeher(x[2]));
+        const double sa = (v[1] - v[0]) / (x[1] - x[0]);
+        const double sb = (v[3] - v[2]) / (x[3] - x[2]);
+        if (sb > sa) {
+            const double kreuz = (v[2] - v[1] + sa * x[1] - sb * x[2]) / (sa - sb);
+            if (kreuz > x[1] && kreuz < x[2])
+                mitte = std::min(mitte, hoeher(kreuz));
+        }
+        return std::min({links, mitte, rechts});
+    }
 
-    // Least value of a convex function on [a, b]: dense samples bracket it,
-    // golden section refines; t receives the minimiser. Given a bound, the
-    // search ends at the first value at or below it and gives that value:
-    // the least value is at or below the bound exactly when one is, as
-    // golden section only ever drops the higher of its two inner values.
-    // Given a lower bound of f, the samples are taken lowest bound first and
-    // those whose bound passes the least value found are left out: none of
-    // them could be the least, so the bracket is the one all samples give
-    // (ties going to the first sample, as in order).
-    template <class F, class Untergrenze = OhneGrenze>
+    // Least value of a convex function on [a, b]: the least of n + 1 even
+    // samples brackets it, golden section refines; t receives the
+    // minimiser. The samples of a convex function fall, then rise, so the
+    // least is found by bisecting on which way they go, each step settled
+    // by two neighbours (a tie has the least on its left, as in order).
+    // Given a guess of the minimiser (not NaN), the guess brackets it
+    // instead where it is no higher than the ends of a stretch about it (by
+    // convexity nothing beyond such an end is lower), the stretch widened
+    // until it is or the samples remain. The stretch is no narrower than a
+    // sixteenth of the samples' spacing: rounding in its values, amplified
+    // by how far beyond the ends a lower point could lie, stays as small.
+    // Given a bound, the search ends at the first value at or below it and
+    // gives that value: the least value is at or below the bound exactly
+    // when one is, as golden section only ever drops the higher of its two
+    // inner values. Without one it ends once the convexity bound of the
+    // bracket's values is within a hair of the least value found, giving
+    // that value and its place; with one, once that bound passes it, giving
+    // the bound.
+    template <class F>
     static double minimum(const F& f, double a, double b, double& t, int n = 64,
                           double schranke = -std::numeric_limits<double>::infinity(),
-                          const Untergrenze& untergrenze = {})
+                          double vermutung = std::numeric_limits<double>::quiet_NaN())
     {
         bool erreicht = false;
+        double bester_wert = std::numeric_limits<double>::infinity();
+        double bester_ort = a;
         const auto wert_bei = [&](double x) {
             const double v = f(x);
             if (v <= schranke && !erreicht) {
                 erreicht = true;
                 t = x;
             }
+            if (v < bester_wert) {
+                bester_wert = v;
+                bester_ort = x;
+            }
             return v;
         };
-        int beste = 0;
-        double wert = std::numeric_limits<double>::infinity();
-        if constexpr (std::is_same_v<Untergrenze, OhneGrenze>) {
-            for (int i = 0; i <= n; ++i) {
-                const double v = wert_bei(a + (b - a) * i / n);
+        double lo = a, hi = b, f_lo = 0, f_hi = 0, wert = 0;
+        bool geklammert = false;
+        if (vermutung == vermutung) {
+            const double m = std::clamp(vermutung, a, b);
+            const double fm = wert = wert_bei(m);
+            if (erreicht)
+                return fm;
+            for (double h = (b - a) / n / 16; !geklammert && h < b - a; h *= 16) {
+                lo = std::max(a, m - h);
+                hi = std::min(b, m + h);
+                f_lo = lo == m ? fm : wert_bei(lo);
                 if (erreicht)
-                    return v;
-                if (v < wert) {
-                    wert = v;
-                    beste = i;
-                }
-            }
-        } else {
-            std::vector<std::pair<double, int>> folge;
-            for (int i = 0; i <= n; ++i)
-                folge.push_back({untergrenze(a + (b - a) * i / n), i});
-            std::sort(folge.begin(), folge.end());
-            for (const auto& [grenze, i] : folge) {
-                if (grenze > wert)
-                    break;
-                const double v = wert_bei(a + (b - a) * i / n);
+                    return f_lo;
+                f_hi = hi == m ? fm : wert_bei(hi);
                 if (erreicht)
-                    return v;
-                if (v < wert || (v == wert && i < beste)) {
-                    wert = v;
-                    beste = i;
-                }
+                    return f_hi;
+                geklammert = (lo == a || f_lo >= fm) && (hi == b || f_hi >= fm);
             }
         }
-        double lo = a + (b - a) * std::max(beste - 1, 0) / n;
-        double hi = a + (b - a) * std::min(beste + 1, n) / n;
+        if (!geklammert) {
+            const auto stelle = [&](int i) { return a + (b - a) * i / n; };
+            // On the stack for the usual counts: the searches run millions
+            // of times.
+            std::array<double, 65> puffer;
+            std::vector<double> gross;
+            double* werte = puffer.data();
+            if (n + 1 > int(puffer.size())) {
+                gross.resize(n + 1);
+                werte = gross.data();
+            }
+            std::fill(werte, werte + n + 1, std::numeric_limits<double>::quiet_NaN());
+            const auto probe = [&](int i) {
+                if (!(werte[i] == werte[i]))
+                    werte[i] = wert_bei(stelle(i));
+                return werte[i];
+            };
+            int links = 0;
+            int rechts = n;
+            while (rechts - links > 1) {
+                const int m = (links + rechts) / 2;
+                const double vm = probe(m);
+                if (erreicht)
+                    return vm;
+                const double vn = probe(m + 1);
+                if (erreicht)
+                    return vn;
+                if (vm <= vn)
+                    rechts = m;
+                else
+                    links = m + 1;
+            }
+            int beste = links;
+            for (const int i : {links, rechts}) {
+                const double v = probe(i);
+                if (erreicht)
+                    return v;
+                if (v < werte[beste])
+                    beste = i;
+            }
+            wert = werte[beste];
+            lo = stelle(std::max(beste - 1, 0));
+            hi = stelle(std::min(beste + 1, n));
+            // The bracket's ends' values, for its convexity bound.
+            f_lo = probe(std::max(beste - 1, 0));
+            if (erreicht)
+                return f_lo;
+            f_hi = probe(std::min(beste + 1, n));
+            if (erreicht)
+                return f_hi;
+        }
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = hi - g * (hi - lo);
         double x2 = lo + g * (hi - lo);
         double f1 = wert_bei(x1);
         double f2 = wert_bei(x2);
+        const bool offen = schranke == -std::numeric_limits<double>::infinity();
         for (int i = 0; !erreicht && i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
+            const double x[4] = {lo, x1, x2, hi};
+            const double v[4] = {f_lo, f1, f2, f_hi};
+            const double grenze = konvex_untergrenze(x, v);
+            if (offen ? bester_wert - grenze <= 1e-13 * (1 + std::fabs(bester_wert)) : grenze > schranke) {
+                t = bester_ort;
+                return offen ? bester_wert : grenze;
+            }
             if (f1 < f2) {
                 hi = x2;
+                f_hi = f2;
                 x2 = x1;
                 f2 = f1;
                 x1 = hi - g * (hi - lo);
                 f1 = wert_bei(x1);
             } else {
                 lo = x1;
+                f_lo = f1;
                 x1 = x2;
                 f1 = f2;
                 x2 = lo + g * (hi - lo);
@@ -265,21 +348,30 @@ public:
 
     // Where a convex function is at most 0 on [a, b], f(a) and f(b) being
     // positive: 2 with the ends by bisection, or 0. tiefe receives the least
-    // value, so that callers can leave grazing cases aside. positiv(x) tells
-    // whether f(x) > 0 and untergrenze bounds f from below, where a caller
-    // knows a cheaper way to say so.
-    template <class F, class Positiv, class Untergrenze = OhneGrenze>
-    static int intervall(const F& f, const Positiv& positiv, const Untergrenze& untergrenze, double a, double b,
-                         double t[2], double& tiefe)
+    // value, so that callers can leave grazing cases aside. wert(x) has the
+    // sign of f(x) and a magnitude no greater, where a caller knows a
+    // cheaper way to say so; f changes by at most lipschitz per unit of x,
+    // so no end lies nearer to x than that magnitude allows, and each step
+    // of the bisection moves its side on by so much.
+    template <class F, class Wert>
+    static int intervall(const F& f, const Wert& wert, double lipschitz, double a, double b, double t[2],
+                         double& tiefe)
     {
         double tm;
-        tiefe = minimum(f, a, b, tm, 64, -std::numeric_limits<double>::infinity(), untergrenze);
+        tiefe = minimum(f, a, b, tm);
         if (tiefe > 0)
             return 0;
         const auto nullstelle = [&](double aussen, double innen) {
             for (int i = 0; i < 200 && std::fabs(aussen - innen) > 1e-15 * (1 + std::fabs(innen)); ++i) {
                 const double mitte = (aussen + innen) / 2;
-                (positiv(mitte) ? aussen : innen) = mitte;
+                const double v = wert(mitte);
+                // Less a margin for the rounding of the value.
+                const double frei = std::max(std::fabs(v) - 1e-12, 0.0) / lipschitz;
+                double& seite = v > 0 ? aussen : innen;
+                const double gegen = v > 0 ? innen : aussen;
+                seite = mitte;
+                if (frei < std::fabs(gegen - mitte))
+                    seite = mitte + (gegen > mitte ? frei : -frei);
             }
             return innen;
         };
@@ -288,9 +380,9 @@ public:
         return 2;
     }
     template <class F>
-    static int intervall(const F& f, double a, double b, double t[2], double& tiefe)
+    static int intervall(const F& f, double lipschitz, double a, double b, double t[2], double& tiefe)
     {
-        return intervall(f, [&](double x) { return f(x) > 0; }, OhneGrenze{}, a, b, t, tiefe);
+        return intervall(f, f, lipschitz, a, b, t, tiefe);
     }
 
     // Least signed distance over the triangle ABC: the least over each
