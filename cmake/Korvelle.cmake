@@ -10,9 +10,13 @@ set(KORVELLE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one u
 # larger units file-local names of theirs would meet another source's.
 set(KORVELLE_TESTS_IN_SMALL_BATCHES vtlcam ulvarcore vtlgui vtltask taskdataaddon smartaddon vtlvisual)
 # The libraries' and plug-ins' sources compile this many to a unit, as the
-# tests' do; scripts/check-batches.py (run as a test) finds what one source
-# of a unit would do to the others. 1 compiles each on its own.
-set(KORVELLE_SRC_BATCH 8 CACHE STRING "Library and plug-in sources compiled together in one unit")
+# tests' do (16 a unit take a fourteenth less CPU than 8);
+# scripts/check-batches.py (run as a test) finds what one source of a unit
+# would do to the others. 1 compiles each on its own.
+set(KORVELLE_SRC_BATCH 16 CACHE STRING "Library and plug-in sources compiled together in one unit")
+# Libraries whose sources compile at most 8 to a unit: in larger units
+# file-local names of theirs would meet another source's.
+set(KORVELLE_SRC_IN_SMALL_BATCHES vtlgui vtltask vtlgeom vtlrob)
 # Seconds one test may take; builds that run slower (the sanitizers) raise it.
 set(KORVELLE_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may take")
 
@@ -31,8 +35,12 @@ endfunction()
 # Compiles the target's sources in batches of KORVELLE_SRC_BATCH; the
 # sources that korvelle_separate names, and Qt's generated ones, on their own.
 function(korvelle_batch target)
-  if(KORVELLE_SRC_BATCH GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_SRC_BATCH})
+  set(batch ${KORVELLE_SRC_BATCH})
+  if(target IN_LIST KORVELLE_SRC_IN_SMALL_BATCHES AND batch GREATER 8)
+    set(batch 8)
+  endif()
+  if(batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A batched source is included, so g++ judges its file-local types used in
     # its classes as a header's would be (shared between units), which they are not.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

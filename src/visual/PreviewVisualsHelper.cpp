@@ -22,7 +22,7 @@ void useLineMaterial(DynamicLines* line, const std::string& material)
 }
 
 // One segment from a to b in the material, as its own line list.
-DynamicLines* addSegment(LineVisual& visual, const rob::Posf& a, const rob::Posf& b, const std::string& material)
+DynamicLines* addHelperSegment(LineVisual& visual, const rob::Posf& a, const rob::Posf& b, const std::string& material)
 {
     DynamicLines* line = visual.createDynamicLine(RenderOpType::LineList);
     line->addPoint(a.x, a.y, a.z);
@@ -38,16 +38,16 @@ DynamicLines* addSegment(LineVisual& visual, const rob::Posf& a, const rob::Posf
 SelectPointVisual::SelectPointVisual(Visual* parent) : LineVisual(parent)
 {
     type = VisualType::Gui;
-    addSegment(*this, {-15, 0, 0}, {15, 0, 0}, "WhiteFrameLine");
-    addSegment(*this, {0, -15, 0}, {0, 15, 0}, "WhiteFrameLine");
-    addSegment(*this, {0, 0, -25}, {0, 0, 25}, "WhiteFrameLine");
+    addHelperSegment(*this, {-15, 0, 0}, {15, 0, 0}, "WhiteFrameLine");
+    addHelperSegment(*this, {0, -15, 0}, {0, 15, 0}, "WhiteFrameLine");
+    addHelperSegment(*this, {0, 0, -25}, {0, 0, 25}, "WhiteFrameLine");
     update();
 }
 
 FromToLineVisual::FromToLineVisual(Visual* parent, std::string material) : LineVisual(parent)
 {
     type = VisualType::Gui;
-    line = addSegment(*this, {0, 0, 0}, {0, 0, 0}, material);
+    line = addHelperSegment(*this, {0, 0, 0}, {0, 0, 0}, material);
 }
 
 void FromToLineVisual::setEnds(const rob::Posf& from, const rob::Posf& to)
@@ -60,9 +60,9 @@ void FromToLineVisual::setEnds(const rob::Posf& from, const rob::Posf& to)
 PreviewFrameVisual::PreviewFrameVisual(Visual* parent) : LineVisual(parent)
 {
     type = VisualType::Gui;
-    addSegment(*this, {0, 0, 0}, {30, 0, 0}, "WhiteFrameLine");
-    addSegment(*this, {0, 0, 0}, {0, 30, 0}, "WhiteFrameLine");
-    addSegment(*this, {0, 0, 0}, {0, 0, 30}, "WhiteFrameLine");
+    addHelperSegment(*this, {0, 0, 0}, {30, 0, 0}, "WhiteFrameLine");
+    addHelperSegment(*this, {0, 0, 0}, {0, 30, 0}, "WhiteFrameLine");
+    addHelperSegment(*this, {0, 0, 0}, {0, 0, 30}, "WhiteFrameLine");
     update();
 }
 

@@ -32,7 +32,7 @@ void forBodies(Visual* visual, F&& f)
             f(child);
 }
 
-void setBodyColor(Visual* body, const rob::ColorTemplate<float>& colour)
+void paintBody(Visual* body, const rob::ColorTemplate<float>& colour)
 {
     if (auto* facets = dynamic_cast<FacetVisual*>(body))
         facets->setBodyColor(colour, 1.0f);
@@ -171,7 +171,7 @@ void Scene::setVisualColor(std::uint32_t id, float red, float green, float blue)
 void Scene::doSetColor(std::uint32_t id, float red, float green, float blue)
 {
     withVisual(id, [&](Visual* visual) {
-        forBodies(visual, [&](Visual* body) { setBodyColor(body, {red, green, blue}); });
+        forBodies(visual, [&](Visual* body) { paintBody(body, {red, green, blue}); });
     });
 }
 

@@ -43,7 +43,7 @@ namespace vtl::visual {
 
 namespace {
 
-bool isIdentity(const rob::PoseTemplate<double>& pose)
+bool isIdentityPose(const rob::PoseTemplate<double>& pose)
 {
     const rob::PoseTemplate<double> identity;
     return pose.pos.squaredDistance(identity.pos) < 1e-5 && pose.rotation().isApprox(identity.rotation());
@@ -136,7 +136,7 @@ void Scene::doLoadStation()
         for (const auto& build : *loadingTaskBuilds)
             build();
 
-    if (!isIdentity(layout->lastViewPointPose()))
+    if (!isIdentityPose(layout->lastViewPointPose()))
         Camera::Get()->setWorldPose(toFloatPose(layout->lastViewPointPose()));
     for (layout::Attachment* attachment : layout->attachments()) {
         try {

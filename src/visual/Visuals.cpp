@@ -694,7 +694,7 @@ namespace {
 
 const std::vector<rob::Vec3Template<float>> noNormals;
 
-bool isFinite(const rob::PosTemplate<float>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finitePoint(const rob::PosTemplate<float>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
 
@@ -764,7 +764,7 @@ void PointCloudVisual::updateRenderPrimitive()
     const auto& nrm = lit ? *normals : noNormals;
     // Points that are not finite keep their index but are not drawn.
     const auto add = [&](std::size_t i) {
-        if (!isFinite(pts[i]))
+        if (!finitePoint(pts[i]))
             return;
         manualObject->position(pts[i].x, pts[i].y, pts[i].z);
         if (lit)

@@ -46,7 +46,7 @@ double frage_ebene(Werkzeug& w, const double Q[3], const double n[3], double ric
 // The direction goes back only for a positive distance; the contact point
 // always.
 template <bool Kontakt>
-double ergebnis(const Lage& lage, const Werkzeug& w, double abstand, const double richtung[3], double out[3])
+double weltergebnis(const Lage& lage, const Werkzeug& w, double abstand, const double richtung[3], double out[3])
 {
     if constexpr (Kontakt) {
         double k[3];
@@ -70,7 +70,7 @@ double punkt_auswerten(const Lage& lage, Werkzeug& w, const Punkt& punkt, double
     double p[3], richtung[3], abstand;
     lage.nach_werkzeug(punkt.P, p);
     frage_punkt<Kontakt>(w, p, nullptr, nullptr, nullptr, nullptr, richtung, abstand);
-    return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+    return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
 }
 
 template <bool Kontakt>
@@ -89,7 +89,7 @@ double kante_auswerten(const Lage& lage, Werkzeug& w, const Kante& kante, double
             ? frage_punkt<Kontakt>(w, b, d, &zeichen_b, nullptr, nullptr, richtung, abstand)
             : frage_punkt<Kontakt>(w, a, nullptr, nullptr, d, &zeichen_a, richtung, abstand);
         if (antwort)
-            return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+            return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
         *hinweis = (*hinweis + 1) % 2;
     }
     // Neither end is nearest, so the nearest point lies strictly inside.
@@ -103,7 +103,7 @@ double kante_auswerten(const Lage& lage, Werkzeug& w, const Kante& kante, double
             melde("Location 1\n");
         throw KantenFehler();
     }
-    return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+    return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
 }
 
 template <bool Kontakt>
@@ -127,7 +127,7 @@ double dreieck_auswerten(const Lage& lage, Werkzeug& w, const DreieckDaten& drei
         if (frage_punkt<Kontakt>(w, ecke[p], kante[r], &zeichen[p][1], kante[p], &zeichen[p][0], richtung,
                                  abstand)) {
             *ecken_hinweis = p;
-            return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+            return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
         }
         p = (p + 1) % 3;
     }
@@ -143,14 +143,14 @@ double dreieck_auswerten(const Lage& lage, Werkzeug& w, const DreieckDaten& drei
             lage.richtung_nach_werkzeug(dreieck.kanten_normalen[q], f);
             if (frage_gerade<Kontakt>(w, ecke[q], kante[q], f, n, richtung, abstand)) {
                 *kanten_hinweis = q;
-                return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+                return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
             }
         }
         q = k;
     }
 
     abstand = frage_ebene<Kontakt>(w, ecke[0], n, richtung);
-    return ergebnis<Kontakt>(lage, w, abstand, richtung, out);
+    return weltergebnis<Kontakt>(lage, w, abstand, richtung, out);
 }
 
 } // namespace
