@@ -31,19 +31,29 @@ function(korvelle_library target)
   korvelle_batch(${target})
 endfunction()
 
+# Compiles <target>'s sources <size> to a unit, at most 8 when <name> is in
+# the list <small> (names whose file-local names would meet in larger
+# units); <out> is TRUE when they are batched at all.
+function(_korvelle_unity target name size small out)
+  if(name IN_LIST ${small} AND size GREATER 8)
+    set(size 8)
+  endif()
+  set(${out} FALSE PARENT_SCOPE)
+  if(size GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+    # A batched source is included, so g++ judges its file-local types used in
+    # its classes as a header's would be (shared between units), which they are not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # korvelle_batch(<target>)
 # Compiles the target's sources in batches of KORVELLE_SRC_BATCH; the
 # sources that korvelle_separate names, and Qt's generated ones, on their own.
 function(korvelle_batch target)
-  set(batch ${KORVELLE_SRC_BATCH})
-  if(target IN_LIST KORVELLE_SRC_IN_SMALL_BATCHES AND batch GREATER 8)
-    set(batch 8)
-  endif()
-  if(batch GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-    # A batched source is included, so g++ judges its file-local types used in
-    # its classes as a header's would be (shared between units), which they are not.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  _korvelle_unity(${target} ${target} ${KORVELLE_SRC_BATCH} KORVELLE_SRC_IN_SMALL_BATCHES batched)
+  if(batched)
     # Qt adds its generated sources when the folder is done; a deferred call
     # reads its arguments when it runs, hence the target's name spelt out.
     cmake_language(EVAL CODE
@@ -307,16 +317,7 @@ function(korvelle_tests target)
   # shapes) go to a library of its own compiled -O3, which runs them several times
   # faster.
   target_compile_options(${exe} PRIVATE -Og)
-  set(batch ${KORVELLE_TEST_BATCH})
-  if(target IN_LIST KORVELLE_TESTS_IN_SMALL_BATCHES AND batch GREATER 8)
-    set(batch 8)
-  endif()
-  if(batch GREATER 1)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-    # A batched source is included, so g++ judges its fixtures' file-local
-    # bases as a header's would be (shared between units), which they are not.
-    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
-  endif()
+  _korvelle_unity(${exe} ${target} ${KORVELLE_TEST_BATCH} KORVELLE_TESTS_IN_SMALL_BATCHES batched)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()
