@@ -636,8 +636,9 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndRe
     ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_1"), 0));
     ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_2"), 1));
     QQuickItem* field = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
-    ASSERT_TRUE(drive::ClickItem(field));
-    retype("cell guard");
+    // The editor is a window of its own: the keys go to it once it has the
+    // focus.
+    ASSERT_TRUE(drive::TypeInto(field, QStringLiteral("cell guard")));
     ASSERT_EQ(field->property("text").toString(), QStringLiteral("cell guard"));
     drive::Screenshot(QStringLiteral("graphics-collision-groups"));
     ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
@@ -663,8 +664,7 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndRe
     QQuickItem* name = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->property("text").toString(), QStringLiteral("guarded cell"));
-    ASSERT_TRUE(drive::ClickItem(name));
-    retype("guarded cell 2");
+    ASSERT_TRUE(drive::TypeInto(name, QStringLiteral("guarded cell 2")));
     ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
     drive::Settle();
     ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
