@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,23 @@ inline void *OpenModuleBeside(const void *anchor, const char *file, const char *
         throw std::runtime_error(failure + ": " + module.string() + " has no " + entry);
     }
     return address;
+}
+
+// The table of functions that the module's entry point "entry" (a function
+// without arguments returning a pointer to a Table) gives, opened as
+// OpenModuleBeside does on the first call; a failed load is tried again on
+// the next call. One module per Table type.
+template <typename Table>
+const Table &ModuleTableBeside(const void *anchor, const char *file, const char *entry, const std::string &failure)
+{
+    static std::mutex mutex;
+    static const Table *loaded = nullptr;
+    const std::lock_guard lock(mutex);
+    if (!loaded) {
+        using Entry = const Table *(*)();
+        loaded = reinterpret_cast<Entry>(OpenModuleBeside(anchor, file, entry, failure))();
+    }
+    return *loaded;
 }
 
 } // namespace vtl::common

@@ -11,7 +11,6 @@
 #include "common/ZipManager.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace vtl::geometry {
 
@@ -41,17 +40,9 @@ namespace {
 const cad::Functions& cadFunctions()
 {
     // A failed load is tried again on the next import.
-    static std::mutex mutex;
-    static const cad::Functions* loaded = nullptr;
-    const std::lock_guard lock(mutex);
-    if (!loaded) {
-        using Entry = const cad::Functions* (*)();
-        const auto entry = reinterpret_cast<Entry>(common::OpenModuleBeside(
-            reinterpret_cast<const void*>(&cadFunctions), "libvtlgeom_cad.so", "vtlgeom_cad_functions",
-            "STEP and IGES files cannot be read"));
-        loaded = entry();
-    }
-    return *loaded;
+    return common::ModuleTableBeside<cad::Functions>(reinterpret_cast<const void*>(&cadFunctions),
+                                                     "libvtlgeom_cad.so", "vtlgeom_cad_functions",
+                                                     "STEP and IGES files cannot be read");
 }
 
 } // namespace

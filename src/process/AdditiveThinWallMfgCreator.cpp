@@ -2,13 +2,13 @@
 
 #include "broker/SignalBroker.h"
 #include "geometry/Mesh.h"
+#include "geometry/ModelingAlgorithms.h"
 #include "task/MfgShape.h"
 #include "visual/Scene.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
-#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <GProp_GProps.hxx>
 #include <IntCurvesFace_Intersector.hxx>
 #include <Standard_Failure.hxx>
@@ -54,10 +54,9 @@ double AdditiveThinWallMfgCreator::evaluateThickness(const TopoDS_Face& first, c
 
 TopoDS_Face AdditiveThinWallMfgCreator::faceOffset(TopoDS_Face face, double thickness)
 {
-    BRepOffsetAPI_MakeOffsetShape offset;
-    offset.PerformBySimple(face, -thickness / 2);
-    if (offset.IsDone())
-        return TopoDS::Face(offset.Shape());
+    TopoDS_Shape offset;
+    if (vtl::geometry::GetModelingAlgorithms().offsetBySimple(face, -thickness / 2, offset))
+        return TopoDS::Face(offset);
     vtl::broker::SignalBroker::reportEvent("60002", "", "", "");
     return face;
 }

@@ -11,6 +11,7 @@
 #include "camcore/TPCreatorFactory.h"
 #include "common/Timer.h"
 #include "geometry/Mesh.h"
+#include "geometry/ModelingAlgorithms.h"
 #include "layout/Body.h"
 #include "physics/World.h"
 #include "process/ConvertFaceToTMesh.h"
@@ -22,7 +23,6 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
@@ -337,12 +337,12 @@ void LayeredAdditiveMfgCreator::prepareMachiningSurfaces()
     // Each run builds its own layers.
     layerFaces.clear();
     camcore::GeoSet::MeshList meshes;
+    const vtl::geometry::ModelingAlgorithms& algorithms = vtl::geometry::GetModelingAlgorithms();
     for (std::uint64_t i = 0; i <= count; ++i) {
-        BRepOffsetAPI_MakeOffsetShape offset;
-        offset.PerformBySimple(extended, (double(i) + 0.5) * layerThickness);
-        if (!offset.IsDone())
+        TopoDS_Shape offset;
+        if (!algorithms.offsetBySimple(extended, (double(i) + 0.5) * layerThickness, offset))
             throw std::runtime_error("layer surface " + std::to_string(i) + " could not be offset");
-        const TopoDS_Face face = FirstFace(offset.Shape());
+        const TopoDS_Face face = FirstFace(offset);
         vtl::geometry::GenerateMesh(face, 0.01, 10);
         layerFaces.push_back(face);
         auto mesh = ConvertFaceToTMesh(face);

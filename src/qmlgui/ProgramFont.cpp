@@ -1,6 +1,7 @@
 #include "qmlgui/ProgramFont.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
 
@@ -18,6 +19,21 @@ void UseProgramFont(int pixelSize)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     QGuiApplication::setFont(font);
+}
+
+void PrepareProgramFont(std::initializer_list<int> pixelSizes)
+{
+    QString ascii;
+    for (char c = ' '; c <= '~'; ++c)
+        ascii += QLatin1Char(c);
+    for (const int pixelSize : pixelSizes) {
+        for (const bool bold : {false, true}) {
+            QFont font = QGuiApplication::font();
+            font.setPixelSize(pixelSize);
+            font.setBold(bold);
+            QFontMetricsF(font).horizontalAdvance(ascii);
+        }
+    }
 }
 
 } // namespace vtl::gui

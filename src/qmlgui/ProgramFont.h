@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QString;
 
 namespace vtl::gui {
@@ -12,5 +14,10 @@ QString ProgramFontFamily();
 // Makes the application font the program's family at `pixelSize` pixels:
 // pane sizes follow font.pixelSize.
 void UseProgramFont(int pixelSize);
+// Loads the application font at each of `pixelSizes`, regular and bold, with
+// the advances of the printable ASCII characters: the font database, the
+// font files and the glyph metrics that the first texts laid out at these
+// sizes on this thread would otherwise wait for.
+void PrepareProgramFont(std::initializer_list<int> pixelSizes);
 
 } // namespace vtl::gui

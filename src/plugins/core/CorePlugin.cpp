@@ -62,6 +62,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -352,8 +353,16 @@ void CorePlugin::createWindow()
         // longer than the window's own files, and the engine keeps them.
         {
             const std::jthread probe = probeOpenGL();
-            const QQmlComponent files(qml, QUrl(kMainWindowUrl));
-            for (const QString& url : firstFrameFiles())
+            QStringList urls = firstFrameFiles();
+            urls.prepend(kMainWindowUrl);
+            // They load on the engine's thread while this one lays out the
+            // fonts the window's texts use; the synchronous components then
+            // wait for the loads under way.
+            std::vector<std::unique_ptr<QQmlComponent>> loading;
+            for (const QString& url : urls)
+                loading.push_back(std::make_unique<QQmlComponent>(qml, QUrl(url), QQmlComponent::Asynchronous));
+            vtl::gui::PrepareProgramFont({m_theme->smallFontSize, m_theme->fontSize, m_theme->titleFontSize});
+            for (const QString& url : urls)
                 const QQmlComponent loaded(qml, QUrl(url));
         }
         vtl::common::StartupStamp("window-files-loaded");

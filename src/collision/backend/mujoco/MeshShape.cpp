@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace vtl::collision {
@@ -19,17 +18,8 @@ namespace fcl_mesh {
 const Functions& Get()
 {
     // A failed load is tried again on the next call.
-    static std::mutex mutex;
-    static const Functions* loaded = nullptr;
-    const std::lock_guard lock(mutex);
-    if (!loaded) {
-        using Entry = const Functions* (*)();
-        const auto entry = reinterpret_cast<Entry>(common::OpenModuleBeside(
-            reinterpret_cast<const void*>(&Get), "libvtlcol_fcl.so", "vtlcol_fcl_functions",
-            "Meshes cannot be checked for collisions"));
-        loaded = entry();
-    }
-    return *loaded;
+    return common::ModuleTableBeside<Functions>(reinterpret_cast<const void*>(&Get), "libvtlcol_fcl.so",
+                                                "vtlcol_fcl_functions", "Meshes cannot be checked for collisions");
 }
 
 } // namespace fcl_mesh

@@ -6,12 +6,11 @@
 
 #include "geometry/GeometryUtils.h"
 #include "geometry/Mesh.h"
+#include "geometry/ModelingAlgorithms.h"
 #include "physics/World.h"
 #include "qmlgui/model/GeometryScene.h"
 
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepOffsetAPI_MakeOffset.hxx>
-#include <BRepOffsetAPI_NormalProjection.hxx>
 #include <ShapeExtend_Status.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
@@ -63,12 +62,10 @@ bool CreateProjectionCurveModel::compute()
                                                  .arg(picked.faceIndex)
                                                  .arg(picked.bodyId)
                                                  .toStdString());
-                BRepOffsetAPI_NormalProjection projection(face);
-                projection.Add(shape);
-                projection.Build();
-                if (!projection.IsDone())
+                TopoDS_Shape projection;
+                if (!vtl::geometry::GetModelingAlgorithms().normalProjection(face, shape, projection))
                     throw std::runtime_error(tr("the curve cannot be projected onto face %1").arg(picked.faceIndex).toStdString());
-                for (TopoDS_Iterator it(projection.Projection()); it.More(); it.Next())
+                for (TopoDS_Iterator it(projection); it.More(); it.Next())
                     if (it.Value().ShapeType() == TopAbs_EDGE)
                         wire.Add(TopoDS::Edge(it.Value()));
             }
@@ -129,14 +126,10 @@ TopoDS_Wire CreatePlanarWireOffsetModel::offsetWire(double offset)
     fix.Load(wire);
     if (fix.FixReorder() && fix.StatusReorder(ShapeExtend_DONE))
         wire = fix.Wire();
-    BRepOffsetAPI_MakeOffset maker;
-    maker.Init(GeomAbs_Arc, false);
-    maker.AddWire(wire);
-    maker.Perform(offset, 0);
-    if (!maker.IsDone())
+    TopoDS_Shape result;
+    if (!vtl::geometry::GetModelingAlgorithms().offsetWire(wire, offset, result))
         return {};
     // Several wires (an offset splitting the outline) cannot be shown as one.
-    const TopoDS_Shape result = maker.Shape();
     if (result.ShapeType() == TopAbs_WIRE)
         return TopoDS::Wire(result);
     TopoDS_Wire single;

@@ -8,12 +8,12 @@
 #include "esys/CommandManager.h"
 #include "geometry/BodyColorTool.h"
 #include "geometry/Mesh.h"
+#include "geometry/ModelingAlgorithms.h"
 #include "layout/Body.h"
 #include "qmlgui/SignalAssistant.h"
 #include "sdformat/SdfManager.h"
 
-#include <BRepFilletAPI_MakeChamfer.hxx>
-#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepBuilderAPI_MakeShape.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -49,18 +49,22 @@ TopoDS_Shape solidOf(const vtl::gui::EdgeListModel& list, unsigned* bodyId)
     return shape;
 }
 
+using MakeBuilder = BRepBuilderAPI_MakeShape* (*)(const TopoDS_Shape&);
+
 // Builds, meshes, carries the colours over and pushes the body's new shape.
-template <typename Builder, typename AddEdges>
-bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, const char* what, AddEdges addEdges)
+template <typename AddEdges>
+bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, const char* what,
+                MakeBuilder vtl::geometry::ModelingAlgorithms::*make, AddEdges addEdges)
 {
     try {
         unsigned bodyId = 0;
         const TopoDS_Shape shape = solidOf(list, &bodyId);
         TopoDS_Shape result;
-        std::unique_ptr<Builder> builder;
+        std::unique_ptr<BRepBuilderAPI_MakeShape> builder;
         try {
-            builder = std::make_unique<Builder>(shape);
-            addEdges(*builder, bodyId);
+            const vtl::geometry::ModelingAlgorithms& algorithms = vtl::geometry::GetModelingAlgorithms();
+            builder.reset((algorithms.*make)(shape));
+            addEdges(algorithms, *builder, bodyId);
             builder->Build(Message_ProgressRange());
             if (!builder->IsDone())
                 throw Refused(std::string("the ") + what + " cannot be built");
@@ -109,12 +113,13 @@ void CreateFilletModel::setRadius(double value)
 
 bool CreateFilletModel::create()
 {
-    return modifyBody<BRepFilletAPI_MakeFillet>(edgeList, "60003", "fillet",
-                                                [this](BRepFilletAPI_MakeFillet& fillet, unsigned) {
+    return modifyBody(edgeList, "60003", "fillet", &vtl::geometry::ModelingAlgorithms::makeFillet,
+                      [this](const vtl::geometry::ModelingAlgorithms& algorithms, BRepBuilderAPI_MakeShape& fillet,
+                             unsigned) {
         if (!(radius > 0))
             throw Refused("a fillet needs a positive radius");
         for (const vtl::gui::EdgeData& entry : edgeList.edges)
-            fillet.Add(radius, entry.edge);
+            algorithms.addFillet(fillet, radius, entry.edge);
     });
 }
 
@@ -148,8 +153,9 @@ void CreateChamferModel::setLength2(double value)
 
 bool CreateChamferModel::create()
 {
-    return modifyBody<BRepFilletAPI_MakeChamfer>(edgeList, "60002", "chamfer",
-                                                 [this](BRepFilletAPI_MakeChamfer& chamfer, unsigned bodyId) {
+    return modifyBody(edgeList, "60002", "chamfer", &vtl::geometry::ModelingAlgorithms::makeChamfer,
+                      [this](const vtl::geometry::ModelingAlgorithms& algorithms, BRepBuilderAPI_MakeShape& chamfer,
+                             unsigned bodyId) {
         if (!(length1 > 0) || !(mode == LengthLength ? length2 > 0 : angle > 0))
             throw Refused("a chamfer needs positive sizes");
         for (const vtl::gui::EdgeData& entry : edgeList.edges) {
@@ -157,9 +163,9 @@ bool CreateChamferModel::create()
                 throw Refused("a chamfer's edge must be picked on a face");
             const TopoDS_Face& face = vtl::layout::Body::GetBodyFace(bodyId, *entry.faceIndex);
             if (mode == LengthLength)
-                chamfer.Add(length1, length2, entry.edge, face);
+                algorithms.addChamfer(chamfer, length1, length2, entry.edge, face);
             else
-                chamfer.AddDA(length1, angle, entry.edge, face);
+                algorithms.addChamferByAngle(chamfer, length1, angle, entry.edge, face);
         }
     });
 }
