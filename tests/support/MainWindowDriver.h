@@ -57,6 +57,9 @@ bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, boo
 bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 // Opens the activity pane of that title in the main window's side bar.
 bool ShowActivity(const QString& title);
+// Closes the side pane's activity, when one shows, as a click on its shown
+// button does; false when it stays.
+bool CloseActivity();
 // Opens the layout tree's pane unless it shows already; false when the
 // layout activity's button does not show.
 bool ShowLayoutTree();
@@ -94,6 +97,10 @@ QQuickWindow* WaitForMessageBox(int timeoutMs = 5000);
 bool NewStation(const QString& name, const QString& folder);
 // Fills the shown new-station form and creates the station.
 bool FillNewStationForm(const QString& name, const QString& folder);
+// Closes the open station through the File menu, its unsaved changes (and
+// an editor's) thrown away with "Don't save"; true once no station is open,
+// at once when none was.
+bool CloseStationUnsaved();
 // True when the action dialog's pane area, just inside its frame and below
 // the title bar, is drawn dark: the panes write light text, and the frame
 // under a pane that draws no background is white.
