@@ -193,11 +193,8 @@ protected:
     // pane closed, no station open.
     void TearDown() override
     {
-        if (!window)
-            return;
-        emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-        EXPECT_TRUE(korvelle::test::CloseActivity());
-        EXPECT_TRUE(korvelle::test::CloseStationUnsaved());
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
     static inline QQuickWindow* window = nullptr;

@@ -346,18 +346,6 @@ bool ShowActivity(const QString& title)
     return ClickItem(button) && QTest::qWaitFor([&] { return showsText(FindByObjectNameNow(QStringLiteral("sidePane")), title); }, 3000);
 }
 
-bool CloseActivity()
-{
-    QQuickItem* bar = FindByObjectNameNow(QStringLiteral("activityBar"));
-    if (!bar)
-        return false;
-    QQuickItem* shown = findShownItem(bar, [](QQuickItem* item) {
-        return item->objectName().startsWith(QLatin1String("activityButton_")) && item->property("current").toBool();
-    });
-    return !shown ||
-           (ClickItem(shown) && QTest::qWaitFor([shown] { return !shown->property("current").toBool(); }, 3000));
-}
-
 bool ShowLayoutTree()
 {
     if (FindByObjectNameNow(QStringLiteral("layoutTree")))
@@ -498,6 +486,13 @@ bool FillNewStationForm(const QString& name, const QString& folder)
     return TypeInto(nameInput, name) && ClickWhenEnabled(QStringLiteral("createButton"));
 }
 
+QString FreshFolder(const QString& root)
+{
+    static int made = 0;
+    const QString folder = QDir(root).filePath(QString::number(++made));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 bool CloseStationUnsaved()
 {
     QObject* station = gEngine ? gEngine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>()
@@ -524,6 +519,40 @@ bool CloseStationUnsaved()
         }
     }
     return true;
+}
+
+namespace {
+
+// Closes the side pane's activity, when one shows, as a click on its shown
+// button does; false when it stays.
+bool CloseActivity()
+{
+    QQuickItem* bar = FindByObjectNameNow(QStringLiteral("activityBar"));
+    if (!bar)
+        return false;
+    QQuickItem* shown = findShownItem(bar, [](QQuickItem* item) {
+        return item->objectName().startsWith(QLatin1String("activityButton_")) && item->property("current").toBool();
+    });
+    return !shown ||
+           (ClickItem(shown) && QTest::qWaitFor([shown] { return !shown->property("current").toBool(); }, 3000));
+}
+
+} // namespace
+
+bool ResetWindow()
+{
+    if (!gWindow)
+        return false;
+    // A dialog not made yet stands in as an object that is no window.
+    for (const char* name : {"childActionDialog", "actionDialog"}) {
+        auto* dialog = qobject_cast<QQuickWindow*>(gWindow->property(name).value<QObject*>());
+        if (!dialog || !dialog->isVisible())
+            continue;
+        QMetaObject::invokeMethod(dialog, "close");
+        if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kWaitMs))
+            return false;
+    }
+    return CloseActivity() && CloseStationUnsaved();
 }
 
 // Turns the wheel over the tool bar until the tool lies wholly inside the
