@@ -109,7 +109,19 @@ QQuickItem* openSettings(const QString& tool)
     return pane;
 }
 
-TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesTheRobot)
+// Each test opens the fixture station anew: the one the last test left open
+// is closed unsaved first, with its panes.
+class ExportStationWindow : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (korvelle::test::MainWindow())
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
+};
+
+TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesTheRobot)
 {
     if (!openStation(addMoves))
         GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
@@ -168,7 +180,7 @@ TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesT
 
 // A target out of the robot's reach after the reachable ones: every
 // language refuses the program in words that name it, and writes nothing.
-TEST(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
+TEST_F(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
 {
     const auto moves = [](vtl::task::Task* task, vtl::task::Path* path) {
         addMoves(task, path);

@@ -128,9 +128,8 @@ protected:
     {
         static QTemporaryDir root;
         const QString library = root.filePath(QStringLiteral("Bibliothek-ü"));
-        workFolder = root.filePath(QStringLiteral("Zelle-é"));
+        stations = root.filePath(QStringLiteral("Zelle-é"));
         QDir().mkpath(library);
-        QDir().mkpath(workFolder);
         qputenv("KORVELLE_LIBRARY", library.toUtf8());
         const fs::path robots = vtl::ToPath(library) / "robots";
         vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", vtl::ToPath(library));
@@ -156,8 +155,19 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "no X display";
-        window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        // The keys go to the main window, not to a dialog an earlier test closed.
+        EXPECT_TRUE(korvelle::test::FocusWindow(window));
+        workFolder = korvelle::test::FreshFolder(stations);
+    }
+
+    // Each test starts its own new station in the window as it first
+    // showed: no pane open (it would keep the keys), the side pane closed,
+    // and the station it changed closed unsaved, as the next new station
+    // would ask first.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
 
@@ -217,6 +227,7 @@ protected:
     }
 
     static inline QQuickWindow* window = nullptr;
+    static inline QString stations;
     static inline QString workFolder;
 };
 
@@ -752,6 +763,9 @@ TEST_F(HomeWindowTest, AModuleFileWithNonAsciiLettersInItsPathOpensInTheEditorAn
         return nullptr;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = find(window->contentItem())) != nullptr; }, 5000));
+    // The keys go to the main window, as the driver types: a closed pane
+    // may have left no window with the focus.
+    ASSERT_TRUE(korvelle::test::FocusWindow(window));
     ASSERT_TRUE(ClickItem(editor));
     editor->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);

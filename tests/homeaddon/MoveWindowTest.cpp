@@ -115,7 +115,7 @@ protected:
         static QTemporaryDir work;
         qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
         vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
-        workFolder = work.path();
+        stations = work.path();
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE),
                                                  QStringLiteral(CONTROLLER_PLUGIN_FILE),
@@ -127,8 +127,19 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "no X display";
-        window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        // The keys go to the main window, not to a dialog an earlier test closed.
+        EXPECT_TRUE(korvelle::test::FocusWindow(window));
+        workFolder = korvelle::test::FreshFolder(stations);
+    }
+
+    // Each test starts its own new station in the window as it first
+    // showed: no pane open (it would keep the keys), the side pane closed,
+    // and the station it changed closed unsaved, as the next new station
+    // would ask first.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
 
@@ -198,6 +209,7 @@ protected:
     }
 
     static inline QQuickWindow* window = nullptr;
+    static inline QString stations;
     static inline QString workFolder;
 };
 

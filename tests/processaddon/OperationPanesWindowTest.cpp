@@ -173,30 +173,33 @@ protected:
         owner = new QObject(qApp);
         korvelle::test::RegisterWindowFixtureController(owner);
         static QTemporaryDir folder;
-        const auto file = std::filesystem::path(folder.path().toStdString()) / "Panes.msln";
+        file = std::filesystem::path(folder.path().toStdString()) / "Panes.msln";
         korvelle::test::WriteWindowFixtureStation(file);
         addSeamCurve(file);
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(file.string())}) == QVariant(true);
     }
 
+    // Each test opens the fixture station as it was written: the operations,
+    // names and undo steps of the last test's station are gone with it.
     void SetUp() override
     {
         if (!window)
             GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                             {QString::fromStdString(file.string())}) == QVariant(true));
         ASSERT_NE(vtl::PluginManager::Spec(QStringLiteral("Process")), nullptr);
     }
 
+    // The next test finds the window as it first showed: no dialog, the side
+    // pane closed, no station open.
     void TearDown() override
     {
         if (window)
-            emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
     static inline QQuickWindow* window = nullptr;
     static inline QObject* owner = nullptr;
-    static inline bool opened = false;
+    static inline std::filesystem::path file;
 };
 
 } // namespace
@@ -964,7 +967,16 @@ TopoDS_Edge holeRim(unsigned face)
 
 } // namespace
 
-TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
+// A new operation's pane takes the settings an earlier Generate left as
+// "Last Used" for the process (the paths merged, say): the face contouring
+// page's own defaults show only where nothing was generated yet.
+namespace {
+class OperationPanesFirstGenerationWindowTest : public OperationPanesWindowTest
+{
+};
+} // namespace
+
+TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
 {
     unsigned reserved = 0;
     ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("faceContouringOperation"),

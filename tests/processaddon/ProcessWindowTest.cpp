@@ -121,19 +121,27 @@ protected:
         owner = new QObject(qApp);
         korvelle::test::RegisterWindowFixtureController(owner);
         static QTemporaryDir folder;
-        const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
+        file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
         korvelle::test::WriteWindowFixtureStation(file);
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(file.string())}) == QVariant(true);
     }
 
+    // Each test opens the fixture station as it was written and leaves the
+    // window as it first showed: the next finds neither the paths and panes
+    // nor the drawn scene of this one.
     void SetUp() override
     {
         if (!window)
             GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                             {QString::fromStdString(file.string())}) == QVariant(true));
         ASSERT_NE(processPlugin(), nullptr) << "the process plug-in is loaded";
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
     // Pixels that differ clearly between the two pictures.
@@ -158,7 +166,7 @@ protected:
 
     static inline QQuickWindow* window = nullptr;
     static inline QObject* owner = nullptr;
-    static inline bool opened = false;
+    static inline std::filesystem::path file;
 };
 
 } // namespace

@@ -104,6 +104,16 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    // The next test starts its station in the window as it first showed:
+    // the editors and panes this one opened and its station closed unsaved.
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        EXPECT_TRUE(korvelle::test::ResetWindow());
+        // A test that checks for warnings hears those of its own panes only.
+        korvelle::test::TakeQmlWarnings();
+    }
     static void undo()
     {
         window->requestActivate();

@@ -101,6 +101,13 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    // The next test starts its station in the window as it first showed:
+    // the editors and panes this one opened and its station closed unsaved.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
 
     static vtl::smartcomp::SmartComponent* component(const std::string& type, const std::string& name)
     {

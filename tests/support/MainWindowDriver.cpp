@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -483,6 +484,75 @@ bool FillNewStationForm(const QString& name, const QString& folder)
         return false;
     folderInput->setProperty("text", folder);
     return TypeInto(nameInput, name) && ClickWhenEnabled(QStringLiteral("createButton"));
+}
+
+QString FreshFolder(const QString& root)
+{
+    static int made = 0;
+    const QString folder = QDir(root).filePath(QString::number(++made));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+bool CloseStationUnsaved()
+{
+    QObject* station = gEngine ? gEngine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>()
+                               : nullptr;
+    if (!station)
+        return false;
+    const auto open = [station] { return station->property("stationOpen").toBool(); };
+    if (!open())
+        return true;
+    if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))) || !ClickText(QStringLiteral("Close station")))
+        return false;
+    // Each question (an editor's unsaved file, then the station's) is
+    // answered as it shows; the station is closed after the last.
+    const QDeadlineTimer deadline(2 * kWaitMs);
+    while (open()) {
+        if (deadline.hasExpired())
+            return false;
+        if (QQuickItem* discard = FindShownNow(QStringLiteral("Don't save"))) {
+            if (!ClickItem(discard))
+                return false;
+            QTest::qWait(100);
+        } else {
+            QTest::qWait(50);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Closes the side pane's activity, when one shows, as a click on its shown
+// button does; false when it stays.
+bool CloseActivity()
+{
+    QQuickItem* bar = FindByObjectNameNow(QStringLiteral("activityBar"));
+    if (!bar)
+        return false;
+    QQuickItem* shown = findShownItem(bar, [](QQuickItem* item) {
+        return item->objectName().startsWith(QLatin1String("activityButton_")) && item->property("current").toBool();
+    });
+    return !shown ||
+           (ClickItem(shown) && QTest::qWaitFor([shown] { return !shown->property("current").toBool(); }, 3000));
+}
+
+} // namespace
+
+bool ResetWindow()
+{
+    if (!gWindow)
+        return false;
+    // A dialog not made yet stands in as an object that is no window.
+    for (const char* name : {"childActionDialog", "actionDialog"}) {
+        auto* dialog = qobject_cast<QQuickWindow*>(gWindow->property(name).value<QObject*>());
+        if (!dialog || !dialog->isVisible())
+            continue;
+        QMetaObject::invokeMethod(dialog, "close");
+        if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kWaitMs))
+            return false;
+    }
+    return CloseActivity() && CloseStationUnsaved();
 }
 
 // Turns the wheel over the tool bar until the tool lies wholly inside the

@@ -57,6 +57,11 @@ bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, boo
 bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 // Opens the activity pane of that title in the main window's side bar.
 bool ShowActivity(const QString& title);
+// Puts the main window back as it first showed, for the next test of a
+// suite: the action dialogs closed (as their close button does), the side
+// pane's activity closed (as its button does) and the open station closed
+// unsaved; false when any of them stays.
+bool ResetWindow();
 // Opens the layout tree's pane unless it shows already; false when the
 // layout activity's button does not show.
 bool ShowLayoutTree();
@@ -94,6 +99,13 @@ QQuickWindow* WaitForMessageBox(int timeoutMs = 5000);
 bool NewStation(const QString& name, const QString& folder);
 // Fills the shown new-station form and creates the station.
 bool FillNewStationForm(const QString& name, const QString& folder);
+// A new folder below `root` at each call, for a test's stations: a folder
+// holds one station of a name, and a test run again makes its own again.
+QString FreshFolder(const QString& root);
+// Closes the open station through the File menu, its unsaved changes (and
+// an editor's) thrown away with "Don't save"; true once no station is open,
+// at once when none was.
+bool CloseStationUnsaved();
 // True when the action dialog's pane area, just inside its frame and below
 // the title bar, is drawn dark: the panes write light text, and the frame
 // under a pane that draws no background is white.

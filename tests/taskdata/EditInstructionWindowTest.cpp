@@ -158,12 +158,17 @@ bool pressOk()
 class EditInstructionWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { window = taskdatawindow::OpenWithStation("Edit.msln", addMoves, opened); }
+    static void SetUpTestSuite() { openStation(); }
+    static void openStation() { window = taskdatawindow::OpenWithStation("Edit.msln", addMoves, opened); }
 
+    // Each test on the fixture station as written: the last test's station
+    // (its moves, data and panes) was closed unsaved after it.
     void SetUp() override
     {
         if (!window)
             GTEST_SKIP() << "no X display";
+        if (!vtl::station::IsOpen())
+            openStation();
         ASSERT_TRUE(opened);
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
         ASSERT_NE(fixtureTask(), nullptr);
@@ -173,6 +178,12 @@ protected:
 
     unsigned speed(const char* name) const { return fixtureTask()->getSpeedId(name); }
     unsigned zone(const char* name) const { return dataItem(fixtureTask(), name); }
+
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;

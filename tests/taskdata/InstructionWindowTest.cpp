@@ -119,16 +119,27 @@ bool openOperation() { return taskdatawindow::OpenOperation(QStringLiteral("move
 class InstructionWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { window = taskdatawindow::OpenWithStation("Cell.msln", addMoves, opened); }
+    static void SetUpTestSuite() { openStation(); }
+    static void openStation() { window = taskdatawindow::OpenWithStation("Cell.msln", addMoves, opened); }
 
+    // Each test on the fixture station as written: the last test's station
+    // (its moves, data and panes) was closed unsaved after it.
     void SetUp() override
     {
         if (!window)
             GTEST_SKIP() << "no X display";
+        if (!vtl::station::IsOpen())
+            openStation();
         ASSERT_TRUE(opened);
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
         ASSERT_NE(fixturePath(), nullptr);
         ASSERT_EQ(fixturePath()->size(), 3u);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
     }
 
     static inline QQuickWindow* window = nullptr;
