@@ -52,13 +52,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The benchmarks measure beside their peers: a build without them (as
-# ./test.sh makes) is reconfigured with them and brought up to date.
+# ./test.sh makes) is reconfigured with them; the benchmarks (not in the
+# default build) are brought up to date.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if grep -q '^KORVELLE_BENCH_PEERS:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  cmake -DKORVELLE_BENCH_PEERS=ON "$build" >/dev/null &&
-    cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" ||
-    { echo "could not build the benchmarks with their peers" >&2; exit 2; }
+  cmake -DKORVELLE_BENCH_PEERS=ON "$build" >/dev/null ||
+    { echo "could not configure the benchmarks with their peers" >&2; exit 2; }
 fi
+cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" --target benchmarks ||
+  { echo "could not build the benchmarks with their peers" >&2; exit 2; }
 
 export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")

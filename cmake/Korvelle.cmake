@@ -1016,6 +1016,13 @@ function(_korvelle_pch_share out)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/${owner}.cpp
        CONTENT "// Compiled only to make the precompiled header its test programs share.\n")
   add_library(${owner} OBJECT ${PROJECT_BINARY_DIR}/pch/${owner}.cpp)
+  # Made when its programs are: the benchmarks' not by the default build.
+  get_target_property(excluded ${template} EXCLUDE_FROM_ALL)
+  get_target_property(folder ${template} SOURCE_DIR)
+  get_property(folder_excluded DIRECTORY ${folder} PROPERTY EXCLUDE_FROM_ALL)
+  if(excluded OR folder_excluded)
+    set_target_properties(${owner} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   foreach(prop CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
     get_target_property(value ${template} ${prop})
     if(value)
