@@ -49,8 +49,10 @@ export KORVELLE_FIRST_FRAME_EXIT=1
 first_frame_ms() {
   local start stamp
   start=$(date +%s%N)
-  stamp=$(in_home "$1" timeout 60 "$2" 2>/dev/null | sed -n 's/^first-frame \([0-9]*\)$/\1/p' | head -1)
-  [ -n "$stamp" ] || { echo "no first frame from $2" >&2; return 1; }
+  # The run's messages are kept until the next run: a run that shows no frame
+  # prints its last ones (a window asked to draw again says so).
+  stamp=$(in_home "$1" timeout 60 "$2" 2>"$homes/$1.err" | sed -n 's/^first-frame \([0-9]*\)$/\1/p' | head -1)
+  [ -n "$stamp" ] || { echo "no first frame from $2; its last messages:" >&2; tail -n 20 "$homes/$1.err" >&2; return 1; }
   echo $(( (stamp - start) / 1000000 ))
 }
 

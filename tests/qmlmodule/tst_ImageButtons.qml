@@ -36,20 +36,21 @@ TestCase {
 
     function init() { mouseMove(testCase, testCase.width - 1, testCase.height - 1) }
 
-    // normal/hovered/checked: [fill, border]; disabled: how the picture changes.
+    // normal/hovered/checked: [fill, border]; disabled: how the picture changes;
+    // dims: what shows through an effect while disabled (the picture, or the face).
     function test_looks_data() {
         const bg = "#474747", page = ui.titlePageColor.toString(), line = ui.borderColor.toString()
         return [
             { tag: "IconButton", component: iconButton,
-              normal: [bg, bg], hovered: ["#3B3B3B", line], checked: ["#3B3B3B", line], disabled: "darker" },
+              normal: [bg, bg], hovered: ["#3B3B3B", line], checked: ["#3B3B3B", line], disabled: "darker", dims: "picture" },
             { tag: "IconButtonEx", component: iconButtonEx,
-              normal: [bg, line], hovered: ["#3B3B3B", line], checked: ["#3B3B3B", line], disabled: "darker" },
+              normal: [bg, line], hovered: ["#3B3B3B", line], checked: ["#3B3B3B", line], disabled: "darker", dims: "picture" },
             { tag: "CheckButton", component: checkButton,
-              normal: [page, page], hovered: [page, line], checked: ["#835C3B", page], disabled: "grey" },
+              normal: [page, page], hovered: [page, line], checked: ["#835C3B", page], disabled: "grey", dims: "face" },
             { tag: "PressButton", component: pressButton,
-              normal: [page, page], hovered: [page, line], checked: [page, page], disabled: "darker" },
+              normal: [page, page], hovered: [page, line], checked: [page, page], disabled: "darker", dims: "picture" },
             { tag: "GeometryButton", component: geometryButton,
-              normal: [page, page], hovered: ["#835C3B", "#835C3B"], checked: ["#835C3B", "#835C3B"], disabled: "same" }
+              normal: [page, page], hovered: ["#835C3B", "#835C3B"], checked: ["#835C3B", "#835C3B"], disabled: "same", dims: "" }
         ]
     }
 
@@ -75,8 +76,14 @@ TestCase {
         expectColour(seen.fill, data.checked[0], "checked fill")
         expectColour(seen.border, data.checked[1], "checked border")
 
+        // The effect is made on the first disable, not with the button.
+        const dimmed = data.dims === "face" ? button.background : data.dims ? findChild(button, data.dims) : null
+        if (dimmed)
+            verify(!dimmed.layer.effect, "no effect while never disabled")
         button.enabled = false
         seen = look(button)
+        if (dimmed)
+            compare(dimmed.layer.effect.status, Component.Ready, dimmed.layer.effect.errorString())
         if (data.disabled === "darker") {
             verify(sum(seen.picture) < sum(picture) - 0.1, "a darker picture: " + seen.picture)
         } else if (data.disabled === "grey") {
@@ -93,6 +100,9 @@ TestCase {
             mouseMove(button, 20, 20)
             compare(button.hovered, false, "no hover tracking while disabled")
         }
+
+        button.enabled = true
+        expectColour(look(button).picture, picture, "enabled again: the picture as it was")
     }
 
     function test_iconButtonTip_showsAfterEnteringAndGoesWhileStillHovered() {

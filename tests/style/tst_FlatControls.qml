@@ -137,12 +137,27 @@ TestCase {
     function test_popupShadowMadeOnFirstOpening() {
         const shown = createTemporaryObject(popup, testCase)
         verify(!shown.background.layer.enabled, "closed, never shown")
+        verify(!shown.background.layer.effect, "no shadow made before the first opening")
         shown.open()
         tryCompare(shown, "opened", true)
         verify(shown.background.layer.enabled, "open")
+        compare(shown.background.layer.effect.status, Component.Ready, shown.background.layer.effect.errorString())
         shown.close()
         tryCompare(shown, "visible", false)
         verify(shown.background.layer.enabled, "closed again")
+    }
+
+    // A disabled tool button shows grey through an effect made on its first
+    // disable; enabled again, it shows as it is.
+    function test_toolButtonGreyedWhileDisabled() {
+        const button = createTemporaryObject(toolButton, testCase)
+        verify(!button.layer.enabled)
+        verify(!button.layer.effect, "no effect while never disabled")
+        button.enabled = false
+        verify(button.layer.enabled, "disabled")
+        compare(button.layer.effect.status, Component.Ready, button.layer.effect.errorString())
+        button.enabled = true
+        verify(!button.layer.enabled, "enabled again")
     }
 
     function test_styleObject() {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Flat
 
 T.Popup {
@@ -13,20 +12,17 @@ T.Popup {
     closePolicy: T.Popup.NoAutoClose
 
     background: Rectangle {
+        id: face
         anchors.fill: parent
         color: Flat.popupPaneBgColor
         // The shadow is made when the popup first shows: a closed popup
         // costs no effect (and no shader build) at start-up.
         property bool shown: false
         onVisibleChanged: if (visible) shown = true
-        layer.enabled: shown || visible
-        layer.effect: DropShadow {
-            horizontalOffset: 2
-            verticalOffset: 2
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.3)
-            transparentBorder: true
+        LayerEffect {
+            target: face
+            effect: Qt.resolvedUrl("effects/PopupShadow.qml")
+            when: face.shown || face.visible
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
+import Flat
 
 T.ToolButton {
     id: _imagebutton
@@ -18,9 +18,10 @@ T.ToolButton {
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
     hoverEnabled: true
     T.ToolTip.visible: hovered && T.ToolTip.text !== ""
-    layer.enabled: !enabled
-    layer.effect: Desaturate {
-        desaturation: 1.0
+    LayerEffect {
+        target: _imagebutton
+        effect: Qt.resolvedUrl("effects/Greyed.qml")
+        when: !_imagebutton.enabled
     }
 
     Column {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 import vantrel
 
 // The floating window in which action panes open: one pane at a time, the
@@ -205,14 +205,10 @@ Window {
         color: "white"
         // The shadow is made when the window first shows, not with the window.
         property bool shown: false
-        layer.enabled: shown || actionDialog.visible
-        layer.effect: DropShadow {
-            radius: 10
-            samples: 21
-            color: "#4D000000"
-            verticalOffset: 4
-            horizontalOffset: 0
-            transparentBorder: true
+        Style.LayerEffect {
+            target: windowRect
+            effect: Qt.resolvedUrl("effects/WindowShadow.qml")
+            when: windowRect.shown || actionDialog.visible
         }
 
         Rectangle {

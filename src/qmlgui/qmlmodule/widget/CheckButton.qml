@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // An icon button filled brown while checked; disabled, it greys as a whole.
 Button {
@@ -19,9 +19,10 @@ Button {
         color: checkButton.checked ? checkButton.checkedcolor : checkButton.bgcolor
         border.width: 1
         border.color: (checkButton.checkable && checkButton.hovered) ? ui.borderColor : checkButton.bgcolor
-        layer.enabled: !face.enabled
-        layer.effect: Desaturate {
-            desaturation: 1
+        Style.LayerEffect {
+            target: face
+            effect: "qrc:/Flat/effects/Greyed.qml"
+            when: !face.enabled
         }
 
         Image {

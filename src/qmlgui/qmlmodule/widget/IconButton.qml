@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // The panes' small icon button: a square that lights up with a border on
 // hover or while checked, its picture darker while disabled.
@@ -50,9 +50,10 @@ Button {
             fillMode: iconButton.stretchable ? Image.Stretch : Image.PreserveAspectFit
             sourceSize.width: picture.width | 0
             sourceSize.height: picture.height | 0
-            layer.enabled: !face.enabled
-            layer.effect: BrightnessContrast {
-                brightness: -0.25
+            Style.LayerEffect {
+                target: picture
+                effect: Qt.resolvedUrl("effects/Dimmed.qml")
+                when: !face.enabled
             }
         }
     }

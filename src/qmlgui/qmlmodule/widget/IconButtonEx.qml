@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // A framed icon button that shows its picture at the picture's own size.
 Button {
@@ -27,9 +27,10 @@ Button {
             anchors.margins: iconButtonEx.marginValue
             sourceSize.width: picture.width | 0
             sourceSize.height: picture.height | 0
-            layer.enabled: !face.enabled
-            layer.effect: BrightnessContrast {
-                brightness: -0.25
+            Style.LayerEffect {
+                target: picture
+                effect: Qt.resolvedUrl("effects/Dimmed.qml")
+                when: !face.enabled
             }
         }
     }

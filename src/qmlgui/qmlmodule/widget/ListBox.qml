@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 
 // The panes' drop-down list. Entries exist only while the list is open; the
 // entry text item keeps the id `listBox_Item`, by which the UI automation
@@ -181,15 +180,9 @@ ComboBox {
             Loader {
                 anchors.fill: popupFace
                 active: parent.shown || parent.visible
-                sourceComponent: DropShadow {
-                    objectName: "popupShadow"
-                    source: popupFace
-                    color: "#80000000"
-                    horizontalOffset: 0
-                    verticalOffset: 2
-                    radius: 8
-                    samples: 17
-                }
+                // Its file imports the graphical effects: loaded only here.
+                source: "effects/ListShadow.qml"
+                onLoaded: item.source = popupFace
             }
         }
     }

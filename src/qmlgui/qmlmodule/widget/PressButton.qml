@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // An icon button on the title colour; only its border answers the hover.
 Button {
@@ -28,14 +28,10 @@ Button {
             sourceSize.width: picture.width | 0
             sourceSize.height: picture.height | 0
             // Darker, nearly grey and a little harder while disabled.
-            layer.enabled: !face.enabled
-            layer.effect: Desaturate {
-                desaturation: 0.9
-                layer.enabled: true
-                layer.effect: BrightnessContrast {
-                    brightness: -0.3
-                    contrast: 0.2
-                }
+            Style.LayerEffect {
+                target: picture
+                effect: Qt.resolvedUrl("effects/PressDimmed.qml")
+                when: !face.enabled
             }
         }
 

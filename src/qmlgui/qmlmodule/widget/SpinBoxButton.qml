@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // One arrow of a spin box: a click is one step, nothing repeats while held;
 // the arrow darkens while the button is disabled. It draws itself whole, so
@@ -36,9 +36,10 @@ T.Button {
             height: spinBoxButton.imageHeight
             sourceSize.width: spinBoxButton.imageWidth
             sourceSize.height: spinBoxButton.imageHeight
-            layer.enabled: !spinBoxButton.enabled
-            layer.effect: BrightnessContrast {
-                brightness: -0.25
+            Style.LayerEffect {
+                target: arrow
+                effect: Qt.resolvedUrl("effects/Dimmed.qml")
+                when: !spinBoxButton.enabled
             }
         }
     }

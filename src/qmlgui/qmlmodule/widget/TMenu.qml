@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // The context menu of the trees, lists and tables, and each of its
 // sub-menus. The rows it makes for actions and sub-menus are `menuWidth`
@@ -19,6 +19,7 @@ Menu {
     }
 
     background: Rectangle {
+        id: face
         implicitWidth: tmenu.menuWidth
         implicitHeight: ui.paneSingleLineControlHeight
         color: ui.popupPaneBgColor
@@ -26,15 +27,10 @@ Menu {
         // costs no effect (and no shader build) at start-up.
         property bool shown: false
         onVisibleChanged: if (visible) shown = true
-        layer.enabled: shown || visible
-        layer.effect: DropShadow {
-            objectName: "menuShadow"
-            horizontalOffset: 2
-            verticalOffset: 2
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.3)
-            transparentBorder: true
+        Style.LayerEffect {
+            target: face
+            effect: "qrc:/Flat/effects/PopupShadow.qml"
+            when: face.shown || face.visible
         }
     }
 

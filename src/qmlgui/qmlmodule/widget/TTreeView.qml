@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQml.Models
-import Qt5Compat.GraphicalEffects
 import vantrel
 
 // The object tree of the panes: its own selection model, node delegates that
@@ -28,12 +27,9 @@ TTreeViewBase {
     ScrollBar.vertical: ScrollBar {}
     selectionModel: ItemSelectionModel {}
     delegate: TTreeViewDelegate {}
-    // Shared by the rows: how a hidden node's images are dimmed, and the one
-    // rename field, made before any rename and moved to the row being renamed
-    // (so the UI automation finds it as soon as a rename starts).
-    readonly property Component dimEffect: Component {
-        BrightnessContrast { contrast: -0.5 }
-    }
+    // Shared by the rows: the one rename field, made before any rename and
+    // moved to the row being renamed (so the UI automation finds it as soon
+    // as a rename starts).
     readonly property Component renameField: Component {
         Rectangle {
             id: renameArea

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQml.Models
+import Flat as Style
 import vantrel
 
 // One node of an object tree: expand image, optional visibility box, icon and
@@ -167,8 +168,11 @@ MouseArea {
             y: (node.height - height) / 2
             width: (node.isTreeNode ? ui.treeViewNodeImgWidth + 4 : 0) + ui.treeViewNodeImgWidth + (boxShown ? 18 : 0)
             height: ui.treeViewNodeImgHeight
-            layer.enabled: node.dimmed
-            layer.effect: node.treeView.dimEffect
+            Style.LayerEffect {
+                target: images
+                effect: Qt.resolvedUrl("effects/LowContrast.qml")
+                when: node.dimmed
+            }
 
             Image {
                 id: expander

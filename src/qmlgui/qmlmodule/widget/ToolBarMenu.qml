@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vantrel
-import Qt5Compat.GraphicalEffects
+import Flat as Style
 
 // The drop-down menu of a tool-bar button: 55-pixel rows, growing with its
 // entries up to eleven and `maxHeight` high from twelve on, with a thin
@@ -41,6 +41,7 @@ Menu {
     delegate: ToolBarMenuItem {}
 
     background: Rectangle {
+        id: face
         implicitWidth: 330
         implicitHeight: 60
         color: ui.popupPaneBgColor
@@ -48,15 +49,10 @@ Menu {
         // costs no effect (and no shader build) at start-up.
         property bool shown: false
         onVisibleChanged: if (visible) shown = true
-        layer.enabled: shown || visible
-        layer.effect: DropShadow {
-            objectName: "menuShadow"
-            horizontalOffset: 2
-            verticalOffset: 2
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.3)
-            transparentBorder: true
+        Style.LayerEffect {
+            target: face
+            effect: "qrc:/Flat/effects/PopupShadow.qml"
+            when: face.shown || face.visible
         }
     }
 

@@ -1,0 +1,5 @@
+import Qt5Compat.GraphicalEffects
+
+BrightnessContrast {
+    brightness: -0.25
+}

@@ -1,0 +1,5 @@
+import Qt5Compat.GraphicalEffects
+
+BrightnessContrast {
+    contrast: -0.5
+}

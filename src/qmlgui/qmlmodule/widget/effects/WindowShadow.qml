@@ -1,0 +1,10 @@
+import Qt5Compat.GraphicalEffects
+
+DropShadow {
+    radius: 10
+    samples: 21
+    color: "#4D000000"
+    verticalOffset: 4
+    horizontalOffset: 0
+    transparentBorder: true
+}

@@ -1,0 +1,5 @@
+import Qt5Compat.GraphicalEffects
+
+Desaturate {
+    desaturation: 1.0
+}
