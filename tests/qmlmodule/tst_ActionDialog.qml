@@ -290,9 +290,14 @@ TestCase {
         const above = image.pixel(dialog.width / 2, 6)
         verify(below.a > above.a, "the shadow lies below the frame")
 
-        // Under a pane that draws nothing the frame is white.
+        // Under a pane that draws nothing the frame is white. The dialog takes
+        // the pane's size as it loads: a grab taken before that is the old
+        // size, and its middle may lie outside it.
         dialog.openPane(paneUrl("SizedPane"), [])
         Frames.drawn(testCase, dialog.contentItem)
-        compare(String(grabImage(dialog.contentItem).pixel(dialog.width / 2, dialog.height / 2)), "#ffffff")
+        const middle = () => String(grabImage(dialog.contentItem).pixel(dialog.width / 2, dialog.height / 2))
+        for (let i = 0; i < 50 && middle() !== "#ffffff"; ++i)
+            wait(100)
+        compare(middle(), "#ffffff")
     }
 }
