@@ -18,13 +18,9 @@ test_jobs=${KORVELLE_TEST_JOBS:-$(((jobs * 3 + 1) / 2))}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
   -DKORVELLE_BENCH_PEERS=OFF
-cmake --build "$build" -j "$jobs"
-# The benchmarks (built so that they keep compiling, never run here) build
-# beside the tests, on the CPU time the tests leave idle while they wait;
-# what is left of their build runs on after the tests.
-benchmarks_log=$build/benchmarks-build.log
-setsid chrt --idle 0 nice -n 19 cmake --build "$build" -j "$jobs" --target benchmarks >"$benchmarks_log" 2>&1 &
-benchmarks=$!
+# The benchmarks are not in the default build: they build here so that they
+# keep compiling (never run here; bench/run-all.sh runs them).
+cmake --build "$build" -j "$jobs" --target all benchmarks
 
 # The tests that draw need a display; each such test program starts an X
 # server of its own beside it (windows sharing one take focus from each
@@ -40,8 +36,6 @@ pool=$(mktemp -d)
 servers=()
 stop_servers() {
   if ((${#servers[@]})); then kill "${servers[@]}" 2>/dev/null || true; fi
-  # Its own process group (setsid): the build's compilers end with it.
-  kill -- "-$benchmarks" 2>/dev/null || true
   rm -rf "$pool"
 }
 trap stop_servers EXIT
@@ -70,9 +64,3 @@ if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$test_jobs" "$@"; the
   echo "UNSTEADY (failed under parallel load, passed alone):"
   echo "$failed"
 fi
-if ! wait "$benchmarks"; then
-  cat "$benchmarks_log"
-  echo "The benchmarks did not build (log: $benchmarks_log)" >&2
-  exit 1
-fi
-echo "The benchmarks built."
