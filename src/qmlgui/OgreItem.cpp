@@ -282,6 +282,11 @@ void OgreItem::sceneChanged()
     pacedFrame.start(int((wait + 999'999) / 1'000'000));
 }
 
+bool OgreItem::frameWaiting() const
+{
+    return frameState->sceneWaiting.load() || pacedFrame.isActive();
+}
+
 std::int64_t OgreItem::displayInterval() const
 {
     const QScreen* screen = window() ? window()->screen() : nullptr;

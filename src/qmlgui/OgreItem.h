@@ -89,6 +89,8 @@ public:
     // Sets the five frame sizes to their defaults and announces each, changed
     // or not, so that they are stored and redrawn.
     Q_INVOKABLE void resetFrameStyle();
+    // A scene change waits for its paced frame (tests draw it at once).
+    Q_INVOKABLE bool frameWaiting() const;
 
     // Projects a world point to view pixels with the camera of the last
     // frame; false before the first frame or for a point behind the camera.

@@ -101,6 +101,8 @@ public:
     const SceneSettings& getSettings() const { return settings; }
 
     void addRenderTask(std::function<void()> task, std::uint64_t key = 0);
+    // Render tasks posted and not yet run.
+    std::size_t pendingRenderTasks() const { return renderTasks.size(); }
     void processMsgs();
     void addLoadTask(std::function<void()> task);
     void instanceDirty() { instancesDirty = true; }

@@ -757,12 +757,15 @@ TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPauses
     // Once paused, the run waits: the mover's box stays where the contact stopped it.
     drive::Settle(4);
     const auto paused = vtl::simulation::Simulation::inst()->getElapsedMs();
-    drive::Settle(10);
+    // Long enough for a run that went on to advance by several steps.
+    QTest::qWait(250);
     EXPECT_EQ(vtl::simulation::Simulation::inst()->getElapsedMs(), paused) << "the run waits";
     const std::vector<unsigned> boxBodies = bodies();
     ASSERT_EQ(boxBodies.size(), 2u);
+    // The contact's look is posted to the view after the contact is reported.
     for (const unsigned body : boxBodies)
-        EXPECT_TRUE(drive::InContactLook(body)) << "both boxes are drawn in contact";
+        EXPECT_TRUE(QTest::qWaitFor([body] { return drive::InContactLook(body); }, 5000))
+            << "both boxes are drawn in contact";
     drive::Screenshot(QStringLiteral("graphics-collision-run"));
     // One row a checked frame while the boxes touch, each naming the pair.
     for (const QString& row : messageRows())

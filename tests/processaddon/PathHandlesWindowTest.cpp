@@ -2,6 +2,7 @@
 // the end marker moved along its path and fixed with a click, and the tilt
 // ring dragged, each one step of the list's undo.
 #include "support/CameraFlight.h"
+#include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
@@ -54,6 +55,7 @@ using Ids = korvelle::test::WindowFixtureIds;
 std::optional<std::pair<QPointF, vtl::rob::PosTemplate<float>>> findPixel(
     QQuickItem* view, const std::function<bool(const vtl::selection::Result&, const std::string&)>& wanted)
 {
+    EXPECT_TRUE(korvelle::test::WaitForPicking());
     auto* picking = vtl::selection::VisualSelection::Get();
     auto* scene = vtl::visual::Scene::Get();
     std::vector<std::pair<QPointF, vtl::rob::PosTemplate<float>>> hits;

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtGui/private/qwindow_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +36,8 @@ namespace korvelle::test {
 namespace {
 
 QQuickWindow* gWindow = nullptr;
+// The main window's 3D view.
+QPointer<QQuickItem> gView;
 QQmlApplicationEngine* gEngine = nullptr;
 QStringList gQmlWarnings;
 
@@ -70,11 +74,38 @@ QList<QQuickWindow*> drawingWindows()
     return windows;
 }
 
-// Has every drawing window render one frame more and waits until each has
-// swapped it to the screen; a window that is hidden meanwhile is done. False
-// when one did not within `timeoutMs`.
+// Whether the window has something it has not drawn yet: items to polish or
+// to sync, a frame asked for, jobs for its next frame, or a change of the 3D
+// view's scene waiting for its paced frame. A frame of a window with none
+// of these would draw the same picture again (and in software, under a
+// parallel test run, cost as much as any other).
+bool framePending(QQuickWindow* window)
+{
+    QQuickWindowPrivate* quick = QQuickWindowPrivate::get(window);
+    if (quick->dirtyItemList || !quick->itemsToPolish.isEmpty() || QWindowPrivate::get(window)->updateRequestPending)
+        return true;
+    {
+        QMutexLocker lock(&quick->renderJobMutex);
+        if (!quick->beforeSynchronizingJobs.isEmpty() || !quick->afterSynchronizingJobs.isEmpty() ||
+            !quick->beforeRenderingJobs.isEmpty() || !quick->afterRenderingJobs.isEmpty() ||
+            !quick->afterSwapJobs.isEmpty())
+            return true;
+    }
+    if (gView && gView->window() == window) {
+        bool waiting = false;
+        if (QMetaObject::invokeMethod(gView, "frameWaiting", Q_RETURN_ARG(bool, waiting)) && waiting)
+            return true;
+    }
+    return false;
+}
+
+// Has every drawing window with something pending render one frame more and
+// waits until each has swapped it to the screen; a window that is hidden
+// meanwhile is done. False when one did not within `timeoutMs`.
 bool drawOneFrame(int timeoutMs)
 {
+    // What a test did (a click, keys, a queued signal) reaches the windows first.
+    QCoreApplication::sendPostedEvents();
     struct Waiting
     {
         QPointer<QQuickWindow> window;
@@ -84,11 +115,13 @@ bool drawOneFrame(int timeoutMs)
     };
     std::vector<Waiting> waiting;
     for (QQuickWindow* window : drawingWindows()) {
+        if (!framePending(window))
+            continue;
         Waiting entry{window};
         entry.connection = QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [swapped = entry.swapped] { *swapped = true; },
             Qt::QueuedConnection);
-        // Unlike requestUpdate, a frame even when nothing in the scene changed.
+        // At once, not paced as the view's own frames are.
         window->update();
         waiting.push_back(std::move(entry));
     }
@@ -171,6 +204,7 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     // The view starts its scene in the frame after the window's first: the
     // tests begin with the window as it is once drawn whole.
     if (QQuickItem* view = FindByObjectNameNow(QStringLiteral("ogreItem"))) {
+        gView = view;
         if (!QTest::qWaitFor([view] {
                 return view->property("sceneReady").toBool() || !view->property("startError").toString().isEmpty();
             }, 10000))

@@ -71,12 +71,14 @@ bool ExpandTreeRow(const QString& text);
 // <build>/screenshots/<name>.png; returns the file, empty when it could not
 // be written.
 QString Screenshot(const QString& name, QQuickWindow* window = nullptr);
-// Has every shown window (dialogs included) draw `frames` frames, two at
-// the most, each one swapped to the screen before the next is asked for;
-// the events meanwhile are processed. The first frame shows all that was
-// pending, the second what the first set off: an animation or a run is
-// waited for by its own condition, never by more frames. A frame that does
-// not come within a few seconds fails the test.
+// Has every shown window (dialogs included) that has something left to draw
+// draw `frames` frames, two at the most, each one swapped to the screen
+// before the next is asked for; the events meanwhile are processed. The
+// first frame shows all that was pending, the second what the first set
+// off; a window with nothing pending draws none, so this takes no time as
+// a wait: an animation, a run or another thread's work is waited for by its
+// own condition, never by frames. A frame that does not come within a few
+// seconds fails the test.
 void Settle(int frames = 4);
 // Makes `window` the focus window, which takes the keys; false when it does
 // not become it within a few seconds. (A dialog counts as active while its

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace visualtest {
@@ -134,14 +135,28 @@ void OnRenderThread(const std::function<void()>& work)
 
 QImage Settle()
 {
-    QImage image;
-    for (int i = 0; i < 6; ++i) {
-        if (QQuickItem* view = ViewItem())
-            view->update();
-        image = MainWindow()->grabWindow();
-        QTest::qWait(30);
-    }
-    return image;
+    // A task may post more (a station's visuals their markers, a change its
+    // highlight), run in the next frame: frames until one that ran a marker
+    // posted last leaves nothing behind it. At most six, as many as the
+    // scene's longest chain needs.
+    if (vtl::visual::Scene* scene = vtl::visual::Scene::Get())
+        for (int frame = 0; frame < 6; ++frame) {
+            auto left = std::make_shared<std::atomic<int>>(-1);
+            scene->addRenderTask([scene, left] { *left = int(scene->pendingRenderTasks()); });
+            if (!QTest::qWaitFor(
+                    [&] {
+                        if (QQuickItem* view = ViewItem())
+                            view->update();
+                        return *left >= 0;
+                    },
+                    10000)) {
+                ADD_FAILURE() << "the view ran no frame within 10 s";
+                break;
+            }
+            if (*left == 0)
+                break;
+        }
+    return MainWindow()->grabWindow();
 }
 
 bool ClickText(const QString& text, bool twice)
