@@ -1,5 +1,6 @@
 // The graphics plug-in in the real main window: its tool group, its
 // view-point pane and the Collision Viewer, driven by clicks and keys.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 
@@ -254,6 +255,8 @@ float distance(const vtl::rob::PosTemplate<float>& a, const vtl::rob::PosTemplat
 // The camera's position once a view animation has come to rest.
 vtl::rob::PosTemplate<float> restingCamera()
 {
+    // The flight runs on the animator's clock, between frames.
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest()) << "the camera's flight ends";
     auto last = cameraPosition();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         drive::Settle(4);

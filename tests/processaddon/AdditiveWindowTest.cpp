@@ -72,8 +72,13 @@ QQuickItem* childNamed(QQuickItem* root, const QString& name)
 bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
 {
     static quint64 stamp = 0;
+    QQuickItem* flickable = item;
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
     for (int turn = 0; turn < 20; ++turn) {
         // The pane glides after a turn: its place is read once it is at rest.
+        if (flickable && !QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }, 5000))
+            return false;
         QPointF top;
         if (!QTest::qWaitFor([&] {
                 top = item->mapToScene(QPointF(0, 0));

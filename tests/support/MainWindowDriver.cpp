@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QtGui/private/qwindow_p.h>
 #include <QtQuick/private/qquickwindow_p.h>
+#include <QtQuick/private/qsgrenderloop_p.h>
 
 #include <algorithm>
 #include <functional>
@@ -75,12 +76,18 @@ QList<QQuickWindow*> drawingWindows()
 }
 
 // Whether the window has something it has not drawn yet: items to polish or
-// to sync, a frame asked for, jobs for its next frame, or a change of the 3D
-// view's scene waiting for its paced frame. A frame of a window with none
-// of these would draw the same picture again (and in software, under a
-// parallel test run, cost as much as any other).
-bool framePending(QQuickWindow* window)
+// to sync, a frame asked for, jobs for its next frame, a change of the 3D
+// view's scene waiting for its paced frame, or, when `animating` counts, an
+// animation running (a popup opening: it moves on with each frame; some
+// animation runs in most frames of a window test, so Settle leaves them to
+// the conditions a test waits for). A frame of a window with none of these
+// would draw the same picture again (and in software, under a parallel test
+// run, cost as much as any other).
+bool framePending(QQuickWindow* window, bool animating)
 {
+    if (const QAnimationDriver* animations = QSGRenderLoop::instance()->animationDriver();
+        animating && animations && animations->isRunning())
+        return true;
     QQuickWindowPrivate* quick = QQuickWindowPrivate::get(window);
     if (quick->dirtyItemList || !quick->itemsToPolish.isEmpty() || QWindowPrivate::get(window)->updateRequestPending)
         return true;
@@ -99,10 +106,10 @@ bool framePending(QQuickWindow* window)
     return false;
 }
 
-// Has every drawing window with something pending render one frame more and
-// waits until each has swapped it to the screen; a window that is hidden
-// meanwhile is done. False when one did not within `timeoutMs`.
-bool drawOneFrame(int timeoutMs)
+// Has every drawing window with something pending (see framePending) render
+// one frame more and waits until each has swapped it to the screen; a window
+// that is hidden meanwhile is done. False when one did not within `timeoutMs`.
+bool drawOneFrame(int timeoutMs, bool animating)
 {
     // What a test did (a click, keys, a queued signal) reaches the windows first.
     QCoreApplication::sendPostedEvents();
@@ -115,7 +122,7 @@ bool drawOneFrame(int timeoutMs)
     };
     std::vector<Waiting> waiting;
     for (QQuickWindow* window : drawingWindows()) {
-        if (!framePending(window))
+        if (!framePending(window, animating))
             continue;
         Waiting entry{window};
         entry.connection = QObject::connect(
@@ -154,7 +161,7 @@ QQuickItem* waitSteady(const std::function<QQuickItem*()>& find)
             return nullptr;
         const QPointer<QQuickItem> seen(item);
         const QRectF place = sceneBox(item);
-        if (!drawOneFrame(int(std::max<qint64>(deadline.remainingTime(), 1))))
+        if (!drawOneFrame(int(std::max<qint64>(deadline.remainingTime(), 1)), true))
             return nullptr;
         QQuickItem* again = find();
         if (again && again == seen && sceneBox(again) == place)
@@ -408,7 +415,7 @@ void Settle(int frames)
     // frames would only add time, which a test waits for by its condition.
     frames = std::min(frames, 2);
     for (int i = 0; i < frames; ++i)
-        if (!drawOneFrame(kWaitMs)) {
+        if (!drawOneFrame(kWaitMs, false)) {
             ADD_FAILURE() << "A shown window drew no frame within " << kWaitMs << " ms";
             return;
         }

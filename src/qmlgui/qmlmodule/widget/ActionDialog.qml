@@ -197,19 +197,29 @@ Window {
         edges: Qt.RightEdge | Qt.BottomEdge
     }
 
+    // The window's shadow: the blur of a plain rectangle under the window's
+    // own, made once for each size. Made from the window's rectangle, all
+    // the window shows went through the effect, and every change of it (a
+    // hovered row, a caret's blink) drew and blurred the whole window again.
+    Rectangle {
+        id: shadowShape
+        anchors.fill: windowRect
+        color: "white"
+        Style.LayerEffect {
+            target: shadowShape
+            effect: Qt.resolvedUrl("effects/WindowShadow.qml")
+            // Made when the window first shows, not with the window.
+            when: windowRect.shown || actionDialog.visible
+        }
+    }
+
     Rectangle {
         id: windowRect
         objectName: "windowRect"
         anchors.fill: parent
         anchors.margins: 10
         color: "white"
-        // The shadow is made when the window first shows, not with the window.
         property bool shown: false
-        Style.LayerEffect {
-            target: windowRect
-            effect: Qt.resolvedUrl("effects/WindowShadow.qml")
-            when: windowRect.shown || actionDialog.visible
-        }
 
         Rectangle {
             id: titleRect

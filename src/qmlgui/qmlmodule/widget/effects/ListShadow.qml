@@ -7,4 +7,7 @@ DropShadow {
     verticalOffset: 2
     radius: 8
     samples: 17
+    // Its source (the list's plain face) changes only with its size:
+    // blurred then, and drawn as it is in every other frame.
+    cached: true
 }

@@ -7,4 +7,6 @@ DropShadow {
     verticalOffset: 4
     horizontalOffset: 0
     transparentBorder: true
+    // Its source never changes: blurred once, then drawn as it is.
+    cached: true
 }
