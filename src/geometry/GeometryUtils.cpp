@@ -2,6 +2,7 @@
 
 #include "geometry/EdgeTools.h"
 #include "geometry/OccGuard.h"
+#include "geometry/ShapeAlgorithms.h"
 
 #include <Adaptor3d_Curve.hxx>
 #include <Adaptor3d_IsoCurve.hxx>
@@ -13,7 +14,6 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -240,16 +240,11 @@ std::vector<TopoDS_Edge> GetIntersectionEdges(const TopoDS_Shape& s1, const Topo
                                               bool pcurveOn2)
 {
     return detail::occGuard([&] {
-        // Built once, below, with the curve options: built at construction it
-        // would intersect twice.
-        BRepAlgoAPI_Section section(s1, s2, false);
-        section.ComputePCurveOn1(pcurveOn1);
-        section.ComputePCurveOn2(pcurveOn2);
-        section.Build();
-        if (section.HasErrors())
+        TopoDS_Shape section;
+        if (!GetShapeAlgorithms().section(s1, s2, pcurveOn1, pcurveOn2, section))
             throw std::logic_error("Intersection error");
         std::vector<TopoDS_Edge> edges;
-        for (TopoDS_Iterator it(section.Shape()); it.More(); it.Next()) {
+        for (TopoDS_Iterator it(section); it.More(); it.Next()) {
             const TopAbs_ShapeEnum type = it.Value().ShapeType();
             if (type == TopAbs_VERTEX)
                 continue;

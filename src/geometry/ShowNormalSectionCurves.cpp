@@ -4,10 +4,10 @@
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
 #include "geometry/PointList.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "geometry/ShapeDump.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepTools.hxx>
@@ -100,12 +100,12 @@ void ShowNormalSectionCurves::perform()
             const Handle(Geom_Plane) plane = GC_MakePlane(point, diagonal.Crossed(normal)).Value();
             const TopoDS_Face square = BRepBuilderAPI_MakeFace(plane, -100.0, 100.0, -100.0, 100.0, 1e-6).Face();
 
-            BRepAlgoAPI_Section section(square, face);
-            if (section.HasErrors()) {
+            TopoDS_Shape section;
+            if (!GetShapeAlgorithms().section(square, face, false, false, section)) {
                 std::cerr << "Build section failed\n";
                 return false;
             }
-            for (TopoDS_Iterator it(section.Shape()); it.More(); it.Next()) {
+            for (TopoDS_Iterator it(section); it.More(); it.Next()) {
                 const TopoDS_Shape& child = it.Value();
                 if (child.ShapeType() == TopAbs_VERTEX)
                     continue;

@@ -1,8 +1,11 @@
 #include "plugins/assist/AssistServer.h"
 
+#include "plugins/assist/AssistHttp.h"
+
 #include "assist/SceneManager.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "common/ModuleBeside.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,8 +14,6 @@
 #include <QMetaObject>
 #include <QTest>
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -20,6 +21,8 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace plugin::assist {
 
@@ -68,6 +71,15 @@ std::string hostName(const std::string& host)
 }
 
 } // namespace
+
+const HttpEngineModule& GetHttpEngineModule()
+{
+    // The module sits beside the assistant library, which the plug-in and
+    // the tests alike load from the program's folder.
+    return vtl::common::ModuleTableBeside<HttpEngineModule>(
+        reinterpret_cast<const void*>(&vtl::assist::SceneManager::inst), "libassistaddon_http.so",
+        "assistaddon_http_functions", "The assistant's HTTP server cannot be loaded");
+}
 
 quint32 PortFromOption(const QString& text)
 {
@@ -127,7 +139,9 @@ struct Handoff {
 };
 
 struct AssistServer::Impl {
-    httplib::Server server;
+    // Made when the server first listens; until then its routes wait here.
+    std::unique_ptr<HttpEngine> engine;
+    std::vector<std::pair<std::string, HttpEngine::Route>> routes;
     std::thread listener;
     int port = static_cast<int>(kDefaultPort);
     std::string address = "127.0.0.1";
@@ -151,26 +165,53 @@ struct AssistServer::Impl {
     std::condition_variable listenerEnded;
     bool listenerDone = true;
 
-    bool hostAllowed(const httplib::Request& request) const
+    bool hostAllowed(const HttpRequest& request) const
     {
         if (explicitAddress && isWildcard(address))
             return true;
-        if (!request.has_header("Host"))
+        if (!request.hasHeader("Host"))
             return false;
-        const std::string host = hostName(request.get_header_value("Host"));
+        const std::string host = hostName(request.header("Host"));
         return isLoopbackAddress(host) || (explicitAddress && host == address);
     }
 
     // Why a request is refused before it is routed; empty when it is not.
-    std::string refusal(const httplib::Request& request) const
+    std::string refusal(const HttpRequest& request) const
     {
-        if (request.has_header("Origin"))
-            return "it comes from a web page (" + request.get_header_value("Origin") + ")";
+        if (request.hasHeader("Origin"))
+            return "it comes from a web page (" + request.header("Origin") + ")";
         if (!hostAllowed(request))
-            return "it names the host '" + request.get_header_value("Host") + "'";
-        if (!token.empty() && !sameSecret(request.get_header_value(kTokenHeader), token))
-            return request.has_header(kTokenHeader) ? "its token is wrong" : "it has no token";
+            return "it names the host '" + request.header("Host") + "'";
+        if (!token.empty() && !sameSecret(request.header(kTokenHeader), token))
+            return request.hasHeader(kTokenHeader) ? "its token is wrong" : "it has no token";
         return {};
+    }
+
+    void post(const std::string& path, HttpEngine::Route route)
+    {
+        if (engine)
+            engine->post(path, std::move(route));
+        else
+            routes.emplace_back(path, std::move(route));
+    }
+
+    // Loads the HTTP server and gives it the filter and the routes; throws
+    // std::runtime_error when the module cannot be loaded.
+    void makeEngine()
+    {
+        engine.reset(GetHttpEngineModule().create(kMaxBody));
+        engine->setFilter([this](const HttpRequest& request, HttpReply& reply) {
+            const std::string why = refusal(request);
+            if (why.empty())
+                return false;
+            logger().warn(vtl::common::format("Automation request {} {} refused: {}", request.method(),
+                                              request.path(), why));
+            reply.status = 405;
+            return true;
+        });
+        for (auto& [path, route] : routes)
+            engine->post(path, std::move(route));
+        routes.clear();
     }
 
     void run(const std::shared_ptr<Handoff>& handoff)
@@ -234,26 +275,9 @@ AssistServer::AssistServer() : QObject(nullptr), d(std::make_unique<Impl>())
 {
     logger().info("Assist server created.");
     d->token = qEnvironmentVariable("KORVELLE_ASSIST_TOKEN").toStdString();
-    d->server.set_payload_max_length(kMaxBody);
-    // A short keep-alive lets the server stop promptly at quit.
-    d->server.set_keep_alive_timeout(1);
-    // Replies are small: sent at once, not held back for the client's acknowledgement.
-    d->server.set_tcp_nodelay(true);
-    d->server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.status >= 400)
-            response.status = 405;
-    });
-    d->server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        const std::string why = d->refusal(request);
-        if (why.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        logger().warn(vtl::common::format("Automation request {} {} refused: {}", request.method, request.path, why));
-        response.status = 405;
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    d->server.Post("/alive", [](const httplib::Request&, httplib::Response& response) {
+    d->post("/alive", [](const HttpRequest&, HttpReply& reply) {
         logger().trace("pattern '/alive' received.");
-        response.status = 200;
+        reply.status = 200;
     });
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &AssistServer::stop);
@@ -291,14 +315,14 @@ void AssistServer::setPort(quint32 port)
 void AssistServer::addPattern(const std::string& name, vtl::assist::PatternHandler pattern)
 {
     const vtl::assist::PatternHandler* handler = &d->handlers.emplace_back(std::move(pattern));
-    d->server.Post("/" + name, [this, handler](const httplib::Request& request, httplib::Response& response) {
+    d->post("/" + name, [this, handler](const HttpRequest& request, HttpReply& reply) {
         auto handoff = std::make_shared<Handoff>();
         handoff->handler = handler;
-        handoff->body = request.body;
+        handoff->body = request.body();
         {
             std::lock_guard lock(d->requestsMutex);
             if (d->stopping) {
-                response.status = 405;
+                reply.status = 405;
                 return;
             }
             d->inFlight.push_back(handoff);
@@ -316,9 +340,8 @@ void AssistServer::addPattern(const std::string& name, vtl::assist::PatternHandl
             d->inFlight.remove(handoff);
         }
         std::lock_guard lock(handoff->mutex);
-        if (!handoff->reply.empty())
-            response.set_content(handoff->reply, "text/plain");
-        response.status = handoff->status;
+        reply.content = handoff->reply;
+        reply.status = handoff->status;
     });
 }
 
@@ -346,7 +369,15 @@ void AssistServer::listenNow()
         logger().error(vtl::common::format("The assistant server cannot listen at port {}: no such port", d->port));
         return;
     }
-    if (!d->server.bind_to_port(d->address, d->port)) {
+    if (!d->engine) {
+        try {
+            d->makeEngine();
+        } catch (const std::exception& exception) {
+            logger().error(vtl::common::format("The assistant server cannot listen: {}", exception.what()));
+            return;
+        }
+    }
+    if (!d->engine->bind(d->address, d->port)) {
         logger().error(vtl::common::format("The assistant server cannot listen at {}:{}: the port is taken or not allowed",
                                            d->address, d->port));
         return;
@@ -361,7 +392,7 @@ void AssistServer::listenNow()
     }
     d->listener = std::thread([this] {
         try {
-            d->server.listen_after_bind();
+            d->engine->listenAfterBind();
         } catch (const std::exception& exception) {
             logger().error(vtl::common::format("The assistant server stopped: {}", exception.what()));
         } catch (...) {
@@ -390,8 +421,8 @@ void AssistServer::stop()
     std::unique_lock lock(d->listenerMutex);
     bool stopped = false;
     while (!d->listenerDone) {
-        if (!stopped && d->server.is_running()) {
-            d->server.stop();
+        if (!stopped && d->engine->isRunning()) {
+            d->engine->stop();
             stopped = true;
         }
         d->listenerEnded.wait_for(lock, std::chrono::milliseconds(20));

@@ -6,6 +6,7 @@
 #include "common/Format.h"
 #include "geometry/BodyColorTool.h"
 #include "geometry/Mesh.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "layout/LayoutApi.h"
 #include "layout/Part.h"
 #include "sdformat/Element.h"
@@ -14,11 +15,9 @@
 #include "station/Uri.h"
 #include "visual/Scene.h"
 
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeSphere.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp.hxx>
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
@@ -141,10 +140,11 @@ CreateDummyCommand::CreateDummyCommand(unsigned id, double radius,
     const double h = size.height;
     const double r = size.radius;
     const gp_Pnt ball(0, 0, h);
+    const vtl::geometry::ShapeAlgorithms& algorithms = vtl::geometry::GetShapeAlgorithms();
     try {
         for (const auto& frame : framePoses) {
-            shapes->list.push_back(BRepPrimAPI_MakeCylinder(r, h).Solid());
-            shapes->list.push_back(BRepPrimAPI_MakeSphere(ball, r).Solid());
+            shapes->list.push_back(algorithms.cylinder(gp::XOY(), r, h));
+            shapes->list.push_back(algorithms.sphere(ball, r));
             // A frame at or inside the ball has no tangent cone: it keeps only
             // the stick and the ball.
             const gp_Pnt apex(frame.pos.x, frame.pos.y, frame.pos.z);
@@ -154,8 +154,7 @@ CreateDummyCommand::CreateDummyCommand(unsigned id, double radius,
             const double b = r * r / a;
             const gp_Dir u(gp_Vec(ball, apex));
             const gp_Pnt baseCentre = ball.Translated(gp_Vec(u) * b);
-            shapes->list.push_back(
-                BRepPrimAPI_MakeCone(gp_Ax2(baseCentre, u), std::sqrt(r * r - b * b), 0, a - b).Solid());
+            shapes->list.push_back(algorithms.cone(gp_Ax2(baseCentre, u), std::sqrt(r * r - b * b), 0, a - b));
         }
     } catch (const Standard_Failure& failure) {
         const char* message = failure.GetMessageString();

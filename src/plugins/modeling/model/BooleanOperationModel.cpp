@@ -11,6 +11,7 @@
 #include "geometry/BodyColorTool.h"
 #include "geometry/GeometryUtils.h"
 #include "geometry/Mesh.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "layout/Body.h"
 #include "layout/Link.h"
 #include "physics/World.h"
@@ -20,7 +21,6 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -212,13 +212,13 @@ unsigned BooleanOperationModel::subtract()
                 BRepBuilderAPI_Transform(cutter->getShape(),
                                          vtl::geometry::PoseToTrsf(targetPose.inverse() * cutterPose), Standard_True)
                     .Shape();
-            BRepAlgoAPI_Cut cut(target->getShape(), moved);
-            if (!cut.IsDone()) {
+            TopoDS_Shape cut;
+            if (!vtl::geometry::GetShapeAlgorithms().cut(target->getShape(), moved, cut)) {
                 vtl::AppLogger::inst().warn("Boolean subtraction: the cut failed");
                 vtl::broker::SignalBroker::reportEvent("60002", "", "", "");
                 return 0;
             }
-            for (TopoDS_Iterator piece(cut.Shape()); piece.More(); piece.Next())
+            for (TopoDS_Iterator piece(cut); piece.More(); piece.Next())
                 pieces.push_back(piece.Value());
         } catch (const Standard_Failure& failure) {
             const char* message = failure.GetMessageString();

@@ -1,12 +1,10 @@
 #include "plugins/modeling/model/PartPrimitives.h"
 
+#include "geometry/ShapeAlgorithms.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakeSphere.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeArcOfEllipse.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -16,9 +14,11 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gce_MakeCirc.hxx>
 #include <gce_MakeElips.hxx>
 #include <gp_Ax1.hxx>
+#include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
@@ -73,22 +73,22 @@ TopoDS_Shape polygonShape(const std::vector<gp_Pnt>& points, bool closed)
 
 TopoDS_Shape Box(double length, double width, double height)
 {
-    return guardedPrimitive("box", [&] { return TopoDS_Shape(BRepPrimAPI_MakeBox(length, width, height).Solid()); });
+    return guardedPrimitive("box", [&] { return vtl::geometry::GetShapeAlgorithms().box(length, width, height); });
 }
 
 TopoDS_Shape Cone(double radius, double height)
 {
-    return guardedPrimitive("cone", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCone(radius, 0, height).Solid()); });
+    return guardedPrimitive("cone", [&] { return vtl::geometry::GetShapeAlgorithms().cone(gp::XOY(), radius, 0, height); });
 }
 
 TopoDS_Shape Cylinder(double radius, double height)
 {
-    return guardedPrimitive("cylinder", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(radius, height).Solid()); });
+    return guardedPrimitive("cylinder", [&] { return vtl::geometry::GetShapeAlgorithms().cylinder(gp::XOY(), radius, height); });
 }
 
 TopoDS_Shape Sphere(double radius)
 {
-    return guardedPrimitive("sphere", [&] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(radius).Solid()); });
+    return guardedPrimitive("sphere", [&] { return vtl::geometry::GetShapeAlgorithms().sphere(gp::Origin(), radius); });
 }
 
 TopoDS_Shape Line(const Point& start, const Point& end)

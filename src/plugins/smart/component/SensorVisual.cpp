@@ -5,6 +5,7 @@
 
 #include "common/AppLogger.h"
 #include "geometry/Mesh.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "selection/VisualSelection.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SmartComponent.h"
@@ -17,8 +18,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
@@ -47,7 +48,8 @@ TopoDS_Shape lineShape(const vtl::smartcomp::SmartComponent& sensor)
     if (vtl::rob::LineTemplate<float>({0, 0, 0}, {float(d.x), float(d.y), float(d.z)}).isEmpty())
         return {};
     if (radius >= 0.5)
-        return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(d.x, d.y, d.z)), radius, d.length()).Shape();
+        return vtl::geometry::GetShapeAlgorithms().cylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(d.x, d.y, d.z)), radius,
+                                                             d.length());
     return BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), sensorPoint(d)).Edge();
 }
 

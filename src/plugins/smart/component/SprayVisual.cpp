@@ -3,11 +3,10 @@
 #include "plugins/smart/component/Spray.h"
 
 #include "common/AppLogger.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
@@ -26,8 +25,8 @@ TopoDS_Shape makeCone(const SprayCone& cone)
     try {
         const gp_Ax2 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
         if (cone.nozzleRadius == cone.endRadius)
-            return BRepPrimAPI_MakeCylinder(axis, cone.nozzleRadius, cone.range).Shape();
-        return BRepPrimAPI_MakeCone(axis, cone.nozzleRadius, cone.endRadius, cone.range).Shape();
+            return vtl::geometry::GetShapeAlgorithms().cylinder(axis, cone.nozzleRadius, cone.range);
+        return vtl::geometry::GetShapeAlgorithms().cone(axis, cone.nozzleRadius, cone.endRadius, cone.range);
     } catch (const Standard_Failure& failure) {
         throw std::runtime_error(std::string("cannot make the spray cone: ") + failure.GetMessageString());
     }

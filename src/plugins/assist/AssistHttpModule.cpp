@@ -1,0 +1,86 @@
+#include "plugins/assist/AssistHttp.h"
+
+#include <httplib.h>
+
+namespace {
+
+using plugin::assist::HttpReply;
+
+class Request final : public plugin::assist::HttpRequest {
+public:
+    explicit Request(const httplib::Request& request) : request(request) {}
+    const std::string& method() const override { return request.method; }
+    const std::string& path() const override { return request.path; }
+    const std::string& body() const override { return request.body; }
+    bool hasHeader(const char* name) const override { return request.has_header(name); }
+    std::string header(const char* name) const override { return request.get_header_value(name); }
+
+private:
+    const httplib::Request& request;
+};
+
+void answer(const HttpReply& reply, httplib::Response& response)
+{
+    if (!reply.content.empty())
+        response.set_content(reply.content, "text/plain");
+    response.status = reply.status;
+}
+
+class Engine final : public plugin::assist::HttpEngine {
+public:
+    explicit Engine(std::size_t maxBody)
+    {
+        server.set_payload_max_length(maxBody);
+        // A short keep-alive lets the server stop promptly at quit.
+        server.set_keep_alive_timeout(1);
+        // Replies are small: sent at once, not held back for the client's acknowledgement.
+        server.set_tcp_nodelay(true);
+        server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+            if (response.status >= 400)
+                response.status = 405;
+        });
+    }
+
+    void setFilter(Filter filter) override
+    {
+        server.set_pre_routing_handler(
+            [filter = std::move(filter)](const httplib::Request& request, httplib::Response& response) {
+                HttpReply reply;
+                if (!filter(Request(request), reply))
+                    return httplib::Server::HandlerResponse::Unhandled;
+                answer(reply, response);
+                return httplib::Server::HandlerResponse::Handled;
+            });
+    }
+
+    void post(const std::string& path, Route route) override
+    {
+        server.Post(path, [route = std::move(route)](const httplib::Request& request, httplib::Response& response) {
+            HttpReply reply;
+            route(Request(request), reply);
+            answer(reply, response);
+        });
+    }
+
+    bool bind(const std::string& address, int port) override { return server.bind_to_port(address, port); }
+    void listenAfterBind() override { server.listen_after_bind(); }
+    bool isRunning() const override { return server.is_running(); }
+    void stop() override { server.stop(); }
+
+private:
+    httplib::Server server;
+};
+
+plugin::assist::HttpEngine* create(std::size_t maxBody)
+{
+    return new Engine(maxBody);
+}
+
+} // namespace
+
+// The module's one entry point.
+extern "C" __attribute__((visibility("default"))) const plugin::assist::HttpEngineModule* assistaddon_http_functions()
+{
+    static const plugin::assist::HttpEngineModule functions{create};
+    return &functions;
+}
