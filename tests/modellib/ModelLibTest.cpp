@@ -13,6 +13,7 @@
 
 #include "common/DbService.h"
 #include "common/ZipManager.h"
+#include "support/Files.h"
 
 #include <sqlite3.h>
 
@@ -333,8 +334,9 @@ TEST(ModelLibraryDatabases, EveryRowNamesAShippedFile)
 // Two runs of the generator write the same bytes.
 TEST(ModelLibraryGenerator, SecondRunWritesIdenticalBytes)
 {
-    const fs::path root = vtl::common::GetPrivateTempDir() / "modellib-runs";
-    fs::remove_all(root);
+    // A folder of its own: another test run on the machine may be here too.
+    const korvelle::test::TempDir runs("modellib-runs");
+    const fs::path& root = runs.path();
     const std::string program = (binDir / "korvelle-modellib").string();
     for (const char* run : {"a", "b"}) {
         ASSERT_EQ(std::system((program + " " + (root / run / "library").string()).c_str()), 0);
@@ -347,7 +349,6 @@ TEST(ModelLibraryGenerator, SecondRunWritesIdenticalBytes)
     // The shipped library is this output.
     for (const auto& [name, bytes] : files(library))
         EXPECT_TRUE(a.count("library/" + name) && a.at("library/" + name) == bytes) << name;
-    fs::remove_all(root);
 }
 
 } // namespace
