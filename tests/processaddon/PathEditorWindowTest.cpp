@@ -328,7 +328,10 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     Screenshot(QStringLiteral("s91-path-editor-playing"));
     EXPECT_TRUE(QTest::qWaitFor([] { return paused(); }, 60000));
     EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool(); }, 3000));
-    EXPECT_NEAR(robotJoint(1), kJoints[2][0], 0.5) << "from " << start;
+    // The last step's joints reach the controller on the simulation thread,
+    // which may be a step behind the seek bar's end under load.
+    EXPECT_TRUE(QTest::qWaitFor([] { return std::abs(robotJoint(1) - kJoints[2][0]) <= 0.5; }, 3000))
+        << robotJoint(1) << " from " << start;
     EXPECT_EQ(seek->property("currentTarget").toUInt(), 3u);
 
     // "Right" at the end seeks to the end again, not beyond.
