@@ -7,15 +7,12 @@
 #include "common/ZipManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Layout.h"
-#include "simulation/Simulation.h"
 #include "station/Manager.h"
 #include "station/Uri.h"
-
-#include <QTest>
+#include "support/SimulationJobs.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -146,9 +143,7 @@ void StationTest::SetUp()
 
 void StationTest::DrainSimulation()
 {
-    std::atomic<bool> done{false};
-    vtl::simulation::Simulation::inst()->addJob([&done] { done = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, 10000)) << "the simulation thread is stuck";
+    EXPECT_TRUE(korvelle::test::WaitForSimulationJobs()) << "the simulation thread is stuck";
 }
 
 void StationTest::TearDown()

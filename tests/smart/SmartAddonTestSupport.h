@@ -15,17 +15,16 @@
 #include "rob/Pose.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
-#include "simulation/Simulation.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "support/SimulationJobs.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -95,9 +94,7 @@ protected:
 
     static void DrainSimulation()
     {
-        std::atomic<bool> done{false};
-        vtl::simulation::Simulation::inst()->addJob([&done] { done = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, 10000)) << "the simulation thread is stuck";
+        EXPECT_TRUE(korvelle::test::WaitForSimulationJobs()) << "the simulation thread is stuck";
     }
 
     vtl::layout::Part* part(const std::string& name, const Pose& pose = {})

@@ -2,34 +2,29 @@
 
 // Where the 3D view shows a part of the drag handle, found by picking.
 #include "selection/VisualSelection.h"
-#include "simulation/Simulation.h"
+#include "support/SimulationJobs.h"
 #include "visual/DragHandle.h"
+
+#include <gtest/gtest.h>
 
 #include <QPointF>
 #include <QQuickItem>
-#include <QTest>
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
 namespace korvelle::test {
 
 // Waits until the picking trees show the frames drawn so far: they follow
-// each frame on the simulation thread, and a job queued after them runs once
-// they are done. The events meanwhile are processed.
-inline bool WaitForPicking()
-{
-    auto ran = std::make_shared<std::atomic<bool>>(false);
-    vtl::simulation::Simulation::inst()->addJob([ran] { *ran = true; });
-    return QTest::qWaitFor([ran] { return ran->load(); }, 10000);
-}
+// each frame on the simulation thread, so a job queued after them runs once
+// they are done.
+inline bool WaitForPicking() { return WaitForSimulationJobs(); }
 
 // A view position (item coordinates) on that part of the drag handle, or
 // (-1, -1) when none is in view.
 inline QPointF HandlePart(QQuickItem* view, vtl::visual::DragHandle::HandleType type)
 {
-    WaitForPicking();
+    if (!WaitForPicking())
+        ADD_FAILURE() << "the picking trees were not rebuilt";
     auto* handle = vtl::visual::DragHandle::Get();
     auto* picking = vtl::selection::VisualSelection::Get();
     std::vector<QPointF> hits;
