@@ -279,7 +279,14 @@ TestCase {
     function test_frame_screenshot() {
         dialog.title = "Test pane"
         dialog.openPane(paneUrl("DialogTestPane"), [], { tag: "in the dialog" })
-        const image = Frames.drawn(testCase, dialog.contentItem)
+        // The dialog takes the pane's size as it loads: the frame is read from
+        // a grab of the size it has, or the bottom rows would lie outside it.
+        let image = Frames.drawn(testCase, dialog.contentItem)
+        for (let i = 0; i < 50 && (image.width !== dialog.width || image.height !== dialog.height); ++i) {
+            wait(100)
+            image = grabImage(dialog.contentItem)
+        }
+        compare(image.height, dialog.height, "a grab of the dialog's size")
         image.save(screenshots.path("action_dialog"))
         // Transparent margin, white frame, grey title bar, shadow below.
         compare(String(image.pixel(12, 12)), "#d8d8d8")
