@@ -293,6 +293,15 @@ void PluginManager::ConfigApplication()
     if (!headless && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         qputenv("QSG_RHI_BACKEND", "opengl");
     QSurfaceFormat::setDefaultFormat(ViewSurfaceFormat());
+    // Qt Quick sizes a window's texture atlas by the window (2048 x 1024 for
+    // 1280 x 800, more on larger screens), and a software rasteriser clears
+    // all of it before the first frame. The icons of a whole session take
+    // under a third of 512 x 512; pictures larger than half of it get
+    // textures of their own, as they would in a full atlas.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
 
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
