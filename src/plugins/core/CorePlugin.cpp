@@ -4,6 +4,7 @@
 #include "plugins/core/ExportActions.h"
 #include "plugins/core/FirstFrameKeeper.h"
 #include "plugins/core/LibraryActions.h"
+#include "plugins/core/OpenGLWarmUp.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ReadableMessage.h"
 #include "plugins/core/ShellListModel.h"
@@ -45,7 +46,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -61,7 +61,6 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -123,17 +122,6 @@ void addModuleImportPaths(QQmlEngine& engine)
         QQuickStyle::setStyle(QStringLiteral("Flat"));
     else
         coreLogger().warn("The Flat style is not beside the program: the controls keep Qt's default style");
-}
-
-// Asks, on a thread of its own, what the first Qt Quick window's render loop
-// asks the platform first: whether OpenGL draws outside the GUI thread. On
-// X11 finding out loads the driver and makes a context, a while; there the
-// question needs no window of the GUI thread. Elsewhere nothing is started.
-std::jthread probeOpenGL()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || qgetenv("QSG_RHI_BACKEND") != "opengl")
-        return {};
-    return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
 }
 
 }  // namespace
@@ -345,14 +333,13 @@ void CorePlugin::createWindow()
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
         const auto before = appEngine->rootObjects().size();
         vtl::common::StartupStamp("window-load");
-        // The window's files and modules load while the platform's OpenGL is
-        // probed, which the window's render loop would otherwise do once they
-        // are loaded. The engine's loader needs this thread for each module
-        // it loads, so the probe runs on a thread of its own meanwhile. The
-        // files the window's loaders open are loaded too: the probe takes
-        // longer than the window's own files, and the engine keeps them.
+        // The window's files and modules load, and its objects are made,
+        // while the platform's OpenGL is readied on a thread of its own. The
+        // files the window's loaders open are loaded too; the engine keeps
+        // them.
+        OpenGLWarmUp openGL;
+        openGL.start();
         {
-            const std::jthread probe = probeOpenGL();
             QStringList urls = firstFrameFiles();
             urls.prepend(kMainWindowUrl);
             // They load on the engine's thread while this one lays out the
@@ -366,7 +353,9 @@ void CorePlugin::createWindow()
                 const QQmlComponent loaded(qml, QUrl(url));
         }
         vtl::common::StartupStamp("window-files-loaded");
+        openGL.beforeWindow();
         appEngine->load(QUrl(kMainWindowUrl));
+        openGL.finish();
         vtl::common::StartupStamp("window-loaded");
         if (appEngine->rootObjects().size() > before)
             m_window = appEngine->rootObjects().last();
@@ -404,14 +393,16 @@ void CorePlugin::createWindow()
         m_actions->setMainWindow(window);
         // A window that shows no frame would never draw: keep asking until it does.
         FirstFrameKeeper::Attach(window);
-        // Without a window manager nothing else gives the window the keyboard,
-        // and its shortcuts would stay dead until the first click.
-        window->requestActivate();
         // Without a receiver Qt aborts the process on a scene-graph error.
         connect(window, &QQuickWindow::sceneGraphError, this,
                 [](QQuickWindow::SceneGraphError, const QString& message) {
                     coreLogger().error(vtl::common::format("Scene graph error: {}", str(message)));
                 });
+        // Made hidden (MainWindow.qml): shown once OpenGL is ready for it.
+        window->setVisible(true);
+        // Without a window manager nothing else gives the window the keyboard,
+        // and its shortcuts would stay dead until the first click.
+        window->requestActivate();
     }
 }
 

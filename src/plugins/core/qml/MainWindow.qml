@@ -9,7 +9,9 @@ import QtQml.Models
 ApplicationWindow {
     id: root
     objectName: "mainWindow"
-    visible: true
+    // The core plug-in shows the window once the platform's OpenGL is
+    // ready for it; its objects are made meanwhile.
+    visible: false
     width: vtlcore.windowWidth
     height: vtlcore.windowHeight
     minimumWidth: 480
