@@ -3,6 +3,7 @@
 // the wall clock of its first frame and quits, as korvelle does under
 // KORVELLE_FIRST_FRAME_EXIT. bench/startup-vs-bare.sh runs both side by side.
 #include "app/vantrel/FirstFrameExit.h"
+#include "common/StartupStamp.h"
 #include "esys/ViewSurfaceFormat.h"
 
 #include <QGuiApplication>
@@ -10,10 +11,12 @@
 
 int main(int argc, char* argv[])
 {
+    vtl::common::StartupStamp("main");
     qputenv("QSG_RHI_BACKEND", "opengl");
     QSurfaceFormat::setDefaultFormat(vtl::ViewSurfaceFormat());
 
     QGuiApplication application(argc, argv);
+    vtl::common::StartupStamp("application");
     new vtl::startup::FirstFrameExit(&application);
     QQmlApplicationEngine engine;
     engine.loadData(R"(
@@ -23,6 +26,7 @@ Window {
     width: 1280; height: 800; visible: true
     Rectangle { anchors.fill: parent; color: "#3c4654" }
 })");
+    vtl::common::StartupStamp("window-loaded");
     if (engine.rootObjects().isEmpty())
         return 1;
     return QGuiApplication::exec();
