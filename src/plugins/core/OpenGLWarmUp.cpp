@@ -28,16 +28,21 @@ void OpenGLWarmUp::start()
 {
     if (!openGLOnX11() || m_thread.joinable())
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // Qt's GLX integration is the one whose check is known; with another
+    // chosen (EGL on X11), Qt's own check runs.
+    const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+    const bool glx = integration.isEmpty() || integration == "xcb_glx";
+    auto* x11 = glx ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     void* display = x11 ? x11->display() : nullptr;
     // Qt's GLX integration links the same library: this handle only adds a
     // reference to it, kept for the process's life as Qt's is.
-    void* glx = display ? dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    void* library = display ? dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
     using GetClientString = const char* (*)(void*, int);
     using DefaultScreen = int (*)(void*);
-    const auto clientString = glx ? reinterpret_cast<GetClientString>(dlsym(glx, "glXGetClientString")) : nullptr;
-    const auto queryExtensions = glx ? reinterpret_cast<QueryExtensionsString>(dlsym(glx, "glXQueryExtensionsString"))
-                                     : nullptr;
+    const auto clientString = library ? reinterpret_cast<GetClientString>(dlsym(library, "glXGetClientString"))
+                                      : nullptr;
+    const auto queryExtensions =
+        library ? reinterpret_cast<QueryExtensionsString>(dlsym(library, "glXQueryExtensionsString")) : nullptr;
     const auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "XDefaultScreen"));
     const char* vendor = clientString ? clientString(display, kGlxVendor) : nullptr;
     // A user's own choice of the check stays as it is.
