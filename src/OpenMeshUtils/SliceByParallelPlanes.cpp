@@ -289,7 +289,16 @@ public:
                 previous = current;
                 current = next;
                 if (current == c) {
-                    polyline.AddPoint(cadcam::TPoint3d<double>(polyline.GetStartPoint()));
+                    // Section points of edges that meet near a vertex on the
+                    // plane lie within the point tolerance of each other; the
+                    // last one then stands for the start, which AddPoint
+                    // would drop, and ends the loop on the start exactly.
+                    const cadcam::TPoint3d<double> start(polyline.GetStartPoint());
+                    if (polyline.GetPointCount() > 2 && polyline.GetEndPoint() != start
+                        && cadcam::IsEqual(polyline.GetEndPoint(), start, cadcam::DefaultPointTolerance()))
+                        *(polyline.end() - 1) = start;
+                    else
+                        polyline.AddPoint(start);
                     break;
                 }
                 if (current != -1 && visited[static_cast<std::size_t>(current)] == stamp)

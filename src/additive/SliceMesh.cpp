@@ -48,9 +48,18 @@ void SliceRunOf(const Mesh& openMesh, const SliceRun& run, double tolerance, Lay
     LayerPolylines own(chains.size());
     for (std::size_t i = 0; i < chains.size(); ++i) {
         own[i].resize(chains[i].size());
-        for (std::size_t c = 0; c < chains[i].size(); ++c)
+        for (std::size_t c = 0; c < chains[i].size(); ++c) {
+            auto& polyline = own[i][c];
             for (const auto& p : chains[i][c].GetPoints())
-                own[i][c].AddPoint(cadcam::TPoint2d<double>(p.GetX(), p.GetY()));
+                polyline.AddPoint(cadcam::TPoint2d<double>(p.GetX(), p.GetY()));
+            // Dropping the z can bring the point before the closing one
+            // within the point tolerance of the start; a closed chain stays
+            // closed exactly.
+            const auto& chain = chains[i][c];
+            if (chain.GetPointCount() > 1 && chain.IsClosed() && polyline.GetPointCount() > 2
+                && !polyline.IsClosed())
+                *(polyline.end() - 1) = polyline[0];
+        }
     }
     if (!HasNoEmptyPolylines(own))
         throw std::logic_error("HasNoEmptyPolylines(slices)");

@@ -7,12 +7,14 @@
 #include "camcore/TPCreatorFactory.h"
 #include "camcore/TPCreatorLayeredAdditive.h"
 
+#include "DistanceFixtures.h"
 #include "MeshUtilsFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -76,6 +78,28 @@ CurveList FillLines(double z)
         lines.push_back(line);
     }
     return lines;
+}
+
+// A torus about the z axis through (0, 0, z), tube radius r around the
+// circle of radius big, outward faces.
+Mesh Torus(double big, double r, double z, int around, int tube)
+{
+    const double pi = 3.141592653589793;
+    std::vector<P3> points;
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j) {
+            const double u = 2 * pi * i / around, v = 2 * pi * j / tube;
+            const double rho = big + r * std::cos(v);
+            points.emplace_back(rho * std::cos(u), rho * std::sin(u), z + r * std::sin(v));
+        }
+    const auto at = [&](int i, int j) { return std::uint32_t((i % around) * tube + (j % tube)); };
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j) {
+            faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    return meshfixtures::MakeMesh(points, faces);
 }
 
 struct Inputs
@@ -374,5 +398,40 @@ TEST(AdditiveCreators, ATwentyMillimetrePartGivesOneSlicePerLayerFromBothCreator
         params.wallWidth = 0.4;
         TPCreatorFactory::CreateLayeredAdditive(params, run.geoSet, run.toolPath)->create();
         EXPECT_EQ(run.toolPath->GetSlices().size(), 100u);
+    }
+}
+
+// The offset surfaces of round parts have vertices exactly on some layer
+// planes; every layer between the part's bottom and top still gets a wall.
+TEST(AdditiveCreators, RoundPartsKeepEveryLayerBetweenTheirBottomAndTop)
+{
+    const Mesh sphere = meshutilsfixtures::Translated(distfixtures::Sphere(10, 48, 64), P3(0, 0, 10));
+    const Mesh torus = Torus(15, 5, 5, 64, 32);
+    const struct
+    {
+        std::string name;
+        const Mesh& part;
+        double offset;
+        double top;
+    } cases[] = {{"sphere", sphere, 0.5, 20}, {"sphere", sphere, 0.3, 20}, {"torus", torus, 0.5, 10},
+                 {"torus", torus, 1.0, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " offset " + std::to_string(c.offset));
+        Inputs run;
+        run.geoSet->containmentMeshes.push_back(Shared(c.part));
+        LayeredAdditiveParams params;
+        params.containmentOffset = c.offset;
+        params.layerThickness = 0.2;
+        params.wallWidth = 0.4;
+        TPCreatorFactory::CreatePlaneLayer(params, run.geoSet, run.toolPath)->create();
+        const auto& slices = run.toolPath->GetSlices();
+        ASSERT_GE(slices.size(), std::size_t(c.top / 0.2));
+        std::string empty;
+        for (std::size_t k = 0; k < slices.size(); ++k) {
+            const double z = 0.1 + 0.2 * double(k);
+            if (z < c.top && slices[k]->GetPaths().empty())
+                empty += " " + std::to_string(z);
+        }
+        EXPECT_EQ(empty, "") << "layers without paths at these heights";
     }
 }

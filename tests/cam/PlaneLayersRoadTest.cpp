@@ -58,10 +58,9 @@ TEST(PlaneLayersRoadTest, PathsOfRealPartsStayInsideTheirSlices)
         SCOPED_TRACE(name);
         const std::string path = ShapePath(name);
         OpenMeshUtils::TriMesh read;
-        if (!std::ifstream(path) || !OpenMesh::IO::read_mesh(read, path)) {
-            std::printf("skipped: %s is missing\n", path.c_str());
-            continue;
-        }
+        if (!std::ifstream(path))
+            GTEST_SKIP() << path << " is missing";
+        ASSERT_TRUE(OpenMesh::IO::read_mesh(read, path)) << path;
         cadcam::TMesh<double> part, offset;
         cadcam::ConvertOpenMeshToTMesh(read, part);
         OffsetMesh(distance, part, offset);
@@ -77,6 +76,13 @@ TEST(PlaneLayersRoadTest, PathsOfRealPartsStayInsideTheirSlices)
             params.infillParams.connectLinesAlongContour = connect;
             const auto slices = params.slicingParams.SliceIntoLayers(offset);
             ASSERT_GT(slices.size(), 10u);
+            // A layer a whole layer inside the part's height always has a section.
+            const auto box = offset.GetBoundingBox();
+            for (std::size_t i = 0; i < slices.size(); ++i) {
+                const double z = params.slicingParams.LayerMiddle(i);
+                if (z > box.GetMinZ() + 0.2 && z < box.GetMaxZ() - 0.2)
+                    EXPECT_FALSE(slices[i].empty()) << "no section at z = " << z;
+            }
             LayerPolylines outlines;
             additive::ComputeLayerSlabOutlines(offset, std::numbers::pi / 6,
                                                params.slicingParams.LayerThicknesses(slices.size()), outlines);

@@ -6,6 +6,9 @@
 #include "plugins/process/model/AdditiveMfgModels.h"
 #include "plugins/process/model/LayeredAdditiveMfgModel.h"
 
+#include "layout/Body.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
 #include "task/ProcessParams.h"
 
 #include <QSignalSpy>
@@ -42,10 +45,10 @@ protected:
 
 TEST_F(Additive, TheBuildBodyIsTakenOnlyFromOneSelectedBody)
 {
-    AdditiveShellMfgModel model;
+    LayeredAdditiveMfgModel model;
     EXPECT_FALSE(model.isGenerateEnabled());
-    QSignalSpy name(&model, &AdditiveShellMfgModel::buildBodyNameChanged);
-    QSignalSpy enabled(&model, &AdditiveShellMfgModel::generateEnabledChanged);
+    QSignalSpy name(&model, &LayeredAdditiveMfgModel::buildBodyNameChanged);
+    QSignalSpy enabled(&model, &LayeredAdditiveMfgModel::generateEnabledChanged);
 
     model.pickFromTree({bodyId});
     EXPECT_EQ(model.getBuildBodyName(), QStringLiteral("Body_%1").arg(bodyId));
@@ -66,14 +69,45 @@ TEST_F(Additive, TheBuildBodyIsTakenOnlyFromOneSelectedBody)
     EXPECT_EQ(enabled.count(), 2);
     EXPECT_EQ(model.getBuildBodyId(), bodyId);
 
-    // The shell deposits nothing, and says so.
-    EXPECT_TRUE(model.createMfgShapes().empty());
-    EXPECT_EQ(model.createProcessParams(), nullptr);
-    EXPECT_FALSE(model.nothingGeneratedText().isEmpty());
-
     model.clearBuildBody();
     EXPECT_FALSE(model.isGenerateEnabled());
     EXPECT_TRUE(model.getBuildBodyName().isEmpty());
+}
+
+TEST_F(Additive, KindsWithoutPathsAndMeshBodiesKeepGenerateOffAndSayWhy)
+{
+    // The shell and the thin wall make no paths: Generate is off from the
+    // start, with or without inputs.
+    AdditiveShellMfgModel shell;
+    EXPECT_FALSE(shell.generateHint().isEmpty());
+    shell.pickFromTree({bodyId});
+    EXPECT_FALSE(shell.isGenerateEnabled());
+    EXPECT_TRUE(shell.createMfgShapes().empty());
+    EXPECT_EQ(shell.createProcessParams(), nullptr);
+    AdditiveThinWallMfgModel wall;
+    EXPECT_FALSE(wall.generateHint().isEmpty());
+    wall.getGuideFaceModel()->addFace(bodyId, 1);
+    wall.getSideGuideFaceModel()->addFace(bodyId, 3);
+    wall.getSideGuideFaceModel()->addFace(bodyId, 4);
+    EXPECT_TRUE(wall.isPreviewEnabled());
+    EXPECT_FALSE(wall.isGenerateEnabled());
+
+    // A body read from an STL file has triangles only.
+    sdf::SdfManager::Get<vtl::layout::Body>(otherBodyId)
+        ->getElement()
+        ->touch("geometry")
+        ->Set("file_type", std::string("stl"));
+    LayeredAdditiveMfgModel layered;
+    layered.pickFromTree({otherBodyId});
+    EXPECT_EQ(layered.getBuildBodyId(), otherBodyId);
+    EXPECT_FALSE(layered.isGenerateEnabled());
+    EXPECT_TRUE(layered.getBuildBodyProblem().startsWith(
+        QStringLiteral("Plate is a mesh read from STL and has no CAD faces")))
+        << layered.getBuildBodyProblem().toStdString();
+    EXPECT_EQ(layered.generateHint(), layered.getBuildBodyProblem());
+    layered.pickFromTree({bodyId});
+    EXPECT_TRUE(layered.isGenerateEnabled());
+    EXPECT_TRUE(layered.getBuildBodyProblem().isEmpty());
 }
 
 TEST_F(Additive, LayerThicknessSignalsOnlyAChange)
@@ -106,7 +140,7 @@ TEST_F(Additive, ThinWallNeedsOneBottomTwoSidesAndAFiniteThickness)
         for (unsigned k = 0; k < row.sides; ++k)
             model.getSideGuideFaceModel()->addFace(bodyId, 3 + k);
         model.setLayerThickness(row.thickness);
-        EXPECT_EQ(model.isGenerateEnabled(), row.enabled);
+        EXPECT_EQ(model.isPreviewEnabled(), row.enabled);
     }
 }
 
@@ -116,7 +150,7 @@ TEST_F(Additive, ThinWallFacesOfTwoBodiesAreRefusedInWords)
     model.getGuideFaceModel()->addFace(bodyId, 1);
     model.getSideGuideFaceModel()->addFace(bodyId, 3);
     model.getSideGuideFaceModel()->addFace(otherBodyId, 4);
-    ASSERT_TRUE(model.isGenerateEnabled());
+    ASSERT_TRUE(model.isPreviewEnabled());
     model.preview();
     EXPECT_EQ(model.getWarningText(), QStringLiteral("Mid-surface preview failed: Bottom and side guide faces must "
                                                      "belong to the same body."));

@@ -10,12 +10,16 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
+#include "broker/SignalBroker.h"
 #include "layout/Body.h"
+#include "layout/Part.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "station/StationData.h"
+#include "station/Uri.h"
 #include "task/Operation.h"
 #include "visual/Scene.h"
 
@@ -37,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,66 @@ unsigned planarFace(const gp_Dir& normal)
             return unsigned(i);
     }
     return 0;
+}
+
+// Whether a shown text item below the window's root (tool tips included)
+// reads `text`.
+bool textShown(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->inherits("QQuickText") && item->property("text").toString() == text)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (textShown(child, text))
+            return true;
+    return false;
+}
+
+// Rests the mouse on the item until its tool tip reads `text`.
+bool tipShows(QQuickWindow* window, QQuickItem* item, const QString& text)
+{
+    QTest::mouseMove(window, korvelle::test::Centre(item));
+    QTest::mouseMove(window, korvelle::test::Centre(item) + QPoint(1, 1));
+    QQuickItem* root = window->contentItem();
+    while (root && root->parentItem())
+        root = root->parentItem();
+    return QTest::qWaitFor([&] { return textShown(root, text); }, 4000);
+}
+
+// A part "bowl_1" with one body read from an STL file, as the import makes
+// it, shown in the view and the object tree.
+unsigned importStlBowl()
+{
+    const auto station = vtl::GetStationElem();
+    auto part = station->appendObject("part", sdf::SdfManager::GenerateNextId(), "bowl_1");
+    const unsigned bodyId = sdf::SdfManager::GenerateNextId();
+    const auto body = part->appendObject("body", bodyId, "Body");
+    const std::string uri = "station://data/Body_" + std::to_string(bodyId) + ".stl";
+    body->append("visual")->append("material")->Set("name", std::string("MeshBody"));
+    auto geometry = body->append("geometry");
+    geometry->Set("file_type", std::string("stl"));
+    geometry->Set("uri", uri);
+    {
+        const std::filesystem::path file = vtl::UriToFilePath(uri);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file);
+        out << "solid bowl\n";
+        const double c[4][3] = {{0, 0, 0}, {60, 0, 0}, {0, 60, 0}, {0, 0, 40}};
+        const int faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+        for (const auto& f : faces) {
+            out << " facet normal 0 0 0\n  outer loop\n";
+            for (int i : f)
+                out << "   vertex " << c[i][0] << " " << c[i][1] << " " << c[i][2] << "\n";
+            out << "  endloop\n endfacet\n";
+        }
+        out << "endsolid bowl\n";
+    }
+    auto* created = vtl::layout::Part::Create(part);
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPart(created);
+    vtl::broker::SignalBroker::layoutObjectAdded(part->getId(true), 0);
+    return bodyId;
 }
 
 // Opens a kind of the ribbon's additive menu on its Mfg page; its model.
@@ -340,6 +405,13 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     QQuickItem* preview = FindByObjectName(QStringLiteral("previewMidSurface"));
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isEnabled());
+    // The kind makes no paths, which the page says before anything is picked.
+    const QString noPaths =
+        QStringLiteral("Thin-wall operations make no paths; Preview shows the wall's mid-surface.");
+    QQuickItem* note = FindByObjectName(QStringLiteral("thinWallNoPaths"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), noPaths);
 
     const unsigned bottom = planarFace(gp_Dir(0, 0, -1));
     const unsigned front = planarFace(gp_Dir(0, -1, 0)), back = planarFace(gp_Dir(0, 1, 0));
@@ -360,6 +432,11 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bottoms->property("faceCount").toUInt() == 1; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("faceCount").toUInt() == 2; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled()) << "the faces give a preview, not paths";
+    EXPECT_TRUE(tipShows(dialog, generate, noPaths));
+    Screenshot(QStringLiteral("process_thin_wall_generate_tip"), dialog);
 
     ASSERT_TRUE(scrollTo(dialog, preview));
     ASSERT_TRUE(ClickItem(preview));
@@ -370,7 +447,7 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     Screenshot(QStringLiteral("process_thin_wall_pane"), dialog);
 }
 
-TEST_F(AdditiveWindowTest, ShellPageTakesTheBuildBodyAndSaysWhyGenerateMakesNothing)
+TEST_F(AdditiveWindowTest, ShellPageSaysItMakesNoPathsAndKeepsGenerateOff)
 {
     unsigned reserved = 0;
     QObject* model = openAdditivePage(QStringLiteral("Additive Shell Manufacture"),
@@ -380,10 +457,15 @@ TEST_F(AdditiveWindowTest, ShellPageTakesTheBuildBodyAndSaysWhyGenerateMakesNoth
     QQuickWindow* dialog = actionDialog();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
     ASSERT_NE(generate, nullptr);
-    EXPECT_FALSE(generate->isEnabled()) << "no build body yet";
+    EXPECT_FALSE(generate->isEnabled());
+    const QString noPaths = QStringLiteral("Additive shell operations make no paths, so there is nothing to generate.");
+    QQuickItem* note = FindByObjectName(QStringLiteral("shellNoPaths"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible()) << "said before anything is picked";
+    EXPECT_EQ(note->property("text").toString(), noPaths);
 
     // The page's input is off until the user checks it; then a click on the
-    // body in the object tree picks it.
+    // body in the object tree picks it, and Generate still stays off.
     QQuickItem* input = childNamed(FindByObjectName(QStringLiteral("buildBodyInput")), QStringLiteral("selectButton"));
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->property("text").toString(), QStringLiteral("Pick a body in the tree"));
@@ -396,33 +478,58 @@ TEST_F(AdditiveWindowTest, ShellPageTakesTheBuildBodyAndSaysWhyGenerateMakesNoth
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return model->property("buildBodyName").toString() == QStringLiteral("Block_body"); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString() == QStringLiteral("Block_body"); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    korvelle::test::Settle(4);
+    EXPECT_FALSE(generate->isEnabled());
+    EXPECT_TRUE(tipShows(dialog, generate, noPaths));
     Screenshot(QStringLiteral("process_additive_shell_pane"), dialog);
 
-    // The kind deposits nothing yet: Generate adds no operation and no undo
-    // step, keeps the page open and tells the user why.
-    auto* commands = vtl::CommandManager::inst();
-    const int step = commands->index();
-    ASSERT_TRUE(ClickItem(generate));
-    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return status->property("text").toString() ==
-                   QStringLiteral("Additive shell operations make no paths yet, so nothing was generated.");
-        },
-        3000))
-        << status->property("text").toString().toStdString();
-    EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
-    EXPECT_EQ(commands->index(), step);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(reported.empty());
-    Screenshot(QStringLiteral("process_additive_shell_generate"));
-
-    // Clear gives the body up and turns Generate off again.
+    // Clear gives the body up.
     ASSERT_TRUE(ClickItem(childNamed(FindByObjectName(QStringLiteral("buildBodyInput")), QStringLiteral("clearButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("buildBodyName").toString().isEmpty(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled(); }, 2000));
+    EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+}
+
+TEST_F(AdditiveWindowTest, LayeredPageSaysAnStlBodyHasNoCadFacesAndKeepsPreviewAndGenerateOff)
+{
+    const unsigned bowl = importStlBowl();
+    unsigned reserved = 0;
+    QObject* model = openAdditivePage(QStringLiteral("Layered Additive Manufacture"),
+                                      QStringLiteral("Create Layered Additive Manufacture Operation"),
+                                      QStringLiteral("layeredAdditiveMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
+    ASSERT_TRUE(generate && preview);
+    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("buildBodyProblem")), nullptr) << "nothing to say yet";
+
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("bowl_1")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("buildBodyId").toUInt() == bowl
+                                             || model->property("buildBodyName").toString() == QStringLiteral("Body"); },
+                                3000));
+    QQuickItem* problem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (problem = FindByObjectName(QStringLiteral("buildBodyProblem"))); },
+                                3000));
+    const QString said = problem->property("text").toString();
+    const QString noFaces = QStringLiteral("bowl_1 is a mesh read from STL and has no CAD faces.");
+    EXPECT_TRUE(said.startsWith(noFaces)) << said.toStdString();
+    ASSERT_TRUE(scrollTo(dialog, problem));
+    Screenshot(QStringLiteral("process_layered_additive_stl_words"), dialog);
+    korvelle::test::Settle(4);
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(generate->isEnabled());
+    EXPECT_TRUE(tipShows(dialog, generate, noFaces));
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    EXPECT_TRUE(tipShows(dialog, preview, noFaces));
+    Screenshot(QStringLiteral("process_layered_additive_stl_body"), dialog);
+
+    // A body with CAD faces turns both on and the words go.
+    ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Block")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Block_body")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !problem->isVisible(); }, 3000));
 }
 
 } // namespace additivewindow

@@ -88,6 +88,28 @@ TEST_F(RadialCoverage, IntersectionEdgesNeedSideFacesAndTheGuidelineChangeKeepsH
     EXPECT_TRUE(model.isGenerateEnabled());
 }
 
+TEST_F(RadialCoverage, AFaceWithoutAHoleGivesNoInnerBoundaryAndSaysSo)
+{
+    CreateRadialCoverageMfgModel model;
+    model.baseFaceClicked(bodyId, front);
+    ASSERT_FALSE(model.getBaseFaceName().isEmpty());
+    EXPECT_FALSE(model.isGenerateEnabled());
+    EXPECT_TRUE(model.generateHint().contains(QStringLiteral("no inner boundary")))
+        << model.generateHint().toStdString();
+    EXPECT_TRUE(model.generateHint().contains(model.getBaseFaceName()));
+
+    // Round the hole of the top face, and along side faces of the front
+    // one, the choice can make curves.
+    model.setGuidelineType(Guideline::IntersectionEdges);
+    model.getSideFaceSelectionModel()->addFace(bodyId, top);
+    EXPECT_TRUE(model.isGenerateEnabled());
+    EXPECT_TRUE(model.generateHint().isEmpty());
+    model.setGuidelineType(Guideline::InnerBoundary);
+    model.getSideFaceSelectionModel()->clear();
+    model.baseFaceClicked(bodyId, top);
+    EXPECT_TRUE(model.isGenerateEnabled());
+}
+
 TEST_F(RadialCoverage, ReloadingKeepsTheGuidelineTypeAndSideFaces)
 {
     std::unique_ptr<vtl::task::ProcessParams> record;

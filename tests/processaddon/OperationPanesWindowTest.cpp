@@ -1600,11 +1600,32 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     ASSERT_TRUE(generate && preview);
     EXPECT_FALSE(preview->isEnabled()) << "no base face yet";
     focusBlock();
+
+    // The front has no hole: round its inner boundary nothing can start,
+    // which the page says while both buttons stay off.
+    const unsigned front = frontSide();
+    ASSERT_NE(front, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, front, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->property("baseFaceName").toString().isEmpty(); }, 3000));
+    const QString noHole = model->property("baseFaceName").toString() + QStringLiteral(" has no inner boundary: it has no hole.");
+    QQuickItem* hint = FindByObjectName(QStringLiteral("radialHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->property("text").toString().startsWith(noHole)) << hint->property("text").toString().toStdString();
+    korvelle::test::Settle(4);
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(generate->isEnabled());
+    QTest::mouseMove(dialog, korvelle::test::Centre(generate));
+    QTest::mouseMove(dialog, korvelle::test::Centre(generate) + QPoint(1, 1));
+    EXPECT_NE(FindShown(noHole), nullptr) << "Generate's tool tip says why";
+    ASSERT_TRUE(scrollTo(dialog, hint, pageMargin()));
+    Screenshot(QStringLiteral("process_radial_no_hole"), dialog);
+
     const unsigned top = holedTop();
     ASSERT_NE(top, 0u);
     emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled() && generate->isEnabled(); }, 3000));
     EXPECT_FALSE(model->property("baseFaceName").toString().isEmpty());
+    EXPECT_FALSE(hint->isVisible());
 
     // Eight curves round the hole by count.
     ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));

@@ -29,6 +29,27 @@ void removeAdditivePreviewFaces()
         scene->removePreviewFaces();
 }
 
+// Bodies read from mesh files carry triangles only, while the additive
+// creators slice and offset CAD faces: such a body is named with its part,
+// as the user imported it.
+QString noCadFacesText(unsigned id)
+{
+    auto* body = sdf::SdfManager::ExistsAs<vtl::layout::Body>(id) ? sdf::SdfManager::Get<vtl::layout::Body>(id)
+                                                                   : nullptr;
+    if (!body)
+        return {};
+    const std::string type = body->getGeometryType();
+    if (type == "brep")
+        return {};
+    const unsigned partId = body->isObjParentSet() ? body->getObjParentId() : 0;
+    const std::string name = partId != 0 && sdf::SdfManager::Exists(partId)
+                                 ? sdf::SdfManager::Get(partId)->getName()
+                                 : body->getName();
+    return QObject::tr("%1 is a mesh read from %2 and has no CAD faces.")
+        .arg(QString::fromStdString(name),
+             type.empty() ? QObject::tr("a mesh file") : QString::fromStdString(type).toUpper());
+}
+
 } // namespace
 
 AdditiveMfgModelBase::AdditiveMfgModelBase()
@@ -90,6 +111,7 @@ void AdditiveMfgModelBase::pickFromTree(const std::vector<unsigned>& selectedIds
     if (sdf::SdfManager::IsA(id, sdf::ObjectType::Body)) {
         buildBodyId = id;
         buildBodyName = QString::fromStdString(sdf::SdfManager::Get(id)->getName());
+        buildBodyProblem = noCadFacesText(id);
         emit buildBodyNameChanged();
     }
     emit generateEnabledChanged();
@@ -99,6 +121,7 @@ void AdditiveMfgModelBase::clearBuildBody()
 {
     buildBodyId = 0;
     buildBodyName.clear();
+    buildBodyProblem.clear();
     emit buildBodyNameChanged();
     emit generateEnabledChanged();
 }
@@ -107,18 +130,28 @@ void AdditiveMfgModelBase::setBuildBody(std::uint32_t id, const QString& name)
 {
     buildBodyId = id;
     buildBodyName = name;
+    buildBodyProblem = noCadFacesText(id);
     emit buildBodyNameChanged();
 }
 
-bool AdditiveMfgModelBase::isGenerateEnabled() const { return buildBodyId != 0; }
+bool AdditiveMfgModelBase::isGenerateEnabled() const { return buildBodyId != 0 && buildBodyProblem.isEmpty(); }
+
+QString AdditiveMfgModelBase::generateHint() const
+{
+    if (buildBodyId == 0)
+        return tr("Pick the build body in the object tree first.");
+    return buildBodyProblem;
+}
 
 std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveShellMfgModel::createMfgShapes() { return {}; }
 
 std::unique_ptr<vtl::task::ProcessParams> AdditiveShellMfgModel::createProcessParams() { return nullptr; }
 
-QString AdditiveShellMfgModel::nothingGeneratedText() const
+QString AdditiveShellMfgModel::nothingGeneratedText() const { return generateHint(); }
+
+QString AdditiveShellMfgModel::generateHint() const
 {
-    return tr("Additive shell operations make no paths yet, so nothing was generated.");
+    return tr("Additive shell operations make no paths, so there is nothing to generate.");
 }
 
 std::unique_ptr<vtl::task::ProcessParams> AdditiveThinWallMfgModel::createProcessParams() { return nullptr; }
@@ -138,7 +171,12 @@ AdditiveThinWallMfgModel::~AdditiveThinWallMfgModel()
     disconnect(&sideGuideFaces, nullptr, this, nullptr);
 }
 
-bool AdditiveThinWallMfgModel::isGenerateEnabled() const
+QString AdditiveThinWallMfgModel::generateHint() const
+{
+    return tr("Thin-wall operations make no paths; Preview shows the wall's mid-surface.");
+}
+
+bool AdditiveThinWallMfgModel::isPreviewEnabled() const
 {
     return guideFaces.getFaceNumber() == 1 && sideGuideFaces.getFaceNumber() == 2 && std::isfinite(layerThickness) &&
            layerThickness > 0;
@@ -176,7 +214,7 @@ void AdditiveThinWallMfgModel::preview()
 {
     setWarningText({});
     removeAdditivePreviewFaces();
-    if (!isGenerateEnabled())
+    if (!isPreviewEnabled())
         return;
     try {
         buildCreator();
@@ -191,7 +229,7 @@ void AdditiveThinWallMfgModel::preview()
 std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveThinWallMfgModel::createMfgShapes()
 {
     generateFailure.clear();
-    if (!isGenerateEnabled())
+    if (!isPreviewEnabled())
         return {};
     try {
         buildCreator();

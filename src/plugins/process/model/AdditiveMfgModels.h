@@ -27,6 +27,7 @@ class AdditiveMfgModelBase : public MfgModel
     Q_PROPERTY(vtl::gui::FaceSelectionModel* containmentFaceModel READ getContainmentFaceModel NOTIFY
                    containmentFaceModelChanged)
     Q_PROPERTY(QString buildBodyName READ getBuildBodyName NOTIFY buildBodyNameChanged)
+    Q_PROPERTY(QString buildBodyProblem READ getBuildBodyProblem NOTIFY buildBodyNameChanged)
     Q_PROPERTY(double layerThickness READ getLayerThickness WRITE setLayerThickness NOTIFY layerThicknessChanged)
     Q_PROPERTY(bool alternateLayerDirections READ getAlternateLayerDirections WRITE setAlternateLayerDirections NOTIFY
                    alternateLayerDirectionsChanged)
@@ -38,6 +39,9 @@ public:
     vtl::gui::FaceSelectionModel* getGuideFaceModel() { return &guideFaces; }
     vtl::gui::FaceSelectionModel* getContainmentFaceModel() { return &containmentFaces; }
     QString getBuildBodyName() const { return buildBodyName; }
+    // Why the build body cannot be built on, in words; empty for a body
+    // with CAD faces and for no body.
+    QString getBuildBodyProblem() const { return buildBodyProblem; }
     std::uint32_t getBuildBodyId() const { return buildBodyId; }
     double getLayerThickness() const { return layerThickness; }
     void setLayerThickness(double value);
@@ -51,6 +55,7 @@ public:
     void pickFromTree(const std::vector<unsigned>& selectedIds);
 
     bool isGenerateEnabled() const override;
+    QString generateHint() const override;
 
 signals:
     void guideFaceModelChanged();
@@ -69,6 +74,7 @@ protected:
     vtl::gui::FaceSelectionModel guideFaces{nullptr};
     vtl::gui::FaceSelectionModel containmentFaces{nullptr};
     QString buildBodyName;
+    QString buildBodyProblem;
     std::uint32_t buildBodyId = 0;
     double layerThickness = 1.0;
     bool alternateLayerDirections = true;
@@ -77,26 +83,30 @@ private:
     QMetaObject::Connection treeConnection;
 };
 
-// The additive shell kind: only the shared inputs; it deposits nothing yet,
-// so generating creates no shapes and no record and tells the user why.
+// The additive shell kind: only the shared inputs; it deposits nothing, so
+// Generate stays off and the page says so before anything is picked.
 class AdditiveShellMfgModel : public AdditiveMfgModelBase
 {
     Q_OBJECT
 
 public:
+    bool isGenerateEnabled() const override { return false; }
+    QString generateHint() const override;
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
     QString nothingGeneratedText() const override;
 };
 
 // A thin wall given by one bottom face and two side faces of one body; the
-// process library previews its mid-surface.
+// process library previews its mid-surface and makes no paths from it, so
+// Generate stays off and the page says so.
 class AdditiveThinWallMfgModel : public AdditiveMfgModelBase
 {
     Q_OBJECT
     Q_PROPERTY(
         vtl::gui::FaceSelectionModel* sideGuideFaceModel READ getSideGuideFaceModel NOTIFY sideGuideFaceModelChanged)
     Q_PROPERTY(QString warningText READ getWarningText NOTIFY warningTextChanged)
+    Q_PROPERTY(bool previewEnabled READ isPreviewEnabled NOTIFY generateEnabledChanged)
 
 public:
     AdditiveThinWallMfgModel();
@@ -108,7 +118,10 @@ public:
 
     Q_INVOKABLE void preview();
 
-    bool isGenerateEnabled() const override;
+    // One bottom face, two side faces and a layer thickness above 0.
+    bool isPreviewEnabled() const;
+    bool isGenerateEnabled() const override { return false; }
+    QString generateHint() const override;
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
     // Why the last createMfgShapes gave nothing.

@@ -4,6 +4,7 @@
 #include "plugins/process/model/FaceLabel.h"
 #include "plugins/process/model/PreviewScene.h"
 
+#include "geometry/GeometryUtils.h"
 #include "geometry/MfgVectors.h"
 #include "geometry/RadialEdgeGenerator.h"
 #include "layout/Body.h"
@@ -88,6 +89,7 @@ void CreateRadialCoverageMfgModel::setGuidelineType(RadialGuidelineType type)
         return;
     guidelineType = type;
     emit guidelineTypeChanged();
+    emit generateEnabledChanged();
 }
 
 void CreateRadialCoverageMfgModel::baseFaceClicked(uint bodyId, uint faceIndex)
@@ -106,6 +108,7 @@ void CreateRadialCoverageMfgModel::baseFaceClicked(uint bodyId, uint faceIndex)
         if (vtl::gui::LookupBodyFace(bodyId, faceIndex, picked, kRadialCoverageWho)) {
             baseFace = clicked;
             face = picked;
+            faceHasHole = OccCall([&] { return vtl::geometry::GetMinInnerWire(face).has_value(); });
             baseFaceName = FaceLabel(bodyId, faceIndex);
             vtl::gui::GeometryScene::Get().selectBaseFace(bodyId, faceIndex);
             emit baseFaceNameChanged();
@@ -122,6 +125,7 @@ void CreateRadialCoverageMfgModel::clearBaseFace()
     PreviewScene::Get().removePreviewCurves();
     baseFace = {0, 0};
     face.Nullify();
+    faceHasHole = false;
     baseFaceName.clear();
     emit baseFaceNameChanged();
     radialEdges.clear();
@@ -178,7 +182,22 @@ void CreateRadialCoverageMfgModel::preview()
 
 bool CreateRadialCoverageMfgModel::isGenerateEnabled() const
 {
-    return !baseFaceName.isEmpty() && (guidelineType == RadialGuidelineType::InnerBoundary || (sideFaces && sideFaces->hasFace()));
+    if (baseFaceName.isEmpty())
+        return false;
+    if (guidelineType == RadialGuidelineType::InnerBoundary)
+        return faceHasHole;
+    return sideFaces && sideFaces->hasFace();
+}
+
+QString CreateRadialCoverageMfgModel::generateHint() const
+{
+    if (baseFaceName.isEmpty())
+        return tr("Pick a base face first.");
+    if (guidelineType == RadialGuidelineType::InnerBoundary && !faceHasHole)
+        return tr("%1 has no inner boundary: it has no hole.").arg(baseFaceName);
+    if (isGenerateEnabled())
+        return {};
+    return tr("Pick at least one side face first.");
 }
 
 std::vector<std::shared_ptr<vtl::task::MfgShape>> CreateRadialCoverageMfgModel::createMfgShapes()

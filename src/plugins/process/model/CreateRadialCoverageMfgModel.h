@@ -75,6 +75,7 @@ public:
 
     void loadOperation() override;
     bool isGenerateEnabled() const override;
+    QString generateHint() const override;
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
 
@@ -96,6 +97,8 @@ private:
     vtl::gui::FaceSelectionModel* sideFaces;
     QString baseFaceName;
     TopoDS_Face face;
+    // Radial edges round the inner boundary need a hole in the base face.
+    bool faceHasHole = false;
     std::vector<TopoDS_Edge> radialEdges;
     std::vector<TopoDS_Wire> previewWires;
     bool reverseDirection = false;

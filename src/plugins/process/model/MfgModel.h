@@ -27,6 +27,7 @@ class MfgModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool generateEnabled READ isGenerateEnabled NOTIFY generateEnabledChanged)
+    Q_PROPERTY(QString generateHint READ generateHint NOTIFY generateEnabledChanged)
     Q_PROPERTY(bool isZigZag READ getIsZigZag WRITE setIsZigZag NOTIFY isZigZagChanged)
     Q_PROPERTY(bool generateFeatureOperation READ getGenerateFeatureOperation WRITE setGenerateFeatureOperation NOTIFY
                    generateFeatureOperationChanged)
@@ -50,6 +51,9 @@ public:
     // Overrides call this first and then read their own parameter child.
     virtual void loadOperation();
     virtual bool isGenerateEnabled() const;
+    // Why Generate is off, in the user's words, where the page cannot say
+    // it by its empty inputs alone; empty otherwise.
+    virtual QString generateHint() const { return {}; }
     // Empty: nothing to generate.
     virtual std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() = 0;
     // What the user is told when createMfgShapes gave nothing; empty where

@@ -5,7 +5,8 @@ import vantrel
 import plugin.process 1.0
 
 // The "Additive Shell Manufacture" page: only the build body, picked in the
-// object tree while its input is checked.
+// object tree while its input is checked. The kind makes no paths, which
+// the page says before anything is picked.
 Rectangle {
     id: pane
     objectName: "additiveShellMfgPane"
@@ -25,6 +26,19 @@ Rectangle {
         anchors.top: parent.top
         spacing: ui.paneUnderControlMargin
 
+        Text {
+            objectName: "shellNoPaths"
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
+            Layout.topMargin: ui.paneUnderControlMargin
+            visible: text !== ""
+            text: shellModel.generateHint
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: ui.textColor
+            font.pixelSize: 12
+        }
         EditPaneText {
             Layout.leftMargin: ui.paneLeftMargin
             text: qsTr("Build Geometry")

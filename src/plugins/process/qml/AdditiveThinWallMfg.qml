@@ -6,7 +6,8 @@ import plugin.process 1.0
 
 // The "Additive Thin Wall Manufacture" page: one bottom face and two side
 // faces of one body, the layer thickness and the layer direction.
-// "Preview" shows the wall's mid-surface.
+// "Preview" shows the wall's mid-surface; the kind makes no paths, which the
+// page says before anything is picked.
 Rectangle {
     id: pane
     objectName: "additiveThinWallMfgPane"
@@ -30,6 +31,19 @@ Rectangle {
         anchors.top: parent.top
         spacing: ui.paneUnderControlMargin
 
+        Text {
+            objectName: "thinWallNoPaths"
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
+            Layout.topMargin: ui.paneUnderControlMargin
+            visible: text !== ""
+            text: thinWallModel.generateHint
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: ui.textColor
+            font.pixelSize: 12
+        }
         FaceSelection {
             objectName: "bottomGuideSurfaces"
             Layout.fillWidth: true
@@ -99,7 +113,7 @@ Rectangle {
             Layout.preferredWidth: 160
             Layout.leftMargin: ui.paneLeftMargin
             text: qsTr("Preview")
-            enabled: thinWallModel.generateEnabled
+            enabled: thinWallModel.previewEnabled
             ToolTip.visible: !enabled && hovered
             ToolTip.text: qsTr("Pick one bottom face, two side faces of the same body and a layer thickness above 0.")
             onClicked: thinWallModel.preview()

@@ -124,6 +124,23 @@ Rectangle {
             useForRadial: true
             model: radialModel.driveSettingsModel
         }
+        Text {
+            objectName: "radialHint"
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
+            Layout.bottomMargin: ui.paneUnderControlMargin
+            // Only what an empty field cannot tell by itself.
+            visible: radialModel.baseFaceName !== "" && !radialModel.generateEnabled
+            text: pane.intersection ? radialModel.generateHint
+                                    : radialModel.generateHint + " "
+                                      + qsTr("Radial curves start from a hole: pick a face with one or choose "
+                                             + "Intersection Edges.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "red"
+            font.pixelSize: 12
+        }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: ui.paneLeftMargin
@@ -135,8 +152,7 @@ Rectangle {
                 text: qsTr("Preview")
                 enabled: radialModel.generateEnabled
                 ToolTip.visible: !enabled && hovered
-                ToolTip.text: pane.intersection ? qsTr("Pick a base face and at least one side face first.")
-                                                : qsTr("Pick a base face first.")
+                ToolTip.text: radialModel.generateHint
                 onClicked: radialModel.preview()
             }
             EditPaneText {

@@ -63,6 +63,21 @@ Rectangle {
             onCheckedChanged: layeredModel.setBuildBodyInputChecked(checked)
             onClearBtnClicked: layeredModel.clearBuildBody()
         }
+        Text {
+            objectName: "buildBodyProblem"
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
+            visible: text !== ""
+            text: layeredModel.buildBodyProblem === "" ? ""
+                  : layeredModel.buildBodyProblem + " "
+                    + qsTr("Layered additive paths are made from CAD faces: pick a body made in Modeling "
+                           + "or read from a CAD file.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "red"
+            font.pixelSize: 12
+        }
         FaceSelection {
             objectName: "guideSurfaces"
             Layout.fillWidth: true
@@ -171,7 +186,7 @@ Rectangle {
                 text: qsTr("Preview")
                 enabled: layeredModel.generateEnabled
                 ToolTip.visible: !enabled && hovered
-                ToolTip.text: qsTr("Pick the build body in the object tree first.")
+                ToolTip.text: layeredModel.generateHint
                 onClicked: layeredModel.preview()
             }
             PushButton {

@@ -241,6 +241,8 @@ Rectangle {
             Layout.rightMargin: pane.margin
             text: operationModel.editMode ? qsTr("Modify") : qsTr("Generate")
             enabled: operationModel.mfgModel !== null && operationModel.mfgModel.generateEnabled
+            ToolTip.visible: !enabled && hovered && ToolTip.text !== ""
+            ToolTip.text: operationModel.mfgModel !== null ? operationModel.mfgModel.generateHint : ""
             function generate() {
                 if (!operationModel.run(operationModel.editMode))
                     return
