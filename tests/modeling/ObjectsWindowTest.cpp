@@ -532,7 +532,13 @@ TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog
     const std::string geometry = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->index();
-    for (const EdgeTool& c : kEdgeTools) {
+    // The status line says why, in words.
+    const char* said[] = {"The fillet was not made: these edges cannot be rounded with this radius.",
+                          "The chamfer was not made: these edges cannot be bevelled with these sizes."};
+    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const EdgeTool& c = kEdgeTools[i];
         SCOPED_TRACE(c.tool);
         ASSERT_TRUE(openTool(QString::fromLatin1(c.tool), QString::fromLatin1(c.title)));
         FindByObjectName(QString::fromLatin1(c.sizeInput))->setProperty("value", 300);
@@ -540,7 +546,11 @@ TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog
         QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
         ASSERT_TRUE(ClickItem(create));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString() == QString::fromLatin1(said[i]); },
+                                    3000))
+            << status->property("text").toString().toStdString();
         Settle(4);
+        Screenshot(QStringLiteral("objects_") + QString::fromLatin1(c.tool) + QStringLiteral("_refused"));
         EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), geometry);
         EXPECT_EQ(commands->index(), steps);
         QMetaObject::invokeMethod(actionDialog(), "close");
