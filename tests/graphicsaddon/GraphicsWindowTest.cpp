@@ -537,6 +537,42 @@ TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
         << "the view point now holds the top view";
 }
 
+// Where the camera looks, in world coordinates.
+vtl::rob::Vec3f viewDirection()
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return vtl::visual::Camera::Get()->getWorldRotation() * vtl::rob::Vec3f(0, 0, -1);
+}
+
+TEST_F(GraphicsWindowTest, TheStandardViewToolsTurnTheCameraAndViewAllBringsItBack)
+{
+    const struct {
+        const char* tool;
+        vtl::rob::Vec3f direction;
+    } views[] = {{"viewTop", {0, 0, -1}},   {"viewBottom", {0, 0, 1}}, {"viewFront", {-1, 0, 0}},
+                 {"viewBack", {1, 0, 0}},   {"viewLeft", {0, 1, 0}},   {"viewRight", {0, -1, 0}},
+                 {"viewIsometric", vtl::rob::Vec3f(-1, -1, -1) * (1 / std::sqrt(3.0f))}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.tool);
+        ASSERT_TRUE(clickGraphicsTool(view.tool));
+        static_cast<void>(restingCamera());
+        const vtl::rob::Vec3f seen = viewDirection();
+        EXPECT_GT(seen.dot(view.direction), 0.999f) << seen.x << " " << seen.y << " " << seen.z;
+    }
+    drive::Screenshot(QStringLiteral("graphics-view-isometric"));
+
+    // Flown far off, View All comes back to the view of the station.
+    const auto target = vtl::visual::Scene::Get()->getViewAllPose().pos;
+    auto away = vtl::gui::StationDataModel::Get()->cameraAnimator()->targetPose();
+    away.pos = away.pos + vtl::rob::PosTemplate<float>(20000, 20000, 20000).toVec3();
+    vtl::gui::StationDataModel::Get()->animateCameraTo(away);
+    ASSERT_GT(distance(restingCamera(), target), 1000);
+    ASSERT_TRUE(clickGraphicsTool("viewAll"));
+    EXPECT_LT(distance(restingCamera(), target), 1);
+    drive::Screenshot(QStringLiteral("graphics-view-all"));
+}
+
 TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)
 {
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("optionsButton"))));
