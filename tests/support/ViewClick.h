@@ -47,13 +47,17 @@ inline QPointF FacePixel(QQuickItem* view, unsigned bodyId, unsigned faceIndex =
     });
 }
 
-// A left click of the mouse at that view pixel.
+// A left click of the mouse at that view pixel, after the pointer moved
+// onto it as a hand moves it: the hover there snaps first.
 inline bool ClickInView(QQuickItem* view, QPointF at, Qt::KeyboardModifiers modifiers = {})
 {
     if (!view || at.x() < 0)
         return false;
     QQuickWindow* window = view->window();
     const QPoint pixel = view->mapToScene(at).toPoint();
+    // The view takes its first move as the pointer's arrival: a second one hovers.
+    QTest::mouseMove(window, pixel + QPoint(1, 1));
+    Settle(2);
     QTest::mouseMove(window, pixel);
     Settle(2);
     QTest::mouseClick(window, Qt::LeftButton, modifiers, pixel);
