@@ -404,6 +404,29 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     QMetaObject::invokeMethod(actionDialog(), "close");
 }
 
+// Triangulation draws each triangle's edges in the body's colour where the
+// wire frame draws the body's edges alone.
+TEST_F(GraphicsWindowTest, TriangulationDrawsTheTriangleEdgesOfTheMeshes)
+{
+    ASSERT_TRUE(addBox(QVector3D(0, 600, 0)));
+    drive::Settle(10);
+    viewAllOfTheScene();
+    ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
+    ASSERT_TRUE(shownPane("setDisplayModePane"));
+    const double shaded = viewBrightness();
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
+    const double wire = viewBrightness();
+    drive::Screenshot(QStringLiteral("graphics-mode-wire-frame"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_3"))));
+    const double triangles = viewBrightness();
+    drive::Screenshot(QStringLiteral("graphics-mode-triangulation"));
+    EXPECT_GT(std::abs(triangles - shaded), 3) << "the faces are not filled";
+    EXPECT_GT(triangles, wire + 0.2) << "the triangles' edges draw in the body's light colour";
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
+    EXPECT_NEAR(viewBrightness(), shaded, 3);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
 // The camera's projection and its orthographic window's height, read
 // between two frames.
 std::pair<Ogre::ProjectionType, float> projection()
