@@ -768,9 +768,20 @@ TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
     ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("NormalCell"), workFolder));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSolid")));
-    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem"))));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createButton")));
+    // Under load a click can land while the last pane is still closing: the menu is opened again.
+    QQuickItem* boxPane = nullptr;
+    for (int attempt = 0; attempt < 3 && !boxPane; ++attempt) {
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSolid")));
+        if (QQuickItem* entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")))
+            ClickItem(entry);
+        QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
+    }
+    Screenshot(QStringLiteral("normal_to_face_box_pane"));
+    ASSERT_NE(boxPane, nullptr);
+    QQuickItem* create = boxPane->findChild<QQuickItem*>(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(create));
     const auto parts = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return parts().size() == 1; }, 5000));
     const auto* part = dynamic_cast<vtl::layout::Part*>(parts().front().second);
