@@ -404,6 +404,29 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     QMetaObject::invokeMethod(actionDialog(), "close");
 }
 
+// Triangulation draws each triangle's edges in the body's colour where the
+// wire frame draws the body's edges alone.
+TEST_F(GraphicsWindowTest, TriangulationDrawsTheTriangleEdgesOfTheMeshes)
+{
+    ASSERT_TRUE(addBox(QVector3D(0, 600, 0)));
+    drive::Settle(10);
+    viewAllOfTheScene();
+    ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
+    ASSERT_TRUE(shownPane("setDisplayModePane"));
+    const double shaded = viewBrightness();
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
+    const double wire = viewBrightness();
+    drive::Screenshot(QStringLiteral("graphics-mode-wire-frame"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_3"))));
+    const double triangles = viewBrightness();
+    drive::Screenshot(QStringLiteral("graphics-mode-triangulation"));
+    EXPECT_GT(std::abs(triangles - shaded), 3) << "the faces are not filled";
+    EXPECT_GT(triangles, wire + 0.2) << "the triangles' edges draw in the body's light colour";
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
+    EXPECT_NEAR(viewBrightness(), shaded, 3);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
 // The camera's projection and its orthographic window's height, read
 // between two frames.
 std::pair<Ogre::ProjectionType, float> projection()
@@ -535,6 +558,42 @@ TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
     ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("movetoViewpoint")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return distance(cameraPosition(), top) < 1; }, 5000))
         << "the view point now holds the top view";
+}
+
+// Where the camera looks, in world coordinates.
+vtl::rob::Vec3f viewDirection()
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return vtl::visual::Camera::Get()->getWorldRotation() * vtl::rob::Vec3f(0, 0, -1);
+}
+
+TEST_F(GraphicsWindowTest, TheStandardViewToolsTurnTheCameraAndViewAllBringsItBack)
+{
+    const struct {
+        const char* tool;
+        vtl::rob::Vec3f direction;
+    } views[] = {{"viewTop", {0, 0, -1}},   {"viewBottom", {0, 0, 1}}, {"viewFront", {-1, 0, 0}},
+                 {"viewBack", {1, 0, 0}},   {"viewLeft", {0, 1, 0}},   {"viewRight", {0, -1, 0}},
+                 {"viewIsometric", vtl::rob::Vec3f(-1, -1, -1) * (1 / std::sqrt(3.0f))}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.tool);
+        ASSERT_TRUE(clickGraphicsTool(view.tool));
+        static_cast<void>(restingCamera());
+        const vtl::rob::Vec3f seen = viewDirection();
+        EXPECT_GT(seen.dot(view.direction), 0.999f) << seen.x << " " << seen.y << " " << seen.z;
+    }
+    drive::Screenshot(QStringLiteral("graphics-view-isometric"));
+
+    // Flown far off, View All comes back to the view of the station.
+    const auto target = vtl::visual::Scene::Get()->getViewAllPose().pos;
+    auto away = vtl::gui::StationDataModel::Get()->cameraAnimator()->targetPose();
+    away.pos = away.pos + vtl::rob::PosTemplate<float>(20000, 20000, 20000).toVec3();
+    vtl::gui::StationDataModel::Get()->animateCameraTo(away);
+    ASSERT_GT(distance(restingCamera(), target), 1000);
+    ASSERT_TRUE(clickGraphicsTool("viewAll"));
+    EXPECT_LT(distance(restingCamera(), target), 1);
+    drive::Screenshot(QStringLiteral("graphics-view-all"));
 }
 
 TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)

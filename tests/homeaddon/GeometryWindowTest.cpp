@@ -271,6 +271,22 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     EXPECT_EQ(hometest::StationDataFiles().size(), 1u);
     viewAll();
     Screenshot(QStringLiteral("point_cloud_redone"));
+
+    // Its row's menu deletes it, with its file, in one undo step.
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("scan_1")), Qt::RightButton));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 0; }, 5000));
+    EXPECT_TRUE(hometest::StationDataFiles().empty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !korvelle::test::FindShownNow(QStringLiteral("scan_1")); }, 8000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 2);
+    Settle(6);
+    Screenshot(QStringLiteral("point_cloud_deleted"));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 1; }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("scan_1")), nullptr);
+    EXPECT_EQ(hometest::StationDataFiles().size(), 1u);
 }
 
 } // namespace geometry_window_test

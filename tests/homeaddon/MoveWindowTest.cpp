@@ -7,6 +7,7 @@
 #include "support/HandlePick.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/ViewClick.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 
@@ -21,10 +22,13 @@
 #include "task/Path.h"
 #include "task/Task.h"
 #include "task/WObjDataItem.h"
+#include "layout/Body.h"
 #include "layout/Manipulator.h"
+#include "layout/Part.h"
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "rob/Pose.h"
@@ -757,6 +761,57 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
 // "Create Wobjdata" of the "Home" tools opens the pane the task-data tree's
 // "Create Workobject" opens, on the station's task, and creates the work
 // object.
+// Set Normal to Face picks its face with a click on it in the 3D view, also
+// after another pane left the view in its edge mode.
+TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
+{
+    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("NormalCell"), workFolder));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    // Under load a click can land while the last pane is still closing: the menu is opened again.
+    QQuickItem* boxPane = nullptr;
+    for (int attempt = 0; attempt < 3 && !boxPane; ++attempt) {
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSolid")));
+        if (QQuickItem* entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")))
+            ClickItem(entry);
+        QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
+    }
+    Screenshot(QStringLiteral("normal_to_face_box_pane"));
+    ASSERT_NE(boxPane, nullptr);
+    QQuickItem* create = boxPane->findChild<QQuickItem*>(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(create));
+    const auto parts = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parts().size() == 1; }, 5000));
+    const auto* part = dynamic_cast<vtl::layout::Part*>(parts().front().second);
+    ASSERT_NE(part, nullptr);
+    const QString partName = QString::fromStdString(part->getName());
+    const unsigned body = part->getBodies().front()->getId();
+    vtl::gui::GeometryToolsModel::Get()->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(partName) != nullptr; }, 5000));
+    ASSERT_TRUE(fromTreeMenu(partName, QStringLiteral("normalToFace")));
+    QQuickItem* apply = FindByObjectName(QStringLiteral("normalApplyButton"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("selectFace"))));
+    viewAll();
+
+    QQuickItem* view = korvelle::test::StationViewArea();
+    const QPointF onFace = korvelle::test::FacePixel(view, body);
+    ASSERT_GE(onFace.x(), 0) << "the box shows in the view";
+    const unsigned face = vtl::gui::ViewPicking::Get().pick(float(onFace.x()), float(onFace.y())).faceIndex;
+    ASSERT_TRUE(korvelle::test::ClickInView(view, onFace));
+    const QString faceName = QStringLiteral("%1 - Face(%2)").arg(partName).arg(face);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(faceName) != nullptr; }, 3000)) << faceName.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apply->isEnabled(); }, 3000));
+    Screenshot(QStringLiteral("normal_to_face_picked"));
+    const int steps = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(ClickItem(apply));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::CommandManager::inst()->count() == steps + 1; }, 3000));
+}
+
 TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
 {
     vtl::layout::Manipulator* robot = nullptr;

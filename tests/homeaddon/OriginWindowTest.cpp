@@ -154,7 +154,8 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_normalToFace")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("setNormalToFacePane")) != nullptr; }, 5000));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("normalApplyButton"))->isEnabled()) << "no face yet";
-    // A left click on the block's first face, as the 3D view reports it.
+    // The face pick is turned on, then a left click on the block's first face, as the 3D view reports it.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("selectFace"))));
     const unsigned body = sdf::SdfManager::Get<sdf::SdfContainer>(block)->getObjChildren().front();
     emit vtl::gui::MouseHandler::Get()->faceClicked(body, 1, 1, 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("normalApplyButton"))->isEnabled(); },

@@ -22,15 +22,20 @@ TEST_F(CreatePartModelTest, RefusedShapesCreateNothingAndSayWhy)
     QSignalSpy failed(&model, &CreatePartModel::failed);
     auto* commands = vtl::CommandManager::inst();
 
-    model.createBox("Part_1", QVector3D(), QQuaternion(), 100, 0, 50);
-    model.createArc("Part_1", QVector3D(0, 0, 0), QVector3D(1, 1, 1), QVector3D(2, 2, 2));
-    model.createSpline("Part_1", false, {QVector3D(1, 1, 1)});
-    EXPECT_EQ(failed.count(), 3);
+    EXPECT_FALSE(model.createBox("Part_1", QVector3D(), QQuaternion(), 100, 0, 50));
+    EXPECT_FALSE(model.createArc("Part_1", QVector3D(0, 0, 0), QVector3D(1, 1, 1), QVector3D(2, 2, 2)));
+    EXPECT_FALSE(model.createSpline("Part_1", false, {QVector3D(1, 1, 1)}));
+    // Coinciding points: the kernel refuses, the user reads what the shape needs.
+    EXPECT_FALSE(model.createThreePointCircle("Part_1", QVector3D(), QVector3D(), QVector3D()));
+    EXPECT_EQ(failed.count(), 4);
     EXPECT_EQ(commands->count(), 0);
     EXPECT_TRUE(failed.front().front().toString().startsWith("Cannot create Part_1"));
+    EXPECT_EQ(failed.at(1).front().toString(), "Cannot create Part_1: an arc needs three distinct points not on one line");
+    EXPECT_EQ(failed.at(3).front().toString(),
+              "Cannot create Part_1: a circle needs three distinct points not on one line");
 
-    model.createPolyline("Part_2", true, {QVector3D(0, 0, 0), QVector3D(10, 0, 0), QVector3D(10, 10, 0)});
-    EXPECT_EQ(failed.count(), 3);
+    EXPECT_TRUE(model.createPolyline("Part_2", true, {QVector3D(0, 0, 0), QVector3D(10, 0, 0), QVector3D(10, 10, 0)}));
+    EXPECT_EQ(failed.count(), 4);
     EXPECT_EQ(commands->count(), 1);
     unsigned found = 0;
     sdf::SdfManager::ForEach<vtl::layout::Part>([&](unsigned id, vtl::layout::Part* part) {

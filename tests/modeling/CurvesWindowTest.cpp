@@ -14,7 +14,9 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -22,6 +24,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+
+#include <cmath>
 
 namespace {
 
@@ -174,7 +178,7 @@ TEST_F(CurvesWindowTest, ATwoPointCurveExtendedToTheBoundarySpansTheFace)
     EXPECT_LT(BRep_Tool::Pnt(b).Distance(gp_Pnt(300, 200, 0)), 0.01);
 }
 
-TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
+TEST_F(CurvesWindowTest, ARectangleOffsetByFiveIsPreviewedAndCreatedAsOneCurvePartInOneStep)
 {
     const gp_Pnt corners[] = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}};
     BRepBuilderAPI_MakeWire rectangle;
@@ -183,10 +187,12 @@ TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
     const unsigned part = addPart(QStringLiteral("Outline"), rectangle.Wire(), Pose(vtl::rob::PosTemplate<double>(-600, 0, 0)));
     const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
     ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Wire Offset"), QStringLiteral("Planar Wire Offset")));
-    // Once the pane's own field shows, a create button would show too.
     ASSERT_NE(FindByObjectName(QStringLiteral("offsetInput_box")), nullptr);
-    Settle(2);
-    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("createButton")), nullptr);
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isEnabled()) << "no edge is picked";
+    const QString name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString();
+    EXPECT_EQ(name, QStringLiteral("WireOffset_1"));
     auto* mouse = vtl::gui::MouseHandler::Get();
     int index = 0;
     for (TopExp_Explorer it(rectangle.Wire(), TopAbs_EDGE); it.More(); it.Next()) {
@@ -202,7 +208,30 @@ TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
     EXPECT_EQ(korvelle::test::FindShownStartingWithNow(QStringLiteral("No offset to preview")), nullptr);
     Screenshot(QStringLiteral("curves_wire_offset_preview"));
     Screenshot(QStringLiteral("curves_wire_offset_pane"), actionDialog());
+
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->index();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name.toStdString()) != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    auto* made = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name.toStdString()));
+    ASSERT_EQ(made->getBodies().size(), 1u);
+    EXPECT_TRUE(made->getPose().isApprox(Pose(vtl::rob::PosTemplate<double>(-600, 0, 0))));
+    auto* curve = made->getBodies().front();
+    curve->ensureShapeLoaded();
+    ASSERT_EQ(curve->getShape().ShapeType(), TopAbs_WIRE);
+    GProp_GProps length;
+    BRepGProp::LinearProperties(curve->getShape(), length);
+    // Outward the corners are quarter circles of radius 5.
+    EXPECT_NEAR(length.Mass(), 600 + 2 * M_PI * 5, 0.01);
+    EXPECT_EQ(commands->index(), steps + 1);
+    Settle(6);
+    Screenshot(QStringLiteral("curves_wire_offset_created"));
+    commands->undo();
+    EXPECT_EQ(named<vtl::layout::Part>(name.toStdString()), 0u);
 }
+
 
 TEST_F(CurvesWindowTest, ATrimmedSurfaceAroundAHoleKeepsItAndOneCrossingItIsRefused)
 {

@@ -4,6 +4,11 @@
 // station.
 #include "ModelingWindowFixture.h"
 
+#include "support/CameraFlight.h"
+#include "support/ViewClick.h"
+#include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/StationDataModel.h"
+
 #include "plugins/modeling/MechanismManager.h"
 
 #include "controller/ControllerInterface.h"
@@ -347,6 +352,85 @@ TEST_F(ModelingWindowTest, PanesCheckTheirInputs)
     Screenshot(QStringLiteral("modeling_polyline_pane"), actionDialog());
 }
 
+// Types a point into a point input's three fields, as a user does.
+void typePoint(const QString& input, const QVector3D& point)
+{
+    QQuickItem* xyz = FindByObjectName(input + QStringLiteral("_xyz"));
+    ASSERT_NE(xyz, nullptr) << input.toStdString();
+    const char* boxes[] = {"xBox", "yBox", "zBox"};
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* box = xyz->findChild<QQuickItem*>(QString::fromLatin1(boxes[i]));
+        ASSERT_NE(box, nullptr) << boxes[i];
+        ASSERT_TRUE(korvelle::test::TypeInto(box, QString::number(point[i]), true)) << boxes[i];
+    }
+}
+
+TEST_F(ModelingWindowTest, TypedPointsAddedOneAfterAnotherKeepTheirOwnCoordinates)
+{
+    for (const char* entry : {"Polyline", "Spline"}) {
+        SCOPED_TRACE(entry);
+        QQuickItem* p = openFromMenu(QStringLiteral("createCurve"), QString::fromLatin1(entry));
+        ASSERT_NE(p, nullptr);
+        typePoint(QStringLiteral("pointInput"), QVector3D(0, 600, 0));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPointButton"))));
+        typePoint(QStringLiteral("pointInput"), QVector3D(200, 700, 100));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPointButton"))));
+        korvelle::test::Settle(2);
+        EXPECT_EQ(p->property("warning").toString(), QString());
+        const QVariantList points = p->property("points").toList();
+        ASSERT_EQ(points.size(), 2);
+        EXPECT_EQ(points.at(0).value<QVector3D>(), QVector3D(0, 600, 0));
+        EXPECT_EQ(points.at(1).value<QVector3D>(), QVector3D(200, 700, 100));
+        EXPECT_NE(FindShown(QStringLiteral("Point0  (0.0 600.0 0.0)")), nullptr);
+        EXPECT_NE(FindShown(QStringLiteral("Point1  (200.0 700.0 100.0)")), nullptr);
+        Screenshot(QStringLiteral("modeling_typed_points_") + QString::fromLatin1(entry), actionDialog());
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    }
+}
+
+TEST_F(ModelingWindowTest, PointsThatCoincideWhenOpenedOrClearedKeepCreateDisabled)
+{
+    // Opened and cleared, the three points all lie at the origin.
+    const char* entries[] = {"Arc", "Three-Point Circle", "Elliptical Arc"};
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        QQuickItem* p = openFromMenu(QStringLiteral("createCurve"), QString::fromLatin1(entry));
+        ASSERT_NE(p, nullptr);
+        korvelle::test::Settle(2);
+        EXPECT_EQ(p->property("warning").toString(), QStringLiteral("The points coincide."));
+        EXPECT_FALSE(createEnabled());
+        EXPECT_NE(FindShown(QStringLiteral("The points coincide.")), nullptr);
+        Screenshot(QStringLiteral("modeling_coinciding_") + QString::fromLatin1(entry).remove(' ').remove('-'),
+                   actionDialog());
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearButton"))));
+        EXPECT_EQ(p->property("warning").toString(), QStringLiteral("The points coincide."));
+        EXPECT_FALSE(createEnabled());
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    }
+}
+
+TEST_F(ModelingWindowTest, AToolsTipGivesWayToItsOwnMenu)
+{
+    QQuickItem* tool = FindByObjectName(QStringLiteral("createSolid"));
+    ASSERT_NE(tool, nullptr);
+    const QString tip = QStringLiteral("Solid\nCreate a solid body such as box, cone, cylinder, etc");
+    // Clicked at once, the pointer then resting on the tool over its tip's delay.
+    ASSERT_TRUE(ClickItem(tool));
+    ASSERT_NE(FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")), nullptr);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return korvelle::test::FindShownNow(tip) != nullptr; }, 1500))
+        << "the tip covers the menu";
+    Screenshot(QStringLiteral("modeling_solid_menu"));
+    // A press outside closes the menu.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("statusMessage"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !korvelle::test::FindShownNow(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")); }, 2000));
+    // With its menu closed, the tool's tip shows again.
+    QTest::mouseMove(korvelle::test::MainWindow(), korvelle::test::Centre(tool) + QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return korvelle::test::FindShownNow(tip) != nullptr; }, 3000));
+}
+
 TEST_F(ModelingWindowTest, ALayoutMenuDismantlesAToolAsOneUndoStep)
 {
     ASSERT_NE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Cylinder")), nullptr);
@@ -576,9 +660,20 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
         ASSERT_TRUE(ClickItem(row));
         ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("removeComponent")));
         EXPECT_EQ(list->property("count").toInt(), 0);
+        // Taken again by a click on it in the 3D view, though another pane
+        // left the view picking edges.
+        vtl::gui::GeometryToolsModel::Get()->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("geometrySelectionInput"))));
-        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(cylinder)));
+        vtl::gui::StationDataModel::Get()->viewAll();
+        ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
+        korvelle::test::Settle(8);
+        QQuickItem* view = korvelle::test::StationViewArea();
+        const unsigned cylinderBody = sdf::SdfManager::Get<vtl::layout::Part>(cylinderId)->getBodies().front()->getId();
+        const QPointF onCylinder = korvelle::test::FacePixel(view, cylinderBody);
+        ASSERT_GE(onCylinder.x(), 0) << "the cylinder shows in the view";
+        ASSERT_TRUE(korvelle::test::ClickInView(view, onCylinder));
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+        EXPECT_NE(findShownIn(list, QString::fromStdString(cylinder)), nullptr);
         ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("linkOk")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
     }

@@ -3,6 +3,9 @@
 // deleted from the Layout tree, each with undo.
 #include "ModelingWindowFixture.h"
 
+#include "support/CameraFlight.h"
+#include "support/ViewClick.h"
+
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/command/CreatePartCommand.h"
@@ -17,10 +20,13 @@
 #include "layout/Part.h"
 #include "layout/Tool.h"
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
 #include "station/Uri.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +434,54 @@ struct EdgeTool {
 constexpr EdgeTool kEdgeTools[] = {{"createFillet", "Create Fillet", "radiusInput_box"},
                                    {"createChamfer", "Create Chamfer", "length1Input_box"}};
 
+// Two clicks in the 3D view, each snapped to a corner of a 30 x 40 sheet:
+// their distance shows there, in the view.
+TEST_F(ObjectsWindowTest, TheMeasurePaneMeasuresTheDistanceBetweenTwoClickedCorners)
+{
+    const vtl::rob::PosTemplate<double> at(3000, 3000, 0);
+    std::vector<TopoDS_Shape> sheet{BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 30, 0, 40).Face()};
+    auto* made = new plugin::modeling::CreatePartMultiBodyCommand("Sheet", sheet, Pose(at, {}));
+    const unsigned part = made->getPartId();
+    const unsigned body = made->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(made);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(body); }, 5000));
+    Settle(4);
+    vtl::gui::StationDataModel::Get()->focusObject(part);
+    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
+    Settle(8);
+
+    ASSERT_TRUE(korvelle::test::ScrollToolIntoView(QStringLiteral("measure")));
+    ASSERT_TRUE(openTool(QStringLiteral("measure"), QStringLiteral("Measure Object")));
+    QQuickItem* kind = FindByObjectName(QStringLiteral("measureModeBox"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_TRUE(ClickItem(kind));
+    ASSERT_TRUE(ClickText(QStringLiteral("Distance")));
+    auto* tools = vtl::gui::GeometryToolsModel::Get();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->getMeasureMode() == vtl::gui::GeometryMeasureModel::Distance; }, 3000));
+    // Clicks land on corners only when snapped to them.
+    tools->setSnapMode(vtl::gui::GeometrySnapModel::End);
+
+    QQuickItem* view = korvelle::test::StationViewArea();
+    auto near = [&](double x, double y) {
+        return korvelle::test::ViewPixel(view, [&](const vtl::gui::ViewPick& pick) {
+            const auto p = pick.result.point;
+            return pick.hit() && pick.id() == body && std::hypot(p.x - (at.x + x), p.y - (at.y + y)) < 3;
+        });
+    };
+    ASSERT_TRUE(korvelle::test::ClickInView(view, near(1, 1)));
+    ASSERT_TRUE(korvelle::test::ClickInView(view, near(29, 39)));
+    const QString said = QStringLiteral("50.00mm, [30.00, 40.00, 0.00]");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(said) != nullptr; }, 3000));
+    Settle(4);
+    Screenshot(QStringLiteral("objects_measured_distance"));
+    Screenshot(QStringLiteral("objects_measure_kinds_pane"), actionDialog());
+    tools->setSnapMode(vtl::gui::GeometrySnapModel::None);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("okButton"))));
+    EXPECT_TRUE(dialogClosed());
+    EXPECT_EQ(tools->getMeasureMode(), vtl::gui::GeometryMeasureModel::None) << "measuring ends with the pane";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return korvelle::test::FindShownNow(said) == nullptr; }, 3000));
+}
+
 TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoDeletes)
 {
     const unsigned part = box();
@@ -532,7 +586,13 @@ TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog
     const std::string geometry = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->index();
-    for (const EdgeTool& c : kEdgeTools) {
+    // The status line says why, in words.
+    const char* said[] = {"The fillet was not made: these edges cannot be rounded with this radius.",
+                          "The chamfer was not made: these edges cannot be bevelled with these sizes."};
+    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const EdgeTool& c = kEdgeTools[i];
         SCOPED_TRACE(c.tool);
         ASSERT_TRUE(openTool(QString::fromLatin1(c.tool), QString::fromLatin1(c.title)));
         FindByObjectName(QString::fromLatin1(c.sizeInput))->setProperty("value", 300);
@@ -540,7 +600,11 @@ TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog
         QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
         ASSERT_TRUE(ClickItem(create));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString() == QString::fromLatin1(said[i]); },
+                                    3000))
+            << status->property("text").toString().toStdString();
         Settle(4);
+        Screenshot(QStringLiteral("objects_") + QString::fromLatin1(c.tool) + QStringLiteral("_refused"));
         EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), geometry);
         EXPECT_EQ(commands->index(), steps);
         QMetaObject::invokeMethod(actionDialog(), "close");

@@ -21,6 +21,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeItemType.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/ObjectType.h"
@@ -91,6 +92,25 @@ void GraphicsAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.createViewPoint"), this, push.operator()<CreateViewPointCommand>());
     actions->registerSlot(QStringLiteral("vtl.movetoViewPoint"), this, push.operator()<MoveToViewPointCommand>());
     actions->registerSlot(QStringLiteral("vtl.updateViewPoint"), this, push.operator()<UpdateViewPointCommand>());
+    // The standard views of the Graphics tools fly the station view's camera.
+    using View = void (vtl::gui::StationDataModel::*)();
+    const std::pair<const char*, View> views[] = {
+        {"vtl.viewAll", &vtl::gui::StationDataModel::viewAll},
+        {"vtl.viewCenter", &vtl::gui::StationDataModel::viewCenter},
+        {"vtl.viewIsometric", &vtl::gui::StationDataModel::viewIsometric},
+        {"vtl.viewFront", &vtl::gui::StationDataModel::viewFront},
+        {"vtl.viewBack", &vtl::gui::StationDataModel::viewBack},
+        {"vtl.viewLeft", &vtl::gui::StationDataModel::viewLeft},
+        {"vtl.viewRight", &vtl::gui::StationDataModel::viewRight},
+        {"vtl.viewTop", &vtl::gui::StationDataModel::viewTop},
+        {"vtl.viewBottom", &vtl::gui::StationDataModel::viewBottom}};
+    for (const auto& [name, view] : views)
+        actions->registerSlot(QString::fromLatin1(name), this, [view] {
+            auto* station = vtl::gui::StationDataModel::Get();
+            if (!station)
+                throw std::runtime_error("the station view is not there");
+            (station->*view)();
+        });
     vtl::AppLogger::inst().trace("graphics plugin loaded");
 }
 

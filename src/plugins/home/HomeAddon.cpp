@@ -2,6 +2,7 @@
 
 #include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/DeleteGeometryCommand.h"
+#include "plugins/home/command/DeletePointCloudCommand.h"
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/home/command/ImportPointCloudCommand.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
@@ -236,6 +237,9 @@ void HomeAddon::extensionsInitialized()
     RegisterPoseActions(this);
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::Frame), [commands](unsigned id) {
         commands->pushInternal(new DeleteFrameCommand(id));
+    });
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::PointCloud), [commands](unsigned id) {
+        commands->pushInternal(new DeletePointCloudCommand(id));
     });
 }
 

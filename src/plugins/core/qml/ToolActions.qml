@@ -11,6 +11,8 @@ Item {
 
     // The button that triggered the last action: menus open under it.
     property Item actionSource: null
+    // The button whose menu is open, if any: its tool tip would cover the menu.
+    readonly property Item menuOpenUnder: menuLoader.item && menuLoader.item.visible ? actionSource : null
     // Changes when the enabled states may have changed.
     readonly property int revision: vtl.revision + (vtlstation.stationOpen ? 1 : 0)
 

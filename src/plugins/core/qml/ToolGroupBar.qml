@@ -60,6 +60,7 @@ Item {
                     width: toolBarBtn.width
                     HoverHandler { id: hover }
                     ToolTip.visible: hover.hovered && ToolTip.text !== ""
+                                     && !(bar.hasToolActions && toolActions.menuOpenUnder === toolBarBtn)
                     ToolTip.delay: 600
                     // Read by the revision, so a reason follows the tool's state.
                     readonly property string why: toolBarBtn.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""

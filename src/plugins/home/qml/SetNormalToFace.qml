@@ -22,15 +22,11 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
-        EditPaneText { text: qsTr("Face") }
-        SelectionInput {
-            objectName: "normalFaceInput"
+        // The shared face pick: on, it puts the 3D view into its face mode.
+        SelectFace {
+            objectName: "normalFace"
             width: parent.width
-            checked: true
-            text: normalModel.selectFaceModel.faceName !== "" ? normalModel.selectFaceModel.faceName
-                                                               : qsTr("Click a face in the 3D view.")
-            onCheckedChanged: normalModel.selectFaceModel.active = checked
-            Component.onCompleted: normalModel.selectFaceModel.active = checked
+            model: normalModel.selectFaceModel
         }
         EditPaneText { text: qsTr("Normal Axis") }
         ListBox {

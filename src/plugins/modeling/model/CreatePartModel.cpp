@@ -100,8 +100,9 @@ double CreatePartModel::PointTolerance()
 namespace {
 
 // The common last step: mesh the shape for display and push the command.
-// Nothing reaches QML from here: a failure is shown and creates nothing.
-void createPrimitivePart(CreatePartModel* model, const QString& name, const QVector3D& position, const QQuaternion& rotation,
+// Nothing reaches QML from here but whether it worked: a failure is shown
+// and creates nothing.
+bool createPrimitivePart(CreatePartModel* model, const QString& name, const QVector3D& position, const QQuaternion& rotation,
                 const std::function<TopoDS_Shape()>& build)
 {
     try {
@@ -109,10 +110,12 @@ void createPrimitivePart(CreatePartModel* model, const QString& name, const QVec
         vtl::geometry::GenerateMesh(shape, 0, 0);
         vtl::geometry::GenerateMeshForShapeEdges(shape, 0, 0);
         vtl::CommandManager::inst()->pushInternal(new CreatePartCommand(name, position, rotation, shape));
+        return true;
     } catch (const std::exception& error) {
         const QString text = CreatePartModel::tr("Cannot create %1: %2").arg(name, QString::fromUtf8(error.what()));
         ShowMessage(text);
         emit model->failed(text);
+        return false;
     }
 }
 
@@ -121,102 +124,102 @@ const QQuaternion kIdentity;
 
 }  // namespace
 
-void CreatePartModel::createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
+bool CreatePartModel::createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
                                 double width, double height)
 {
-    createPrimitivePart(this, partName, pos, ori, [&] {
+    return createPrimitivePart(this, partName, pos, ori, [&] {
         if (length <= 0 || width <= 0 || height <= 0)
             throw std::invalid_argument(tr("a box needs a positive length, width and height").toStdString());
         return primitives::Box(length, width, height);
     });
 }
 
-void CreatePartModel::createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+bool CreatePartModel::createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                  double radius, double height)
 {
-    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cone(radius, height); });
+    return createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cone(radius, height); });
 }
 
-void CreatePartModel::createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+bool CreatePartModel::createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                      double radius, double height)
 {
-    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cylinder(radius, height); });
+    return createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Cylinder(radius, height); });
 }
 
-void CreatePartModel::createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+bool CreatePartModel::createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                    double radius)
 {
-    createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Sphere(radius); });
+    return createPrimitivePart(this, partName, pos, ori, [&] { return primitives::Sphere(radius); });
 }
 
-void CreatePartModel::createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos)
+bool CreatePartModel::createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity,
+    return createPrimitivePart(this, partName, kOrigin, kIdentity,
                [&] { return primitives::Line(partPoint(startPos), partPoint(endPos)); });
 }
 
-void CreatePartModel::createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+bool CreatePartModel::createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                    double radius)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity,
+    return createPrimitivePart(this, partName, kOrigin, kIdentity,
                [&] { return primitives::Circle(partPoint(pos), partOrientation(ori), radius); });
 }
 
-void CreatePartModel::createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
+bool CreatePartModel::createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
                                 const QVector3D& endPos)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity,
+    return createPrimitivePart(this, partName, kOrigin, kIdentity,
                [&] { return primitives::Arc(partPoint(startPos), partPoint(midPos), partPoint(endPos)); });
 }
 
-void CreatePartModel::createThreePointCircle(const QString& partName, const QVector3D& firstPos,
+bool CreatePartModel::createThreePointCircle(const QString& partName, const QVector3D& firstPos,
                                              const QVector3D& secondPos, const QVector3D& thirdPos)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+    return createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
         return primitives::ThreePointCircle(partPoint(firstPos), partPoint(secondPos), partPoint(thirdPos));
     });
 }
 
-void CreatePartModel::createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
+bool CreatePartModel::createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
                                       double length, double width)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity,
+    return createPrimitivePart(this, partName, kOrigin, kIdentity,
                [&] { return primitives::Rectangle(partPoint(startPos), partOrientation(ori), length, width); });
 }
 
-void CreatePartModel::createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
+bool CreatePartModel::createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
                                     double minorRadius)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+    return createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
         return primitives::Ellipse(partPoint(center), partPoint(majorAxisEnd), minorRadius, PointTolerance());
     });
 }
 
-void CreatePartModel::createEllipticalArc(const QString& partName, const QVector3D& center,
+bool CreatePartModel::createEllipticalArc(const QString& partName, const QVector3D& center,
                                           const QVector3D& majorAxisEnd, const QVector3D& minorAxisEnd,
                                           double startAngle, double endAngle)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
+    return createPrimitivePart(this, partName, kOrigin, kIdentity, [&] {
         return primitives::EllipticalArc(partPoint(center), partPoint(majorAxisEnd), partPoint(minorAxisEnd), startAngle,
                                          endAngle);
     });
 }
 
-void CreatePartModel::createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
+bool CreatePartModel::createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
                                     unsigned numOfVertices)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity,
+    return createPrimitivePart(this, partName, kOrigin, kIdentity,
                [&] { return primitives::Polygon(partPoint(center), partPoint(firstVertex), numOfVertices); });
 }
 
-void CreatePartModel::createPolyline(const QString& partName, bool closed, const QList<QVector3D>& list)
+bool CreatePartModel::createPolyline(const QString& partName, bool closed, const QList<QVector3D>& list)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Polyline(closed, partPoints(list)); });
+    return createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Polyline(closed, partPoints(list)); });
 }
 
-void CreatePartModel::createSpline(const QString& partName, bool closed, const QList<QVector3D>& list)
+bool CreatePartModel::createSpline(const QString& partName, bool closed, const QList<QVector3D>& list)
 {
-    createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Spline(closed, partPoints(list)); });
+    return createPrimitivePart(this, partName, kOrigin, kIdentity, [&] { return primitives::Spline(closed, partPoints(list)); });
 }
 
 void CreatePartModel::previewPolyline(bool closed, const QList<QVector3D>& list)

@@ -42,30 +42,30 @@ public:
     // The dialog title of a pane; empty for the two unsupported types.
     static QString Title(PartType type);
 
-    Q_INVOKABLE void createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
+    Q_INVOKABLE bool createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
                                double width, double height);
-    Q_INVOKABLE void createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius,
+    Q_INVOKABLE bool createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius,
                                 double height);
-    Q_INVOKABLE void createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+    Q_INVOKABLE bool createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
                                     double radius, double height);
-    Q_INVOKABLE void createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius);
-    Q_INVOKABLE void createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos);
-    Q_INVOKABLE void createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius);
-    Q_INVOKABLE void createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
+    Q_INVOKABLE bool createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius);
+    Q_INVOKABLE bool createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos);
+    Q_INVOKABLE bool createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double radius);
+    Q_INVOKABLE bool createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
                                const QVector3D& endPos);
-    Q_INVOKABLE void createThreePointCircle(const QString& partName, const QVector3D& firstPos,
+    Q_INVOKABLE bool createThreePointCircle(const QString& partName, const QVector3D& firstPos,
                                             const QVector3D& secondPos, const QVector3D& thirdPos);
-    Q_INVOKABLE void createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
+    Q_INVOKABLE bool createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
                                      double length, double width);
-    Q_INVOKABLE void createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
+    Q_INVOKABLE bool createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
                                    double minorRadius);
-    Q_INVOKABLE void createEllipticalArc(const QString& partName, const QVector3D& center,
+    Q_INVOKABLE bool createEllipticalArc(const QString& partName, const QVector3D& center,
                                          const QVector3D& majorAxisEnd, const QVector3D& minorAxisEnd,
                                          double startAngle, double endAngle);
-    Q_INVOKABLE void createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
+    Q_INVOKABLE bool createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
                                    unsigned numOfVertices);
-    Q_INVOKABLE void createPolyline(const QString& partName, bool closed, const QList<QVector3D>& points);
-    Q_INVOKABLE void createSpline(const QString& partName, bool closed, const QList<QVector3D>& points);
+    Q_INVOKABLE bool createPolyline(const QString& partName, bool closed, const QList<QVector3D>& points);
+    Q_INVOKABLE bool createSpline(const QString& partName, bool closed, const QList<QVector3D>& points);
 
     Q_INVOKABLE void previewPolyline(bool closed, const QList<QVector3D>& points);
     Q_INVOKABLE void clearPreviewedVisual();

@@ -160,7 +160,28 @@ void CreatePlanarWireOffsetModel::preview(double offset)
     }
 }
 
-void CreatePlanarWireOffsetModel::create(double) {}
+unsigned CreatePlanarWireOffsetModel::create(double offset, const QString& name)
+{
+    try {
+        const TopoDS_Wire wire = offsetWire(offset);
+        if (wire.IsNull()) {
+            ShowMessage(tr("Cannot create %1: the edges form no planar wire, or the offset %2 breaks it")
+                            .arg(name)
+                            .arg(offset));
+            return 0;
+        }
+        vtl::geometry::GenerateMesh(wire, 0, 0);
+        const vtl::rob::PoseTemplate<double> pose = vtl::physics::GetWorldPose(edges.edges.front().bodyId);
+        clearPreview();
+        return PushPartOfShapes(name, {wire}, pose);
+    } catch (const Standard_Failure& failure) {
+        ShowMessage(tr("Cannot offset the wire: %1").arg(KernelReason(failure)));
+    } catch (const std::exception& error) {
+        qWarning() << "planar wire offset:" << error.what();
+        ShowMessage(tr("Cannot offset the wire: %1").arg(QString::fromUtf8(error.what())));
+    }
+    return 0;
+}
 
 void CreatePlanarWireOffsetModel::clearPreview()
 {

@@ -46,8 +46,8 @@ private:
 };
 
 // The picked edges (of one body) joined into a planar wire and offset in
-// its plane, previewed only: what an offset wire should create is open, so
-// its pane offers no Create.
+// its plane, previewed, and created as a part with the offset wire as its
+// one curve body.
 class CreatePlanarWireOffsetModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(vtl::gui::EdgeListModel* edgeList READ getEdgeList NOTIFY dummyChanged)
@@ -60,7 +60,9 @@ public:
     TopoDS_Wire offsetWire(double offset);
 
     Q_INVOKABLE void preview(double offset);
-    Q_INVOKABLE void create(double offset = 0);
+    // The new part's id; 0, with the reason shown, when there is no offset
+    // wire. The part is placed where the picked body is.
+    Q_INVOKABLE unsigned create(double offset, const QString& name);
     Q_INVOKABLE void clearPreview();
 
 signals:

@@ -1,6 +1,7 @@
 #include "plugins/modeling/model/EdgeOperationModels.h"
 
 #include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/Messages.h"
 #include "plugins/modeling/model/Util.h"
 
 #include "broker/SignalBroker.h"
@@ -25,7 +26,8 @@ namespace plugin::modeling {
 
 namespace {
 
-// Why an edge operation gives up: logged, and the event code reported.
+// Why an edge operation gives up, in the user's words: shown on the status
+// line, logged, and the event code reported.
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -42,18 +44,24 @@ TopoDS_Shape solidOf(const vtl::gui::EdgeListModel& list, unsigned* bodyId)
     body->ensureShapeLoaded();
     const TopoDS_Shape shape = body->getShape();
     if (shape.IsNull())
-        throw Refused("the picked body has no B-rep shape");
+        throw Refused("the picked body has no solid shape");
     const TopAbs_ShapeEnum type = shape.ShapeType();
     if (type == TopAbs_EDGE || type == TopAbs_WIRE || type == TopAbs_FACE)
-        throw Refused("the picked body is no solid");
+        throw Refused("the picked body is not a solid");
     return shape;
 }
 
 using MakeBuilder = BRepBuilderAPI_MakeShape* (*)(const TopoDS_Shape&);
 
+// What the user reads when an edge operation fails: "%1" takes the reason.
+struct Refusal {
+    QString failed;
+    const char* kernel;  // the reason when the kernel builds nothing
+};
+
 // Builds, meshes, carries the colours over and pushes the body's new shape.
 template <typename AddEdges>
-bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, const char* what,
+bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, const char* what, const Refusal& refusal,
                 MakeBuilder vtl::geometry::ModelingAlgorithms::*make, AddEdges addEdges)
 {
     try {
@@ -66,12 +74,16 @@ bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, cons
             builder.reset((algorithms.*make)(shape));
             addEdges(algorithms, *builder, bodyId);
             builder->Build(Message_ProgressRange());
-            if (!builder->IsDone())
-                throw Refused(std::string("the ") + what + " cannot be built");
+            if (!builder->IsDone()) {
+                vtl::AppLogger::inst().warn(std::string("Create ") + what + ": the " + what + " cannot be built");
+                throw Refused(refusal.kernel);
+            }
             result = builder->Shape();
         } catch (const Standard_Failure& failure) {
             const char* message = failure.GetMessageString();
-            throw Refused(std::string("the ") + what + " cannot be built: " + (message ? message : "kernel failure"));
+            vtl::AppLogger::inst().warn(std::string("Create ") + what + ": the " + what + " cannot be built: " +
+                                        (message && *message ? message : "kernel failure"));
+            throw Refused(refusal.kernel);
         }
         vtl::geometry::GenerateMesh(result, 0, 0);
         vtl::geometry::GenerateMeshForShapeEdges(result, 0, 0);
@@ -79,8 +91,13 @@ bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, cons
             TransferFaceColors(*builder, shape, result, vtl::geometry::BodyColorTool::GetColorInfo(bodyId));
         vtl::CommandManager::inst()->pushInternal(new ModifyBodyCommand(bodyId, result, shape, colors));
         return true;
+    } catch (const Refused& error) {
+        ShowMessage(refusal.failed.arg(QString::fromUtf8(error.what())));
+        vtl::broker::SignalBroker::reportEvent(eventCode, "", "", "");
+        return false;
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().warn(std::string("Create ") + what + ": " + error.what());
+        ShowMessage(refusal.failed.arg(QStringLiteral("the body could not be updated; the log tells why")));
         vtl::broker::SignalBroker::reportEvent(eventCode, "", "", "");
         return false;
     }
@@ -113,7 +130,8 @@ void CreateFilletModel::setRadius(double value)
 
 bool CreateFilletModel::create()
 {
-    return modifyBody(edgeList, "60003", "fillet", &vtl::geometry::ModelingAlgorithms::makeFillet,
+    const Refusal refusal{tr("The fillet was not made: %1."), "these edges cannot be rounded with this radius"};
+    return modifyBody(edgeList, "60003", "fillet", refusal, &vtl::geometry::ModelingAlgorithms::makeFillet,
                       [this](const vtl::geometry::ModelingAlgorithms& algorithms, BRepBuilderAPI_MakeShape& fillet,
                              unsigned) {
         if (!(radius > 0))
@@ -153,7 +171,8 @@ void CreateChamferModel::setLength2(double value)
 
 bool CreateChamferModel::create()
 {
-    return modifyBody(edgeList, "60002", "chamfer", &vtl::geometry::ModelingAlgorithms::makeChamfer,
+    const Refusal refusal{tr("The chamfer was not made: %1."), "these edges cannot be bevelled with these sizes"};
+    return modifyBody(edgeList, "60002", "chamfer", refusal, &vtl::geometry::ModelingAlgorithms::makeChamfer,
                       [this](const vtl::geometry::ModelingAlgorithms& algorithms, BRepBuilderAPI_MakeShape& chamfer,
                              unsigned bodyId) {
         if (!(length1 > 0) || !(mode == LengthLength ? length2 > 0 : angle > 0))

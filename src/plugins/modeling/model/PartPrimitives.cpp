@@ -1,5 +1,6 @@
 #include "plugins/modeling/model/PartPrimitives.h"
 
+#include "common/AppLogger.h"
 #include "geometry/ShapeAlgorithms.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -42,21 +43,22 @@ gp_Quaternion quaternionOf(const Orientation& o)
     return gp_Quaternion(o.q2, o.q3, o.q4, o.q1);
 }
 
-// The kernel's failures become standard exceptions at this boundary.
+// The kernel's failures become standard exceptions at this boundary. The
+// user reads what the shape needs; the kernel's own words go to the log.
 template <typename Build>
-TopoDS_Shape guardedPrimitive(const char* what, Build&& build)
+TopoDS_Shape guardedPrimitive(const char* what, const char* needs, Build&& build)
 {
+    std::string kernel;
     try {
         TopoDS_Shape shape = build();
-        if (shape.IsNull())
-            throw std::runtime_error(std::string("cannot build the ") + what);
-        return shape;
+        if (!shape.IsNull())
+            return shape;
     } catch (const Standard_Failure& failure) {
-        std::string text = std::string("cannot build the ") + what;
         if (const char* message = failure.GetMessageString(); message && *message)
-            text += std::string(": ") + message;
-        throw std::runtime_error(text);
+            kernel = message;
     }
+    vtl::AppLogger::inst().warn(std::string("the kernel cannot build the ") + what + (kernel.empty() ? "" : ": " + kernel));
+    throw std::runtime_error(needs);
 }
 
 TopoDS_Shape polygonShape(const std::vector<gp_Pnt>& points, bool closed)
@@ -73,32 +75,32 @@ TopoDS_Shape polygonShape(const std::vector<gp_Pnt>& points, bool closed)
 
 TopoDS_Shape Box(double length, double width, double height)
 {
-    return guardedPrimitive("box", [&] { return vtl::geometry::GetShapeAlgorithms().box(length, width, height); });
+    return guardedPrimitive("box", "a box needs a positive length, width and height", [&] { return vtl::geometry::GetShapeAlgorithms().box(length, width, height); });
 }
 
 TopoDS_Shape Cone(double radius, double height)
 {
-    return guardedPrimitive("cone", [&] { return vtl::geometry::GetShapeAlgorithms().cone(gp::XOY(), radius, 0, height); });
+    return guardedPrimitive("cone", "a cone needs a positive radius and height", [&] { return vtl::geometry::GetShapeAlgorithms().cone(gp::XOY(), radius, 0, height); });
 }
 
 TopoDS_Shape Cylinder(double radius, double height)
 {
-    return guardedPrimitive("cylinder", [&] { return vtl::geometry::GetShapeAlgorithms().cylinder(gp::XOY(), radius, height); });
+    return guardedPrimitive("cylinder", "a cylinder needs a positive radius and height", [&] { return vtl::geometry::GetShapeAlgorithms().cylinder(gp::XOY(), radius, height); });
 }
 
 TopoDS_Shape Sphere(double radius)
 {
-    return guardedPrimitive("sphere", [&] { return vtl::geometry::GetShapeAlgorithms().sphere(gp::Origin(), radius); });
+    return guardedPrimitive("sphere", "a sphere needs a positive radius", [&] { return vtl::geometry::GetShapeAlgorithms().sphere(gp::Origin(), radius); });
 }
 
 TopoDS_Shape Line(const Point& start, const Point& end)
 {
-    return guardedPrimitive("line", [&] { return TopoDS_Shape(BRepBuilderAPI_MakeEdge(pnt(start), pnt(end)).Edge()); });
+    return guardedPrimitive("line", "a line needs two distinct points", [&] { return TopoDS_Shape(BRepBuilderAPI_MakeEdge(pnt(start), pnt(end)).Edge()); });
 }
 
 TopoDS_Shape Circle(const Point& centre, const Orientation& orientation, double radius)
 {
-    return guardedPrimitive("circle", [&] {
+    return guardedPrimitive("circle", "a circle needs a positive radius", [&] {
         const gp_Vec normal = quaternionOf(orientation).Multiply(gp_Vec(0, 0, 1));
         const gce_MakeCirc circle(pnt(centre), gp_Dir(normal), radius);
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
@@ -107,7 +109,7 @@ TopoDS_Shape Circle(const Point& centre, const Orientation& orientation, double 
 
 TopoDS_Shape Arc(const Point& start, const Point& middle, const Point& end)
 {
-    return guardedPrimitive("arc", [&] {
+    return guardedPrimitive("arc", "an arc needs three distinct points not on one line", [&] {
         const GC_MakeArcOfCircle arc(pnt(start), pnt(middle), pnt(end));
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
     });
@@ -115,7 +117,7 @@ TopoDS_Shape Arc(const Point& start, const Point& middle, const Point& end)
 
 TopoDS_Shape ThreePointCircle(const Point& first, const Point& second, const Point& third)
 {
-    return guardedPrimitive("circle", [&] {
+    return guardedPrimitive("circle", "a circle needs three distinct points not on one line", [&] {
         const gce_MakeCirc circle(pnt(first), pnt(second), pnt(third));
         return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
     });
@@ -123,7 +125,7 @@ TopoDS_Shape ThreePointCircle(const Point& first, const Point& second, const Poi
 
 TopoDS_Shape Rectangle(const Point& start, const Orientation& orientation, double length, double width)
 {
-    return guardedPrimitive("rectangle", [&] {
+    return guardedPrimitive("rectangle", "a rectangle needs a positive length and width", [&] {
         const gp_Pnt s = pnt(start);
         const TopoDS_Shape wire = polygonShape({s, gp_Pnt(s.X() + length, s.Y(), s.Z()),
                                            gp_Pnt(s.X() + length, s.Y() + width, s.Z()),
@@ -142,7 +144,7 @@ TopoDS_Shape Rectangle(const Point& start, const Orientation& orientation, doubl
 
 TopoDS_Shape Ellipse(const Point& centre, const Point& majorAxisEnd, double minorRadius, double tolerance)
 {
-    return guardedPrimitive("ellipse", [&] {
+    return guardedPrimitive("ellipse", "an ellipse needs a major axis end apart from its centre and a positive minor radius", [&] {
         const gp_Pnt c = pnt(centre);
         const gp_Vec major(c, pnt(majorAxisEnd));
         const double a = major.Magnitude();
@@ -160,7 +162,7 @@ TopoDS_Shape Ellipse(const Point& centre, const Point& majorAxisEnd, double mino
 TopoDS_Shape EllipticalArc(const Point& centre, const Point& majorAxisEnd, const Point& minorAxisEnd,
                            double startAngle, double endAngle)
 {
-    return guardedPrimitive("elliptical arc", [&] {
+    return guardedPrimitive("elliptical arc", "an elliptical arc needs a centre and two axis ends that are distinct and not on one line", [&] {
         const gp_Pnt c = pnt(centre);
         const gp_Pnt m = pnt(majorAxisEnd);
         const gp_Pnt n = pnt(minorAxisEnd);
@@ -178,7 +180,7 @@ TopoDS_Shape Polygon(const Point& centre, const Point& firstVertex, unsigned ver
 {
     if (vertices < 3)
         throw std::invalid_argument("a polygon needs at least 3 vertices");
-    return guardedPrimitive("polygon", [&] {
+    return guardedPrimitive("polygon", "a polygon needs a first vertex apart from its centre", [&] {
         const gp_Ax1 axis(pnt(centre), gp_Dir(0, 0, 1));
         const double step = 2 * std::numbers::pi / vertices;
         std::vector<gp_Pnt> points{pnt(firstVertex)};
@@ -190,7 +192,7 @@ TopoDS_Shape Polygon(const Point& centre, const Point& firstVertex, unsigned ver
 
 TopoDS_Shape Polyline(bool closed, const std::vector<Point>& points)
 {
-    return guardedPrimitive("polyline", [&] {
+    return guardedPrimitive("polyline", "a polyline needs distinct points", [&] {
         std::vector<gp_Pnt> list;
         for (const Point& point : points)
             list.push_back(pnt(point));
@@ -205,7 +207,7 @@ TopoDS_Shape Spline(bool closed, const std::vector<Point>& points)
         throw std::invalid_argument("a spline needs at least 2 points");
     if (n == 2)
         return Line(points[0], points[1]);
-    return guardedPrimitive("spline", [&] {
+    return guardedPrimitive("spline", "a spline needs distinct points", [&] {
         std::vector<gp_Pnt> poles;
         for (const Point& point : points)
             poles.push_back(pnt(point));

@@ -22,12 +22,15 @@ PartPane {
         start.clear()
         middle.clear()
         end.clear()
-        warning = ""
+        // Cleared points coincide: Create waits until they differ.
+        check()
         selectPoint(start)
         start.setFocusX()
     }
     onCreateClicked: {
-        partModel.createArc(partName, start.pos, middle.pos, end.pos)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createArc(partName, start.pos, middle.pos, end.pos))
+            return
         pane.clear()
         actionDialog.close()
     }

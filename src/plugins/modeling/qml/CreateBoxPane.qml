@@ -21,8 +21,10 @@ PartPane {
         height_.setValue(100)
     }
     onCreateClicked: {
-        partModel.createBox(partName, poseEditor.pos, poseEditor.quaternion, length.value, width_.value,
-                            height_.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createBox(partName, poseEditor.pos, poseEditor.quaternion, length.value, width_.value,
+                                 height_.value))
+            return
         actionDialog.close()
     }
 

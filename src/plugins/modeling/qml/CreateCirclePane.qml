@@ -20,7 +20,9 @@ PartPane {
         centre.setFocusX()
     }
     onCreateClicked: {
-        partModel.createCircle(partName, centre.pos, orientation.quaternion, radius.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createCircle(partName, centre.pos, orientation.quaternion, radius.value))
+            return
         actionDialog.close()
     }
 

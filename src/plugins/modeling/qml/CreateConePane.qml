@@ -19,7 +19,9 @@ PartPane {
         height_.setValue(100)
     }
     onCreateClicked: {
-        partModel.createCone(partName, poseEditor.pos, poseEditor.quaternion, radius.value, height_.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createCone(partName, poseEditor.pos, poseEditor.quaternion, radius.value, height_.value))
+            return
         actionDialog.close()
     }
 

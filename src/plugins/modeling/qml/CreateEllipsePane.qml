@@ -21,7 +21,9 @@ PartPane {
         centre.setFocusX()
     }
     onCreateClicked: {
-        partModel.createEllipse(partName, centre.pos, major.pos, minorRadius.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createEllipse(partName, centre.pos, major.pos, minorRadius.value))
+            return
         actionDialog.close()
     }
 

@@ -25,12 +25,15 @@ PartPane {
         minor.clear()
         startAngle.setValue(0)
         endAngle.setValue(0)
-        warning = ""
+        // Cleared points coincide: Create waits until they differ.
+        check()
         selectPoint(centre)
         centre.setFocusX()
     }
     onCreateClicked: {
-        partModel.createEllipticalArc(partName, centre.pos, major.pos, minor.pos, startAngle.value, endAngle.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createEllipticalArc(partName, centre.pos, major.pos, minor.pos, startAngle.value, endAngle.value))
+            return
         actionDialog.close()
     }
 

@@ -19,7 +19,9 @@ PartPane {
         startPoint.setFocusX()
     }
     onCreateClicked: {
-        partModel.createLine(partName, startPoint.pos, endPoint.pos)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createLine(partName, startPoint.pos, endPoint.pos))
+            return
         actionDialog.close()
     }
 

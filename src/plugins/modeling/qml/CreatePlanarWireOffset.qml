@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import vantrel
 import plugin.modeling
 
-// Previews picked edges of one body, joined into a planar wire, offset in
-// their plane. Nothing is created from the offset, so there is no Create.
+// Picked edges of one body, joined into a planar wire and offset in their
+// plane: previewed, and created as a part of one curve body.
 Rectangle {
     id: pane
     objectName: "createPlanarWireOffsetPane"
@@ -19,6 +19,11 @@ Rectangle {
         if (typeof signalAssistant !== "undefined")
             signalAssistant.setActionDialogTitle(qsTr("Planar Wire Offset"))
     }
+    // A pane opened again proposes a name of its own.
+    Connections {
+        target: typeof signalAssistant !== "undefined" ? signalAssistant : null
+        function onPaneOpened() { nameInput.text = nameManager.nextLayoutObjName("WireOffset") }
+    }
 
     ColumnLayout {
         id: content
@@ -27,7 +32,17 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
+        EditPaneText { text: qsTr("Name") }
+        TTextInput {
+            id: nameInput
+            objectName: "curveNameInput"
+            Layout.fillWidth: true
+            height: ui.paneSingleLineControlHeight
+            text: nameManager.nextLayoutObjName("WireOffset")
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+        }
         EdgeSelection {
+            id: edgeSelection
             objectName: "edgeSelection"
             Layout.fillWidth: true
             model: offsetModel.edgeList
@@ -41,13 +56,27 @@ Rectangle {
             text: qsTr("Offset")
             from: -100000; to: 100000; value: 0
         }
-        PushButton {
-            objectName: "previewButton"
+        Row {
+            spacing: 10
             Layout.alignment: Qt.AlignRight
-            text: qsTr("Preview")
-            width: ui.paneButtonWidth
-            height: ui.paneButtonHeight
-            onClicked: offsetModel.preview(offsetInput.editingValue)
+            PushButton {
+                objectName: "previewButton"
+                text: qsTr("Preview")
+                width: ui.paneButtonWidth
+                height: ui.paneButtonHeight
+                onClicked: offsetModel.preview(offsetInput.editingValue)
+            }
+            PushButton {
+                objectName: "createButton"
+                text: qsTr("Create")
+                width: ui.paneButtonWidth
+                height: ui.paneButtonHeight
+                enabled: edgeSelection.edgeCount > 0 && Number(nameInput.errorType) === NameManager.ErrorType.None
+                onClicked: {
+                    if (offsetModel.create(offsetInput.editingValue, nameInput.displayText) !== 0)
+                        actionDialog.close()
+                }
+            }
         }
     }
 }

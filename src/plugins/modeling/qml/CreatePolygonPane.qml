@@ -22,7 +22,9 @@ PartPane {
         centre.setFocusX()
     }
     onCreateClicked: {
-        partModel.createPolygon(partName, centre.pos, firstVertex.pos, Math.round(vertices.value))
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createPolygon(partName, centre.pos, firstVertex.pos, Math.round(vertices.value)))
+            return
         actionDialog.close()
     }
 

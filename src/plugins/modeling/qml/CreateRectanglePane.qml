@@ -22,7 +22,9 @@ PartPane {
         start.setFocusX()
     }
     onCreateClicked: {
-        partModel.createRectangle(partName, start.pos, orientation.quaternion, length.value, width_.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createRectangle(partName, start.pos, orientation.quaternion, length.value, width_.value))
+            return
         actionDialog.close()
     }
 

@@ -17,7 +17,9 @@ PartPane {
         radius.setValue(100)
     }
     onCreateClicked: {
-        partModel.createSphere(partName, poseEditor.pos, poseEditor.quaternion, radius.value)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createSphere(partName, poseEditor.pos, poseEditor.quaternion, radius.value))
+            return
         actionDialog.close()
     }
 

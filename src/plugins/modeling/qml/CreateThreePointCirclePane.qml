@@ -22,12 +22,15 @@ PartPane {
         first.clear()
         second.clear()
         third.clear()
-        warning = ""
+        // Cleared points coincide: Create waits until they differ.
+        check()
         selectPoint(first)
         first.setFocusX()
     }
     onCreateClicked: {
-        partModel.createThreePointCircle(partName, first.pos, second.pos, third.pos)
+        // A refused shape leaves the pane open with what was entered.
+        if (!partModel.createThreePointCircle(partName, first.pos, second.pos, third.pos))
+            return
         actionDialog.close()
     }
 

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import vantrel
 import plugin.modeling
 
-// The length of an edge picked on a face.
+// The length of an edge picked on a face, and measurements between points
+// and objects picked in the 3D view, shown there.
 Rectangle {
     id: pane
     objectName: "measurePane"
@@ -12,6 +13,15 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     MeasureModel { id: measureModel }
+
+    readonly property var tools: typeof geometryToolsModel !== "undefined" ? geometryToolsModel : null
+    // Measuring between picks ends with the pane, and its results with it.
+    Component.onDestruction: {
+        if (tools) {
+            tools.keepMeasurements = false
+            tools.measureMode = GeometryMeasure.None
+        }
+    }
 
     Connections {
         target: typeof mouseHandler !== "undefined" ? mouseHandler : null
@@ -36,6 +46,43 @@ Rectangle {
             width: content.width
             checked: true
             text: measureModel.curveName
+        }
+        EditPaneText { text: qsTr("Measure Between Picks") }
+        ListBox {
+            id: kindBox
+            objectName: "measureModeBox"
+            width: content.width
+            height: ui.paneSingleLineControlHeight
+            textRole: "text"
+            valueRole: "value"
+            model: [{ text: qsTr("Off"), value: GeometryMeasure.None },
+                    { text: qsTr("Distance"), value: GeometryMeasure.Distance },
+                    { text: qsTr("Angle"), value: GeometryMeasure.Angle },
+                    { text: qsTr("Diameter"), value: GeometryMeasure.Diameter },
+                    { text: qsTr("Minimum Distance"), value: GeometryMeasure.MinDistance }]
+            currentIndex: pane.tools ? Math.max(0, indexOfValue(pane.tools.measureMode)) : 0
+            onActivated: (index) => {
+                // A click then measures between picks, not the curve under it.
+                if (index > 0)
+                    curveInput.checked = false
+                if (pane.tools)
+                    pane.tools.measureMode = valueAt(index)
+            }
+        }
+        Text {
+            width: content.width
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            color: ui.contentTextColor
+            visible: kindBox.currentIndex > 0
+            text: ["", qsTr("Click two points in the 3D view."), qsTr("Click three points: the angle is at the first."),
+                   qsTr("Click three points on a circle."), qsTr("Select two objects.")][kindBox.currentIndex]
+        }
+        CheckBox {
+            objectName: "keepMeasurementsBox"
+            text: qsTr("Keep Measurements")
+            checked: pane.tools ? pane.tools.keepMeasurements : false
+            onClicked: if (pane.tools) pane.tools.keepMeasurements = checked
         }
         EditPaneText { text: qsTr("Results") }
         TextArea {

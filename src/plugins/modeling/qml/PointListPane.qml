@@ -41,7 +41,11 @@ PartPane {
         return true
     }
     function preview() { partModel.previewPolyline(closedBox.checked, points) }
-    function addPoint(p) {
+    // A vector read from an input's property stays tied to that property and
+    // follows its later edits: the list keeps values of its own.
+    function copyOf(p) { return Qt.vector3d(p.x, p.y, p.z) }
+    function addPoint(point) {
+        const p = copyOf(point)
         if (!checkDuplicate(p))
             return false
         points = points.concat([p])
@@ -56,11 +60,11 @@ PartPane {
     function startModifying() {
         modifyingPoint = true
         selectPoint(pointInput)
-        rememberedPoint = points[selectedRow]
+        rememberedPoint = copyOf(points[selectedRow])
         pointInput.setPos(rememberedPoint)
     }
     function applyModifying() {
-        const p = pointInput.editingPos
+        const p = copyOf(pointInput.editingPos)
         if (!checkDuplicate(p))
             return
         const copy = points.slice()
@@ -114,17 +118,17 @@ PartPane {
             addPoint(point)
         } else if (checkDuplicate(point)) {
             const copy = points.slice()
-            copy[selectedRow] = point
+            copy[selectedRow] = copyOf(point)
             points = copy
             preview()
         }
     }
     onCreateClicked: {
-        if (spline)
-            partModel.createSpline(partName, closedBox.checked, points)
-        else
-            partModel.createPolyline(partName, closedBox.checked, points)
-        actionDialog.close()
+        // A refused shape leaves the pane open with what was entered.
+        const created = spline ? partModel.createSpline(partName, closedBox.checked, points)
+                               : partModel.createPolyline(partName, closedBox.checked, points)
+        if (created)
+            actionDialog.close()
     }
 
     ReferenceFrameRow { id: frame; width: pane.fieldWidth }
