@@ -287,9 +287,11 @@ StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path)
                 QStringLiteral("Did not find menu item %1 of menu %2").arg(text, menuId).toStdString());
             return StatusCode::Failed;
         }
+        // Taken before the click: the entry's action may close its menu and
+        // delete both while the click processes events.
+        const QPointer<QQuickItem> clicked = entry;
         if (!window || click(entry, window, true) != StatusCode::OK)
             return StatusCode::Failed;
-        const QPointer<QQuickItem> clicked = entry;
         QTest::qWait(50);
         menu = clicked ? getf(clicked) : nullptr;
         path.removeFirst();
