@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -38,6 +39,35 @@ namespace {
 SceneManager* scene()
 {
     return SceneManager::inst();
+}
+
+int targetWaitMs = DefaultTargetWaitMs;
+
+// The target `find` gives once `ready` holds for it, looked for again while
+// the event loop runs until the wait is over; null when it never comes.
+template <class T, class Find, class Ready>
+T* awaitTarget(Find find, Ready ready)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (T* target = find(); target && ready(target))
+            return target;
+        if (clock.elapsed() >= targetWaitMs)
+            return nullptr;
+        QTest::qWait(20);
+    }
+}
+
+template <class T, class Find>
+T* awaitTarget(Find find)
+{
+    return awaitTarget<T>(find, [](T*) { return true; });
+}
+
+bool clickable(const QQuickItem* item)
+{
+    return item->window() && item->isVisible() && item->isEnabled();
 }
 
 // One press and release at the centre of the item's visible part. An item a
@@ -182,9 +212,19 @@ QString timeStamp()
 
 } // namespace
 
+int TargetWaitMs()
+{
+    return targetWaitMs;
+}
+
+void SetTargetWaitMs(int ms)
+{
+    targetWaitMs = ms < 0 ? DefaultTargetWaitMs : ms;
+}
+
 StatusCode SelectWindow(const QString& id)
 {
-    QQuickWindow* window = scene()->findWindow(id);
+    QQuickWindow* window = awaitTarget<QQuickWindow>([&] { return scene()->findWindow(id); });
     if (!window)
         return StatusCode::Failed;
     window->requestActivate();
@@ -193,8 +233,8 @@ StatusCode SelectWindow(const QString& id)
 
 StatusCode ClickItem(bool is_left, const QString& id, const QString& text)
 {
-    QQuickItem* item = scene()->findItem(id, text);
-    if (!item || !item->window())
+    QQuickItem* item = awaitTarget<QQuickItem>([&] { return scene()->findItem(id, text); }, clickable);
+    if (!item)
         return StatusCode::Failed;
     return click(item, item->window(), is_left);
 }
@@ -210,7 +250,7 @@ StatusCode RenameItem(const QString& newName, const QString& id, const QString& 
 
 StatusCode ClickGridItem(const QString& gridId, const QString& text)
 {
-    QPointer<QQuickItem> view = scene()->findItem(gridId, QString());
+    QPointer<QQuickItem> view = awaitTarget<QQuickItem>([&] { return scene()->findItem(gridId, QString()); });
     if (!view || !view->inherits("QQuickGridView"))
         return StatusCode::Failed;
     QAbstractItemModel* model = modelOf(view);
@@ -236,7 +276,7 @@ StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path)
     const QPointer<QWindow> window = QGuiApplication::focusWindow();
     if (!window)
         return StatusCode::NoWindow;
-    QPointer<QObject> menu = scene()->findMenu(menuId);
+    QPointer<QObject> menu = awaitTarget<QObject>([&] { return scene()->findMenu(menuId); });
     if (!menu || path.isEmpty())
         return StatusCode::Failed;
     while (!path.isEmpty()) {
@@ -247,9 +287,11 @@ StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path)
                 QStringLiteral("Did not find menu item %1 of menu %2").arg(text, menuId).toStdString());
             return StatusCode::Failed;
         }
+        // Taken before the click: the entry's action may close its menu and
+        // delete both while the click processes events.
+        const QPointer<QQuickItem> clicked = entry;
         if (!window || click(entry, window, true) != StatusCode::OK)
             return StatusCode::Failed;
-        const QPointer<QQuickItem> clicked = entry;
         QTest::qWait(50);
         menu = clicked ? getf(clicked) : nullptr;
         path.removeFirst();
@@ -262,7 +304,7 @@ StatusCode ClickTreeItem(bool is_left, const QString& treeId, QList<QVariant>&& 
     const QPointer<QWindow> window = QGuiApplication::focusWindow();
     if (!window)
         return StatusCode::NoWindow;
-    QPointer<QQuickItem> view = scene()->findItem(treeId, QString());
+    QPointer<QQuickItem> view = awaitTarget<QQuickItem>([&] { return scene()->findItem(treeId, QString()); });
     if (!view || !view->inherits("QQuickTreeView"))
         return StatusCode::Failed;
     QPointer<QAbstractItemModel> model = modelOf(view);
@@ -306,7 +348,7 @@ StatusCode ClickTreeItem(bool is_left, const QString& treeId, QList<QVariant>&& 
 
 StatusCode EnterText(const QString& text, const QString& id)
 {
-    QQuickItem* input = scene()->findItem(id, QString());
+    QQuickItem* input = awaitTarget<QQuickItem>([&] { return scene()->findItem(id, QString()); });
     if (!input)
         return StatusCode::Failed;
     // An input without these methods takes no text: that is a failure, not success.

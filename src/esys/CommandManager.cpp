@@ -5,11 +5,32 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <vector>
+
 namespace vtl {
 
 struct CommandManager::Private {
     QUndoStack stack;
-    int macroDepth = 0;
+    // Every open macro, outermost first. A macro reaches the stack with its
+    // first push: one that pushes nothing (a refused change) leaves no undo
+    // step and does not mark the station changed.
+    struct Level {
+        QString text;
+        bool onStack = false;
+    };
+    std::vector<Level> levels;
+    int macroDepth = 0; // the levels on the stack
+
+    void openPendingMacros()
+    {
+        for (Level& level : levels) {
+            if (level.onStack)
+                continue;
+            stack.beginMacro(level.text);
+            level.onStack = true;
+            ++macroDepth;
+        }
+    }
 
     // The innermost open macro, or null outside macros.
     QUndoCommand* openMacro() const
@@ -37,6 +58,7 @@ QUndoCommand* CommandManager::pushInternal(QUndoCommand* command)
 {
     if (!command)
         return nullptr;
+    d->openPendingMacros();
     QUndoCommand* macro = d->openMacro();
     const int before = macro ? macro->childCount() : d->stack.index();
     try {
@@ -54,23 +76,26 @@ QUndoCommand* CommandManager::pushInternal(QUndoCommand* command)
         result = macro ? const_cast<QUndoCommand*>(macro->child(after - 1))
                        : const_cast<QUndoCommand*>(d->stack.command(after - 1));
     }
-    if (d->macroDepth == 0)
+    if (d->levels.empty())
         emit commandDone();
     return result;
 }
 
 void CommandManager::beginMacro(const QString& text)
 {
-    d->stack.beginMacro(text);
-    ++d->macroDepth;
+    d->levels.push_back({text, false});
 }
 
 void CommandManager::endMacro()
 {
-    if (d->macroDepth == 0) {
+    if (d->levels.empty()) {
         AppLogger::inst().warn("endMacro without beginMacro");
         return;
     }
+    const bool onStack = d->levels.back().onStack;
+    d->levels.pop_back();
+    if (!onStack)
+        return;
     d->stack.endMacro();
     if (--d->macroDepth == 0)
         emit commandDone();
@@ -114,6 +139,7 @@ void CommandManager::setIndex(int index)
 void CommandManager::clear()
 {
     d->stack.clear();
+    d->levels.clear();
     d->macroDepth = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "station/Uri.h"
 #include "task/DataItem.h"
 #include "task/Task.h"
+#include "task/WObjDataItem.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -251,6 +252,14 @@ std::vector<IdName> GetSpeeddataList(unsigned int taskId)
 }
 std::vector<IdName> GetZonedataList(unsigned int taskId) { return dataItemsOf(taskId, sdf::ObjectType::ZoneDataItem); }
 std::vector<IdName> GetWobjdataList(unsigned int taskId) { return dataItemsOf(taskId, sdf::ObjectType::WObjDataItem); }
+
+Wobjdata GetWobjdata(unsigned int wobjId)
+{
+    sdk::RequireGuiThread();
+    if (!sdf::SdfManager::Get<task::WObjDataItem>(wobjId))
+        throw std::invalid_argument("Object " + idText(wobjId) + " is not a work object");
+    return sdk::Access::Make<Wobjdata>(wobjId);
+}
 
 std::vector<IdName> GetMountingFrameList(unsigned int deviceId)
 {

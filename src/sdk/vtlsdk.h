@@ -154,6 +154,9 @@ VTL_SDK_EXPORT std::vector<IdName> GetTooldataList(unsigned int taskId);
 VTL_SDK_EXPORT std::vector<IdName> GetSpeeddataList(unsigned int taskId);
 VTL_SDK_EXPORT std::vector<IdName> GetZonedataList(unsigned int taskId);
 VTL_SDK_EXPORT std::vector<IdName> GetWobjdataList(unsigned int taskId);
+// The work object with that id, as a view; std::out_of_range for an unknown
+// id, std::invalid_argument for an object that is no work object.
+VTL_SDK_EXPORT Wobjdata GetWobjdata(unsigned int wobjId);
 // std::invalid_argument for an object that is no device.
 VTL_SDK_EXPORT std::vector<IdName> GetMountingFrameList(unsigned int deviceId);
 VTL_SDK_EXPORT void Attach(unsigned int sourceId, unsigned int targetId, bool keepPosition);

@@ -135,8 +135,9 @@ std::function<void()> PrepareTaskVisuals(Scene& scene, std::uint32_t taskId)
     };
     struct Move
     {
-        std::uint32_t previousId = 0;
-        Named move;
+        std::uint32_t parentId = 0;
+        std::string name;
+        MoveVisualData data;
     };
     struct PathPlan
     {
@@ -165,10 +166,10 @@ std::function<void()> PrepareTaskVisuals(Scene& scene, std::uint32_t taskId)
         PathPlan& drawn = plan.paths.emplace_back();
         drawn.path = {path->getId(), 0, path->getName()};
         drawn.runs = BuildPathLineRuns(moves);
-        std::uint32_t previousId = 0;
+        const task::MoveInst* previous = nullptr;
         for (task::MoveInst* move : moves) {
-            drawn.moves.push_back({previousId, {move->getId(), oframeIdOf(*move), move->getName()}});
-            previousId = move->getId();
+            drawn.moves.push_back({oframeIdOf(*move), move->getName(), TakeMoveVisualData(*move, previous)});
+            previous = move;
         }
     }
     return [&scene, plan = std::move(plan)] {
@@ -196,10 +197,9 @@ std::function<void()> PrepareTaskVisuals(Scene& scene, std::uint32_t taskId)
                     CreatePathVisual(path, drawn.runs);
             });
             for (const Move& step : drawn.moves)
-                guarded(step.move.name, [&] {
-                    if (auto* move = findObject<task::MoveInst>(step.move.id))
-                        CreateMoveInstructionVisual(scene.GetVisual(step.move.parentId),
-                                                    findObject<task::MoveInst>(step.previousId), move);
+                guarded(step.name, [&] {
+                    if (sdf::SdfManager::Exists(step.data.moveId))
+                        CreateMoveInstructionVisual(scene.GetVisual(step.parentId), step.data);
                 });
         }
     };
@@ -212,17 +212,13 @@ void Scene::addPath(task::Path* path)
         if (auto* shown = findObject<task::Path>(pathId))
             CreatePathVisual(shown, runs);
     });
-    std::uint32_t previousId = 0;
+    const task::MoveInst* previous = nullptr;
     for (task::MoveInst* move : path->getMoveInstructions()) {
-        const std::uint32_t moveId = move->getId();
-        addRenderTask([this, moveId, previousId] {
-            auto* current = findObject<task::MoveInst>(moveId);
-            if (!current)
-                return;
-            CreateMoveInstructionVisual(GetVisual(oframeIdOf(*current)), findObject<task::MoveInst>(previousId),
-                                        current);
+        addRenderTask([this, parentId = oframeIdOf(*move), data = TakeMoveVisualData(*move, previous)] {
+            if (sdf::SdfManager::Exists(data.moveId))
+                CreateMoveInstructionVisual(GetVisual(parentId), data);
         });
-        previousId = moveId;
+        previous = move;
     }
 }
 
@@ -289,29 +285,26 @@ void Scene::doUpdateInstruction(std::uint32_t instructionId)
 
 void Scene::buildMoveInstruction(task::MoveInst* instruction)
 {
-    const std::uint32_t moveId = instruction->getId();
     const std::uint32_t parentId =
         instruction->isRobTargetInst() ? oframeIdOf(*instruction) : instruction->getTask()->getControllerId();
-    addRenderTask([this, moveId, parentId] {
-        if (auto* move = findObject<task::MoveInst>(moveId))
-            CreateMoveInstructionVisual(GetVisual(parentId), nullptr, move);
+    addRenderTask([this, parentId, data = TakeMoveVisualData(*instruction, nullptr)] {
+        if (sdf::SdfManager::Exists(data.moveId))
+            CreateMoveInstructionVisual(GetVisual(parentId), data);
     });
 }
 
 void Scene::buildMoveInstructions(std::vector<std::tuple<task::MoveInst*, task::MoveInst*, std::uint32_t>>&& list)
 {
-    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> ids;
+    std::vector<std::pair<std::uint32_t, MoveVisualData>> moves;
     for (const auto& [previous, move, parentId] : list)
-        ids.emplace_back(previous ? previous->getId() : 0, move->getId(), parentId);
+        moves.emplace_back(parentId, TakeMoveVisualData(*move, previous));
     // The lines of the last move's path, as the path is now.
     const std::optional<PathSnapshot> last = list.empty() ? std::nullopt
                                                           : snapshotPath(std::get<1>(list.back())->getPathId());
-    addRenderTask([this, ids = std::move(ids), last] {
-        for (const auto& [previousId, moveId, parentId] : ids) {
-            auto* move = findObject<task::MoveInst>(moveId);
-            if (!move)
-                continue;
-            CreateMoveInstructionVisual(GetVisual(parentId), findObject<task::MoveInst>(previousId), move);
+    addRenderTask([this, moves = std::move(moves), last] {
+        for (const auto& [parentId, data] : moves) {
+            if (sdf::SdfManager::Exists(data.moveId))
+                CreateMoveInstructionVisual(GetVisual(parentId), data);
         }
         if (auto* pathVisual = last ? findVisual<PathVisual>(*this, last->pathId) : nullptr)
             pathVisual->buildPathLines(last->runs);
@@ -349,21 +342,18 @@ void Scene::setDrawSegVisual(bool on)
 void Scene::setDrawPathArrow(bool on)
 {
     settings.drawPathArrow = on;
-    addRenderTask([this] {
-        for (Visual* pathVisual : visualsOfType(VisualType::Path)) {
-            auto* path = findObject<task::Path>(pathVisual->getId());
-            if (!path || path->moveInstructionCount() == 0)
-                continue;
-            task::MoveInst* previous = nullptr;
-            for (task::Instruction* instruction : path->getInstructions()) {
-                auto* move = dynamic_cast<task::MoveInst*>(instruction);
-                auto* visual = move ? findVisual<MoveInstructionVisual>(*this, move->getId()) : nullptr;
-                if (!visual)
-                    continue;
-                visual->updatePathLine(previous);
-                previous = move;
-            }
-        }
+    // The arrows from the moves as they are now; the render thread only places them.
+    std::vector<PathSnapshot> snapshots;
+    sdf::SdfManager::ForEach<task::Path>([&](unsigned id, task::Path*) {
+        if (auto snapshot = snapshotPath(id))
+            snapshots.push_back(std::move(*snapshot));
+        return true;
+    });
+    addRenderTask([this, snapshots = std::move(snapshots)] {
+        for (const PathSnapshot& snapshot : snapshots)
+            for (const MoveMarkerState& marker : snapshot.markers)
+                if (auto* visual = findVisual<MoveInstructionVisual>(*this, marker.moveId))
+                    visual->updateFromState(marker);
     });
     if (on)
         instanceDirty();

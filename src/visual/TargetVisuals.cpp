@@ -222,8 +222,11 @@ bool SharesLeg(const task::MoveInst& previous, const task::MoveInst& instruction
         && previous.getWObjItemId() == instruction.getWObjItemId();
 }
 
-MoveInstructionVisual::MoveInstructionVisual(Visual* parent, task::MoveInst* move)
-    : Visual(move->getId(), "INSTRUCTION_" + std::to_string(move->getId()), parent), instruction(move)
+MoveInstructionVisual::MoveInstructionVisual(Visual* parent, const MoveVisualData& data)
+    : Visual(data.moveId, "INSTRUCTION_" + std::to_string(data.moveId), parent),
+      targetId(data.targetId),
+      circleId(data.circleId),
+      jointTarget(data.jointTarget)
 {
     type = VisualType::MoveInstruction;
     try {
@@ -236,12 +239,14 @@ MoveInstructionVisual::MoveInstructionVisual(Visual* parent, task::MoveInst* mov
 
 MoveInstructionVisual::~MoveInstructionVisual() = default;
 
-MoveInstructionVisual* CreateMoveInstructionVisual(Visual* parent, task::MoveInst* previous, task::MoveInst* instruction)
+MoveInstructionVisual* CreateMoveInstructionVisual(Visual* parent, const MoveVisualData& data)
 {
-    auto* visual = new MoveInstructionVisual(parent, instruction);
+    auto* visual = new MoveInstructionVisual(parent, data);
     Scene::Get()->registerVisual(visual);
-    if (previous && SharesLeg(*previous, *instruction))
-        visual->updatePathLine(previous);
+    MoveMarkerState arrowOnly;
+    arrowOnly.moveId = data.moveId;
+    arrowOnly.arrow = data.arrow;
+    visual->updateFromState(arrowOnly);
     return visual;
 }
 
@@ -262,13 +267,15 @@ void MoveInstructionVisual::updateTargetMarkers()
     }
     if (targetVisual)
         return;  // already shown
-    task::DataItem* target = instruction->getTargetItem();
-    if (auto* joint = dynamic_cast<task::JointTargetDataItem*>(target)) {
-        targetVisual = static_cast<InstanceFrameVisual*>(CreateJointTargetVisual(this, joint));
+    if (jointTarget) {
+        auto* joint = sdf::SdfManager::Exists(targetId) ? sdf::SdfManager::Get<task::JointTargetDataItem>(targetId)
+                                                         : nullptr;
+        if (joint)
+            targetVisual = static_cast<InstanceFrameVisual*>(CreateJointTargetVisual(this, joint));
     } else {
-        targetVisual = RobtargetVisual::Build(this, instruction->getTargetItemId());
-        if (instruction->hasCircleTarget())
-            circleVisual = RobtargetVisual::Build(this, instruction->getCircleItemId());
+        targetVisual = RobtargetVisual::Build(this, targetId);
+        if (circleId != 0)
+            circleVisual = RobtargetVisual::Build(this, circleId);
     }
     Scene::Get()->instanceDirty();
 }
@@ -318,9 +325,22 @@ MoveMarkerState TakeMoveMarkerState(task::MoveInst& move)
     return state;
 }
 
+MoveVisualData TakeMoveVisualData(const task::MoveInst& move, const task::MoveInst* previous)
+{
+    MoveVisualData data;
+    data.moveId = move.getId();
+    data.targetId = move.getTargetItemId();
+    data.circleId = move.hasCircleTarget() ? move.getCircleItemId() : 0;
+    data.jointTarget = dynamic_cast<const task::JointTargetDataItem*>(move.getTargetItem()) != nullptr;
+    data.arrow = legArrow(previous, move);
+    return data;
+}
+
 void MoveInstructionVisual::updateFromInstruction(task::MoveInst* move)
 {
-    instruction = move;
+    targetId = move->getTargetItemId();
+    circleId = move->hasCircleTarget() ? move->getCircleItemId() : 0;
+    jointTarget = dynamic_cast<const task::JointTargetDataItem*>(move->getTargetItem()) != nullptr;
     updateFromState(TakeMoveMarkerState(*move));
 }
 
@@ -334,11 +354,6 @@ void MoveInstructionVisual::updateFromState(const MoveMarkerState& state)
                 marker->setPose(pose);
     }
     showArrow(state.arrow);
-}
-
-void MoveInstructionVisual::updatePathLine(task::MoveInst* previous)
-{
-    showArrow(Scene::Get()->getSettings().drawPathArrow ? legArrow(previous, *instruction) : std::nullopt);
 }
 
 void MoveInstructionVisual::showArrow(const std::optional<ArrowPlacement>& placement)

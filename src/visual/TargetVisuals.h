@@ -125,12 +125,27 @@ struct MoveMarkerState
 
 MoveMarkerState TakeMoveMarkerState(task::MoveInst& move);
 
+// What a move's visual is made of, taken on the thread that changes the
+// model, as the path's lines are: the render thread builds from it alone
+// and never reads the move.
+struct MoveVisualData
+{
+    std::uint32_t moveId = 0;
+    std::uint32_t targetId = 0;
+    std::uint32_t circleId = 0; // 0: no circle point
+    bool jointTarget = false;
+    // The arrow of the leg from the given previous move.
+    std::optional<ArrowPlacement> arrow;
+};
+
+MoveVisualData TakeMoveVisualData(const task::MoveInst& move, const task::MoveInst* previous);
+
 // One move instruction: its target marker, its circle point's marker and
 // the arrow mid-way from the previous target.
 class MoveInstructionVisual : public Visual
 {
 public:
-    MoveInstructionVisual(Visual* parent, task::MoveInst* instruction);
+    MoveInstructionVisual(Visual* parent, const MoveVisualData& data);
     ~MoveInstructionVisual() override;
 
     void setVisible(bool visible, bool recursive) override;
@@ -140,12 +155,11 @@ public:
     void clearHighlightOrSelect() override;
 
     void updateTargetMarkers();
+    // On the thread that changes the model only.
     void updateFromInstruction(task::MoveInst* instruction);
     // Render thread: markers and arrow from the state alone.
     void updateFromState(const MoveMarkerState& state);
-    void updatePathLine(task::MoveInst* previous);
 
-    task::MoveInst* getInstruction() const { return instruction; }
     InstanceFrameVisual* getTargetVisual() const { return targetVisual; }
     InstanceFrameVisual* getCircleVisual() const { return circleVisual; }
     PathArrowVisual* getArrowVisual() const { return arrowVisual; }
@@ -155,7 +169,9 @@ private:
     void deleteMarkers();
     void showArrow(const std::optional<ArrowPlacement>& placement);
 
-    task::MoveInst* instruction = nullptr;
+    std::uint32_t targetId = 0;
+    std::uint32_t circleId = 0;
+    bool jointTarget = false;
     InstanceFrameVisual* targetVisual = nullptr;
     InstanceFrameVisual* circleVisual = nullptr;
     PathArrowVisual* arrowVisual = nullptr;
@@ -165,7 +181,6 @@ private:
 // robot targets in the same work object.
 bool SharesLeg(const task::MoveInst& previous, const task::MoveInst& instruction);
 
-MoveInstructionVisual* CreateMoveInstructionVisual(Visual* parent, task::MoveInst* previous,
-                                                   task::MoveInst* instruction);
+MoveInstructionVisual* CreateMoveInstructionVisual(Visual* parent, const MoveVisualData& data);
 
 } // namespace vtl::visual

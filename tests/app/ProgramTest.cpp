@@ -146,7 +146,7 @@ TEST_F(ProgramTest, ExitCode_PluginPropertyOrLoopResult)
     }
 }
 
-TEST_F(ProgramTest, Arguments_HookOnlyForWholeAutomationOptions)
+TEST_F(ProgramTest, Arguments_HookForEveryFormOfTheAutomationOptions)
 {
     SKIP_WITHOUT_CORE_PLUGIN();
     struct Case
@@ -158,8 +158,9 @@ TEST_F(ProgramTest, Arguments_HookOnlyForWholeAutomationOptions)
         {{}, false},
         {{"-s", "800x600", "-a"}, true},
         {{"--gamma"}, true},
-        {{"-a=8080"}, false},
-        {{"-a8080"}, false},
+        {{"-a=8080"}, true},
+        {{"-a8080"}, true},
+        {{"--assist=8080"}, true},
         {{"--sdktest", "libcase.so"}, false},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,7 @@ bool automationFor(std::vector<std::string> arguments)
     return vtl::startup::automationRequested(static_cast<int>(arguments.size()), argv.data());
 }
 
-TEST(StartupRules, AutomationOnlyForWholeArgumentMatches)
+TEST(StartupRules, AutomationForEveryFormOfTheAssistantAndReplayOptions)
 {
     struct Case
     {
@@ -30,10 +30,16 @@ TEST(StartupRules, AutomationOnlyForWholeArgumentMatches)
         {{"--gamma"}, true},
         {{"--gamma", "replay.json"}, true},
         {{"--assist", "8080"}, true},
-        {{"-a=8080"}, false},
-        {{"-a8080"}, false},
-        {{"--assist=8080"}, false},
+        {{"-a=8080"}, true},
+        {{"-a8080"}, true},
+        {{"--assist=8080"}, true},
+        {{"--gamma=replay.json"}, true},
+        {{"-s", "800x600", "--assist=8080"}, true},
         {{"--sdktest", "libcase.so"}, false},
+        {{"--sdktest=-a8080"}, false},
+        {{"-s", "-a8080"}, false},
+        {{"--", "-a8080"}, false},
+        {{"--assistant"}, false},
         {{"-A"}, false},
         {{"station.vtl", "-a"}, true},
     };

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QSortFilterProxyModel>
@@ -72,7 +73,15 @@ TEST_F(HandlerTest, Click_TakesTextOverNameAndLeftUnlessIsLeftIsTheBooleanFalse)
 TEST_F(HandlerTest, MissingRequiredKeys_CallNothing)
 {
     ASSERT_TRUE(focus());
-    const int before = left("ByText") + right("ByText");
+    QQuickItem* input = SceneManager::inst()->findItem("textInput", QString());
+    ASSERT_TRUE(input);
+    input->setProperty("text", "kept");
+    const int before = left("ByText") + right("ByText") + left("ByName") + right("ByName");
+    // Called with what the request holds, each operation would act (type an
+    // empty text, right-click a row) or wait for a target that never comes:
+    // a handler that checks its keys first returns at once and does neither.
+    const int shortWait = TargetWaitMs();
+    SetTargetWaitMs(1500);
     const struct {
         const PatternHandler* handler;
         const char* request;
@@ -89,10 +98,15 @@ TEST_F(HandlerTest, MissingRequiredKeys_CallNothing)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.request);
+        QElapsedTimer clock;
+        clock.start();
         EXPECT_EQ(call(*row.handler, row.request), StatusCode::Failed);
+        EXPECT_LT(clock.elapsed(), 1000) << "an operation waited for its target";
     }
-    EXPECT_EQ(left("ByText") + right("ByText"), before);
-    EXPECT_EQ(SceneManager::inst()->findItem("textInput", QString())->property("text").toString(), "");
+    SetTargetWaitMs(shortWait);
+    EXPECT_EQ(left("ByText") + right("ByText") + left("ByName") + right("ByName"), before);
+    EXPECT_TRUE(window->property("treeClicked").toString().isEmpty());
+    EXPECT_EQ(input->property("text").toString(), "kept");
 }
 
 TEST_F(HandlerTest, ArgumentsOfTheWrongTypeReadAsEmpty)

@@ -32,16 +32,17 @@ TEST(AssistAddonTest, RegistersThePatternsAndListensOnlyWithAPort)
     EXPECT_EQ(createdLines(), before + 1) << "the server exists even without the option";
     EXPECT_FALSE(AssistServer::inst()->isListening());
 
-    vtl::CommandLineParser::Parse({"korvelle", "-a", ""});
-    AssistAddon emptyValue;
-    EXPECT_TRUE(emptyValue.initialize()) << "an empty value is no option";
-    EXPECT_EQ(AssistServer::inst()->port(), 8076);
-
     vtl::CommandLineParser::Parse({"korvelle", "-a", "1001"});
     AssistAddon withPort;
     EXPECT_TRUE(withPort.initialize());
     EXPECT_EQ(AssistServer::inst()->port(), 1001);
     EXPECT_FALSE(AssistServer::inst()->isListening()) << "not before the application is active";
+
+    // Any start would set the port again, to 8076 for an empty number.
+    vtl::CommandLineParser::Parse({"korvelle", "-a", ""});
+    AssistAddon emptyValue;
+    EXPECT_TRUE(emptyValue.initialize());
+    EXPECT_EQ(AssistServer::inst()->port(), 1001) << "an empty value is no option: nothing is started";
     EXPECT_EQ(createdLines(), before + 1) << "one server per process";
 }
 

@@ -214,15 +214,10 @@ def main():
                               ("/click", {"id": "activityButton", "name": "activityButton_core.layout"}),
                               ("/rename_item", {"id": "layoutTreeItem", "name": "Arm6-1400_1", "new_name": "Welder"}),
                               ("/click", {"id": "saveStationButton"})):
-            status, _ = client.request(path, request)
             # The opened pane's rows reach the automation hook in the frames
-            # that follow; a rename that found no row yet changed nothing.
-            deadline = time.monotonic() + 30
-            while path == "/rename_item" and status != 200 and time.monotonic() < deadline:
-                time.sleep(0.5)
-                status, _ = client.request(path, request)
+            # that follow: the rename waits for its row itself.
+            status, _ = client.request(path, request)
             check(status == 200, f"{path} {request}: 200 (got {status})")
-            time.sleep(1)
         items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
         check(any(item.get("name") == "Welder" or item.get("text") == "Welder" for item in items)
               or station_holds(sdf, "Welder"), "the robot is called Welder")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QUndoStack>
 
 #include <stdexcept>
 
@@ -109,6 +110,32 @@ TEST_F(CommandManagerTest, Macro_UndoesAndRedoesAsOneStep)
 
     commands->endMacro(); // unbalanced: ignored
     EXPECT_EQ(commands->count(), 2);
+}
+
+TEST_F(CommandManagerTest, MacroThatPushesNothing_LeavesNoStepAndKeepsTheStackClean)
+{
+    commands->pushInternal(new AddCommand(value, 1));
+    commands->undoStack()->setClean();
+    QSignalSpy done(commands, &CommandManager::commandDone);
+    commands->beginMacro(QStringLiteral("refused"));
+    commands->beginMacro(QStringLiteral("nested, refused too"));
+    commands->endMacro();
+    commands->endMacro();
+    EXPECT_EQ(commands->count(), 1);
+    EXPECT_TRUE(commands->undoStack()->isClean());
+    EXPECT_EQ(done.count(), 0);
+
+    // An outer macro whose inner one pushed still makes its one step.
+    commands->beginMacro(QStringLiteral("outer"));
+    commands->beginMacro(QStringLiteral("inner"));
+    commands->pushInternal(new AddCommand(value, 10));
+    commands->endMacro();
+    commands->pushInternal(new AddCommand(value, 100));
+    commands->endMacro();
+    EXPECT_EQ(commands->count(), 2);
+    EXPECT_EQ(done.count(), 1);
+    commands->undo();
+    EXPECT_EQ(value, 1);
 }
 
 TEST_F(CommandManagerTest, MergedCommand_ReturnsTheCommandItJoined)

@@ -67,23 +67,32 @@ protected:
     }
 };
 
+TEST_F(CollisionSets, TheNearMissTextKeepsItsPointUnderACommaLocale)
+{
+    struct Restore {
+        std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+    } restore;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the comma locale de_DE.UTF-8 is not installed here";
+    add("cell", {11, 12}, {});
+    ASSERT_EQ(elements().size(), 1u);
+    EXPECT_EQ(elements()[0]->asString("nearmiss"), "0.000000");
+}
+
 TEST_F(CollisionSets, AddWritesTheElementAndUndoRedoKeepsTheId)
 {
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(model->columnCount(), 2);
 
-    // The near-miss text keeps its decimal point whatever the C locale says.
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     const uint id = add("cell", {11, 12}, {});
-    std::setlocale(LC_NUMERIC, before.c_str());
 
     ASSERT_EQ(elements().size(), 1u);
     const auto element = elements()[0];
     EXPECT_EQ(element->getId(), id);
     EXPECT_EQ(element->asString("name"), "cell");
     EXPECT_TRUE(element->asBool("active"));
-    EXPECT_EQ(element->asString("nearmiss"), "0.000000") << (comma ? "under a comma locale" : "in the C locale");
+    EXPECT_EQ(element->asString("nearmiss"), "0.000000");
     EXPECT_EQ(groupOf(element, "groupa"), (std::vector<unsigned>{11, 12}));
     ASSERT_TRUE(element->get("groupb")) << "an empty group still has its element";
     EXPECT_TRUE(groupOf(element, "groupb").empty());

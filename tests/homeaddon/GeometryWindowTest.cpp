@@ -232,13 +232,22 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     Settle(6);
     Screenshot(QStringLiteral("point_cloud_file_dialog"));
     QMetaObject::invokeMethod(dialog, "reject");
-    // The file the dialog would hand over, as its acceptance hands it.
-    QObject* tools = dialog->parent();
-    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); }, 3000));
+    // Each file chosen in the dialog the key opens (its selection set as it
+    // opens), and the dialog accepted.
+    const auto importThroughTheDialog = [&](const fs::path& file) {
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        if (!ClickWhenEnabled(QStringLiteral("importPointCloud")))
+            return false;
+        if (!QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000))
+            return false;
+        Settle(2);
+        return QMetaObject::invokeMethod(dialog, "accept");
+    };
 
     const int steps = vtl::CommandManager::inst()->count();
-    QMetaObject::invokeMethod(tools, "runWithFile",
-                              Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(bad.string()))));
+    ASSERT_TRUE(importThroughTheDialog(bad));
     EXPECT_EQ(pointClouds(), 0u) << "a file without points adds nothing";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
     // The status line names the file and the reason, after the action's name.
@@ -246,9 +255,8 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
                            QStringLiteral("\" was not imported: the file holds no point it could read");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextEndingWith(window->contentItem(), reason); }, 5000));
 
-    QMetaObject::invokeMethod(tools, "runWithFile",
-                              Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(scan.string()))));
-    ASSERT_EQ(pointClouds(), 1u);
+    ASSERT_TRUE(importThroughTheDialog(scan));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 1u; }, 5000));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
     const auto files = hometest::StationDataFiles();
     EXPECT_EQ(files.size(), 1u) << "the cloud's own PCD file";

@@ -10,7 +10,9 @@
 #include "geometry/BodyColorTool.h"
 #include "layout/Assembly.h"
 #include "layout/Body.h"
+#include "layout/Link.h"
 #include "layout/Part.h"
+#include "station/StationData.h"
 #include "station/Uri.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
@@ -151,6 +153,73 @@ TEST_F(BooleanOperationTest, WithoutKeepingTheSourcesEachHolderIsDeletedOnce)
     ASSERT_NE(made, 0u);
     EXPECT_EQ(deleted, (std::vector<std::pair<int, unsigned>>{{int(sdf::ObjectType::Assembly), group}}));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1) << "one undo step";
+}
+
+TEST_F(BooleanOperationTest, APartUnderAMechanismsLinkIsRefusedOnEitherSideAtAnyDepth)
+{
+    const unsigned targetPart = sdf::SdfManager::Get(target)->getObjParentId();
+    const unsigned cutter = part("Cutter", boxAt(45, -10, -10, 10, 30, 30), pose(10, 20, 30));
+    const unsigned cutterPart = sdf::SdfManager::Get(cutter)->getObjParentId();
+    BooleanOperationModel model;
+    model.setKeepSourceBodies(false);
+    model.setLhsBodyId(target);
+    model.setRhsBodyId(cutter);
+
+    // A part stands in for the mechanism object.
+    const unsigned mechanism = sdf::SdfManager::Get(part("Mechanism", boxAt(0, 0, 0, 1, 1, 1), pose(0, 0, 0)))
+                                   ->getObjParentId();
+    auto element = vtl::GetStationElem()
+                       ->appendObject("device", sdf::SdfManager::GenerateNextId(), "Device_1")
+                       ->appendObject("link", sdf::SdfManager::GenerateNextId(), "Link_1");
+    auto* link = vtl::layout::Link::Create(element, sdf::SdfManager::Get<sdf::SdfContainer>(mechanism));
+    const unsigned group = sdf::SdfManager::GenerateNextId();
+    vtl::layout::Assembly::Build(group, "Group");
+    sdf::SdfManager::Get(group)->setObjParent(link->getId());
+
+    struct Case {
+        const char* what;
+        unsigned held;
+        unsigned holder;
+    } const cases[] = {
+        {"the target's part on the link", targetPart, link->getId()},
+        {"the target's part in an assembly on the link", targetPart, group},
+        {"the cutter's part on the link", cutterPart, link->getId()},
+        {"the cutter's part in an assembly on the link", cutterPart, group},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned before = sdf::SdfManager::Get(c.held)->getObjParentId();
+        sdf::SdfManager::Get(c.held)->setObjParent(c.holder);
+        EXPECT_THROW(model.sourceObjects(), std::invalid_argument);
+        const int steps = vtl::CommandManager::inst()->count();
+        EXPECT_EQ(model.subtract(), 0u);
+        EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
+        sdf::SdfManager::Get(c.held)->setObjParent(before);
+    }
+    EXPECT_NO_THROW(model.sourceObjects());
+    sdf::SdfManager::Get(group)->setObjParentAsDefault();
+    sdf::SdfManager::Remove(link->getId());
+    delete link;
+}
+
+TEST_F(BooleanOperationTest, AFailedDeletionTakesBackNothingButItsOwnStep)
+{
+    // Deleting the target's part fails: no step is left, and the one before it stays.
+    vtl::ActionManager::inst()->registerObjectDeleteCommand(int(sdf::ObjectType::Part), [](unsigned) {
+        throw std::runtime_error("in use");
+    });
+    const unsigned cutter = part("Cutter", boxAt(45, -10, -10, 10, 30, 30), pose(10, 20, 30));
+    BooleanOperationModel model;
+    model.setKeepSourceBodies(false);
+    model.setLhsBodyId(target);
+    model.setRhsBodyId(cutter);
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    const int index = commands->index();
+    EXPECT_EQ(model.subtract(), 0u);
+    EXPECT_EQ(commands->count(), steps);
+    EXPECT_EQ(commands->index(), index);
+    EXPECT_TRUE(sdf::SdfManager::Exists(cutter)) << "the cutter's creation is not undone";
 }
 
 TEST_F(BooleanOperationTest, BothBodiesInOnePartDeleteItOnce)

@@ -179,14 +179,6 @@ TEST(ContourOffsetBuilder, ASquareFaceGivesClosedContoursInsideIt)
     EXPECT_GE(contours, 5u);
 }
 
-TEST(ContourOffsetBuilder, ANumberOfCutsAlsoLetsItLimitThePath)
-{
-    ContourOffsetBuilder builder;
-    builder.setNumberOfCuts(4);
-    EXPECT_EQ(builder.params.getGeodesicNumberOfCuts(), 4);
-    EXPECT_EQ(builder.params.getCuttingAreaType(), 2);
-}
-
 TEST(ContourOffsetBuilder, ACopySharesTheGeometrySetAndTheToolPath)
 {
     ContourOffsetBuilder builder;

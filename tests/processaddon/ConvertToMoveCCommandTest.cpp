@@ -5,10 +5,13 @@
 #include "plugins/process/command/ConvertToMoveCCommand.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/Element.h"
 #include "task/MoveInst.h"
 #include "task/WObjDataItem.h"
+
+#include <QFile>
 
 namespace processtest {
 namespace {
@@ -104,15 +107,32 @@ TEST_F(ConvertToMoveC, PairsThatCannotBeMergedAreRefusedWithAReason)
     auto* otherPath = givePath(generic());
     const unsigned elsewhere = addMove(otherPath, "MoveL", "X")->getId();
     const unsigned joint = addMove(path, "MoveAbsJ", "J")->getId();
-    const std::vector<std::vector<unsigned>> refused = {
-        {ids[0]}, {ids[0], ids[1], ids[2]}, {ids[0], ids[2]}, {ids[5], elsewhere}, {ids[5], joint}, {ids[0], path->getId()},
+    const QString two = QStringLiteral("Select exactly two move instructions to convert them to a circular move.");
+    const QString kinds = QStringLiteral("Only a linear or joint move followed by a move to a robot target can be "
+                                         "converted to a circular move.");
+    const struct {
+        std::vector<unsigned> pair;
+        QString reason;
+    } refused[] = {
+        {{ids[0]}, two},
+        {{ids[0], ids[1], ids[2]}, two},
+        {{ids[0], ids[2]}, QStringLiteral("The two moves must follow each other in their path.")},
+        {{ids[5], elsewhere}, QStringLiteral("The two moves must belong to the same path.")},
+        {{ids[5], joint}, kinds},
+        {{ids[0], path->getId()}, kinds},
     };
-    for (const auto& pair : refused)
-        EXPECT_FALSE(ConvertToMoveCCommand::Refusal(pair).isEmpty()) << pair.size();
+    for (const auto& row : refused)
+        EXPECT_EQ(ConvertToMoveCCommand::Refusal(row.pair), row.reason) << row.pair.size();
 
-    // The action takes the tree's selection and refuses before any step.
+    // The action takes the tree's selection (nothing here) and shows the
+    // reason before any step is made.
+    QFile log(QString::fromStdString(vtl::AppLogger::inst().file().string()));
+    const qint64 logStart = log.exists() ? log.size() : 0;
     invoke(QStringLiteral("vtl.convertSelectedToMoveC"), {});
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(logStart);
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(two));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
     EXPECT_EQ(path->size(), 7u);
 }

@@ -7,6 +7,8 @@
 #include "qmlgui/SignalAssistant.h"
 #include "sdformat/Element.h"
 
+#include <QUndoStack>
+
 namespace processtest {
 namespace {
 
@@ -125,6 +127,15 @@ TEST_F(CreateOperations, GenericPageNamesFromTheTaskAndCreatesWithAnEmptyPathInO
     page.setTaskId(0);
     page.setTaskId(task->getId());
     EXPECT_EQ(page.opName(), QStringLiteral("GenericOperation_1"));
+
+    // A refused create (a task nothing has) leaves no undo step and the station unchanged.
+    auto* commands = vtl::CommandManager::inst();
+    commands->undoStack()->setClean();
+    const int steps = commands->count();
+    page.setTaskId(999999);
+    page.createGenericOperation(QStringLiteral("Refused"));
+    EXPECT_EQ(commands->count(), steps);
+    EXPECT_TRUE(commands->undoStack()->isClean());
 }
 
 TEST_F(CreateOperations, CompoundPageNamesItsOperationAndWaitsForATask)

@@ -176,9 +176,10 @@ TEST_F(FaceContouring, TheTravelOrderGroupsStartDirectionsAndGoesNearestFirst)
               (std::vector<std::size_t>{0, 2, 1}));
     // One group goes nearest-first from its first start; two groups are
     // travelled one after the other.
-    const std::vector<FaceContour> near55 = {contour({0, 0, 0}, up), contour({20, 0, 0}, tilted(55)),
-                                             contour({1, 0, 0}, up)};
-    EXPECT_EQ(FaceContouringMfgModel::TravelOrder(near55), (std::vector<std::size_t>{0, 2, 1}));
+    const std::vector<FaceContour> near55 = {contour({0, 0, 0}, up), contour({1, 0, 0}, tilted(55)),
+                                             contour({20, 0, 0}, up)};
+    EXPECT_EQ(FaceContouringMfgModel::TravelOrder(near55), (std::vector<std::size_t>{0, 1, 2}))
+        << "55 degrees apart: one group, nearest first";
     const std::vector<FaceContour> apart60 = {contour({0, 0, 0}, up), contour({1, 0, 0}, tilted(60)),
                                               contour({20, 0, 0}, up)};
     EXPECT_EQ(FaceContouringMfgModel::TravelOrder(apart60), (std::vector<std::size_t>{0, 2, 1}))

@@ -172,7 +172,7 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
     auto* compound = childOf(outer, "Compound");
     childOf(outer, "Generic");
     auto* first = dynamic_cast<vtl::task::PathOperation*>(childOf(compound, "Generic"));
-    childOf(compound, "Generic");
+    auto* second = childOf(compound, "Generic");
     Path* arcs = givePath(first);
     addMove(arcs, "MoveC", "T1");
     addMove(arcs, "MoveL", "T2");
@@ -194,12 +194,26 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
     ASSERT_EQ(cloneIds.size(), sourceIds.size());
     for (const unsigned id : cloneIds)
         EXPECT_EQ(std::count(sourceIds.begin(), sourceIds.end(), id), 0) << id;
+    // New ids are handed out depth first: the copy, its path, then each child with its own.
+    EXPECT_TRUE(std::is_sorted(cloneIds.begin(), cloneIds.end()));
+    EXPECT_EQ(std::adjacent_find(cloneIds.begin(), cloneIds.end()), cloneIds.end());
+    ASSERT_EQ(clone->getObjChildren().size(), 2u);
+    EXPECT_EQ(sdf::Get<Operation>(clone->getObjChildren()[0])->getName(), first->getName() + "_clone");
+    EXPECT_EQ(sdf::Get<Operation>(clone->getObjChildren()[1])->getName(), second->getName() + "_clone");
+    EXPECT_EQ(sdf::Get<Operation>(clone->getObjChildren()[1])->parentId(), cloneId);
     // The copied moves go to copied targets of new names; the source keeps its own.
     auto* copiedOwner = sdf::Get<vtl::task::PathOperation>(clone->getObjChildren().front());
     ASSERT_TRUE(copiedOwner->hasPath());
     auto* copiedMove = dynamic_cast<vtl::task::MoveInst*>(copiedOwner->getPath()->getInstruction(1));
     ASSERT_NE(copiedMove, nullptr);
-    EXPECT_NE(copiedMove->getTargetItem(), dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem());
+    auto* sourceMove = dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1));
+    EXPECT_NE(copiedMove->getTargetItem(), sourceMove->getTargetItem());
+    // Speed, zone, tool and work object are the task's, shared with the source.
+    EXPECT_EQ(copiedMove->getSpeedItemId(), sourceMove->getSpeedItemId());
+    EXPECT_EQ(copiedMove->getZoneItemId(), sourceMove->getZoneItemId());
+    EXPECT_EQ(copiedMove->getToolItemId(), sourceMove->getToolItemId());
+    EXPECT_EQ(copiedMove->getWObjItemId(), sourceMove->getWObjItemId());
+    EXPECT_NE(sourceMove->getSpeedItemId(), 0u);
     EXPECT_EQ(dataNames().size(), names.size() + 3);
     EXPECT_EQ(dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem()->getName(), "T2");
 
@@ -216,6 +230,16 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
         EXPECT_EQ(outer->getObjChildren()[2], cloneId);
         events.take();
     }
+
+    // A clone of an operation at the task's top level has no parent either.
+    invoke(QStringLiteral("cloneOperation"), {outer->getId()});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    Operation* topClone = nullptr;
+    for (Operation* operation : task->getOperations())
+        if (operation->getName() == outer->getName() + "_clone")
+            topClone = operation;
+    ASSERT_NE(topClone, nullptr);
+    EXPECT_EQ(topClone->parentId(), 0u);
 }
 
 TEST_F(OperationCommands, PropertyPage_NamesTheOperationAndItsKindFromThePanesId)

@@ -89,10 +89,20 @@ TEST_F(TargetValueCommands, OrientationsTurnTargetsAndKeepTheRest)
 
 TEST_F(TargetValueCommands, EmptyListsChangeNothing)
 {
+    const Pose where = turned(10, 20, 30, 40, Dir(0, 1, 0));
+    auto* target = robTarget("T1", where, axes(5));
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
     push(new SetExtJointCommand({}, {}));
     push(new SetTargetOrientCommand({}, {}));
+    expectAxes(target->getExtJoint(), axes(5));
+    expectPose(target->getPose(), where);
     undo();
     undo();
+    EXPECT_EQ(commands->index(), steps);
+    expectAxes(target->getExtJoint(), axes(5));
+    expectPose(target->getPose(), where);
+    EXPECT_EQ(target->getValue<vtl::rob::RobTarget>().confData.cf4, -1);
 }
 
 TEST_F(TargetValueCommands, WrongKindsAndLengthsAreRefusedBeforeAnyChange)

@@ -26,22 +26,25 @@ TEST(OperationMenu, EntriesAreNumberedInTheOrderAdded)
     EXPECT_EQ(model.roleNames().value(Qt::DisplayRole), "display");
 }
 
-TEST(OperationMenu, ABoundViewSeesAnAddedEntry)
+TEST(OperationMenu, ABoundViewAndCountSeeAnAddedEntry)
 {
     OperationMenuModel model;
-    model.addMenuItem("First");
     QQmlEngine engine;
     engine.rootContext()->setContextProperty("operationMenuModel", &model);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\n"
                       "Column { property alias count: entries.count\n"
+                      "  property bool more: operationMenuModel.count > 0\n"
                       "  function textAt(i) { return entries.itemAt(i).text }\n"
                       "  Repeater { id: entries; model: operationMenuModel\n"
                       "    Text { objectName: \"entry\" + index; text: display } } }",
                       QUrl());
     std::unique_ptr<QObject> view(component.create());
     ASSERT_TRUE(view) << component.errorString().toStdString();
+    EXPECT_FALSE(view->property("more").toBool());
+    model.addMenuItem("First");
     EXPECT_EQ(view->property("count").toInt(), 1);
+    EXPECT_TRUE(view->property("more").toBool()) << "a menu built before the first entry offers it";
     model.addMenuItem("Second");
     EXPECT_EQ(view->property("count").toInt(), 2);
     QVariant text;

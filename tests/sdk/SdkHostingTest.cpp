@@ -134,6 +134,11 @@ TEST_F(SdkHostingTest, MotionTypeNamesAndTaskLists)
     for (const vtl::IdName& item : vtl::GetWobjdataList(Ids::task))
         wobj = wobj || (item.id == Ids::wobj1 && item.name == "Workobject_1");
     EXPECT_TRUE(wobj);
+    vtl::Wobjdata byId = vtl::GetWobjdata(Ids::wobj1);
+    EXPECT_EQ(byId.getId(), Ids::wobj1);
+    EXPECT_EQ(byId.getName(), "Workobject_1");
+    EXPECT_THROW(vtl::GetWobjdata(4711), std::out_of_range);
+    EXPECT_EQ(messageOf<std::invalid_argument>([] { vtl::GetWobjdata(Ids::task); }), "Object 1000 is not a work object");
     EXPECT_THROW(vtl::GetTooldataList(4711), std::out_of_range);
     EXPECT_EQ(messageOf<std::invalid_argument>([] { vtl::GetTooldataList(Ids::block); }), "Object 400 is not a task");
     EXPECT_EQ(messageOf<std::invalid_argument>([] { vtl::GetMountingFrameList(Ids::task); }),

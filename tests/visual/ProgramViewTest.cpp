@@ -488,6 +488,35 @@ TEST_F(ProgramScene, TaskBuildDrawsTheTaskAsItWasWhenPosted)
     });
 }
 
+TEST_F(ProgramScene, PostedMoveBuildsShowTheMovesAsTheyWereWhenPosted)
+{
+    const unsigned wobj0 = task->getWobj0()->getId();
+    vtl::task::Path* path = newPath();
+    move(path, "MoveL", 0, wobj0);
+    auto* second = move(path, "MoveL", 100, wobj0);
+    const unsigned secondId = second->getId();
+    // Posted with the second target at 100; it moves on before the render
+    // thread builds, which draws the leg's arrow as posted.
+    scene()->addTask(task->getId());
+    second->getTargetItem()->setPose(Translation(900, 0, 0));
+    OnRenderThread([&] {
+        auto* visual = visualOf<MoveInstructionVisual>(secondId);
+        ASSERT_NE(visual, nullptr);
+        ASSERT_NE(visual->getArrowVisual(), nullptr);
+        EXPECT_NEAR(visual->getArrowVisual()->getPosition().x, 50, 0.01) << "mid-way from 0 to 100";
+    });
+    auto* third = move(path, "MoveL", 300, wobj0);
+    const unsigned thirdId = third->getId();
+    scene()->buildMoveInstructions({{second, third, oframeOf(wobj0)}});
+    third->getTargetItem()->setPose(Translation(700, 0, 0));
+    OnRenderThread([&] {
+        auto* visual = visualOf<MoveInstructionVisual>(thirdId);
+        ASSERT_NE(visual, nullptr);
+        ASSERT_NE(visual->getArrowVisual(), nullptr);
+        EXPECT_NEAR(visual->getArrowVisual()->getPosition().x, 600, 0.01) << "mid-way from 900 to 300";
+    });
+}
+
 namespace {
 
 // Pixels of the path lines' yellow and the arrows' orange.

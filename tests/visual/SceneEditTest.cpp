@@ -7,6 +7,7 @@
 
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
+#include "visual/InstanceResources.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
@@ -29,6 +30,9 @@
 #include <OgreColourValue.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
+#include <OgreInstanceBatch.h>
+#include <OgreInstanceManager.h>
+#include <OgreInstancedEntity.h>
 #include <OgreLight.h>
 #include <OgreManualObject.h>
 #include <OgreMesh.h>
@@ -201,9 +205,37 @@ TEST_F(SceneEditTest, LightsTakeTheirColoursAndDirections)
         light->setSpecularColour(specular);
         light->getParentSceneNode()->setOrientation(turn);
     });
-    // Freed batches leave the drawn markers alone.
+}
+
+TEST_F(SceneEditTest, CleaningUpFreesEmptiedInstanceBatchesAndKeepsTheUsedOnes)
+{
+    const auto batches = [] {
+        std::size_t count = 0;
+        Ogre::InstanceManager* arrows = Scene::GetInstanceMgr("InstancePathArrow");
+        for (auto it = arrows->getInstanceBatchIterator("InstanceArrow"); it.hasMoreElements(); it.moveNext())
+            ++count;
+        return count;
+    };
+    std::size_t before = 0;
+    Ogre::InstancedEntity* kept = nullptr;
+    onRenderThread([&] {
+        kept = CreateInstance("InstancePathArrow", "InstanceArrow");
+        before = batches();
+        // Arrows until one more batch is opened, then all but the kept one go.
+        std::vector<Ogre::InstancedEntity*> made;
+        while (batches() == before)
+            made.push_back(CreateInstance("InstancePathArrow", "InstanceArrow"));
+        for (Ogre::InstancedEntity* entity : made)
+            DestroyInstance(entity);
+        EXPECT_EQ(batches(), before + 1) << "an emptied batch stays until the clean-up";
+    });
     scene()->cleanupInstanceBatches();
-    visualtest::Settle();
+    onRenderThread([&] {
+        EXPECT_EQ(batches(), before);
+        ASSERT_NE(kept->_getOwner(), nullptr);
+        EXPECT_FALSE(kept->_getOwner()->isBatchUnused()) << "the batch holding an arrow stays";
+        DestroyInstance(kept);
+    });
 }
 
 TEST_F(SceneEditTest, HiddenFacesRebuildTheSolidAndShowingItBringsThemBack)

@@ -34,19 +34,6 @@ namespace {
 
 const char* const kLoadErrorText = "CorePlugin load error!";
 
-QList<QCommandLineOption> programOptions()
-{
-    return {
-        QCommandLineOption({"a", "assist"}, "Run Korvelle with a assistant server at <port>", "port", ""),
-        // Loopback unless asked for: any other address lets other computers drive the program.
-        QCommandLineOption(QStringList{"assist-bind"}, "Let the assistant server listen at <address>, not 127.0.0.1",
-                           "address", ""),
-        QCommandLineOption({"s", "size"}, "Set the window size in format <width>x<height>", "size", ""),
-        QCommandLineOption(QStringList{"sdktest"}, "Specify a dynamic library to run sdk test", "dll", ""),
-        QCommandLineOption(QStringList{"gamma"}, "Specify a gamma script to run gamma test", "json", ""),
-    };
-}
-
 // "--help" and "--version" are answered before any Qt object exists, so
 // they work without a display.
 bool hasArgument(int argc, char* argv[], std::initializer_list<std::string_view> names)
@@ -74,7 +61,7 @@ void printHelp()
     };
     line("-h, --help", "Displays help on commandline options.");
     line("-v, --version", "Displays version information.");
-    for (const QCommandLineOption& option : programOptions()) {
+    for (const QCommandLineOption& option : vtl::startup::programOptions()) {
         QStringList names;
         for (const QString& name : option.names())
             names << (name.size() == 1 ? "-" : "--") + name;
@@ -186,7 +173,7 @@ int main(int argc, char* argv[])
         vtl::CrashHandler crashHandler;
 
         vtl::PluginManager::ConfigApplication();
-        vtl::CommandLineParser::AddOptions(programOptions());
+        vtl::CommandLineParser::AddOptions(vtl::startup::programOptions());
 
         previousHandler = qInstallMessageHandler(startupMessageHandler);
         QGuiApplication application(argc, argv);

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 namespace {
 
 using plugin::assist::HttpReply;
@@ -26,10 +28,20 @@ void answer(const HttpReply& reply, httplib::Response& response)
     response.status = reply.status;
 }
 
+// The library (compiled with a queue of 5 pending connections) overflows
+// when a dozen clients connect at once, each again after a few keep-alive
+// requests: the kernel drops the surplus and the client's retry comes a
+// second later. The bound socket's queue is raised to this.
+constexpr int kListenBacklog = 128;
+
 class Engine final : public plugin::assist::HttpEngine {
 public:
     explicit Engine(std::size_t maxBody)
     {
+        server.set_socket_options([this](socket_t socket) {
+            httplib::default_socket_options(socket);
+            boundSocket = socket;
+        });
         server.set_payload_max_length(maxBody);
         // A short keep-alive lets the server stop promptly at quit.
         server.set_keep_alive_timeout(1);
@@ -62,12 +74,23 @@ public:
         });
     }
 
-    bool bind(const std::string& address, int port) override { return server.bind_to_port(address, port); }
+    bool bind(const std::string& address, int port) override
+    {
+        boundSocket = INVALID_SOCKET;
+        if (!server.bind_to_port(address, port))
+            return false;
+        // Listening again on a listening socket only sets its queue's length.
+        if (boundSocket != INVALID_SOCKET)
+            ::listen(boundSocket, kListenBacklog);
+        return true;
+    }
     void listenAfterBind() override { server.listen_after_bind(); }
     bool isRunning() const override { return server.is_running(); }
     void stop() override { server.stop(); }
 
 private:
+    // The last socket the library made for binding: the bound one once bind succeeded.
+    socket_t boundSocket = INVALID_SOCKET;
     httplib::Server server;
 };
 

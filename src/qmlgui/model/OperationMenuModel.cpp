@@ -40,6 +40,7 @@ unsigned int OperationMenuModel::addMenuItem(const QString& text)
     beginInsertRows({}, n, n);
     items.append(text);
     endInsertRows();
+    emit countChanged();
     return static_cast<unsigned int>(n);
 }
 

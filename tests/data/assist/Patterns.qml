@@ -11,6 +11,7 @@ Window {
     property int gridClicked: -1
     property string treeClicked
     property int firstTriggered: 0
+    property int lateClicked: 0
     property alias topMenu: topMenu
 
     Row {
@@ -27,6 +28,15 @@ Window {
         Button { id: disabledButton; text: "Disabled"; enabled: false }
         TextField { id: textInput; width: 100 }
         Rectangle { id: notAnInput; width: 20; height: 20 }
+        // Made only when asked for, as a pane's rows are once it opens.
+        Loader {
+            objectName: "lateLoader"
+            active: false
+            sourceComponent: Column {
+                Button { id: lateButton; text: "Late"; onClicked: patternWindow.lateClicked++ }
+                TextField { id: lateInput; width: 100 }
+            }
+        }
     }
 
     Menu {

@@ -96,6 +96,7 @@ TMenu {
     }
 
     MenuItem {
+        id: layoutMenu_editComponent
         objectName: "layoutMenu_editComponent"
         text: qsTr("Edit Component")
         visible: menu.showEditComponent
@@ -103,6 +104,7 @@ TMenu {
         onTriggered: editSmartComponentModel.openEditor(menu.objectId)
     }
     MenuItem {
+        id: layoutMenu_modifyMechanism
         objectName: "layoutMenu_modifyMechanism"
         text: qsTr("Modify Mechanism")
         visible: menu.showModifyMechanism
@@ -110,6 +112,7 @@ TMenu {
         onTriggered: menu.openPane(menu.mechanismPane, [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_mechanismPoses
         objectName: "layoutMenu_mechanismPoses"
         text: qsTr("Mechanism Poses")
         visible: menu.showPoses
@@ -117,6 +120,7 @@ TMenu {
         onTriggered: menu.openPane(menu.posePane, [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_dismantle
         objectName: "layoutMenu_dismantle"
         text: qsTr("Dismantle")
         visible: menu.showDismantle
@@ -135,6 +139,7 @@ TMenu {
         }
     }
     MenuItem {
+        id: layoutMenu_modifyTool
         objectName: "layoutMenu_modifyTool"
         text: qsTr("Modify Tool")
         visible: menu.showModifyTool
@@ -142,6 +147,7 @@ TMenu {
         onTriggered: menu.openPane(menu.toolPane, [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_moveToNewPart
         objectName: "layoutMenu_moveToNewPart"
         text: qsTr("Move to New Part")
         visible: menu.showMoveToNewPart
@@ -149,6 +155,7 @@ TMenu {
         onTriggered: vtl.invoke("moveBodiesToNewPart", [treeSelectionModel.getSelectedIds()])
     }
     MenuItem {
+        id: layoutMenu_setAsExternalAxis
         objectName: "layoutMenu_setAsExternalAxis"
         text: qsTr("Set as External Axis Unit")
         visible: menu.showSetAsExternalAxis
@@ -156,6 +163,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_jogJoint
         objectName: "layoutMenu_jogJoint"
         text: qsTr("Jog Joint")
         visible: menu.showJogJoint
@@ -163,6 +171,7 @@ TMenu {
         onTriggered: menu.openPane(menu.jogPane, [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_jogLinear
         objectName: "layoutMenu_jogLinear"
         text: qsTr("Jog Linear")
         visible: menu.showJogLinear
@@ -170,6 +179,7 @@ TMenu {
         onTriggered: menu.openPane(menu.jogLinearPane, [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_attach
         objectName: "layoutMenu_attach"
         text: qsTr("Attach")
         visible: menu.showAttach
@@ -177,6 +187,7 @@ TMenu {
         onTriggered: menu.openPane(menu.attachPane, [menu.objectId, menu.itemType])
     }
     MenuItem {
+        id: layoutMenu_detach
         objectName: "layoutMenu_detach"
         text: qsTr("Detach")
         visible: menu.showDetach
@@ -184,6 +195,7 @@ TMenu {
         onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, false)
     }
     MenuItem {
+        id: layoutMenu_detachKeepPosition
         objectName: "layoutMenu_detachKeepPosition"
         text: qsTr("Detach and Keep Position")
         visible: menu.showDetach
@@ -191,6 +203,7 @@ TMenu {
         onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, true)
     }
     MenuItem {
+        id: layoutMenu_manipulate
         objectName: "layoutMenu_manipulate"
         text: qsTr("Manipulate")
         visible: menu.showPlace
@@ -198,6 +211,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/ManipulateObjectPane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_placeOnePoint
         objectName: "layoutMenu_placeOnePoint"
         text: qsTr("Place by One Point")
         visible: menu.showPlace
@@ -205,6 +219,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 0])
     }
     MenuItem {
+        id: layoutMenu_placeTwoPoints
         objectName: "layoutMenu_placeTwoPoints"
         text: qsTr("Place by Two Points")
         visible: menu.showPlace
@@ -212,6 +227,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 1])
     }
     MenuItem {
+        id: layoutMenu_placeThreePoints
         objectName: "layoutMenu_placeThreePoints"
         text: qsTr("Place by Three Points")
         visible: menu.showPlace
@@ -219,6 +235,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 2])
     }
     MenuItem {
+        id: layoutMenu_frameToFrame
         objectName: "layoutMenu_frameToFrame"
         text: qsTr("Frame to Frame")
         visible: menu.showPlace
@@ -229,6 +246,7 @@ TMenu {
         }
     }
     MenuItem {
+        id: layoutMenu_saveAsLibrary
         objectName: "layoutMenu_saveAsLibrary"
         text: qsTr("Save As Library")
         visible: menu.showSaveAsLibrary
@@ -236,6 +254,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/SaveAsLibraryPane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_moveTo
         objectName: "layoutMenu_moveTo"
         text: qsTr("Move to…")
         visible: menu.showMoveTo
@@ -243,6 +262,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/MoveObjectPane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_setLocalOrigin
         objectName: "layoutMenu_setLocalOrigin"
         text: qsTr("Set Local Origin")
         visible: menu.showLocalOrigin
@@ -250,6 +270,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/SetLocalOriginPane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_normalToFace
         objectName: "layoutMenu_normalToFace"
         text: qsTr("Set Normal to Face")
         visible: menu.showNormalToFace
@@ -257,6 +278,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/SetNormalToFace.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_workEnvelope
         objectName: "layoutMenu_workEnvelope"
         text: qsTr("Work Envelope")
         visible: menu.showWorkEnvelope
@@ -264,6 +286,7 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/ShowWorkEnvelopePane.qml", [menu.objectId])
     }
     MenuItem {
+        id: layoutMenu_translate
         objectName: "layoutMenu_translate"
         text: qsTr("Translate")
         visible: menu.showTranslate
@@ -271,19 +294,21 @@ TMenu {
         onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
     }
     MenuItem {
+        id: layoutMenu_viewAnchor
         objectName: "layoutMenu_viewAnchor"
         visible: menu.showAnchor
         height: visible ? implicitHeight : 0
         action: AnchorAction { itemId: menu.objectId }
     }
     DeleteMenuItem {
+        id: layoutMenu_delete
         objectName: "layoutMenu_delete"
         objectId: menu.objectId
         objectType: menu.itemType
         visible: menu.showDelete
         height: visible ? implicitHeight : 0
     }
-    // The UI automation finds the entry by this id.
+    // The UI automation finds the entries by their ids; the rename pattern by this one.
     MenuItem {
         id: renameMenuItem
         objectName: "layoutMenu_rename"

@@ -1035,11 +1035,13 @@ ApplicationWindow {
             }
             footer: DialogButtonBox {
                 Button {
+                    id: closeStationSaveButton
                     objectName: "closeStationSaveButton"
                     text: qsTr("Save")
                     onClicked: closeStationDialog.finish(true)
                 }
                 Button {
+                    id: closeStationDiscardButton
                     objectName: "closeStationDiscardButton"
                     text: qsTr("Don't save")
                     onClicked: closeStationDialog.finish(false)

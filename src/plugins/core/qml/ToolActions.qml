@@ -216,12 +216,13 @@ Item {
         id: menuLoader
         active: false
         sourceComponent: ToolBarMenu {
-            id: menu
+            id: toolActionMenu
             objectName: "toolActionMenu"
             property var entries: []
             Instantiator {
-                model: menu.entries
+                model: toolActionMenu.entries
                 delegate: ToolBarMenuItem {
+                    id: toolActionMenuItem
                     objectName: "toolActionMenuItem"
                     required property var modelData
                     text: modelData.text
@@ -229,8 +230,8 @@ Item {
                     imageSource: modelData.icon !== undefined ? modelData.icon : ""
                     onTriggered: tools.openPane(modelData)
                 }
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
+                onObjectAdded: (index, object) => toolActionMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => toolActionMenu.removeItem(object)
             }
         }
     }

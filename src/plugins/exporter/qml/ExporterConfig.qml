@@ -22,17 +22,17 @@ Rectangle {
         vtl.messageBox(text).show()
     }
     function runExport() {
-        writer.exportCode(generateBox.checked, pathInput.text)
-        environment.lastSavedCodeFolder = pathInput.text
+        writer.exportCode(generateBox.checked, exportSavePath.text)
+        environment.lastSavedCodeFolder = exportSavePath.text
         actionDialog.close()
     }
     function accept() {
         if (!writer)
             return
         // A folder that does not exist yet is made, as a save dialog would.
-        if (addon && pathInput.text !== "")
-            addon.makeFolder(pathInput.text)
-        const error = environment.checkInput(fileNameInput.text, writer.getExtension(), pathInput.text)
+        if (addon && exportSavePath.text !== "")
+            addon.makeFolder(exportSavePath.text)
+        const error = environment.checkInput(exportFileName.text, writer.getExtension(), exportSavePath.text)
         switch (error) {
         case 0: runExport(); break
         case 1: showWarning(qsTr("File name cannot be empty, please input!")); break
@@ -147,7 +147,7 @@ Rectangle {
             enabled: generateBox.checked
             Label { text: qsTr("File Name"); color: ui.textColor }
             TextField {
-                id: fileNameInput
+                id: exportFileName
                 objectName: "exportFileName"
                 Layout.fillWidth: true
                 Layout.columnSpan: 2
@@ -156,7 +156,7 @@ Rectangle {
             }
             Label { text: qsTr("Save Path"); color: ui.textColor }
             TextField {
-                id: pathInput
+                id: exportSavePath
                 objectName: "exportSavePath"
                 Layout.fillWidth: true
                 text: pane.addon ? pane.addon.startFolder() : environment.lastSavedCodeFolder
@@ -169,11 +169,13 @@ Rectangle {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             Button {
+                id: exportOk
                 objectName: "exportOk"
                 text: qsTr("OK")
                 onClicked: pane.accept()
             }
             Button {
+                id: exportCancel
                 objectName: "exportCancel"
                 text: qsTr("Cancel")
                 onClicked: actionDialog.close()
@@ -183,7 +185,7 @@ Rectangle {
 
     FolderDialog {
         id: folderDialog
-        currentFolder: environment.urlFromLocalPath(pathInput.text)
-        onAccepted: pathInput.text = environment.urlToLocalPath(selectedFolder)
+        currentFolder: environment.urlFromLocalPath(exportSavePath.text)
+        onAccepted: exportSavePath.text = environment.urlToLocalPath(selectedFolder)
     }
 }

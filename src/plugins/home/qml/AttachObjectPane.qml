@@ -36,7 +36,7 @@ Rectangle {
 
             EditPaneText { text: qsTr("Target Object") }
             SelectionInput {
-                id: targetInput
+                id: attachTargetInput
                 objectName: "attachTargetInput"
                 width: parent.width
                 checked: true
@@ -72,7 +72,9 @@ Rectangle {
                     else
                         pane.candidate(0, 0)
                 }
+                // Rows are found by this id and their object name.
                 delegate: Rectangle {
+                    id: attachCandidate
                     objectName: "attachCandidate_" + modelData.name
                     width: candidateList.width
                     height: 24
@@ -92,7 +94,7 @@ Rectangle {
                 }
             }
             CheckBox {
-                id: keepPosition
+                id: attachKeepPosition
                 objectName: "attachKeepPosition"
                 text: qsTr("Keep Position")
                 checked: false
@@ -100,16 +102,16 @@ Rectangle {
         }
         Item {
             width: content.width
-            height: okButton.height
+            height: attachOkButton.height
             PushButton {
-                id: okButton
+                id: attachOkButton
                 objectName: "attachOkButton"
                 anchors.right: parent.right
                 text: qsTr("OK")
                 enabled: attachModel.sourceBeAttached && attachModel.targetId !== 0 && !pane.invalidTarget
                          && (!attachModel.sourceIsRobot || attachModel.candidateId !== 0)
                 onClicked: {
-                    attachModel.attachTo(keepPosition.checked)
+                    attachModel.attachTo(attachKeepPosition.checked)
                     signalAssistant.closeActionDialog()
                 }
             }

@@ -27,6 +27,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace plugin::modeling {
@@ -48,6 +49,17 @@ unsigned parentOf(unsigned id)
 bool onLink(unsigned id)
 {
     return id != 0 && sdf::SdfManager::Exists<vtl::layout::Link>(id);
+}
+
+// The object is a mechanism's link or hangs somewhere below one (a part, or
+// an assembly holding it): deleting it would take the link's content along.
+bool onOrUnderLink(unsigned id)
+{
+    for (int depth = 0; id != 0 && depth < 64; ++depth, id = parentOf(id)) {
+        if (onLink(id))
+            return true;
+    }
+    return false;
 }
 
 vtl::layout::Body* requireBody(unsigned id, const char* role)
@@ -169,7 +181,7 @@ std::vector<unsigned> BooleanOperationModel::sourceObjects() const
     const unsigned c = parentOf(a);
     const unsigned b = parentOf(rhsBodyID);
     // Deleting such a part would take the mechanism's link with it.
-    if (onLink(c) || onLink(b) || onLink(parentOf(b)))
+    if (onOrUnderLink(a) || onOrUnderLink(b))
         throw std::invalid_argument(
             tr("A body of a mechanism's part cannot be cut without keeping its part.").toStdString());
     std::vector<unsigned> objects{c != 0 ? c : a};
@@ -231,14 +243,15 @@ unsigned BooleanOperationModel::subtract()
             vtl::geometry::GenerateMeshForShapeEdges(piece, 0, 0);
         }
         // The command writes the target's colour, so undo and redo keep it.
-        auto* command = new CreatePartMultiBodyCommand(ProposedLayoutName(QStringLiteral("Part")), pieces,
-                                                       targetPose, color.empty() ? "#30DFF3" : color);
+        auto command = std::make_unique<CreatePartMultiBodyCommand>(ProposedLayoutName(QStringLiteral("Part")), pieces,
+                                                                    targetPose, color.empty() ? "#30DFF3" : color);
         const unsigned partId = command->getPartId();
         auto* commands = vtl::CommandManager::inst();
         if (sources.empty()) {
-            commands->pushInternal(command);
+            commands->pushInternal(command.release());
             return partId;
         }
+        const int indexBefore = commands->index();
         commands->beginMacro();
         try {
             auto* actions = vtl::ActionManager::inst();
@@ -246,10 +259,14 @@ unsigned BooleanOperationModel::subtract()
                 if (!actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id))
                     throw std::runtime_error("object " + std::to_string(id) + " cannot be deleted");
             }
-            commands->pushInternal(command);
+            commands->pushInternal(command.release());
         } catch (...) {
             commands->endMacro();
-            commands->undo();
+            // Only the deletions made before the failure are taken back: a
+            // macro that pushed nothing left no step, and the one before
+            // belongs to the user.
+            if (commands->index() != indexBefore)
+                commands->undo();
             throw;
         }
         commands->endMacro();

@@ -19,7 +19,7 @@ Rectangle {
     GenericOperationModel { id: genericModel }
 
     function checkName() {
-        nameInput.errorType = nameManager.isTaskDataNameValidAndInUse(nameInput.text,
+        operationName.errorType = nameManager.isTaskDataNameValidAndInUse(operationName.text,
                                                                       taskBox.currentValue !== undefined ? taskBox.currentValue : 0)
     }
 
@@ -69,7 +69,7 @@ Rectangle {
             text: qsTr("Operation Name")
         }
         TTextInput {
-            id: nameInput
+            id: operationName
             objectName: "operationName"
             Layout.fillWidth: true
             Layout.leftMargin: ui.paneLeftMargin
@@ -78,13 +78,15 @@ Rectangle {
             onTextChanged: pane.checkName()
         }
         PushButton {
+            // Not "createButton": the new-station dialog's button is found by that id.
+            id: genericOperationCreateButton
             objectName: "createButton"
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: ui.paneRightMargin
             text: qsTr("Create")
-            enabled: nameInput.errorType === NameManager.None
+            enabled: operationName.errorType === NameManager.None
             onClicked: {
-                genericModel.createGenericOperation(nameInput.text)
+                genericModel.createGenericOperation(operationName.text)
                 actionDialog.close()
             }
         }

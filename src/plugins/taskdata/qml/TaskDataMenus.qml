@@ -87,6 +87,7 @@ QtObject {
     }
     property Component toolDataMenu: Component {
         TMenu {
+            id: toolDataMenu
             objectName: "toolDataMenu"
             readonly property int itemId: row.model.id
             readonly property bool builtIn: row.model.display === "tool0"
@@ -123,6 +124,7 @@ QtObject {
     }
     property Component speeddataMenu: Component {
         TMenu {
+            id: speeddataMenu
             objectName: "speeddataMenu"
             readonly property int itemId: row.model.id
             function deleteFunc() { menus.deleteOne(itemId, stationDataModel.isSpeeddataInUse, menus.speedInUse) }
@@ -180,6 +182,7 @@ QtObject {
 
     property Component instructionMenu: Component {
         TMenu {
+            id: instructionMenu
             objectName: "instructionMenu"
             readonly property int itemId: row.model.id
             readonly property int itemType: row.model.type
@@ -270,6 +273,7 @@ QtObject {
     }
     property Component operationMenu: Component {
         TMenu {
+            id: operationMenu
             objectName: "operationMenu"
             readonly property int itemId: row.model.id
             readonly property int itemType: row.model.type
@@ -357,7 +361,7 @@ QtObject {
             TMenu {
                 id: moreMenu
                 title: qsTr("More ...")
-                enabled: operationMenuModel.rowCount() > 0
+                enabled: operationMenuModel.count > 0
                 Instantiator {
                     model: operationMenuModel
                     delegate: MenuItem {

@@ -62,7 +62,8 @@ Rectangle {
         visibleCheckBoxEnabled: true
         autoExpanded: false
         reuseItems: false
-        delegate: TaskDataItemDelegate {}
+        // Rows are found by this id and their text (automation clients).
+        delegate: TaskDataItemDelegate { id: taskDataTreeItem }
 
 
         Connections {

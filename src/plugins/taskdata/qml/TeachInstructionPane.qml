@@ -57,6 +57,7 @@ Rectangle {
             spacing: ui.paneUnderControlMargin
 
             NormalText {
+                id: teachError
                 objectName: "teachError"
                 width: content.width
                 visible: text.length > 0
@@ -66,12 +67,14 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachInstructionGroup
                 objectName: "teachInstructionGroup"
                 title: qsTr("Instruction")
                 enabled: !teachModel.isStepEditing
 
                 EditPaneText { text: qsTr("Current Instruction: ") }
                 InstructionNavigator {
+                    id: teachNavigator
                     objectName: "teachNavigator"
                     Layout.fillWidth: true
                     width: content.width
@@ -81,6 +84,7 @@ Rectangle {
                 Row {
                     spacing: 4
                     ToolButton {
+                        id: teachBefore
                         objectName: "teachBefore"
                         tips: qsTr("Teach before instruction")
                         source: "qrc:/images/teach_before.svg"
@@ -88,6 +92,7 @@ Rectangle {
                         onClicked: { teachModel.teachBefore(); pane.zeroInputs() }
                     }
                     ToolButton {
+                        id: teachAfter
                         objectName: "teachAfter"
                         tips: qsTr("Teach after instruction")
                         source: "qrc:/images/teach_after.svg"
@@ -95,6 +100,7 @@ Rectangle {
                         onClicked: { teachModel.teachAfter(); pane.zeroInputs() }
                     }
                     ToolButton {
+                        id: teachAtLast
                         objectName: "teachAtLast"
                         tips: qsTr("Teach at last")
                         source: "qrc:/images/teach_at_last.svg"
@@ -102,6 +108,7 @@ Rectangle {
                         onClicked: { teachModel.teachAtLast(); pane.zeroInputs() }
                     }
                     ToolButton {
+                        id: modifyInstruction
                         objectName: "modifyInstruction"
                         tips: qsTr("Modify Instruction")
                         source: "qrc:/images/modity_instruction.svg"
@@ -109,6 +116,7 @@ Rectangle {
                         onClicked: teachModel.modifyInstruction()
                     }
                     ToolButton {
+                        id: deleteInstruction
                         objectName: "deleteInstruction"
                         tips: qsTr("Delete instruction")
                         source: "qrc:/images/delete_instruction.svg"
@@ -116,6 +124,7 @@ Rectangle {
                         onClicked: teachModel.deleteInstruction()
                     }
                     ToolButton {
+                        id: switchHandle
                         objectName: "switchHandle"
                         tips: qsTr("Switch the handle's attachment")
                         source: "qrc:/images/switch_handle.svg"
@@ -126,6 +135,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachTransformGroup
                 objectName: "teachTransformGroup"
                 title: qsTr("Translate and Rotate")
                 enabled: teachModel.transformEnabled
@@ -133,6 +143,7 @@ Rectangle {
                 // The step editors; while one is open the other and the
                 // pane's other controls wait.
                 TransformTitle {
+                    id: translationTitle
                     objectName: "translationTitle"
                     Layout.fillWidth: true
                     Layout.preferredHeight: ui.paneSingleLineControlHeight
@@ -142,6 +153,7 @@ Rectangle {
                     onEditingChanged: teachModel.isStepEditing = editing
                 }
                 TransformTitle {
+                    id: rotationTitle
                     objectName: "rotationTitle"
                     Layout.fillWidth: true
                     Layout.preferredHeight: ui.paneSingleLineControlHeight
@@ -169,6 +181,7 @@ Rectangle {
                         }
                     }
                     IconButton {
+                        id: teachBackward
                         objectName: "teachBackward"
                         width: 28; height: 28
                         source: "qrc:/images/move_back.svg"
@@ -185,6 +198,7 @@ Rectangle {
                         onAccepted: teachModel.translateByValue(Number(text.replace(",", ".")))
                     }
                     IconButton {
+                        id: teachForward
                         objectName: "teachForward"
                         width: 28; height: 28
                         source: "qrc:/images/move_foward.svg"
@@ -209,6 +223,7 @@ Rectangle {
                         }
                     }
                     IconButton {
+                        id: rotateBackward
                         objectName: "rotateBackward"
                         width: 28; height: 28
                         source: "qrc:/images/move_back.svg"
@@ -225,6 +240,7 @@ Rectangle {
                         onAccepted: teachModel.rotateByValue(Number(text.replace(",", ".")))
                     }
                     IconButton {
+                        id: rotateForward
                         objectName: "rotateForward"
                         width: 28; height: 28
                         source: "qrc:/images/move_foward.svg"
@@ -235,6 +251,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachJointGroup
                 objectName: "teachJointGroup"
                 title: qsTr("Joint Jog")
                 expanded: false
@@ -268,6 +285,7 @@ Rectangle {
                     }
                 }
                 JogJointSliderGroup {
+                    id: teachJointSliders
                     objectName: "teachJointSliders"
                     width: content.width
                     objectId: teachModel.mechanismId
@@ -279,6 +297,7 @@ Rectangle {
                     spacing: ui.paneUnderControlMargin
                     EditPaneText { height: pane.rowHeight; verticalAlignment: Text.AlignVCenter; text: qsTr("External Axis") }
                     CheckBox {
+                        id: teachLockTcp
                         objectName: "teachLockTcp"
                         text: qsTr("Lock TCP")
                         checked: false
@@ -307,6 +326,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachPoseGroup
                 objectName: "teachPoseGroup"
                 title: qsTr("Set Tcp Pose")
                 // Offered while the robot holds the tool (status 1).
@@ -320,6 +340,7 @@ Rectangle {
                     alignmentVisible: false
                 }
                 PushButton {
+                    id: teachApplyPose
                     objectName: "teachApplyPose"
                     text: qsTr("Apply")
                     onClicked: teachModel.setPoseByValue(poseEditor.pose)
@@ -327,6 +348,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachParameterGroup
                 objectName: "teachParameterGroup"
                 title: qsTr("Instruction Parameters")
                 enabled: !teachModel.isStepEditing
@@ -334,6 +356,7 @@ Rectangle {
                 Row {
                     spacing: ui.paneUnderControlMargin
                     MotionTypeItem {
+                        id: teachMotionType
                         objectName: "teachMotionType"
                         width: (content.width - 2 * ui.paneUnderControlMargin) / 3
                         motionType: Number(teachModel.instructionType)
@@ -342,6 +365,7 @@ Rectangle {
                                                    teachModel.instructionType = currentValue
                     }
                     SpeeddataItem {
+                        id: teachSpeed
                         objectName: "teachSpeed"
                         width: (content.width - 2 * ui.paneUnderControlMargin) / 3
                         taskId: teachModel.taskId
@@ -349,6 +373,7 @@ Rectangle {
                         onCurrentValueChanged: if (currentIndex >= 0 && currentValue) teachModel.speedId = currentValue
                     }
                     ZonedataItem {
+                        id: teachZone
                         objectName: "teachZone"
                         width: (content.width - 2 * ui.paneUnderControlMargin) / 3
                         taskId: teachModel.taskId
@@ -362,6 +387,7 @@ Rectangle {
                         width: (content.width - ui.paneUnderControlMargin) / 2
                         NormalText { text: qsTr("Tooldata") }
                         ListBox {
+                            id: teachToolList
                             objectName: "teachToolList"
                             width: parent.width
                             model: TooldataListModel { taskId: teachModel.taskId }
@@ -379,6 +405,7 @@ Rectangle {
                         width: (content.width - ui.paneUnderControlMargin) / 2
                         NormalText { text: qsTr("Wobjdata") }
                         ListBox {
+                            id: teachWobjList
                             objectName: "teachWobjList"
                             width: parent.width
                             model: WobjsModel { taskId: teachModel.taskId }
