@@ -10,6 +10,7 @@
 #include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/OpenedDocsModel.h"
+#include "plugins/controller/model/ProgramOutputModel.h"
 #include "plugins/controller/model/SignalModels.h"
 #include "plugins/controller/model/SignalRouter.h"
 
@@ -58,7 +59,8 @@ vtl::AppLogger& logger()
 } // namespace
 
 ControllerAddon::ControllerAddon(QObject* parent)
-    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this))
+    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this)),
+      output(new ProgramOutputModel(this))
 {
     installPluginTranslator(QStringLiteral("controlleraddon"));
     qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
@@ -81,6 +83,7 @@ ControllerAddon::ControllerAddon(QObject* parent)
     if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
         engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
         engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), OpenedDocsModel::inst());
+        engine->rootContext()->setContextProperty(QStringLiteral("programOutputModel"), output);
     }
 
     using B = vtl::broker::SignalBrokerPrivate;
@@ -133,6 +136,9 @@ bool ControllerAddon::initialize()
                                       Q_ARG(QString, tr("Controller")),
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
+            QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Output")),
+                                      Q_ARG(QString, tr("Output")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ProgramOutputPane.qml")));
             // "Save File" of the open program module.
             QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Controller")),
                                       Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));

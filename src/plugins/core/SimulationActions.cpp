@@ -2,6 +2,7 @@
 
 #include "plugins/core/StationCommands.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/MethodAction.h"
 #include "qmlgui/SignalAssistant.h"
@@ -28,7 +29,13 @@ void SimulationActions::attach(QObject* control)
     connect(control, SIGNAL(motionStatusChanged()), this, SLOT(refresh()));
     connect(control, SIGNAL(restorableChanged()), this, SLOT(refresh()));
     connect(control, SIGNAL(savedStatesChanged()), this, SLOT(refresh()));
-    connect(station, &StationCommands::stationChanged, this, &SimulationActions::refresh);
+    connect(station, &StationCommands::stationChanged, this, [this] {
+        restored = false;
+        refresh();
+    });
+    // Whether the last run was taken back, for the words of the disabled restore.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::restoreSimulation, this,
+            [this] { restored = true; });
     refresh();
 
     auto* actions = vtl::ActionManager::inst();
@@ -96,6 +103,8 @@ void SimulationActions::refresh()
     const int status = model->property("motionStatus").toInt();
     const bool idle = status == Finished || status == Error;
     const bool open = station->stationOpen();
+    if (!idle)
+        restored = false;
     canStart = open && idle;
     canPause = open && status == InMotion;
     canResume = open && status == Paused;
@@ -126,7 +135,8 @@ QString SimulationActions::disabledReason(const QString& name) const
     if (running)
         return tr("Not available while a simulation runs.");
     if (action == QLatin1String("restoreStationState"))
-        return tr("Nothing to restore: no simulation has run since the station was opened.");
+        return restored ? tr("Nothing to restore: the station was restored to where the last simulation began.")
+                        : tr("Nothing to restore: no simulation has run since the station was opened.");
     if (action == QLatin1String("loadState"))
         return tr("No state has been saved yet: save one with \"Save state\".");
     return {};
