@@ -136,9 +136,6 @@ bool ControllerAddon::initialize()
                                       Q_ARG(QString, tr("Controller")),
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
-            QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Output")),
-                                      Q_ARG(QString, tr("Output")),
-                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ProgramOutputPane.qml")));
             // "Save File" of the open program module.
             QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Controller")),
                                       Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));
@@ -152,6 +149,13 @@ bool ControllerAddon::initialize()
 void ControllerAddon::extensionsInitialized()
 {
     RegisterActions(this, core);
+    // After the other plug-ins' panels: the event log stays the one shown first.
+    if (core)
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Output")),
+                                      Q_ARG(QString, tr("Output")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ProgramOutputPane.qml")));
+        });
     logger().trace("controller plugin loaded");
 }
 

@@ -2,7 +2,6 @@
 
 #include "plugins/core/StationCommands.h"
 
-#include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/MethodAction.h"
 #include "qmlgui/SignalAssistant.h"
@@ -29,13 +28,7 @@ void SimulationActions::attach(QObject* control)
     connect(control, SIGNAL(motionStatusChanged()), this, SLOT(refresh()));
     connect(control, SIGNAL(restorableChanged()), this, SLOT(refresh()));
     connect(control, SIGNAL(savedStatesChanged()), this, SLOT(refresh()));
-    connect(station, &StationCommands::stationChanged, this, [this] {
-        restored = false;
-        refresh();
-    });
-    // Whether the last run was taken back, for the words of the disabled restore.
-    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::restoreSimulation, this,
-            [this] { restored = true; });
+    connect(station, &StationCommands::stationChanged, this, &SimulationActions::refresh);
     refresh();
 
     auto* actions = vtl::ActionManager::inst();
@@ -103,13 +96,19 @@ void SimulationActions::refresh()
     const int status = model->property("motionStatus").toInt();
     const bool idle = status == Finished || status == Error;
     const bool open = station->stationOpen();
-    if (!idle)
+    // A finished run that can no longer be restored was restored; set before
+    // the restore action is disabled, so its reason reads it.
+    const bool restorable = open && model->property("restorable").toBool();
+    if (!open || !idle)
         restored = false;
+    else if (wasRestorable && !restorable)
+        restored = true;
+    wasRestorable = restorable;
     canStart = open && idle;
     canPause = open && status == InMotion;
     canResume = open && status == Paused;
     canStop = open && (status == InMotion || status == Paused);
-    canRestore = open && idle && model->property("restorable").toBool();
+    canRestore = idle && restorable;
     canEdit = open && idle;
     uint states = 0;
     QMetaObject::invokeMethod(model, "getSavedStateCount", Q_RETURN_ARG(uint, states));

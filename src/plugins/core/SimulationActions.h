@@ -48,6 +48,7 @@ private:
     QPointer<QObject> model;
     // The last run was restored, and none has started since.
     bool restored = false;
+    bool wasRestorable = false;
     QProperty<bool> canStart{false};
     QProperty<bool> canPause{false};
     QProperty<bool> canResume{false};
