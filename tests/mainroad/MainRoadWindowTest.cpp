@@ -699,8 +699,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Settle(4);
     Screenshot(QStringLiteral("mainroad_11_collisions"));
     EXPECT_EQ(listCount("collisionSetTable"), 1);
-    const int collisionMessages = listCount("collisionMessages");
-    EXPECT_GT(collisionMessages, 0) << "the torch touches the arm that holds it";
+    EXPECT_GT(listCount("collisionMessages"), 0) << "the torch touches the arm that holds it";
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
 
@@ -728,6 +727,18 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
             EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
         closeMessages();
     }
+
+    // Another run, stopped once the torch touches the arm: the station is
+    // closed with its collisions listed.
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("startSimulation")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return listCount("collisionMessages") > 0; }, 30000));
+    if (vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.stopSimulation")))
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("stopSimulation")));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Finished"))) << statusText().toStdString();
+    const int collisionMessages = listCount("collisionMessages");
+    ASSERT_GT(collisionMessages, 0);
 
     // Saved, closed, and a second station with a robot again.
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
