@@ -3,7 +3,9 @@
 #include "rob/Pose.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,15 @@ public:
     virtual void setCollisionSetName(std::uint32_t id, const std::string& name) = 0;
     virtual std::vector<CollisionPair> detectCollisions() = 0;
     virtual std::vector<CollisionPair> detectCollisionsWithPoses(IPoseProvider& poses) = 0;
-    // Forgets every set and the model, e.g. when the station closes.
+    // Forgets every set and the model, e.g. when the station closes; the
+    // cleared listeners are told afterwards.
     virtual void clear();
+
+    // Called on the clearing thread once clear() has emptied the list of
+    // sets, so that views over the list start again from nothing. The
+    // returned key takes the listener away again.
+    static std::size_t AddClearedListener(std::function<void()> listener);
+    static void RemoveClearedListener(std::size_t key);
 
     // Makes a new MuJoCo collision system the instance; the previous one,
     // if any, is left alone.

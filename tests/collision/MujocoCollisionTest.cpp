@@ -315,8 +315,14 @@ TEST_F(ThreeParts, NoSetOperationWaitsForTheModel)
     EXPECT_EQ(system.compileCount(), 1);
     EXPECT_EQ(check(), (Pairs{{10, 20}}));
 
-    // Closing the station forgets sets and model.
+    // Closing the station forgets sets and model, and the views over the
+    // list are told when it is empty.
+    std::size_t setsWhenTold = 99;
+    const std::size_t listener = vtl::collision::CollisionSystem::AddClearedListener(
+        [&] { setsWhenTold = system.collisionSets.size(); });
     system.clear();
+    vtl::collision::CollisionSystem::RemoveClearedListener(listener);
+    EXPECT_EQ(setsWhenTold, 0u);
     rig.settle();
     EXPECT_TRUE(system.collisionSets.empty());
     EXPECT_TRUE(check().empty());

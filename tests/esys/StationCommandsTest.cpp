@@ -129,6 +129,15 @@ TEST_F(StationCommandsTest, NewSaveAsCloseOpen_RunLoadActionsInOrderThenAnnounce
     ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
     EXPECT_EQ(saved.count(), 2);
 
+    // A change no undo step shows (a run, a program file written) is
+    // announced through the broker: the mark follows it until the next save.
+    vtl::broker::SignalBroker::cleanChanged(false);
+    EXPECT_TRUE(station->property("modified").toBool());
+    EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Cell *"))) << window()->title().toStdString();
+    ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
+    EXPECT_FALSE(station->property("modified").toBool());
+    EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Cell"))) << window()->title().toStdString();
+
     // Save As takes the file URL a dialog gives.
     const QUrl other = QUrl::fromLocalFile(path(QStringLiteral("other/Other.msln")));
     QDir().mkpath(path(QStringLiteral("other")));

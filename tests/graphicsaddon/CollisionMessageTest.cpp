@@ -141,4 +141,21 @@ TEST_F(CollisionMessages, ClearHeadersAndTheTableShape)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(CollisionMessages, TheNextStationStartsWithoutTheMessagesAndHighlightOfTheLast)
+{
+    CollisionMessageModel model;
+    const uint a = object("Left"), b = object("Right");
+    report(1, true, a, b);
+    report(2, false, 0, 0);
+    ASSERT_EQ(model.rowCount(), 1);
+    ASSERT_EQ(highlights, (std::vector<Highlight>{{{a, b}, {}}}));
+
+    vtl::broker::SignalBroker::stationLoaded();
+    EXPECT_EQ(model.rowCount(), 0);
+    // The ids of the station before name nothing now: none is taken back.
+    report(1, false, 0, 0);
+    report(2, false, 0, 0);
+    EXPECT_EQ(highlights.size(), 1u);
+}
+
 } // namespace

@@ -162,6 +162,17 @@ TEST_F(CollisionSets, TheFirstOfThreeRemovedAndUndoneComesBackThird)
     EXPECT_EQ(model->rowCount(), 3);
 }
 
+TEST_F(CollisionSets, AClearedServiceLeavesAnEmptyTable)
+{
+    add("a", {1}, {2});
+    add("b", {1}, {3});
+    ASSERT_EQ(model->rowCount(), 2);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    collision.clear();
+    EXPECT_EQ(reset.count(), 1) << "the views drop the rows of the closed station";
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
 TEST_F(CollisionSets, RenameAndSwitchInTheTableLeaveTheUndoStack)
 {
     add("a", {1}, {2});

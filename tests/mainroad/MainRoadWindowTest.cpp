@@ -4,12 +4,16 @@
 // with an edge path on its top, one more taught move, the program
 // synchronised and run with the robot moving, the task exported in every
 // language, saved, closed, a second station with a robot again, and the
-// window closed.
+// window closed. On the way: a refused delete told in a box, a collision set,
+// the program debugged to a breakpoint and its print in the Output panel,
+// and a second station that starts with empty collision lists.
 #include "support/CameraFlight.h"
 #include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "editor/ScintillaItem.h"
+#include "editor/ScintillaQtQuick.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
@@ -32,11 +36,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -47,6 +53,7 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -252,6 +259,169 @@ void showLayout()
     Settle(6);
 }
 
+// Opens a panel of the window's bottom area by its tab.
+bool showPanel(const QString& title)
+{
+    return ClickText(title);
+}
+
+// Deleting a tool on the wrist is refused, and the refusal reaches the user
+// in a box over the window; the tool stays where it is.
+void deleteIsRefusedWhileAttached(const QString& toolName, unsigned toolId)
+{
+    showLayout();
+    ASSERT_TRUE(ClickText(toolName, Qt::RightButton));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_delete")));
+    QPointer<QQuickWindow> box = korvelle::test::WaitForMessageBox();
+    ASSERT_TRUE(box) << "the refusal is shown";
+    EXPECT_EQ(box->property("text").toString(),
+              QStringLiteral("It is not allowed to delete an object with attachments."));
+    Screenshot(QStringLiteral("mainroad_02_delete_refused"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 5000));
+    EXPECT_TRUE(sdf::SdfManager::Exists(toolId));
+    EXPECT_TRUE(vtl::layout::AttachmentManager::inst()->isAttached(toolId));
+    korvelle::test::MainWindow()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::MainWindow()->isActive(); }, 3000));
+}
+
+// A collision set made in the Collision Viewer: the first group holds
+// `first`, the second `second`, each picked in the layout tree.
+void makeCollisionSet(const QString& first, const QStringList& second)
+{
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createCollisionSet")));
+    QQuickItem* nameField = FindByObjectName(QStringLiteral("collisionSetNameField"));
+    ASSERT_NE(nameField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameField->isVisible(); }, 5000));
+    showLayout();
+    ASSERT_TRUE(ClickText(first));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("pickObject")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("collisionGroup_1"))));
+    for (const QString& each : second) {
+        ASSERT_TRUE(ClickText(each));
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("pickObject")));
+    }
+    Settle(4);
+    Screenshot(QStringLiteral("mainroad_05_collision_set_editor"));
+    auto* sets = qobject_cast<QAbstractItemModel*>(FindByObjectName(QStringLiteral("collisionSetTable"))
+                                                       ->property("model").value<QObject*>());
+    ASSERT_NE(sets, nullptr);
+    const int before = sets->rowCount();
+    ASSERT_TRUE(ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sets->rowCount() == before + 1; }, 5000));
+}
+
+int listCount(const char* name)
+{
+    QQuickItem* list = FindByObjectName(QString::fromLatin1(name));
+    return list ? list->property("count").toInt() : -1;
+}
+
+Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* item, Scintilla::Message m, Scintilla::uptr_t w = 0,
+                         Scintilla::sptr_t l = 0)
+{
+    return item->engine()->WndProc(m, w, l);
+}
+
+std::string textOf(vtl::editor::ScintillaItem* editor)
+{
+    const auto n = size_t(sendTo(editor, Scintilla::Message::GetTextLength));
+    std::string text(n + 1, '\0');
+    sendTo(editor, Scintilla::Message::GetText, n + 1, reinterpret_cast<Scintilla::sptr_t>(text.data()));
+    text.resize(n);
+    return text;
+}
+
+// The 1-based line that carries the marker, 0 when none does.
+int markerLine(vtl::editor::ScintillaItem* editor, int marker)
+{
+    return int(sendTo(editor, Scintilla::Message::MarkerNext, 0, 1 << marker)) + 1;
+}
+
+// A click into the breakpoint margin of the 1-based line.
+void clickBreakpointMargin(vtl::editor::ScintillaItem* editor, int line)
+{
+    using Scintilla::Message;
+    using vtl::editor::ScintillaItem;
+    const int x = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin) +
+                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin) +
+                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::BreakpointMargin) / 2);
+    const int height = int(sendTo(editor, Message::TextHeight, 0));
+    const int firstShown = int(sendTo(editor, Message::GetFirstVisibleLine));
+    const QPoint at = editor->mapToScene(QPointF(x, (line - 1 - firstShown) * height + height / 2)).toPoint();
+    QTest::mouseClick(editor->window(), Qt::LeftButton, {}, at);
+}
+
+// The program as synchronised in this station, debugged without saving and
+// reopening it: main's Print made to print "world" with keys and Ctrl+S, a
+// breakpoint clicked onto it halts the task there, a step over prints, and
+// the text shows in the Output panel.
+void debugTheProgramAndSeeItsPrint()
+{
+    using Scintilla::Message;
+    using vtl::editor::ScintillaItem;
+    QQuickWindow* main = korvelle::test::MainWindow();
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    Settle(6);
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("program.u"))));
+    auto* editor = qobject_cast<ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
+    ASSERT_NE(editor, nullptr);
+    Settle(6);
+    ASSERT_TRUE(ClickItem(editor));
+    main->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 3000));
+    editor->forceActiveFocus();
+
+    const std::string hello = "Print(\"hello\");";
+    const std::string text = textOf(editor);
+    const std::size_t at = text.find(hello);
+    ASSERT_NE(at, std::string::npos) << text;
+    const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
+    const auto word = Scintilla::sptr_t(at + hello.find("hello"));
+    sendTo(editor, Message::SetSel, Scintilla::uptr_t(word), word + 5);
+    for (const char c : std::string("world"))
+        QTest::keyClick(main, c);
+    QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_NE(textOf(editor).find("Print(\"world\");"), std::string::npos) << textOf(editor);
+
+    // The task compiled with the station built in this run: the debugger is there.
+    QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isVisible() && start->isEnabled(); }, 10000))
+        << start->property("why").toString().toStdString();
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("debugRunToCursorButton"))->isEnabled());
+
+    QObject* model = rootObject("controllerModel");
+    ASSERT_NE(model, nullptr);
+    auto statusIs = [model](int status) {
+        return QTest::qWaitFor([&] { return model->property("debugStatus").toInt() == status; }, 15000);
+    };
+    const int stopped = 0, breakHit = 3;
+    clickBreakpointMargin(editor, line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::BreakpointMarker) == line; }, 3000));
+    ASSERT_TRUE(ClickItem(start));
+    ASSERT_TRUE(statusIs(breakHit)) << model->property("debugStatus").toInt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::ProgramPointerMarker) == line; }, 5000));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_09_breakpoint_hit"));
+
+    // Over the Print: its text reaches the Output panel.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("debugStepOverButton")));
+    ASSERT_TRUE(statusIs(breakHit));
+    ASSERT_TRUE(showPanel(QStringLiteral("Output")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("world")) != nullptr; }, 10000))
+        << "the program's output is shown";
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_09_program_output"));
+
+    // The debugging ends, and the breakpoint goes: the run plays through.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("debugStopButton")));
+    ASSERT_TRUE(statusIs(stopped));
+    clickBreakpointMargin(editor, line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::BreakpointMarker) == 0; }, 3000));
+}
+
 class MainRoadWindowTest : public ::testing::Test
 {
 protected:
@@ -329,6 +499,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(toolId); }, 5000));
     Settle(10);
     Screenshot(QStringLiteral("mainroad_02_torch_attached"));
+    ASSERT_NO_FATAL_FAILURE(deleteIsRefusedWhileAttached(toolName, toolId));
 
     // A work object from the Home tools.
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
@@ -371,6 +542,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("mainroad_05_block"));
+    // The torch against the block and the arm that holds it, checked during the run.
+    ASSERT_NO_FATAL_FAILURE(makeCollisionSet(toolName, {blockName, QString::fromStdString(robot->getName())}));
 
     // An edge path along the rectangle: Process, "Edge Operation", "Curve".
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
@@ -473,6 +646,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_09_synchronize"), dialog);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(debugTheProgramAndSeeItsPrint());
 
     // The run: the time goes on and the torch's tip passes the path's targets.
     std::vector<vtl::rob::Pose> targets;
@@ -521,6 +695,11 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     for (std::size_t i = 0; i < targets.size(); ++i)
         EXPECT_LT(nearest[i], 15.0) << "target " << i;
     Screenshot(QStringLiteral("mainroad_11_run_finished"));
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    Settle(4);
+    Screenshot(QStringLiteral("mainroad_11_collisions"));
+    EXPECT_EQ(listCount("collisionSetTable"), 1);
+    EXPECT_GT(listCount("collisionMessages"), 0) << "the torch touches the arm that holds it";
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
 
@@ -549,6 +728,18 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
         closeMessages();
     }
 
+    // Another run, stopped once the torch touches the arm: the station is
+    // closed with its collisions listed.
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("startSimulation")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return listCount("collisionMessages") > 0; }, 30000));
+    if (vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.stopSimulation")))
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("stopSimulation")));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Finished"))) << statusText().toStdString();
+    const int collisionMessages = listCount("collisionMessages");
+    ASSERT_GT(collisionMessages, 0);
+
     // Saved, closed, and a second station with a robot again.
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
     const fs::path file = vtl::GetStationFile();
@@ -556,12 +747,28 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
     Settle(10);
     Screenshot(QStringLiteral("mainroad_13_closed"));
+    // Nothing of the closed station's collisions is left on show, and no set
+    // can be made without a station.
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return listCount("collisionSetTable") == 0; }, 5000));
+    EXPECT_EQ(listCount("collisionMessages"), 0) << collisionMessages << " after the run";
+    QQuickItem* createSet = FindByObjectName(QStringLiteral("createCollisionSet"));
+    ASSERT_NE(createSet, nullptr);
+    EXPECT_FALSE(createSet->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(createSet));
+    EXPECT_NE(FindShown(QStringLiteral("Open or create a station first")), nullptr);
+    Screenshot(QStringLiteral("mainroad_13_no_collision_set_without_station"));
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));
     vtl::layout::Manipulator* second = nullptr;
     ASSERT_NO_FATAL_FAILURE(second = stationWithArm(QStringLiteral("SecondCell"), {0, 0, 0}));
     ASSERT_NE(second->getWrist()->getTask(), nullptr);
     EXPECT_TRUE(second->getWrist()->getTask()->getOperations().empty()) << "nothing of the first station is left";
     Settle(10);
     Screenshot(QStringLiteral("mainroad_14_second_station"));
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    EXPECT_EQ(listCount("collisionSetTable"), 0) << "the second station starts with empty collision lists";
+    EXPECT_EQ(listCount("collisionMessages"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return createSet->isEnabled(); }, 5000));
 
     // The Path Editor panel, first shown now with a station open, comes up
     // with its tools.

@@ -427,7 +427,16 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) < 1e-3; }, 10000)) << robotJoint(1);
     EXPECT_EQ(vtl::CommandManager::inst()->index(), undoIndex);
     EXPECT_FALSE(toolEnabled("restoreStationState"));
+    // Its tip says why: the run was taken back, not that none ran.
+    QQuickItem* restore = FindByObjectName(QStringLiteral("restoreStationState"));
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseMove(window, korvelle::test::Centre(restore));
+    const QPointer<QQuickItem> tip = korvelle::test::FindShownStartingWith(QStringLiteral("Restore the station state"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->property("text").toString().contains(QStringLiteral("was restored")))
+        << tip->property("text").toString().toStdString();
     Screenshot(QStringLiteral("simulation_restored"));
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
 }
 
 TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnError)
@@ -918,6 +927,10 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
     EXPECT_EQ(time.size(), 19) << time.toStdString();
     EXPECT_NE(FindShown(code), nullptr) << code.toStdString();
     EXPECT_NE(FindShown(time), nullptr) << time.toStdString();
+    // The code's title stands beside it: a bare number tells the user nothing.
+    const QString title = first.data(258).toString();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_NE(FindShown(title), nullptr) << title.toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_event_unreachable"));
     std::ofstream(programFile()) << kProgram;

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -22,11 +23,14 @@ inline QQuickWindow* OpenMainWindowWithEveryPlugin(const QTemporaryDir& library)
 {
     qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
     vtl::startup::SeedLibrary(std::filesystem::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
-    return OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                          {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE),
-                           QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
-                           QStringLiteral(EXPORTER_PLUGIN_FILE), QStringLiteral(PROCESS_PLUGIN_FILE),
-                           QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE)});
+    QStringList plugins{QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE),
+                        QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
+                        QStringLiteral(EXPORTER_PLUGIN_FILE), QStringLiteral(PROCESS_PLUGIN_FILE),
+                        QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE)};
+#ifdef GRAPHICS_PLUGIN_FILE
+    plugins << QStringLiteral(GRAPHICS_PLUGIN_FILE);
+#endif
+    return OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), plugins);
 }
 
 } // namespace korvelle::test

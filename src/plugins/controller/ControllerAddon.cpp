@@ -10,6 +10,7 @@
 #include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/OpenedDocsModel.h"
+#include "plugins/controller/model/ProgramOutputModel.h"
 #include "plugins/controller/model/SignalModels.h"
 #include "plugins/controller/model/SignalRouter.h"
 
@@ -58,7 +59,8 @@ vtl::AppLogger& logger()
 } // namespace
 
 ControllerAddon::ControllerAddon(QObject* parent)
-    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this))
+    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this)),
+      output(new ProgramOutputModel(this))
 {
     installPluginTranslator(QStringLiteral("controlleraddon"));
     qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
@@ -81,6 +83,7 @@ ControllerAddon::ControllerAddon(QObject* parent)
     if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
         engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
         engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), OpenedDocsModel::inst());
+        engine->rootContext()->setContextProperty(QStringLiteral("programOutputModel"), output);
     }
 
     using B = vtl::broker::SignalBrokerPrivate;
@@ -146,6 +149,13 @@ bool ControllerAddon::initialize()
 void ControllerAddon::extensionsInitialized()
 {
     RegisterActions(this, core);
+    // After the other plug-ins' panels: the event log stays the one shown first.
+    if (core)
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Output")),
+                                      Q_ARG(QString, tr("Output")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ProgramOutputPane.qml")));
+        });
     logger().trace("controller plugin loaded");
 }
 

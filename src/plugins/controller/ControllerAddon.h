@@ -20,6 +20,7 @@ namespace plugin::controller {
 
 class ControllerModel;
 class ControllerSignalRouter;
+class ProgramOutputModel;
 
 // The controller plug-in: the "Controller" pane, the motion layer's
 // tolerances, the controllers' creation and removal with their manipulators,
@@ -57,6 +58,8 @@ private:
     ControllerModel* model;
     // The one router of propagated signal values, whatever panes are open.
     ControllerSignalRouter* router;
+    // What the robot programs print, for the output panel.
+    ProgramOutputModel* output;
 };
 
 // The title of a controller's signal editor.

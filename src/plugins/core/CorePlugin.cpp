@@ -15,6 +15,7 @@
 #include "plugins/core/Theme.h"
 #include "plugins/core/TitleBarModel.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "smartcomp/StationLogic.h"
@@ -149,6 +150,11 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
     connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
+    // What any part of the program refuses or fails through the broker
+    // (a delete that is not allowed, a library that cannot be saved) is told
+    // in a box over the window; a worker's report arrives through the queue.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::messageBox, this,
+            [this](const std::string& text) { showMessageBox(QString::fromStdString(text)); });
     m_actions->setDisabledReasons([this](const QString& name) { return m_simulation->disabledReason(name); });
     // A message stays until the station has changed after it: a later
     // command, an undo or another station makes it stale.
@@ -669,6 +675,13 @@ void CorePlugin::setEulerFormat(const QString& text)
     m_eulerFormat = text;
     m_actions->setEulerFormat(text);
     emit eulerFormatChanged();
+}
+
+void CorePlugin::showMessageBox(const QString& text)
+{
+    const std::unique_ptr<QObject> box(m_actions->messageBox(text));
+    if (!box || !QMetaObject::invokeMethod(box.get(), "show", Q_ARG(bool, true)))
+        coreLogger().error(vtl::common::format("The message could not be shown: {}", str(text)));
 }
 
 // The user reads words; the log keeps the technical text.

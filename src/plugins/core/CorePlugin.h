@@ -158,6 +158,8 @@ signals:
 
 private:
     QQmlEngine* engine();
+    // The window's message box with the text, the answer not awaited.
+    void showMessageBox(const QString& text);
     // Publishes the tool-group registry and registers the user's groups.
     void initToolGroups(QQmlContext* context);
     void createWindow();

@@ -96,11 +96,19 @@ void SimulationActions::refresh()
     const int status = model->property("motionStatus").toInt();
     const bool idle = status == Finished || status == Error;
     const bool open = station->stationOpen();
+    // A finished run that can no longer be restored was restored; set before
+    // the restore action is disabled, so its reason reads it.
+    const bool restorable = open && model->property("restorable").toBool();
+    if (!open || !idle)
+        restored = false;
+    else if (wasRestorable && !restorable)
+        restored = true;
+    wasRestorable = restorable;
     canStart = open && idle;
     canPause = open && status == InMotion;
     canResume = open && status == Paused;
     canStop = open && (status == InMotion || status == Paused);
-    canRestore = open && idle && model->property("restorable").toBool();
+    canRestore = idle && restorable;
     canEdit = open && idle;
     uint states = 0;
     QMetaObject::invokeMethod(model, "getSavedStateCount", Q_RETURN_ARG(uint, states));
@@ -126,7 +134,8 @@ QString SimulationActions::disabledReason(const QString& name) const
     if (running)
         return tr("Not available while a simulation runs.");
     if (action == QLatin1String("restoreStationState"))
-        return tr("Nothing to restore: no simulation has run since the station was opened.");
+        return restored ? tr("Nothing to restore: the station was restored to where the last simulation began.")
+                        : tr("Nothing to restore: no simulation has run since the station was opened.");
     if (action == QLatin1String("loadState"))
         return tr("No state has been saved yet: save one with \"Save state\".");
     return {};

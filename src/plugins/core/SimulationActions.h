@@ -46,6 +46,9 @@ private:
 
     StationCommands* station;
     QPointer<QObject> model;
+    // The last run was restored, and none has started since.
+    bool restored = false;
+    bool wasRestorable = false;
     QProperty<bool> canStart{false};
     QProperty<bool> canPause{false};
     QProperty<bool> canResume{false};

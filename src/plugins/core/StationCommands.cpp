@@ -116,6 +116,14 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
     connect(stationUndoStack(), &QUndoStack::indexChanged, this, &StationCommands::modifiedChanged);
     connect(stationUndoStack(), &QUndoStack::cleanChanged, this, &StationCommands::modifiedChanged);
     connect(this, &StationCommands::stationChanged, this, &StationCommands::modifiedChanged);
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::cleanChanged, this,
+            [this](bool clean) {
+                const bool changed = !clean && m_open.value();
+                if (changed == m_changedElsewhere)
+                    return;
+                m_changedElsewhere = changed;
+                emit modifiedChanged();
+            });
     // Other parts of the program ask for a save through the broker.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::saveStation, this, [this] {
         if (m_open.value())
@@ -276,7 +284,7 @@ bool StationCommands::hasNewerAutosave(const QVariant& file) const
 
 bool StationCommands::isModified() const
 {
-    return m_open.value() && (vtl::station::IsModified() || !stationUndoStack()->isClean());
+    return m_open.value() && (m_changedElsewhere || vtl::station::IsModified() || !stationUndoStack()->isClean());
 }
 
 bool StationCommands::newStation(const QString& name, const QString& folder, bool replace)
@@ -440,6 +448,7 @@ void StationCommands::afterOpen(const QString& outcome)
 
 void StationCommands::markSaved()
 {
+    m_changedElsewhere = false;
     vtl::station::MarkUnmodified();
     stationUndoStack()->setClean();
     emit modifiedChanged();
@@ -486,6 +495,7 @@ void StationCommands::releaseOpenStation()
     // The commands of the closed station name its objects: none stays undoable.
     stationUndoStack()->clear();
     m_open = false;
+    m_changedElsewhere = false;
     updateTimer();
     setNote({});
     emit stationChanged();

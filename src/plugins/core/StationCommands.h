@@ -131,6 +131,9 @@ private:
     QString m_note;
     std::function<void(const QString&)> m_report;
     bool m_saveHeld = false;
+    // The broker said the station changed where no undo step shows it (a
+    // run, a program file written); a save or another station clears it.
+    bool m_changedElsewhere = false;
     bool m_saveWaiting = false;
     bool m_autosaveWaiting = false;
 };

@@ -906,12 +906,12 @@ void MujocoCollisionSystem::setCollisionSetName(std::uint32_t id, const std::str
 
 void MujocoCollisionSystem::clear()
 {
-    collisionSets.clear();
     d->serials.clear();
     d->bits.clear();
     d->usedGroupBits = 0;
     d->setCount = 0;
     MujocoCollisionSystemAccess::handOn(*this, [](Private& p) { p.clearModel(); });
+    CollisionSystem::clear();
 }
 
 std::vector<CollisionPair> MujocoCollisionSystem::detectCollisions()

@@ -166,6 +166,10 @@
         <source>Controller</source>
         <translation>控制器</translation>
     </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
 </context>
 <context>
     <name>ControllerItemDelegate</name>
@@ -792,6 +796,31 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramOutputPane</name>
+    <message>
+        <source>The output of the robot programs shows here when they run.</source>
+        <translation>机器人程序运行时的输出显示在此处。</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Clear the program output</source>
+        <translation>清除程序输出</translation>
+    </message>
+    <message>
+        <source>There is no output to clear</source>
+        <translation>没有可清除的输出</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) of program output</source>
+        <translation>
+            <numerusform>%n 行程序输出</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

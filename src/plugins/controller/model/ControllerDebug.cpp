@@ -58,6 +58,7 @@ void ControllerModel::setDebugTaskId(uint id)
         return;
     debugTask = id;
     emit debugTaskIdChanged();
+    emit allTasksCompiledChanged();
 }
 
 uint ControllerModel::resolveDebugTask() const

@@ -130,12 +130,16 @@ void ControllerModel::setSelectedControllerId(uint id)
     emit allTasksCompiledChanged();
 }
 
+// The controller the debugger would run, as debugRun finds it: the one of the
+// editor's task, else the selected one.
 bool ControllerModel::allTasksCompiled() const
 {
-    if (selectedId == 0)
-        return false;
     try {
-        return vtl::controller::IsAllTasksCompiled(selectedId);
+        const uint taskId = resolveDebugTask();
+        if (taskId == 0)
+            return false;
+        auto* controller = vtl::controller::GetControllerFromTask(taskId);
+        return controller && vtl::controller::IsAllTasksCompiled(controller->getId());
     } catch (const std::exception&) {
         return false;
     }
@@ -346,6 +350,10 @@ void ControllerModel::addController(vtl::controller::Controller* ctl)
     }
     list.append(new vtl::gui::IdNameModel(id, ctl->getName()));
     emit controllersChanged();
+    // A station built in this run has its first controller selected, as a
+    // loaded one has its last.
+    if (selectedId == 0)
+        setSelectedControllerId(id);
 }
 
 void ControllerModel::removeController(uint controllerId)

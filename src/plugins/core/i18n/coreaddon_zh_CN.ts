@@ -215,6 +215,10 @@
         <translation>无可恢复的状态：自打开工作站以来尚未运行过仿真。</translation>
     </message>
     <message>
+        <source>Nothing to restore: the station was restored to where the last simulation began.</source>
+        <translation>无可恢复的状态：工作站已恢复到上次仿真开始时的状态。</translation>
+    </message>
+    <message>
         <source>No state has been saved yet: save one with &quot;Save state&quot;.</source>
         <translation>尚未保存任何状态：请用“保存状态”保存一个。</translation>
     </message>

@@ -73,6 +73,10 @@
         <translation>请先停止仿真</translation>
     </message>
     <message>
+        <source>Open or create a station first</source>
+        <translation>请先打开或创建工作站</translation>
+    </message>
+    <message>
         <source>Create</source>
         <translation>创建</translation>
     </message>

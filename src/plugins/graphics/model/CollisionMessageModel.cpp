@@ -2,6 +2,7 @@
 
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
+#include "qmlgui/Environment.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfObject.h"
 
@@ -73,6 +74,11 @@ CollisionMessageModel::CollisionMessageModel(QObject* parent)
     connect(broker, &vtl::broker::SignalBrokerPrivate::detectCollision, this, &CollisionMessageModel::addMessage);
     connect(broker, &vtl::broker::SignalBrokerPrivate::restoreSimulation, this, &CollisionMessageModel::clear);
     connect(broker, &vtl::broker::SignalBrokerPrivate::jumpToPathBeginning, this, &CollisionMessageModel::clear);
+    // The messages and the highlight name the objects of one station: the
+    // next station, opened or new, starts without them.
+    connect(broker, &vtl::broker::SignalBrokerPrivate::stationLoaded, this, &CollisionMessageModel::forgetStation);
+    if (auto* environment = vtl::gui::Environment::Get())
+        connect(environment, &vtl::gui::Environment::closeStation, this, &CollisionMessageModel::forgetStation);
     // A run paused on a collision checks no further frame, which is when the
     // pairs of a check are announced: the paused pair is announced at once,
     // after the check's messages queued before the pause.
@@ -172,6 +178,13 @@ void CollisionMessageModel::updateHighlight()
     if (!added.empty() || !removed.empty())
         vtl::broker::SignalBroker::collisionHighlightChanged(added, removed);
     m_highlighted = m_current;
+}
+
+void CollisionMessageModel::forgetStation()
+{
+    clear();
+    m_highlighted.clear();
+    m_current.clear();
 }
 
 void CollisionMessageModel::clear()

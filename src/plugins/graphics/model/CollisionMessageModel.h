@@ -55,6 +55,7 @@ private slots:
 
 private:
     void updateHighlight();
+    void forgetStation();
 
     std::unique_ptr<CollisionMessageItem> m_root;
     int m_check = -1;

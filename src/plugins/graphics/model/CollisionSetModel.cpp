@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QThread>
 
 #include <charconv>
 #include <stdexcept>
@@ -70,6 +71,20 @@ CollisionSetModel::CollisionSetModel()
         engine->rootContext()->setContextProperty(QStringLiteral("collisionSets"), this);
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::collisionLoaded, this,
             [this] { emit layoutChanged(); });
+    // The rows are the service's list: when a closing station empties it,
+    // the table starts again from nothing, and no row of the old station
+    // stays on show. The model lives as long as the process.
+    CollisionSystem::AddClearedListener([this] {
+        if (QThread::currentThread() == thread()) {
+            beginResetModel();
+            endResetModel();
+        } else {
+            QMetaObject::invokeMethod(this, [this] {
+                beginResetModel();
+                endResetModel();
+            }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void CollisionSetModel::addCollisionSet(const CollisionSet& set)

@@ -23,8 +23,15 @@ Rectangle {
         function onRowsInserted() { pane.revision++ }
         function onRowsRemoved() { pane.revision++ }
         function onLayoutChanged() { pane.revision++ }
+        // A closed station's sets are gone, and the row chosen among them.
+        function onModelReset() {
+            pane.currentRow = -1
+            pane.revision++
+        }
     }
     readonly property string busyWhy: qsTr("Stop the simulation first")
+    // The sets belong to a station: without one there is nothing to add them to.
+    readonly property bool stationOpen: typeof vtlstation !== "undefined" && !!vtlstation && vtlstation.stationOpen
 
     function openEditor(row) {
         var component = Qt.createComponent("qrc:/graphics/CollisionSetEditor.qml")
@@ -45,9 +52,10 @@ Rectangle {
         Button {
             objectName: "createCollisionSet"
             text: qsTr("Create")
-            enabled: pane.idle
+            enabled: pane.idle && pane.stationOpen
             ToolTip.visible: hovered
-            ToolTip.text: enabled ? qsTr("Create collision set") : pane.busyWhy
+            ToolTip.text: enabled ? qsTr("Create collision set")
+                                  : !pane.stationOpen ? qsTr("Open or create a station first") : pane.busyWhy
             onClicked: pane.openEditor(-1)
         }
         Button {

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+
+// What the robot programs print while they run, newest line last; the list
+// follows the output unless the user has scrolled back.
+Rectangle {
+    id: pane
+    objectName: "programOutputPane"
+    color: ui.panelColor
+
+    Rectangle {
+        id: header
+        width: parent.width
+        height: 34
+        color: ui.panelAltColor
+
+        Row {
+            x: 10
+            height: parent.height
+            spacing: 8
+            NormalText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: programOutputModel.lineCount > 0 ? qsTr("%n line(s) of program output", "", programOutputModel.lineCount)
+                                                       : qsTr("The output of the robot programs shows here when they run.")
+            }
+            PushButton {
+                objectName: "programOutputClear"
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Clear")
+                enabled: programOutputModel.lineCount > 0
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: enabled ? qsTr("Clear the program output") : qsTr("There is no output to clear")
+                onClicked: programOutputModel.clear()
+            }
+        }
+    }
+
+    ListView {
+        id: lines
+        objectName: "programOutputLines"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        model: programOutputModel
+        ScrollBar.vertical: ScrollBar {}
+        property bool following: true
+        onMovementEnded: following = atYEnd
+        onCountChanged: if (following) Qt.callLater(positionViewAtEnd)
+        delegate: Text {
+            required property int index
+            required property string display
+            objectName: "programOutputLine_" + index
+            width: lines.width
+            leftPadding: 10
+            text: display
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            color: ui.textColor
+            font.family: "monospace"
+            font.pixelSize: ui.fontSize
+        }
+    }
+}
