@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -501,6 +502,61 @@ TEST(ContactBarrel, LineDistances)
     EXPECT_NEAR(abstand, ref.linie_min(P, D, -100, 100, t), 1e-8);
 }
 
+// Planes and lines through the axis of a high barrel, slightly tilted from
+// vertical: the half beyond the axis meets the arc that reaches across it,
+// and may lie deeper than the half the trace's formula describes. Nearly
+// horizontal lines through the axis meet the mid plane far out.
+TEST(ContactBarrel, PlanesAndLinesThroughTheAxis)
+{
+    AsyTonne_hoch h(0.8, 1, 4, 3, 0.2);
+    const rotref::Profil ref_h = rotref::fass(0.8, 1, 4, 3, 0.2);
+    const double c = std::cos(0.01), s = std::sin(0.01);
+    double r[3], k[3];
+    for (const double v : {1.0, -1.0}) {
+        const double Q[3] = {0, 0, 2.2086};
+        const double n[3] = {v * c, 0, -v * s};
+        const double d = h.abstand_ebene_kontakt(Q, n, r);
+        h.kontaktpunkt(k);
+        EXPECT_LE(d, -1.667993) << v;
+        EXPECT_NEAR(d, ref_h.ebene_min(n, -skalar3(n, Q)), 1e-9) << v;
+        EXPECT_EQ(h.abstand_ebene(Q, n, r), d);
+        expect_vector(r, n[0], n[1], n[2]);
+        // The contact point is the plane's deepest point.
+        EXPECT_NEAR(skalar3(n, k), skalar3(n, Q), 1e-12);
+        EXPECT_NEAR(ref_h.abstand(k), d, 1e-9);
+    }
+
+    struct Fall
+    {
+        const char* name;
+        bool hoch;
+        double P[3], D[3];
+        double soll; // NaN: the sampled reference's least distance on the line
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double flach_D[3] = {0.9106600903851565, -0.61618402236572911, 4.7456633129216996e-05};
+    const Fall faelle[] = {
+        {"tilted through the axis", true, {0, 0, 2.24}, {s, 0, c}, nan},
+        {"tilted the other way", true, {0, 0, 2.24}, {-s, 0, c}, nan},
+        {"low, nearly horizontal", false, {0, 0, 1.1003079170528496},
+         {flach_D[0], flach_D[1], flach_D[2]}, -0.399733978},
+        {"high, nearly horizontal", true, {0, 0, 2.7449234265266549},
+         {flach_D[0], flach_D[1], flach_D[2]}, -1.455083127},
+    };
+    AsyTonne_flach f(2, 1, 1.5, 1.2, 0);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        AsyTonne& w = fall.hoch ? static_cast<AsyTonne&>(h) : f;
+        double normale[3], abstand, n5[3], d5;
+        w.abstand_gerade(fall.P, fall.D, nullptr, nullptr, normale, abstand);
+        w.abstand_gerade_kontakt(fall.P, fall.D, nullptr, nullptr, n5, d5);
+        EXPECT_EQ(d5, abstand);
+        double t;
+        const double soll = std::isnan(fall.soll) ? ref_h.linie_min(fall.P, fall.D, -2, 2, t) : fall.soll;
+        EXPECT_NEAR(abstand, soll, 1e-8);
+    }
+}
+
 // The line slots' search for a medial branch crossing, on the hyperbola
 // r(z) = sqrt(a (z - b)^2 + c^2) of a line about the axis.
 TEST(ContactBarrel, BranchSearchOfTheLineSlots)
@@ -695,9 +751,10 @@ TEST_P(BarrelRandom, PlaneSectionAndSupport)
 
 TEST_P(BarrelRandom, EdgeSweep)
 {
-    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle);
+    const int n = rotref::faelle(faelle, 100000);
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(n);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(pruefung->treffer, faelle / 100);
+    EXPECT_GT(pruefung->treffer, n / 100);
 }
 
 TEST_P(BarrelRandom, LineDistance)
@@ -734,7 +791,9 @@ INSTANTIATE_TEST_SUITE_P(Classes, BarrelRandom,
                                            Zufall{true, 0.8, 1, 4, 3, 0.2, 32},
                                            Zufall{false, 1, 1.6, 1.2, 1.1, 0.5, 33},
                                            Zufall{false, 2, 2, 2, 1.1, -1, 34},
-                                           Zufall{false, 1.2, 1.2, 1.8, 1.5, -0.5, 35}),
+                                           Zufall{false, 1.2, 1.2, 1.8, 1.5, -0.5, 35},
+                                           Zufall{true, 0.5, 0.7, 5, 4, -1, 36},
+                                           Zufall{true, 0.3, 0.4, 6, 5, 0, 37}),
                          klassenname);
 
 } // namespace fass_pruefung

@@ -994,15 +994,16 @@ TEST_P(ConeRandom, LineDistance)
 // edge for each translation: fewer cases.
 TEST_P(ConeRandom, TriangleDistance)
 {
-    const rotref::Fehlschlaege f = pruefung->dreiecke(faelle / 20);
+    const rotref::Fehlschlaege f = pruefung->dreiecke(rotref::faelle(faelle / 20, faelle));
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, EdgeSweep)
 {
-    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle / 100);
+    const int n = rotref::faelle(faelle / 100, faelle);
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(n);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(pruefung->treffer, faelle / 1000);
+    EXPECT_GT(pruefung->treffer, n / 10);
 }
 
 namespace {

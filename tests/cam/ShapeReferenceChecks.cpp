@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -29,6 +30,12 @@ std::string text(const char* was, const double* p, const double* d)
     if (d)
         s << " D=(" << d[0] << ", " << d[1] << ", " << d[2] << ")";
     return s.str();
+}
+
+int faelle(int kurz, int lang)
+{
+    const char* wert = std::getenv("KORVELLE_LONG_RANDOM");
+    return wert && *wert && std::string(wert) != "0" ? lang : kurz;
 }
 
 Fehlschlaege Pruefung::punkte(int faelle)
@@ -409,11 +416,11 @@ Fehlschlaege Pruefung::kantenstrahlen(int faelle)
         try {
             n = kante.schnitt_strahl(lage, *werkzeug, v, t);
         } catch (...) {
-            f.melde(text("edge sweep throws", A, B));
+            f.melde(text("edge sweep throws", A, B) + " " + text("along", v));
             continue;
         }
         if (n != n_soll) {
-            f.melde(text("edge sweep count", A, B));
+            f.melde(text("edge sweep count", A, B) + " " + text("along", v));
             continue;
         }
         if (n == 0)
@@ -425,7 +432,7 @@ Fehlschlaege Pruefung::kantenstrahlen(int faelle)
             double l;
             const double d = ref.linie_min(Q, E, 0, 1, l);
             if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * prof::betrag3(v) > 1e-6)
-                f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
+                f.melde(text("edge sweep end", A, B) + " " + text("along", v) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
         }
     }
     return f;
