@@ -3,6 +3,8 @@
 #include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/HohlWerkzeug.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/Lage.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
@@ -680,6 +682,31 @@ TEST(ContactBarrel, EdgeSweepContacts)
     testing::internal::CaptureStderr();
     EXPECT_THROW(quer(10.5), WerkzeugFehler); // beyond the chord's end
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "lambda_ein passt nicht: -2.6250000000\n");
+}
+
+// A horizontal edge swept nearly horizontally: the swept plane is nearly
+// horizontal, and its trace in the meridian plane of its normal starts far
+// out, so the section's points are taken from the arc centre's foot.
+TEST(ContactBarrel, EdgeSweptInANearlyHorizontalPlane)
+{
+    AsyTonne_hoch h(0.5, 0.7, 5, 4, -1);
+    const rotref::Profil ref = rotref::fass(0.5, 0.7, 5, 4, -1);
+    const double A[3] = {0.30624678196720234, -0.88471098826887395, 2.29225924390758};
+    const double B[3] = {-0.43402881576542895, -0.14701232125409947, 2.29225924390758};
+    const double v[3] = {-0.6832244185862214, -0.72725781957129265, 0.00037779214335365019};
+    Lage lage;
+    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+    lage.aus_achse(ursprung, achse);
+    double soll[2], tiefe, t[2];
+    ASSERT_EQ(ref.kantenstrahl(A, B, v, soll, tiefe), 2);
+    ASSERT_EQ(Kante(A, B).schnitt_strahl(lage, h, v, t), 2);
+    const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    for (int k = 0; k < 2; ++k) {
+        const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
+        double l;
+        EXPECT_NEAR(ref.linie_min(Q, E, 0, 1, l), 0, 1e-9) << k;
+        EXPECT_NEAR(t[k], soll[k], 1e-9) << k;
+    }
 }
 
 TEST(ContactBarrel, HollowToolPart)

@@ -1185,12 +1185,6 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
         const double hut[2] = {n[0] / Q, n[1] / Q};
         const double F = (-h - n[2] * f.z_unten) / Q;
         const double G = (-h - n[2] * f.z_oben) / Q;
-        const auto punkt_bei = [&](double sigma, double* X) {
-            const double rho = F - sigma * n[2];
-            X[0] = rho * hut[0];
-            X[1] = rho * hut[1];
-            X[2] = f.z_unten + sigma * Q;
-        };
         const auto scheibe = [&](double rho, double z, double r_rand, double* X, double& tau) {
             X[0] = rho * hut[0];
             X[1] = rho * hut[1];
@@ -1199,21 +1193,46 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the
-        // meridian plane, as parameters sigma ascending.
-        const auto kreis = [&](bool positiv, double sigma[2]) {
-            const double H = (positiv ? mr : -mr) - F;
-            const double dz = f.z_unten - mz;
-            const double b = 2 * (dz * Q + n[2] * H);
-            const double c = dz * dz + H * H - R * R;
-            const double diskriminante = b * b / 4 - c;
-            if (diskriminante < 0 && diskriminante > -(2 * R + band) * band) {
-                sigma[0] = sigma[1] = -b / 2;
-                return 1;
-            }
-            return quadsolve(1, b, c, sigma);
+        // meridian plane, as parameters sigma ascending, and their points.
+        // The points are worked from the foot of the perpendicular from the
+        // circle's centre: a nearly horizontal plane puts F far out, and
+        // the points measured from there would lose their digits.
+        struct Kreisschnitt
+        {
+            double sigma[2] = {0, 0};
+            double X[2][3] = {};
         };
-        double s_plus[2] = {0, 0};
-        double s_minus[2] = {0, 0};
+        const auto kreis = [&](bool positiv, Kreisschnitt& k) {
+            const double c_r = positiv ? mr : -mr;
+            const double delta = c_r * Q + h + n[2] * mz;
+            const double fuss_r = c_r - Q * delta;
+            const double fuss_z = mz - n[2] * delta;
+            const double sigma0 = (mz - f.z_unten) * Q - n[2] * (c_r - F);
+            const double diskriminante = (R - std::fabs(delta)) * (R + std::fabs(delta));
+            int anzahl = 2;
+            double w = 0;
+            if (diskriminante < 0) {
+                if (!(diskriminante > -(2 * R + band) * band))
+                    return 0;
+                anzahl = 1;
+            } else if (diskriminante == 0) {
+                anzahl = 1;
+            } else {
+                w = std::sqrt(diskriminante);
+            }
+            for (int i = 0; i < 2; ++i) {
+                const double schritt = i == 0 ? -w : w;
+                const double rho = fuss_r - schritt * n[2];
+                k.sigma[i] = sigma0 + schritt;
+                k.X[i][0] = rho * hut[0];
+                k.X[i][1] = rho * hut[1];
+                k.X[i][2] = fuss_z + schritt * Q;
+            }
+            return anzahl;
+        };
+        const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
+        Kreisschnitt plus;
+        Kreisschnitt minus;
         const bool unten_innen = std::fabs(F) <= f.r_unten;
         const bool oben_innen = std::fabs(G) <= f.r_oben;
         if (unten_innen && oben_innen) {
@@ -1221,33 +1240,31 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
         } else if (unten_innen) {
             scheibe(F, f.z_unten, f.r_unten, X1, tau1);
-            if (kreis(G > f.r_oben, s_plus) != 2)
+            if (kreis(G > f.r_oben, plus) != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[1], X2);
+            nimm(plus.X[1], X2);
         } else if (oben_innen) {
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
-            if (kreis(F > f.r_unten, s_plus) != 2)
+            if (kreis(F > f.r_unten, plus) != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[0], X1);
+            nimm(plus.X[0], X1);
         } else if ((F > f.r_unten && G > f.r_oben) || (F < -f.r_unten && G < -f.r_oben)) {
-            const int anzahl = kreis(F > 0, s_plus);
+            const int anzahl = kreis(F > 0, plus);
             if (anzahl != 1 && anzahl != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[0], X1);
-            punkt_bei(anzahl == 2 ? s_plus[1] : s_plus[0], X2);
+            nimm(plus.X[0], X1);
+            nimm(plus.X[anzahl == 2 ? 1 : 0], X2);
         } else {
             // From one half to the other outside both rims.
-            if (kreis(true, s_plus) != 2 || kreis(false, s_minus) != 2)
+            if (kreis(true, plus) != 2 || kreis(false, minus) != 2)
                 throw WerkzeugFehler();
             // With the centre beyond the axis the section is where the two
             // arc discs overlap.
-            if (mr >= 0) {
-                punkt_bei(std::min(s_plus[0], s_minus[0]), X1);
-                punkt_bei(std::max(s_plus[1], s_minus[1]), X2);
-            } else {
-                punkt_bei(std::max(s_plus[0], s_minus[0]), X1);
-                punkt_bei(std::min(s_plus[1], s_minus[1]), X2);
-            }
+            const bool vereinigung = mr >= 0;
+            const bool erster_plus = (plus.sigma[0] < minus.sigma[0]) == vereinigung;
+            const bool letzter_plus = (plus.sigma[1] > minus.sigma[1]) == vereinigung;
+            nimm(erster_plus ? plus.X[0] : minus.X[0], X1);
+            nimm(letzter_plus ? plus.X[1] : minus.X[1], X2);
         }
     } else {
         // The section's extreme points across the edge: where the torus
