@@ -754,7 +754,8 @@ protected:
     }
     std::unique_ptr<AsyTonne> fass;
     std::unique_ptr<rotref::Pruefung> pruefung;
-    static constexpr int faelle = 10000;
+    // Ten times as many with the long runs.
+    const int faelle = rotref::faelle(10000, 100000);
 };
 
 TEST_P(BarrelRandom, PointDistanceAndContact)
@@ -778,10 +779,9 @@ TEST_P(BarrelRandom, PlaneSectionAndSupport)
 
 TEST_P(BarrelRandom, EdgeSweep)
 {
-    const int n = rotref::faelle(faelle, 100000);
-    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(n);
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(pruefung->treffer, n / 100);
+    EXPECT_GT(pruefung->treffer, faelle / 100);
 }
 
 TEST_P(BarrelRandom, LineDistance)

@@ -325,11 +325,12 @@ Fehlschlaege Pruefung::dreiecke(int faelle)
         try {
             d = dreieck.abstand(lage, *werkzeug, r);
         } catch (...) {
-            f.melde(text("triangle throws", ecken[0], ecken[1]));
+            f.melde(text("triangle throws", ecken[0], ecken[1]) + " " + text("and", ecken[2]));
             continue;
         }
         if (!(std::fabs(d - soll) <= 1e-9))
-            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
+            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + text("and", ecken[2]) + " " +
+                    std::to_string(d) + " " + std::to_string(soll) + " off by " + std::to_string(d - soll));
     }
 
     return f;
