@@ -559,6 +559,25 @@ TEST(ContactBarrel, PlanesAndLinesThroughTheAxis)
     }
 }
 
+// An edge tilted by less than the horizontal band is measured on its piece
+// from P to P + D at its nearest point there, not at the point nearest to
+// the axis, which the tilt leaves 5e-6 farther away.
+TEST(ContactBarrel, NearlyHorizontalEdgeAtItsNearestPoint)
+{
+    AsyTonne_flach f(1, 1.6, 1.2, 1.1, 0.5);
+    const rotref::Profil ref = rotref::fass(1, 1.6, 1.2, 1.1, 0.5);
+    const double P[3] = {0.053819585418840132, 0.54197295049425998, 0.70228133948731875};
+    const double B[3] = {-1.0391015833681745, 1.1662544863121522, 0.7022918015987788};
+    const double D[3] = {B[0] - P[0], B[1] - P[1], B[2] - P[2]};
+    double t;
+    const double soll = ref.linie_min(P, D, 0, 1, t);
+    double normale[3], abstand, n5[3], d5;
+    f.abstand_gerade(P, D, nullptr, nullptr, normale, abstand);
+    EXPECT_NEAR(abstand, soll, 1e-9);
+    f.abstand_gerade_kontakt(P, D, nullptr, nullptr, n5, d5);
+    EXPECT_EQ(d5, abstand);
+}
+
 // The line slots' search for a medial branch crossing, on the hyperbola
 // r(z) = sqrt(a (z - b)^2 + c^2) of a line about the axis.
 TEST(ContactBarrel, BranchSearchOfTheLineSlots)
@@ -751,6 +770,9 @@ protected:
         pruefung = std::make_unique<rotref::Pruefung>(
             *fass, rotref::fass(z.r_unten, z.r_oben, z.hoehe, z.R, z.z_unten), z.z_unten, z.z_unten + z.hoehe,
             fass->radius(fass->felder().mittelpunkt_z), z.saat);
+        // Triangles with nearly horizontal edges are held to the reference
+        // as well: such an edge is measured between its ends.
+        pruefung->flache_dreiecke = true;
     }
     std::unique_ptr<AsyTonne> fass;
     std::unique_ptr<rotref::Pruefung> pruefung;

@@ -809,8 +809,18 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
     if (std::fabs(D[2]) < 1e-6 || std::pow(s / D[2], 2) > 1e9) {
         double C[3];
         if (ist_hoch && !mit_kontakt && t0 > -1e-9 && t0 <= 1 + 1e-9)
-            return werte(Q);
-        kantenpunkt_waagrecht(P, D, Q, t0, mit_kontakt, C);
+            std::copy(Q, Q + 3, C);
+        else
+            kantenpunkt_waagrecht(P, D, Q, t0, mit_kontakt, C);
+        if (D[2] != 0) {
+            const auto abstand_bei = [&](const double X[3]) {
+                double g[3];
+                double d;
+                punkt(X, nullptr, nullptr, nullptr, nullptr, g, d, nullptr);
+                return d;
+            };
+            kantenpunkt_geneigt(P, D, abstand_bei, C);
+        }
         return werte(C);
     }
 
