@@ -3,6 +3,8 @@
 #include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/HohlWerkzeug.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/Lage.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -501,6 +504,80 @@ TEST(ContactBarrel, LineDistances)
     EXPECT_NEAR(abstand, ref.linie_min(P, D, -100, 100, t), 1e-8);
 }
 
+// Planes and lines through the axis of a high barrel, slightly tilted from
+// vertical: the half beyond the axis meets the arc that reaches across it,
+// and may lie deeper than the half the trace's formula describes. Nearly
+// horizontal lines through the axis meet the mid plane far out.
+TEST(ContactBarrel, PlanesAndLinesThroughTheAxis)
+{
+    AsyTonne_hoch h(0.8, 1, 4, 3, 0.2);
+    const rotref::Profil ref_h = rotref::fass(0.8, 1, 4, 3, 0.2);
+    const double c = std::cos(0.01), s = std::sin(0.01);
+    double r[3], k[3];
+    for (const double v : {1.0, -1.0}) {
+        const double Q[3] = {0, 0, 2.2086};
+        const double n[3] = {v * c, 0, -v * s};
+        const double d = h.abstand_ebene_kontakt(Q, n, r);
+        h.kontaktpunkt(k);
+        EXPECT_LE(d, -1.667993) << v;
+        EXPECT_NEAR(d, ref_h.ebene_min(n, -skalar3(n, Q)), 1e-9) << v;
+        EXPECT_EQ(h.abstand_ebene(Q, n, r), d);
+        expect_vector(r, n[0], n[1], n[2]);
+        // The contact point is the plane's deepest point.
+        EXPECT_NEAR(skalar3(n, k), skalar3(n, Q), 1e-12);
+        EXPECT_NEAR(ref_h.abstand(k), d, 1e-9);
+    }
+
+    struct Fall
+    {
+        const char* name;
+        bool hoch;
+        double P[3], D[3];
+        double soll; // NaN: the sampled reference's least distance on the line
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double flach_D[3] = {0.9106600903851565, -0.61618402236572911, 4.7456633129216996e-05};
+    const Fall faelle[] = {
+        {"tilted through the axis", true, {0, 0, 2.24}, {s, 0, c}, nan},
+        {"tilted the other way", true, {0, 0, 2.24}, {-s, 0, c}, nan},
+        {"low, nearly horizontal", false, {0, 0, 1.1003079170528496},
+         {flach_D[0], flach_D[1], flach_D[2]}, -0.399733978},
+        {"high, nearly horizontal", true, {0, 0, 2.7449234265266549},
+         {flach_D[0], flach_D[1], flach_D[2]}, -1.455083127},
+    };
+    AsyTonne_flach f(2, 1, 1.5, 1.2, 0);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        AsyTonne& w = fall.hoch ? static_cast<AsyTonne&>(h) : f;
+        double normale[3], abstand, n5[3], d5;
+        w.abstand_gerade(fall.P, fall.D, nullptr, nullptr, normale, abstand);
+        w.abstand_gerade_kontakt(fall.P, fall.D, nullptr, nullptr, n5, d5);
+        EXPECT_EQ(d5, abstand);
+        double t;
+        const double soll = std::isnan(fall.soll) ? ref_h.linie_min(fall.P, fall.D, -2, 2, t) : fall.soll;
+        EXPECT_NEAR(abstand, soll, 1e-8);
+    }
+}
+
+// An edge tilted by less than the horizontal band is measured on its piece
+// from P to P + D at its nearest point there, not at the point nearest to
+// the axis, which the tilt leaves 5e-6 farther away.
+TEST(ContactBarrel, NearlyHorizontalEdgeAtItsNearestPoint)
+{
+    AsyTonne_flach f(1, 1.6, 1.2, 1.1, 0.5);
+    const rotref::Profil ref = rotref::fass(1, 1.6, 1.2, 1.1, 0.5);
+    const double P[3] = {0.053819585418840132, 0.54197295049425998, 0.70228133948731875};
+    const double B[3] = {-1.0391015833681745, 1.1662544863121522, 0.7022918015987788};
+    const double D[3] = {B[0] - P[0], B[1] - P[1], B[2] - P[2]};
+    double t;
+    const double soll = ref.linie_min(P, D, 0, 1, t);
+    double normale[3], abstand, n5[3], d5;
+    f.abstand_gerade(P, D, nullptr, nullptr, normale, abstand);
+    EXPECT_NEAR(abstand, soll, 1e-9);
+    f.abstand_gerade_kontakt(P, D, nullptr, nullptr, n5, d5);
+    EXPECT_EQ(d5, abstand);
+}
+
 // The line slots' search for a medial branch crossing, on the hyperbola
 // r(z) = sqrt(a (z - b)^2 + c^2) of a line about the axis.
 TEST(ContactBarrel, BranchSearchOfTheLineSlots)
@@ -626,6 +703,31 @@ TEST(ContactBarrel, EdgeSweepContacts)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "lambda_ein passt nicht: -2.6250000000\n");
 }
 
+// A horizontal edge swept nearly horizontally: the swept plane is nearly
+// horizontal, and its trace in the meridian plane of its normal starts far
+// out, so the section's points are taken from the arc centre's foot.
+TEST(ContactBarrel, EdgeSweptInANearlyHorizontalPlane)
+{
+    AsyTonne_hoch h(0.5, 0.7, 5, 4, -1);
+    const rotref::Profil ref = rotref::fass(0.5, 0.7, 5, 4, -1);
+    const double A[3] = {0.30624678196720234, -0.88471098826887395, 2.29225924390758};
+    const double B[3] = {-0.43402881576542895, -0.14701232125409947, 2.29225924390758};
+    const double v[3] = {-0.6832244185862214, -0.72725781957129265, 0.00037779214335365019};
+    Lage lage;
+    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+    lage.aus_achse(ursprung, achse);
+    double soll[2], tiefe, t[2];
+    ASSERT_EQ(ref.kantenstrahl(A, B, v, soll, tiefe), 2);
+    ASSERT_EQ(Kante(A, B).schnitt_strahl(lage, h, v, t), 2);
+    const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    for (int k = 0; k < 2; ++k) {
+        const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
+        double l;
+        EXPECT_NEAR(ref.linie_min(Q, E, 0, 1, l), 0, 1e-9) << k;
+        EXPECT_NEAR(t[k], soll[k], 1e-9) << k;
+    }
+}
+
 TEST(ContactBarrel, HollowToolPart)
 {
     const HohlWerkzeugTeilMacher macher;
@@ -668,10 +770,14 @@ protected:
         pruefung = std::make_unique<rotref::Pruefung>(
             *fass, rotref::fass(z.r_unten, z.r_oben, z.hoehe, z.R, z.z_unten), z.z_unten, z.z_unten + z.hoehe,
             fass->radius(fass->felder().mittelpunkt_z), z.saat);
+        // Triangles with nearly horizontal edges are held to the reference
+        // as well: such an edge is measured between its ends.
+        pruefung->flache_dreiecke = true;
     }
     std::unique_ptr<AsyTonne> fass;
     std::unique_ptr<rotref::Pruefung> pruefung;
-    static constexpr int faelle = 10000;
+    // Ten times as many with the long runs.
+    const int faelle = rotref::faelle(10000, 100000);
 };
 
 TEST_P(BarrelRandom, PointDistanceAndContact)
@@ -734,7 +840,9 @@ INSTANTIATE_TEST_SUITE_P(Classes, BarrelRandom,
                                            Zufall{true, 0.8, 1, 4, 3, 0.2, 32},
                                            Zufall{false, 1, 1.6, 1.2, 1.1, 0.5, 33},
                                            Zufall{false, 2, 2, 2, 1.1, -1, 34},
-                                           Zufall{false, 1.2, 1.2, 1.8, 1.5, -0.5, 35}),
+                                           Zufall{false, 1.2, 1.2, 1.8, 1.5, -0.5, 35},
+                                           Zufall{true, 0.5, 0.7, 5, 4, -1, 36},
+                                           Zufall{true, 0.3, 0.4, 6, 5, 0, 37}),
                          klassenname);
 
 } // namespace fass_pruefung

@@ -580,6 +580,28 @@ TEST(ContactCone, LineExamples)
     EXPECT_TRUE(lf.abstand_gerade(h, hd, aussen_n, y, n, d));
 }
 
+// An edge tilted by less than the horizontal band: measured on its piece
+// from P to P + D, at its nearest point there, not at the point nearest to
+// the axis, which the tilt leaves 2.5e-7 farther away.
+TEST(ContactCone, NearlyHorizontalEdgeAtItsNearestPoint)
+{
+    Konus_links_flach k(1.5, 1, 2, -0.3);
+    const rotref::Profil ref = rotref::konus(1.5, 1, 2, -0.3);
+    const double P[3] = {0.61186041851440343, 0.58038638733809855, -0.42365036043051774};
+    const double B[3] = {1.4890106476863045, -0.46231079548796095, -0.42364973298900122};
+    const double D[3] = {B[0] - P[0], B[1] - P[1], B[2] - P[2]};
+    double t;
+    const double soll = ref.linie_min(P, D, 0, 1, t);
+    double normale[3], abstand, n5[3], d5;
+    k.abstand_gerade(P, D, nullptr, nullptr, normale, abstand);
+    EXPECT_NEAR(abstand, soll, 1e-9);
+    k.abstand_gerade_kontakt(P, D, nullptr, nullptr, n5, d5);
+    EXPECT_EQ(d5, abstand);
+    double c[3];
+    k.kontaktpunkt(c);
+    EXPECT_NEAR(ref.abstand(c), 0, 1e-9);
+}
+
 TEST(ContactCone, LineFailuresLeaveTheNormalZeroAndTheContactPoint)
 {
     // Segments far up the axis, where doubles grow coarse: 1e7 up, a line
@@ -994,15 +1016,16 @@ TEST_P(ConeRandom, LineDistance)
 // edge for each translation: fewer cases.
 TEST_P(ConeRandom, TriangleDistance)
 {
-    const rotref::Fehlschlaege f = pruefung->dreiecke(faelle / 20);
+    const rotref::Fehlschlaege f = pruefung->dreiecke(rotref::faelle(faelle / 20, faelle));
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, EdgeSweep)
 {
-    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle / 100);
+    const int n = rotref::faelle(faelle / 100, faelle);
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(n);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(pruefung->treffer, faelle / 1000);
+    EXPECT_GT(pruefung->treffer, n / 10);
 }
 
 namespace {

@@ -40,6 +40,7 @@ struct Form
     rotref::Profil ref;
     double z_unten, z_oben, radius;
     bool scheiben; // closed by flat discs at both ends
+    int bewegungen = 400; // edges and triangles passed by the moving shape
 };
 
 std::vector<Form> formen()
@@ -51,6 +52,10 @@ std::vector<Form> formen()
          1.5, false},
         {"Konus_links_flach", [=] { return um(new Konus_links_flach(1.5, 1, 2, -0.3)); },
          rotref::konus(1.5, 1, 2, -0.3), -0.3, 1.2, 2, true},
+        {"Konus_links_hoch", [=] { return um(new Konus_links_hoch(4, 0.5, 1.5, 0.2)); },
+         rotref::konus(4, 0.5, 1.5, 0.2), 0.2, 4.2, 1.5, true},
+        {"Konus_rechts_flach", [=] { return um(new Konus_rechts_flach(1.2, 2, 0.8, -0.5)); },
+         rotref::konus(1.2, 2, 0.8, -0.5), -0.5, 0.7, 2, true},
         {"Konus_rechts_hoch", [=] { return um(new Konus_rechts_hoch(5, 1.2, 0.3, 0.1)); },
          rotref::konus(5, 1.2, 0.3, 0.1), 0.1, 5.1, 1.2, true},
         {"Zylinder_flach", [=] { return um(new Zylinder_flach(1.5, 1.2, -0.3)); }, rotref::zylinder(1.5, 1.2, -0.3),
@@ -61,6 +66,11 @@ std::vector<Form> formen()
          rotref::fass(1.2, 1.2, 1.5, 2, -0.3), -0.3, 1.2, 1.6, true},
         {"AsyTonne_hoch", [=] { return um(new AsyTonne_hoch(0.8, 1, 4, 3, 0.2)); }, rotref::fass(0.8, 1, 4, 3, 0.2),
          0.2, 4.2, 2, true},
+        // Tall and slender, their arc centres far beyond the axis.
+        {"AsyTonne_hoch_schmal", [=] { return um(new AsyTonne_hoch(0.5, 0.7, 5, 4, -1)); },
+         rotref::fass(0.5, 0.7, 5, 4, -1), -1, 4, 1.5, true, 20000},
+        {"AsyTonne_hoch_schlank", [=] { return um(new AsyTonne_hoch(0.3, 0.4, 6, 5, 0)); },
+         rotref::fass(0.3, 0.4, 6, 5, 0), 0, 6, 1.4, true, 20000},
         {"Torus", [=] { return um(new Torus(1, 0.5, 0)); }, rotref::torus(1, 0.5, 0), 0, 1, 1.5, true},
         {"Linse", [=] { return um(new Linse(2, 4, 0)); }, rotref::linse(2, 4, 0), 0, 2, 2, false},
         {"Linse_flach", [=] { return um(new Linse_flach(2, 6, 1, 0)); }, rotref::linse_flach(2, 6, 1, 0), 0, 2, 3,
@@ -186,7 +196,7 @@ TEST(ContactConformance, TranslationIntervalsOfEdgesAndTriangles)
         std::uniform_real_distribution<double> hz(form.z_unten - 0.5, form.z_oben + 0.5);
         int fehler = 0, treffer = 0;
         std::string erster;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < form.bewegungen; ++i) {
             double A[3] = {e(gen), yz(gen) * form.radius, hz(gen)};
             double B[3] = {A[0] + e(gen), A[1] + e(gen), A[2] + e(gen)};
             double C[3] = {A[0] + e(gen), A[1] + e(gen), A[2] + e(gen)};

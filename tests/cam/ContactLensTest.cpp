@@ -70,6 +70,17 @@ TEST(ContactLens, ConstructionFieldsAndBounds)
     EXPECT_THROW(Linse(2, 2 - 1e-12, 0), WerkzeugFehler);
     EXPECT_THROW(Linse(std::nan(""), 2, 0), WerkzeugFehler);
     EXPECT_THROW(Linse(1, 2, std::nan("")), WerkzeugFehler);
+    // The least height, however narrow the lens may then be.
+    for (const double d : {1e-9, 1.5e-9, 1.999e-9}) {
+        SCOPED_TRACE(d);
+        std::unique_ptr<Linse> klein;
+        ASSERT_NO_THROW(klein = std::make_unique<Linse>(1e-9, d, 0));
+        const double P[3] = {0, 0, 1};
+        double n[3], a;
+        klein->abstand_punkt(P, nullptr, nullptr, nullptr, nullptr, n, a);
+        EXPECT_NEAR(a, 1 - 1e-9, 1e-15);
+        expect_vector(n, 0, 0, 1);
+    }
 
     EXPECT_EQ(l.radius(1), 2);
     EXPECT_NEAR(l.radius(1.5), 1.5, 1e-12);

@@ -2,7 +2,9 @@
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/HohlKontakt.h"
 #include "cam/prof/HohlWerkzeug.h"
+#include "cam/prof/Kante.h"
 #include "cam/prof/Kreisscheibe.h"
 #include "cam/prof/Kugel.h"
 #include "cam/prof/Lage.h"
@@ -10,6 +12,7 @@
 #include "cam/prof/Translation.h"
 #include "cam/prof/VectorOps.h"
 #include "cam/prof/Werkzeugscheibe.h"
+#include "cam/prof/Zylinder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,24 @@ class OhneSchnitt : public Kugel
 public:
     using Kugel::Kugel;
     bool schnitt_ebene(const double*, double, double*) const override { return false; }
+};
+
+// A cylinder that answers no vertex ray and no edge sweep: what it finds,
+// its support features alone decided.
+class NurMerkmale : public Zylinder_flach
+{
+public:
+    using Zylinder_flach::Zylinder_flach;
+    int schnitt_gerade(const Punkt&, const double*, double*) const override
+    {
+        throw std::logic_error("vertex ray asked");
+    }
+    void schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&, int,
+                       double&, double&, int, double&, int, const double*, int, const double*,
+                       const double*) const override
+    {
+        throw std::logic_error("edge sweep asked");
+    }
 };
 
 } // namespace
@@ -118,6 +139,20 @@ TEST(ContactTriangleSweep, SupportFeaturesDecideWhereTheyTouch)
         EXPECT_EQ(out[0], 0.5);
         EXPECT_EQ(out[1], 0.5);
     }
+    // A cylinder moving sideways: its support features are the segments of
+    // the mantle facing the motion and facing away. Both ends of each lie
+    // beyond the triangle, the lower one beyond the two edges at the lowest
+    // corner, but the segment crosses an edge into the triangle: the plane
+    // passages, with no vertex or edge asked.
+    NurMerkmale cylinder(2, 1, 0);
+    const Lage at_origin = Pose({0, 0, 0}, {0, 0, 1});
+    const double sideways[3] = {4, 0, 0};
+    Dreieck upright = Tri({3, 0.1, 0.5}, {3, 0.6, 1.5}, {3, -0.6, 1.2});
+    double through[2] = {0, 1};
+    ASSERT_EQ(upright.schnitt_strahl(at_origin, cylinder, sideways, through), 2);
+    EXPECT_EQ(through[0], 0.5);
+    EXPECT_EQ(through[1], 1);
+
     // A sphere crossing the plane diagonally: its lowest point passes the
     // plane inside the triangle (the entry is that passage), its highest
     // point beyond the edge x = -2 (the exit comes from the edge).
@@ -279,6 +314,96 @@ TEST(ContactHollowTool, ConstructionChecksInOrder)
     EXPECT_NEAR(ends[1], 0.7, 1e-9);
 }
 
+// A corner's stretches over [w0, 1] while the tool sinks by 10: the corner
+// rises through the band [2, 5] between t = 0.2 and t = 0.5. A stretch
+// that starts at w0 (within 1e-12) has no piece below the band before it.
+TEST(ContactHollowTool, CornerBandBoundaries)
+{
+    Kugel ball(10, -5);
+    HohlWerkzeugTeil_wz band(&ball, 2, std::sqrt(91.0), 5, 10);
+    Translation sink(V3{0, 0, 0}.data(), V3{0, 0, 1}.data(), V3{0, 0, -10}.data());
+    const double corner[3] = {0, 0, 0};
+    struct Row
+    {
+        double w0;
+        bool leading;
+    };
+    for (const Row row : {Row{0, true}, Row{0.2 - 5e-12, true}, Row{0.2 - 5e-13, false}, Row{0.2, false}}) {
+        SCOPED_TRACE(row.w0);
+        const Bandgrenzen g = band_grenzen(sink, band, corner, row.w0, 1);
+        std::vector<double> t = {0.2, 0.5, 1};
+        std::vector<int> where = {1, 2, 1};
+        if (row.leading) {
+            t.insert(t.begin(), row.w0);
+            where.insert(where.begin(), 0);
+        }
+        ASSERT_EQ(g.t.size(), t.size());
+        for (std::size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(g.t[i], t[i], 1e-12) << i;
+        EXPECT_EQ(g.ort, where);
+    }
+}
+
+namespace {
+
+// A turn about x by one radian per unit of t, seen over many turns: the
+// height of (0, 0, 5) is 5 cos t, and this profile reports every extremum
+// k pi in the range, which a motion over [0, 1] never has.
+class Wendel : public Bewegung
+{
+public:
+    Wendel()
+        : Bewegung(V3{0, 0, 0}.data(), V3{0, 0, 1}.data(), V3{0, 0, 0}.data(),
+                   V3{0, -std::sin(1.0), std::cos(1.0)}.data())
+    {
+    }
+    int hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const override
+    {
+        int n = 0;
+        ts[n] = t0;
+        hs[n++] = hoehe_bei(punkt, t0);
+        for (int k = static_cast<int>(std::ceil(t0 / M_PI)); k * M_PI < t1; ++k) {
+            ts[n] = k * M_PI;
+            hs[n++] = hoehe_bei(punkt, k * M_PI);
+        }
+        ts[n] = t1;
+        hs[n] = hoehe_bei(punkt, t1);
+        return n;
+    }
+};
+
+} // namespace
+
+// Six extrema of a corner's height, all the room a profile has: the band
+// [-1, 1] is crossed on each of the seven pieces, which takes seven band
+// stretches and sixteen boundaries.
+TEST(ContactHollowTool, CornerBandBoundariesOfAWavingHeight)
+{
+    Wendel wendel;
+    Kugel ball(10, -5);
+    HohlWerkzeugTeil_wz band(&ball, -1, std::sqrt(64.0), 1, std::sqrt(84.0));
+    const double corner[3] = {0, 0, 5};
+    const double t0 = -2.5 * M_PI - 0.3, t1 = 3.5 * M_PI + 0.3;
+    double ts[Motion::max_stuetzstellen], hs[Motion::max_stuetzstellen];
+    ASSERT_EQ(wendel.hoehe(corner, t0, t1, ts, hs), Motion::max_stuetzstellen - 1);
+    EXPECT_NEAR(hs[0], 5 * std::cos(t0), 1e-9);
+    const Bandgrenzen g = band_grenzen(wendel, band, corner, t0, t1);
+    ASSERT_EQ(g.t.size(), 16u);
+    EXPECT_EQ(g.t.front(), t0);
+    EXPECT_EQ(g.ort.front(), 0);
+    EXPECT_EQ(g.t.back(), t1);
+    const double a = std::asin(0.2);
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        // Rising through the band on the even pieces, falling on the odd.
+        const double mitte = (k - 2.5) * M_PI;
+        EXPECT_NEAR(g.t[1 + 2 * k], mitte - a, 1e-8);
+        EXPECT_EQ(g.ort[1 + 2 * k], 1);
+        EXPECT_NEAR(g.t[2 + 2 * k], mitte + a, 1e-8);
+        EXPECT_EQ(g.ort[2 + 2 * k], k % 2 == 0 ? 2 : 0);
+    }
+}
+
 TEST(ContactHollowTool, TriangleSideAndIntervals)
 {
     // Parts over whole spheres (outer radius 2, cavity radius 1) on the band
@@ -320,14 +445,19 @@ TEST(ContactHollowTool, TriangleSideAndIntervals)
     EXPECT_EQ(starts[0], iv[0]);
     EXPECT_EQ(ends[0], iv[1]);
     // A small triangle inside the band passes through the cavity: cut out
-    // while it is wholly inside, contact before and after.
+    // while it is wholly inside, contact before and after. The tool's centre
+    // stands at x = 10 t - 5: the outer sphere first reaches the corner at
+    // the origin (x = -2), the cavity holds the triangle from when it holds
+    // (0.1, 0, 0) (x = -0.9) until (0, 0.1, 0.1) leaves it (x = sqrt(0.98)),
+    // and (0.1, 0, 0) is the last to leave the outer sphere (x = 2.1).
     Dreieck small_ = Tri({0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0.1});
     EXPECT_EQ(hohl_kontaktintervalle(pass, outer, inner, small_, 1, starts, ends, 0, 1), -1);
-    EXPECT_NEAR(starts[0], 0.3 - 0.01, 0.011);
+    EXPECT_NEAR(starts[0], 0.3, 1e-9);
     ASSERT_EQ(hohl_kontaktintervalle(pass, outer, inner, small_, 2, starts, ends, 0, 1), 2);
-    EXPECT_LT(ends[0], 0.45);
-    EXPECT_GT(starts[1], 0.55);
-    EXPECT_NEAR(ends[1], 0.7, 0.011);
+    EXPECT_NEAR(starts[0], 0.3, 1e-9);
+    EXPECT_NEAR(ends[0], 0.41, 1e-9);
+    EXPECT_NEAR(starts[1], 0.5 + std::sqrt(0.98) / 10, 1e-9);
+    EXPECT_NEAR(ends[1], 0.71, 1e-9);
     // Reaching through the bottom opening counts as inside the cavity
     // while both edges pass through the bottom disc.
     Dreieck hanging = Tri({0, 0, 0}, {0.3, 0, -2}, {-0.3, 0, -2});

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -29,6 +30,12 @@ std::string text(const char* was, const double* p, const double* d)
     if (d)
         s << " D=(" << d[0] << ", " << d[1] << ", " << d[2] << ")";
     return s.str();
+}
+
+int faelle(int kurz, int lang)
+{
+    const char* wert = std::getenv("KORVELLE_LONG_RANDOM");
+    return wert && *wert && std::string(wert) != "0" ? lang : kurz;
 }
 
 Fehlschlaege Pruefung::punkte(int faelle)
@@ -318,11 +325,12 @@ Fehlschlaege Pruefung::dreiecke(int faelle)
         try {
             d = dreieck.abstand(lage, *werkzeug, r);
         } catch (...) {
-            f.melde(text("triangle throws", ecken[0], ecken[1]));
+            f.melde(text("triangle throws", ecken[0], ecken[1]) + " " + text("and", ecken[2]));
             continue;
         }
         if (!(std::fabs(d - soll) <= 1e-9))
-            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
+            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + text("and", ecken[2]) + " " +
+                    std::to_string(d) + " " + std::to_string(soll) + " off by " + std::to_string(d - soll));
     }
 
     return f;
@@ -409,11 +417,11 @@ Fehlschlaege Pruefung::kantenstrahlen(int faelle)
         try {
             n = kante.schnitt_strahl(lage, *werkzeug, v, t);
         } catch (...) {
-            f.melde(text("edge sweep throws", A, B));
+            f.melde(text("edge sweep throws", A, B) + " " + text("along", v));
             continue;
         }
         if (n != n_soll) {
-            f.melde(text("edge sweep count", A, B));
+            f.melde(text("edge sweep count", A, B) + " " + text("along", v));
             continue;
         }
         if (n == 0)
@@ -425,7 +433,7 @@ Fehlschlaege Pruefung::kantenstrahlen(int faelle)
             double l;
             const double d = ref.linie_min(Q, E, 0, 1, l);
             if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * prof::betrag3(v) > 1e-6)
-                f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
+                f.melde(text("edge sweep end", A, B) + " " + text("along", v) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
         }
     }
     return f;

@@ -41,6 +41,10 @@ struct Fehlschlaege
 
 std::string text(const char* was, const double* p, const double* d = nullptr);
 
+// How many random cases a check runs: kurz by default, lang when the
+// environment sets KORVELLE_LONG_RANDOM (the long runs take minutes).
+int faelle(int kurz, int lang);
+
 class Pruefung
 {
 public:

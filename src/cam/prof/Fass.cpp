@@ -743,12 +743,33 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
         if (!ist_hoch && w < f.r_mitte + 1e-9)
             return tief(X1[0], X1[1], X1[2]);
         const double G = (zc - f.z_mitte) / (w - rc);
+        // The trace is r = H*(z - z_achse), through the axis point; a nearly
+        // horizontal line meets the mid plane far out, so the rest is worked
+        // from the axis point, where the numbers stay small.
+        const double z_achse = Q[2];
+        const auto schnitt_achse = [&](bool unten) {
+            if (!(std::fabs(H) > 1e-9))
+                return schnitt(unten, H, w);
+            const double a = unten ? R + f.z_unten : R - f.z_oben;
+            const double lin = unten ? 2 * (a - zc) : -2 * (a + zc);
+            const double C2 = H * H;
+            const double C1 = -2 * H * rc + lin;
+            const double C0 = rc * rc - a * a + lin * z_achse + zc * zc;
+            const double diskriminante = C1 * C1 - 4 * C2 * C0;
+            if (!(diskriminante >= 0))
+                throw WerkzeugFehler();
+            const double q = -(C1 + std::copysign(std::sqrt(diskriminante), C1)) / 2;
+            double y[2] = {q / C2, q != 0 ? C0 / q : q / C2};
+            if (y[0] > y[1])
+                std::swap(y[0], y[1]);
+            return z_achse + (unten ? y[1] : y[0]);
+        };
         double z_stern = f.z_mitte;
         if (std::fabs(H - G) >= 1e-9) {
             const double wurzel = std::sqrt(1 + H * H);
             const double nu[2] = {-H / wurzel, 1 / wurzel};
-            const double MW[2] = {zc - f.z_mitte, rc - w};
-            double e = std::fabs(skalar2(nu, MW));
+            const double MA[2] = {zc - z_achse, rc};
+            double e = std::fabs(skalar2(nu, MA));
             double F[2] = {zc + e * nu[0], rc + e * nu[1]};
             if (F[1] < 0) {
                 F[0] = Q[2];
@@ -761,15 +782,26 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
                                     : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
             if (sF >= 0) {
                 const double ast = unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]);
-                z_stern = e > R || F[1] > ast + band ? F[0] : schnitt(unten, H, w);
+                z_stern = e > R || F[1] > ast + band ? F[0] : schnitt_achse(unten);
             } else {
                 const double z_rand = unten ? f.z_unten : f.z_oben;
                 const double r_rand = unten ? f.r_unten : f.r_oben;
-                if (w + H * (z_rand - f.z_mitte) > r_rand)
-                    z_stern = f.z_mitte + ((z_rand - f.z_mitte) + H * (r_rand - w)) / (1 + H * H);
+                if (H * (z_rand - z_achse) > r_rand)
+                    z_stern = z_achse + ((z_rand - z_achse) + H * r_rand) / (1 + H * H);
                 else
-                    z_stern = schnitt(unten, H, w);
+                    z_stern = schnitt_achse(unten);
             }
+        }
+        if (ist_hoch) {
+            // The half of the line beyond the axis meets the profile
+            // mirrored; in a high barrel it may lie deeper.
+            const double l = std::sqrt(1 + H * H);
+            double zt;
+            double rt;
+            const double tiefe =
+                tiefster_strahlpunkt(z_achse, (H > 0 ? -1 : 1) / l, std::fabs(H) / l, zt, rt);
+            if (tiefe > 0 && tiefe > tiefe_hoch(z_stern, std::fabs(H * (z_stern - z_achse))) + 1e-12)
+                z_stern = zt;
         }
         return werte_bei(z_stern);
     }
@@ -777,8 +809,18 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
     if (std::fabs(D[2]) < 1e-6 || std::pow(s / D[2], 2) > 1e9) {
         double C[3];
         if (ist_hoch && !mit_kontakt && t0 > -1e-9 && t0 <= 1 + 1e-9)
-            return werte(Q);
-        kantenpunkt_waagrecht(P, D, Q, t0, mit_kontakt, C);
+            std::copy(Q, Q + 3, C);
+        else
+            kantenpunkt_waagrecht(P, D, Q, t0, mit_kontakt, C);
+        if (D[2] != 0) {
+            const auto abstand_bei = [&](const double X[3]) {
+                double g[3];
+                double d;
+                punkt(X, nullptr, nullptr, nullptr, nullptr, g, d, nullptr);
+                return d;
+            };
+            kantenpunkt_geneigt(P, D, abstand_bei, C);
+        }
         return werte(C);
     }
 
@@ -898,6 +940,59 @@ int AsyTonne::mittelachse_oben_schnitt(double alpha, double beta, double hoehen[
                                hoehen);
 }
 
+double AsyTonne::tiefe_hoch(double z, double r) const
+{
+    return std::min({z - f.z_unten, f.z_oben - z,
+                     f.bogenradius - std::hypot(z - f.mittelpunkt_z, r - f.mittelpunkt_r)});
+}
+
+double AsyTonne::tiefster_strahlpunkt(double z0, double dz, double dr, double& z, double& r) const
+{
+    // A high barrel is the intersection of the slab between its discs with
+    // the solid the arc's disc sweeps about the axis, both convex: a point's
+    // depth is the least of its depths in them, concave along a straight
+    // line. Its maximum lies where the arc's depth peaks or where two of the
+    // three depths are equal, so these few points are tried.
+    const double wz = z0 - f.mittelpunkt_z;
+    const double wr = -f.mittelpunkt_r;
+    const double wu = wz * dz + wr * dr;
+    const double ww = wz * wz + wr * wr;
+    const auto tiefe = [&](double t) { return tiefe_hoch(z0 + t * dz, t * dr); };
+    double bestes_t = 0;
+    double beste = tiefe(0);
+    const auto versuche = [&](double t) {
+        if (!(t > 0))
+            return;
+        const double d = tiefe(t);
+        if (d > beste) {
+            beste = d;
+            bestes_t = t;
+        }
+    };
+    versuche(-wu); // the foot of the perpendicular from the arc centre
+    if (dz != 0)
+        versuche((f.z_mitte - z0) / dz); // the two discs equally deep
+    // Arc and disc equally deep: |p - M| = a + b*t, squared.
+    const auto gleich_tief = [&](double a, double b) {
+        const double A = dr * dr;
+        const double B = 2 * (wu - a * b);
+        const double C = ww - a * a;
+        const double diskriminante = B * B - 4 * A * C;
+        if (diskriminante < 0)
+            return;
+        const double q = -(B + std::copysign(std::sqrt(diskriminante), B)) / 2;
+        if (q != 0) {
+            versuche(q / A);
+            versuche(C / q);
+        }
+    };
+    gleich_tief(f.bogenradius + f.z_unten - z0, -dz);
+    gleich_tief(f.bogenradius - f.z_oben + z0, dz);
+    z = z0 + bestes_t * dz;
+    r = bestes_t * dr;
+    return beste;
+}
+
 double AsyTonne::ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const
 {
     const double R = f.bogenradius;
@@ -985,54 +1080,75 @@ double AsyTonne::ebene(const double Q[3], const double n[3], double richtung[3],
         return o - R;
     }
 
-    const double wurzel = std::sqrt(1 + alpha * alpha);
-    const double nu[2] = {-alpha / wurzel, 1 / wurzel};
-    const double W[2] = {f.z_mitte, beta};
-    const double k = -skalar2(nu, W);
-    const double MW[2] = {zc - W[0], rc - W[1]};
-    double v = std::fabs(skalar2(nu, MW));
-    double F[2] = {zc + v * nu[0], rc + v * nu[1]};
-    if (F[1] < 0) {
-        F[0] = f.z_mitte - beta / alpha;
-        F[1] = 0;
-        v = std::hypot(F[0] - zc, F[1] - rc);
-    }
-
-    // The lower features decide when the foot lies below the mid-plane
-    // foot, the upper ones otherwise.
-    const bool unten = alpha > lambda;
-    const double s = unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
-    const auto ast = [&] {
-        double hoehen[2];
-        const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
-                                 : mittelachse_oben_schnitt(alpha, beta, hoehen);
-        if (anzahl == 0)
-            throw WerkzeugFehler();
-        const double zs = unten ? hoehen[anzahl - 1] : hoehen[0];
-        kontakt_meridian(zs, unten ? mittelachse_unten(zs) : mittelachse_oben(zs));
-        return unten ? f.z_unten - zs : zs - f.z_oben;
-    };
-    if (s >= 0) {
-        if (v > R) {
-            richtung_meridian(nu[0], nu[1]);
-            kontakt_meridian(zc + R * (F[0] - zc) / v, rc + R * (F[1] - rc) / v);
-            return v - R;
+    const auto spur = [&]() -> double {
+        const double wurzel = std::sqrt(1 + alpha * alpha);
+        const double nu[2] = {-alpha / wurzel, 1 / wurzel};
+        const double W[2] = {f.z_mitte, beta};
+        const double k = -skalar2(nu, W);
+        const double MW[2] = {zc - W[0], rc - W[1]};
+        double v = std::fabs(skalar2(nu, MW));
+        double F[2] = {zc + v * nu[0], rc + v * nu[1]};
+        if (F[1] < 0) {
+            F[0] = f.z_mitte - beta / alpha;
+            F[1] = 0;
+            v = std::hypot(F[0] - zc, F[1] - rc);
         }
-        if (F[1] >= (unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]))) {
-            kontakt_meridian(F[0], F[1]);
-            return v - R;
+
+        // The lower features decide when the foot lies below the mid-plane
+        // foot, the upper ones otherwise.
+        const bool unten = alpha > lambda;
+        const double s =
+            unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
+        const auto ast = [&] {
+            double hoehen[2];
+            const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
+                                     : mittelachse_oben_schnitt(alpha, beta, hoehen);
+            if (anzahl == 0)
+                throw WerkzeugFehler();
+            const double zs = unten ? hoehen[anzahl - 1] : hoehen[0];
+            kontakt_meridian(zs, unten ? mittelachse_unten(zs) : mittelachse_oben(zs));
+            return unten ? f.z_unten - zs : zs - f.z_oben;
+        };
+        if (s >= 0) {
+            if (v > R) {
+                richtung_meridian(nu[0], nu[1]);
+                kontakt_meridian(zc + R * (F[0] - zc) / v, rc + R * (F[1] - rc) / v);
+                return v - R;
+            }
+            if (F[1] >= (unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]))) {
+                kontakt_meridian(F[0], F[1]);
+                return v - R;
+            }
+            return ast();
+        }
+        const double z_rand = unten ? f.z_unten : f.z_oben;
+        const double r_rand = unten ? f.r_unten : f.r_oben;
+        if (beta + alpha * (z_rand - f.z_mitte) > r_rand) {
+            const double B[2] = {z_rand, r_rand};
+            richtung_meridian(nu[0], nu[1]);
+            kontakt_meridian(z_rand, r_rand);
+            return std::fabs(skalar2(nu, B) + k);
         }
         return ast();
-    }
-    const double z_rand = unten ? f.z_unten : f.z_oben;
-    const double r_rand = unten ? f.r_unten : f.r_oben;
-    if (beta + alpha * (z_rand - f.z_mitte) > r_rand) {
-        const double B[2] = {z_rand, r_rand};
-        richtung_meridian(nu[0], nu[1]);
-        kontakt_meridian(z_rand, r_rand);
-        return std::fabs(skalar2(nu, B) + k);
-    }
-    return ast();
+    };
+    const double abstand = spur();
+    if (!ist_hoch || !(std::fabs(alpha) > 0))
+        return abstand;
+    // The trace crosses the axis, and its half beyond the axis meets the
+    // profile mirrored: in a high barrel, whose arc reaches across the axis,
+    // that half may lie deeper.
+    const double l = std::sqrt(1 + alpha * alpha);
+    double zt;
+    double rt;
+    const double tiefe = tiefster_strahlpunkt(f.z_mitte - beta / alpha, (alpha > 0 ? -1 : 1) / l,
+                                              std::fabs(alpha) / l, zt, rt);
+    if (!(tiefe > 0 && -tiefe < abstand))
+        return abstand;
+    richtung[0] = n[0];
+    richtung[1] = n[1];
+    richtung[2] = n[2];
+    kontakt_meridian(zt, -rt);
+    return -tiefe;
 }
 
 double AsyTonne::abstand_ebene(const double Q[3], const double n[3], double richtung[3])
@@ -1079,12 +1195,6 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
         const double hut[2] = {n[0] / Q, n[1] / Q};
         const double F = (-h - n[2] * f.z_unten) / Q;
         const double G = (-h - n[2] * f.z_oben) / Q;
-        const auto punkt_bei = [&](double sigma, double* X) {
-            const double rho = F - sigma * n[2];
-            X[0] = rho * hut[0];
-            X[1] = rho * hut[1];
-            X[2] = f.z_unten + sigma * Q;
-        };
         const auto scheibe = [&](double rho, double z, double r_rand, double* X, double& tau) {
             X[0] = rho * hut[0];
             X[1] = rho * hut[1];
@@ -1093,21 +1203,46 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the
-        // meridian plane, as parameters sigma ascending.
-        const auto kreis = [&](bool positiv, double sigma[2]) {
-            const double H = (positiv ? mr : -mr) - F;
-            const double dz = f.z_unten - mz;
-            const double b = 2 * (dz * Q + n[2] * H);
-            const double c = dz * dz + H * H - R * R;
-            const double diskriminante = b * b / 4 - c;
-            if (diskriminante < 0 && diskriminante > -(2 * R + band) * band) {
-                sigma[0] = sigma[1] = -b / 2;
-                return 1;
-            }
-            return quadsolve(1, b, c, sigma);
+        // meridian plane, as parameters sigma ascending, and their points.
+        // The points are worked from the foot of the perpendicular from the
+        // circle's centre: a nearly horizontal plane puts F far out, and
+        // the points measured from there would lose their digits.
+        struct Kreisschnitt
+        {
+            double sigma[2] = {0, 0};
+            double X[2][3] = {};
         };
-        double s_plus[2] = {0, 0};
-        double s_minus[2] = {0, 0};
+        const auto kreis = [&](bool positiv, Kreisschnitt& k) {
+            const double c_r = positiv ? mr : -mr;
+            const double delta = c_r * Q + h + n[2] * mz;
+            const double fuss_r = c_r - Q * delta;
+            const double fuss_z = mz - n[2] * delta;
+            const double sigma0 = (mz - f.z_unten) * Q - n[2] * (c_r - F);
+            const double diskriminante = (R - std::fabs(delta)) * (R + std::fabs(delta));
+            int anzahl = 2;
+            double w = 0;
+            if (diskriminante < 0) {
+                if (!(diskriminante > -(2 * R + band) * band))
+                    return 0;
+                anzahl = 1;
+            } else if (diskriminante == 0) {
+                anzahl = 1;
+            } else {
+                w = std::sqrt(diskriminante);
+            }
+            for (int i = 0; i < 2; ++i) {
+                const double schritt = i == 0 ? -w : w;
+                const double rho = fuss_r - schritt * n[2];
+                k.sigma[i] = sigma0 + schritt;
+                k.X[i][0] = rho * hut[0];
+                k.X[i][1] = rho * hut[1];
+                k.X[i][2] = fuss_z + schritt * Q;
+            }
+            return anzahl;
+        };
+        const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
+        Kreisschnitt plus;
+        Kreisschnitt minus;
         const bool unten_innen = std::fabs(F) <= f.r_unten;
         const bool oben_innen = std::fabs(G) <= f.r_oben;
         if (unten_innen && oben_innen) {
@@ -1115,33 +1250,31 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
         } else if (unten_innen) {
             scheibe(F, f.z_unten, f.r_unten, X1, tau1);
-            if (kreis(G > f.r_oben, s_plus) != 2)
+            if (kreis(G > f.r_oben, plus) != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[1], X2);
+            nimm(plus.X[1], X2);
         } else if (oben_innen) {
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
-            if (kreis(F > f.r_unten, s_plus) != 2)
+            if (kreis(F > f.r_unten, plus) != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[0], X1);
+            nimm(plus.X[0], X1);
         } else if ((F > f.r_unten && G > f.r_oben) || (F < -f.r_unten && G < -f.r_oben)) {
-            const int anzahl = kreis(F > 0, s_plus);
+            const int anzahl = kreis(F > 0, plus);
             if (anzahl != 1 && anzahl != 2)
                 throw WerkzeugFehler();
-            punkt_bei(s_plus[0], X1);
-            punkt_bei(anzahl == 2 ? s_plus[1] : s_plus[0], X2);
+            nimm(plus.X[0], X1);
+            nimm(plus.X[anzahl == 2 ? 1 : 0], X2);
         } else {
             // From one half to the other outside both rims.
-            if (kreis(true, s_plus) != 2 || kreis(false, s_minus) != 2)
+            if (kreis(true, plus) != 2 || kreis(false, minus) != 2)
                 throw WerkzeugFehler();
             // With the centre beyond the axis the section is where the two
             // arc discs overlap.
-            if (mr >= 0) {
-                punkt_bei(std::min(s_plus[0], s_minus[0]), X1);
-                punkt_bei(std::max(s_plus[1], s_minus[1]), X2);
-            } else {
-                punkt_bei(std::max(s_plus[0], s_minus[0]), X1);
-                punkt_bei(std::min(s_plus[1], s_minus[1]), X2);
-            }
+            const bool vereinigung = mr >= 0;
+            const bool erster_plus = (plus.sigma[0] < minus.sigma[0]) == vereinigung;
+            const bool letzter_plus = (plus.sigma[1] > minus.sigma[1]) == vereinigung;
+            nimm(erster_plus ? plus.X[0] : minus.X[0], X1);
+            nimm(letzter_plus ? plus.X[1] : minus.X[1], X2);
         }
     } else {
         // The section's extreme points across the edge: where the torus
@@ -1160,10 +1293,7 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
         const double fpi = fkt(pi);
         double phi1 = 0;
         double phi2 = 0;
-        const auto pegasus = [&](double x1) {
-            double x0 = 0;
-            double g0 = f0;
-            double g1 = fpi;
+        const auto pegasus_in = [&](double x0, double g0, double x1, double g1) {
             for (int schritt = 0; std::fabs(x0 - x1) > 1e-10; ++schritt) {
                 if (schritt == 200) {
                     std::cerr << "AsyTonne: the edge section's angle search does not converge\n";
@@ -1185,6 +1315,36 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
                 g1 = g2;
             }
             return (x0 + x1) / 2;
+        };
+        // The radius of the torus point with normal N(phi) about the axis: a
+        // centre beyond the axis makes the torus cross itself, and where this
+        // is negative the point lies on the far side, not on the barrel.
+        const auto achsabstand = [&](double phi) {
+            const double c = misc::Cos(phi);
+            const double sn = misc::Sin(phi);
+            return mr + R * std::hypot(c * n[0] + sn * q[0], c * n[1] + sn * q[1]);
+        };
+        const auto pegasus = [&](double x1) {
+            const double phi = pegasus_in(0, f0, x1, fpi);
+            if (mr >= 0 || achsabstand(phi) >= 0)
+                return phi;
+            // The self-crossing torus has further roots in this half; only
+            // one of them lies on the barrel's side of the axis.
+            constexpr int stuecke = 256;
+            double xa = 0;
+            double ga = f0;
+            for (int i = 1; i <= stuecke; ++i) {
+                const double xb = x1 * i / stuecke;
+                const double gb = i == stuecke ? fpi : fkt(xb);
+                if (ga * gb <= 0) {
+                    const double kandidat = gb == 0 ? xb : ga == 0 ? xa : pegasus_in(xa, ga, xb, gb);
+                    if (achsabstand(kandidat) >= 0)
+                        return kandidat;
+                }
+                xa = xb;
+                ga = gb;
+            }
+            return phi;
         };
         if (std::fabs(f0) < 1e-15) {
             phi1 = phi2 = 0;

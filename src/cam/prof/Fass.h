@@ -104,6 +104,12 @@ private:
     bool gerade(const double P[3], const double D[3], const double* n, const double* m, double normale[3],
                 double& abstand, double* kontakt_aus) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
+    // The deepest point of the meridian ray from the axis point (z0, 0)
+    // along the unit vector (dz, dr), dr > 0, in a high barrel: its depth,
+    // negative when the ray misses the solid, and the point (z, r).
+    double tiefster_strahlpunkt(double z0, double dz, double dr, double& z, double& r) const;
+    // Inside a high barrel: the depth of the meridian point (z, r >= 0).
+    double tiefe_hoch(double z, double r) const;
 
     FassFelder f;
     bool ist_hoch;

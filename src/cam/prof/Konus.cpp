@@ -349,6 +349,15 @@ bool Konus::gerade(const double P[3], const double D[3], const double* N, const 
         // A horizontal line keeps to its piece from P to P + D.
         double C[3];
         kantenpunkt_waagrecht(P, D, Q0, t0, kontakt_aus != nullptr, C);
+        if (D[2] != 0) {
+            const auto abstand_bei = [&](const double X[3]) {
+                double n[3];
+                double d;
+                punkt(X, nullptr, nullptr, nullptr, nullptr, n, d, nullptr);
+                return d;
+            };
+            kantenpunkt_geneigt(P, D, abstand_bei, C);
+        }
         return messen(C);
     }
 

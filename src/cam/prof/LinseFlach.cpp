@@ -176,9 +176,12 @@ Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius
     if (!(durchmesser >= 2 * scheibenradius + hoehe - 1e-9) || !std::isfinite(durchmesser))
         throw WerkzeugFehler();
     // Without room between the disc's rim and the equator the separating
-    // lines and the bounding radius would divide by zero.
+    // lines and the bounding radius would divide by zero. Without discs and
+    // no taller than wide the equator lies at least h/2 from the axis, so a
+    // lens however small keeps that room.
     const double b = durchmesser / 2, c = scheibenradius;
-    if (!(b - c >= 1e-9) || !std::isfinite(z_unten))
+    const bool linse = c == 0 && hoehe <= durchmesser;
+    if (!(b - c >= 1e-9 || linse) || !std::isfinite(z_unten))
         throw WerkzeugFehler();
     const double t = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
     f.mittelpunkt_oben = f.z_mitte - t;
@@ -208,8 +211,8 @@ Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius
     f.trenn_oben_anstieg = std::fabs(f.trenn_oben[1]) < 1e-9 ? 0.0 : -f.trenn_oben[0] / f.trenn_oben[1];
     f.trenn_unten_anstieg = std::fabs(f.trenn_unten[1]) < 1e-9 ? 0.0 : -f.trenn_unten[0] / f.trenn_unten[1];
     const double ck = std::max(c, 0.0);
-    zone_oben.emplace(ck, R, f.mittelpunkt_oben - R);
-    zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
+    zone_oben.emplace(Torus::Teil{}, ck, R, f.mittelpunkt_oben - R);
+    zone_unten.emplace(Torus::Teil{}, ck, R, f.mittelpunkt_unten - R);
 }
 
 // On a cache line of its own: the point query is short, and where it starts

@@ -3,7 +3,9 @@
 #include "cam/prof/VectorOps.h"
 #include "cam/prof/Werkzeug.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 // Helpers of the shapes of revolution: the meridian frame of a point, the
 // verdict on the neighbours of a point whose contact normal is fixed, and
@@ -69,6 +71,53 @@ inline void kantenpunkt_waagrecht(const double P[3], const double D[3], const do
     C[0] = E[0];
     C[1] = E[1];
     C[2] = E[2];
+}
+
+// On a tilted, nearly horizontal edge the distance changes along the edge
+// by up to the tilt times the edge's length, so the point chosen for a
+// horizontal one need not be the nearest. The signed distance to a convex
+// solid is convex along the edge: a golden-section search over P..P + D
+// finds its least, and C moves there when that is nearer by more than
+// 1e-12.
+template <class Abstand>
+void kantenpunkt_geneigt(const double P[3], const double D[3], const Abstand& abstand, double C[3])
+{
+    const auto punkt_bei = [&](double t, double X[3]) { linkomb3(1, P, t, D, X); };
+    const auto wert = [&](double t) {
+        double X[3];
+        punkt_bei(t, X);
+        return abstand(X);
+    };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double a = 0, b = 1;
+    double x1 = b - g * (b - a), x2 = a + g * (b - a);
+    double f1 = wert(x1), f2 = wert(x2);
+    for (int i = 0; i < 80 && b - a > 1e-13; ++i) {
+        if (f1 <= f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = b - g * (b - a);
+            f1 = wert(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = a + g * (b - a);
+            f2 = wert(x2);
+        }
+    }
+    double t = f1 <= f2 ? x1 : x2;
+    double bestes = std::min(f1, f2);
+    for (const double ende : {0.0, 1.0}) {
+        const double f = wert(ende);
+        if (f < bestes) {
+            bestes = f;
+            t = ende;
+        }
+    }
+    if (bestes < abstand(C) - 1e-12)
+        punkt_bei(t, C);
 }
 
 // The parameter t of the point of the line P + t*D on the meridian line

@@ -45,6 +45,13 @@ int spurschnitt(double b, double c, double r, double tau[2])
 } // namespace
 
 Torus::Torus(double scheibenradius, double bogenradius, double z_unten)
+    : Torus(Teil{}, scheibenradius, bogenradius, z_unten)
+{
+    if (!(bogenradius >= 1e-9))
+        throw WerkzeugFehler();
+}
+
+Torus::Torus(Teil, double scheibenradius, double bogenradius, double z_unten)
 {
     f.scheibenradius = scheibenradius;
     f.bogenradius = bogenradius;
@@ -53,7 +60,7 @@ Torus::Torus(double scheibenradius, double bogenradius, double z_unten)
     f.z_oben = z_unten + 2 * bogenradius;
     // Written as passes so that a NaN dimension is refused as well; a
     // negative disc radius describes no solid.
-    if (!(bogenradius >= 1e-9) || !(scheibenradius >= 0) || !std::isfinite(z_unten))
+    if (!(bogenradius > 0) || !(scheibenradius >= 0) || !std::isfinite(z_unten))
         throw WerkzeugFehler();
     const double zm = std::fabs(f.z_mitte);
     umkreisradius = std::sqrt(zm * zm + scheibenradius * scheibenradius) + bogenradius;

@@ -23,6 +23,12 @@ class Torus : public Werkzeug
 {
 public:
     Torus(double scheibenradius, double bogenradius, double z_unten);
+    // For a shape that measures its own parts with tori and has checked its
+    // dimensions itself: any positive tube radius is taken.
+    struct Teil
+    {
+    };
+    Torus(Teil, double scheibenradius, double bogenradius, double z_unten);
 
     bool abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                        double& abstand) override;
