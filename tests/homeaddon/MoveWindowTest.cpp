@@ -774,7 +774,7 @@ TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSolid")));
         if (QQuickItem* entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")))
             ClickItem(entry);
-        QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
     }
     Screenshot(QStringLiteral("normal_to_face_box_pane"));
     ASSERT_NE(boxPane, nullptr);
