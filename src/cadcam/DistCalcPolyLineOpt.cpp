@@ -235,8 +235,15 @@ struct DistCalcPolyLineOpt::Index
     };
     std::vector<std::uint32_t> sorted;
     std::vector<std::array<Point3d, 2>> sortedEnds;
-    // Group g holds sorted segments 8g to 8g + 7, which make leaf g.
+    // Group g holds the segments of leaf g, sorted[8g] on.
     std::vector<Group> segmentGroups;
+    std::vector<std::uint32_t> leafSizes;
+    struct Capsule
+    {
+        Point3d a, b;
+        double radius = 0;
+    };
+    std::vector<Capsule> capsules;
     // Level 0 holds the leaves' bounds, group g leaves 8g to 8g + 7; the
     // children of node i of level k + 1 are group i of level k. The last
     // level is one group.
@@ -403,41 +410,71 @@ std::uint64_t Spread(std::uint64_t v)
 void DistCalcPolyLineOpt::Index::BuildLevels(const OptBox& box)
 {
     const std::size_t n = ends.size();
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(n);
+    const auto groupsOf = [](std::size_t count) { return (count + fanOut - 1) / fanOut; };
+    const std::size_t leaves = groupsOf(n);
+    // Leaf c holds segments 8c to 8c + 7: along a polyline, one short piece
+    // of it. The leaves are ordered by their boxes' centres.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(leaves);
     const double scale = double((1 << 21) - 1) / std::max({box.GetSizeX(), box.GetSizeY(), box.GetSizeZ()});
-    for (std::uint32_t s = 0; s < n; ++s) {
-        const Point3d mid = (ends[s][0] + ends[s][1]) * 0.5;
+    for (std::uint32_t c = 0; c < leaves; ++c) {
+        Point3d lo = ends[c * fanOut][0], hi = lo;
+        for (std::size_t s = c * fanOut; s < std::min<std::size_t>(n, (c + 1) * fanOut); ++s)
+            for (const Point3d& p : ends[s])
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], p[a]);
+                    hi[a] = std::max(hi[a], p[a]);
+                }
         std::uint64_t code = 0;
         for (int a = 0; a < 3; ++a) {
-            const double cell = std::clamp((mid[a] - box.GetMin()[a]) * scale, 0.0, double((1 << 21) - 1));
+            const double cell =
+                std::clamp(((lo[a] + hi[a]) * 0.5 - box.GetMin()[a]) * scale, 0.0, double((1 << 21) - 1));
             code |= Spread(static_cast<std::uint64_t>(cell)) << a;
         }
-        keys[s] = {code, s};
+        keys[c] = {code, c};
     }
     std::sort(keys.begin(), keys.end());
-    sorted.resize(n);
-    sortedEnds.resize(n);
-    const auto groupsOf = [](std::size_t count) { return (count + fanOut - 1) / fanOut; };
-    segmentGroups.assign(groupsOf(n), Group{});
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t s = keys[i].second;
-        sorted[i] = s;
-        sortedEnds[i] = ends[s];
-        const Bounds bounds = Builder::Of(ends[s][0], ends[s][1]);
-        for (int a = 0; a < 3; ++a) {
-            segmentGroups[i / fanOut].lo[a][i % fanOut] = bounds.lo[a];
-            segmentGroups[i / fanOut].hi[a][i % fanOut] = bounds.hi[a];
+    sorted.assign(leaves * fanOut, 0);
+    sortedEnds.assign(leaves * fanOut, {});
+    segmentGroups.assign(leaves, Group{});
+    leafSizes.assign(leaves, 0);
+    capsules.assign(leaves, {});
+    for (std::size_t g = 0; g < leaves; ++g) {
+        const std::uint32_t first = keys[g].second * fanOut;
+        const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(fanOut, n - first));
+        leafSizes[g] = size;
+        for (std::uint32_t k = 0; k < size; ++k) {
+            const std::uint32_t s = first + k;
+            sorted[g * fanOut + k] = s;
+            sortedEnds[g * fanOut + k] = ends[s];
+            const Bounds bounds = Builder::Of(ends[s][0], ends[s][1]);
+            for (int a = 0; a < 3; ++a) {
+                segmentGroups[g].lo[a][k] = bounds.lo[a];
+                segmentGroups[g].hi[a][k] = bounds.hi[a];
+            }
         }
+        // The capsule round the chord from the piece's first point to its
+        // last that holds every end point, and so every segment; widened
+        // for the rounding of the distances measured against it.
+        Capsule& capsule = capsules[g];
+        capsule.a = ends[first][0];
+        capsule.b = ends[first + size - 1][1];
+        double widest = 0;
+        for (std::uint32_t k = 0; k < size; ++k)
+            for (const Point3d& p : ends[first + k]) {
+                double t;
+                Point3d foot;
+                widest = std::max(widest, ProjectOnSegment(p, capsule.a, capsule.b, t, foot));
+            }
+        capsule.radius = std::sqrt(widest) * (1 + 1e-9) + 4 * boxSlack;
     }
     // Each group of the level below becomes one node of the next.
-    const auto above = [&](const std::vector<Group>& below, std::size_t count) {
+    const auto above = [&](const std::vector<Group>& below, const auto& valid) {
         std::vector<Group> nodes(groupsOf(below.size()));
         for (std::size_t i = 0; i < below.size(); ++i) {
             Group& to = nodes[i / fanOut];
-            const std::size_t valid = std::min<std::size_t>(fanOut, count - i * fanOut);
             for (int a = 0; a < 3; ++a) {
-                to.lo[a][i % fanOut] = *std::min_element(below[i].lo[a], below[i].lo[a] + valid);
-                to.hi[a][i % fanOut] = *std::max_element(below[i].hi[a], below[i].hi[a] + valid);
+                to.lo[a][i % fanOut] = *std::min_element(below[i].lo[a], below[i].lo[a] + valid(i));
+                to.hi[a][i % fanOut] = *std::max_element(below[i].hi[a], below[i].hi[a] + valid(i));
             }
         }
         return nodes;
@@ -446,10 +483,13 @@ void DistCalcPolyLineOpt::Index::BuildLevels(const OptBox& box)
     levelSizes.clear();
     if (n == 0)
         return;
-    levels.push_back(above(segmentGroups, n));
-    levelSizes.push_back(static_cast<std::uint32_t>(segmentGroups.size()));
+    levels.push_back(above(segmentGroups, [this](std::size_t i) { return leafSizes[i]; }));
+    levelSizes.push_back(static_cast<std::uint32_t>(leaves));
     while (levels.back().size() > 1) {
-        std::vector<Group> next = above(levels.back(), levelSizes.back());
+        const std::size_t count = levelSizes.back();
+        std::vector<Group> next = above(levels.back(), [count](std::size_t i) {
+            return std::min<std::size_t>(fanOut, count - i * fanOut);
+        });
         levelSizes.push_back(static_cast<std::uint32_t>(levels.back().size()));
         levels.push_back(std::move(next));
     }
@@ -520,10 +560,10 @@ void DistCalcPolyLineOpt::Init()
     Index::Builder builder(lines, *built);
     for (std::size_t c = 0; c < cellBoxes.size(); ++c)
         built->cellRoots.push_back(builder.Root(cellBoxes[c], inside[c]));
-    built->BuildLevels(box);
     const double extent = std::max({std::abs(box.GetMinX()), std::abs(box.GetMinY()), std::abs(box.GetMinZ()),
                                     std::abs(box.GetMaxX()), std::abs(box.GetMaxY()), std::abs(box.GetMaxZ())});
     built->boxSlack = 1e-9 * (1 + extent);
+    built->BuildLevels(box);
     trees = std::move(built);
     initDone = true;
 }
@@ -752,7 +792,7 @@ struct DistCalcPolyLineOpt::Search
         if (!trees.levels.empty())
             ProbeNodes(probing, static_cast<int>(trees.levels.size()) - 1, 0);
         nearest = probing.nearest;
-        segment = probing.segment;
+        segment = probing.found ? trees.sorted[probing.segment] : 0;
         tie = probing.tie;
         return probing.found;
     }
@@ -808,6 +848,14 @@ struct DistCalcPolyLineOpt::Search
 #endif
     }
 
+    double CapsuleLower(const Index::Capsule& capsule) const
+    {
+        double t;
+        Point3d foot;
+        const double gap = std::sqrt(ProjectOnSegment(q, capsule.a, capsule.b, t, foot)) - capsule.radius;
+        return gap > 0 ? gap * gap : 0;
+    }
+
     static std::uint32_t Valid(std::uint32_t group, std::uint32_t count)
     {
         return std::min(Index::fanOut, count - group * Index::fanOut);
@@ -816,13 +864,19 @@ struct DistCalcPolyLineOpt::Search
     // The nodes of one group of a level, nearest first.
     void ProbeNodes(Probing& probing, int level, std::uint32_t group) const
     {
-        float lower[Index::fanOut];
-        Lowers(probing, trees.levels[level][group], lower);
+        float boxLower[Index::fanOut];
+        Lowers(probing, trees.levels[level][group], boxLower);
         const std::uint32_t valid = Valid(group, trees.levelSizes[level]);
+        // For a leaf its capsule's distance, which hugs a piece of a
+        // polyline far closer than a box.
+        double lower[Index::fanOut];
         std::uint32_t order[Index::fanOut];
         std::uint32_t count = 0;
         for (std::uint32_t i = 0; i < valid; ++i) {
-            if (!(lower[i] < probing.reachF))
+            if (!(boxLower[i] < probing.reachF))
+                continue;
+            lower[i] = level == 0 ? CapsuleLower(trees.capsules[group * Index::fanOut + i]) : boxLower[i];
+            if (level == 0 && !(lower[i] < probing.reach))
                 continue;
             std::uint32_t at = count++;
             for (; at > 0 && lower[order[at - 1]] > lower[i]; --at)
@@ -838,8 +892,7 @@ struct DistCalcPolyLineOpt::Search
                 __builtin_prefetch(reinterpret_cast<const char*>(&trees.segmentGroups[child]) + 64);
                 __builtin_prefetch(reinterpret_cast<const char*>(&trees.segmentGroups[child]) + 128);
                 const auto ends = &trees.sortedEnds[child * Index::fanOut];
-                const std::uint32_t valid = Valid(child, static_cast<std::uint32_t>(trees.sorted.size()));
-                Search::Prefetch(ends, ends + valid);
+                Search::Prefetch(ends, ends + trees.leafSizes[child]);
             } else {
                 __builtin_prefetch(&trees.levels[level - 1][child]);
                 __builtin_prefetch(reinterpret_cast<const char*>(&trees.levels[level - 1][child]) + 64);
@@ -847,7 +900,7 @@ struct DistCalcPolyLineOpt::Search
             }
         }
         for (std::uint32_t k = 0; k < count; ++k) {
-            if (!(lower[order[k]] < probing.reachF))
+            if (!(lower[order[k]] < (level == 0 ? probing.reach : double(probing.reachF))))
                 break;
             const std::uint32_t child = group * Index::fanOut + order[k];
             if (level == 0)
@@ -861,13 +914,13 @@ struct DistCalcPolyLineOpt::Search
     {
         float lower[Index::fanOut];
         Lowers(probing, trees.segmentGroups[group], lower);
-        const std::uint32_t valid = Valid(group, static_cast<std::uint32_t>(trees.sorted.size()));
+        const std::uint32_t valid = trees.leafSizes[group];
         for (std::uint32_t i = 0; i < valid; ++i) {
             if (!(lower[i] < probing.reachF))
                 continue;
             const std::uint32_t at = group * Index::fanOut + i;
-            const std::uint32_t s = trees.sorted[at];
-            if (skipIgnored && stamps[s] == ignoreMark)
+            // The segment's index is looked up only where it matters.
+            if (skipIgnored && stamps[trees.sorted[at]] == ignoreMark)
                 continue;
             double t;
             Point3d foot;
@@ -876,7 +929,7 @@ struct DistCalcPolyLineOpt::Search
                 probing.found = true;
                 probing.tie = false;
                 probing.nearest = d2;
-                probing.segment = s;
+                probing.segment = at;
                 Tighten(probing);
             } else if (probing.found && d2 == probing.nearest) {
                 probing.tie = true;
