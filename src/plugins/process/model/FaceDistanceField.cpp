@@ -582,6 +582,20 @@ void FastMarching::propagate()
             continue;
         }
         isAccepted = 1;
+        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
+            // Away from the border every neighbour is in the tables.
+            const std::size_t at = grid.index(node.uidx, node.vidx);
+            for (const GridPoint& by : Neighbours) {
+                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
+                const GridPoint m = offset(node, by);
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
+                    continue;
+                if (top.value < grid.cells[cell])
+                    update(m);
+            }
+            continue;
+        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!grid.contains(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
@@ -683,6 +697,23 @@ void FastSweeping::sweep()
         if (t >= current)
             continue;
         current = t;
+        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
+            // Away from the border every neighbour is in the tables, which
+            // share one layout: the same tests on flat indices.
+            const std::size_t at = grid.index(node.uidx, node.vidx);
+            for (const GridPoint& by : Neighbours) {
+                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
+                if (locks.cells[cell] || grid.cells[cell] <= t)
+                    continue;
+                const GridPoint m = offset(node, by);
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
+                    continue;
+                queue.push_back(m);
+                locks.cells[cell] = 1;
+            }
+            continue;
+        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || grid.at(m.uidx, m.vidx) <= t ||
