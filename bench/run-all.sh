@@ -34,6 +34,8 @@ peers=(
   cura-engine cura
   # bench/vtlvisual-vs-osg.sh (osgviewer, osgconv)
   openscenegraph
+  # bench/processaddon-fmm-vs-skfmm.sh (scikit-fmm for the system's Python)
+  python3-scikit-fmm
   # the display the view benchmarks draw in
   xvfb xauth libgl1-mesa-dri
 )
@@ -135,6 +137,7 @@ run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
 run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
 run vtlcam-layers-vs-slicers.sh env CORE=${CORE:-0} "$here/vtlcam-layers-vs-slicers.sh" "$build"
 run startup-occt-share.sh env ROUNDS=1 "$here/startup-occt-share.sh" "$build"
+run processaddon-fmm-vs-skfmm.sh "$here/processaddon-fmm-vs-skfmm.sh" "$build"
 
 echo "ran $ran, failed ${#failed[@]}${failed[*]:+: ${failed[*]}}"
 [ ${#failed[@]} -eq 0 ]

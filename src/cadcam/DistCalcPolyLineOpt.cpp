@@ -220,7 +220,38 @@ struct DistCalcPolyLineOpt::Index
     // rounding in the foot point never lets them cut off a nearer segment.
     double boxSlack = 0;
 
+    // A second hierarchy, for the nearest distance alone: the segments in
+    // the order of their midpoints along a Morton curve, so that neighbours
+    // in space are neighbours in memory, eight to a leaf and eight nodes to
+    // a parent. Each segment is in it once, where the octree lists a long
+    // segment in every leaf it crosses.
+    static constexpr std::uint32_t fanOut = 8;
+    // The bounds of eight nodes or segments side by side, per axis, for
+    // measuring them at once.
+    struct alignas(64) Group
+    {
+        float lo[3][fanOut];
+        float hi[3][fanOut];
+    };
+    std::vector<std::uint32_t> sorted;
+    std::vector<std::array<Point3d, 2>> sortedEnds;
+    // Group g holds the segments of leaf g, sorted[8g] on.
+    std::vector<Group> segmentGroups;
+    std::vector<std::uint32_t> leafSizes;
+    struct Capsule
+    {
+        Point3d a, b;
+        double radius = 0;
+    };
+    std::vector<Capsule> capsules;
+    // Level 0 holds the leaves' bounds, group g leaves 8g to 8g + 7; the
+    // children of node i of level k + 1 are group i of level k. The last
+    // level is one group.
+    std::vector<std::vector<Group>> levels;
+    std::vector<std::uint32_t> levelSizes;
+
     class Builder;
+    void BuildLevels(const OptBox& box);
 };
 
 namespace {
@@ -360,6 +391,110 @@ private:
     std::vector<Bounds> segmentBounds;
 };
 
+namespace {
+
+// The bits of v spread to every third place.
+std::uint64_t Spread(std::uint64_t v)
+{
+    v &= 0x1fffff;
+    v = (v | v << 32) & 0x1f00000000ffffull;
+    v = (v | v << 16) & 0x1f0000ff0000ffull;
+    v = (v | v << 8) & 0x100f00f00f00f00full;
+    v = (v | v << 4) & 0x10c30c30c30c30c3ull;
+    v = (v | v << 2) & 0x1249249249249249ull;
+    return v;
+}
+
+} // namespace
+
+void DistCalcPolyLineOpt::Index::BuildLevels(const OptBox& box)
+{
+    const std::size_t n = ends.size();
+    const auto groupsOf = [](std::size_t count) { return (count + fanOut - 1) / fanOut; };
+    const std::size_t leaves = groupsOf(n);
+    // Leaf c holds segments 8c to 8c + 7: along a polyline, one short piece
+    // of it. The leaves are ordered by their boxes' centres.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(leaves);
+    const double scale = double((1 << 21) - 1) / std::max({box.GetSizeX(), box.GetSizeY(), box.GetSizeZ()});
+    for (std::uint32_t c = 0; c < leaves; ++c) {
+        Point3d lo = ends[c * fanOut][0], hi = lo;
+        for (std::size_t s = c * fanOut; s < std::min<std::size_t>(n, (c + 1) * fanOut); ++s)
+            for (const Point3d& p : ends[s])
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], p[a]);
+                    hi[a] = std::max(hi[a], p[a]);
+                }
+        std::uint64_t code = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double cell =
+                std::clamp(((lo[a] + hi[a]) * 0.5 - box.GetMin()[a]) * scale, 0.0, double((1 << 21) - 1));
+            code |= Spread(static_cast<std::uint64_t>(cell)) << a;
+        }
+        keys[c] = {code, c};
+    }
+    std::sort(keys.begin(), keys.end());
+    sorted.assign(leaves * fanOut, 0);
+    sortedEnds.assign(leaves * fanOut, {});
+    segmentGroups.assign(leaves, Group{});
+    leafSizes.assign(leaves, 0);
+    capsules.assign(leaves, {});
+    for (std::size_t g = 0; g < leaves; ++g) {
+        const std::uint32_t first = keys[g].second * fanOut;
+        const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(fanOut, n - first));
+        leafSizes[g] = size;
+        for (std::uint32_t k = 0; k < size; ++k) {
+            const std::uint32_t s = first + k;
+            sorted[g * fanOut + k] = s;
+            sortedEnds[g * fanOut + k] = ends[s];
+            const Bounds bounds = Builder::Of(ends[s][0], ends[s][1]);
+            for (int a = 0; a < 3; ++a) {
+                segmentGroups[g].lo[a][k] = bounds.lo[a];
+                segmentGroups[g].hi[a][k] = bounds.hi[a];
+            }
+        }
+        // The capsule round the chord from the piece's first point to its
+        // last that holds every end point, and so every segment; widened
+        // for the rounding of the distances measured against it.
+        Capsule& capsule = capsules[g];
+        capsule.a = ends[first][0];
+        capsule.b = ends[first + size - 1][1];
+        double widest = 0;
+        for (std::uint32_t k = 0; k < size; ++k)
+            for (const Point3d& p : ends[first + k]) {
+                double t;
+                Point3d foot;
+                widest = std::max(widest, ProjectOnSegment(p, capsule.a, capsule.b, t, foot));
+            }
+        capsule.radius = std::sqrt(widest) * (1 + 1e-9) + 4 * boxSlack;
+    }
+    // Each group of the level below becomes one node of the next.
+    const auto above = [&](const std::vector<Group>& below, const auto& valid) {
+        std::vector<Group> nodes(groupsOf(below.size()));
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            Group& to = nodes[i / fanOut];
+            for (int a = 0; a < 3; ++a) {
+                to.lo[a][i % fanOut] = *std::min_element(below[i].lo[a], below[i].lo[a] + valid(i));
+                to.hi[a][i % fanOut] = *std::max_element(below[i].hi[a], below[i].hi[a] + valid(i));
+            }
+        }
+        return nodes;
+    };
+    levels.clear();
+    levelSizes.clear();
+    if (n == 0)
+        return;
+    levels.push_back(above(segmentGroups, [this](std::size_t i) { return leafSizes[i]; }));
+    levelSizes.push_back(static_cast<std::uint32_t>(leaves));
+    while (levels.back().size() > 1) {
+        const std::size_t count = levelSizes.back();
+        std::vector<Group> next = above(levels.back(), [count](std::size_t i) {
+            return std::min<std::size_t>(fanOut, count - i * fanOut);
+        });
+        levelSizes.push_back(static_cast<std::uint32_t>(levels.back().size()));
+        levels.push_back(std::move(next));
+    }
+}
+
 void DistCalcPolyLineOpt::Init()
 {
     if (initDone)
@@ -428,6 +563,7 @@ void DistCalcPolyLineOpt::Init()
     const double extent = std::max({std::abs(box.GetMinX()), std::abs(box.GetMinY()), std::abs(box.GetMinZ()),
                                     std::abs(box.GetMaxX()), std::abs(box.GetMaxY()), std::abs(box.GetMaxZ())});
     built->boxSlack = 1e-9 * (1 + extent);
+    built->BuildLevels(box);
     trees = std::move(built);
     initDone = true;
 }
@@ -502,6 +638,10 @@ struct DistCalcPolyLineOpt::Search
     // The query point moved by the slack either way.
     const double above[3] = {q[0] + trees.boxSlack, q[1] + trees.boxSlack, q[2] + trees.boxSlack};
     const double below[3] = {q[0] - trees.boxSlack, q[1] - trees.boxSlack, q[2] - trees.boxSlack};
+    // The smallest distance, when known beforehand: the first segment at it
+    // that the walk meets is the answer, and the walk ends there.
+    double settled = -1;
+    bool done = false;
 #if defined(__SSE2__)
     const __m128d aboveXY = _mm_set_pd(above[1], above[0]);
     const __m128d belowXY = _mm_set_pd(below[1], below[0]);
@@ -554,11 +694,13 @@ struct DistCalcPolyLineOpt::Search
                     continue;
                 if (!child.childMask) {
                     SearchLeaf(child);
-                    continue;
+                } else {
+                    const Cell sub{{planes[0][bx], planes[1][by], planes[2][bz]},
+                                   {planes[0][bx + 1], planes[1][by + 1], planes[2][bz + 1]}};
+                    Visit(child, sub);
                 }
-                const Cell sub{{planes[0][bx], planes[1][by], planes[2][bz]},
-                               {planes[0][bx + 1], planes[1][by + 1], planes[2][bz + 1]}};
-                Visit(child, sub);
+                if (done)
+                    return;
             }
             return;
         }
@@ -598,6 +740,10 @@ struct DistCalcPolyLineOpt::Search
                     index = s;
                     best = d2;
                     cut = best * (1 + 1e-12);
+                    if (best <= settled) {
+                        done = true;
+                        return;
+                    }
                 }
             }
         }
@@ -605,7 +751,11 @@ struct DistCalcPolyLineOpt::Search
 
     // Whether the bounds may hold a segment nearer than the best, on the
     // safe side of rounding.
-    bool Nearer(const Index::Bounds& bounds) const
+    bool Nearer(const Index::Bounds& bounds) const { return Lower(bounds) < cut; }
+
+    // A squared distance from the query point that no segment within the
+    // bounds undercuts, rounding included.
+    double Lower(const Index::Bounds& bounds) const
     {
 #if defined(__SSE2__)
         // x and y side by side.
@@ -614,15 +764,182 @@ struct DistCalcPolyLineOpt::Search
         const __m128d d = _mm_max_pd(_mm_max_pd(_mm_sub_pd(low, aboveXY), _mm_sub_pd(belowXY, high)), _mm_setzero_pd());
         const __m128d squares = _mm_mul_pd(d, d);
         const double dz = std::max(std::max(bounds.lo[2] - above[2], below[2] - bounds.hi[2]), 0.0);
-        return _mm_cvtsd_f64(_mm_add_sd(squares, _mm_unpackhi_pd(squares, squares))) + dz * dz < cut;
+        return _mm_cvtsd_f64(_mm_add_sd(squares, _mm_unpackhi_pd(squares, squares))) + dz * dz;
 #else
         double sum = 0;
         for (int a = 0; a < 3; ++a) {
             const double d = std::max(std::max(bounds.lo[a] - above[a], below[a] - bounds.hi[a]), 0.0);
             sum += d * d;
         }
-        return sum < cut;
+        return sum;
 #endif
+    }
+
+    // The smallest squared distance, found nearest bounds first, which
+    // prunes far sooner than the walk. With the limit, only a distance below
+    // it counts. Every segment at that distance is measured, so that a tie
+    // between two segments is seen: which of them the walk finds first is
+    // the walk's to say. Gives whether any segment was found.
+    bool Probe(double& nearest, std::uint32_t& segment, bool& tie) const
+    {
+        Probing probing;
+        probing.nearest = foundSomething ? best : std::numeric_limits<double>::infinity();
+        Tighten(probing);
+        for (int a = 0; a < 3; ++a) {
+            probing.above[a] = Above(q[a] + trees.boxSlack);
+            probing.below[a] = Below(q[a] - trees.boxSlack);
+        }
+        if (!trees.levels.empty())
+            ProbeNodes(probing, static_cast<int>(trees.levels.size()) - 1, 0);
+        nearest = probing.nearest;
+        segment = probing.found ? trees.sorted[probing.segment] : 0;
+        tie = probing.tie;
+        return probing.found;
+    }
+
+    struct Probing
+    {
+        double nearest = 0;
+        std::uint32_t segment = 0;
+        bool found = false;
+        bool tie = false;
+        // What the bounds' lower distances must stay below, rounded up for
+        // single precision, with room for the rounding of those distances.
+        double reach = 0;
+        float reachF = 0;
+        float above[3];
+        float below[3];
+    };
+
+    static void Tighten(Probing& probing)
+    {
+        probing.reach = Reach(probing.nearest);
+        probing.reachF = Above(probing.reach * (1 + 1e-5));
+    }
+
+    // Squared distances, in single precision, from the query point to the
+    // eight bounds of a group; each axis' gap is capped so that the sum stays
+    // finite, which keeps far bounds from looking infinitely far.
+    static void Lowers(const Probing& probing, const Index::Group& group, float (&lower)[Index::fanOut])
+    {
+        constexpr float cap = 1e18f;
+#if defined(__SSE2__)
+        for (std::uint32_t h = 0; h < Index::fanOut; h += 4) {
+            __m128 sum = _mm_setzero_ps();
+            for (int a = 0; a < 3; ++a) {
+                const __m128 lo = _mm_load_ps(group.lo[a] + h), hi = _mm_load_ps(group.hi[a] + h);
+                const __m128 gap = _mm_max_ps(_mm_sub_ps(lo, _mm_set1_ps(probing.above[a])),
+                                              _mm_sub_ps(_mm_set1_ps(probing.below[a]), hi));
+                const __m128 d = _mm_min_ps(_mm_max_ps(gap, _mm_setzero_ps()), _mm_set1_ps(cap));
+                sum = _mm_add_ps(sum, _mm_mul_ps(d, d));
+            }
+            _mm_store_ps(lower + h, sum);
+        }
+#else
+        for (std::uint32_t i = 0; i < Index::fanOut; ++i) {
+            float sum = 0;
+            for (int a = 0; a < 3; ++a) {
+                const float gap = std::max(group.lo[a][i] - probing.above[a], probing.below[a] - group.hi[a][i]);
+                const float d = std::min(std::max(gap, 0.0f), cap);
+                sum += d * d;
+            }
+            lower[i] = sum;
+        }
+#endif
+    }
+
+    double CapsuleLower(const Index::Capsule& capsule) const
+    {
+        double t;
+        Point3d foot;
+        const double gap = std::sqrt(ProjectOnSegment(q, capsule.a, capsule.b, t, foot)) - capsule.radius;
+        return gap > 0 ? gap * gap : 0;
+    }
+
+    static std::uint32_t Valid(std::uint32_t group, std::uint32_t count)
+    {
+        return std::min(Index::fanOut, count - group * Index::fanOut);
+    }
+
+    // The nodes of one group of a level, nearest first.
+    void ProbeNodes(Probing& probing, int level, std::uint32_t group) const
+    {
+        float boxLower[Index::fanOut];
+        Lowers(probing, trees.levels[level][group], boxLower);
+        const std::uint32_t valid = Valid(group, trees.levelSizes[level]);
+        // For a leaf its capsule's distance, which hugs a piece of a
+        // polyline far closer than a box.
+        double lower[Index::fanOut];
+        std::uint32_t order[Index::fanOut];
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; i < valid; ++i) {
+            if (!(boxLower[i] < probing.reachF))
+                continue;
+            lower[i] = level == 0 ? CapsuleLower(trees.capsules[group * Index::fanOut + i]) : boxLower[i];
+            if (level == 0 && !(lower[i] < probing.reach))
+                continue;
+            std::uint32_t at = count++;
+            for (; at > 0 && lower[order[at - 1]] > lower[i]; --at)
+                order[at] = order[at - 1];
+            order[at] = i;
+        }
+        // What the nearer children read is asked for while the first is
+        // searched.
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const std::uint32_t child = group * Index::fanOut + order[k];
+            if (level == 0) {
+                __builtin_prefetch(&trees.segmentGroups[child]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&trees.segmentGroups[child]) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(&trees.segmentGroups[child]) + 128);
+                const auto ends = &trees.sortedEnds[child * Index::fanOut];
+                Search::Prefetch(ends, ends + trees.leafSizes[child]);
+            } else {
+                __builtin_prefetch(&trees.levels[level - 1][child]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&trees.levels[level - 1][child]) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(&trees.levels[level - 1][child]) + 128);
+            }
+        }
+        for (std::uint32_t k = 0; k < count; ++k) {
+            if (!(lower[order[k]] < (level == 0 ? probing.reach : double(probing.reachF))))
+                break;
+            const std::uint32_t child = group * Index::fanOut + order[k];
+            if (level == 0)
+                ProbeSegments(probing, child);
+            else
+                ProbeNodes(probing, level - 1, child);
+        }
+    }
+
+    void ProbeSegments(Probing& probing, std::uint32_t group) const
+    {
+        float lower[Index::fanOut];
+        Lowers(probing, trees.segmentGroups[group], lower);
+        const std::uint32_t valid = trees.leafSizes[group];
+        for (std::uint32_t i = 0; i < valid; ++i) {
+            if (!(lower[i] < probing.reachF))
+                continue;
+            const std::uint32_t at = group * Index::fanOut + i;
+            // The segment's index is looked up only where it matters.
+            if (skipIgnored && stamps[trees.sorted[at]] == ignoreMark)
+                continue;
+            double t;
+            Point3d foot;
+            const double d2 = ProjectOnSegment(q, trees.sortedEnds[at][0], trees.sortedEnds[at][1], t, foot);
+            if (d2 < probing.nearest) {
+                probing.found = true;
+                probing.tie = false;
+                probing.nearest = d2;
+                probing.segment = at;
+                Tighten(probing);
+            } else if (probing.found && d2 == probing.nearest) {
+                probing.tie = true;
+            }
+        }
+    }
+
+    static double Reach(double squared)
+    {
+        return squared * (1 + 1e-12) + std::numeric_limits<double>::denorm_min();
     }
 };
 
@@ -643,6 +960,22 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point3d& q, Point3d& foot, dou
 
     Search search{q,           *trees, query.stamps, query.ignoredCount != 0, query.limit,
                   query.limit ? query.maxDistance * query.maxDistance : 0, false, index};
+    double nearest = 0;
+    std::uint32_t segment = 0;
+    bool tie = false, probed = false;
+    // Beyond the single-precision range the probe's bounds say nothing.
+    if (std::abs(q[0]) < 1e30 && std::abs(q[1]) < 1e30 && std::abs(q[2]) < 1e30) {
+        probed = search.Probe(nearest, segment, tie);
+        if (!probed)
+            return Unanswered(q, foot, parameter, index);
+        if (!tie)
+            return Answer(q, nearest, segment, foot, parameter, index);
+    }
+    // Which of the tied segments the answer names is the walk's to say: the
+    // first it meets. It meets them in leaves that a nearer bound would cut
+    // off, so it runs as it always has, up to that segment.
+    if (probed)
+        search.settled = nearest;
     const int maxShell = std::max({start[0], nx - 1 - start[0], start[1], ny - 1 - start[1], start[2],
                                    nz - 1 - start[2]});
     for (int shell = 0; shell <= maxShell; ++shell) {
@@ -664,17 +997,32 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point3d& q, Point3d& foot, dou
                         const OptBox& cell = cellBoxes[cellIndex];
                         search.Visit(trees->nodes[tree], {{cell.GetMinX(), cell.GetMinY(), cell.GetMinZ()},
                                                           {cell.GetMaxX(), cell.GetMaxY(), cell.GetMaxZ()}});
+                        if (search.done)
+                            return Answer(q, search.best, index, foot, parameter, index);
                     }
                 }
         if (search.foundSomething && !foundInShell)
             break;
     }
 
-    if (search.accepted) {
-        const Line& line = lines[index];
-        ProjectPointOnSegment(q, line.GetStartPoint(), line.GetEndPoint(), parameter, foot);
-        return std::sqrt(search.best);
-    }
+    if (search.accepted)
+        return Answer(q, search.best, index, foot, parameter, index);
+    if (probed)
+        return Answer(q, nearest, segment, foot, parameter, index);
+    return Unanswered(q, foot, parameter, index);
+}
+
+double DistCalcPolyLineOpt::Answer(const Point& q, double squared, std::uint64_t segment, Point& foot,
+                                   double& parameter, std::uint64_t& index) const
+{
+    index = segment;
+    const Line& line = lines[index];
+    ProjectPointOnSegment(q, line.GetStartPoint(), line.GetEndPoint(), parameter, foot);
+    return std::sqrt(squared);
+}
+
+double DistCalcPolyLineOpt::Unanswered(const Point& q, Point& foot, double& parameter, std::uint64_t& index) const
+{
     foot = q;
     parameter = 0;
     index = 0;

@@ -12,10 +12,12 @@ namespace cadcam {
 
 // Answers, many times over one fixed set of 3D segments, which segment is
 // nearest to a point. Segments are sorted into a grid of at most 3 x 3 x 3
-// cells, each holding an octree of segment indices; a query walks the cells
-// in growing shells and descends the trees nearest octant first. Segments
-// can be switched off and the search radius limited. One calculator serves
-// one thread at a time; copies share the trees.
+// cells, each holding an octree of segment indices; a walk visits the cells
+// in growing shells and descends the trees nearest octant first. A query
+// first finds the distance in a tighter hierarchy, nearest bounds first,
+// and walks only where two segments tie, to name the one the walk meets
+// first. Segments can be switched off and the search radius limited. One
+// calculator serves one thread at a time; copies share the trees.
 class DistCalcPolyLineOpt
 {
 public:
@@ -102,6 +104,9 @@ private:
     void CheckNotInitDone() const;
     void CheckIndex(std::uint64_t index) const;
     void GrowStamps();
+    double Answer(const Point& q, double squared, std::uint64_t segment, Point& foot, double& parameter,
+                  std::uint64_t& index) const;
+    double Unanswered(const Point& q, Point& foot, double& parameter, std::uint64_t& index) const;
 
     Box box;
     int nx = 0, ny = 0, nz = 0;

@@ -161,18 +161,36 @@ TEST(DistCalcPolyLineOpt, IgnoredSegmentsAreSkippedUntilUnignored)
 
 TEST(DistCalcPolyLineOpt, TiesKeepTheSegmentFoundFirst)
 {
-    // Two parallel segments at equal distance from a point between them.
-    Calculator calculator;
-    calculator.AddLine(Line(P3(0, -1, 0), P3(2, -1, 0)));
-    calculator.AddLine(Line(P3(0, 1, 0), P3(2, 1, 0)));
-    calculator.Init();
-    P3 foot;
-    double t;
-    std::uint64_t index;
-    EXPECT_EQ(calculator.CalcMinDistance(P3(1, 0, 0), foot, t, index), 1);
-    EXPECT_EQ(index, 0u);
-    EXPECT_EQ(t, 0.5);
-    EXPECT_EQ(foot, P3(1, -1, 0));
+    Calculator parallel;
+    parallel.AddLine(Line(P3(0, -1, 0), P3(2, -1, 0)));
+    parallel.AddLine(Line(P3(0, 1, 0), P3(2, 1, 0)));
+    parallel.Init();
+    struct
+    {
+        const char* name;
+        Calculator calculator;
+        P3 q;
+        double distance;
+        std::uint64_t index;
+        double t;
+        P3 foot;
+    } cases[] = {
+        {"two parallel segments, a point between them", parallel, P3(1, 0, 0), 1, 0, 0.5, P3(1, -1, 0)},
+        // The walk meets the second segment first: a search that went
+        // nearest bounds first would name the first.
+        {"two segments meeting at the nearest vertex", Calculator(MakePolyLine3d({P3(0, 0, 0), P3(0, 2, 3), P3(2, 4, 3)})),
+         P3(-1, 3, 3), std::sqrt(2.0), 1, 0, P3(0, 2, 3)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        P3 foot;
+        double t;
+        std::uint64_t index;
+        EXPECT_EQ(c.calculator.CalcMinDistance(c.q, foot, t, index), c.distance);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(t, c.t);
+        EXPECT_EQ(foot, c.foot);
+    }
 }
 
 TEST(DistCalcPolyLineOpt, PolylinesWithoutSegments)

@@ -384,7 +384,7 @@ const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
 // straight step does. On a stretched surface (a cylinder's angle against its
 // height) a fixed cross term or a one-sided step of the isotropic formula
 // cuts the distance short by the stretch.
-double EikonalBase::stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const
+[[gnu::always_inline]] inline double EikonalBase::stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const
 {
     const double alongA = a < Unreached ? a + m.lengthA : Unreached;
     const double alongB = b < Unreached ? b + m.lengthB : Unreached;
@@ -404,7 +404,7 @@ double EikonalBase::stencilUpdate(double a, int sideA, double b, int sideB, cons
     return std::min(alongA, alongB);
 }
 
-void EikonalBase::neighbourValues(const GridPoint& n, double (&values)[8]) const
+[[gnu::always_inline]] inline void EikonalBase::neighbourValues(const GridPoint& n, double (&values)[8]) const
 {
     const std::int32_t i = n.uidx, j = n.vidx;
     if (i > grid.imin && i < grid.imax && j > grid.jmin && j < grid.jmax) {
@@ -431,7 +431,7 @@ void EikonalBase::neighbourValues(const GridPoint& n, double (&values)[8]) const
     values[7] = value(i - 1, j + 1);
 }
 
-double EikonalBase::stencilAt(const double (&v)[8], const NodeMetric& m, bool diagonal) const
+[[gnu::always_inline]] inline double EikonalBase::stencilAt(const double (&v)[8], const NodeMetric& m, bool diagonal) const
 {
     // The axis stencil's directions are (1, 0) and (0, 1), the diagonal
     // one's (1, 1) and (-1, 1).
@@ -582,6 +582,20 @@ void FastMarching::propagate()
             continue;
         }
         isAccepted = 1;
+        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
+            // Away from the border every neighbour is in the tables.
+            const std::size_t at = grid.index(node.uidx, node.vidx);
+            for (const GridPoint& by : Neighbours) {
+                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
+                const GridPoint m = offset(node, by);
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
+                    continue;
+                if (top.value < grid.cells[cell])
+                    update(m);
+            }
+            continue;
+        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!grid.contains(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
@@ -683,6 +697,23 @@ void FastSweeping::sweep()
         if (t >= current)
             continue;
         current = t;
+        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
+            // Away from the border every neighbour is in the tables, which
+            // share one layout: the same tests on flat indices.
+            const std::size_t at = grid.index(node.uidx, node.vidx);
+            for (const GridPoint& by : Neighbours) {
+                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
+                if (locks.cells[cell] || grid.cells[cell] <= t)
+                    continue;
+                const GridPoint m = offset(node, by);
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
+                    continue;
+                queue.push_back(m);
+                locks.cells[cell] = 1;
+            }
+            continue;
+        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || grid.at(m.uidx, m.vidx) <= t ||
