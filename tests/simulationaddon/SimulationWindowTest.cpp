@@ -1002,11 +1002,25 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     walk({});
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_setup_open"));
+    // The window's panels share the editor's height, so the lower rows show
+    // once the tree is scrolled to them, as a user scrolls.
+    const auto shownInTree = [&](const QString& text) {
+        const double bottom = std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+        for (double y = 0;; y += view->height() / 2) {
+            view->setProperty("contentY", std::min(y, bottom));
+            korvelle::test::Settle();
+            if (FindShown(text))
+                return true;
+            if (y >= bottom)
+                return false;
+        }
+    };
     for (const char* text : {"Joint", "TCP", "Orientation", "Q1 In Current Wobj", "Q4 In Current Wobj", "Position",
                              "X In Current Wobj", "Z In Current Wobj", "Robot Configuration", "cf1", "cfx"}) {
         EXPECT_TRUE(rows.contains(QString::fromLatin1(text))) << text;
-        EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
+        EXPECT_TRUE(shownInTree(QString::fromLatin1(text))) << text;
     }
+    view->setProperty("contentY", 0);
     const QString taskName = tree->index(0, 0).data().toString();
     // The task's check box takes every source of the robot.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("include_") + taskName)));
