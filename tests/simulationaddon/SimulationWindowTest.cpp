@@ -1164,8 +1164,9 @@ double distanceToSegment(const Pos& p, const Pos& a, const Pos& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// "Synchronize Task Data" of the Home tool group, everything checked, OK.
-bool synchronise()
+// "Synchronize Task Data" of the Home tool group, everything checked, OK;
+// `whileOpen` looks at the pane before OK.
+bool synchronise(const std::function<void()>& whileOpen = {})
 {
     if (!korvelle::test::ClickText(QStringLiteral("Home"))) {
         ADD_FAILURE() << "no Home tool group";
@@ -1184,6 +1185,8 @@ bool synchronise()
     }
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronise_pane"), dialog);
+    if (whileOpen)
+        whileOpen();
     return korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")) &&
            QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
 }
@@ -1211,7 +1214,21 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
         ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i], speeds[i]), nullptr);
     }
 
-    ASSERT_TRUE(synchronise());
+    // The program takes every target inline: the moves' Target Var ticks
+    // take no clicks and say why.
+    ASSERT_TRUE(synchronise([] {
+        int targetVars = 0;
+        for (int row = 0; row < 40; ++row) {
+            QQuickItem* cell = korvelle::test::FindByObjectNameNow(QStringLiteral("syncTargetVar_%1").arg(row));
+            QQuickItem* box = cell ? cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox")) : nullptr;
+            if (!box || !box->isVisible())
+                continue;
+            ++targetVars;
+            EXPECT_FALSE(box->isEnabled()) << row;
+            EXPECT_TRUE(cell->property("disabledTip").toString().contains(QStringLiteral("Target Var is not used")));
+        }
+        EXPECT_GT(targetVars, 0);
+    }));
     const std::string program = readProgram();
     const std::string main = program.substr(program.find("VOID main()"));
     EXPECT_NE(main.find("    Operation_1();\n"), std::string::npos) << program;
