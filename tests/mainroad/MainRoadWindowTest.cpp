@@ -523,6 +523,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_11_run_finished"));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
+    void MainRoadControllerSignalStep(vtl::layout::Manipulator*);
+    ASSERT_NO_FATAL_FAILURE(MainRoadControllerSignalStep(robot));
 
     // Every language into a new folder.
     const QString programs = workFolder + QStringLiteral("/programs");
