@@ -1507,7 +1507,7 @@ const std::string kSettingProgram = "signaldo s;\n"
 
 } // namespace
 
-TEST_F(SynchronisedRunWindowTest, AControllerOutputWiredInTheStationLogicDrivesAComponentInARunAndIsSaved)
+TEST_F(SynchronisedRunWindowTest, WiresMadeInTheStationLogicCarryAControllerOutputThroughComponentsInARunAndAreSaved)
 {
     ASSERT_TRUE(activate(window));
     vtl::controller::Controller* controller = fixtureController();
@@ -1517,7 +1517,10 @@ TEST_F(SynchronisedRunWindowTest, AControllerOutputWiredInTheStationLogicDrivesA
     controller->createSignal(doStart, "doStart", vtl::SignalType::DigitalOutput, 0);
     controller->createSignal(diReady, "diReady", vtl::SignalType::DigitalInput, 0);
     const unsigned gate = createComponent("LogicGate");
+    const unsigned next = createComponent("LogicGate");
     ASSERT_NE(smartComponent(gate), nullptr);
+    ASSERT_NE(smartComponent(next), nullptr);
+    smartComponent(gate)->setPropertyValue(1, "OR");
     const unsigned inputA = 11;
     std::ofstream(programFile(), std::ios::binary) << kSettingProgram;
     ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
@@ -1556,6 +1559,19 @@ TEST_F(SynchronisedRunWindowTest, AControllerOutputWiredInTheStationLogicDrivesA
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, controllerId, diReady) != nullptr; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
+
+    // And one component to the next.
+    const QString nextName = QString::fromStdString(smartComponent(next)->getName());
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000));
+    korvelle::test::Settle(6);
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceObjectBox"), gateName));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceSignalBox"), QStringLiteral("Output")));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetObjectBox"), nextName));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, next, inputA) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("station_logic_controller_wired"));
     QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
@@ -1567,6 +1583,8 @@ TEST_F(SynchronisedRunWindowTest, AControllerOutputWiredInTheStationLogicDrivesA
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, inputA) == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(next, inputA) == 1; }, 5000)) << "through the gate";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signalValue(diReady) == 1; }, 5000)) << "and back to the controller";
     EXPECT_TRUE(vtl::simulation::Simulation::inst()->isInSimulation()) << "set during the run";
     Screenshot(QStringLiteral("station_logic_controller_fired"));
     ASSERT_TRUE(clickTool("stopSimulation"));
@@ -1584,4 +1602,5 @@ TEST_F(SynchronisedRunWindowTest, AControllerOutputWiredInTheStationLogicDrivesA
               QVariant(true));
     EXPECT_NE(wire(controllerId, doStart, gate, inputA), nullptr);
     EXPECT_NE(wire(gate, 13, controllerId, diReady), nullptr);
+    EXPECT_NE(wire(gate, 13, next, inputA), nullptr);
 }
