@@ -564,6 +564,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     EXPECT_TRUE(second->getWrist()->getTask()->getOperations().empty()) << "nothing of the first station is left";
     Settle(10);
     Screenshot(QStringLiteral("mainroad_14_second_station"));
+    void MainRoadTeachToolZeroStep(vtl::layout::Manipulator*);
+    ASSERT_NO_FATAL_FAILURE(MainRoadTeachToolZeroStep(second));
 
     // The Path Editor panel, first shown now with a station open, comes up
     // with its tools.
