@@ -241,6 +241,11 @@ rob::RobTarget Controller::getRobTarget(unsigned taskId)
     return motionTask(taskId).getMotionController().getRobTarget();
 }
 
+std::optional<rob::RobTarget> Controller::getTcpInActiveWobj(unsigned taskId)
+{
+    return motionTask(taskId).getMotionController().getTcpInActiveWobj();
+}
+
 rob::JointTargetA Controller::getJointTarget(unsigned taskId)
 {
     return motionTask(taskId).getMotionController().getJointTarget();

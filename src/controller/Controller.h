@@ -83,6 +83,7 @@ public:
     std::int64_t getTimeStep(unsigned taskId) const override;
     std::vector<std::int64_t> getPlannedTime(unsigned taskId) override;
     rob::RobTarget getRobTarget(unsigned taskId) override;
+    std::optional<rob::RobTarget> getTcpInActiveWobj(unsigned taskId) override;
     rob::JointTargetA getJointTarget(unsigned taskId) override;
     Pose getJointTargetPose(unsigned taskId, const rob::JointTargetA& target) override;
     rob::ConfData getConfData(unsigned taskId) override;

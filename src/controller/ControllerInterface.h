@@ -151,6 +151,9 @@ public:
     virtual std::int64_t getTimeStep(unsigned taskId) const = 0;
     virtual std::vector<std::int64_t> getPlannedTime(unsigned taskId) = 0;
     virtual rob::RobTarget getRobTarget(unsigned taskId) = 0;
+    // The TCP of the tool the task's program works with, in its current work
+    // object; empty when the controller cannot tell (no program move yet).
+    virtual std::optional<rob::RobTarget> getTcpInActiveWobj(unsigned) { return std::nullopt; }
     virtual rob::JointTargetA getJointTarget(unsigned taskId) = 0;
     virtual Pose getJointTargetPose(unsigned taskId, const rob::JointTargetA& target) = 0;
     virtual rob::ConfData getConfData(unsigned taskId) = 0;

@@ -145,6 +145,21 @@ void MotionController::foldWorkObject(rob::Move& move, rob::RobTarget* circlePoi
     move.wobj = rob::WObjData();
 }
 
+std::optional<rob::RobTarget> MotionController::getTcpInActiveWobj() const
+{
+    std::optional<std::pair<rob::ToolData, rob::WObjData>> frames;
+    {
+        std::lock_guard lock(mutex);
+        frames = activeFrames;
+    }
+    if (!frames || !frames->first.robhold)
+        return std::nullopt;
+    rob::RobTarget tcp = getRobTarget();
+    const Pose wobj = getWobjPose(frames->second, tcp.extJoint);
+    tcp.setPose(wobj.inverse() * (tcp.getPose() * frames->first.tframe));
+    return tcp;
+}
+
 void MotionController::addHistoryLocked(const MovePtr& move)
 {
     history.push_back(move);
@@ -162,6 +177,8 @@ template <typename MoveType>
 void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*plan)(MoveType&, bool))
 {
     const std::shared_ptr<MoveType> move(raw);
+    // Taken before the work object is folded into the targets.
+    auto frames = std::make_pair(move->tool, move->wobj);
     if constexpr (std::is_same_v<MoveType, rob::MoveC>)
         foldWorkObject(*move, &move->circlePoint);
     else if constexpr (!std::is_same_v<MoveType, rob::MoveAbsJ>)
@@ -171,6 +188,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
     const std::uint64_t epoch = runner->getResetCount();
     {
         std::lock_guard lock(mutex);
+        activeFrames = std::move(frames);
         addHistoryLocked(move);
         curMoveIndex = static_cast<std::uint32_t>(history.size() - 1);
         index = curMoveIndex;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vtl::motion {
@@ -156,6 +157,10 @@ public:
     rob::ExtJoint getExtJoint() override;
     rob::ExtJoint getExtJoint() const;
     rob::RobTarget getRobTarget() const;
+    // The TCP of the tool the program's latest move took, in that move's
+    // work object: the frame the program works in. Empty before a program
+    // move and with a stationary tool.
+    std::optional<rob::RobTarget> getTcpInActiveWobj() const;
     rob::JointTargetA getJointTarget() const;
     Pose getJointTargetPose(const rob::JointTargetA& target) const;
     Pose getWristPoseInBase(const rob::RobJointA& joints) const;
@@ -243,6 +248,8 @@ private:
     double singularityDistanceTol;
 
     mutable std::mutex mutex;
+    // The tool and work object of the latest program move, as it gave them.
+    std::optional<std::pair<rob::ToolData, rob::WObjData>> activeFrames;
     std::vector<MovePtr> history;
     std::vector<std::unique_ptr<InstructionSegment>> plannedSegments;
     std::int64_t currentTime{0};

@@ -482,8 +482,10 @@ void State::load()
             SignalBroker::worldPoseChanged(saved.id);
     }
 
+    // A mechanism the kinematic world holds no model of has no joints to
+    // set there (its saved values stay in the layout).
     for (const Mechanism& saved : mechanisms) {
-        if (sdf::SdfManager::ExistsAs<vtl::layout::Mechanism>(saved.id))
+        if (sdf::SdfManager::ExistsAs<vtl::layout::Mechanism>(saved.id) && vtl::physics::World::HasMechanism(saved.id))
             Simulation::inst()->setJointValues(saved.id, saved.joints);
     }
 }

@@ -694,8 +694,34 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     const QString note = FindByObjectName(QStringLiteral("jogBox_Z"))->property("note").toString();
     EXPECT_TRUE(note.endsWith(QStringLiteral(": the robot stays where it is"))) << note.toStdString();
     EXPECT_FALSE(note.startsWith(QLatin1Char(':'))) << "the reason comes first";
+    EXPECT_FALSE(note.contains(QStringLiteral("::"))) << note.toStdString();
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
+    {
+        // The note takes its own line: the field below stays clear and
+        // takes the click, and the note closes as the focus moves there.
+        QQuickItem* noteText = FindByObjectName(QStringLiteral("jogNote_Z"));
+        ASSERT_NE(noteText, nullptr);
+        EXPECT_TRUE(noteText->isVisible());
+        EXPECT_EQ(noteText->property("text").toString(), note);
+        QQuickItem* below = FindByObjectName(QStringLiteral("jogBox_RX"))->findChild<QQuickItem*>(QStringLiteral("input"));
+        ASSERT_NE(below, nullptr);
+        QRectF noteArea;
+        for (QQuickItem* each :
+             FindByObjectName(QStringLiteral("jogBox_Z"))->findChildren<QQuickItem*>(QStringLiteral("inputNoteText")))
+            if (each->isVisible())
+                noteArea = noteArea.united(each->mapRectToScene(QRectF(0, 0, each->width(), each->height())));
+        noteArea = noteArea.united(noteText->mapRectToScene(QRectF(0, 0, noteText->width(), noteText->height())));
+        const QRectF belowArea = below->mapRectToScene(QRectF(0, 0, below->width(), below->height()));
+        EXPECT_FALSE(noteArea.intersects(belowArea)) << "the note lies over the RX field";
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, belowArea.center().toPoint());
+        korvelle::test::Settle(4);
+        EXPECT_TRUE(below->hasActiveFocus()) << "the click reaches the field under the note";
+        EXPECT_TRUE(FindByObjectName(QStringLiteral("jogBox_Z"))->property("note").toString().isEmpty())
+            << "the note goes with the focus";
+        EXPECT_FALSE(noteText->isVisible());
+        Screenshot(QStringLiteral("controller_linear_jog_note_closed"), dialog);
+    }
     // The view steps back to show the copy high above the robot, then returns.
     auto* stations = vtl::gui::StationDataModel::Get();
     auto* camera = vtl::visual::Camera::Get();

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 namespace exportertest {
 namespace {
 
@@ -46,6 +48,29 @@ void shot(QQuickWindow* window, const QString& name)
     const QDir folder(QStringLiteral(KORVELLE_SCREENSHOT_DIR));
     folder.mkpath(QStringLiteral("."));
     window->grabWindow().save(folder.filePath(name + QStringLiteral(".png")));
+}
+
+// The tick boxes a column of the export tree shows: per row with a box,
+// whether it takes clicks, and the tip it gives while it does not.
+struct Tick {
+    bool move = false;
+    bool enabled = true;
+    QString tip;
+};
+
+std::vector<Tick> ticks(QQuickItem* pane, const QString& column)
+{
+    std::vector<Tick> found;
+    QQuickItem* tree = FindItem(pane, QStringLiteral("exportTree"));
+    const int rows = tree ? tree->property("rows").toInt() : 0;
+    for (int row = 0; row < rows; ++row) {
+        QQuickItem* cell = FindItem(pane, column + QString::number(row));
+        QQuickItem* box = cell ? FindItem(cell, QStringLiteral("cellCheckBox")) : nullptr;
+        if (!box || !box->isVisible())
+            continue;
+        found.push_back({cell->property("isMove").toBool(), box->isEnabled(), cell->property("disabledTip").toString()});
+    }
+    return found;
 }
 
 class ExportWindow : public ::testing::Test {
@@ -156,6 +181,21 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
     QQuickItem* tree = FindItem(pane, QStringLiteral("exportTree"));
     ASSERT_NE(tree, nullptr);
     EXPECT_GE(tree->property("rows").toInt(), 11);
+    // RAPID names the targets a move marks; an operation is written whole,
+    // so its moves' own Synchronize ticks take no clicks.
+    const std::vector<Tick> named = ticks(pane, QStringLiteral("targetVar_"));
+    EXPECT_EQ(named.size(), 2u);
+    for (const Tick& tick : named)
+        EXPECT_TRUE(tick.enabled);
+    int moves = 0;
+    for (const Tick& tick : ticks(pane, QStringLiteral("synchronize_"))) {
+        moves += tick.move;
+        EXPECT_EQ(tick.enabled, !tick.move);
+        if (tick.move)
+            EXPECT_TRUE(tick.tip.contains(QStringLiteral("Every move of a ticked operation is written")))
+                << tick.tip.toStdString();
+    }
+    EXPECT_EQ(moves, 2);
 
     click(FindItem(pane, QStringLiteral("exportOk")));
     const QString file = out + QStringLiteral("/rapid.mod");
@@ -232,6 +272,13 @@ TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
         QDir().mkpath(out);
         FindItem(pane, QStringLiteral("exportSavePath"))->setProperty("text", out);
         QTest::qWait(300);
+        // These languages write every target inline: Target Var is disabled, saying why.
+        const std::vector<Tick> named = ticks(pane, QStringLiteral("targetVar_"));
+        EXPECT_EQ(named.size(), 2u);
+        for (const Tick& tick : named) {
+            EXPECT_FALSE(tick.enabled);
+            EXPECT_TRUE(tick.tip.contains(QStringLiteral("writes every target inline"))) << tick.tip.toStdString();
+        }
         shot(dialog, QStringLiteral("exporter_settings_") + r.tool);
         click(FindItem(pane, QStringLiteral("exportOk")));
         const QString file = out + "/" + r.file;

@@ -675,7 +675,8 @@ TEST(FanucWriter, CircularMoveStopsTheExportAndProgramNameStays)
             writer.model->generateCode();
             ADD_FAILURE() << "no error";
         } catch (const std::logic_error& error) {
-            EXPECT_STREQ(error.what(), "cannot generate code for inst: movec");
+            EXPECT_STREQ(error.what(), "the FANUC TP language has no circular move: \"movec c t\" in Path_1 cannot "
+                                       "be written; make it linear moves");
         }
     }
     ExportTask t;

@@ -702,6 +702,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     EXPECT_GT(listCount("collisionMessages"), 0) << "the torch touches the arm that holds it";
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
+    void MainRoadControllerSignalStep(vtl::layout::Manipulator*);
+    ASSERT_NO_FATAL_FAILURE(MainRoadControllerSignalStep(robot));
 
     // Every language into a new folder.
     const QString programs = workFolder + QStringLiteral("/programs");
@@ -769,6 +771,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     EXPECT_EQ(listCount("collisionSetTable"), 0) << "the second station starts with empty collision lists";
     EXPECT_EQ(listCount("collisionMessages"), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return createSet->isEnabled(); }, 5000));
+    void MainRoadTeachToolZeroStep(vtl::layout::Manipulator*);
+    ASSERT_NO_FATAL_FAILURE(MainRoadTeachToolZeroStep(second));
 
     // The Path Editor panel, first shown now with a station open, comes up
     // with its tools.

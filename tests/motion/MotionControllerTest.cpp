@@ -102,6 +102,29 @@ TEST_F(MotionControllerTest, ProgramMovesEndAtTheLastTargetWithOneReleaseEach)
     EXPECT_EQ(events.withoutTimes(), Strings{"target"});
 }
 
+// What the program works in: its tool's centre point in its work object,
+// not the flange in the world.
+TEST_F(MotionControllerTest, TheTcpInTheActiveWorkObjectIsTheLastMovesTargetOnceReached)
+{
+    build(q0);
+    EXPECT_FALSE(controller->getTcpInActiveWobj()) << "no program move yet";
+    Simulation::inst()->setRunStatus(Simulation::MotionStatus::Running);
+    const Pose tool(Pos(0, 0, 120));
+    auto* line = move<MoveL>(target(q3, tool), 0, true, tool);
+    line->wobj.uframe = physicstest::turned(200, 100, 50, 20, vtl::rob::Dir(1, 0, 0));
+    line->target.setPose(line->wobj.uframe.inverse() * line->target.getPose());
+    const Pose inWobj = line->target.getPose();
+    controller->addMovel(line);
+    ASSERT_TRUE(gate.waitForNexts(1));
+    controller->waitMotion();
+    EXPECT_LT(jointDistance(present(), q3), Tolerance);
+    const auto tcp = controller->getTcpInActiveWobj();
+    ASSERT_TRUE(tcp);
+    EXPECT_LT(positionError(tcp->getPose(), inWobj), 1e-2);
+    EXPECT_LT(orientationError(tcp->getPose(), inWobj), 1e-5);
+    EXPECT_GT(positionError(controller->getRobTarget().getPose(), inWobj), 50.0) << "the flange in the world is elsewhere";
+}
+
 TEST_F(MotionControllerTest, ZoneMovesAreJoinedByCorners)
 {
     build(q0);

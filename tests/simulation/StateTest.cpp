@@ -1,12 +1,17 @@
 #include "RunTestSupport.h"
 
+#include "common/AppLogger.h"
 #include "layout/Attachment.h"
 #include "layout/Joint.h"
+#include "physics/World.h"
 #include "smartcomp/Property.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
-#include <set>
+#include <string>
 
 namespace simtest {
 namespace {
@@ -256,6 +261,36 @@ TEST_F(StateTest, RestoreBringsBackPosesAndAttachments_TwiceAlike_SkippingADelet
     }
     for (const auto& [id, pose] : broker.visualPoses)
         EXPECT_NE(id, spareId);
+}
+
+// A mechanism without a kinematic model (an arm the world has not built)
+// takes no job that fails on the engine's thread; the others are restored.
+TEST_F(StateTest, RestoreSetsTheJointsOfModelledMechanismsOnlyAndNoJobFails)
+{
+    auto* track = device(15000);
+    robot(16001);
+    track->joints.front()->setValue(35);
+    State* state = State::Build(sdf::SdfManager::GenerateNextId(), "Cell", "", StateOption());
+    ASSERT_EQ(state->mechanisms.size(), 2u);
+    Simulation::inst()->setJointValues(track->getId(), {{1, 5}});
+    drain();
+    ASSERT_NEAR(vtl::physics::GetJointValue(track->getId(), 1), 5, 1e-9);
+
+    const auto logSize = [] {
+        const std::filesystem::path file = vtl::AppLogger::inst().file();
+        return std::filesystem::exists(file) ? std::filesystem::file_size(file) : std::uintmax_t(0);
+    };
+    const auto before = logSize();
+    EXPECT_NO_THROW(state->load());
+    drain();
+    EXPECT_NEAR(vtl::physics::GetJointValue(track->getId(), 1), 35, 1e-9);
+    std::string added;
+    if (logSize() > before) {
+        std::ifstream log(vtl::AppLogger::inst().file());
+        log.seekg(std::streamoff(before));
+        added.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(added.find("a job failed"), std::string::npos) << added;
 }
 
 TEST_F(StateTest, RestoreOfAComponentWithoutItsFirstPropertyKeepsItsSignals)

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,23 @@ TEST_F(SimulationControlTest, AStartWithoutAnActiveScenarioLeavesTheStatusIdle)
     model->startSimulation();
     EXPECT_EQ(model->motionStatus(), Status::Finished);
     vtl::simulation::Load();
+}
+
+// A restore that cannot be made says why to the user, not to the log alone.
+TEST_F(SimulationControlTest, AFailedRestoreIsReportedInWords)
+{
+    std::vector<std::string> boxes;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::messageBox, broker,
+                                             [&](const std::string& text) { boxes.push_back(text); },
+                                             Qt::DirectConnection);
+    // No run has started since the station was made: nothing was saved to go back to.
+    model->restoreSimulation();
+    settle();
+    QObject::disconnect(connection);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front().rfind("The station could not be restored to where the run started: ", 0), 0u)
+        << boxes.front();
 }
 
 } // namespace

@@ -1191,8 +1191,9 @@ double distanceToSegment(const Pos& p, const Pos& a, const Pos& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// "Synchronize Task Data" of the Home tool group, everything checked, OK.
-bool synchronise()
+// "Synchronize Task Data" of the Home tool group, everything checked, OK;
+// `whileOpen` looks at the pane before OK.
+bool synchronise(const std::function<void()>& whileOpen = {})
 {
     if (!korvelle::test::ClickText(QStringLiteral("Home"))) {
         ADD_FAILURE() << "no Home tool group";
@@ -1211,6 +1212,8 @@ bool synchronise()
     }
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronise_pane"), dialog);
+    if (whileOpen)
+        whileOpen();
     return korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")) &&
            QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
 }
@@ -1238,7 +1241,21 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
         ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i], speeds[i]), nullptr);
     }
 
-    ASSERT_TRUE(synchronise());
+    // The program takes every target inline: the moves' Target Var ticks
+    // take no clicks and say why.
+    ASSERT_TRUE(synchronise([] {
+        int targetVars = 0;
+        for (int row = 0; row < 40; ++row) {
+            QQuickItem* cell = korvelle::test::FindByObjectNameNow(QStringLiteral("syncTargetVar_%1").arg(row));
+            QQuickItem* box = cell ? cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox")) : nullptr;
+            if (!box || !box->isVisible())
+                continue;
+            ++targetVars;
+            EXPECT_FALSE(box->isEnabled()) << row;
+            EXPECT_TRUE(cell->property("disabledTip").toString().contains(QStringLiteral("Target Var is not used")));
+        }
+        EXPECT_GT(targetVars, 0);
+    }));
     const std::string program = readProgram();
     const std::string main = program.substr(program.find("VOID main()"));
     EXPECT_NE(main.find("    Operation_1();\n"), std::string::npos) << program;
@@ -1462,3 +1479,155 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
 }
 
 
+
+// ---- A controller's signal wired in the station logic ----
+
+namespace {
+
+// The entries a drop-down list of the connection dialog offers.
+QStringList listEntries(const QString& box)
+{
+    QQuickItem* list = FindByObjectName(box);
+    QStringList texts;
+    const int count = list ? list->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        QMetaObject::invokeMethod(list, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i));
+        texts << text;
+    }
+    return texts;
+}
+
+// Opens the drop-down list and clicks the entry, as a user does.
+bool chooseEntry(const QString& box, const QString& entry)
+{
+    if (!ClickItem(FindByObjectName(box)))
+        return false;
+    korvelle::test::Settle(4);
+    const bool clicked = korvelle::test::ClickText(entry);
+    korvelle::test::Settle(4);
+    QQuickItem* list = FindByObjectName(box);
+    return clicked && list && list->property("currentText").toString() == entry;
+}
+
+const vtl::smartcomp::Connection* wire(unsigned srcObject, unsigned srcSignal, unsigned dstObject, unsigned dstSignal)
+{
+    for (const auto* connection : vtl::smartcomp::StationLogic::inst()->connections())
+        if (connection->matchSrc(srcObject, srcSignal) && connection->matchDst(dstObject, dstSignal))
+            return connection;
+    return nullptr;
+}
+
+// Sets doStart once the robot has made its first move, and holds on a while.
+const std::string kSettingProgram = "signaldo s;\n"
+                                    "VOID main()\n"
+                                    "    jointtarget a; speeddata v; zonedata f; tooldata t;\n"
+                                    "    v.v_tcp := 200; v.v_ori := 40; v.v_leax := 200; v.v_reax := 40;\n"
+                                    "    f.finep := true;\n"
+                                    "    t.robhold := true; t.tframe.rot.w := 1; t.tload.mass := 1; t.tload.aom.w := 1;\n"
+                                    "    a.robax.rax_1 := 30;\n"
+                                    "    moveabsj(a, v, f, t);\n"
+                                    "    aliasio(s, \"doStart\");\n"
+                                    "    setdo(s, 1);\n"
+                                    "    WaitTime(3);\n"
+                                    "END\n";
+
+} // namespace
+
+TEST_F(SynchronisedRunWindowTest, WiresMadeInTheStationLogicCarryAControllerOutputThroughComponentsInARunAndAreSaved)
+{
+    ASSERT_TRUE(activate(window));
+    vtl::controller::Controller* controller = fixtureController();
+    ASSERT_NE(controller, nullptr);
+    const unsigned controllerId = controller->getId();
+    const unsigned doStart = 880301, diReady = 880302;
+    controller->createSignal(doStart, "doStart", vtl::SignalType::DigitalOutput, 0);
+    controller->createSignal(diReady, "diReady", vtl::SignalType::DigitalInput, 0);
+    const unsigned gate = createComponent("LogicGate");
+    const unsigned next = createComponent("LogicGate");
+    ASSERT_NE(smartComponent(gate), nullptr);
+    ASSERT_NE(smartComponent(next), nullptr);
+    smartComponent(gate)->setPropertyValue(1, "OR");
+    const unsigned inputA = 11;
+    std::ofstream(programFile(), std::ios::binary) << kSettingProgram;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+
+    // Station logic, "Signals and Connections", "Add I/O Connection".
+    const QString logicName = QString::fromStdString(vtl::smartcomp::StationLogic::inst()->getName());
+    ASSERT_TRUE(clickTool("editStationLogic"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorTitles().contains(logicName); }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Signals and Connections")));
+    korvelle::test::Settle(4);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000));
+    korvelle::test::Settle(6);
+    const QString controllerName = QString::fromStdString(controller->getName());
+    const QString gateName = QString::fromStdString(smartComponent(gate)->getName());
+    ASSERT_TRUE(listEntries(QStringLiteral("sourceObjectBox")).contains(controllerName))
+        << listEntries(QStringLiteral("sourceObjectBox")).join('|').toStdString();
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceObjectBox"), controllerName));
+    EXPECT_EQ(listEntries(QStringLiteral("sourceSignalBox")), QStringList{"doStart"}) << "its outputs only";
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetObjectBox"), gateName));
+    EXPECT_EQ(listEntries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    Screenshot(QStringLiteral("station_logic_controller_connection"), actionDialog());
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(controllerId, doStart, gate, inputA) != nullptr; }, 3000));
+
+    // A component's output feeds the controller's input the other way.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000));
+    korvelle::test::Settle(6);
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceObjectBox"), gateName));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceSignalBox"), QStringLiteral("Output")));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetObjectBox"), controllerName));
+    EXPECT_EQ(listEntries(QStringLiteral("targetSignalBox")), QStringList{"diReady"}) << "its inputs only";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, controllerId, diReady) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
+
+    // And one component to the next.
+    const QString nextName = QString::fromStdString(smartComponent(next)->getName());
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000));
+    korvelle::test::Settle(6);
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceObjectBox"), gateName));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceSignalBox"), QStringLiteral("Output")));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetObjectBox"), nextName));
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, next, inputA) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("station_logic_controller_wired"));
+    QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
+                              Q_ARG(QString, logicName));
+
+    // In a run the program's setdo reaches the gate.
+    EXPECT_EQ(componentSignal(gate, inputA), 0);
+    ASSERT_TRUE(showSimulationTools());
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, inputA) == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(next, inputA) == 1; }, 5000)) << "through the gate";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signalValue(diReady) == 1; }, 5000)) << "and back to the controller";
+    EXPECT_TRUE(vtl::simulation::Simulation::inst()->isInSimulation()) << "set during the run";
+    Screenshot(QStringLiteral("station_logic_controller_fired"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    korvelle::test::Settle(4);
+
+    // Saved, closed and opened again, both wires are there.
+    const fs::path file = vtl::GetStationFile();
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.saveStation")), QVariant(true));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    EXPECT_NE(wire(controllerId, doStart, gate, inputA), nullptr);
+    EXPECT_NE(wire(gate, 13, controllerId, diReady), nullptr);
+    EXPECT_NE(wire(gate, 13, next, inputA), nullptr);
+}

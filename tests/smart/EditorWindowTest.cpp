@@ -41,6 +41,18 @@
 
 namespace {
 
+// What Qt writes to standard error while a menu is built, passed on as well.
+QStringList* gCaughtMessages = nullptr;
+QtMessageHandler gPassedOn = nullptr;
+
+void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (gCaughtMessages)
+        gCaughtMessages->append(message);
+    if (gPassedOn)
+        gPassedOn(type, context, message);
+}
+
 using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
@@ -161,9 +173,18 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_NE(counter, 0u);
     Settle(6);
     EXPECT_EQ(shownNamed(QStringLiteral("childComponentRow")).size(), 3);
-    // The menu now starts with the types just used.
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addComponentButton")));
+    // The menu now starts with the types just used; building it leaves no
+    // developer text on standard error.
+    QStringList messages;
+    gCaughtMessages = &messages;
+    gPassedOn = qInstallMessageHandler(catchMessage);
+    const bool opened = ClickWhenEnabled(QStringLiteral("addComponentButton"));
     Settle(6);
+    qInstallMessageHandler(gPassedOn);
+    gCaughtMessages = nullptr;
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("not placed in the graphics scene")))
+        << messages.join('\n').toStdString();
     EXPECT_GE(shownNamed(QStringLiteral("addComponent_LinearMover")).size(), 2) << "listed under Recently Used too";
     Screenshot(QStringLiteral("editor_add_menu"));
     QTest::keyClick(window, Qt::Key_Escape);

@@ -328,6 +328,17 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     EXPECT_TRUE(model.get("isPathEmpty").toBool());
     EXPECT_EQ(model.get("robholdStatus").toInt(), 1);  // the robot holds the tool
     EXPECT_FALSE(FindByObjectName(QStringLiteral("teachAfter"))->isEnabled());
+    {
+        // Disabled, it looks so, and its tip says why.
+        QQuickItem* after = FindByObjectName(QStringLiteral("teachAfter"));
+        QQuickItem* picture = after->findChild<QQuickItem*>(QStringLiteral("picture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LT(picture->opacity(), 0.5) << "a disabled button looks disabled";
+        QTest::mouseMove(ActionDialog(), korvelle::test::Centre(after));
+        const QString tip = QStringLiteral("Teach after instruction\nThe path is empty: Teach at last adds the first move");
+        EXPECT_NE(FindShown(tip), nullptr) << after->property("tips").toString().toStdString();
+        Screenshot(QStringLiteral("teach_after_disabled_tip"), ActionDialog());
+    }
     EXPECT_FALSE(FindByObjectName(QStringLiteral("modifyInstruction"))->isEnabled());
     EXPECT_EQ(FindByObjectName(QStringLiteral("motionTypeList"))->property("displayText").toString(),
               QStringLiteral("MoveL"));

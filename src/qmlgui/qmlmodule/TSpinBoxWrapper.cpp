@@ -115,8 +115,12 @@ void TSpinBoxWrapper::setValue(double v)
 
 void TSpinBoxWrapper::forceValue(double v)
 {
-    if (sameValue(v, m_value))
+    // The reading of what was typed goes too: a refused value left in it
+    // would be asked for again when the focus leaves the field.
+    if (sameValue(v, m_value)) {
+        showInInput();
         return;
+    }
     store(v);
 }
 

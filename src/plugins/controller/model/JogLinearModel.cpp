@@ -483,6 +483,9 @@ void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
         static const QRegularExpression placeholders(QStringLiteral("\\s*%[0-9]"));
         QString reason = vtl::EventBuilder::inst()->build(code, "", "", "").summary;
         reason.remove(placeholders);
+        // The title leads into its details ("…:"); here the pane adds its own.
+        static const QRegularExpression trailing(QStringLiteral("[\\s:;,.]+$"));
+        reason.remove(trailing);
         emit jogRefused(reason.trimmed().isEmpty() ? tr("The robot cannot reach that pose") : reason.trimmed());
         if (!referenceIsTool()) {
             const JogPose uframe = frameOffset();

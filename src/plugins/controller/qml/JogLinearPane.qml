@@ -29,35 +29,53 @@ Rectangle {
     }
 
     // One Cartesian value: hands a new value to the model and keeps showing
-    // the model's, which follows once the jog has finished.
-    component JogRow: Row {
+    // the model's, which follows once the jog has finished. The field's note
+    // takes a line of its own under it, so that it never lies over the next
+    // field.
+    component JogRow: Column {
         id: jogRow
         property alias label: rowLabel.text
         property int axis: 0
         property real shown: 0
         property bool rotation: false
         readonly property alias box: box
-        spacing: ui.paneUnderControlMargin
-        Label { id: rowLabel }
-        TSpinBox {
-            id: box
-            objectName: "jogBox_" + jogRow.label
-            width: content.width - pane.labelWidth - ui.paneUnderControlMargin
-            height: pane.rowHeight
-            from: jogRow.rotation ? -180 : -100000
-            to: jogRow.rotation ? 180 : 100000
-            step: jogModel.jogStep
-            decimals: 2
-            immediately: false
-            bind: jogRow.shown
-            tryValue: function(v) {
-                pane.typedBox = box
-                if (jogRow.rotation)
-                    jogModel.rotateAroundAxis(jogRow.axis, v)
-                else
-                    jogModel.translateToNewPose(jogRow.axis, v)
-                box.forceValue(jogRow.shown)
+        spacing: 2
+        Row {
+            spacing: ui.paneUnderControlMargin
+            Label { id: rowLabel }
+            TSpinBox {
+                id: box
+                objectName: "jogBox_" + jogRow.label
+                width: content.width - pane.labelWidth - ui.paneUnderControlMargin
+                height: pane.rowHeight
+                from: jogRow.rotation ? -180 : -100000
+                to: jogRow.rotation ? 180 : 100000
+                step: jogModel.jogStep
+                decimals: 2
+                immediately: false
+                notePopup: false
+                bind: jogRow.shown
+                tryValue: function(v) {
+                    // A new jog takes the word about the last one away.
+                    if (pane.typedBox !== null)
+                        pane.typedBox.clearNote()
+                    pane.typedBox = box
+                    if (jogRow.rotation)
+                        jogModel.rotateAroundAxis(jogRow.axis, v)
+                    else
+                        jogModel.translateToNewPose(jogRow.axis, v)
+                    box.forceValue(jogRow.shown)
+                }
             }
+        }
+        EditPaneText {
+            objectName: "jogNote_" + jogRow.label
+            visible: box.note !== ""
+            x: pane.labelWidth + ui.paneUnderControlMargin
+            width: box.width
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: box.note
         }
     }
 

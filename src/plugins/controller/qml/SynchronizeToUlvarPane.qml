@@ -110,6 +110,8 @@ Rectangle {
                         objectName: "syncTargetVar_" + row
                         tristate: false
                         color: current ? "#6B6B6B" : "#454545"
+                        boxEnabled: false
+                        disabledTip: qsTr("The program takes every target inline: Target Var is not used here")
                         onClicked: model.checkstate = checkState
                     }
                 }

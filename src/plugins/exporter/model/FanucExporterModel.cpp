@@ -131,6 +131,15 @@ void FanucExporterModel::writePath(std::string& out, const FanucTreeItem* item, 
     const std::vector<vtl::task::Instruction*> instructions = operation->getPath()->getInstructions();
     if (instructions.empty())
         return;
+    // TP programs know no circle through three points: rather than a path
+    // that runs elsewhere, the export stops and names the move.
+    for (vtl::task::Instruction* instruction : instructions)
+        if (instruction && instruction->getType() == sdf::ObjectType::MoveC) {
+            auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
+            throw std::logic_error("the FANUC TP language has no circular move: \""
+                                   + (move ? move->getDisplayString() : instruction->getName()) + "\" in "
+                                   + operation->getName() + " cannot be written; make it linear moves");
+        }
     // Only moves can be written: anything else stops the export by its name.
     auto asMove = [this](vtl::task::Instruction* instruction) -> vtl::task::MoveInst& {
         auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);

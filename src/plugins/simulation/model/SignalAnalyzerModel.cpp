@@ -167,7 +167,12 @@ std::optional<double> SignalAnalyzerModel::read(const RecordedSignal& signal)
             std::optional<vtl::rob::RobTarget> target;
             if (sourceExists(signal.kind, signal.sourceId)) {
                 const auto* robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(signal.sourceId);
-                target = robot->getController()->getRobTarget(robot->getTask()->getId());
+                // The program's tool centre point in its work object; the
+                // flange in the world only until the program's first move.
+                const unsigned taskId = robot->getTask()->getId();
+                target = robot->getController()->getTcpInActiveWobj(taskId);
+                if (!target)
+                    target = robot->getController()->getRobTarget(taskId);
             }
             cached = targets->byRobot.emplace(signal.sourceId, target).first;
         }

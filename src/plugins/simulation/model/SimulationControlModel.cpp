@@ -245,7 +245,15 @@ void SimulationControlModel::stopSimulationByUser()
 
 void SimulationControlModel::restoreSimulation()
 {
-    Guarded("restoring the station", [] { simulationEngine()->restore(); });
+    try {
+        simulationEngine()->restore();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("restoring the station: ") + error.what());
+        // The user sees the station as the run left it: say so.
+        vtl::broker::SignalBroker::messageBox(
+            tr("The station could not be restored to where the run started: %1").arg(QString::fromUtf8(error.what()))
+                .toStdString());
+    }
     canRestore = false;
     emit restorableChanged();
     vtl::broker::SignalBroker::restoreSimulation();

@@ -3,6 +3,7 @@
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "controller/ControllerInterface.h"
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "qmlgui/SignalAssistant.h"
@@ -30,6 +31,13 @@ vtl::smartcomp::SmartComponent* paneComponentOf(uint id)
 vtl::smartcomp::Aggregation* paneAggregationOf(uint id)
 {
     return id != 0 && sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(id) ? sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id) : nullptr;
+}
+
+vtl::ControllerInterface* paneControllerOf(uint id)
+{
+    return id != 0 && sdf::SdfManager::ExistsAs<vtl::ControllerInterface>(id)
+               ? sdf::SdfManager::Get<vtl::ControllerInterface>(id)
+               : nullptr;
 }
 
 void clearNameValues(QList<NameValue*>& list)
@@ -462,6 +470,11 @@ void CreateSignalConnectionModel::rebuildSources()
         for (const auto* signal : SortedById(source->getSignals()))
             if (own ? !signal->isOutput() : !signal->isInput())
                 m_sources.append(new NameValue(signal->getName(), signal->getId()));
+    } else if (const vtl::ControllerInterface* controller = paneControllerOf(m_sourceObject)) {
+        // A controller in the station logic feeds the components from its outputs.
+        for (const auto& [id, signal] : controller->getSignals())
+            if (signal->isOutput())
+                m_sources.append(new NameValue(signal->getName(), id));
     }
     emit sourceSignalsChanged();
 }
@@ -473,13 +486,22 @@ void CreateSignalConnectionModel::rebuildTargets()
         return;
     guarded("connection targets", [this] {
         const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObject);
+        const vtl::ControllerInterface* controller = target ? nullptr : paneControllerOf(m_targetObject);
         const vtl::smartcomp::Aggregation* aggregation = paneAggregationOf(m_componentId);
-        if (!target || !aggregation)
+        if ((!target && !controller) || !aggregation)
             return;
-        for (const auto* signal : SortedById(target->getSignals()))
-            if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject,
-                                                             signal->getId(), m_componentId))
-                m_targets.append(new NameValue(signal->getName(), signal->getId()));
+        if (controller) {
+            // The connection rule decides which of its signals may be fed.
+            for (const auto& [id, signal] : controller->getSignals())
+                if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject, id,
+                                                                 m_componentId))
+                    m_targets.append(new NameValue(signal->getName(), id));
+        } else {
+            for (const auto* signal : SortedById(target->getSignals()))
+                if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject,
+                                                                 signal->getId(), m_componentId))
+                    m_targets.append(new NameValue(signal->getName(), signal->getId()));
+        }
         // The edited connection's own target stays selectable.
         if (m_connectionId != 0) {
             const auto found = aggregation->connectionTable().find(m_connectionId);

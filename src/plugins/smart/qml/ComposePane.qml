@@ -75,6 +75,11 @@ Item {
         }
     }
 
+    Component {
+        id: sectionEntry
+        MenuItem { enabled: false; font.bold: true }
+    }
+
     Menu {
         id: addMenu
         objectName: "addComponentMenu"
@@ -82,16 +87,13 @@ Item {
         function fill() {
             while (count > 0)
                 takeItem(0).destroy()
-            const section = (text) => {
-                const item = Qt.createQmlObject("import QtQuick.Controls; MenuItem { enabled: false; font.bold: true }",
-                                                addMenu)
-                item.text = text
-                addItem(item)
-            }
+            // The entries are items: made under the menu's list, an item, so
+            // that they belong to a scene and go with the menu.
+            const section = (text) => addItem(sectionEntry.createObject(contentItem, {"text": text}))
             // A type the program cannot make yet is not offered.
             const entry = (type) => {
                 if (editSmartComponentModel.isCreatableType(type))
-                    addItem(typeEntry.createObject(addMenu, {"type": type}))
+                    addItem(typeEntry.createObject(contentItem, {"type": type}))
             }
             section(qsTr("Recently Used"))
             for (const type of editSmartComponentModel.recentList)

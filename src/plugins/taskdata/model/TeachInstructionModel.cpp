@@ -432,6 +432,14 @@ void TeachInstructionModel::onInstructionChanged(uint id)
             }
         }
         m_state->updateRobholdStatus(m_tooldataId, m_wobjId);
+        // Nothing to jump to: the handle goes on what the robot holds, also
+        // when the data kept their ids and no frame change placed it.
+        if (id == 0 && empty) {
+            if (m_state->isTooldataHold())
+                m_handle->placeAt(m_tooldataId);
+            else if (m_state->isWobjHold())
+                m_handle->placeAt(m_wobjId);
+        }
         updateUiStates();
         syncHandlePose();
         m_motion->resetValues();

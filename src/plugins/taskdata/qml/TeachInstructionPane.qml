@@ -35,6 +35,17 @@ Rectangle {
         height: 28
     }
 
+    // A teach button's tip: its name, and while it is disabled, why.
+    function teachTip(name) {
+        if (teachModel.teachEnabled)
+            return name
+        if (teachModel.isPathEmpty)
+            return qsTr("%1\nThe path is empty: Teach at last adds the first move").arg(name)
+        if (teachModel.motionPending)
+            return qsTr("%1\nThe robot is still moving").arg(name)
+        return qsTr("%1\nNot offered for the current instruction").arg(name)
+    }
+
     function zeroInputs() {
         translationInput.resetToZero()
         rotationInput.resetToZero()
@@ -86,7 +97,7 @@ Rectangle {
                     ToolButton {
                         id: teachBefore
                         objectName: "teachBefore"
-                        tips: qsTr("Teach before instruction")
+                        tips: pane.teachTip(qsTr("Teach before instruction"))
                         source: "qrc:/images/teach_before.svg"
                         enabled: teachModel.teachEnabled
                         onClicked: { teachModel.teachBefore(); pane.zeroInputs() }
@@ -94,7 +105,7 @@ Rectangle {
                     ToolButton {
                         id: teachAfter
                         objectName: "teachAfter"
-                        tips: qsTr("Teach after instruction")
+                        tips: pane.teachTip(qsTr("Teach after instruction"))
                         source: "qrc:/images/teach_after.svg"
                         enabled: teachModel.teachEnabled
                         onClicked: { teachModel.teachAfter(); pane.zeroInputs() }

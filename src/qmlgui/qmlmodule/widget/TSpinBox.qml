@@ -26,6 +26,21 @@ TSpinBoxWrapper {
     // a key; shown under the field until the next edit. Owners that refuse
     // a value in `tryValue` say why with showNote.
     property string note: ""
+    // False: the owner shows the note in its own layout, where it pushes
+    // what follows down instead of lying over it.
+    property bool notePopup: true
+
+    // The item that had the focus when the note came; the note goes once the
+    // focus moves on, so that it never stays over another field in use.
+    property Item noteFocusItem: null
+    onNoteChanged: noteFocusItem = note !== "" && Window.window ? Window.window.activeFocusItem : null
+    Connections {
+        target: root.note !== "" ? root.Window.window : null
+        function onActiveFocusItemChanged() {
+            if (root.Window.window && root.Window.window.activeFocusItem !== root.noteFocusItem)
+                root.note = ""
+        }
+    }
 
     signal inputClicked()
     signal cursorLost()
@@ -233,7 +248,7 @@ TSpinBoxWrapper {
 
         InputNote {
             objectName: "inputNote"
-            text: root.note
+            text: root.notePopup ? root.note : ""
         }
 
         // The step buttons: one press and hover area over the column, the

@@ -11,6 +11,10 @@ Rectangle {
     required property TreeView treeView
     property alias tristate: box.tristate
     property alias checkState: box.checkState
+    // A box whose mark nothing reads is shown disabled, with `disabledTip`
+    // saying why.
+    property bool boxEnabled: true
+    property string disabledTip: ""
 
     signal clicked()
 
@@ -23,10 +27,17 @@ Rectangle {
         objectName: "cellCheckBox"
         anchors.centerIn: parent
         tristate: true
+        enabled: cell.boxEnabled
+        opacity: enabled ? 1 : 0.35
         visible: cell.model.checkstate !== undefined
         checkState: cell.model.checkstate === undefined ? Qt.Unchecked : cell.model.checkstate
         // A click never leaves the partial state, which only the model shows.
         nextCheckState: function() { return checkState === Qt.Checked ? Qt.Unchecked : Qt.Checked }
         onClicked: cell.clicked()
     }
+
+    HoverHandler { id: hover }
+    ToolTip.text: cell.disabledTip
+    ToolTip.visible: !cell.boxEnabled && box.visible && cell.disabledTip !== "" && hover.hovered
+    ToolTip.delay: 500
 }
