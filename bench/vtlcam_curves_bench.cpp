@@ -4,6 +4,7 @@
 // accelerated distance queries as the reference. Meshes: geodesic spheres
 // of about 10k and 100k triangles; 10,000 query points within 1 % of the
 // surface. Also the whole mapping of one closed curve onto the sphere.
+#include "AnswerCheck.h"
 #include "Icosahedron.h"
 #include "OpenMeshAdapters/MeshTraits.h"
 #include "OpenMeshUtils/PolylineOnMeshMapper.h"
@@ -124,9 +125,7 @@ void CheckAgainstReference(benchmark::State& state, const Fixture& f, const std:
     double largest = 0;
     for (std::size_t i = 0; i < exact.size(); ++i)
         largest = std::max(largest, std::abs(distances[i] - exact[i]));
-    state.counters["max_error"] = largest;
-    if (largest > 1e-12)
-        state.SkipWithError(("nearest triangles differ from the reference's by up to " + std::to_string(largest)).c_str());
+    benchcheck::WithinTolerance(state, "max_error", largest, 1e-12, "the distances to the nearest triangles");
 }
 #endif
 

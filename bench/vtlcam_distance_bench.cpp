@@ -4,6 +4,7 @@
 // OpenMP threads. Meshes: geodesic spheres of about 10k, 100k and 1M
 // triangles, and a flat grid of about 200k triangles.
 #include "DistTool/DistToolMeshPoint.h"
+#include "AnswerCheck.h"
 #include "Icosahedron.h"
 #include "cadcam/TMesh.h"
 #include "cadcam/TMeshBuilder.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -203,25 +205,13 @@ const std::vector<double>& ExactDistances(MeshId id, bool path, const std::vecto
 }
 
 // Both sides answer every query as the exact distance does, within 1e-9 of
-// the unit-sized meshes; a side that does not fails its case, since its
-// time would not be for the same work.
+// the unit-sized meshes.
 bool AnswersMatch(benchmark::State& state, const std::vector<double>& answers, const std::vector<double>& exact)
 {
-    constexpr double Tolerance = 1e-9;
-    std::size_t worst = 0;
     double largest = 0;
     for (std::size_t i = 0; i < answers.size(); ++i)
-        if (const double off = std::abs(answers[i] - exact[i]); off > largest) {
-            largest = off;
-            worst = i;
-        }
-    state.counters["max_error"] = largest;
-    if (largest <= Tolerance)
-        return true;
-    state.SkipWithError(("answers differ from the exact distances by up to " + std::to_string(largest) +
-                         " (query " + std::to_string(worst) + ")")
-                            .c_str());
-    return false;
+        largest = std::max(largest, std::abs(answers[i] - exact[i]));
+    return benchcheck::WithinTolerance(state, "max_error", largest, 1e-9, "distances");
 }
 #endif
 
