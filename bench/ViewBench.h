@@ -1,6 +1,8 @@
 // The station view in a window of its own, shared by the view's benchmarks.
 #pragma once
 
+#include "qmlgui/OgreItem.h"
+#include "qmlgui/OgreNode.h"
 #include "qmlgui/ViewTypes.h"
 
 #include "esys/PluginManager.h"
@@ -48,10 +50,13 @@ inline void WriteSphere(const std::filesystem::path& file, float radius, int rin
     korvelle::test::WriteBinaryStl(file, triangles);
 }
 
+// Frame-to-frame intervals, and what the view's own drawing of a frame
+// cost (its median): the gap between the two is time the view waited.
 struct FrameTimes
 {
     double median = 0;
     double p95 = 0;
+    double costMedian = 0;
 };
 
 // Starts the application once; false (with the reason given to the benchmark) without a display.
@@ -108,6 +113,9 @@ inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 3
         }
     };
     auto shared = std::make_shared<Stamps>();
+    auto* view3d = qobject_cast<vtl::gui::OgreItem*>(item);
+    if (view3d)
+        view3d->frameLog()->take();
     shared->clock.start();
     const auto connection = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [shared] {
         QOpenGLContext::currentContext()->functions()->glFinish();
@@ -131,8 +139,14 @@ inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 3
         times.push_back(stamps[i] - stamps[i - 1]);
     if (times.empty())
         return {};
+    std::vector<double> costs;
+    if (view3d)
+        for (const auto& timing : view3d->frameLog()->take())
+            costs.push_back(double(timing.frame) / 1e6);
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)]};
+    std::sort(costs.begin(), costs.end());
+    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)],
+            costs.empty() ? 0 : costs[costs.size() / 2]};
 }
 
 // Runs work on the render thread of the view and waits for it.

@@ -7,6 +7,7 @@
 // extract_boundary_cycles on the same soup (when CGAL is there). A third
 // run shifts every face by a few nanometres, so that no seam welds and the
 // merging closes all of them. Without the file the benchmarks skip.
+#include "AnswerCheck.h"
 #include "OpenMeshAdapters/BoundaryCurveFromOpenMesh.h"
 #include "cadcam/TMesh.h"
 
@@ -168,6 +169,31 @@ void Report(benchmark::State& state, const Soup& soup, std::size_t polylines, st
     state.counters["points"] = double(points);
 }
 
+#ifdef KORVELLE_WITH_CGAL
+struct Cycles
+{
+    std::size_t cycles = 0, points = 0;
+};
+
+// The reference's boundary of the soup as it is (stitched), once.
+Cycles CgalCycles(const Soup& soup)
+{
+    static const Cycles cycles = [&] {
+        std::vector<std::array<double, 3>> points;
+        points.reserve(soup.points.size());
+        for (const P3& p : soup.points)
+            points.push_back({p.GetX(), p.GetY(), p.GetZ()});
+        Cycles c;
+        c.cycles = CgalStitchedBoundary(points, soup.triangles, c.points);
+        return c;
+    }();
+    return cycles;
+}
+#endif
+
+// Merging within the tolerance closes the seams the reference stitches, and
+// the seams a few nanometres apart too: either way the kernel's polylines
+// are the reference's cycles of the soup as it is, with as many points.
 void RunKernel(benchmark::State& state, const Soup& soup, const Mesh& mesh)
 {
     const double tolerance = 1e-4 * soup.diagonal;
@@ -183,6 +209,13 @@ void RunKernel(benchmark::State& state, const Soup& soup, const Mesh& mesh)
     std::vector<OpenMeshUtils::BoundaryPolyLine> loops;
     OpenMeshUtils::GetBoundaryPolyLinesOfTMesh(mesh, loops, tolerance, true);
     state.counters["unmerged_loops"] = double(loops.size());
+#ifdef KORVELLE_WITH_CGAL
+    const Cycles reference = CgalCycles(soup);
+    if (benchcheck::WithinTolerance(state, "polylines_vs_cgal", double(out.size()) - double(reference.cycles), 0,
+                                    "the number of boundary polylines"))
+        benchcheck::WithinTolerance(state, "points_vs_cgal", double(points) - double(reference.points), 0,
+                                    "the boundary points");
+#endif
 }
 
 void BM_KernelBoundaryPolyLines(benchmark::State& state)

@@ -4,6 +4,7 @@
 // accelerated distance queries as the reference. Meshes: geodesic spheres
 // of about 10k and 100k triangles; 10,000 query points within 1 % of the
 // surface. Also the whole mapping of one closed curve onto the sphere.
+#include "AnswerCheck.h"
 #include "Icosahedron.h"
 #include "OpenMeshAdapters/MeshTraits.h"
 #include "OpenMeshUtils/PolylineOnMeshMapper.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -87,22 +89,59 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->Arg(22)->Arg(71)->Unit(benchmark::kMillisecond);
 }
 
+// The distance from each query point to the closest point found.
+std::vector<double> KdTreeDistances(const Fixture& f, const mh::TriangleTree<Mesh>& tree)
+{
+    std::vector<double> distances;
+    distances.reserve(f.queries.size());
+    for (const P& q : f.queries) {
+        mh::RegTriangle<Mesh> nearest(f.mesh, *f.mesh.faces_begin());
+        tree.FindNearest(q, nearest);
+        P closest;
+        nearest.ClosestPoint(q, closest);
+        distances.push_back((closest - q).norm());
+    }
+    return distances;
+}
+
+#ifdef KORVELLE_WITH_CGAL
+std::vector<double> CgalDistances(const Fixture& f, const CgalDistance& reference)
+{
+    std::vector<double> distances;
+    distances.reserve(f.queries.size());
+    for (const P& q : f.queries) {
+        const CgalDistance::Point c = reference.Closest({q[0], q[1], q[2]});
+        distances.push_back((P(c[0], c[1], c[2]) - q).norm());
+    }
+    return distances;
+}
+
+// The tree's nearest triangles are as near as the reference's (the closest
+// points may differ where two triangles are equally near), within 1e-12 of
+// the unit sphere; otherwise the case fails: its time is not for the same answer.
+void CheckAgainstReference(benchmark::State& state, const Fixture& f, const std::vector<double>& distances)
+{
+    const std::vector<double> exact = CgalDistances(f, CgalDistance(f.points, f.triangles));
+    double largest = 0;
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        largest = std::max(largest, std::abs(distances[i] - exact[i]));
+    benchcheck::WithinTolerance(state, "max_error", largest, 1e-12, "the distances to the nearest triangles");
+}
+#endif
+
 void BM_NearestTriangle_KDTree(benchmark::State& state)
 {
     const Fixture& f = GetSphere(int(state.range(0)));
     const auto tree = mh::MakeTriangleTree(f.mesh, OpenMeshUtils::CalcLevelForPointCount(f.mesh, f.queries.size()));
-    double sum = 0;
+    std::vector<double> distances;
     for (auto _ : state) {
-        for (const P& q : f.queries) {
-            mh::RegTriangle<Mesh> nearest(f.mesh, *f.mesh.faces_begin());
-            tree->FindNearest(q, nearest);
-            P closest;
-            nearest.ClosestPoint(q, closest);
-            sum += closest[0];
-        }
+        distances = KdTreeDistances(f, *tree);
+        benchmark::DoNotOptimize(distances.data());
     }
-    benchmark::DoNotOptimize(sum);
     state.counters["faces"] = double(f.mesh.n_faces());
+#ifdef KORVELLE_WITH_CGAL
+    CheckAgainstReference(state, f, distances);
+#endif
 }
 BENCHMARK(BM_NearestTriangle_KDTree)->Apply(Sizes);
 
@@ -111,11 +150,11 @@ void BM_NearestTriangle_CgalAabb(benchmark::State& state)
 {
     const Fixture& f = GetSphere(int(state.range(0)));
     const CgalDistance reference(f.points, f.triangles);
-    double sum = 0;
-    for (auto _ : state)
-        for (const P& q : f.queries)
-            sum += reference.Closest({q[0], q[1], q[2]})[0];
-    benchmark::DoNotOptimize(sum);
+    std::vector<double> distances;
+    for (auto _ : state) {
+        distances = CgalDistances(f, reference);
+        benchmark::DoNotOptimize(distances.data());
+    }
     state.counters["faces"] = double(f.mesh.n_faces());
 }
 BENCHMARK(BM_NearestTriangle_CgalAabb)->Apply(Sizes);

@@ -4,6 +4,7 @@
 // OpenMP threads. Meshes: geodesic spheres of about 10k, 100k and 1M
 // triangles, and a flat grid of about 200k triangles.
 #include "DistTool/DistToolMeshPoint.h"
+#include "AnswerCheck.h"
 #include "Icosahedron.h"
 #include "cadcam/TMesh.h"
 #include "cadcam/TMeshBuilder.h"
@@ -12,12 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,34 +167,70 @@ void BuildCgal(benchmark::State& state, MeshId id)
 #endif
 
 // Each thread walks its own contiguous share of the queries, so a path
-// stays a path per thread.
+// stays a path per thread; each answer is kept in `answers` for the check.
 template <typename Query>
-double RunQueries(const std::vector<P3>& queries, int threads, Query&& query)
+void RunQueries(const std::vector<P3>& queries, int threads, std::vector<double>& answers, Query&& query)
 {
-    double sum = 0;
-#pragma omp parallel num_threads(threads) reduction(+ : sum)
+    answers.assign(queries.size(), 0);
+#pragma omp parallel num_threads(threads)
     {
         const int n = int(queries.size()), t = omp_get_thread_num(), count = omp_get_num_threads();
         const int begin = n * t / count, end = n * (t + 1) / count;
         P3 previous = queries[begin];
         for (int i = begin; i < end; ++i)
-            sum += query(queries[i], previous);
+            answers[i] = query(queries[i], previous, i == begin);
     }
-    return sum;
 }
+
+#ifdef KORVELLE_WITH_CGAL
+// The exact distances (the reference's unhinted queries), once per mesh and
+// query set.
+const std::vector<double>& ExactDistances(MeshId id, bool path, const std::vector<P3>& queries)
+{
+    static std::map<std::pair<MeshId, bool>, std::vector<double>> exact;
+    auto found = exact.find({id, path});
+    if (found == exact.end()) {
+        const TestMesh& t = GetMesh(id);
+        const CgalDistance reference(t.points, t.triangles);
+        std::vector<double> distances(queries.size());
+#pragma omp parallel for
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const P3& p = queries[i];
+            const CgalDistance::Point c = reference.Closest({p.GetX(), p.GetY(), p.GetZ()});
+            distances[i] = (P3(c[0], c[1], c[2]) - p).GetLength();
+        }
+        found = exact.emplace(std::pair{id, path}, std::move(distances)).first;
+    }
+    return found->second;
+}
+
+// Both sides answer every query as the exact distance does, within 1e-9 of
+// the unit-sized meshes.
+bool AnswersMatch(benchmark::State& state, const std::vector<double>& answers, const std::vector<double>& exact)
+{
+    double largest = 0;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        largest = std::max(largest, std::abs(answers[i] - exact[i]));
+    return benchcheck::WithinTolerance(state, "max_error", largest, 1e-9, "distances");
+}
+#endif
 
 void QueryOurs(benchmark::State& state, MeshId id, bool path, int threads)
 {
     const TestMesh& t = GetMesh(id);
     const auto calculator = disttool::MakeDistCalcMesh(t.mesh.get(), false, 100, 100, true);
     const auto queries = Queries(t, path, QueryCount(id, path));
+    std::vector<double> answers;
     for (auto _ : state) {
-        const double sum = RunQueries(queries, threads, [&](const P3& p, P3& previous) {
+        RunQueries(queries, threads, answers, [&](const P3& p, P3& previous, bool) {
             return calculator->CalcDistance(p, previous);
         });
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(answers.data());
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
+#ifdef KORVELLE_WITH_CGAL
+    AnswersMatch(state, answers, ExactDistances(id, path, queries));
+#endif
 }
 
 #ifdef KORVELLE_WITH_CGAL
@@ -200,18 +239,22 @@ void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
     const TestMesh& t = GetMesh(id);
     const CgalDistance reference(t.points, t.triangles);
     const auto queries = Queries(t, path, QueryCount(id, path));
+    std::vector<double> answers;
     for (auto _ : state) {
-        const double sum = RunQueries(queries, threads, [&](const P3& p, P3& previous) {
+        RunQueries(queries, threads, answers, [&](const P3& p, P3& previous, bool first) {
             const CgalDistance::Point q{p.GetX(), p.GetY(), p.GetZ()};
-            // Along a path the previous answer is the natural hint.
-            const CgalDistance::Point c =
-                path ? reference.Closest(q, {previous.GetX(), previous.GetY(), previous.GetZ()}) : reference.Closest(q);
+            // Along a path the previous answer is the natural hint; the hint
+            // must lie on the mesh, so a thread's first query takes none.
+            const CgalDistance::Point c = path && !first
+                                              ? reference.Closest(q, {previous.GetX(), previous.GetY(), previous.GetZ()})
+                                              : reference.Closest(q);
             previous = P3(c[0], c[1], c[2]);
             return (previous - p).GetLength();
         });
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(answers.data());
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
+    AnswersMatch(state, answers, ExactDistances(id, path, queries));
 }
 #endif
 

@@ -12,7 +12,8 @@
 // (against the analytic distance: Euclidean on the grid, great-circle arc
 // on the unit sphere, which the faceted sphere approximates) and
 // max_vs_cgal (largest difference of the vertex distances against the
-// reference's).
+// reference's: within 1e-8 exact, 1e-3 with merging, or the case fails).
+#include "AnswerCheck.h"
 #include "geodesic/GeodesicT.h"
 #include "vtlcam_geodesic_cgal.h"
 
@@ -270,8 +271,11 @@ void Ours(benchmark::State& state, const Case& c, bool loop, double tolerance)
     state.counters["max_error"] = LargestDifference(distances, loop ? p.analyticLoop : p.analyticVertex);
     // The reference's case runs first for each mesh; filtered out, there is
     // nothing to compare with.
+    // Exact propagation agrees with the exact reference to rounding; merging
+    // windows within 1e-4 moves distances by about that much.
     if (!loop && !p.reference.empty())
-        state.counters["max_vs_cgal"] = LargestDifference(distances, p.reference);
+        benchcheck::WithinTolerance(state, "max_vs_cgal", LargestDifference(distances, p.reference),
+                                    tolerance > 0 ? 1e-3 : 1e-8, "vertex distances");
 }
 
 #ifdef KORVELLE_WITH_CGAL

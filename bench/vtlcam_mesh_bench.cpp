@@ -10,6 +10,7 @@
 // folder is /usr/share/PrusaSlicer or $KORVELLE_PRUSA_DATA; without the
 // files those benchmarks skip with a message.
 #include <OpenMesh/Core/IO/MeshIO.hh>
+#include "AnswerCheck.h"
 #include "DistTool/DistToolMeshPoint.h"
 #include "OpenMeshUtils/MeshDecimator.h"
 #include "OpenMeshUtils/ProjectedOutline.h"
@@ -284,7 +285,12 @@ void BM_DecimateOurs(benchmark::State& state)
     state.counters["faces_in"] = double(real.mesh->GetTriangleCount());
     state.counters["faces"] = double(result.GetTriangleCount());
     state.counters["bound"] = Bound(real);
-    state.counters["deviation"] = Deviation(*real.mesh, result);
+    // Ours keeps every vertex of the original within the bound: the work
+    // the peer is timed beside, to the same face count.
+    const double deviation = Deviation(*real.mesh, result);
+    state.counters["deviation"] = deviation;
+    benchcheck::WithinTolerance(state, "deviation_over_bound", std::max(0.0, deviation - Bound(real)), 0,
+                                "the decimated surface's deviation beyond its bound");
 }
 BENCHMARK(BM_DecimateOurs)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -317,6 +323,10 @@ void BM_DecimateOpenMesh(benchmark::State& state)
     state.SetLabel(real.name);
     state.counters["faces"] = double(result.n_faces());
     state.counters["deviation"] = Deviation(*real.mesh, asTMesh);
+    // Decimated to our face count (the decimater may stop a face or two
+    // short where a collapse would fold the surface).
+    benchcheck::WithinTolerance(state, "faces_vs_ours", double(result.n_faces()) - double(faces),
+                                std::max(2.0, 1e-3 * double(faces)), "the decimated face counts");
 }
 BENCHMARK(BM_DecimateOpenMesh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -328,6 +338,13 @@ std::pair<double, double> PlaneRange(const RealMesh& real)
     const auto& box = real.mesh->GetBoundingBox();
     const double step = box.GetSizeZ() / (planeCount + 1);
     return {box.GetMin().GetZ() + step, step};
+}
+
+// The polylines our slicer found on the thousand planes, for the peer's check.
+std::size_t& OurSlices()
+{
+    static std::size_t polylines = 0;
+    return polylines;
 }
 
 void BM_SliceOursPlaneByPlane(benchmark::State& state)
@@ -348,6 +365,7 @@ void BM_SliceOursPlaneByPlane(benchmark::State& state)
     }
     state.SetLabel(real.name);
     state.counters["polylines"] = double(polylines);
+    OurSlices() = polylines;
 }
 BENCHMARK(BM_SliceOursPlaneByPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -368,6 +386,11 @@ void BM_SliceOursOneCall(benchmark::State& state)
     }
     state.SetLabel(real.name);
     state.counters["polylines"] = double(polylines);
+    // One call slices as plane by plane does.
+    if (OurSlices() != 0)
+        benchcheck::WithinTolerance(state, "polylines_vs_planewise", double(polylines) - double(OurSlices()), 0,
+                                    "the section polylines of one call and of plane by plane");
+    OurSlices() = polylines;
 }
 BENCHMARK(BM_SliceOursOneCall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -400,6 +423,9 @@ void BM_SliceCgal(benchmark::State& state)
     state.SetLabel(real.name);
     state.counters["polylines"] = double(polylines);
     state.counters["build_ms"] = buildMs;
+    if (OurSlices() != 0)
+        benchcheck::WithinTolerance(state, "polylines_vs_ours", double(polylines) - double(OurSlices()), 0,
+                                    "the section polylines");
 }
 BENCHMARK(BM_SliceCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
@@ -415,6 +441,13 @@ double OutlineArea(const std::vector<cadcam::G2dPolyLine<double>>& outline)
     return area / 2;
 }
 
+// Our outlines' loops and area per mesh, for the peer's check.
+std::map<int, std::pair<std::size_t, double>>& OurOutlines()
+{
+    static std::map<int, std::pair<std::size_t, double>> outlines;
+    return outlines;
+}
+
 void BM_OutlineOurs(benchmark::State& state)
 {
     const RealMesh& real = Real(static_cast<int>(state.range(0)));
@@ -426,6 +459,7 @@ void BM_OutlineOurs(benchmark::State& state)
     state.SetLabel(real.name);
     state.counters["loops"] = double(outline.size());
     state.counters["area"] = OutlineArea(outline);
+    OurOutlines()[static_cast<int>(state.range(0))] = {outline.size(), OutlineArea(outline)};
 }
 BENCHMARK(BM_OutlineOurs)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -483,15 +517,26 @@ void BM_OutlineClipperUnion(benchmark::State& state)
             parts = std::move(next);
         }
         const ClipperLib::Paths united = parts.empty() ? ClipperLib::Paths() : std::move(parts.front());
-        loops = united.size();
+        // The union leaves slivers of no area where rounded triangle corners
+        // meet (less than one grid cell): they are not loops of the outline.
+        loops = 0;
         area = 0;
         for (const auto& path : united)
-            area += ClipperLib::Area(path);
+            if (const double a = ClipperLib::Area(path); std::abs(a) >= 1) {
+                ++loops;
+                area += a;
+            }
         area /= scale * scale;
     }
     state.SetLabel(real.name);
     state.counters["loops"] = double(loops);
     state.counters["area"] = area;
+    // The same outline: as many loops, and the area to the grid's rounding.
+    if (const auto ours = OurOutlines().find(static_cast<int>(state.range(0))); ours != OurOutlines().end() &&
+        benchcheck::WithinTolerance(state, "loops_vs_ours", double(loops) - double(ours->second.first), 0,
+                                    "the outline loops"))
+        benchcheck::WithinTolerance(state, "area_vs_ours", (area - ours->second.second) / std::abs(ours->second.second),
+                                    1e-6, "the outline areas (relative)");
 }
 BENCHMARK(BM_OutlineClipperUnion)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

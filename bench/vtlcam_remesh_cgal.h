@@ -19,6 +19,9 @@ public:
     // (the copy is made before timing starts); returns the face count.
     void PrepareCopy();
     std::size_t SplitLongEdges(double maxLength);
+    // Of the mesh last split: its longest edge and its area.
+    double LongestEdge() const;
+    double Area() const;
 
 private:
     struct Impl;

@@ -4,7 +4,8 @@
 // wait for the simulation's update (the render-status handshake), the scene's
 // render tasks (processMsgs), OGRE drawing the texture, and the whole frame;
 // the benchmark reports their 50th, 95th and 99th percentiles and the view's
-// overhead beside OGRE rendering the texture alone (frame minus drawing).
+// overhead beside OGRE rendering the texture alone (frame minus drawing), and
+// the interval from one frame's start to the next's.
 // Run under Xvfb, one case per process:
 //   xvfb-run -a -s "-screen 0 1280x800x24" bench/vtlgui_view_bench --benchmark_filter=parts:100
 #include "ViewBench.h"
@@ -131,7 +132,11 @@ void BM_JoggedCellFrames(benchmark::State& state)
         jogger.join();
         timings = item->frameLog()->take();
     }
-    std::vector<double> frame, wait, tasks, render, overhead;
+    // The interval between frames beside what one costs: a view that waits
+    // between frames shows fewer than its cost allows.
+    std::vector<double> frame, wait, tasks, render, overhead, interval;
+    for (std::size_t i = 1; i < timings.size(); ++i)
+        interval.push_back(double(timings[i].began - timings[i - 1].began) / 1e6);
     for (const auto& t : timings) {
         frame.push_back(double(t.frame) / 1e6);
         wait.push_back(double(t.wait) / 1e6);
@@ -142,7 +147,7 @@ void BM_JoggedCellFrames(benchmark::State& state)
     state.counters["frames"] = double(timings.size());
     for (const auto& [name, values] : {std::pair{"frame", &frame}, std::pair{"wait", &wait},
                                        std::pair{"processMsgs", &tasks}, std::pair{"ogre_render", &render},
-                                       std::pair{"overhead", &overhead}}) {
+                                       std::pair{"overhead", &overhead}, std::pair{"interval", &interval}}) {
         state.counters[std::string(name) + "_p50_ms"] = percentile(*values, 50);
         state.counters[std::string(name) + "_p95_ms"] = percentile(*values, 95);
         state.counters[std::string(name) + "_p99_ms"] = percentile(*values, 99);

@@ -14,8 +14,8 @@ KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip} KORVELLE_BENCH
 ours=$(python3 -c '
 import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
-print("%.1f %.1f" % (b["median_ms"], b["p95_ms"]))' "$work/ours.json")
-echo "vtlvisual_bench: median $(echo "$ours" | cut -d" " -f1) ms, p95 $(echo "$ours" | cut -d" " -f2) ms"
+print("%.1f %.1f %.1f" % (b["median_ms"], b["p95_ms"], b.get("cost_median_ms", 0)))' "$work/ours.json")
+echo "vtlvisual_bench: frame interval median $(echo "$ours" | cut -d" " -f1) ms, p95 $(echo "$ours" | cut -d" " -f2) ms; the view's own frame cost median $(echo "$ours" | cut -d" " -f3) ms"
 
 if ! command -v osgviewer >/dev/null 2>&1 || ! command -v osgconv >/dev/null 2>&1; then
     echo "osgviewer not found (apt-get install openscenegraph): OpenSceneGraph not measured"
@@ -77,7 +77,7 @@ stamps = [float(line) for line in open(sys.argv[1])]
 times = sorted([b - a for a, b in zip(stamps[30:], stamps[31:])][:300])
 median = times[len(times) // 2]
 p95 = times[min(len(times) - 1, len(times) * 95 // 100)]
-ours_median, ours_p95 = (float(v) for v in sys.argv[2].split())
+ours_median, ours_p95, ours_cost = (float(v) for v in sys.argv[2].split())
 print("osgviewer (OpenSceneGraph): median %.1f ms, p95 %.1f ms over %d frames" % (median, p95, len(times)))
 print("ratio vtlvisual / osgviewer: median %.2f, p95 %.2f" % (ours_median / median, ours_p95 / p95))
 PY

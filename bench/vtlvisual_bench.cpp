@@ -110,6 +110,7 @@ void BM_OrbitFrames(benchmark::State& state)
         times = viewbench::OrbitFrames(view, item);
     state.counters["median_ms"] = times.median;
     state.counters["p95_ms"] = times.p95;
+    state.counters["cost_median_ms"] = times.costMedian;
 }
 BENCHMARK(BM_OrbitFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -81,6 +81,7 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
     state.counters["buildTask_ms"] = buildMs->load();
     state.counters["frame_median_ms"] = withTask.median;
     state.counters["frame_p95_ms"] = withTask.p95;
+    state.counters["frame_cost_median_ms"] = withTask.costMedian;
     state.counters["empty_median_ms"] = empty.median;
     state.counters["median_ratio"] = withTask.median / empty.median;
     state.counters["no_arrows_median_ms"] = noArrows.median;

@@ -21,11 +21,18 @@ void FramePacer::frameShown(std::int64_t now)
     const std::int64_t start = began.load();
     if (start == Never || now < start)
         return;
+    shown.store(now);
     // Capped, so one stalled frame (a shader compiled, a texture made) does
-    // not slow the frames after it for long.
+    // not weigh on the average for long.
     const std::int64_t took = std::min(now - start, MaxIntervalNs);
     const std::int64_t before = cost.load();
     cost.store(before == 0 ? took : (3 * before + took) / 4);
+}
+
+bool FramePacer::inFlight(std::int64_t now) const
+{
+    const std::int64_t start = began.load();
+    return start != Never && shown.load() < start && now - start < MaxIntervalNs;
 }
 
 std::int64_t FramePacer::delay(std::int64_t now, std::int64_t displayIntervalNs) const
@@ -34,8 +41,7 @@ std::int64_t FramePacer::delay(std::int64_t now, std::int64_t displayIntervalNs)
     if (start == Never)
         return 0;
     const std::int64_t display = displayIntervalNs > 0 ? displayIntervalNs : 1'000'000'000 / 60;
-    const std::int64_t interval = std::min(std::max(display, 2 * cost.load()), MaxIntervalNs);
-    return std::max<std::int64_t>(0, start + interval - now);
+    return std::max<std::int64_t>(0, start + display - now);
 }
 
 } // namespace vtl::gui

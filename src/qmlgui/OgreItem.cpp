@@ -51,8 +51,9 @@ OgreItem::OgreItem(QQuickItem* parent)
     pacedFrame.setSingleShot(true);
     pacedFrame.setTimerType(Qt::PreciseTimer);
     connect(&pacedFrame, &QTimer::timeout, this, [this] {
-        // Still waiting: no frame of the window took it along; the frame
-        // asked for now does (and clears it).
+        // Still waiting: no frame of the window took it along (nor reported
+        // reaching the screen); the frame asked for now does (and clears it).
+        afterShown = false;
         if (frameState->sceneWaiting.load())
             update();
     });
@@ -129,6 +130,7 @@ OgreItem::~OgreItem()
 {
     disconnect(frameBegan);
     disconnect(frameShown);
+    disconnect(frameOut);
     if (gOgreItem == this) {
         gOgreItem = nullptr;
         gMouseArea = nullptr;
@@ -263,7 +265,7 @@ bool OgreItem::startNow()
 
 void OgreItem::sceneChanged()
 {
-    if (pacedFrame.isActive()) {
+    if (pacedFrame.isActive() || afterShown) {
         frameState->sceneWaiting = true;
         return;
     }
@@ -272,8 +274,16 @@ void OgreItem::sceneChanged()
     const bool shown = isVisible();
     if (!shown)
         framePending = true;
-    const std::int64_t wait =
-        shown ? pacer->delay(FramePacer::clockNs(), displayInterval()) : FramePacer::MaxIntervalNs;
+    const std::int64_t now = FramePacer::clockNs();
+    if (shown && pacer->inFlight(now)) {
+        // Asked for once the frame is out (frameDone); the timer only
+        // guards against a frame that never reports.
+        frameState->sceneWaiting = true;
+        afterShown = true;
+        pacedFrame.start(int(FramePacer::MaxIntervalNs / 1'000'000));
+        return;
+    }
+    const std::int64_t wait = shown ? pacer->delay(now, displayInterval()) : FramePacer::MaxIntervalNs;
     if (wait <= 0) {
         update();
         return;
@@ -282,9 +292,20 @@ void OgreItem::sceneChanged()
     pacedFrame.start(int((wait + 999'999) / 1'000'000));
 }
 
+void OgreItem::frameDone()
+{
+    if (!afterShown)
+        return;
+    afterShown = false;
+    pacedFrame.stop();
+    // A window frame may already have taken the change along.
+    if (frameState->sceneWaiting.exchange(false))
+        sceneChanged();
+}
+
 bool OgreItem::frameWaiting() const
 {
-    return frameState->sceneWaiting.load() || pacedFrame.isActive();
+    return frameState->sceneWaiting.load() || pacedFrame.isActive() || afterShown;
 }
 
 std::int64_t OgreItem::displayInterval() const
@@ -299,6 +320,7 @@ void OgreItem::itemChange(ItemChange change, const ItemChangeData& value)
     if (change == ItemSceneChange) {
         disconnect(frameBegan);
         disconnect(frameShown);
+        disconnect(frameOut);
         // Whole window frames, on the render thread; the window outlives
         // the connections, the pacer outlives the item if need be.
         if (QQuickWindow* shown = value.window) {
@@ -306,6 +328,8 @@ void OgreItem::itemChange(ItemChange change, const ItemChangeData& value)
                                  [pacer = pacer] { pacer->frameBegan(FramePacer::clockNs()); }, Qt::DirectConnection);
             frameShown = connect(shown, &QQuickWindow::frameSwapped, shown,
                                  [pacer = pacer] { pacer->frameShown(FramePacer::clockNs()); }, Qt::DirectConnection);
+            // Queued to this item, after the pacer has seen the frame out.
+            frameOut = connect(shown, &QQuickWindow::frameSwapped, this, &OgreItem::frameDone, Qt::QueuedConnection);
         }
     }
     // What changed while hidden behind an editor is drawn once shown.

@@ -148,8 +148,11 @@ private:
     // Replaces the drawn station by the open one; on the GUI thread or while
     // it waits for the render thread.
     void showStation(visual::Scene& scene);
-    // A scene change: a frame now, later (paced) or once shown again.
+    // A scene change: a frame now, later (paced), after the frame being
+    // drawn, or once shown again.
     void sceneChanged();
+    // A window frame reached the screen (GUI thread).
+    void frameDone();
     // The window's refresh interval in nanoseconds; 0 when unknown.
     std::int64_t displayInterval() const;
     // Starts the scene now, with a frame of the window drawn at once (the
@@ -189,6 +192,9 @@ private:
     std::shared_ptr<ViewFrameState> frameState;
     QMetaObject::Connection frameBegan;
     QMetaObject::Connection frameShown;
+    QMetaObject::Connection frameOut;
+    // A scene change waits for the frame in flight to reach the screen.
+    bool afterShown = false;
     // A scene change waits for the view to be shown (GUI thread, or the
     // render thread while the GUI thread waits).
     std::atomic<bool> framePending{false};

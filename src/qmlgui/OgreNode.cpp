@@ -187,6 +187,7 @@ void OgreNode::render()
     visual::Scene* scene = visual::Scene::Get();
     FrameTiming timing;
     const std::int64_t start = FramePacer::clockNs();
+    timing.began = start;
     window->beginExternalCommands();
     try {
         FrameHandshake handshake;

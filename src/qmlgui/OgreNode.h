@@ -40,6 +40,7 @@ struct FrameTiming
     std::int64_t processMsgs = 0;  // the scene's render tasks
     std::int64_t render = 0;       // OGRE drawing the texture
     std::int64_t frame = 0;        // all of it, waiting included
+    std::int64_t began = 0;        // when it began (steady clock), for the intervals between frames
 };
 
 // What the view item tells its node between frames (GUI thread writes,

@@ -24,12 +24,13 @@ void drawn(FramePacer& pacer, std::int64_t start, std::int64_t took, int frames 
 TEST(FramePacer, TheFirstFrameAndOneLongAfterTheLastAreAskedForAtOnce)
 {
     EXPECT_EQ(FramePacer().delay(5 * Ms, Display), 0);
+    EXPECT_FALSE(FramePacer().inFlight(5 * Ms));
     FramePacer pacer;
     drawn(pacer, 0, 40 * Ms);
     EXPECT_EQ(pacer.delay(1000 * Ms, Display), 0);
 }
 
-TEST(FramePacer, FramesAreSpacedByTheDisplayOrByTwiceWhatTheyTook)
+TEST(FramePacer, FramesKeepTheDisplaysRateAndASlowOneIsFollowedAtOnce)
 {
     struct Case
     {
@@ -42,16 +43,30 @@ TEST(FramePacer, FramesAreSpacedByTheDisplayOrByTwiceWhatTheyTook)
     const Case cases[] = {
         {"a fast renderer keeps the display's rate", 2 * Ms, Display, 5 * Ms, 11 * Ms},
         {"an unknown display counts as 60 Hz", 2 * Ms, 0, 0, 1'000'000'000 / 60},
-        {"a slow one leaves the render thread idle as long", 30 * Ms, Display, 30 * Ms, 30 * Ms},
-        {"past the interval, at once", 30 * Ms, Display, 61 * Ms, 0},
-        {"the slowest waits no longer than the cap", 500 * Ms, Display, 0, FramePacer::MaxIntervalNs},
+        // A slow renderer draws back to back: no idle time is left between
+        // its frames while the scene keeps changing.
+        {"a slow one, right after its frame is out", 115 * Ms, Display, 115 * Ms, 0},
+        {"a slow one past the interval, at once", 30 * Ms, Display, 61 * Ms, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FramePacer pacer;
         drawn(pacer, 0, c.took);
+        EXPECT_FALSE(pacer.inFlight(c.askedAt));
         EXPECT_EQ(pacer.delay(c.askedAt, c.display), c.delay);
     }
+}
+
+TEST(FramePacer, AFrameIsInFlightUntilItReachesTheScreenOrStalls)
+{
+    FramePacer pacer;
+    drawn(pacer, 0, 10 * Ms);
+    pacer.frameBegan(1000 * Ms);
+    EXPECT_TRUE(pacer.inFlight(1050 * Ms));
+    // One that never reports (it swapped nothing) is waited for no longer than the cap.
+    EXPECT_FALSE(pacer.inFlight(1000 * Ms + FramePacer::MaxIntervalNs));
+    pacer.frameShown(1110 * Ms);
+    EXPECT_FALSE(pacer.inFlight(1111 * Ms));
 }
 
 TEST(FramePacer, OneStalledFrameSlowsTheNextFewOnly)
@@ -72,6 +87,7 @@ TEST(FramePacer, OneStalledFrameSlowsTheNextFewOnly)
     pacer.frameBegan(start);
     pacer.frameShown(start - Ms);
     EXPECT_EQ(pacer.frameCost(), cost);
+    EXPECT_TRUE(pacer.inFlight(start + Ms));
 }
 
 } // namespace
