@@ -6,7 +6,6 @@
 #include "ProgramWindow.h"
 
 #include "support/Files.h"
-#include "broker/SignalBroker.h"
 #include "plugins/controller/model/ControllerModel.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,6 @@ namespace debug_window_test {
 
 namespace {
 
-using Ids = korvelle::test::WindowFixtureIds;
 using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
@@ -187,12 +185,6 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hasMarker(editor, faulty, ScintillaItem::DiagnosticErrorMarker); }, 10000));
     ASSERT_EQ(textOf(editor), Program);
     ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000));
-
-    // The motion pointer follows the moves the runner reports.
-    vtl::broker::SignalBroker::motionPointerChanged(0, Ids::task, program, 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::MotionPointerMarker) == 3; }, 3000));
-    vtl::broker::SignalBroker::motionPointerChanged(0, Ids::task, program, 6);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::MotionPointerMarker) == 6; }, 3000));
 
     // A click into the breakpoint margin sets a breakpoint the debugger keeps.
     clickBreakpointMargin(editor, 4);

@@ -1,7 +1,8 @@
 // A simulation run in the real main window: the controller pane shows the
 // window fixture robot's controller, and the "Simulation" tool group starts,
 // pauses, steps, resumes, stops and restores a program that moves the robot
-// through three joint targets.
+// through three joint targets, the program's editor marking each move as the
+// robot makes it.
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
@@ -11,6 +12,8 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "editor/ScintillaItem.h"
+#include "editor/ScintillaQtQuick.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
@@ -458,6 +461,53 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+// The 1-based line of the program's editor that carries the motion pointer, 0 when none does.
+int motionPointerLine(vtl::editor::ScintillaItem* editor)
+{
+    return int(editor->engine()->WndProc(Scintilla::Message::MarkerNext, 0,
+                                         1 << vtl::editor::ScintillaItem::MotionPointerMarker)) +
+           1;
+}
+
+} // namespace
+
+// The program opened from the controller tree: while the run plays, the
+// editor's motion pointer stands on the move the robot is making.
+TEST_F(SimulationWindowTest, TheProgramsEditorShowsTheMotionPointerOnTheMoveTheRobotMakes)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    QQuickItem* file = FindShown(QStringLiteral("program.u"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(ClickItem(file));
+    auto* editor = qobject_cast<vtl::editor::ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
+    ASSERT_NE(editor, nullptr);
+    korvelle::test::Settle();
+    EXPECT_EQ(motionPointerLine(editor), 0) << "no move made yet";
+    const double start1 = robotJoint(1);
+
+    // The three moveabsj calls, on lines 11 to 13, one after the other.
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return motionPointerLine(editor) == 11; }, 20000)) << motionPointerLine(editor);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("motion_pointer_first_move"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return motionPointerLine(editor) == 12; }, 20000)) << motionPointerLine(editor);
+    // b starts from a (joint 1 at 60) towards -40: still nearer a when the
+    // pointer moves on, and not yet at b.
+    EXPECT_GT(robotJoint(1), 10) << "the pointer moves on as b starts";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return motionPointerLine(editor) == 13; }, 20000)) << motionPointerLine(editor);
+    ASSERT_TRUE(waitForStatus("Finished", 60000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("motion_pointer_last_move"));
+    EXPECT_EQ(motionPointerLine(editor), 13) << "the last move made";
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) < 1e-3; }, 10000));
 }
 
 namespace {
