@@ -12,6 +12,9 @@
 // $KORVELLE_PRUSA_DATA/shapes) and
 // /usr/share/openscad/testdata/scad/misc/bad-stl-tardis.stl (or
 // $KORVELLE_OPENSCAD_TESTDATA/scad/misc); a missing file skips its cases.
+// The plane-layer creator's 20 mm sphere at offset 0.5 too, from the
+// sphere20.stl that vtlcam_layers_bench writes to $KORVELLE_LAYERS_STL_DIR
+// (default /tmp).
 //
 // Nesting: additive::Nesting of one outline with 2,000 round holes against
 // Clipper building a PolyTree of the same polygons (conversion included).
@@ -68,6 +71,8 @@ std::string ShapePath(const std::string& name)
 {
     if (name == "torus")
         return Folder("KORVELLE_PRUSA_DATA", "/usr/share/PrusaSlicer") + "/shapes/torus.stl";
+    if (name == "sphere20")
+        return Folder("KORVELLE_LAYERS_STL_DIR", "/tmp") + "/sphere20.stl";
     return Folder("KORVELLE_OPENSCAD_TESTDATA", "/usr/share/openscad/testdata") + "/scad/misc/bad-stl-tardis.stl";
 }
 
@@ -299,6 +304,21 @@ int RegisterAll()
                         ->UseRealTime();
 #endif
                 }
+    // The plane-layer creator's sphere at its offset, the file that
+    // vtlcam_layers_bench writes.
+    for (int threads : {1, 2}) {
+        const std::string suffix = "/sphere20/offset_0.5/" + std::to_string(threads) + "t";
+        benchmark::RegisterBenchmark(("OffsetMesh" + suffix).c_str(), BM_OffsetMesh, "sphere20", 0, 0.5, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+#ifdef KORVELLE_WITH_OPENVDB
+        benchmark::RegisterBenchmark(("OpenVDB" + suffix).c_str(), BM_OpenVdb, "sphere20", 0, 0.5, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+#endif
+    }
     benchmark::RegisterBenchmark("Nesting/2000_holes", BM_Nesting)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ClipperPolyTree/2000_holes", BM_ClipperPolyTree)->Unit(benchmark::kMillisecond);
     return 0;

@@ -309,6 +309,9 @@ void BM_PlaneLayer(benchmark::State& state)
     logger.setLevel(vtl::LogLevel::trace);
     const std::filesystem::path log = logger.file();
     std::size_t slices = 0, points = 0;
+    // Of every path point's bits, as Digest of the layers: a change of
+    // speed that changes the tool path shows here.
+    std::uint32_t digest = 0;
     double offsetMs = 0, totalMs = 0;
     for (auto _ : state) {
         std::error_code error;
@@ -321,9 +324,17 @@ void BM_PlaneLayer(benchmark::State& state)
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         slices = toolPath->GetSlices().size();
         points = 0;
+        std::uint64_t hash = 14695981039346656037ull;
         for (const auto& slice : toolPath->GetSlices())
-            for (const auto& path : slice->GetPaths())
+            for (const auto& path : slice->GetPaths()) {
                 points += path->GetPoints().size();
+                for (const auto& p : path->GetPoints()) {
+                    const double xyz[3] = {p.position.GetX(), p.position.GetY(), p.position.GetZ()};
+                    for (std::size_t k = 0; k < sizeof xyz; ++k)
+                        hash = (hash ^ reinterpret_cast<const unsigned char*>(xyz)[k]) * 1099511628211ull;
+                }
+            }
+        digest = std::uint32_t(hash ^ (hash >> 32));
         benchmark::DoNotOptimize(points);
         if (!log.empty() && !error)
             offsetMs += OffsetMsLoggedSince(log, logSize);
@@ -333,6 +344,7 @@ void BM_PlaneLayer(benchmark::State& state)
     state.counters["processors"] = AllowedProcessors();
     state.counters["slices"] = double(slices);
     state.counters["points"] = double(points);
+    state.counters["digest"] = double(digest);
     state.counters["offset_ms"] = benchmark::Counter(offsetMs, benchmark::Counter::kAvgIterations);
     state.counters["slicing_ms"] = benchmark::Counter(totalMs - offsetMs, benchmark::Counter::kAvgIterations);
 }

@@ -237,10 +237,19 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     double error = 0;
     if (allowed) {
         double a = 0;
-        if (accumulate)
+        if (accumulate) {
             a = MaxNeighbourError(v);
-        else
+            ring.clear();
+            for (auto f : mesh.vf_range(v)) {
+                RingFace entry{f, {}};
+                auto h = mesh.halfedge_handle(f);
+                for (int i = 0; i < 3; ++i, h = mesh.next_halfedge_handle(h))
+                    entry.corner[i] = mesh.to_vertex_handle(h).idx();
+                ring.push_back(entry);
+            }
+        } else {
             CollectSamples(v);
+        }
         std::sort(candidates.begin(), candidates.end());
         int tries = 0;
         for (const auto& c : candidates) {
@@ -298,11 +307,15 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
     const auto& pr = points[r.idx()];
     double m = 0;
     double nearest2 = DBL_MAX;
-    for (auto f : mesh.vf_range(r)) {
+    // The ring was read by FindCollapseTarget for r; the faces' order does
+    // not matter, the result is a maximum and a minimum over all of them.
+    for (const RingFace& entry : ring) {
+        const auto f = entry.face;
         if (f == fl || f == fr)
             continue;
         OpenMesh::Vec3d c[3];
-        NewFaceCorners(f, r, k, c);
+        for (int i = 0; i < 3; ++i)
+            c[i] = entry.corner[i] == r.idx() ? points[k.idx()] : points[entry.corner[i]];
         OpenMesh::Vec3d n = NewFaceNormal(c);
         const double length = n.norm();
         if (length != 0)

@@ -176,6 +176,14 @@ private:
     VertexHeap* heap = nullptr;
     std::vector<CollapseCandidate> candidates;
     std::vector<ErrorSample> samples;
+    // The faces around the vertex whose candidates are being checked, with
+    // their corners in face-vertex order, read once for all its candidates.
+    struct RingFace
+    {
+        OpenMesh::FaceHandle face;
+        int corner[3];
+    };
+    std::vector<RingFace> ring;
     int passRegionMode = 0;
     int passRegionId = 0;
     bool passHasList = false;

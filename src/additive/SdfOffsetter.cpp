@@ -7,6 +7,7 @@
 #include "misc/RunTime.h"
 
 #include <omp.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -220,7 +221,13 @@ int SdfOffsetter::effectiveThreads() const
     if (grid.values && grid.GetNodeCount() < (std::uint64_t(1) << 18) && mesh.GetTriangleCount() < 20000)
         return 1;
     const int slots = misc::GetThreadSlotCount(true);
-    const int wanted = threadCount > 0 ? threadCount : misc::GetNumberOfProcessors();
+    int wanted = threadCount > 0 ? threadCount : misc::GetNumberOfProcessors();
+    // A process held to fewer processors than the machine has (taskset,
+    // a container's share) only queues the extra threads behind the others.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (threadCount <= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        wanted = std::min(wanted, CPU_COUNT(&allowed));
     return std::clamp(wanted, 1, slots);
 }
 

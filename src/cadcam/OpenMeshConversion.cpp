@@ -47,20 +47,45 @@ void ConvertTMeshToOpenMesh(OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& out, con
 
 void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, TMesh<double>& mesh)
 {
+    // The triangles the builder would keep, with the builder's normals, but
+    // each vertex once, numbered in order of first use: the merge then sorts
+    // and groups a sixth of the points and gives what the builder's three
+    // points per triangle would (equal points are adjacent in its order, the
+    // earliest used first).
     TMeshBuilder<double> builder;
-    builder.ReservePoints(in.n_faces() + 2);
+    auto& points = *builder.GetPoints();
+    auto& triangles = *builder.GetTriangles();
+    constexpr std::uint32_t unused = ~std::uint32_t(0);
+    std::vector<std::uint32_t> number(in.n_vertices(), unused);
+    points.reserve(in.n_faces() / 2 + 2);
+    triangles.reserve(in.n_faces());
     const bool hasStatus = in.has_face_status();
     for (const auto face : in.all_faces()) {
         if (hasStatus && in.status(face).deleted())
             continue;
         TPoint3d<double> corners[3];
+        int index[3];
         int k = 0;
         for (auto v = in.cfv_iter(face); v.is_valid() && k < 3; ++v, ++k) {
             const auto& p = in.point(*v);
             corners[k] = TPoint3d<double>(p[0], p[1], p[2]);
+            index[k] = v->idx();
         }
-        if (k == 3)
-            builder.AddTriangle(corners[0], corners[1], corners[2]);
+        if (k != 3)
+            continue;
+        const TPoint3d<double> n = Cross(corners[2] - corners[1], corners[0] - corners[1]);
+        if (n.IsZero() || !builder.IsValidTriangle(corners[0], corners[1], corners[2]))
+            continue;
+        std::uint32_t at[3];
+        for (int c = 0; c < 3; ++c) {
+            auto& slot = number[std::size_t(index[c])];
+            if (slot == unused) {
+                slot = static_cast<std::uint32_t>(points.size());
+                points.push_back(corners[c]);
+            }
+            at[c] = slot;
+        }
+        triangles.emplace_back(at[0], at[1], at[2], n);
     }
     mesh.AssignFromBuilder(builder);
 }
