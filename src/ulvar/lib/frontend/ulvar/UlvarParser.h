@@ -144,8 +144,17 @@ private:
     // Beyond the limit the construct is reported and skipped.
     static constexpr std::int32_t MaxNesting = 256;
     bool tooDeep(std::int32_t nesting);
+    // The syntax tree's passes (checking, folding, code generation, printing)
+    // recurse once per level of the tree, and a chain of operators builds
+    // one level per operator without nesting the parser at all: a node taller
+    // than the limit is reported and the rest of its operand skipped.
+    Expr* bounded(Expr* e);
+    // up to what closes the enclosing bracket or statement, brackets balanced
+    void skipOperand();
     std::int32_t m_stmtNesting = 0;
     std::int32_t m_exprNesting = 0;
+    // the expression being read was reported too deep or too tall: once is enough
+    bool m_exprTooDeep = false;
     // FOR and WHILE bodies only: CONTINUE needs a loop, EXIT a case branch will do
     std::int32_t m_realLoopDepth = 0;
 };
