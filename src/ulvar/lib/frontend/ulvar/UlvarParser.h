@@ -50,6 +50,9 @@ public:
 
     bool parseDirectory(const std::filesystem::path& dir) override;
     bool isSourceFile(const std::filesystem::path& file) override;
+    // A source file is read whole and scanned in memory, its tokens and
+    // nodes several times its size: a larger one is refused with its size.
+    static constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
     bool parseStream(const std::string* fileName, std::istream& input) override;
     // parses a source text held in memory, which must outlive the call
     bool parseText(const std::string* fileName, std::string_view text);
