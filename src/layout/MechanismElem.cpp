@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vtl::layout {
@@ -111,6 +112,27 @@ std::vector<ElementPtr> elementChildrenOf(const ElementPtr& element, std::string
     return result;
 }
 
+// A coupling that names a joint the mechanism lacks fails every move of its
+// lead joints once the mechanism is in a station: refused on import instead.
+void checkCouplings(const sdf::Element& mechanism, const std::filesystem::path& libraryFile)
+{
+    std::unordered_set<unsigned> indexes;
+    for (const auto& joint : mechanism.children("joint"))
+        indexes.insert(joint->asUInt("index"));
+    for (const auto& dependency : mechanism.children("dependency")) {
+        const unsigned driven = dependency->asUInt("joint");
+        std::vector<unsigned> named{driven};
+        for (const auto& lead : dependency->children("lead_joint"))
+            named.push_back(lead->asUInt());
+        for (const unsigned index : named)
+            if (!indexes.contains(index))
+                throw std::runtime_error(common::format(
+                    "the library {} is broken: the coupling of joint {} names joint {}, which the mechanism '{}' "
+                    "does not have",
+                    libraryFile, driven, index, mechanism.get("name", "")));
+    }
+}
+
 } // namespace
 
 ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
@@ -182,6 +204,7 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
 
     renumbering.rewriteReferences(libraryFile);
     CheckJointTree(*mechanism);
+    checkCouplings(*mechanism, libraryFile);
     return mechanism;
 }
 

@@ -190,6 +190,14 @@ TEST_F(MechanismElemTest, BrokenTemplates_AreReported)
              return std::string(e.what()).ends_with(
                  "the joint 'Joint_21' names the child link 15, which the library does not define");
          }},
+        {"coupling naming a missing joint",
+         "<tool id=\"3\">" + linkXml(10) + linkXml(11) + jointXml(20, 1, 10, 11) +
+             "<dependency id=\"21\"><joint>1</joint><use_factor>true</use_factor><lead_joint>4</lead_joint>"
+             "<factor>1</factor></dependency></tool>",
+         [](const std::exception& e) {
+             return std::string(e.what()).ends_with(
+                 "T.vtlib is broken: the coupling of joint 1 names joint 4, which the mechanism 'T' does not have");
+         }},
         {"part without parent", "<tool id=\"3\">" + linkXml(10) + "</tool><part id=\"20\"></part>",
          [](const std::exception& e) {
              return std::string(e.what()).ends_with("the part '' names the parent 0, which the library does not define");
