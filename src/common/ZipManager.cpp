@@ -239,15 +239,28 @@ void makeFolders(const fs::path& base, const fs::path& relative, const fs::path&
     }
 }
 
+// Written in place, not flushed: the archive stays the lasting copy, and a
+// flush per entry made a station of many small files take minutes to open.
+// A failed entry leaves no part of itself behind.
 void writeEntryTo(Reader& reader, const std::string& entry, const unz_file_info64& info, const fs::path& target)
 {
-    writeFileAtomically(target, [&](std::ostream& out) {
+    try {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::runtime_error(format("Cannot write {}", target));
         reader.readCurrent(entry, info, [&](const char* data, std::size_t size) {
             out.write(data, static_cast<std::streamsize>(size));
             if (!out)
                 throw std::runtime_error(format("Cannot write {}", target));
         });
-    });
+        out.close();
+        if (!out)
+            throw std::runtime_error(format("Cannot write {}", target));
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(target, ignored);
+        throw;
+    }
 }
 
 tm_zip zipTime(const fs::path& file)
@@ -418,6 +431,12 @@ void ZipManager::Pack(const fs::path& folder, const fs::path& archive,
 void ZipManager::Unpack(const fs::path& archive, const fs::path& folder)
 {
     Reader reader(archive);
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(reader.get(), &global) != UNZ_OK)
+        throw zipError("Cannot read archive {}: damaged directory", archive);
+    if (global.number_entry > maxUnpackEntries)
+        throw zipError("Cannot unpack {}: it holds {} entries, more than the {} an archive may hold here", archive,
+                       global.number_entry, maxUnpackEntries);
     // Every name is checked before anything is written: a bad archive leaves
     // the target as it was.
     auto entries = listEntries(reader);

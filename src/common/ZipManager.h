@@ -87,6 +87,10 @@ public:
     static constexpr std::uint64_t maxEntrySize = std::uint64_t(2) << 30;
     static constexpr std::uint64_t ratioFreeSize = std::uint64_t(16) << 20;
     static constexpr std::uint64_t maxPackingRatio = 200;
+    // Unpack refuses an archive of more entries, before it writes anything:
+    // a station holds a few thousand files, and each one unpacked costs the
+    // file system's time.
+    static constexpr std::uint64_t maxUnpackEntries = 20000;
 
     // Packs every file and folder under `folder` (recursively, names relative
     // to it, in sorted order; empty folders kept; symbolic links skipped).
@@ -100,7 +104,9 @@ public:
     // Extracts the archive into `folder` (created when missing). Archives are
     // outside input: an entry with an absolute name, a ".." component or a
     // symbolic link (or a path through an existing link) rejects the whole
-    // archive before anything is written.
+    // archive before anything is written, as do more than maxUnpackEntries
+    // entries. The folder is a working copy of the archive: its files are
+    // not flushed to disk one by one.
     static void Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
     // The bytes of one entry.

@@ -10,7 +10,79 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 
+#include <fstream>
+
 namespace vtl::geometry {
+
+namespace {
+
+// OpenCASCADE's entity reader recurses once per open parenthesis, on
+// whichever thread imports: a file nested deep enough ends the process
+// instead of failing. Real models nest a few levels; this leaves ample room.
+constexpr std::size_t MaxStepNesting = 1000;
+
+// Scans the file once, outside strings and comments, and refuses it when
+// its parentheses nest deeper than the reader can take.
+void refuseDeepNesting(const std::filesystem::path& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return; // the reader reports the unreadable file itself
+    enum class State { Plain, String, StringQuote, Slash, Comment, CommentStar };
+    State state = State::Plain;
+    std::size_t depth = 0;
+    std::size_t line = 1;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const std::streamsize got = in.gcount();
+        for (std::streamsize i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\n')
+                ++line;
+            switch (state) {
+            case State::StringQuote:
+                // '' inside a string is a quote; anything else ends it
+                if (c == '\'') {
+                    state = State::String;
+                    break;
+                }
+                state = State::Plain;
+                [[fallthrough]];
+            case State::Plain:
+            case State::Slash:
+                if (state == State::Slash && c == '*') {
+                    state = State::Comment;
+                    break;
+                }
+                state = State::Plain;
+                if (c == '\'')
+                    state = State::String;
+                else if (c == '/')
+                    state = State::Slash;
+                else if (c == ')' && depth > 0)
+                    --depth;
+                else if (c == '(' && ++depth > MaxStepNesting)
+                    throw CADReadError(common::format("{}: its entities nest parentheses deeper than {} levels "
+                                                      "(line {})",
+                                                      text, MaxStepNesting, line));
+                break;
+            case State::String:
+                if (c == '\'')
+                    state = State::StringQuote;
+                break;
+            case State::Comment:
+                if (c == '*')
+                    state = State::CommentStar;
+                break;
+            case State::CommentStar:
+                state = c == '/' ? State::Plain : c == '*' ? State::CommentStar : State::Comment;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
 
 STEPLoader::STEPLoader(const std::string& dataUri, std::shared_ptr<sdf::Element> parentEl, bool singleBody,
                        const std::string& fileType, unsigned asmIndex, unsigned partIndex, double linearDeflection,
@@ -32,6 +104,7 @@ void STEPLoader::loadFile(const std::filesystem::path& path, const vtl::rob::Pos
     const std::u8string stem = path.stem().u8string();
     modelName.assign(stem.begin(), stem.end());
 
+    refuseDeepNesting(path, text);
     detail::occGuard([&] {
         STEPCAFControl_Reader reader;
         reader.SetColorMode(true);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vtl::layout {
@@ -73,17 +74,34 @@ public:
         element->setId(newId);
     }
 
-    void reference(const ElementPtr& element) { references.push_back(element); }
-
-    void rewriteReferences()
+    // `owner` is the element holding the reference, `role` what it names
+    // ("parent", "child"): they make the message when the id is missing.
+    void reference(const ElementPtr& element, const ElementPtr& owner, const char* role)
     {
-        for (const auto& element : references)
-            element->Set(ids.at(element->asUInt()));
+        references.push_back({element, owner, role});
+    }
+
+    void rewriteReferences(const std::filesystem::path& libraryFile)
+    {
+        for (const auto& [element, owner, role] : references) {
+            const unsigned old = element->asUInt();
+            const auto found = ids.find(old);
+            if (found == ids.end())
+                throw std::runtime_error(common::format(
+                    "the library {} is broken: the {} '{}' names the {} {}, which the library does not define",
+                    libraryFile, owner->label(), owner->get("name", ""), role, old));
+            element->Set(found->second);
+        }
     }
 
 private:
+    struct Reference {
+        ElementPtr element;
+        ElementPtr owner;
+        const char* role;
+    };
     std::unordered_map<unsigned, unsigned> ids;
-    std::vector<ElementPtr> references;
+    std::vector<Reference> references;
 };
 
 std::vector<ElementPtr> elementChildrenOf(const ElementPtr& element, std::string_view tag)
@@ -92,6 +110,27 @@ std::vector<ElementPtr> elementChildrenOf(const ElementPtr& element, std::string
     for (const auto& child : element->children(tag))
         result.push_back(child);
     return result;
+}
+
+// A coupling that names a joint the mechanism lacks fails every move of its
+// lead joints once the mechanism is in a station: refused on import instead.
+void checkCouplings(const sdf::Element& mechanism, const std::filesystem::path& libraryFile)
+{
+    std::unordered_set<unsigned> indexes;
+    for (const auto& joint : mechanism.children("joint"))
+        indexes.insert(joint->asUInt("index"));
+    for (const auto& dependency : mechanism.children("dependency")) {
+        const unsigned driven = dependency->asUInt("joint");
+        std::vector<unsigned> named{driven};
+        for (const auto& lead : dependency->children("lead_joint"))
+            named.push_back(lead->asUInt());
+        for (const unsigned index : named)
+            if (!indexes.contains(index))
+                throw std::runtime_error(common::format(
+                    "the library {} is broken: the coupling of joint {} names joint {}, which the mechanism '{}' "
+                    "does not have",
+                    libraryFile, driven, index, mechanism.get("name", "")));
+    }
 }
 
 } // namespace
@@ -125,28 +164,28 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
     for (const auto& link : elementChildrenOf(mechanism, "link")) {
         renumbering.renumberAndMap(link);
         for (const auto& child : link->children("child"))
-            renumbering.reference(child);
+            renumbering.reference(child, link, "child");
     }
     for (const auto& joint : elementChildrenOf(mechanism, "joint")) {
         renumbering.renumberAndMap(joint);
-        renumbering.reference(joint->touch("parent"));
+        renumbering.reference(joint->touch("parent"), joint, "parent link");
         const auto child = joint->get("child");
         if (child && child->asUInt() != 0)
-            renumbering.reference(child);
+            renumbering.reference(child, joint, "child link");
     }
     for (const auto& assembly : elementChildrenOf(templateStation, "assembly")) {
         renumbering.renumberAndMap(assembly);
-        renumbering.reference(assembly->touch("parent"));
+        renumbering.reference(assembly->touch("parent"), assembly, "parent");
         for (const auto& child : assembly->children("child"))
-            renumbering.reference(child);
+            renumbering.reference(child, assembly, "child");
     }
     for (const auto& wrist : elementChildrenOf(mechanism, "wrist")) {
         renumbering.renumberAndMap(wrist);
-        renumbering.reference(wrist->touch("parent"));
+        renumbering.reference(wrist->touch("parent"), wrist, "parent");
     }
     for (const auto& part : elementChildrenOf(templateStation, "part")) {
         renumbering.renumberAndMap(part);
-        renumbering.reference(part->touch("parent"));
+        renumbering.reference(part->touch("parent"), part, "parent");
         for (const auto& body : elementChildrenOf(part, "body")) {
             body->setId(sdf::SdfManager::GenerateNextId());
             rewriteBodyUri(body->touch("geometry/uri"), mechanismId);
@@ -158,13 +197,14 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
         dependency->setId(sdf::SdfManager::GenerateNextId());
     for (const auto& frame : elementChildrenOf(mechanism, "device_frame")) {
         frame->setId(sdf::SdfManager::GenerateNextId());
-        renumbering.reference(frame->touch("parent_link"));
+        renumbering.reference(frame->touch("parent_link"), frame, "parent link");
     }
     for (const auto& toolData : elementChildrenOf(mechanism, "tooldata"))
         toolData->setId(sdf::SdfManager::GenerateNextId());
 
-    renumbering.rewriteReferences();
+    renumbering.rewriteReferences(libraryFile);
     CheckJointTree(*mechanism);
+    checkCouplings(*mechanism, libraryFile);
     return mechanism;
 }
 

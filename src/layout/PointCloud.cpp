@@ -27,31 +27,31 @@ using Normals = std::vector<vtl::rob::Vec3Template<float>>;
 constexpr int neighbourCount = 20;
 constexpr const char* readError = "read point cloud file error";
 
-bool hasNaN(const vtl::rob::PosTemplate<float>& point)
+bool isFinite(const vtl::rob::PosTemplate<float>& point)
 {
-    return std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z);
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
-// Drops the points with a NaN coordinate (and their normals, when there is one
-// per point); true when any was dropped.
-bool dropNaNPoints(Points& points, Normals& normals)
+// Drops the points with a NaN or infinite coordinate (and their normals, when
+// there is one per point): an infinite point wrecks the bounds, the normals and
+// every fit. Gives how many were dropped.
+std::size_t dropNonFinitePoints(Points& points, Normals& normals)
 {
     const bool pairedNormals = normals.size() == points.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (hasNaN(points[i]))
+        if (!isFinite(points[i]))
             continue;
         points[kept] = points[i];
         if (pairedNormals)
             normals[kept] = normals[i];
         ++kept;
     }
-    if (kept == points.size())
-        return false;
+    const std::size_t dropped = points.size() - kept;
     points.resize(kept);
     if (pairedNormals)
         normals.resize(kept);
-    return true;
+    return dropped;
 }
 
 } // namespace
@@ -82,8 +82,12 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
     cloudPoints = givenPoints;
     // Only points handed to Build are reported; a stored file is cleaned
     // silently on every load.
-    if (dropNaNPoints(cloudPoints, cloudNormals))
-        broker::SignalBroker::reportEvent("70002", "", "", "");
+    if (const std::size_t dropped = dropNonFinitePoints(cloudPoints, cloudNormals)) {
+        AppLogger::inst().warn(common::format("point cloud {}: {} of {} points have a coordinate that is not a "
+                                              "finite number and were dropped",
+                                              id, dropped, givenPoints.size()));
+        broker::SignalBroker::reportEvent("70002", std::to_string(dropped), "", "");
+    }
     if (cloudPoints.empty())
         throw std::runtime_error(readError);
     writeFile(UriToFilePath(uri));
@@ -103,7 +107,7 @@ void PointCloud::loadFile(const std::filesystem::path& file)
         cloudPoints.clear();
         cloudNormals.clear();
     }
-    dropNaNPoints(cloudPoints, cloudNormals);
+    dropNonFinitePoints(cloudPoints, cloudNormals);
     if (cloudPoints.empty() || cloudNormals.size() == cloudPoints.size())
         return;
 
@@ -132,7 +136,7 @@ void PointCloud::setPoints(const Points& points)
 {
     Points kept = points;
     Normals normals;
-    dropNaNPoints(kept, normals);
+    dropNonFinitePoints(kept, normals);
     if (kept.empty())
         throw std::runtime_error(readError);
     pcd::NormalEstimator().estimate(kept, normals, neighbourCount);
@@ -182,7 +186,7 @@ PointCloud* PointCloud::Build(unsigned id, const std::string& name, const vtl::r
 {
     bool usable = false;
     for (const auto& point : points)
-        usable = usable || !hasNaN(point);
+        usable = usable || isFinite(point);
     if (!usable)
         throw std::runtime_error(readError);
     // Checked first, so that a taken id writes no file.

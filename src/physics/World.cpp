@@ -63,7 +63,11 @@ Mechanism* World::GetMechanism(unsigned id)
 {
     World* world = inst();
     const std::shared_lock lock(world->mutex);
-    return world->mechanisms->at(id);
+    const auto found = world->mechanisms->find(id);
+    if (found == world->mechanisms->end())
+        throw std::out_of_range("object " + std::to_string(id) +
+                                " has no kinematic model: it is no mechanism, or its model could not be built");
+    return found->second;
 }
 
 bool World::HasMechanism(unsigned id)

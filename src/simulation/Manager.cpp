@@ -12,6 +12,7 @@
 #include "station/StationData.h"
 
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 namespace vtl::simulation {
@@ -77,18 +78,27 @@ ManagerPrivate& dataForChange()
     return d;
 }
 
-// The component, then the children of a user component, depth first.
+// The component, then the children of a user component, depth first, each
+// once and without recursing (see SmartComponent::Build).
 void removeComponentEverywhere(ManagerPrivate& d, unsigned componentId)
 {
-    for (auto& [scenarioId, scenario] : d.scenarios) {
-        // A scenario that does not list the component is left alone.
-        if (!scenario->smartComponents().contains(componentId))
+    std::vector<unsigned> pending{componentId};
+    std::unordered_set<unsigned> seen;
+    while (!pending.empty()) {
+        const unsigned id = pending.back();
+        pending.pop_back();
+        if (!seen.insert(id).second)
             continue;
-        scenario->getSmartComponent(componentId)->getElement()->removeFromParent();
-        scenario->removeSmartComponent(componentId);
+        for (auto& [scenarioId, scenario] : d.scenarios) {
+            // A scenario that does not list the component is left alone.
+            if (!scenario->smartComponents().contains(id))
+                continue;
+            scenario->getSmartComponent(id)->getElement()->removeFromParent();
+            scenario->removeSmartComponent(id);
+        }
+        const std::vector<unsigned> children = UserComponentChildren(id);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    for (const unsigned childId : UserComponentChildren(componentId))
-        removeComponentEverywhere(d, childId);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "sdformat/SdfManager.h"
 #include "smartcomp/SmartComponent.h"
 
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace vtl::simulation {
 
@@ -119,6 +121,23 @@ SmartComponent::~SmartComponent() = default;
 
 void SmartComponent::Build(unsigned componentId)
 {
+    // The component, then its children depth first, each once: a station's
+    // components may list one another round, and nest deeper than the stack.
+    std::vector<unsigned> pending{componentId};
+    std::unordered_set<unsigned> seen;
+    while (!pending.empty()) {
+        const unsigned id = pending.back();
+        pending.pop_back();
+        if (!seen.insert(id).second)
+            continue;
+        BuildOne(id);
+        const std::vector<unsigned> children = UserComponentChildren(id);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+void SmartComponent::BuildOne(unsigned componentId)
+{
     for (const auto& [scenarioId, scenario] : GetScenarios()) {
         auto componentElement = scenario->getElement()->append("smart_component");
         componentElement->Set("id", componentId);
@@ -130,8 +149,6 @@ void SmartComponent::Build(unsigned componentId)
         if (IsActiveScenario(scenario))
             vtl::broker::SignalBroker::addSmartComponent(added);
     }
-    for (const unsigned childId : UserComponentChildren(componentId))
-        Build(childId);
 }
 
 std::vector<unsigned> UserComponentChildren(unsigned componentId)

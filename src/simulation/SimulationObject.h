@@ -99,6 +99,7 @@ public:
 private:
     friend class Scenario;
     explicit SmartComponent(std::shared_ptr<sdf::Element> element);
+    static void BuildOne(unsigned componentId);
 };
 
 // The ids of the smart-component children of a user component, in child

@@ -240,6 +240,7 @@ SmartComponent* Recover(std::shared_ptr<sdf::Element> element,
             appended.push_back(station->append(child));
             made.push_back(Create(child));
         }
+        refuseChildCycles(made);
         aggregationAt(component->getObjParentId())->addChildComponent(component->getId(), position);
         return component;
     } catch (...) {

@@ -315,6 +315,12 @@ void writeStation(ManagerPrivate& d, const std::filesystem::path& target, bool a
         d.stationFile = target;
         d.name = target.stem().string();
     }
+    // Saves of this station killed while it stayed open left their temporary
+    // archives; its working folder's lock is ours, so no other save runs.
+    const std::size_t stale = common::removeStaleTemporaries(d.stationFile) +
+                              common::removeStaleTemporaries(autosaveFor(d.stationFile));
+    if (stale > 0)
+        d.logger->trace(common::format("removed {} temporary files of interrupted saves", stale));
     // The archive now holds everything an autosave could.
     removeAutosave(d.stationFile);
     d.keepAutosave = false;

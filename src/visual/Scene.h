@@ -186,11 +186,13 @@ public:
     // the queue's order carries the clear-then-select sequences. Posted tasks
     // look their visuals up by id and leave the scene unchanged for ids that
     // are gone by the time they run.
+    // By the solid's id: the render thread may free the visual at any time
+    // after the calling thread recorded it.
     struct SolidFace
     {
-        SolidVisual* solid = nullptr;
-        std::uint32_t face = 0;  // 1-based
-        bool empty() const { return !solid || face == 0; }
+        std::uint32_t solid = 0;  // the visual's id
+        std::uint32_t face = 0;   // 1-based
+        bool empty() const { return solid == 0 || face == 0; }
         bool operator==(const SolidFace&) const = default;
     };
     void setVisualVisible(std::uint32_t id, bool visible);
@@ -216,7 +218,7 @@ public:
     void selectSideFace(std::uint32_t id, std::uint32_t face);
     void clearSelectedFace(std::uint32_t id, std::uint32_t face);
     void clearSelectedFaces();
-    bool faceIsSelected(const SolidVisual* solid, std::uint32_t face) const;
+    bool faceIsSelected(std::uint32_t solidId, std::uint32_t face) const;
     void selectGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);
     void addGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);
     void removeGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);

@@ -100,13 +100,14 @@ void Scene::clearHighlightedBody()
 
 void Scene::highlightFace(SolidVisual* solid, std::uint32_t face)
 {
-    if (SolidFace{solid, face} == highlightedFace)
+    // The caller holds the scene's lock, so the visual is alive here.
+    const std::uint32_t id = solid->getId();
+    if (SolidFace{id, face} == highlightedFace)
         return;
     clearHighlightedVisual();
-    if (faceIsSelected(solid, face))
+    if (faceIsSelected(id, face))
         return;
-    highlightedFace = {solid, face};
-    const std::uint32_t id = solid->getId();
+    highlightedFace = {id, face};
     addRenderTask([this, id, face] {
         withVisual(id, [&](Visual* v) {
             if (auto* target = dynamic_cast<SolidVisual*>(v))
@@ -119,7 +120,7 @@ void Scene::clearHighlightedFace()
 {
     if (highlightedFace.empty())
         return;
-    const std::uint32_t id = highlightedFace.solid->getId();
+    const std::uint32_t id = highlightedFace.solid;
     const std::uint32_t face = highlightedFace.face;
     highlightedFace = {};
     addRenderTask([this, id, face] {

@@ -260,10 +260,10 @@ void Scene::selectFace(std::uint32_t id, std::uint32_t face, const char* colour)
         std::lock_guard lock(sceneMutex);
         solid = dynamic_cast<SolidVisual*>(visuals.at(id));
     }
-    if (!solid || faceIsSelected(solid, face))
+    if (!solid || faceIsSelected(id, face))
         return;
     clearHighlightedVisual();
-    selectedFaces.push_back({solid, face});
+    selectedFaces.push_back({id, face});
     addRenderTask([this, id, face, colour] {
         withVisual(id, [&](Visual* visual) {
             if (auto* target = dynamic_cast<SolidVisual*>(visual))
@@ -280,7 +280,7 @@ void Scene::clearSelectedFace(std::uint32_t id, std::uint32_t face)
         std::lock_guard lock(sceneMutex);
         solid = dynamic_cast<SolidVisual*>(visuals.at(id));
     }
-    auto it = std::find(selectedFaces.begin(), selectedFaces.end(), SolidFace{solid, face});
+    auto it = std::find(selectedFaces.begin(), selectedFaces.end(), SolidFace{id, face});
     if (!solid || it == selectedFaces.end())
         return;
     selectedFaces.erase(it);
@@ -295,7 +295,7 @@ void Scene::clearSelectedFace(std::uint32_t id, std::uint32_t face)
 void Scene::clearSelectedFaces()
 {
     for (const SolidFace& selected : selectedFaces) {
-        const std::uint32_t id = selected.solid->getId();
+        const std::uint32_t id = selected.solid;
         const std::uint32_t face = selected.face;
         addRenderTask([this, id, face] {
             withVisual(id, [&](Visual* visual) {
@@ -307,10 +307,9 @@ void Scene::clearSelectedFaces()
     selectedFaces.clear();
 }
 
-bool Scene::faceIsSelected(const SolidVisual* solid, std::uint32_t face) const
+bool Scene::faceIsSelected(std::uint32_t solidId, std::uint32_t face) const
 {
-    return std::find(selectedFaces.begin(), selectedFaces.end(), SolidFace{const_cast<SolidVisual*>(solid), face})
-           != selectedFaces.end();
+    return std::find(selectedFaces.begin(), selectedFaces.end(), SolidFace{solidId, face}) != selectedFaces.end();
 }
 
 // ---------------------------------------------------------------- generated edges

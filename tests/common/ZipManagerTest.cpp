@@ -240,6 +240,32 @@ TEST_F(ZipManagerTest, Unpack_RejectsEntriesThatEscapeTheTarget)
     }
 }
 
+// Each unpacked file costs the file system's time: an archive of more
+// entries than a station holds is refused before anything is written; one at
+// the cap unpacks whole.
+TEST_F(ZipManagerTest, Unpack_RefusesMoreEntriesThanTheCap)
+{
+    TempDir root;
+    std::vector<RawEntry> entries;
+    for (std::uint64_t i = 0; i <= ZipManager::maxUnpackEntries; ++i)
+        entries.push_back({"e/" + std::to_string(i), ""});
+    const fs::path over = root / "over.zip";
+    makeRawArchive(over, entries);
+    try {
+        ZipManager::Unpack(over, root / "over");
+        ADD_FAILURE() << "unpacked";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("holds 20001 entries, more than the 20000"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(root / "over"));
+    entries.pop_back();
+    const fs::path at = root / "at.zip";
+    makeRawArchive(at, entries);
+    ZipManager::Unpack(at, root / "at");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "at" / "e"), fs::directory_iterator()), 20000);
+}
+
 TEST_F(ZipManagerTest, Unpack_DoesNotFollowLinksInTheTarget)
 {
     fs::path outside = dir / "outside";

@@ -464,6 +464,37 @@ TEST_F(CadImportTest, UnusableModelsFailWithTheirDetail)
     }
 }
 
+// OpenCASCADE's reader recurses per parenthesis on the importing thread:
+// a deep file is refused before it reaches the reader, naming the file.
+// Parentheses inside strings and comments are text.
+TEST_F(CadImportTest, DeeplyNestedStepFileIsRefusedBeforeTheReader)
+{
+    const auto stepFile = [&](const std::string& name, const std::string& value) {
+        const fs::path file = dir / name;
+        std::ofstream(file) << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                               "FILE_NAME('x','',(''),(''),'','','');\nFILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\n"
+                               "ENDSEC;\nDATA;\n#1=CARTESIAN_POINT(''," << value
+                            << ");\nENDSEC;\nEND-ISO-10303-21;\n";
+        return file;
+    };
+    const std::size_t depth = 100000;
+    const fs::path deep = stepFile("deep.step", std::string(depth, '(') + "1.0" + std::string(depth, ')'));
+    try {
+        importStep(deep, Pose(), 1.0, 20.0, false, 1, 1);
+        FAIL() << "no error";
+    } catch (const CADReadError& e) {
+        EXPECT_EQ(e.detail.rfind(deep.string() + ": ", 0), 0u) << e.detail;
+        EXPECT_NE(e.detail.find("deeper than 1000 levels (line 8)"), std::string::npos) << e.detail;
+    }
+    const std::string text(5000, '(');
+    const fs::path quoted = stepFile("quoted.step", "'" + text + "''(' /* " + text + " */ (0.0,0.0,0.0)");
+    try {
+        importStep(quoted, Pose(), 1.0, 20.0, false, 1, 1);
+    } catch (const CADReadError& e) {
+        EXPECT_EQ(e.detail.find("deeper than"), std::string::npos) << e.detail;
+    }
+}
+
 // Restores an environment variable when the test ends.
 class SavedVariable
 {

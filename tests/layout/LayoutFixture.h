@@ -96,8 +96,9 @@ public:
     {
         auto* broker = vtl::broker::SignalBrokerPrivate::inst();
         connections.push_back(QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::reportEvent,
-                                               [this](std::string id, std::string, std::string, std::string) {
+                                               [this](std::string id, std::string first, std::string, std::string) {
                                                    events.push_back(id);
+                                                   firstSupplements.push_back(first);
                                                }));
         connections.push_back(QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::visibilityChanged,
                                                [this](uint id, bool visible) { visibility.emplace_back(id, visible); }));
@@ -109,6 +110,7 @@ public:
     }
 
     std::vector<std::string> events;
+    std::vector<std::string> firstSupplements;
     std::vector<std::pair<unsigned, bool>> visibility;
 
 private:

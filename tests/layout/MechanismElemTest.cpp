@@ -177,10 +177,31 @@ TEST_F(MechanismElemTest, BrokenTemplates_AreReported)
     const Case cases[] = {
         {"link without id", "<tool id=\"3\"><link><name>L</name></link></tool>",
          [](const std::exception& e) { return std::string(e.what()) == "element does not have 'id' attribute"; }},
+        // A missing object is named with what names it, in the library's words.
         {"child outside the template", "<tool id=\"3\">" + linkXml(10, "<child>77</child>") + "</tool>",
-         [](const std::exception& e) { return dynamic_cast<const std::out_of_range*>(&e) != nullptr; }},
+         [](const std::exception& e) {
+             return std::string(e.what()).ends_with(
+                 "T.vtlib is broken: the link 'Link_10' names the child 77, which the library does not define");
+         }},
+        {"joint naming a missing link",
+         "<tool id=\"3\">" + linkXml(10) + linkXml(11) + jointXml(20, 1, 10, 11) + jointXml(21, 2, 11, 15) +
+             "</tool>",
+         [](const std::exception& e) {
+             return std::string(e.what()).ends_with(
+                 "the joint 'Joint_21' names the child link 15, which the library does not define");
+         }},
+        {"coupling naming a missing joint",
+         "<tool id=\"3\">" + linkXml(10) + linkXml(11) + jointXml(20, 1, 10, 11) +
+             "<dependency id=\"21\"><joint>1</joint><use_factor>true</use_factor><lead_joint>4</lead_joint>"
+             "<factor>1</factor></dependency></tool>",
+         [](const std::exception& e) {
+             return std::string(e.what()).ends_with(
+                 "T.vtlib is broken: the coupling of joint 1 names joint 4, which the mechanism 'T' does not have");
+         }},
         {"part without parent", "<tool id=\"3\">" + linkXml(10) + "</tool><part id=\"20\"></part>",
-         [](const std::exception& e) { return dynamic_cast<const std::out_of_range*>(&e) != nullptr; }},
+         [](const std::exception& e) {
+             return std::string(e.what()).ends_with("the part '' names the parent 0, which the library does not define");
+         }},
         {"body uri without entry",
          "<tool id=\"3\">" + linkXml(10) +
              "</tool><part id=\"20\"><parent>10</parent><body id=\"30\"><geometry><uri>Body.brep</uri>"

@@ -119,7 +119,7 @@ TEST_F(PointCloudTest, FilesOutsideTheStation_AreReadButNeverRewritten)
     }
 }
 
-TEST_F(PointCloudTest, NaNPoints_AreDroppedAndReportedOnce)
+TEST_F(PointCloudTest, NonFinitePoints_AreDroppedAndReportedOnceWithTheirCount)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -129,17 +129,20 @@ TEST_F(PointCloudTest, NaNPoints_AreDroppedAndReportedOnce)
     points.emplace_back(nan, 0, 0);
     points.emplace_back(0, 0, nan);
     points.emplace_back(inf, 0, 0);
+    points.emplace_back(0, -inf, 0);
 
     BrokerRecorder recorder;
     PointCloud* cloud = own(PointCloud::Build(700, "Mixed", makePose(1, 0, 0), points));
-    EXPECT_EQ(cloud->points().size(), 26u);
-    EXPECT_TRUE(std::isinf(cloud->points().back().x));
+    EXPECT_EQ(cloud->points().size(), 25u);
+    for (const auto& point : cloud->points())
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
+    EXPECT_EQ(recorder.firstSupplements, (std::vector<std::string>{"4"}));
     EXPECT_TRUE(cloud->getPose().isApprox(makePose(1, 0, 0)));
 
     // Inputs without a usable point fail like an empty file: nothing added.
     const auto pointclouds = objectIds("pointcloud").size();
-    for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, nan, 1}}}) {
+    for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, inf, 1}}}) {
         try {
             PointCloud::Build(701, "Empty", makePose(0, 0, 0), unusable);
             ADD_FAILURE() << "no error";
@@ -150,9 +153,9 @@ TEST_F(PointCloudTest, NaNPoints_AreDroppedAndReportedOnce)
     EXPECT_EQ(objectIds("pointcloud").size(), pointclouds);
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(701));
 
-    // A stored file is cleaned of its NaN points on every load, silently (too
-    // few points for normals, so the file keeps its NaN point).
-    writeAsciiPcd(folder / "data" / "holes.pcd", {{0, 0, 0}, {0, nan, 0}, {1, 0, 0}});
+    // A stored file is cleaned of its non-finite points on every load,
+    // silently (too few points for normals, so the file keeps them).
+    writeAsciiPcd(folder / "data" / "holes.pcd", {{0, 0, 0}, {0, nan, 0}, {-inf, 0, 0}, {1, 0, 0}});
     EXPECT_EQ(create(702, "station://data/holes.pcd")->points().size(), 2u);
     EXPECT_EQ(create(703, "station://data/holes.pcd")->points().size(), 2u);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));

@@ -81,6 +81,14 @@ TEST_F(WorldTest, RobotLoadedFromStation_MovesAndEveryDependentPoseFollows)
     EXPECT_TRUE(dynamic_cast<vtl::physics::Manipulator*>(World::GetMechanism(11000)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Device*>(World::GetMechanism(11100)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11200)));
+    // An id without a model says so, not what the container says.
+    try {
+        World::GetMechanism(11300);
+        ADD_FAILURE() << "a frame has a model";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "object 11300 has no kinematic model: it is no mechanism, or its model could "
+                                   "not be built");
+    }
     // Each model is announced once it is registered.
     std::vector<std::string> expected;
     for (const unsigned id : {11000u, 11200u, 11100u})

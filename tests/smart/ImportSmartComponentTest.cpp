@@ -2,6 +2,7 @@
 // references, geometry read from the archive, and archives refused whole.
 #include "SmartAddonTestSupport.h"
 
+#include "plugins/smart/command/ImportSmartComponentCommand.h"
 #include "plugins/smart/component/LogicGate.h"
 #include "plugins/smart/component/UserComponent.h"
 
@@ -225,6 +226,53 @@ TEST_F(ImportTest, FaultyArchivesPushNothing)
         EXPECT_EQ(import(c.archive), 0u) << c.what;
         EXPECT_EQ(commands->index(), steps) << c.what;
         EXPECT_EQ(vtl::smartcomp::GetAllSmartComponents().size(), components) << c.what;
+    }
+}
+
+// Components that list themselves or one above them among their children
+// would send every walk of the tree round for ever: the library is refused
+// whole, naming the component.
+TEST_F(ImportTest, ChildCyclesAreRefusedNamingTheComponent)
+{
+    const std::string uid = std::to_string(userId);
+    const std::string gid = std::to_string(gateId);
+    const auto withChild = [](const std::string& xml, const std::string& child) {
+        std::string text = xml;
+        text.insert(text.rfind("</smart_component>"), "<child>" + child + "</child>");
+        return text;
+    };
+    // below the top: the gate lists a second gate, which lists the gate
+    const std::string second = withChild(replaced(gateXml, "id='" + gid + "'", "id='8801'"), gid);
+    struct Case {
+        const char* what;
+        std::filesystem::path archive;
+        std::string message;
+    } cases[] = {
+        {"the top lists itself", makeLibrary("self", withChild(userXml, uid)),
+         "smart component 'Feeder' (" + uid + "): it lists itself as its child"},
+        {"a child lists the top", makeLibrary("up", userXml, withChild(gateXml, uid)),
+         "smart component 'LogicGate_1' (" + gid + "): it lists the component 'Feeder' (" + uid +
+             ") above it as its child"},
+        {"two children list each other", makeLibrary("round", userXml, withChild(gateXml, "8801") + second),
+         "above it as its child"},
+    };
+    auto* commands = vtl::CommandManager::inst();
+    const auto components = vtl::smartcomp::GetAllSmartComponents().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariantList args{QStringLiteral("Cell"), QString::fromStdString(c.archive.string()),
+                                QVector3D(0, 0, 0), QQuaternion(1, 0, 0, 0)};
+        try {
+            plugin::smart::ImportSmartComponentCommand command(args);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.archive.string()), std::string::npos) << error.what();
+        }
+        const int steps = commands->index();
+        EXPECT_EQ(import(c.archive), 0u);
+        EXPECT_EQ(commands->index(), steps);
+        EXPECT_EQ(vtl::smartcomp::GetAllSmartComponents().size(), components);
     }
 }
 

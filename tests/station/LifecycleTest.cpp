@@ -279,6 +279,21 @@ TEST_F(LifecycleTest, Load_RemovesTheTemporariesOfInterruptedSaves)
     EXPECT_EQ(vtl::GetStationElem()->Get<std::string>("name"), "Cell");
 }
 
+// A user who keeps the station open never reopens it: the next save, which
+// holds the station's lock, takes them away as well.
+TEST_F(LifecycleTest, Save_RemovesTheTemporariesOfInterruptedSaves)
+{
+    const fs::path archive = dir / "Cell.x";
+    vtl::station::Create(archive);
+    for (const auto& name : {".Cell.x.tmpAb12Cd", ".Cell.x.autosave.tmp0zZ9yY"})
+        writeFile(dir / name, "half an archive");
+    writeFile(dir / ".Other.x.tmpAb12Cd", "someone else's");
+    vtl::station::Save();
+    EXPECT_FALSE(fs::exists(dir / ".Cell.x.tmpAb12Cd"));
+    EXPECT_FALSE(fs::exists(dir / ".Cell.x.autosave.tmp0zZ9yY"));
+    EXPECT_EQ(readFile(dir / ".Other.x.tmpAb12Cd"), "someone else's");
+}
+
 TEST_F(LifecycleTest, Open_NeverTouchesAFolderItDidNotMake)
 {
     // A valid station archive beside a folder of the user's with the same name.

@@ -149,6 +149,17 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              c.setOutput(d / "out" / "task.ASM");
          },
          0, {}, {"task.ASM"}},
+        {"a source file above 64 MiB is refused with its size",
+         [](Compiler& c, const TempDir& d) {
+             const auto folder = moduleFolder(d, "src/big");
+             // sparse: the size is what counts, nothing is read
+             std::filesystem::resize_file(folder / "main.u", (64u << 20) + 1);
+             c.addInput(folder);
+         },
+         1,
+         {"path %d/src/big/main.u is not supported",
+          "the source file holds 67108865 bytes, more than the 67108864 a source file may hold"},
+         {}},
         {"a pending alias is reported",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "src/m", "ALIAS nowhere speed;\n"));

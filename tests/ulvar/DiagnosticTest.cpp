@@ -151,6 +151,8 @@ TEST(Diagnostic, StdoutClient_PrintsHeadExcerptAndCaret)
     SourceFolder folder;
     const std::string path = folder.write("main.u", "MODULE main\n    x := 1;\r\n  y;\n");
     const std::string missing = folder.write("other.u", "") + ".gone";
+    // a generated module on one line: only a window around the column
+    const std::string oneLine = folder.write("flat.u", "x := " + std::string(100000, 'a') + ";\n");
     struct Case {
         const char* name;
         const std::string* file;
@@ -166,6 +168,9 @@ TEST(Diagnostic, StdoutClient_PrintsHeadExcerptAndCaret)
          path + ":2:7: error: \n      x := 1;\n        ^~~~ expect an expression\n"},
         {"last line", &path, 3, 3, 27, path + ":3:3: error: \n    y;\n    ^~~~ return value is ignored\n"},
         {"past the end: no excerpt", &path, 9, 1, 113, path + ":9:1: error: expect an expression\n"},
+        {"a window of a long line", &oneLine, 1, 50001, 113,
+         oneLine + ":1:50001: error: \n  ..." + std::string(160, 'a') + "...\n  " + std::string(63, ' ') +
+             "^~~~ expect an expression\n"},
         {"unreadable file: no excerpt", &missing, 1, 1, 23,
          missing + ":1:1: warning: integer number that is bigger than \n"},
         {"no file", nullptr, 0, 0, 9, "info: previous symbol is here\n"},

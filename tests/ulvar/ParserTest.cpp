@@ -628,6 +628,15 @@ TEST(Parser, DeepNestingIsReportedOnItsLineInsteadOfExhaustingTheStack)
                ";\nx := -x;\nEND\nNUM after;\n";
     };
     const auto unary = [&](int depth) { return "VOID f(BOOL a)\nNUM x;\nx := " + repeat("- ", depth) + "1;\nEND\nNUM after;\n"; };
+    // Operator chains nest no parser call but build one tree level per
+    // operator; parentheses around chains add their heights up.
+    const auto chain = [&](int length) {
+        return "VOID f(BOOL a)\nNUM x;\nx := 1" + repeat("+1", length) + ";\nx := -x;\nEND\nNUM after;\n";
+    };
+    const auto chains = [&](int depth, int length) {
+        return "VOID f(BOOL a)\nNUM x;\nx := " + repeat("(", depth) + "1" + repeat(repeat("*1", length) + ")", depth) +
+               ";\nEND\nNUM after;\n";
+    };
     const auto ifs = [&](int depth) {
         return "VOID f(BOOL a)\nNUM x;\n" + repeat("IF (a)\n", depth) + "x := 1;\n" + repeat("ENDIF\n", depth) +
                "x := 2;\nEND\nNUM after;\n";
@@ -643,6 +652,9 @@ TEST(Parser, DeepNestingIsReportedOnItsLineInsteadOfExhaustingTheStack)
         {"200 parentheses", parens(200), {}, 0},
         {"50000 parentheses", parens(50000), {limit}, 3},
         {"50000 signs", unary(50000), {limit}, 3},
+        {"200 additions", chain(200), {}, 0},
+        {"50000 additions", chain(50000), {limit}, 3},
+        {"100 parentheses around chains of 20", chains(100, 20), {limit}, 3},
         {"200 IFs", ifs(200), {}, 0},
         // the first IF is on line 3, so the 257th is on line 259
         {"20000 IFs", ifs(20000), {limit}, 259},

@@ -262,7 +262,12 @@ TEST(LayoutPane, CloseAndReopenInOneHandlerLeavesTheReopenedStationShown)
     const auto layoutRows = layout->storage().getAllItems().size();
     const int dataRows = data->rowCount();
     int dataResets = 0;
-    QObject::connect(data, &QAbstractItemModel::modelReset, window, [&] { ++dataResets; });
+    // Scoped: the counter lives on this test's stack, the model and the
+    // window outlive it when suites share a process.
+    struct Disconnect {
+        QMetaObject::Connection connection;
+        ~Disconnect() { QObject::disconnect(connection); }
+    } const counting{QObject::connect(data, &QAbstractItemModel::modelReset, window, [&] { ++dataResets; })};
     EXPECT_EQ(layoutRows, 30u);
 
     QTest::qWait(300);

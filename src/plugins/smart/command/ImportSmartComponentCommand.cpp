@@ -26,9 +26,11 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace plugin::smart {
 
@@ -105,6 +107,63 @@ unsigned parentOf(const ElementPtr& element)
     return element->exists("parent") ? element->asUInt("parent") : 0;
 }
 
+// A component listing itself or one above it among its children sends every
+// walk of the component tree (building, simulation, visuals, removal) round
+// for ever. Checked on the file's own ids, before anything is made, with a
+// stack of its own: a hostile file may nest deeply.
+void refuseChildCycles(const ElementPtr& station)
+{
+    // walked from each component in file order, so the report is the same
+    // on every run
+    std::vector<unsigned> order;
+    std::unordered_map<unsigned, ElementPtr> components;
+    for (const auto& component : station->children("smart_component"))
+        if (components.emplace(component->getId(), component).second)
+            order.push_back(component->getId());
+    const auto childrenOf = [&](const ElementPtr& component) {
+        std::vector<unsigned> ids;
+        for (const auto& child : component->children("child"))
+            if (components.contains(child->asUInt()))
+                ids.push_back(child->asUInt());
+        return ids;
+    };
+    enum class Mark { OnPath, Done };
+    std::unordered_map<unsigned, Mark> marks;
+    struct Frame {
+        unsigned id;
+        std::vector<unsigned> children;
+        std::size_t next = 0;
+    };
+    for (const unsigned rootId : order) {
+        if (marks.contains(rootId))
+            continue;
+        std::vector<Frame> path;
+        marks[rootId] = Mark::OnPath;
+        path.push_back({rootId, childrenOf(components.at(rootId))});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.children.size()) {
+                marks[top.id] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const unsigned child = top.children[top.next++];
+            const auto mark = marks.find(child);
+            if (mark == marks.end()) {
+                marks[child] = Mark::OnPath;
+                path.push_back({child, childrenOf(components.at(child))});
+            } else if (mark->second == Mark::OnPath) {
+                const ElementPtr& component = components.at(top.id);
+                throw vtl::smartcomp::ComponentError(
+                    component->get("name", ""), top.id,
+                    child == top.id ? "it lists itself as its child"
+                                    : "it lists the component '" + components.at(child)->get("name", "") + "' (" +
+                                          std::to_string(child) + ") above it as its child");
+            }
+        }
+    }
+}
+
 void requireEntry(const std::filesystem::path& archive, const std::string& entry)
 {
     if (!vtl::common::ZipManager::Exists(archive, entry))
@@ -133,6 +192,11 @@ ImportSmartComponentCommand::ImportSmartComponentCommand(const QVariantList& arg
     if (tops != 1)
         throw std::runtime_error("the library " + library.string() + " holds " + std::to_string(tops) +
                                  " top components instead of one");
+    try {
+        refuseChildCycles(station);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("the library " + library.string() + ": " + error.what());
+    }
 
     IdMap ids;
     for (const auto& part : station->children("part")) {
@@ -267,9 +331,16 @@ void ImportSmartComponentCommand::undo()
     auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(m_componentId);
     const unsigned parentId = component->getObjParentId();
     vtl::simulation::RemoveSmartComponent(m_componentId);
-    if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
+    auto* scene = vtl::visual::Scene::Get();
+    if (scene && component->hasVisual())
         scene->removeVisual(m_componentId);
     vtl::broker::SignalBroker::preRemoveSC(m_componentId, parentId);
+    // The render thread builds the component's visual from its parts, tools
+    // and sub-components: they go only while it runs no task, and a build
+    // that comes after finds the component gone.
+    std::unique_lock<std::recursive_mutex> drawing;
+    if (scene)
+        drawing = std::unique_lock(scene->mutex());
     for (const auto& element : m_partElements)
         vtl::layout::RemoveAsChild(element->getId(true));
     for (const auto& element : m_assemblyElements)
@@ -279,6 +350,8 @@ void ImportSmartComponentCommand::undo()
     for (const auto& element : m_toolElements)
         vtl::layout::RemoveAsChild(element->getId(true));
     vtl::smartcomp::RemoveSmartComponent(m_componentId);
+    if (drawing)
+        drawing.unlock();
     vtl::broker::SignalBroker::postRemoveSC(m_componentId, parentId);
 }
 

@@ -25,6 +25,7 @@
 
 
 #include <fstream>
+#include <mutex>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -221,9 +222,15 @@ void DeleteSmartComponentCommand::redo()
     for (const auto& element : m_subComponents)
         EditSmartComponentModel::inst()->closeEditor(element->getId(true));
     vtl::simulation::RemoveSmartComponent(m_componentId);
-    if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
+    auto* scene = vtl::visual::Scene::Get();
+    if (scene && component->hasVisual())
         scene->removeVisual(m_componentId);
     vtl::broker::SignalBroker::preRemoveSC(m_componentId, m_parentId);
+    // The render thread builds the component's visual from these objects:
+    // they go only while it runs no task.
+    std::unique_lock<std::recursive_mutex> drawing;
+    if (scene)
+        drawing = std::unique_lock(scene->mutex());
     for (const auto& element : m_parts)
         vtl::layout::RemoveAsChild(element->getId(true));
     for (const auto& element : m_assemblies)
@@ -233,6 +240,8 @@ void DeleteSmartComponentCommand::redo()
     for (const auto& element : m_tools)
         vtl::layout::RemoveAsChild(element->getId(true));
     vtl::smartcomp::RemoveSmartComponent(m_componentId);
+    if (drawing)
+        drawing.unlock();
     // The files go last and at best effort: the station no longer needs
     // them, and undo writes them back from memory.
     for (const auto& file : m_files) {

@@ -79,6 +79,7 @@ bool insertBeforeCurrent(ParseContext* ctx, Stmt* stmt)
 ArgExpr::ArgExpr(ParseContext* ctx, std::string_view name, Expr* expr, const Location& loc)
     : Expr(ArgExprKind, ctx, voidType(), loc), name(name), expr(expr)
 {
+    growOver(expr);
 }
 
 ArgExpr::~ArgExpr() = default;
@@ -127,9 +128,12 @@ CallExpr::CallExpr(ParseContext* ctx, Expr* qualifier, std::string_view name, Ar
 {
     if (first)
         args.push_back(first);
+    growOver(qualifier);
+    growOver(first);
     if (!list)
         return;
     for (Expr* item : list->items) {
+        growOver(item);
         if (item->kind != ArgExprKind)
             ThrowUnexpected(kCallExprSource, __LINE__);
         auto* arg = static_cast<ArgExpr*>(item);

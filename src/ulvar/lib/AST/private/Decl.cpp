@@ -683,6 +683,7 @@ ExprList* ModuleDecl::createExprList(Expr* first, const Location& loc)
 ExprList* ModuleDecl::appendExprList(ExprList* list, Expr* e)
 {
     list->items.push_back(e);
+    list->growOver(e);
     list->location.endLine = e->location.endLine;
     list->location.endColumn = e->location.endColumn;
     list->location.file = e->location.file;

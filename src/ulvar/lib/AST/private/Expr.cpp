@@ -252,6 +252,7 @@ ExprList::ExprList(ParseContext* ctx, Expr* first, const Location& loc)
 {
     if (first)
         items.push_back(first);
+    growOver(first);
 }
 
 ExprList::~ExprList() = default;
@@ -307,6 +308,7 @@ ComponentExpr::ComponentExpr(ParseContext* ctx, Expr* base, std::string_view fie
                              const Location& loc)
     : Expr(ComponentExprKind, ctx, voidType(), loc), base(base), fieldName(fieldName)
 {
+    growOver(base);
 }
 
 ComponentExpr::~ComponentExpr() = default;
@@ -363,6 +365,8 @@ Operand* ComponentExpr::generate(FuncDecl* fd)
 ElementExpr::ElementExpr(ParseContext* ctx, Expr* base, Expr* index, const Location& loc)
     : Expr(ElementExprKind, ctx, voidType(), loc), base(base), index(index)
 {
+    growOver(base);
+    growOver(index);
 }
 
 ElementExpr::~ElementExpr() = default;
@@ -533,6 +537,7 @@ AggregateExpr::AggregateExpr(ParseContext* ctx, ExprList* list)
       items(std::move(list->items), ctx ? static_cast<std::pmr::memory_resource*>(ctx->arena())
                                         : DefaultArena())
 {
+    height = list->height;
     list->items.clear();
 }
 
@@ -648,6 +653,8 @@ OpExpr::OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind opKind, Expr* fi
     : Expr(exprKind, ctx, voidType(), loc), opKind(opKind), first(first), second(second),
       label1(label1), label2(label2)
 {
+    growOver(first);
+    growOver(second);
 }
 
 OpExpr::~OpExpr() = default;

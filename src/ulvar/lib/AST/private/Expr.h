@@ -4,6 +4,7 @@
 #include "ulvar/lib/basic/Value.h"
 #include "ulvar/lib/common/Location.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
@@ -70,11 +71,15 @@ public:
     }
     bool isAggregate() const { return kind == AggregateExprKind; }
     bool isCall() const { return kind == CallExprKind; }
+    // 1 more than the tallest operand: how deep the recursive passes go
+    static std::uint32_t heightOf(const Expr* e) { return e ? e->height : 0; }
+    void growOver(const Expr* operand) { height = std::max(height, heightOf(operand) + 1); }
 
     Location location;
     Type* type = nullptr;
     ParseContext* ctx = nullptr;
     std::int32_t kind = 0;
+    std::uint32_t height = 1;
 };
 
 class LiteralExpr : public Expr {

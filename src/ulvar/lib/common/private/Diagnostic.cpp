@@ -241,13 +241,26 @@ void StdoutDiagnosticClient::printExcerpt(const Location& location)
     }
     if (lineEnds < wanted)
         return;
+    // A bounded window of the line around the column: a generated module
+    // may hold its whole text on one line.
+    constexpr std::streamsize Before = 60;
+    constexpr std::streamsize After = 100;
+    const std::streamsize column = std::max(location.column - 1, 0);
+    const std::streamsize skip = std::max<std::streamsize>(column - Before, 0);
+    std::streamsize skipped = 0;
+    while (skipped < skip && in.get(c) && c != '\n')
+        ++skipped;
+    if (skipped < skip)
+        return; // the column lies beyond the line's end
     std::string source;
-    if (!std::getline(in, source))
-        source.clear();
+    while (static_cast<std::streamsize>(source.size()) < column - skip + After && in.get(c) && c != '\n')
+        source += c;
+    const bool cut = static_cast<std::streamsize>(source.size()) == column - skip + After && in.get(c) && c != '\n';
     if (!source.empty() && source.back() == '\r')
         source.pop_back();
-    m_out << "\n  " << source << "\n  " << std::string(std::max(location.column - 1, 0), ' ')
-          << "^~~~ ";
+    const std::string lead = skip > 0 ? "..." : "";
+    m_out << "\n  " << lead << source << (cut ? "..." : "") << "\n  "
+          << std::string(static_cast<std::size_t>(column - skip) + lead.size(), ' ') << "^~~~ ";
 }
 
 // --- engine ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
 #include "ulvar/lib/frontend/private/ParseContext.h"
 #include "ulvar/lib/frontend/ulvar/ExprEvaluator.h"
@@ -86,6 +87,13 @@ bool UlvarParser::parseDirectory(const std::filesystem::path& dir)
         const std::streamoff size = input ? static_cast<std::streamoff>(input.tellg()) : -1;
         if (size < 0)
             throw std::runtime_error("cannot open source file " + path.string());
+        if (static_cast<std::uintmax_t>(size) > MaxSourceBytes) {
+            ReportDiagnostic(Location(), 3, path.string());
+            ReportDiagnostic(Location(), 0,
+                             "the source file holds " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(MaxSourceBytes) + " a source file may hold");
+            return false;
+        }
         text.resize(static_cast<std::size_t>(size));
         input.seekg(0);
         if (!input.read(text.data(), size))

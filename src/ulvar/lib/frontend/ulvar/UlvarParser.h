@@ -50,6 +50,9 @@ public:
 
     bool parseDirectory(const std::filesystem::path& dir) override;
     bool isSourceFile(const std::filesystem::path& file) override;
+    // A source file is read whole and scanned in memory, its tokens and
+    // nodes several times its size: a larger one is refused with its size.
+    static constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
     bool parseStream(const std::string* fileName, std::istream& input) override;
     // parses a source text held in memory, which must outlive the call
     bool parseText(const std::string* fileName, std::string_view text);
@@ -144,8 +147,17 @@ private:
     // Beyond the limit the construct is reported and skipped.
     static constexpr std::int32_t MaxNesting = 256;
     bool tooDeep(std::int32_t nesting);
+    // The syntax tree's passes (checking, folding, code generation, printing)
+    // recurse once per level of the tree, and a chain of operators builds
+    // one level per operator without nesting the parser at all: a node taller
+    // than the limit is reported and the rest of its operand skipped.
+    Expr* bounded(Expr* e);
+    // up to what closes the enclosing bracket or statement, brackets balanced
+    void skipOperand();
     std::int32_t m_stmtNesting = 0;
     std::int32_t m_exprNesting = 0;
+    // the expression being read was reported too deep or too tall: once is enough
+    bool m_exprTooDeep = false;
     // FOR and WHILE bodies only: CONTINUE needs a loop, EXIT a case branch will do
     std::int32_t m_realLoopDepth = 0;
 };

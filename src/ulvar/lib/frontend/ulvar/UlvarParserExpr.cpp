@@ -113,6 +113,8 @@ Expr* UlvarParser::parseAdditiveExpr()
 // per level for every operand).
 Expr* UlvarParser::parseLevel(std::size_t level)
 {
+    if (m_exprNesting == 0)
+        m_exprTooDeep = false;
     Expr* left = parseUnary();
     if (!left)
         return nullptr;
@@ -135,7 +137,7 @@ Expr* UlvarParser::parseLevel(std::size_t level)
             ceiling = op.level;
             continue;
         }
-        left = op.make(arena, ctx, left, right, at);
+        left = bounded(op.make(arena, ctx, left, right, at));
         const bool single = op.level == EqualityLevel || op.level == RelationalLevel;
         ceiling = single ? op.level : op.level + 1;
     }
@@ -152,28 +154,51 @@ bool UlvarParser::tooDeep(std::int32_t nesting)
     return true;
 }
 
+void UlvarParser::skipOperand()
+{
+    std::int32_t open = 0;
+    while (!is(TK_EOF) && !is(TK_Semicolon)) {
+        if (is(TK_LeftParen) || is(TK_LeftBracket) || is(TK_LeftBrace)) {
+            ++open;
+        } else if (is(TK_RightParen) || is(TK_RightBracket) || is(TK_RightBrace)) {
+            if (open == 0)
+                break;
+            --open;
+        }
+        advance();
+    }
+}
+
+Expr* UlvarParser::bounded(Expr* e)
+{
+    if (!e || e->height <= static_cast<std::uint32_t>(MaxNesting))
+        return e;
+    // reported where the limit is first crossed; the enclosing levels see
+    // a placeholder of height 1
+    if (!m_exprTooDeep)
+        e->location.report(127, std::to_string(MaxNesting));
+    m_exprTooDeep = true;
+    skipOperand();
+    return voidPlaceholder(e->location);
+}
+
 Expr* UlvarParser::parseUnary()
 {
     Raise nesting(m_exprNesting);
-    if (tooDeep(m_exprNesting)) {
-        // Skips the rest of the operand, brackets balanced, without
-        // recursing, up to what closes the enclosing bracket or statement.
+    if (m_exprTooDeep && m_exprNesting > MaxNesting) {
         const Location at = current->location;
-        std::int32_t open = 0;
-        while (!is(TK_EOF) && !is(TK_Semicolon)) {
-            if (is(TK_LeftParen) || is(TK_LeftBracket) || is(TK_LeftBrace)) {
-                ++open;
-            } else if (is(TK_RightParen) || is(TK_RightBracket) || is(TK_RightBrace)) {
-                if (open == 0)
-                    break;
-                --open;
-            }
-            advance();
-        }
+        skipOperand();
+        return voidPlaceholder(at);
+    }
+    if (tooDeep(m_exprNesting)) {
+        m_exprTooDeep = true;
+        // Skips the rest of the operand without recursing.
+        const Location at = current->location;
+        skipOperand();
         return voidPlaceholder(at);
     }
     if (!is(TK_Plus) && !is(TK_Minus) && !is(TK_NOT) && !is(TK_PlusPlus) && !is(TK_MinusMinus))
-        return parsePostfix();
+        return bounded(parsePostfix());
     const TokenKind kind = static_cast<TokenKind>(current->kind);
     const Location at = current->location;
     advance();
@@ -185,15 +210,15 @@ Expr* UlvarParser::parseUnary()
     std::pmr::polymorphic_allocator<> alloc(arena);
     switch (kind) {
     case TK_Plus:
-        return alloc.new_object<UPlusOpExpr>(ctx, operand, at);
+        return bounded(alloc.new_object<UPlusOpExpr>(ctx, operand, at));
     case TK_Minus:
-        return alloc.new_object<UMinusOpExpr>(ctx, operand, at);
+        return bounded(alloc.new_object<UMinusOpExpr>(ctx, operand, at));
     case TK_NOT:
-        return alloc.new_object<NotOpExpr>(ctx, operand, at);
+        return bounded(alloc.new_object<NotOpExpr>(ctx, operand, at));
     case TK_PlusPlus:
-        return alloc.new_object<PreIncOpExpr>(ctx, operand, at);
+        return bounded(alloc.new_object<PreIncOpExpr>(ctx, operand, at));
     default:
-        return alloc.new_object<PreDecOpExpr>(ctx, operand, at);
+        return bounded(alloc.new_object<PreDecOpExpr>(ctx, operand, at));
     }
 }
 
@@ -214,8 +239,8 @@ Expr* UlvarParser::parsePostfix()
             }
             if (!expect(TK_RightBracket))
                 return voidPlaceholder(e->location);
-            e = alloc.new_object<ElementExpr>(ctx, e, index,
-                                              Location::span(e->location, index->location));
+            e = bounded(alloc.new_object<ElementExpr>(ctx, e, index,
+                                                      Location::span(e->location, index->location)));
         } else if (is(TK_Dot)) {
             advance();
             std::optional<Token> name = expect(TK_Identifier);
@@ -223,14 +248,16 @@ Expr* UlvarParser::parsePostfix()
                 return voidPlaceholder(e->location);
             if (is(TK_LeftParen))
                 return parseCallArgs(name->text, name->location, e, false);
-            e = alloc.new_object<ComponentExpr>(ctx, e, arena->copyString(name->text),
-                                                name->location);
+            e = bounded(alloc.new_object<ComponentExpr>(ctx, e, arena->copyString(name->text),
+                                                        name->location));
         } else if (is(TK_PlusPlus)) {
             e = alloc.new_object<PostIncOpExpr>(ctx, e, current->location);
             advance();
+            e = bounded(e);
         } else if (is(TK_MinusMinus)) {
             e = alloc.new_object<PostDecOpExpr>(ctx, e, current->location);
             advance();
+            e = bounded(e);
         } else {
             break;
         }
