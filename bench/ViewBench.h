@@ -12,12 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -97,7 +99,7 @@ inline QQuickItem* ShowView(benchmark::State& state, QQuickView& view)
     return item;
 }
 
-// Frame-to-frame times (after glFinish) of `frames` frames, one orbit step each.
+// Frame-to-frame times (after glFinish) of `frames` frames while the camera orbits.
 inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 300)
 {
     // Owned by the slot as well: a frame the render thread is finishing may
@@ -122,12 +124,27 @@ inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 3
         std::lock_guard lock(shared->mutex);
         shared->stamps.push_back(double(shared->clock.nsecsElapsed()) / 1e6);
     }, Qt::DirectConnection);
-    while (int(shared->size()) < frames + 1) {
-        const std::size_t seen = shared->size();
-        QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 3.0), Q_ARG(qreal, 0.0));
-        if (!QTest::qWaitFor([&] { return shared->size() > seen; }, 5000))
-            break;  // the view stopped drawing: report what was measured
-    }
+    // The camera turns as under a dragging hand: a step at the display's
+    // rate, whatever the frames take. The events are handled as they come
+    // (QTest's waits sleep between polls, which would delay each frame).
+    QEventLoop loop;
+    QTimer stalled;  // the view stopped drawing: report what was measured
+    stalled.setSingleShot(true);
+    QObject::connect(&stalled, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto counted = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (int(shared->size()) >= frames + 1)
+            loop.quit();
+        stalled.start(5000);
+    }, Qt::QueuedConnection);
+    QTimer drag;
+    drag.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&drag, &QTimer::timeout, item,
+                     [item] { QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 1.0), Q_ARG(qreal, 0.0)); });
+    drag.start(16);
+    stalled.start(5000);
+    loop.exec();
+    drag.stop();
+    QObject::disconnect(counted);
     QObject::disconnect(connection);
     std::vector<double> stamps;
     {
