@@ -63,6 +63,8 @@ void EdgeSweepOn(benchmark::State& state, prof::Werkzeug& shape);
 
 // The triangles' distances in the tool frame.
 void TriangleDistanceOn(benchmark::State& state, prof::Werkzeug& shape);
+// The same distances once, untimed (NaN where the shape refuses a triangle).
+std::vector<double> TriangleDistances(prof::Werkzeug& shape);
 
 // Slot 12 alone, on the plane and edge line that the edge query derives
 // from each edge and translation: edges of half length halfLength through

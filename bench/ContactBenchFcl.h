@@ -18,5 +18,8 @@ using OneTriangle = fcl::BVHModel<fcl::RSS<double>>;
 
 std::vector<std::unique_ptr<OneTriangle>> OneTriangleModels();
 
+// `ours` are the kernel's distances to the same triangles, which FCL's must
+// match within `tolerance` (where FCL finds them apart; where it finds them
+// touching, ours are at most the tolerance).
 void FclTriangleDistanceOn(benchmark::State& state, const fcl::CollisionGeometry<double>& shape,
-                           const fcl::Transform3d& at);
+                           const fcl::Transform3d& at, const std::vector<double>& ours, double tolerance);

@@ -7,6 +7,7 @@
 // The sensors do more than a ray cast per step: each also finds its world
 // segment through the kinematic world, climbs from the hit body to the
 // object it reports and writes SensedPart and SensedPoint when they change.
+#include "AnswerCheck.h"
 #include "plugins/smart/SmartShell.h"
 #include "plugins/smart/component/LineSensor.h"
 
@@ -181,6 +182,13 @@ SensorCell* sensorCell()
     return cell;
 }
 
+// Which sensors sensed a crate on our last step, for the peer's check.
+std::vector<char>& ourSensed()
+{
+    static std::vector<char> sensed;
+    return sensed;
+}
+
 void BM_LineSensorsDetect(benchmark::State& state)
 {
     SensorCell* cell = sensorCell();
@@ -197,6 +205,9 @@ void BM_LineSensorsDetect(benchmark::State& state)
     }
     state.counters["sensed"] = sensed;
     state.counters["crates"] = Crates;
+    ourSensed().clear();
+    for (auto* sensor : cell->sensors)
+        ourSensed().push_back(sensor->detect() ? 1 : 0);
 }
 BENCHMARK(BM_LineSensorsDetect)->Unit(benchmark::kMicrosecond);
 
@@ -258,6 +269,20 @@ void BM_MujocoRays(benchmark::State& state)
     }
     state.counters["sensed"] = sensed;
     state.counters["geoms"] = cell->model->ngeom;
+    // The same segments against the same boxes: each sensor senses a crate
+    // where the ray meets a box, and only there.
+    if (ourSensed().size() == layout().segments.size()) {
+        int differ = 0;
+        for (std::size_t i = 0; i < layout().segments.size(); ++i) {
+            const auto& [start, end] = layout().segments[i];
+            const mjtNum point[3] = {start.x, start.y, start.z};
+            const mjtNum along[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+            int geom = -1;
+            const mjtNum t = mj_ray(cell->model, cell->data, point, along, nullptr, 1, -1, &geom);
+            differ += (t >= 0 && t <= 1 ? 1 : 0) != ourSensed()[i];
+        }
+        benchcheck::WithinTolerance(state, "sensors_differing", differ, 0, "the sensors that sense a crate");
+    }
 }
 BENCHMARK(BM_MujocoRays)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 //
 // Measured on the development machine (Release, 8 cores, shared with other
 // builds): the pass 27 us, every vertex 815 us, 45 vertices painted by each.
+#include "AnswerCheck.h"
 #include "plugins/smart/component/SprayPaint.h"
 
 #include "selection/Sensitive.h"
@@ -76,6 +77,13 @@ Color colourOf(std::int64_t iteration)
     return iteration % 2 ? Color(1, 0, 0, 255) : Color(0, 1, 0, 255);
 }
 
+// The vertices the pass painted, for the peer's check.
+std::size_t& PaintedByPass()
+{
+    static std::size_t painted = 0;
+    return painted;
+}
+
 void BM_PaintPass(benchmark::State& state)
 {
     Scene& s = scene();
@@ -97,6 +105,7 @@ void BM_PaintPass(benchmark::State& state)
     }
     state.counters["triangles"] = double(s.mesh->getTriangleCount());
     state.counters["painted"] = double(painted);
+    PaintedByPass() = painted;
 }
 BENCHMARK(BM_PaintPass)->Unit(benchmark::kMicrosecond);
 
@@ -112,6 +121,11 @@ void BM_EveryVertex(benchmark::State& state)
     }
     state.counters["triangles"] = double(s.mesh->getTriangleCount());
     state.counters["painted"] = double(painted);
+    // The hierarchy only leaves out vertices the cone cannot reach: the
+    // pass paints exactly the vertices the test of every vertex paints.
+    if (PaintedByPass() != 0)
+        benchcheck::WithinTolerance(state, "painted_vs_pass", double(painted) - double(PaintedByPass()), 0,
+                                    "the vertices painted");
 }
 BENCHMARK(BM_EveryVertex)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // on 1 and 4 threads, its inverse kinematics per target beside orocos-KDL's
 // Levenberg-Marquardt solver from 8 seeds on the same poses, and 5,000
 // reachability reports into the operation tree beside a Qt item model.
+#include "AnswerCheck.h"
 #include "SixAxisArm.h"
 
 #include "plugins/taskdata/model/ConfDataCalculator.h"
@@ -33,6 +34,7 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -166,6 +168,24 @@ void ConfDataCalculate(benchmark::State& state)
 }
 BENCHMARK(ConfDataCalculate)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// How far the arm at `joints` misses `pose`: mm and radians.
+std::pair<double, double> missed(const vtl::rob::RobJoint& joints, const Pose& pose)
+{
+    const Pose reached = flangePose(joints);
+    const auto r = reached.orient.toRotation().inverse() * pose.orient.toRotation();
+    return {reached.pos.distance(pose.pos), 2 * std::atan2(std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), std::abs(r.w))};
+}
+
+// Both sides reach the pose asked for: ours with its branch through the
+// joints the pose came from, exactly (closed form, to rounding); KDL with
+// every seed it reports converged, to its stopping tolerance (1e-6 m and
+// rad, below). Missing by more fails the case.
+void CheckReached(benchmark::State& state, double worstMm, double worstRad, double toleranceMm, double toleranceRad)
+{
+    if (benchcheck::WithinTolerance(state, "max_res_mm", worstMm, toleranceMm, "the poses reached (mm)"))
+        benchcheck::WithinTolerance(state, "max_res_rad", worstRad, toleranceRad, "the orientations reached (rad)");
+}
+
 // One target's inverse kinematics as the calculation asks for it.
 void IkPerTarget(benchmark::State& state)
 {
@@ -181,6 +201,25 @@ void IkPerTarget(benchmark::State& state)
         i = (i + 1) % poses.size();
     }
     state.counters["solutions_per_target"] = solutions / double(state.iterations());
+    double worstMm = 0, worstRad = 0;
+    for (int k = 0; k < kTargets; ++k) {
+        const vtl::rob::RobJoint from = pathJoints(k);
+        const auto found = solve(poses[std::size_t(k)], true);
+        double nearest = 1e300;
+        std::pair<double, double> miss{1e300, 1e300};
+        for (const auto& q : found.joints) {
+            double distance = 0;
+            for (unsigned j = 1; j <= 6; ++j)
+                distance = std::max(distance, std::abs(q.getJointValue(j) - from.getJointValue(j)));
+            if (distance < nearest) {
+                nearest = distance;
+                miss = missed(q.toRobJoint(), poses[std::size_t(k)]);
+            }
+        }
+        worstMm = std::max(worstMm, miss.first);
+        worstRad = std::max(worstRad, miss.second);
+    }
+    CheckReached(state, worstMm, worstRad, 1e-6, 1e-9);
 }
 BENCHMARK(IkPerTarget);
 
@@ -214,7 +253,11 @@ void KdlLmaEightSeedsPerTarget(benchmark::State& state)
 {
     const KDL::Chain chain = kdlArm();
     KDL::ChainFkSolverPos_recursive fk(chain);
-    KDL::ChainIkSolverPos_LMA lma(chain);
+    // Weighed alike and stopped at a squared error of 1e-12 (1e-6 m and rad),
+    // the solver's answers reach the poses as ours do; with its defaults
+    // (rotation weighed 0.01 against metres, 1e-5) they miss them by up to
+    // a thousandth of a radian.
+    KDL::ChainIkSolverPos_LMA lma(chain, Eigen::Matrix<double, 6, 1>::Ones(), 1e-12);
     // Both must describe one arm, or the comparison says nothing.
     const vtl::rob::RobJoint probe = pathJoints(123);
     KDL::JntArray q(6);
@@ -250,6 +293,17 @@ void KdlLmaEightSeedsPerTarget(benchmark::State& state)
         i = (i + 1) % poses.size();
     }
     state.counters["converged_per_target"] = converged / double(state.iterations());
+    double worstMm = 0, worstRad = 0;
+    for (int k = 0; k < kTargets; ++k)
+        for (const auto& seed : seeds)
+            if (lma.CartToJnt(seed, poses[std::size_t(k)], result) >= 0) {
+                const vtl::rob::RobJoint q(result(0) / kRad, result(1) / kRad, result(2) / kRad, result(3) / kRad,
+                                           result(4) / kRad, result(5) / kRad);
+                const auto miss = missed(q, flangePose(pathJoints(k)));
+                worstMm = std::max(worstMm, miss.first);
+                worstRad = std::max(worstRad, miss.second);
+            }
+    CheckReached(state, worstMm, worstRad, 1e-3, 1e-6);
 }
 BENCHMARK(KdlLmaEightSeedsPerTarget);
 #endif

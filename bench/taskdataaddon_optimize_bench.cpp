@@ -6,6 +6,7 @@
 // the validation of 200 turned targets; and the vertices of a 1 000 x 101
 // grid drawn in full (606 000 vertices) beside a plain serial fill of the
 // same vertices and QPainter filling the same rectangles. Four threads.
+#include "AnswerCheck.h"
 #include "SixAxisArm.h"
 #include "TorusMesh.h"
 
@@ -23,6 +24,7 @@
 #include "rob/RobotConfig.h"
 #include "rob/ScrewAxis.h"
 #include "rob/Transform.h"
+#include "visual/MeshManager.h"
 #include "sdformat/SdfNode.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -123,15 +126,24 @@ private:
 
 using Bvh = fcl::BVHModel<fcl::OBBRSSd>;
 
+// The collision system checks the coarser copy of each mesh it keeps for
+// collisions; on the full meshes FCL finds a few poses more colliding, by
+// up to 0.03 mm, within that copy's tolerance. So FCL checks the same copy.
 std::shared_ptr<Bvh> bvhOf(const vtl::visual::Mesh& mesh)
 {
     auto model = std::make_shared<Bvh>();
+    std::vector<vtl::rob::PosTemplate<float>> vertices;
+    std::vector<std::uint32_t> indices;
+    if (!vtl::visual::MeshManager::simplifyMesh(mesh, vertices, indices)) {
+        vertices = mesh.vertices;
+        indices = mesh.indices;
+    }
     std::vector<fcl::Vector3d> points;
-    for (const auto& v : mesh.vertices)
+    for (const auto& v : vertices)
         points.emplace_back(v.x, v.y, v.z);
     std::vector<fcl::Triangle> triangles;
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        triangles.emplace_back(mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        triangles.emplace_back(indices[i], indices[i + 1], indices[i + 2]);
     model->beginModel();
     model->addSubModel(points, triangles);
     model->endModel();
@@ -297,6 +309,13 @@ std::vector<vtl::rob::RobJointA> gridJoints()
     return joints;
 }
 
+// Our answer per pose of the last run, for the peer's check.
+std::vector<char>& ourCollisions()
+{
+    static std::vector<char> colliding;
+    return colliding;
+}
+
 // Our collision checks on the poses of the grid's reachable cells.
 void CollisionsOnGridPoses(benchmark::State& state)
 {
@@ -312,6 +331,11 @@ void CollisionsOnGridPoses(benchmark::State& state)
     }
     state.counters["poses"] = double(count);
     state.counters["colliding"] = double(hits);
+    auto& ours = ourCollisions();
+    ours.assign(joints.size(), 0);
+#pragma omp parallel for schedule(dynamic, 4) num_threads(kThreads)
+    for (std::int64_t i = 0; i < count; ++i)
+        ours[std::size_t(i)] = plugin::taskdata::collidesAt(c.task->getId(), joints[std::size_t(i)], {}) ? 1 : 0;
 }
 
 // FCL's collide with OBBRSS hierarchies on the same poses and pairs.
@@ -324,6 +348,7 @@ void FclOnGridPoses(benchmark::State& state)
         models[id] = bvhOf(*mesh);
     const auto count = std::int64_t(joints.size());
     std::int64_t hits = 0;
+    std::vector<char> theirs(joints.size(), 0);
     for (auto _ : state) {
         hits = 0;
 #pragma omp parallel for schedule(dynamic, 4) num_threads(kThreads) reduction(+ : hits)
@@ -341,10 +366,19 @@ void FclOnGridPoses(benchmark::State& state)
                     any = fcl::collide(a, b, request, result) > 0 || any;
                 }
             hits += any ? 1 : 0;
+            theirs[std::size_t(i)] = any ? 1 : 0;
         }
     }
     state.counters["poses"] = double(count);
     state.counters["colliding"] = double(hits);
+    // The same meshes at the same poses: both find the same poses colliding.
+    const auto& ours = ourCollisions();
+    if (ours.size() == theirs.size()) {
+        std::int64_t differ = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            differ += ours[i] != theirs[i];
+        benchcheck::WithinTolerance(state, "poses_differing", double(differ), 0, "the colliding poses");
+    }
 }
 
 // Random blobs of bad cells over a third of the width's rows.

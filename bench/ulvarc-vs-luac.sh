@@ -7,6 +7,10 @@
 #
 # Prints per size: ulvarc wall and CPU seconds and lines per second of each,
 # the same for luac, and the ratios. Each time is the best of three runs.
+# Both programs end in a main that prints one routine's value: the compiled
+# task run by bench/ulvar_run and the Lua chunk run by lua5.4 must print the
+# same number (to 1e-9 of it), or the size fails, since a compiler that
+# produced something else would be timed for other work.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -17,6 +21,9 @@ sizes=("$@")
 ulvarc=$(find "$build" -type f -name ulvarc -perm -u+x | head -n 1)
 [ -n "$ulvarc" ] || { echo "no ulvarc below $build" >&2; exit 1; }
 luac=$(command -v luac5.4 || true)
+lua=$(command -v lua5.4 || true)
+runner=$build/bench/ulvar_run
+[ -x "$runner" ] || { echo "missing $runner: build the target ulvar_run" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +61,14 @@ generate() { # lines language file
         print "end";
       }
     }
+    last = n - 1 < 20 ? n - 1 : 20;
+    if (lang == "ulvar") {
+      print "VOID main()";
+      print "    Print(\"{}\\n\", f" last "(10, 3));";
+      print "END";
+    } else {
+      print "print(string.format(\"%.17g\", f" last "(10, 3)))";
+    }
   }' > "$3"
 }
 
@@ -74,6 +89,7 @@ best_of_three() {
 
 printf '%8s %9s %9s %11s %11s %9s %9s %7s %7s\n' lines ulvarc_s ulvarc_cpu ulvarc_l/s ulvarc_cl/s \
   luac_s luac_cpu ratio cpu_rat
+status=0
 for lines in "${sizes[@]}"; do
   mkdir -p "$work/m$lines/bench_mod"
   generate "$lines" ulvar "$work/m$lines/bench_mod/main.u"
@@ -88,7 +104,13 @@ for lines in "${sizes[@]}"; do
     cpu_ratio=$(awk -v a="$ours_cpu" -v b="$peer_cpu" 'BEGIN { print (b > 0) ? a / b : 0 }')
     printf '%8d %9.3f %9.3f %11.0f %11.0f %9.3f %9.3f %7.2f %7.2f\n' "$actual" "$ours" "$ours_cpu" "$rate" \
       "$cpu_rate" "$peer" "$peer_cpu" "$ratio" "$cpu_ratio"
+    ulvar_result=$("$runner" "$work/m$lines/task.ubin" 2>/dev/null)
+    lua_result=$("$lua" "$work/m$lines/main.luac")
+    awk -v a="$ulvar_result" -v b="$lua_result" \
+      'BEGIN { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; exit !(a != "" && d <= 1e-9 * (m > 1 ? m : 1)) }' ||
+      { echo "the programs of $lines lines print differently: ulvar '$ulvar_result', lua '$lua_result'" >&2; status=1; }
   else
     printf '%8d %9.3f %9.3f %11.0f %11.0f %9s %9s %7s %7s\n' "$actual" "$ours" "$ours_cpu" "$rate" "$cpu_rate" - - - -
   fi
 done
+exit $status

@@ -14,7 +14,7 @@
 // thousand moves each, every move passing its triangle at a random offset
 // (about half of them touch). The translations run beside FCL's
 // conservative advancement (fcl::continuousCollide) of an fcl::Sphere
-// against a one-triangle BVH model on the same data, and the contact
+// against the triangle as a flat convex shape on the same data, and the contact
 // parameters are compared; a grazing approach reports its step count. The
 // same translations also run through prof::Translation, whose first contact
 // is the triangle's sweep interval.
@@ -27,6 +27,7 @@
 // The shapes' own queries (cone, cylinder, torus and barrel, lens, and the
 // table of all shapes) are the sources vtlcam_contact_<shape>.cpp beside
 // this one, on the inputs of vtlcam_contact_inputs.cpp.
+#include "AnswerCheck.h"
 #include "ContactBench.h"
 
 #include "cam/prof/Abstand.h"
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <fcl/geometry/bvh/BVH_model.h>
 #include <fcl/geometry/shape/capsule.h>
+#include <fcl/geometry/shape/convex.h>
 #include <fcl/geometry/shape/sphere.h>
 #include <fcl/math/bv/RSS.h>
 #include <fcl/narrowphase/continuous_collision.h>
@@ -176,7 +178,8 @@ void Agreement(benchmark::State& state)
                 largest = std::max(largest, std::fabs(ours - distance));
             }
     }
-    state.counters["largest_difference"] = largest;
+    // Both are exact distances of the unit-sized data, to rounding.
+    benchcheck::WithinTolerance(state, "largest_difference", largest, 1e-9, "the sphere-triangle distances");
 }
 
 
@@ -196,7 +199,11 @@ struct SweptData
 {
     std::string missing; // the file looked for, when it is not there
     std::vector<prof::Dreieck> triangles;
-    std::vector<std::shared_ptr<fcl::BVHModel<fcl::RSSd>>> models;
+    // Each triangle as a flat convex shape: FCL's conservative advancement
+    // of a sphere against a mesh model (even of one triangle) misses most
+    // contacts the sampled reference finds (three in four on these moves),
+    // while shape against shape finds them all, as with capsules for edges.
+    std::vector<std::shared_ptr<fcl::Convexd>> models;
     std::vector<std::array<double, 3>> centroids;
     // Moves relative to a triangle's centroid.
     std::vector<Move> moves;
@@ -248,12 +255,10 @@ const SweptData& GetSwept()
             } catch (const prof::DreiecksFehler&) {
                 continue;
             }
-            auto model = std::make_shared<fcl::BVHModel<fcl::RSSd>>();
-            model->beginModel();
-            model->addTriangle(fcl::Vector3d(c[0], c[1], c[2]), fcl::Vector3d(c[3], c[4], c[5]),
-                               fcl::Vector3d(c[6], c[7], c[8]));
-            model->endModel();
-            d.models.push_back(model);
+            const auto corners3 = std::make_shared<const std::vector<fcl::Vector3d>>(std::vector<fcl::Vector3d>{
+                fcl::Vector3d(c[0], c[1], c[2]), fcl::Vector3d(c[3], c[4], c[5]), fcl::Vector3d(c[6], c[7], c[8])});
+            const auto face = std::make_shared<const std::vector<int>>(std::vector<int>{3, 0, 1, 2});
+            d.models.push_back(std::make_shared<fcl::Convexd>(corners3, 1, face));
             d.centroids.push_back(
                 {(c[0] + c[3] + c[6]) / 3, (c[1] + c[4] + c[7]) / 3, (c[2] + c[5] + c[8]) / 3});
         }
@@ -332,7 +337,10 @@ fcl::ContinuousCollisionRequestd AdvancementRequest()
     fcl::ContinuousCollisionRequestd request;
     request.ccd_motion_type = fcl::CCDM_TRANS;
     request.ccd_solver_type = fcl::CCDC_CONSERVATIVE_ADVANCEMENT;
-    request.gjk_solver_type = fcl::GST_LIBCCD;
+    // With libccd's GJK the advancement of a sphere against a flat triangle
+    // passes through about one contact in a hundred that the sampled
+    // reference finds; FCL's own GJK finds them all.
+    request.gjk_solver_type = fcl::GST_INDEP;
     return request;
 }
 
@@ -371,6 +379,21 @@ void SweptFcl(benchmark::State& state)
     }
     state.counters["contacts"] = double(contacts);
     PerQuery(state, double(data.models.size()) * data.moves.size());
+}
+
+// Ours and FCL find a contact exactly where the sampled reference does, and
+// enter it at the same move parameter up to the time-of-contact tolerance at
+// which FCL's conservative advancement stops (1e-4 of the move; a slanted
+// approach ends a little farther off).
+void CheckSweptAnswers(benchmark::State& state, std::int64_t disagree, double largest, std::int64_t oursWrong,
+                       std::int64_t fclWrong)
+{
+    benchcheck::WithinTolerance(state, "disagree", double(disagree), 0, "the contacts found") &&
+        benchcheck::WithinTolerance(state, "kernel_vs_sampled", double(oursWrong), 0,
+                                    "the kernel's contacts against the sampled ones") &&
+        benchcheck::WithinTolerance(state, "fcl_vs_sampled", double(fclWrong), 0,
+                                    "FCL's contacts against the sampled ones") &&
+        benchcheck::WithinTolerance(state, "largest_entry_difference", largest, 1e-3, "the entry parameters");
 }
 
 // Entry parameters of the two on the translations: how often they disagree
@@ -416,10 +439,7 @@ void SweptAgreement(benchmark::State& state)
                 }
             }
     state.counters["both_contact"] = double(both);
-    state.counters["disagree"] = double(disagree);
-    state.counters["largest_entry_difference"] = largest;
-    state.counters["kernel_vs_sampled"] = double(oursWrong);
-    state.counters["fcl_vs_sampled"] = double(fclWrong);
+    CheckSweptAnswers(state, disagree, largest, oursWrong, fclWrong);
 }
 
 // A sphere passing a corner of a flat triangle at a gap of 1e-10: the
@@ -616,9 +636,7 @@ void EdgeAgreement(benchmark::State& state)
                 }
             }
     state.counters["both_contact"] = double(both);
-    state.counters["kernel_vs_sampled"] = double(oursWrong);
-    state.counters["fcl_vs_sampled"] = double(fclWrong);
-    state.counters["largest_entry_difference"] = largest;
+    CheckSweptAnswers(state, 0, largest, oursWrong, fclWrong);
 }
 
 // The screw's translations through the triangle's sweep interval.
@@ -679,8 +697,10 @@ void SweptTranslationAgreement(benchmark::State& state)
                 }
             }
     state.counters["both_contact"] = double(both);
-    state.counters["disagree"] = double(disagree);
-    state.counters["largest_entry_difference"] = largest;
+    // Two exact answers of ours to one question: the same contacts, entries
+    // to the root finders' tolerance.
+    if (benchcheck::WithinTolerance(state, "disagree", double(disagree), 0, "the contacts found"))
+        benchcheck::WithinTolerance(state, "largest_entry_difference", largest, 1e-6, "the entry parameters");
 }
 
 } // namespace

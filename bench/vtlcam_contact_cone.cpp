@@ -8,6 +8,7 @@
 // iteration. bench/vtlcam-cone-ratios.sh runs the cone and sphere rows on
 // one core with repetitions, and once under callgrind for their
 // instruction and branch-miss counts, which the machine's load leaves alone.
+#include "AnswerCheck.h"
 #include "ContactBench.h"
 #include "ContactBenchFcl.h"
 
@@ -19,6 +20,7 @@
 #include <fcl/geometry/shape/sphere.h>
 #include <fcl/narrowphase/distance.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,7 +40,7 @@ std::vector<std::unique_ptr<OneTriangle>> OneTriangleModels()
 }
 
 void FclTriangleDistanceOn(benchmark::State& state, const fcl::CollisionGeometry<double>& shape,
-                           const fcl::Transform3d& at)
+                           const fcl::Transform3d& at, const std::vector<double>& ours, double tolerance)
 {
     const auto triangles = OneTriangleModels();
     fcl::DistanceRequest<double> request;
@@ -53,6 +55,15 @@ void FclTriangleDistanceOn(benchmark::State& state, const fcl::CollisionGeometry
         benchmark::DoNotOptimize(sum);
     }
     PerQuery(state, coneInputs);
+    double largest = 0;
+    for (std::size_t i = 0; i < triangles.size() && i < ours.size(); ++i) {
+        if (!std::isfinite(ours[i]))
+            continue;
+        fcl::DistanceResult<double> result;
+        const double theirs = fcl::distance(&shape, at, triangles[i].get(), identity, request, result);
+        largest = std::max(largest, theirs > 0 ? std::abs(theirs - ours[i]) : std::max(0.0, ours[i]));
+    }
+    benchcheck::WithinTolerance(state, "largest_difference", largest, tolerance, "the triangle distances");
 }
 
 namespace {
@@ -125,7 +136,11 @@ void ConeTriangle(benchmark::State& state)
 void FclConeTriangle(benchmark::State& state)
 {
     const auto frustum = Frustum();
-    FclTriangleDistanceOn(state, *frustum, fcl::Transform3d::Identity());
+    prof::Konus_links_flach cone(2, 1, 2, 0);
+    // The 64 sides lie inside the cone, its radius 2 at most cos(pi / 64)
+    // of the way out (2.4e-3 closer), and FCL's GJK stops within about 1e-3
+    // (as on the exact cylinder).
+    FclTriangleDistanceOn(state, *frustum, fcl::Transform3d::Identity(), TriangleDistances(cone), 4e-3);
 }
 
 void ConeEdgeSweep(benchmark::State& state, bool cone)

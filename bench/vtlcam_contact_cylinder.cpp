@@ -47,7 +47,10 @@ void FclCylinderTriangle(benchmark::State& state)
     const fcl::Cylinder<double> cylinder(cylinderRadius, cylinderHeight);
     fcl::Transform3d centre = fcl::Transform3d::Identity();
     centre.translation() = fcl::Vector3d(0, 0, cylinderHeight / 2);
-    FclTriangleDistanceOn(state, cylinder, centre);
+    prof::Zylinder_flach ours(cylinderHeight, cylinderRadius, 0);
+    // The same exact cylinder: the distances agree to where FCL's GJK
+    // (libccd) stops on a curved shape, 1.2e-3 at most on these triangles.
+    FclTriangleDistanceOn(state, cylinder, centre, TriangleDistances(ours), 2e-3);
 }
 
 } // namespace

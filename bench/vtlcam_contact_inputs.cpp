@@ -96,6 +96,22 @@ void TriangleDistanceOn(benchmark::State& state, prof::Werkzeug& shape)
     PerQuery(state, coneInputs);
 }
 
+std::vector<double> TriangleDistances(prof::Werkzeug& shape)
+{
+    const prof::Lage pose = ToolFramePose();
+    std::vector<double> distances;
+    for (const auto& c : ConeTriangles()) {
+        prof::Dreieck t(c.data(), c.data() + 3, c.data() + 6);
+        double r[3];
+        try {
+            distances.push_back(t.abstand(pose, shape, r));
+        } catch (...) {
+            distances.push_back(std::nan(""));
+        }
+    }
+    return distances;
+}
+
 void EdgeSectionOn(benchmark::State& state, const prof::Werkzeug& shape, double halfLength, const double* S,
                    bool planeSections)
 {

@@ -5,6 +5,7 @@
 // - the nesting of an outer boundary with 500 holes, each holding an island
 //   (1 001 contours), into groups of an outer contour with its holes, against
 //   one even-odd union of the same paths into a Clipper 6 PolyTree.
+#include "AnswerCheck.h"
 #include "cadcam/ContourNesting.h"
 #include "cadcam/PolyLineIntersection.h"
 
@@ -54,8 +55,9 @@ void CrossingCheck_Sweep(benchmark::State& state)
         found = cadcam::HasIntersections(set);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["intersects"] = found;
     state.SetItemsProcessed(state.iterations() * starSegments);
+    // The star never crosses itself: either side that finds a crossing fails.
+    benchcheck::WithinTolerance(state, "intersects", found ? 1 : 0, 0, "the crossings found");
 }
 BENCHMARK(CrossingCheck_Sweep)->Unit(benchmark::kMillisecond);
 
@@ -69,8 +71,9 @@ void CrossingCheck_BoostSelfIntersects(benchmark::State& state)
         found = bg::intersects(ring);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["intersects"] = found;
     state.SetItemsProcessed(state.iterations() * starSegments);
+    // The star never crosses itself: either side that finds a crossing fails.
+    benchcheck::WithinTolerance(state, "intersects", found ? 1 : 0, 0, "the crossings found");
 }
 BENCHMARK(CrossingCheck_BoostSelfIntersects)->Unit(benchmark::kMillisecond);
 
@@ -98,6 +101,15 @@ const std::vector<PolyLine>& Islands()
     return contours;
 }
 
+// The outer boundary's group and one per island: both sides nest the
+// contours so, or the case fails.
+void CheckGroups(benchmark::State& state, double groups)
+{
+    benchcheck::WithinTolerance(state, "groups", groups - (1 + holeColumns * holeRows), 0,
+                                "the groups (against the outer boundary and its islands)");
+    state.counters["groups"] = groups;
+}
+
 void Nesting_ContourGroups(benchmark::State& state)
 {
     std::size_t groups = 0;
@@ -106,7 +118,7 @@ void Nesting_ContourGroups(benchmark::State& state)
         groups = result.size();
         benchmark::DoNotOptimize(groups);
     }
-    state.counters["groups"] = static_cast<double>(groups);
+    CheckGroups(state, double(groups));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(Islands().size()));
 }
 BENCHMARK(Nesting_ContourGroups)->Unit(benchmark::kMillisecond);
@@ -139,7 +151,7 @@ void Nesting_ClipperPolyTree(benchmark::State& state)
         outers = CountOuters(tree);
         benchmark::DoNotOptimize(outers);
     }
-    state.counters["groups"] = outers;
+    CheckGroups(state, outers);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(Islands().size()));
 }
 BENCHMARK(Nesting_ClipperPolyTree)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 // (two rounds in turn, the faster of each side kept):
 // peer_*_s for its stages and create_over_peer (goal: at most 1.1) for the
 // whole.
+#include "AnswerCheck.h"
 #include "DistTool/DistToolMeshPoint.h"
 #include "OpenMeshUtils/MeshDecimator.h"
 #include "cadcam/MeshOrientationFixer.h"
@@ -223,6 +224,9 @@ void OffsetBasedCreate(benchmark::State& state)
     state.counters["triangles"] = 2.0 * kCells * kCells;
     state.counters["paths"] = double(pathCount);
     state.counters["peer_paths"] = double(peerPaths);
+    // The same stages on the same input make as many paths, or the two
+    // times are for other work.
+    benchcheck::WithinTolerance(state, "paths_vs_peer", double(pathCount) - double(peerPaths), 0, "the paths");
     AddStages(state, "", created);
     AddStages(state, "peer_", peer);
     state.counters["create_s"] = createSeconds;

@@ -10,6 +10,7 @@
 //
 // The PrusaSlicer folder is /usr/share/PrusaSlicer or $KORVELLE_PRUSA_DATA;
 // without the file the benchmarks skip with a message.
+#include "AnswerCheck.h"
 #include "OpenMeshUtils/OpenMeshUtils.h"
 #include "cadcam/OpenMeshConversion.h"
 #include "cadcam/TMesh.h"
@@ -190,7 +191,10 @@ void BM_Fcl(benchmark::State& state)
         disagree += d > 1e-6 ? 1 : 0;
     }
     state.counters["disagree"] = disagree;
-    state.counters["maxdiff"] = worst;
+    // The walk stops within 1e-10 of the mesh and our drop is exact: both
+    // give each sample's height to far below 1e-6 of the bunny's millimetres,
+    // or the case fails (a miss shows as 1e10).
+    benchcheck::WithinTolerance(state, "maxdiff", worst, 1e-6, "the drop heights");
 }
 
 // The creator's whole run.

@@ -11,7 +11,9 @@
 // CGAL's heat method (approximate) computes distances on the same mesh
 // from the same ring vertices when the peers are built: heat_s,
 // distance_over_heat (goal: at most 3) and max_vs_heat (largest vertex
-// distance difference, in mesh units).
+// distance difference, in mesh units; the case fails beyond 5 % of the
+// distance range, or 1 % on average).
+#include "AnswerCheck.h"
 #include "DistTool/DistToolMeshPoint.h"
 #include "cadcam/TMeshBuilder.h"
 #include "geodesic/GeodesicOffsetCurveGenerator.h"
@@ -290,13 +292,28 @@ void OffsetCuts(benchmark::State& state, const std::string& name)
     const auto h0 = Clock::now();
     const std::vector<double> reference = heat.Distances(sources);
     const double heatSeconds = Seconds(h0, Clock::now());
-    double largest = 0;
+    double largest = 0, range = 0, sum = 0;
+    std::size_t compared = 0;
     for (std::size_t v = 0; v < ours.size() && v < reference.size(); ++v)
-        if (ours[v] >= 0)
+        if (ours[v] >= 0) {
             largest = std::max(largest, std::abs(ours[v] - reference[v]));
+            range = std::max(range, ours[v]);
+            sum += std::abs(ours[v] - reference[v]);
+            ++compared;
+        }
     state.counters["heat_s"] = heatSeconds;
     state.counters["distance_over_heat"] = step["distance_s"] / heatSeconds;
     state.counters["max_vs_heat"] = largest;
+    // The heat method is approximate: it smooths the field where geodesics
+    // bend round the islands and along the drive ring's corners, by a few
+    // hundredths of the distance range at worst and far less on average,
+    // while a field from other sources or in other units is off by a good
+    // part of the range.
+    if (range > 0 && compared > 0 &&
+        benchcheck::WithinTolerance(state, "mean_vs_heat_of_range", sum / double(compared) / range, 0.01,
+                                    "the vertex distances on average (of their range)"))
+        benchcheck::WithinTolerance(state, "max_vs_heat_of_range", largest / range, 0.05,
+                                    "the vertex distances (of their range)");
 #endif
 }
 

@@ -4,6 +4,7 @@
 // same rings (each ring entered at its vertex nearest to the tool, the
 // nearest ring next), the plain way to order such curves. Counters give the
 // travel between cuts of both orders and the time and travel ratios.
+#include "AnswerCheck.h"
 #include "geodesic/CurveDirectionHarmoniser.h"
 #include "geodesic/GroupSequencing.h"
 #include "geodesic/OrderConstraintsGraph.h"
@@ -211,6 +212,7 @@ void Ratio_OrderingOverPeer(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     double ours = 0, peer = 0, oursTravel = 0, peerTravel = 0;
+    std::size_t ordered = 0;
     for (auto _ : state) {
         Curves curves = Rings();
         const Curves same = Rings();
@@ -222,11 +224,16 @@ void Ratio_OrderingOverPeer(benchmark::State& state)
         ours += std::chrono::duration<double>(t1 - t0).count();
         peer += std::chrono::duration<double>(t2 - t1).count();
         oursTravel = Travel(curves, Params().startPoint);
+        ordered = curves.size();
     }
     state.counters["time_ratio"] = ours / peer;
     state.counters["travel"] = oursTravel;
     state.counters["peer_travel"] = peerTravel;
     state.counters["travel_ratio"] = oursTravel / peerTravel;
+    // The orders differ by design (ours keeps nested rings inside out); both
+    // visit every ring once: ours keeps them all.
+    benchcheck::WithinTolerance(state, "rings_vs_input", double(ordered) - double(Rings().size()), 0,
+                                "the rings ordered");
 }
 BENCHMARK(Ratio_OrderingOverPeer)->Unit(benchmark::kMillisecond)->Iterations(3);
 

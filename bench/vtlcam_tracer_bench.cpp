@@ -9,7 +9,9 @@
 // refinement; the peer from the filter's set-up to the extracted
 // polylines. Counters: polylines, points, and on the peer hausdorff: the
 // Hausdorff distance between its contours and ours (no refinement),
-// measured from the points of either set to the segments of the other.
+// measured from the points of either set to the segments of the other (the
+// case fails beyond half a cell, or with another number of contours).
+#include "AnswerCheck.h"
 #include "cadcam/DistCalcPolyLineOpt.h"
 #include "geodesic/GeodesicContourTracer.h"
 #ifdef KORVELLE_WITH_VTK
@@ -175,7 +177,14 @@ void Peer(benchmark::State& state)
         for (const auto& p : line->GetPoints())
             copy.push_back({p.GetTipPoint().GetX(), p.GetTipPoint().GetY(), p.GetTipPoint().GetZ()});
     }
-    state.counters["hausdorff"] = Hausdorff(ours, theirs);
+    // Both trace the same levels into as many contours. The peer puts each
+    // crossing where the vertex levels, linear along the edge, reach it; ours
+    // where the propagated distance does, which bends within a triangle: on
+    // these cells of edge 1 the two lie 0.11 apart at most, while a contour
+    // on a wrong edge, a missing piece or another level lies a cell or more off.
+    if (benchcheck::WithinTolerance(state, "polylines_vs_ours", double(theirs.size()) - double(ours.size()), 0,
+                                    "the number of contours"))
+        benchcheck::WithinTolerance(state, "hausdorff", Hausdorff(ours, theirs), 0.5, "the contours (Hausdorff)");
 }
 BENCHMARK(Peer)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 // per wall) against Clipper building a PolyTree from one union of the same
 // rings (even-odd, so every ring stays a contour of the tree; conversion
 // included), the peer.
+#include "AnswerCheck.h"
 #include "OpenMeshUtils/OpenMeshUtils.h"
 #include "additive/Islands.h"
 #include "additive/LayerSlicer.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -167,6 +169,22 @@ void BM_Walls(benchmark::State& state, const std::string& name)
     state.counters["paths"] = double(paths);
 }
 
+// The rings our nesting gave a parent, per case, for the peer's check.
+std::map<std::string, std::size_t>& OurParents()
+{
+    static std::map<std::string, std::size_t> parents;
+    return parents;
+}
+
+// Rings of the tree below another ring.
+std::size_t Parented(const ClipperLib::PolyNode& node, bool top)
+{
+    std::size_t count = top ? 0 : node.Childs.size();
+    for (const ClipperLib::PolyNode* child : node.Childs)
+        count += Parented(*child, false);
+    return count;
+}
+
 void BM_OffsetNesting(benchmark::State& state, const std::string& name)
 {
     const Case& c = CaseOf(name);
@@ -186,6 +204,7 @@ void BM_OffsetNesting(benchmark::State& state, const std::string& name)
     }
     state.counters["rings"] = double(c.ringCount);
     state.counters["parents"] = double(parents);
+    OurParents()[name] = parents;
 }
 
 void BM_ClipperPolyTree(benchmark::State& state, const std::string& name)
@@ -193,9 +212,10 @@ void BM_ClipperPolyTree(benchmark::State& state, const std::string& name)
     const Case& c = CaseOf(name);
     if (!Available(state, c))
         return;
-    std::size_t contours = 0;
+    std::size_t contours = 0, parented = 0;
     for (auto _ : state) {
         contours = 0;
+        parented = 0;
         for (const auto& groups : c.rings) {
             cadcam::G2dBoundingBox<double> box;
             for (const auto& ring : groups)
@@ -207,11 +227,20 @@ void BM_ClipperPolyTree(benchmark::State& state, const std::string& name)
             ClipperLib::PolyTree tree;
             clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
             contours += std::size_t(tree.Total());
+            parented += Parented(tree, true);
         }
         benchmark::DoNotOptimize(contours);
     }
     state.counters["rings"] = double(c.ringCount);
     state.counters["contours"] = double(contours);
+    state.counters["parented"] = double(parented);
+    // Every ring stays a contour of the tree, and the rings inside another
+    // are those our nesting gives a parent.
+    if (benchcheck::WithinTolerance(state, "contours_vs_rings", double(contours) - double(c.ringCount), 0,
+                                    "the contours of the tree"))
+        if (const auto ours = OurParents().find(name); ours != OurParents().end())
+            benchcheck::WithinTolerance(state, "parented_vs_ours", double(parented) - double(ours->second), 0,
+                                        "the rings inside another");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "collision/FakeScene.h"
 
+#include "AnswerCheck.h"
 #include "TorusMesh.h"
 
 #include "visual/MeshManager.h"
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace coltest;
 
@@ -96,6 +99,56 @@ Station& station()
     return s;
 }
 
+// FCL's collide on the same triangle pairs (the simplified meshes), at the
+// same relative poses as touching() sets: the peer of the confirmation per
+// pair.
+struct FclPair {
+    std::shared_ptr<fcl::BVHModel<fcl::OBBRSSd>> model = std::make_shared<fcl::BVHModel<fcl::OBBRSSd>>();
+    fcl::Transform3d crossing = fcl::Transform3d::Identity(), ringed = fcl::Transform3d::Identity();
+    const fcl::Transform3d origin = fcl::Transform3d::Identity();
+
+    FclPair()
+    {
+        std::vector<vtl::rob::PosTemplate<float>> points;
+        std::vector<std::uint32_t> indices;
+        const auto mesh = torus("peer");
+        if (!vtl::visual::MeshManager::simplifyMesh(*mesh, points, indices)) {
+            points = mesh->vertices;
+            indices = mesh->indices;
+        }
+        std::vector<fcl::Vector3d> vertices;
+        for (const auto& p : points)
+            vertices.emplace_back(p.x * 0.001, p.y * 0.001, p.z * 0.001);
+        std::vector<fcl::Triangle> triangles;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+            triangles.emplace_back(indices[i], indices[i + 1], indices[i + 2]);
+        model->beginModel();
+        model->addSubModel(vertices, triangles);
+        model->endModel();
+        crossing.translation() = fcl::Vector3d(0.020, 0, 0);
+        ringed.linear() = Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX()).toRotationMatrix();
+        ringed.translation() = fcl::Vector3d(0.050, 0, 0);
+    }
+
+    bool collide(const fcl::Transform3d& at) const
+    {
+        fcl::CollisionRequestd request;
+        fcl::CollisionResultd result;
+        fcl::collide(model.get(), origin, model.get(), at, request, result);
+        return result.isCollision();
+    }
+
+    // The pairs of touching() that FCL finds in contact: every other pair
+    // crosses, the rest are chain links.
+    std::size_t touchingPairs() const
+    {
+        std::size_t pairs = 0;
+        for (int i = 0; i < bodies; i += 2)
+            pairs += collide((i / 2) % 2 ? ringed : crossing);
+        return pairs;
+    }
+};
+
 void BM_DetectCollisionsApart(benchmark::State& state)
 {
     Station& s = station();
@@ -154,6 +207,9 @@ void BM_DetectCollisionsTouching(benchmark::State& state)
     state.counters["confirmations_per_check"] = confirmations / double(state.iterations());
     state.counters["confirm_us_per_pair"] = (after.seconds - before.seconds) / confirmations * 1e6;
     s.apart();
+    // The colliding pairs are those FCL finds on the same meshes and poses.
+    benchcheck::WithinTolerance(state, "pairs_vs_fcl", double(pairs) - double(FclPair().touchingPairs()), 0,
+                                "the colliding pairs");
 }
 BENCHMARK(BM_DetectCollisionsTouching)->Unit(benchmark::kMicrosecond);
 
@@ -167,39 +223,16 @@ void BM_RawFwdPositionTouching(benchmark::State& state)
 }
 BENCHMARK(BM_RawFwdPositionTouching)->Unit(benchmark::kMicrosecond);
 
-// FCL's collide on the same triangle pairs (the simplified meshes), at the
-// same relative poses: the peer of the confirmation per pair.
 void BM_FclCollideTouching(benchmark::State& state)
 {
-    std::vector<vtl::rob::PosTemplate<float>> points;
-    std::vector<std::uint32_t> indices;
-    const auto mesh = torus("peer");
-    if (!vtl::visual::MeshManager::simplifyMesh(*mesh, points, indices)) {
-        points = mesh->vertices;
-        indices = mesh->indices;
-    }
-    std::vector<fcl::Vector3d> vertices;
-    for (const auto& p : points)
-        vertices.emplace_back(p.x * 0.001, p.y * 0.001, p.z * 0.001);
-    std::vector<fcl::Triangle> triangles;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-        triangles.emplace_back(indices[i], indices[i + 1], indices[i + 2]);
-    auto model = std::make_shared<fcl::BVHModel<fcl::OBBRSSd>>();
-    model->beginModel();
-    model->addSubModel(vertices, triangles);
-    model->endModel();
-    fcl::Transform3d crossing = fcl::Transform3d::Identity(), ringed = fcl::Transform3d::Identity();
-    crossing.translation() = fcl::Vector3d(0.020, 0, 0);
-    ringed.linear() = Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX()).toRotationMatrix();
-    ringed.translation() = fcl::Vector3d(0.050, 0, 0);
-    const fcl::Transform3d origin = fcl::Transform3d::Identity();
+    const FclPair fclPair;
     int hits = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (const auto* at : {&crossing, &ringed}) {
+        for (const auto* at : {&fclPair.crossing, &fclPair.ringed}) {
             fcl::CollisionRequestd request;
             fcl::CollisionResultd result;
-            fcl::collide(model.get(), origin, model.get(), *at, request, result);
+            fcl::collide(fclPair.model.get(), fclPair.origin, fclPair.model.get(), *at, request, result);
             hits += result.isCollision();
         }
     }

@@ -22,6 +22,8 @@
 #include "rob/ScrewAxis.h"
 #include "rob/Transform.h"
 
+#include "AnswerCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef KORVELLE_WITH_KDL
@@ -125,9 +127,21 @@ Residual residual(const Pose& reached, const Pose& target)
     return {reached.pos.distance(target.pos), 2 * std::atan2(std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), std::abs(r.w))};
 }
 
+// Every side reaches the poses asked for: a forward solution is the pose
+// itself to rounding, an inverse one to its solver's stopping tolerance (KDL
+// stops at a twist of 1e-6 in mm and rad together, ours below 1e-6). A side
+// that misses a pose by more fails its case: its time would be for another
+// answer. Poses a solver gives up on count in "solved", not here.
+struct Tolerance {
+    double position;
+    double orientation;
+};
+constexpr Tolerance forwardTolerance{1e-9, 1e-9};
+constexpr Tolerance inverseTolerance{1e-5, 1e-5};
+
 // Times every case once more, one call at a time, outside the measured loop.
 template <typename Call>
-void addStatistics(benchmark::State& state, const std::vector<Case>& all, Call call)
+void addStatistics(benchmark::State& state, const std::vector<Case>& all, const Tolerance& tolerance, Call call)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> micros;
@@ -147,8 +161,9 @@ void addStatistics(benchmark::State& state, const std::vector<Case>& all, Call c
     std::sort(micros.begin(), micros.end());
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["solved"] = static_cast<double>(solved) / static_cast<double>(all.size());
-    state.counters["max_res_mm"] = worst.position;
-    state.counters["max_res_rad"] = worst.orientation;
+    if (benchcheck::WithinTolerance(state, "max_res_mm", worst.position, tolerance.position, "the poses reached (mm)"))
+        benchcheck::WithinTolerance(state, "max_res_rad", worst.orientation, tolerance.orientation,
+                                    "the orientations reached (rad)");
 }
 
 struct Outcome {
@@ -176,7 +191,7 @@ void ForwardKinematics(benchmark::State& state)
         benchmark::DoNotOptimize(t);
         i = (i + 1) % sphericalCases.size();
     }
-    addStatistics(state, sphericalCases, [](const Case& c) {
+    addStatistics(state, sphericalCases, forwardTolerance, [](const Case& c) {
         return Outcome{true, residual(toPose(sphericalArm.getWristPoseInBase(c.joints)), c.pose)};
     });
 }
@@ -193,7 +208,7 @@ void GeometricAllBranches(benchmark::State& state)
     }
     // Branches whose wrist centre is out of reach are stored stretched and
     // miss the pose by design: the residual is that of the original's branch.
-    addStatistics(state, sphericalCases, [](const Case& c) {
+    addStatistics(state, sphericalCases, inverseTolerance, [](const Case& c) {
         vtl::motion::GeometricIK solver(sphericalArm, false);
         solver.computeTargetConfigurations(c.pose);
         TargetConfiguration nearest;
@@ -224,7 +239,7 @@ void NumericalPerSeed(benchmark::State& state)
         benchmark::DoNotOptimize(solver.targetConfigurations);
         i = (i + 1) % offsetCases.size();
     }
-    addStatistics(state, offsetCases, [](const Case& c) {
+    addStatistics(state, offsetCases, inverseTolerance, [](const Case& c) {
         vtl::motion::NumericalIK solver(offsetArm, c.seed);
         solver.computeTargetConfigurations(c.pose);
         return check(offsetArm, solver.targetConfigurations, c.pose);
@@ -322,7 +337,7 @@ void KdlForwardKinematics(benchmark::State& state)
         benchmark::DoNotOptimize(frame);
         i = (i + 1) % joints.size();
     }
-    addStatistics(state, sphericalCases, [&](const Case& c) {
+    addStatistics(state, sphericalCases, forwardTolerance, [&](const Case& c) {
         KDL::Frame f;
         kdl.fk.JntToCart(radians(c.joints), f);
         return Outcome{true, residual(fromKdl(f), c.pose)};
@@ -338,7 +353,7 @@ void kdlInverse(benchmark::State& state, double wristOffset, const std::vector<C
         benchmark::DoNotOptimize(kdl.solve(all[i]));
         i = (i + 1) % all.size();
     }
-    addStatistics(state, all, [&](const Case& c) { return kdl.solve(c); });
+    addStatistics(state, all, inverseTolerance, [&](const Case& c) { return kdl.solve(c); });
 }
 
 void KdlNewtonRaphsonJointLimited(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Reading a binary PCD of one million points and estimating its normals
 // (k = 10): the library's reader and estimator against PCL called directly.
+#include "AnswerCheck.h"
 #include "pointcloud/NormalEstimator.h"
 #include "pointcloud/PCDReader.h"
 #include "pointcloud/PCDWriter.h"
@@ -11,6 +12,7 @@
 #include <pcl/point_types.h>
 #include <pcl/search/kdtree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -62,12 +64,19 @@ const CloudFile &cloudFile()
     return file;
 }
 
+// The library's normals of the last run, for the peer's check.
+std::vector<vtl::rob::Vec3Template<float>> &ourNormals()
+{
+    static std::vector<vtl::rob::Vec3Template<float>> normals;
+    return normals;
+}
+
 void BM_Library_ReadAndEstimate(benchmark::State &state)
 {
     const auto &path = cloudFile().path();
     for (auto _ : state) {
         std::vector<vtl::rob::PosTemplate<float>> points;
-        std::vector<vtl::rob::Vec3Template<float>> normals;
+        std::vector<vtl::rob::Vec3Template<float>> &normals = ourNormals();
         if (!vtl::pcd::PCDReader().read(path, points, normals) ||
             !vtl::pcd::NormalEstimator().estimate(points, normals, neighbours))
             state.SkipWithError("read or estimation failed");
@@ -78,6 +87,7 @@ void BM_Library_ReadAndEstimate(benchmark::State &state)
 void BM_Pcl_ReadAndEstimate(benchmark::State &state)
 {
     const std::string path = cloudFile().path().string();
+    pcl::PointCloud<pcl::Normal> normals;
     for (auto _ : state) {
         auto cloud = std::make_shared<pcl::PointCloud<pcl::PointXYZ>>();
         if (pcl::io::loadPCDFile(path, *cloud) < 0)
@@ -86,10 +96,24 @@ void BM_Pcl_ReadAndEstimate(benchmark::State &state)
         estimation.setInputCloud(cloud);
         estimation.setSearchMethod(std::make_shared<pcl::search::KdTree<pcl::PointXYZ>>(true));
         estimation.setKSearch(neighbours);
-        pcl::PointCloud<pcl::Normal> normals;
         estimation.compute(normals);
         benchmark::DoNotOptimize(normals.data());
     }
+    // Both fit a plane to each point's ten nearest points of the same file,
+    // in the same order; the normals' sign is a convention of each, and where
+    // neighbours are equally near the two may take other ones, which tilts a
+    // normal of this gentle wave by far less than a hundredth of a radian.
+    const auto &ours = ourNormals();
+    if (ours.empty())
+        return;
+    double worst = ours.size() == normals.size() ? 0 : 1e300;
+    for (std::size_t i = 0; i < ours.size() && i < normals.size(); ++i) {
+        const auto &n = normals[i];
+        const double dot = std::abs(double(ours[i].x) * n.normal_x + double(ours[i].y) * n.normal_y +
+                                    double(ours[i].z) * n.normal_z);
+        worst = std::max(worst, std::acos(std::min(1.0, dot)));
+    }
+    benchcheck::WithinTolerance(state, "max_angle_vs_ours", worst, 1e-2, "the normals (rad)");
 }
 
 } // namespace

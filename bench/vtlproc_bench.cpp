@@ -9,6 +9,7 @@
 // that generation hands it (the peer). The difference is what the face
 // conversion, the transforms and the shape conversion add.
 
+#include "AnswerCheck.h"
 #include "cadcam/ToolPath.h"
 #include "camcore/GeoSet.h"
 #include "camcore/TPCreator.h"
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <vector>
 
 namespace {
@@ -101,6 +103,14 @@ PathGenParams params(ApproximationType type)
     return p;
 }
 
+// The targets our projection made per approximation (without the moves
+// around), for the samplers' check.
+std::map<ApproximationType, std::size_t>& ourTargets()
+{
+    static std::map<ApproximationType, std::size_t> targets;
+    return targets;
+}
+
 void runProject(benchmark::State& state, ApproximationType type, bool movesAround = false)
 {
     const auto input = shapes();
@@ -121,6 +131,8 @@ void runProject(benchmark::State& state, ApproximationType type, bool movesAroun
     state.counters["us_per_10k"] =
         benchmark::Counter(double(targets) * double(state.iterations()) / 1e4, benchmark::Counter::kIsRate |
                                                                                   benchmark::Counter::kInvert);
+    if (!movesAround)
+        ourTargets()[type] = targets;
 }
 
 void BM_Project_Linear(benchmark::State& state) { runProject(state, ApproximationType::Linear); }
@@ -133,7 +145,7 @@ void BM_Project_Constant(benchmark::State& state) { runProject(state, Approximat
 // OpenCASCADE's own sampler on the same edges, with the tangent read at each
 // point as ours reads it: the peer of the projections above.
 template <class Sampler>
-void runOccSampler(benchmark::State& state, Sampler sample)
+void runOccSampler(benchmark::State& state, ApproximationType same, Sampler sample)
 {
     std::size_t points = 0;
     for (auto _ : state) {
@@ -151,18 +163,23 @@ void runOccSampler(benchmark::State& state, Sampler sample)
         }
     }
     state.counters["targets"] = double(points);
+    // The sampler with the same rule and tolerance puts as many points on
+    // the edges as our projection makes targets, or the case fails.
+    if (const auto ours = ourTargets().find(same); ours != ourTargets().end())
+        benchcheck::WithinTolerance(state, "targets_vs_ours", double(points) - double(ours->second), 0,
+                                    "the points on the edges");
 }
 
 void BM_Occ_TangentialDeflection(benchmark::State& state)
 {
-    runOccSampler(state, [](const BRepAdaptor_Curve& c) {
+    runOccSampler(state, ApproximationType::Linear, [](const BRepAdaptor_Curve& c) {
         return GCPnts_TangentialDeflection(c, c.FirstParameter(), c.LastParameter(), 1.0, 0.01, 1, 1e-6, 0.01);
     });
 }
 
 void BM_Occ_UniformAbscissa(benchmark::State& state)
 {
-    runOccSampler(state, [](const BRepAdaptor_Curve& c) {
+    runOccSampler(state, ApproximationType::Constant, [](const BRepAdaptor_Curve& c) {
         return GCPnts_UniformAbscissa(c, 0.5, c.FirstParameter(), c.LastParameter());
     });
 }

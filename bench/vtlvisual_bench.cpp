@@ -12,6 +12,7 @@
 #include "visual/MeshManager.h"
 
 #ifdef KORVELLE_WITH_CGAL
+#include "AnswerCheck.h"
 #include "vtlvisual_simplify_cgal.h"
 #endif
 
@@ -204,6 +205,10 @@ void BM_SimplifyMesh_CgalEdgeCollapse(benchmark::State& state)
     }
     state.counters["triangles_in"] = double(torus.triangles.size());
     state.counters["triangles_kept"] = double(faces);
+    // Simplified to our count (a collapse or two short where one would fold
+    // the surface), or the time is for other work.
+    benchcheck::WithinTolerance(state, "kept_vs_ours", double(faces) - double(kept->second),
+                                std::max(2.0, 1e-3 * double(kept->second)), "the triangle counts kept");
 }
 BENCHMARK(BM_SimplifyMesh_CgalEdgeCollapse)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif

@@ -7,6 +7,7 @@
 // median and 99th percentile of `select` over 10k pixels, and lassos of 50
 // and 1000 vertices over 1 M points; each beside a brute force over the same
 // objects or points without the hierarchies.
+#include "AnswerCheck.h"
 #include "selection/BVH.h"
 #include "selection/CameraSnapshot.h"
 #include "selection/SelectableObject.h"
@@ -204,6 +205,13 @@ void BM_BuildOcc(benchmark::State& state)
     }
 }
 
+// How many boxes each ray met in our tree, per scene size, for the peer's check.
+std::map<int, std::vector<std::size_t>>& ourHitsPerRay()
+{
+    static std::map<int, std::vector<std::size_t>> hits;
+    return hits;
+}
+
 void BM_RaysOurs(benchmark::State& state)
 {
     const Scene& scene = sceneOf(int(state.range(0)));
@@ -222,6 +230,13 @@ void BM_RaysOurs(benchmark::State& state)
     state.counters["visits/ray"] = double(visits) / double(rays);
     state.counters["hits/ray"] = double(found) / double(rays);
     state.counters["time/ray"] = benchmark::Counter(double(rays), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    auto& perRay = ourHitsPerRay()[int(state.range(0))];
+    perRay.clear();
+    for (const Ray& ray : scene.rays) {
+        hits.clear();
+        ours.container.tree.rayQuery(ray, hits);
+        perRay.push_back(hits.size());
+    }
 }
 
 void BM_RaysOcc(benchmark::State& state)
@@ -247,6 +262,19 @@ void BM_RaysOcc(benchmark::State& state)
     state.counters["visits/ray"] = double(selector.visits) / double(rays);
     state.counters["hits/ray"] = double(found) / double(rays);
     state.counters["time/ray"] = benchmark::Counter(double(rays), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Both trees give each ray every box its slab test passes: as many per
+    // ray, or the case fails.
+    const auto ours = ourHitsPerRay().find(int(state.range(0)));
+    if (ours != ourHitsPerRay().end() && ours->second.size() == scene.rays.size()) {
+        double differ = 0;
+        for (std::size_t i = 0; i < scene.rays.size(); ++i) {
+            hits.clear();
+            selector.ray = &scene.rays[i];
+            selector.Select(tree);
+            differ += hits.size() != ours->second[i] ? 1 : 0;
+        }
+        benchcheck::WithinTolerance(state, "rays_differing", differ, 0, "the boxes met per ray");
+    }
 }
 
 BENCHMARK(BM_BuildOurs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
