@@ -45,10 +45,14 @@ cc -shared -fPIC -O2 "$supp/keep_loaded.c" -o "$build/libkeep_loaded.so"
 export LD_PRELOAD=$build/libkeep_loaded.so
 # Every report ends its program with a failing exit code, so each finding is a
 # failed test. Allocations are unwound in full (third-party libraries are
-# built without frame pointers), so that a leak shows who asked for it.
+# built without frame pointers), so that a leak shows who asked for it, but
+# only their innermost twelve frames: the suppressions name the libraries'
+# own allocating frames, which lie within them, and each frame more costs
+# every allocation (one window test that generates a path took 786 s with
+# thirty frames, 496 s with sixteen, 298 s with ten).
 # A huge allocation is a report too, not a null pointer the code might take in
 # its stride (allocator_may_return_null stays off).
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:verify_asan_link_order=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=12:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export KORVELLE_TEST_OWN_DISPLAY=1
