@@ -27,8 +27,21 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 jobs=${KORVELLE_FUZZ_JOBS:-3}
 per_input=${KORVELLE_FUZZ_TIMEOUT:-10}
 all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read
-  stl_read formula_read coupling_formula)
+  stl_read formula_read coupling_formula step_read iges_read station_load library_import)
 read -r -a targets <<< "${KORVELLE_FUZZ_TARGETS:-${all_targets[*]}}"
+# The longest input each target is given. libFuzzer's own limit (4,096 bytes,
+# or the longest seed) never reaches what breaks a reader: a chain of
+# operators 100 KB long, nesting a few thousand levels deep, an archive of
+# many entries. (A seed longer than its limit would be cut short.) The length
+# is open from the start (-len_control=0): grown step by step, a run of two
+# minutes stays at a few hundred bytes.
+declare -A max_len=(
+  [ulvar_compile]=262144 [ulvar_scan]=262144 [ubin_load]=131072
+  [sdf_read_string]=131072 [zip_unpack]=131072
+  [pcd_read]=65536 [ply_read]=65536 [text_read]=65536 [stl_read]=65536
+  [formula_read]=16384 [coupling_formula]=16384 [uri_resolve]=4096
+  [step_read]=262144 [iges_read]=131072 [station_load]=131072 [library_import]=131072
+)
 
 # What the normal build needs, then clang with libFuzzer, the sanitizer
 # runtimes and clang's OpenMP (the point-cloud library uses OpenMP).
@@ -74,9 +87,11 @@ run_target() {
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   cp -r "$root/tests/fuzz/corpus/$target/." "$dir/corpus/"
-  local rc=0
+  local rc=0 len=${max_len[$target]:-131072} seed
+  seed=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+  [ "${seed:-0}" -gt "$len" ] && len=$seed
   TMPDIR=$dir/tmp "$build/fuzz/fuzz_$target" "$dir/corpus" \
-    -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 \
+    -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
 }

@@ -71,6 +71,8 @@ packages=(
   python3
   # the cone benchmark's instruction and branch-miss counts (callgrind)
   valgrind
+  # the sanitizer run's own session bus (dbus-run-session, scripts/sanitize.sh)
+  dbus-daemon
 )
 
 missing=()

@@ -45,8 +45,14 @@ cc -shared -fPIC -O2 "$supp/keep_loaded.c" -o "$build/libkeep_loaded.so"
 export LD_PRELOAD=$build/libkeep_loaded.so
 # Every report ends its program with a failing exit code, so each finding is a
 # failed test. Allocations are unwound in full (third-party libraries are
-# built without frame pointers), so that a leak shows who asked for it.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:allocator_may_return_null=1:fast_unwind_on_malloc=0:verify_asan_link_order=0
+# built without frame pointers), so that a leak shows who asked for it, but
+# only their innermost twelve frames: the suppressions name the libraries'
+# own allocating frames, which lie within them, and each frame more costs
+# every allocation (one window test that generates a path took 786 s with
+# thirty frames, 496 s with sixteen, 298 s with ten).
+# A huge allocation is a report too, not a null pointer the code might take in
+# its stride (allocator_may_return_null stays off).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=12:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export KORVELLE_TEST_OWN_DISPLAY=1
@@ -54,25 +60,44 @@ export KORVELLE_TEST_OWN_DISPLAY=1
 cd "$build"
 rm -f sanitize.log sanitize-rerun.log
 screen=(-a -s "-screen 0 1280x800x24")
+# A session bus of the run's own (see session-bus.conf): without one, libdbus
+# would fork inside the instrumented programs and the child would hang.
+bus=(dbus-run-session --config-file="$supp/session-bus.conf" --)
 rc=0
-xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@" >sanitize.log 2>&1 || rc=$?
+"${bus[@]}" xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@" >sanitize.log 2>&1 || rc=$?
 grep -E 'tests passed|tests failed out of' sanitize.log || true
 if [ "$rc" -ne 0 ]; then
   # As in ./test.sh: a test that passes alone failed only under the load of
   # the parallel run. A sanitizer report counts whenever it appears.
   echo "Running the failed tests again, one at a time:"
   rc=0
-  xvfb-run "${screen[@]}" ctest --rerun-failed --output-on-failure -j 1 >sanitize-rerun.log 2>&1 || rc=$?
+  "${bus[@]}" xvfb-run "${screen[@]}" ctest --rerun-failed --output-on-failure -j 1 >sanitize-rerun.log 2>&1 || rc=$?
   grep -E 'tests passed|tests failed out of' sanitize-rerun.log || true
   grep -E '^\s+[0-9]+ - ' sanitize-rerun.log || true
 fi
 reports=$(cat sanitize*.log | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
 echo "sanitizer reports: $reports (logs: $build/sanitize.log, $build/sanitize-rerun.log)"
 if [ "$reports" -ne 0 ]; then
-  # The first project frame of each report, to start from. (head closes the
-  # pipe early; that is no failure of its own.)
-  grep -hE -A40 '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|^(Direct|Indirect) leak of|runtime error:' sanitize*.log |
-    grep -E '^(Direct|Indirect) leak|ERROR:|runtime error:| in .* \.\./(src|tests)/' | head -n 60 || true
+  # Each report with its first frame in the project's sources, to start from.
+  # Frames name their files by absolute path, through the build folder where
+  # the compiler cache made the paths relative ("<build>/../src/..."), or
+  # relative to the folder a third party was built in. (head closes the pipe
+  # early; that is no failure of its own.)
+  cat sanitize*.log | awk -v root="$root/" -v build="$build/" '
+    function ours(line,   i, file) {
+      # "#3 0x... in function file:line:column"; the function may hold spaces
+      i = match(line, / [^ ]+$/)
+      if (!i) return 0
+      file = substr(line, i + 1)
+      if (file !~ /^\//) file = build file
+      while (sub(/\/[^\/]+\/\.\.\//, "/", file)) {}
+      return index(file, root "src/") == 1 || index(file, root "tests/") == 1
+    }
+    /^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)/ { print; want = !/LeakSanitizer/; next }
+    /^(Direct|Indirect) leak of|runtime error:/ { print; want = 1; next }
+    /^SUMMARY:/ { want = 0 }
+    want && /^ *#[0-9]+ / && ours($0) { print; want = 0 }
+  ' | head -n 60 || true
   exit 1
 fi
 exit "$rc"

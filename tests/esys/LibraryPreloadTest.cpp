@@ -82,6 +82,12 @@ TEST(LibraryPreload, NotASharedObject_ListsNothing)
 
 TEST(LibraryPreload, Preloaded_LibraryLoadsAndWorks_NothingLeftToPreload)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its runtime stops the program at the first deep-bound library (which
+    // would pass its allocator by); the plug-in manager binds nothing deep
+    // there and preloads nothing (PluginLibraryBinding).
+    GTEST_SKIP() << "AddressSanitizer refuses libraries loaded with RTLD_DEEPBIND";
+#endif
     const LibraryPath path(nullptr);
     vtl::detail::PreloadDependenciesOwnSymbolsFirst(kA);
     for (const std::string& library : {kB, kC}) {

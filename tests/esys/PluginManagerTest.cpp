@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 
+#include <vector>
+
 using vtl::PluginManager;
 
 namespace {
@@ -154,24 +156,30 @@ TEST_F(PluginManagerTest, LibraryThatCannotLoad_FailsThePluginWithTheLinkersReas
 // another.
 TEST(PluginLibraryBinding, OwnSymbolsFirst_OnlyWhenNothingStandsInFrontOfTheLibraries)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // The sanitizer's allocator is in every program of such a build.
-    const char* const plain = "0";
-#else
-    const char* const plain = "1";
-#endif
     struct Case {
         const char* probe;
         const char* preload;
         const char* expected;
         const char* switchedOff = nullptr;
     };
-    const Case cases[] = {
-        {BINDING_PROBE, "", plain},
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer's allocator is in every program of such a build, and a
+    // program with an allocator of its own does not start there (the runtime
+    // allocates through it before it is set up): the plain probe stands for
+    // the allocator probe.
+    const std::vector<Case> cases = {
+        {BINDING_PROBE, "", "0"},
+        {BINDING_PROBE, "libc.so.6", "0"},
+        {BINDING_PROBE, "", "0", "0"},
+    };
+#else
+    const std::vector<Case> cases = {
+        {BINDING_PROBE, "", "1"},
         {BINDING_PROBE, "libc.so.6", "0"},
         {BINDING_PROBE_ALLOCATOR, "", "0"},
         {BINDING_PROBE, "", "0", "0"},
     };
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.probe) + " LD_PRELOAD=" + c.preload + (c.switchedOff ? " switched off" : ""));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -83,9 +83,11 @@ TestCase {
     function test_warningBox_hornAtTheMiddle_afterAResizeWhileHidden() {
         const box = createTemporaryObject(bubble, testCase, { x: 10, y: 10 })
         compare(box.implicitHeight, findChild(box, "bubbleText").contentHeight + 12 + box.hornHeight)
+        // A canvas that enters a window paints two queued calls later; a slow
+        // run may grab before the second.
         Frames.drawn(testCase, box)
+        tryVerify(function() { return hornSpan(box, 1).first > 0 }, 5000, "the horn's tip is drawn")
         let tip = hornSpan(box, 1)
-        verify(tip.first > 0, "the horn's tip is drawn")
         fuzzyCompare(tip.middle, 100, 1)
         const base = hornSpan(box, box.hornHeight - 1)
         verify(base.last - base.first + 1 <= box.hornWidth && base.last - base.first + 1 >= box.hornWidth - 2)

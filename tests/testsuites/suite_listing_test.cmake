@@ -104,7 +104,10 @@ function(expect_failure command message)
     COMMAND ${CMAKE_COMMAND} -D SCRIPT=${SCRIPT} -D WORK=${WORK} -D COMMAND=${command}
             -P ${CMAKE_CURRENT_LIST_DIR}/suite_listing_fails.cmake
     RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(result EQUAL 0 OR NOT errors MATCHES "${message}")
+  # cmake wraps the text of an error at word boundaries, where depends on the
+  # length of the folder names in it.
+  string(REGEX REPLACE "[ \t\n]+" " " flat "${errors}")
+  if(result EQUAL 0 OR NOT flat MATCHES "${message}")
     fail("a listing that should fail with '${message}' gave (${result}): ${errors}")
   endif()
 endfunction()
