@@ -1,8 +1,7 @@
 #pragma once
 
-#include "rob/Pose.h"
+#include "rob/Fwd.h"
 #include "rob/RobJoint.h"
-#include "rob/RobotConfig.h"
 #include "rob/TargetConfiguration.h"
 
 namespace vtl::motion {

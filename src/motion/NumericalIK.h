@@ -2,6 +2,9 @@
 
 #include "motion/IKSolver.h"
 
+#include "rob/Pose.h"
+#include "rob/RobotConfig.h"
+
 namespace vtl::motion {
 
 // Damped least-squares inverse kinematics on the body Jacobian, for arms
