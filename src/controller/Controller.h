@@ -3,9 +3,6 @@
 #include "controller/ControllerInterface.h"
 #include "controller/TaskOwner.h"
 
-#include "rob/RobTarget.h"
-#include "rob/ToolData.h"
-#include "rob/WObjData.h"
 #include "sdformat/SdfNode.h"
 
 #include <list>

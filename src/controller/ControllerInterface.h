@@ -6,10 +6,13 @@
 
 #include "rob/ConfData.h"
 #include "rob/ExtJoint.h"
-#include "rob/Fwd.h"
 #include "rob/JointTargetA.h"
+#include "rob/Pose.h"
 #include "rob/RobJointA.h"
+#include "rob/RobTarget.h"
 #include "rob/TargetConfigurationA.h"
+#include "rob/ToolData.h"
+#include "rob/WObjData.h"
 
 #include <cstdint>
 #include <map>

@@ -3,9 +3,7 @@
 #include "motion/IKSolver.h"
 #include "rob/Orient.h"
 #include "rob/Pos.h"
-#include "rob/Pose.h"
 #include "rob/RobTarget.h"
-#include "rob/RobotConfig.h"
 #include "rob/Rotation.h"
 #include "rob/Vec3.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "rob/Fwd.h"
+#include "rob/Pose.h"
 #include "rob/RobJoint.h"
+#include "rob/RobotConfig.h"
 #include "rob/TargetConfiguration.h"
 
 namespace vtl::motion {

@@ -2,9 +2,6 @@
 
 #include "motion/IKSolver.h"
 
-#include "rob/Pose.h"
-#include "rob/RobotConfig.h"
-
 namespace vtl::motion {
 
 // Damped least-squares inverse kinematics on the body Jacobian, for arms

@@ -2,11 +2,6 @@
 
 #include "controller/ControllerInterface.h"
 
-#include "rob/Pose.h"
-#include "rob/RobTarget.h"
-#include "rob/ToolData.h"
-#include "rob/WObjData.h"
-
 #include <map>
 #include <string>
 
