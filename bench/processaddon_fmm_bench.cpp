@@ -4,8 +4,9 @@
 // every node (that of the plane once, of the cylinder once a column):
 // nanoseconds per node for seeding, fast marching, fast sweeping and each
 // contour level, and the largest error against the analytic distance from
-// the boundary. bench/processaddon-fmm-vs-skfmm.sh runs scikit-fmm on the
+// the boundary, which fails a case beyond three steps. bench/processaddon-fmm-vs-skfmm.sh runs scikit-fmm on the
 // rectangle's grid beside it.
+#include "AnswerCheck.h"
 #include "plugins/process/model/ContourCurveBuilder.h"
 #include "plugins/process/model/FaceDistanceField.h"
 #include "processaddon/DistanceFieldFaces.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <type_traits>
@@ -59,6 +62,31 @@ double largestError(const EikonalBase& field, const Face& face)
     return worst;
 }
 
+// The rectangle's marched field for bench/processaddon-fmm-vs-skfmm.sh to
+// compare with scikit-fmm's, written where $KORVELLE_FMM_FIELD names: the
+// bounds imin, imax, jmin, jmax (int32), the step h (double) and the values
+// row by row (j outer), as doubles.
+void writeField(const EikonalBase& field)
+{
+    const char* path = std::getenv("KORVELLE_FMM_FIELD");
+    if (!path || !*path)
+        return;
+    const Grid<double>& grid = field.getGrid();
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return;
+    const std::int32_t bounds[4] = {grid.imin, grid.imax, grid.jmin, grid.jmax};
+    const double h = field.getH();
+    std::fwrite(bounds, sizeof bounds, 1, out);
+    std::fwrite(&h, sizeof h, 1, out);
+    for (std::int32_t j = grid.jmin; j <= grid.jmax; ++j)
+        for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+            const double value = grid.at(i, j);
+            std::fwrite(&value, sizeof value, 1, out);
+        }
+    std::fclose(out);
+}
+
 // The thread's processor time, so that a loaded machine that takes the core
 // away now and then does not count against the phases.
 double cpuSeconds()
@@ -93,6 +121,9 @@ void run(benchmark::State& state)
         solving += seconds(start);
         nodes = double(solver.getGrid().cells.size());
         error = largestError(solver, face);
+        if constexpr (std::is_same_v<Solver, FastMarching>)
+            if (state.range(0) == 0)
+                writeField(solver);
         spatialH = solver.getH() * face.stretch;
         ContourCurveBuilder contours(2.5, solver.getH(), solver.getGrid(), face.face, 0);
         start = cpuSeconds();
@@ -108,8 +139,11 @@ void run(benchmark::State& state)
     state.counters["seed_ns_per_node"] = seeding / runs / nodes * 1e9;
     state.counters["solve_ns_per_node"] = solving / runs / nodes * 1e9;
     state.counters["level_ns_per_node"] = contouring / runs / levels / nodes * 1e9;
-    state.counters["largest_error"] = error;
     state.counters["spatial_h"] = spatialH;
+    // A first-order scheme on a million nodes strays from the exact distance
+    // by a few steps where the front curves (the disc, the cylinder); three
+    // steps is the stated tolerance, more is another answer.
+    benchcheck::WithinTolerance(state, "largest_error", error, 3 * spatialH, "Distances from the boundary");
 }
 
 void BM_FastMarching(benchmark::State& state) { run<FastMarching>(state); }

@@ -8,7 +8,11 @@
 # process under /usr/bin/time on one core (taskset -c $CORE, default 0), its
 # wall and processor time (user and system) given; the
 # benchmark also reports its slicing time alone (offset not included). A
-# peer that is not installed is skipped with a message.
+# peer that is not installed is skipped with a message. The layer counts
+# are the answers compared: each peer's G-code must have as many layers as
+# ours, within one (a plane at the slab's top or at its middle may add or
+# drop the last layer of a part whose height is no multiple of 0.2); the
+# script fails at its end when one does not.
 #
 # Then the plane-layer creator's whole create() on a generated 20 mm sphere
 # (offset 0.5, layers of 0.2, one wall of 0.4, lines at 0.4; the median of
@@ -53,6 +57,7 @@ timed() {
 # Both peers with two walls of 0.4 and rectilinear infill at 0.4 in layers
 # of 0.2, without skirt, brim, support or solid layers, on one STL.
 cura_slice() {
+  rm -f "$work/cura.gcode"
   timed "$cura" slice -j "$curadef" -s layer_height=0.2 -s layer_height_0=0.2 \
     -s wall_line_count=2 -s wall_line_width_0=0.4 -s wall_line_width_x=0.4 -s line_width=0.4 \
     -s infill_pattern=lines -s infill_line_distance=0.4 -s infill_line_width=0.4 -s top_layers=0 \
@@ -60,10 +65,29 @@ cura_slice() {
     -l "$1" -o "$work/cura.gcode"
 }
 prusa_slice() {
+  rm -f "$work/prusa.gcode"
   timed "$prusa" --export-gcode --layer-height 0.2 --first-layer-height 0.2 \
     --perimeters 2 --extrusion-width 0.4 --nozzle-diameter 0.4 --fill-pattern rectilinear \
     --fill-density 100% --top-solid-layers 0 --bottom-solid-layers 0 --skirts 0 --brim-width 0 \
     -o "$work/prusa.gcode" "$1"
+}
+
+# The layers in a peer's G-code: CuraEngine marks each with ";LAYER:n",
+# PrusaSlicer with ";LAYER_CHANGE".
+gcode_layers() {
+  grep -c -E '^;(LAYER:-?[0-9]+|LAYER_CHANGE)$' "$work/$1.gcode" || true
+}
+mismatches=()
+# Compares a peer's layer count with ours and prints the verdict.
+check_layers() {
+  local part=$1 peer=$2 ours=$3 theirs
+  theirs=$(gcode_layers "$peer")
+  if [ -z "$ours" ] || [ -z "$theirs" ] || [ $(( ours > theirs ? ours - theirs : theirs - ours )) -gt 1 ]; then
+    echo "$part: ERROR OCCURRED: $peer gives ${theirs:-no} layers, ours ${ours:-no}"
+    mismatches+=("$part $peer")
+  else
+    echo "$part: $peer gives $theirs layers, ours $ours"
+  fi
 }
 
 printf '%-10s %-22s %10s %10s %8s %14s\n' part run 'wall s' 'peak MiB' 'cpu s' 'slicing ms'
@@ -77,15 +101,20 @@ for part in screw torus screw248k; do
   for mode in separate connect; do
     read -r wall mib cpu < <(timed "$bench" --benchmark_filter="^Layers/$part/$mode\$" --benchmark_min_time=0 --benchmark_format=csv)
     ms=$(awk -F, -v n="\"Layers/$part/$mode\"" '$1 == n { print $3 }' "$work/stdout.txt")
+    layers=$(awk -F, -v n="\"Layers/$part/$mode\"" '
+      /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); if (h == "layers") col = i } }
+      $1 == n && col { printf "%.0f", $col }' "$work/stdout.txt")
     printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "korvelle $mode" "$wall" "$mib" "$cpu" "${ms:--}"
   done
   if [ -n "$cura" ]; then
     read -r wall mib cpu < <(cura_slice "$stl")
     printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "CuraEngine" "$wall" "$mib" "$cpu" -
+    check_layers "$part" cura "$layers"
   fi
   if [ -n "$prusa" ]; then
     read -r wall mib cpu < <(prusa_slice "$stl")
     printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "prusa-slicer" "$wall" "$mib" "$cpu" -
+    check_layers "$part" prusa "$layers"
   fi
 done
 
@@ -122,3 +151,7 @@ for n in 2 8; do
 done
 unset cores
 uptime
+if [ ${#mismatches[@]} -gt 0 ]; then
+  echo "layer counts differ from the peers': ${mismatches[*]}"
+  exit 1
+fi

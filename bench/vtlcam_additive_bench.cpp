@@ -18,6 +18,7 @@
 //
 // Nesting: additive::Nesting of one outline with 2,000 round holes against
 // Clipper building a PolyTree of the same polygons (conversion included).
+#include "AnswerCheck.h"
 #include "DistTool/DistToolMeshPoint.h"
 #include "OpenMeshUtils/OpenMeshUtils.h"
 #include "additive/Nesting.h"
@@ -175,6 +176,25 @@ double WorstDeviation(const Shape& shape, const std::vector<P3>& points, double 
     return worst;
 }
 
+// Each side rebuilds the offset surface from distances sampled a voxel (a
+// quarter of the offset) apart and puts every vertex in a cell the surface
+// crosses (ours on a cell edge, OpenVDB's dual vertices inside the cell,
+// which at creases stray furthest), so a vertex lies within a cell diagonal,
+// sqrt(3) voxels, of the exact offset: the tolerance against the exact
+// distance to the input mesh. The triangle counts are the meshers' own (one
+// splits cells into triangles, the other gives a quad per crossed edge) and
+// stay figures.
+void CheckDeviation(benchmark::State& state, const Shape& shape, const std::vector<P3>& points, double offset)
+{
+    if (points.empty()) {
+        state.SkipWithError("the offset surface is empty");
+        return;
+    }
+    benchcheck::WithinTolerance(state, "worst_deviation", WorstDeviation(shape, points, offset),
+                                std::sqrt(3.0) * 0.25 * offset,
+                                "Offset surface distances");
+}
+
 bool Available(benchmark::State& state, const Shape& shape)
 {
     if (shape.mesh)
@@ -216,8 +236,8 @@ void BM_OffsetMesh(benchmark::State& state, std::string name, int subdivisions, 
     state.counters["peak_growth_MiB"] = peak - before;
     state.counters["in_triangles"] = double(shape.triangles.size());
     state.counters["out_triangles"] = double(out.GetTriangleCount());
-    state.counters["worst_deviation"] = WorstDeviation(shape, *out.GetPoints(), offset);
     state.SetLabel(label);
+    CheckDeviation(state, shape, *out.GetPoints(), offset);
 }
 
 #ifdef KORVELLE_WITH_OPENVDB
@@ -237,9 +257,18 @@ void BM_OpenVdb(benchmark::State& state, std::string name, int subdivisions, dou
     std::vector<P3> points;
     for (const auto& p : result.points)
         points.emplace_back(p[0], p[1], p[2]);
-    state.counters["worst_deviation"] = WorstDeviation(shape, points, offset);
+    CheckDeviation(state, shape, points, offset);
 }
 #endif
+
+constexpr int holeCount = 2000;
+
+// Every hole lies inside the outline and in no other hole, on both sides.
+void CheckChildren(benchmark::State& state, double children)
+{
+    state.counters["children_of_outline"] = children;
+    benchcheck::WithinTolerance(state, "children_difference", children - holeCount, 0, "Holes nested in the outline");
+}
 
 // One square outline of side 1000 with 2,000 clockwise 24-gons of radius 6
 // on a 20-unit grid inside it.
@@ -248,7 +277,7 @@ std::vector<cadcam::G2dPolyLine<double>> HoledOutline()
     std::vector<cadcam::G2dPolyLine<double>> polygons;
     std::vector<cadcam::TPoint2d<double>> outer{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
     polygons.emplace_back(outer.begin(), outer.end());
-    for (int k = 0; k < 2000; ++k) {
+    for (int k = 0; k < holeCount; ++k) {
         const double cx = 15 + 20 * (k % 48), cy = 15 + 20 * (k / 48);
         cadcam::G2dPolyLine<double> hole;
         for (int i = 24; i >= 0; --i) {
@@ -266,7 +295,7 @@ void BM_Nesting(benchmark::State& state)
     additive::Nesting nesting;
     for (auto _ : state)
         nesting.Compute(polygons);
-    state.counters["children_of_outline"] = double(nesting.GetChildren(0).size());
+    CheckChildren(state, double(nesting.GetChildren(0).size()));
 }
 
 void BM_ClipperPolyTree(benchmark::State& state)
@@ -279,7 +308,7 @@ void BM_ClipperPolyTree(benchmark::State& state)
         clipper.AddPaths(clipperhelper::ToPaths(polygons, scale), ClipperLib::ptSubject, true);
         clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
     }
-    state.counters["children_of_outline"] = tree.ChildCount() == 1 ? double(tree.Childs[0]->ChildCount()) : -1;
+    CheckChildren(state, tree.ChildCount() == 1 ? double(tree.Childs[0]->ChildCount()) : -1);
 }
 
 int RegisterAll()

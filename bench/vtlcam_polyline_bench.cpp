@@ -1,12 +1,14 @@
 // Nearest-segment queries against a 3D spiral of 100 000 segments: one
 // million random points in the spiral's box, answered by the grid of octrees
 // and, side by side, by a Boost.Geometry R-tree of the same segments.
+#include "AnswerCheck.h"
 #include "cadcam/DistCalcPolyLineOpt.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -71,6 +73,42 @@ BoostTree BuildBoostTree()
     return BoostTree(values.begin(), values.end());
 }
 
+// The R-tree's nearest segment for every query, as the reference both sides'
+// answers are checked against.
+const std::vector<double>& BoostDistances()
+{
+    static const std::vector<double> distances = [] {
+        const BoostTree tree = BuildBoostTree();
+        std::vector<double> result;
+        result.reserve(queryCount);
+        std::vector<BoostValue> nearest;
+        for (const P3& q : Queries()) {
+            const BoostPoint p(q.GetX(), q.GetY(), q.GetZ());
+            nearest.clear();
+            tree.query(bgi::nearest(p, 1), std::back_inserter(nearest));
+            result.push_back(bg::distance(p, nearest.front().first));
+        }
+        return result;
+    }();
+    return distances;
+}
+
+// Both sides find the exact nearest segment, so the distances may differ only
+// by the rounding of the point-to-segment formulas: 1e-12 relative to the
+// distance (at least 1e-12 absolute, for points on the spiral).
+bool CheckDistances(benchmark::State& state, const std::vector<double>& distances)
+{
+    const std::vector<double>& reference = BoostDistances();
+    double worst = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const double difference = std::abs(distances[i] - reference[i]) / std::max(1.0, reference[i]);
+        worst = std::isfinite(difference) ? std::max(worst, difference) : difference;
+        if (!std::isfinite(worst))
+            break;
+    }
+    return benchcheck::WithinTolerance(state, "largest_relative_difference", worst, 1e-12, "Nearest distances");
+}
+
 void GridOfOctrees_Build(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -92,14 +130,16 @@ BENCHMARK(BoostRtree_Build)->Unit(benchmark::kMillisecond);
 void GridOfOctrees_Query(benchmark::State& state)
 {
     cadcam::DistCalcPolyLineOpt calculator(Spiral());
+    std::vector<double> distances(queryCount);
     double sum = 0;
     for (auto _ : state) {
         sum = 0;
-        for (const P3& q : Queries())
-            sum += calculator.GetDistance(q);
+        for (int i = 0; i < queryCount; ++i)
+            sum += distances[i] = calculator.GetDistance(Queries()[i]);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["mean_distance"] = sum / queryCount;
+    CheckDistances(state, distances);
     state.SetItemsProcessed(state.iterations() * queryCount);
 }
 BENCHMARK(GridOfOctrees_Query)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -109,17 +149,20 @@ void BoostRtree_Query(benchmark::State& state)
     const BoostTree tree = BuildBoostTree();
     double sum = 0;
     std::vector<BoostValue> nearest;
+    std::vector<double> distances(queryCount);
     for (auto _ : state) {
         sum = 0;
-        for (const P3& q : Queries()) {
+        for (int i = 0; i < queryCount; ++i) {
+            const P3& q = Queries()[i];
             const BoostPoint p(q.GetX(), q.GetY(), q.GetZ());
             nearest.clear();
             tree.query(bgi::nearest(p, 1), std::back_inserter(nearest));
-            sum += bg::distance(p, nearest.front().first);
+            sum += distances[i] = bg::distance(p, nearest.front().first);
         }
         benchmark::DoNotOptimize(sum);
     }
     state.counters["mean_distance"] = sum / queryCount;
+    CheckDistances(state, distances);
     state.SetItemsProcessed(state.iterations() * queryCount);
 }
 BENCHMARK(BoostRtree_Query)->Unit(benchmark::kMillisecond)->Iterations(1);

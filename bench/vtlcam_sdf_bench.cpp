@@ -3,8 +3,8 @@
 // subdivided twice to about 248k triangles; a million random points
 // of the enlarged bounding box and 100k points within 1e-3 of mesh edges
 // and vertices, where the sign needs the edge and corner rules; one and
-// eight OpenMP threads. Reports throughput and, once per point set, how
-// often the two signs agree off the surface. The PrusaSlicer folder is
+// eight OpenMP threads. Reports throughput and, once per point set, checks
+// that the distances and the signs off the surface agree. The PrusaSlicer folder is
 // /usr/share/PrusaSlicer or $KORVELLE_PRUSA_DATA; without the file the
 // benchmarks skip with a message. Built without CGAL, only ours runs.
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -17,9 +17,11 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 #ifdef KORVELLE_WITH_CGAL
+#include "AnswerCheck.h"
 #include "vtlcam_sdf_cgal.h"
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -198,8 +200,13 @@ void BM_Cgal(benchmark::State& state, bool nearFeatures, int threads)
     state.counters["closed"] = scene.cgal->IsClosed() ? 1 : 0;
 }
 
-// Sign agreement where both place the point off the surface (beyond 1e-12),
-// and the largest difference of the distances themselves.
+// Both sides compute the exact nearest point in double precision, so the
+// distances may differ only by rounding: 1e-9 mm on a part of about 10 mm.
+// CGAL's side test uses exact predicates; ours must match it wherever the
+// point is off the surface by more than that rounding (1e-9 mm), closer
+// points being on it for either side.
+constexpr double distanceTolerance = 1e-9;
+
 void BM_Agreement(benchmark::State& state, bool nearFeatures)
 {
     const Scene& scene = GetScene();
@@ -213,17 +220,20 @@ void BM_Agreement(benchmark::State& state, bool nearFeatures)
     }
     double compared = 0, agreed = 0, worst = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        worst = std::max(worst, std::fabs(std::fabs(ours[i]) - std::fabs(cgal[i])));
-        if (std::fabs(ours[i]) <= 1e-12 || std::fabs(cgal[i]) <= 1e-12)
+        const double difference = std::fabs(std::fabs(ours[i]) - std::fabs(cgal[i]));
+        worst = std::isfinite(difference) ? std::max(worst, difference) : difference;
+        if (!std::isfinite(worst))
+            break;
+        if (std::fabs(ours[i]) <= distanceTolerance || std::fabs(cgal[i]) <= distanceTolerance)
             continue;
         ++compared;
         if ((ours[i] > 0) == (cgal[i] > 0))
             ++agreed;
     }
     state.counters["off_surface"] = compared;
-    state.counters["sign_disagreements"] = compared - agreed;
     state.counters["sign_agreement"] = compared > 0 ? agreed / compared : 1;
-    state.counters["max_distance_difference"] = worst;
+    if (benchcheck::WithinTolerance(state, "max_distance_difference", worst, distanceTolerance, "Unsigned distances"))
+        benchcheck::WithinTolerance(state, "sign_disagreements", compared - agreed, 0, "Signs off the surface");
 }
 #endif
 

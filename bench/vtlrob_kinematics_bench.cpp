@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #ifdef KORVELLE_WITH_KDL
+#include "AnswerCheck.h"
+
 #include <kdl/chain.hpp>
 #include <kdl/chainfksolverpos_recursive.hpp>
 #include <kdl/frames.hpp>
@@ -19,7 +21,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace vtl::rob;
 
@@ -145,6 +149,44 @@ KDL::Chain kdlArm()
     return chain;
 }
 
+// Both must compute the same pose, or the comparison says nothing: the timed
+// joint values and a thousand random ones over the joints' whole turn. Both
+// chain the same six rotations in double precision, so positions may differ
+// by rounding only: 1e-9 mm on an arm of about 1.5 m, and 1e-12 in each
+// component of the unit quaternion (of either sign, the same rotation).
+bool KdlAgrees(benchmark::State& state, KDL::ChainFkSolverPos_recursive& solver)
+{
+    std::vector<RobJoint> poses{kJoints};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> angle(-180, 180);
+    for (int k = 0; k < 1000; ++k)
+        poses.emplace_back(angle(random), angle(random), angle(random), angle(random), angle(random), angle(random));
+    double position = 0, rotation = 0;
+    KDL::JntArray q(6);
+    KDL::Frame pose;
+    for (const RobJoint& joints : poses) {
+        const std::array<double, 6> angles{joints.j1, joints.j2, joints.j3, joints.j4, joints.j5, joints.j6};
+        for (unsigned i = 0; i < 6; ++i)
+            q(i) = angles[i] * kDegToRad;
+        solver.JntToCart(q, pose);
+        const Transform ours = kArm.getWristPoseInBase(joints);
+        double x, y, z, w;
+        pose.M.GetQuaternion(x, y, z, w);
+        const double sign =
+            (w * ours.rotation.w + x * ours.rotation.x + y * ours.rotation.y + z * ours.rotation.z) < 0 ? -1 : 1;
+        position = std::max({position, std::abs(pose.p.x() - ours.translation.x),
+                             std::abs(pose.p.y() - ours.translation.y), std::abs(pose.p.z() - ours.translation.z)});
+        rotation = std::max({rotation, std::abs(sign * w - ours.rotation.w), std::abs(sign * x - ours.rotation.x),
+                             std::abs(sign * y - ours.rotation.y), std::abs(sign * z - ours.rotation.z)});
+        if (!std::isfinite(position) || !std::isfinite(rotation))
+            break;
+    }
+    state.counters["poses_compared"] = double(poses.size());
+    return benchcheck::WithinTolerance(state, "largest_position_difference", position, 1e-9, "Wrist positions")
+           && benchcheck::WithinTolerance(state, "largest_quaternion_difference", rotation, 1e-12,
+                                          "Wrist rotations");
+}
+
 void KdlChainFkSolverPosRecursive(benchmark::State& state)
 {
     const KDL::Chain chain = kdlArm();
@@ -154,19 +196,8 @@ void KdlChainFkSolverPosRecursive(benchmark::State& state)
     for (unsigned i = 0; i < 6; ++i)
         q(i) = angles[i] * kDegToRad;
     KDL::Frame pose;
-    // Both must compute the same pose, or the comparison says nothing.
-    solver.JntToCart(q, pose);
-    const Transform ours = kArm.getWristPoseInBase(kJoints);
-    double x, y, z, w;
-    pose.M.GetQuaternion(x, y, z, w);
-    const double sign = (w * ours.rotation.w + x * ours.rotation.x + y * ours.rotation.y + z * ours.rotation.z) < 0
-                            ? -1 : 1;
-    if (std::abs(pose.p.x() - ours.translation.x) > 1e-9 || std::abs(pose.p.y() - ours.translation.y) > 1e-9
-        || std::abs(pose.p.z() - ours.translation.z) > 1e-9 || std::abs(sign * w - ours.rotation.w) > 1e-9
-        || std::abs(sign * x - ours.rotation.x) > 1e-9) {
-        state.SkipWithError("KDL and the arm model disagree");
+    if (!KdlAgrees(state, solver))
         return;
-    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(q);
         solver.JntToCart(q, pose);
