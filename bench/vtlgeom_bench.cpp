@@ -2,6 +2,7 @@
 // 1,600-part plant), against reading and meshing the same files with
 // OpenCASCADE alone.
 
+#include "AnswerCheck.h"
 #include "geometry/CADLoader.h"
 #include "geometry/GeometryImport.h"
 
@@ -22,6 +23,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <TopExp_Explorer.hxx>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,15 +122,17 @@ Fixture& fixture()
     return instance;
 }
 
-void importWithLoader(const fs::path& file)
+// The parts made, for the check against the peer's solids.
+std::size_t importWithLoader(const fs::path& file)
 {
     auto loader = vtl::geometry::importStep(file, {}, 1.0, 20.0, false, 1, 1);
     benchmark::DoNotOptimize(loader->topLevelEl);
+    return loader->partEls.size();
 }
 
 // The same reading and meshing (deflection rule and angle alike) without the
-// element building.
-void readAndMeshWithOpenCascade(const fs::path& file)
+// element building; gives the solids read.
+std::size_t readAndMeshWithOpenCascade(const fs::path& file)
 {
     STEPCAFControl_Reader reader;
     reader.SetColorMode(true);
@@ -142,8 +146,11 @@ void readAndMeshWithOpenCascade(const fs::path& file)
     reader.Transfer(document);
     TDF_LabelSequence labels;
     XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(labels);
+    std::size_t solids = 0;
     for (int i = 1; i <= labels.Length(); ++i) {
         const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(labels.Value(i));
+        for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next())
+            ++solids;
         Bnd_Box box;
         BRepBndLib::Add(shape, box, true);
         box.SetGap(0.0);
@@ -156,21 +163,33 @@ void readAndMeshWithOpenCascade(const fs::path& file)
         BRepMesh_IncrementalMesh(shape, params);
     }
     benchmark::DoNotOptimize(document);
+    return solids;
+}
+
+// Both sides read every part of the file: one part a solid.
+void CheckParts(benchmark::State& state, std::size_t parts, std::size_t solids)
+{
+    benchcheck::WithinTolerance(state, "parts_vs_solids", double(parts) - double(solids), 0,
+                                "the parts imported (against the solids read)");
 }
 
 void BM_ImportStep(benchmark::State& state)
 {
     const fs::path file = fixture().cell;
+    std::size_t parts = 0;
     for (auto _ : state)
-        importWithLoader(file);
+        parts = importWithLoader(file);
+    CheckParts(state, parts, readAndMeshWithOpenCascade(file));
 }
 BENCHMARK(BM_ImportStep)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCascadeReadAndMesh(benchmark::State& state)
 {
     const fs::path file = fixture().cell;
+    std::size_t solids = 0;
     for (auto _ : state)
-        readAndMeshWithOpenCascade(file);
+        solids = readAndMeshWithOpenCascade(file);
+    CheckParts(state, importWithLoader(file), solids);
 }
 BENCHMARK(BM_OpenCascadeReadAndMesh)->Unit(benchmark::kMillisecond);
 
@@ -196,15 +215,17 @@ void BM_PlantImportOverOpenCascade(benchmark::State& state)
         best.wall = std::min(best.wall, std::chrono::duration<double>(w1 - w0).count());
     };
     bool oursFirst = true;
+    std::size_t parts = 0, solids = 0;
     for (auto _ : state) {
         // the order alternates, so that neither always follows the other
         if (oursFirst)
-            measure(ours, [&] { importWithLoader(file); });
-        measure(peer, [&] { readAndMeshWithOpenCascade(file); });
+            measure(ours, [&] { parts = importWithLoader(file); });
+        measure(peer, [&] { solids = readAndMeshWithOpenCascade(file); });
         if (!oursFirst)
-            measure(ours, [&] { importWithLoader(file); });
+            measure(ours, [&] { parts = importWithLoader(file); });
         oursFirst = !oursFirst;
     }
+    CheckParts(state, parts, solids);
     state.counters["ours_cpu_s"] = ours.cpu;
     state.counters["occt_cpu_s"] = peer.cpu;
     state.counters["cpu_ratio"] = ours.cpu / peer.cpu;
