@@ -772,7 +772,10 @@ TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
     QQuickItem* boxPane = nullptr;
     for (int attempt = 0; attempt < 3 && !boxPane; ++attempt) {
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSolid")));
-        if (QQuickItem* entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")))
+        // The menu shows a frame or two after the click; clicking the tool
+        // again before that would close it.
+        QQuickItem* entry = nullptr;
+        if (QTest::qWaitFor([&] { return (entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem"))) != nullptr; }, 3000))
             ClickItem(entry);
         (void)QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
     }
