@@ -168,6 +168,22 @@ void FclConePoint(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     PerQuery(state, coneInputs);
+    // Outside the frustum both give the distance to the surface, to the
+    // frustum's 2.4e-3 inset from the cone and GJK's 1e-3 (as for the
+    // triangles); inside, FCL reports no distance and ours must be a depth.
+    prof::Konus_links_flach cone(2, 1, 2, 0);
+    double largest = 0;
+    for (int i = 0; i < coneInputs; ++i) {
+        double n[3];
+        double ours = 0;
+        cone.abstand_punkt(in.points[i].data(), nullptr, nullptr, nullptr, nullptr, n, ours);
+        fcl::Transform3d at = fcl::Transform3d::Identity();
+        at.translation() = fcl::Vector3d(in.points[i][0], in.points[i][1], in.points[i][2]);
+        fcl::DistanceResult<double> result;
+        const double theirs = fcl::distance(frustum.get(), identity, &point, at, request, result);
+        largest = std::max(largest, theirs > 0 ? std::abs(theirs - ours) : std::max(0.0, ours - 4e-3));
+    }
+    benchcheck::WithinTolerance(state, "largest_difference", largest, 4e-3, "the point distances");
 }
 
 } // namespace
