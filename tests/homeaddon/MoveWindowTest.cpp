@@ -65,6 +65,7 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::FindShownNow;
 using korvelle::test::Screenshot;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::Settle;
@@ -775,9 +776,16 @@ TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
         // The menu shows a frame or two after the click; clicking the tool
         // again before that would close it.
         QQuickItem* entry = nullptr;
-        if (QTest::qWaitFor([&] { return (entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem"))) != nullptr; }, 3000))
-            ClickItem(entry);
-        (void)QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
+        if (!QTest::qWaitFor([&] { return (entry = FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem"))) != nullptr; }, 3000))
+            continue;
+        // A click that lands while the menu is still opening is lost: the
+        // entry, still shown, is clicked again. The pane's first load
+        // compiles it, which takes seconds under load.
+        for (int click = 0; click < 5 && !boxPane; ++click) {
+            if (QQuickItem* shown = FindShownNow(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")))
+                ClickItem(shown);
+            (void)QTest::qWaitFor([&] { return (boxPane = FindByObjectName(QStringLiteral("createBoxPane"))) != nullptr; }, 3000);
+        }
     }
     Screenshot(QStringLiteral("normal_to_face_box_pane"));
     ASSERT_NE(boxPane, nullptr);
