@@ -233,7 +233,21 @@ StatusCode SelectWindow(const QString& id)
 
 StatusCode ClickItem(bool is_left, const QString& id, const QString& text)
 {
-    QQuickItem* item = awaitTarget<QQuickItem>([&] { return scene()->findItem(id, text); }, clickable);
+    // A control is clicked once it has stopped moving: the entries of a
+    // menu that has just opened are still being laid out, and a click at
+    // where one was a moment ago meets nothing.
+    QQuickItem* seen = nullptr;
+    QRectF seenAt;
+    const auto settled = [&](QQuickItem* item) {
+        if (!clickable(item))
+            return false;
+        const QRectF at = item->mapRectToScene(item->clipRect());
+        const bool still = item == seen && at == seenAt && !at.isEmpty();
+        seen = item;
+        seenAt = at;
+        return still;
+    };
+    QQuickItem* item = awaitTarget<QQuickItem>([&] { return scene()->findItem(id, text); }, settled);
     if (!item)
         return StatusCode::Failed;
     return click(item, item->window(), is_left);

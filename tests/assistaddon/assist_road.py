@@ -18,7 +18,7 @@ import time
 import zipfile
 
 import assist_smoke
-from assist_smoke import Client, check, free_port, processes_with
+from assist_smoke import Client, check, end_program, free_port, quit_program
 
 
 def station_document(archive):
@@ -85,6 +85,7 @@ def main():
         ("/click", {"id": "menuTabButton", "text": "Process"}),
         ("/click", {"id": "toolBarBtn", "text": "createManualOperation"}),
         ("/click", {"id": "toolActionMenuItem", "text": "Generic Operation"}),
+        ("/select_window", {"id": "actionDialog"}),
         ("/click", {"id": "genericOperationCreateButton"}),
         ("/select_window", {"id": "root"}),
         ("/click", {"id": "activityButton", "name": "activityButton_TaskData"}),
@@ -147,26 +148,9 @@ def main():
         check(len(re.findall(r"<instruction id=", document)) == 2, "the saved station holds the two moves")
         check(not os.path.isdir(os.path.join(workspace, "road")), "closing the station put its working folder away")
 
-        status, _ = client.request("/quit")
-        check(status == 200, f"quit: 200 (got {status})")
-        try:
-            code = program.wait(timeout=10)
-            check(code == 0, f"the program exits with 0 (got {code})")
-        except subprocess.TimeoutExpired:
-            check(False, "the program exits within 10 s")
-        time.sleep(0.3)
-        left = processes_with(root)
-        check(not left, f"no process left (found {left})")
+        quit_program(client, program, root)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        for pid in processes_with(root):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        shutil.rmtree(root, ignore_errors=True)
+        end_program(program, root)
 
     if assist_smoke.failures:
         print(f"{len(assist_smoke.failures)} check(s) failed", flush=True)

@@ -84,6 +84,33 @@ def processes_with(marker):
     return found
 
 
+def quit_program(client, program, root):
+    """Asks the program to quit: it answers, ends with 0 and leaves no process."""
+    status, _ = client.request("/quit")
+    check(status == 200, f"quit: 200 (got {status})")
+    try:
+        code = program.wait(timeout=10)
+        check(code == 0, f"the program exits with 0 (got {code})")
+    except subprocess.TimeoutExpired:
+        check(False, "the program exits within 10 s")
+    time.sleep(0.3)
+    left = processes_with(root)
+    check(not left, f"no process left (found {left})")
+
+
+def end_program(program, root):
+    """Ends whatever the run left running under its folder and removes the folder."""
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+    for pid in processes_with(root):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    shutil.rmtree(root, ignore_errors=True)
+
+
 def eventually(condition, timeout=30):
     """Polls, as a loaded machine may take a while to show the result."""
     deadline = time.monotonic() + timeout
@@ -268,26 +295,9 @@ def main():
             shutil.copyfile(picture, args.screenshot)
             print(f"picture: {args.screenshot}", flush=True)
 
-        status, _ = client.request("/quit")
-        check(status == 200, f"quit: 200 (got {status})")
-        try:
-            code = program.wait(timeout=10)
-            check(code == 0, f"the program exits with 0 (got {code})")
-        except subprocess.TimeoutExpired:
-            check(False, "the program exits within 10 s")
-        time.sleep(0.3)
-        left = processes_with(root)
-        check(not left, f"no process left (found {left})")
+        quit_program(client, program, root)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        for pid in processes_with(root):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        shutil.rmtree(root, ignore_errors=True)
+        end_program(program, root)
 
     if failures:
         print(f"{len(failures)} check(s) failed", flush=True)
