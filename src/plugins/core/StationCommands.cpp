@@ -26,8 +26,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -525,8 +525,7 @@ void StationCommands::releaseOpenStation()
 void StationCommands::refuseWhileOpening() const
 {
     if (m_opening)
-        throw std::runtime_error(
-            tr("a station is being opened; try again once it is open").toStdString());
+        throw std::runtime_error(tr("a station is being opened; try again once it is open").toStdString());
 }
 
 namespace {
