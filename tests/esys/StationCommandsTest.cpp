@@ -639,7 +639,7 @@ TEST_F(StationWindowTest, OpeningALargeStation_ShowsProgressWhileTheWindowAnswer
     ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Big"), path(QStringLiteral("ws"))}), QVariant(true));
     const std::filesystem::path bulk = vtl::GetSystemDir() / "bulk";
     std::filesystem::create_directories(bulk);
-    constexpr int files = 15000;
+    constexpr int files = 19000;
     for (int i = 0; i < files; ++i)
         std::ofstream(bulk / std::to_string(i)) << i;
     ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
