@@ -430,6 +430,11 @@ void ZipManager::Pack(const fs::path& folder, const fs::path& archive,
 
 void ZipManager::Unpack(const fs::path& archive, const fs::path& folder)
 {
+    Unpack(archive, folder, {});
+}
+
+void ZipManager::Unpack(const fs::path& archive, const fs::path& folder, const UnpackProgress& progress)
+{
     Reader reader(archive);
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(reader.get(), &global) != UNZ_OK)
@@ -447,19 +452,25 @@ void ZipManager::Unpack(const fs::path& archive, const fs::path& folder)
         throw std::runtime_error(format("Cannot unpack {}: cannot create folder {}", archive, folder));
     const fs::path base = fs::canonical(folder);
 
+    const std::size_t total = entries.size();
+    std::size_t done = 0;
+    if (progress)
+        progress(0, total);
     for (auto& entry : entries) {
         if (entry.directory) {
             makeFolders(base, entry.relative, archive);
-            continue;
+        } else {
+            makeFolders(base, entry.relative.parent_path(), archive);
+            fs::path target = base / entry.relative;
+            auto status = fs::symlink_status(target);
+            if (fs::is_directory(status))
+                throw zipError("Cannot unpack {}: {} is a folder", archive, target);
+            if (unzGoToFilePos64(reader.get(), &entry.position) != UNZ_OK)
+                throw zipError("Cannot read {}: entry {} cannot be found again", archive, entry.name);
+            writeEntryTo(reader, entry.name, entry.info, target);
         }
-        makeFolders(base, entry.relative.parent_path(), archive);
-        fs::path target = base / entry.relative;
-        auto status = fs::symlink_status(target);
-        if (fs::is_directory(status))
-            throw zipError("Cannot unpack {}: {} is a folder", archive, target);
-        if (unzGoToFilePos64(reader.get(), &entry.position) != UNZ_OK)
-            throw zipError("Cannot read {}: entry {} cannot be found again", archive, entry.name);
-        writeEntryTo(reader, entry.name, entry.info, target);
+        if (progress)
+            progress(++done, total);
     }
 }
 

@@ -108,6 +108,12 @@ public:
     // entries. The folder is a working copy of the archive: its files are
     // not flushed to disk one by one.
     static void Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder);
+    // As above, calling `progress` with the entries written so far and their
+    // total: once with 0 when every name has passed its checks, then after
+    // each entry. It runs on the unpacking thread.
+    using UnpackProgress = std::function<void(std::size_t done, std::size_t total)>;
+    static void Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                       const UnpackProgress& progress);
 
     // The bytes of one entry.
     static ZipBuffer Read(const std::filesystem::path& archive, const std::string& entry);

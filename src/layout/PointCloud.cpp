@@ -13,6 +13,7 @@
 #include "station/StationData.h"
 #include "station/Uri.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -178,7 +179,19 @@ PointCloud* PointCloud::Build(unsigned id, const std::filesystem::path& file)
     }
     if (!read || points.empty())
         throw std::runtime_error(readError);
+    if (const std::string reason = noFinitePoint(file, points); !reason.empty())
+        throw std::runtime_error(common::format("{}: {}", file, reason));
     return Build(id, name, vtl::rob::PoseTemplate<double>(), points);
+}
+
+std::string PointCloud::noFinitePoint(const std::filesystem::path& file, const Points& points)
+{
+    if (points.empty() || std::any_of(points.begin(), points.end(), isFinite))
+        return {};
+    // Every point is bad, so the first bad one is the first point.
+    if (const std::size_t line = pcd::lineOfPoint(file, 0))
+        return common::format("no finite point: line {} holds a point that is not finite", line);
+    return "no finite point: the point at index 0 is not finite";
 }
 
 PointCloud* PointCloud::Build(unsigned id, const std::string& name, const vtl::rob::PoseTemplate<double>& pose,

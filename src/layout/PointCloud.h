@@ -30,8 +30,15 @@ public:
     static PointCloud* Create(std::shared_ptr<sdf::Element> element);
     // Imports a point-cloud file (reader chosen by its extension) as a new
     // cloud named after the file's stem. std::runtime_error "read point cloud
-    // file error" when the file gives no usable point; nothing is added then.
+    // file error" when the file cannot be read or holds no point, and
+    // "<file>: " with noFinitePoint's reason when none of its points is
+    // finite; nothing is added then.
     static PointCloud* Build(unsigned id, const std::filesystem::path& file);
+    // Why the points read from file are refused: empty when one of them is
+    // finite (or there are none); otherwise "no finite point: " and the
+    // first bad point's place, its line in a text file or body, else its index.
+    static std::string noFinitePoint(const std::filesystem::path& file,
+                                     const std::vector<vtl::rob::PosTemplate<float>>& points);
     // Appends a "pointcloud" element to the station element and writes the
     // points (NaN points dropped) with their normals to a new PCD file of the
     // station. A failed write takes the element out again and throws; so do

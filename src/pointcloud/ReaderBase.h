@@ -30,4 +30,10 @@ public:
 // is not opened here.
 std::unique_ptr<ReaderBase> createReader(const std::filesystem::path &path);
 
+// The line (from 1) that holds the point of that index (from 0, in the order
+// the reader createReader chooses gives them), for files whose points are
+// text: text files and the ascii bodies of PCD and PLY files. 0 for a binary
+// body, or when the file has no such point.
+std::size_t lineOfPoint(const std::filesystem::path &path, std::size_t index);
+
 } // namespace vtl::pcd

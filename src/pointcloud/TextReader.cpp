@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <string>
 
 namespace vtl::pcd {
@@ -62,9 +63,8 @@ bool readNumber(const char *&cursor, const char *end, float &value)
     return true;
 }
 
-} // namespace
-
-bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points)
+// The whole file; false when it cannot be opened or sized.
+bool readBytes(const std::filesystem::path &path, std::string &bytes)
 {
     // A folder opens like a file on Linux but has no bytes to read.
     std::error_code error;
@@ -77,10 +77,17 @@ bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::P
     if (size < 0)
         return false;
     file.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.assign(static_cast<std::size_t>(size), '\0');
     file.read(bytes.data(), size);
     bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return true;
+}
 
+// The records of the file in order; `wanted` names one whose line is written
+// to `wantedLine` (left alone when there is no such record).
+bool readRecords(const std::string &bytes, std::vector<vtl::rob::PosTemplate<float>> &points,
+                 std::size_t wanted, std::size_t &wantedLine, bool report)
+{
     const char *const begin = bytes.data();
     const char *const end = begin + bytes.size();
     const char *cursor = begin;
@@ -100,9 +107,10 @@ bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::P
             cursor = skipLine(cursor, end);
     }
 
-    auto fail = [begin](const char *at) {
+    auto fail = [begin, report](const char *at) {
         const auto lineNumber = std::count(begin, at, '\n') + 1;
-        vtl::broker::SignalBroker::reportEvent("70001", std::to_string(lineNumber), "", "");
+        if (report)
+            vtl::broker::SignalBroker::reportEvent("70001", std::to_string(lineNumber), "", "");
         return false;
     };
 
@@ -113,6 +121,11 @@ bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::P
         if (cursor == end)
             break;
 
+        if (points.size() == wanted) {
+            wantedLine = static_cast<std::size_t>(std::count(begin, cursor, '\n')) + 1;
+            if (!report)
+                return true;
+        }
         float coordinates[3];
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
@@ -124,6 +137,29 @@ bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::P
         cursor = skipLine(cursor, end);
     }
     return true;
+}
+
+} // namespace
+
+bool TextReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points)
+{
+    std::string bytes;
+    if (!readBytes(path, bytes))
+        return false;
+    std::size_t unused = 0;
+    return readRecords(bytes, points, std::numeric_limits<std::size_t>::max(), unused, true);
+}
+
+std::size_t TextReader::lineOfRecord(const std::filesystem::path &path, std::size_t index)
+{
+    std::string bytes;
+    if (!readBytes(path, bytes))
+        return 0;
+    std::vector<vtl::rob::PosTemplate<float>> points;
+    std::size_t line = 0;
+    // A record that cannot be read was reported by the read that met it.
+    readRecords(bytes, points, index, line, false);
+    return line;
 }
 
 } // namespace vtl::pcd

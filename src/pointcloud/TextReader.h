@@ -12,6 +12,9 @@ class TextReader : public ReaderBase
 {
 public:
     bool read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points) override;
+
+    // The line of the record of that index, as lineOfPoint gives it.
+    static std::size_t lineOfRecord(const std::filesystem::path &path, std::size_t index);
 };
 
 } // namespace vtl::pcd

@@ -1,6 +1,7 @@
 #include "station/Manager.h"
 
 #include "station/ManagerPrivate.h"
+#include "station/Unpacker.h"
 #include "station/Uri.h"
 #include "station/WorkingFolder.h"
 
@@ -419,7 +420,7 @@ void Create(const std::filesystem::path& file)
 
 namespace {
 
-void openExisting(const std::filesystem::path& file, bool recover)
+void openExisting(const std::filesystem::path& file, bool recover, const Unpacker& unpack)
 {
     ManagerPrivate& d = managerData();
     const std::filesystem::path path = stationPath(file);
@@ -441,7 +442,10 @@ void openExisting(const std::filesystem::path& file, bool recover)
             common::removeStaleTemporaries(path) + common::removeStaleTemporaries(autosaveFor(path));
         if (stale > 0)
             d.logger->trace(common::format("removed {} temporary files of interrupted saves", stale));
-        common::ZipManager::Unpack(source, d.folder);
+        if (unpack)
+            unpack(source, d.folder);
+        else
+            common::ZipManager::Unpack(source, d.folder);
         if (!std::filesystem::is_regular_file(d.sdfFile))
             throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));
         ensureFolders(d);
@@ -472,12 +476,22 @@ void openExisting(const std::filesystem::path& file, bool recover)
 
 void Load(const std::filesystem::path& file)
 {
-    openExisting(file, false);
+    openExisting(file, false, {});
 }
 
 void Recover(const std::filesystem::path& file)
 {
-    openExisting(file, true);
+    openExisting(file, true, {});
+}
+
+void Load(const std::filesystem::path& file, const Unpacker& unpack)
+{
+    openExisting(file, false, unpack);
+}
+
+void Recover(const std::filesystem::path& file, const Unpacker& unpack)
+{
+    openExisting(file, true, unpack);
 }
 
 bool HasNewerAutosave(const std::filesystem::path& file)

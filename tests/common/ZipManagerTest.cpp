@@ -99,8 +99,14 @@ TEST_F(ZipManagerTest, PackUnpack_RoundTripsNestedTreeWithBinaryContent)
               (std::vector<std::string>{"emptyFolder/", "station.sdf", "sub/", "sub/deeper/", "sub/deeper/zero.bin",
                                         "sub/empty.txt", "sub/model.bin"}));
 
+    // The progress counts every entry once, from none to all.
     fs::path copy = dir / "copy";
-    ZipManager::Unpack(archive, copy);
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    ZipManager::Unpack(archive, copy,
+                       [&progress](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
+    ASSERT_EQ(progress.size(), 8u);
+    for (std::size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], std::make_pair(i, std::size_t(7)));
     EXPECT_EQ(listTree(copy), listTree(tree));
     for (const char* file : {"station.sdf", "sub/model.bin", "sub/deeper/zero.bin", "sub/empty.txt"}) {
         SCOPED_TRACE(file);

@@ -31,11 +31,14 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -168,6 +171,20 @@ TEST_F(StationCommandsTest, Failures_AreReportedAndLeaveNoStationHalfOpen)
     EXPECT_FALSE(station->property("stationOpen").toBool());
     EXPECT_TRUE(core->property("message").toString().contains(QStringLiteral("failed")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.msln"))));
+
+    // What the unpack (on its worker) finds wrong reaches the user as well.
+    QFile broken(path(QStringLiteral("broken.msln")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an archive");
+    broken.close();
+    EXPECT_EQ(invoke("vtl.openStation", {broken.fileName()}), QVariant(false));
+    ASSERT_EQ(failed.count(), 4);
+    const QString why = failed.last().at(1).toString();
+    EXPECT_TRUE(why.contains(QStringLiteral("broken.msln")) && why.contains(QStringLiteral("not a zip archive")))
+        << why.toStdString();
+    EXPECT_FALSE(station->property("stationOpen").toBool());
+    EXPECT_FALSE(station->property("opening").toBool());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("broken"))));
 
     // A folder of the user's where the working folder would go is refused.
     QDir().mkpath(path(QStringLiteral("work/Cell")));
@@ -612,6 +629,64 @@ TEST_F(StationWindowTest, OpeningAStationWithANewerAutosave_OffersToRecoverIt)
     EXPECT_TRUE(dialogVisible(QStringLiteral("closeStationDialog")));
     ASSERT_TRUE(click(QStringLiteral("closeStationDiscardButton")));
     EXPECT_TRUE(QFile::exists(crashed + QStringLiteral(".autosave")));
+}
+
+// A large station takes a while to unpack: meanwhile the window keeps
+// painting and answering its timers, shows how far the unpack has come and
+// refuses other station commands; the open ends with the station open.
+TEST_F(StationWindowTest, OpeningALargeStation_ShowsProgressWhileTheWindowAnswers)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Big"), path(QStringLiteral("ws"))}), QVariant(true));
+    const std::filesystem::path bulk = vtl::GetSystemDir() / "bulk";
+    std::filesystem::create_directories(bulk);
+    constexpr int files = 19000;
+    for (int i = 0; i < files; ++i)
+        std::ofstream(bulk / std::to_string(i)) << i;
+    ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
+    ASSERT_EQ(invoke("vtl.closeStation"), QVariant(true));
+    station->setProperty("workspaceFolder", path(QStringLiteral("ws")));
+
+    ASSERT_TRUE(click(QStringLiteral("fileMenuButton")));
+    ASSERT_TRUE(click(QStringLiteral("fileMenuPane_MenuItem"), QStringLiteral("Open station")));
+    ASSERT_TRUE(dialogVisible(QStringLiteral("openStationDialog")));
+    clickText(QStringLiteral("Big.msln"));
+
+    int ticks = 0;
+    int shownTicks = 0;
+    int lastDone = -1;
+    bool progressed = false;
+    QVariant refused;
+    QTimer clock;
+    clock.setInterval(20);
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++ticks;
+        QObject* popup = dialog(QStringLiteral("openingStationPopup"));
+        if (!popup || !popup->property("opened").toBool())
+            return;
+        const int done = station->property("openDone").toInt();
+        const int total = station->property("openTotal").toInt();
+        progressed = progressed || (lastDone >= 0 && done > lastDone && total > files);
+        lastDone = done;
+        if (++shownTicks == 3) {
+            screenshot(window(), QStringLiteral("opening-large-station"));
+            refused = invoke("vtl.newStation", {QStringLiteral("Other"), path(QStringLiteral("ws"))});
+        }
+    });
+    clock.start();
+    ASSERT_TRUE(clickButton(QStringLiteral("Open")));
+    const int ticksWhileOpening = ticks;
+    clock.stop();
+
+    EXPECT_TRUE(station->property("stationOpen").toBool()) << message().toStdString();
+    EXPECT_EQ(station->property("stationName").toString(), QStringLiteral("Big"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(vtl::GetSystemDir() / "bulk" / std::to_string(files - 1)));
+    EXPECT_GE(ticksWhileOpening, 10);
+    EXPECT_GE(shownTicks, 3);
+    EXPECT_TRUE(progressed);
+    EXPECT_EQ(refused, QVariant(false));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ws/Other.msln"))));
+    EXPECT_FALSE(dialog(QStringLiteral("openingStationPopup"))->property("visible").toBool());
+    EXPECT_FALSE(station->property("opening").toBool());
 }
 
 // Creating a station over an existing one asks first (default: no).

@@ -215,6 +215,8 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     }
     const fs::path bad = fs::path(work.path().toStdString()) / "bad.txt";
     std::ofstream(bad) << "one two three\n";
+    const fs::path holes = fs::path(work.path().toStdString()) / "holes.xyz";
+    std::ofstream(holes) << "x y z\nnan 0 0\n0 inf 0\n";
 
     // The station of an earlier test goes, as it is: its changes are not asked about.
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"));
@@ -254,6 +256,12 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     const QString reason = QStringLiteral("The point cloud \"") + QString::fromStdString(bad.string()) +
                            QStringLiteral("\" was not imported: the file holds no point it could read");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextEndingWith(window->contentItem(), reason); }, 5000));
+    // Points that are all not finite: the reason names the first one's line.
+    ASSERT_TRUE(importThroughTheDialog(holes));
+    EXPECT_EQ(pointClouds(), 0u);
+    const QString notFinite = QStringLiteral("The point cloud \"") + QString::fromStdString(holes.string()) +
+                              QStringLiteral("\" was not imported: no finite point: line 2 holds a point that is not finite");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextEndingWith(window->contentItem(), notFinite); }, 5000));
 
     ASSERT_TRUE(importThroughTheDialog(scan));
     ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 1u; }, 5000));

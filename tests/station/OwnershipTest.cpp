@@ -92,6 +92,8 @@ TEST_F(OwnershipTest, AStationOpenInAnotherLivingProcessIsRefusedAndLeftAlone)
     writeFile(dir / "Cell" / WorkingFolder::MarkerName, "");
     writeFile(dir / "Cell" / WorkingFolder::LockName, "host=" + hostName() + "\npid=" + std::to_string(other) + "\n");
     writeFile(dir / "Cell" / "data" / "work.xml", "theirs");
+    // Its save being written: not a stale temporary while its lock holds.
+    writeFile(dir / ".Cell.x.tmpAb12Cd", "their save");
 
     const std::string loadError = errorOf([&] { vtl::station::Load(archive); });
     EXPECT_NE(loadError.find("already open in another Korvelle (process " + std::to_string(other)),
@@ -103,13 +105,16 @@ TEST_F(OwnershipTest, AStationOpenInAnotherLivingProcessIsRefusedAndLeftAlone)
     EXPECT_EQ(vtl::GetStationFile(), dir / "Mine.x");
     vtl::station::Close();
     EXPECT_EQ(readFile(dir / "Cell" / "data" / "work.xml"), "theirs");
+    EXPECT_EQ(readFile(dir / ".Cell.x.tmpAb12Cd"), "their save");
 
-    // Once that process is gone its lock is taken over.
+    // Once that process is gone its lock is taken over, and what its save
+    // left is stale.
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
     vtl::station::Load(archive);
     EXPECT_EQ(WorkingFolder::LockOwner(dir / "Cell")->pid, ::getpid());
     EXPECT_FALSE(fs::exists(dir / "Cell" / "data" / "work.xml"));
+    EXPECT_FALSE(fs::exists(dir / ".Cell.x.tmpAb12Cd"));
 }
 
 TEST_F(OwnershipTest, CreatingOverAStationKeepsItsLogAndDropsItsAutosave)

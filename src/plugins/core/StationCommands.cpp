@@ -9,12 +9,15 @@
 #include "esys/MethodAction.h"
 #include "simulation/StationRelease.h"
 #include "station/Manager.h"
+#include "station/Unpacker.h"
 
 #include "common/AppLogger.h"
+#include "common/ZipManager.h"
 #include "common/Format.h"
 #include "esys/PathText.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTime>
@@ -22,6 +25,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <stdexcept>
 
@@ -290,6 +298,7 @@ bool StationCommands::isModified() const
 bool StationCommands::newStation(const QString& name, const QString& folder, bool replace)
 {
     return run(tr("Creating the station"), [&] {
+        refuseWhileOpening();
         const QString trimmed = name.trimmed();
         checkStationName(trimmed);
         if (folder.trimmed().isEmpty())
@@ -313,11 +322,17 @@ bool StationCommands::openStation(const QVariant& file, bool recover)
         const QString path = toLocalPath(file);
         if (path.isEmpty())
             throw std::invalid_argument("no station file given");
+        refuseWhileOpening();
         closeOpenStation();
+        m_openingName = toText(ToPath(path).stem());
+        report(tr("Opening the station %1").arg(m_openingName));
+        const auto unpack = [this](const std::filesystem::path& archive, const std::filesystem::path& folder) {
+            unpackAside(archive, folder);
+        };
         if (recover)
-            vtl::station::Recover(ToPath(path));
+            vtl::station::Recover(ToPath(path), unpack);
         else
-            vtl::station::Load(ToPath(path));
+            vtl::station::Load(ToPath(path), unpack);
         afterOpen(recover ? tr("Station %1 is open, recovered from its autosave: save it to keep the changes")
                                 .arg(toText(ToPath(path).stem()))
                           : tr("Station %1 is open").arg(toText(ToPath(path).stem())));
@@ -349,6 +364,7 @@ bool StationCommands::saveStation()
         return false;
     }
     return run(tr("Saving the station"), [&] {
+        refuseWhileOpening();
         if (!m_open.value())
             throw std::logic_error("no station is open");
         runSaveActions();
@@ -366,6 +382,7 @@ bool StationCommands::saveStationAs(const QVariant& file, bool replace)
         return false;
     }
     return run(tr("Saving the station"), [&] {
+        refuseWhileOpening();
         if (!m_open.value())
             throw std::logic_error("no station is open");
         const QString path = saveAsFile(file, QVariant());
@@ -387,12 +404,15 @@ bool StationCommands::saveStationAs(const QVariant& file, bool replace)
 
 bool StationCommands::closeStation()
 {
-    return run(tr("Closing the station"), [&] { closeOpenStation(); });
+    return run(tr("Closing the station"), [&] {
+        refuseWhileOpening();
+        closeOpenStation();
+    });
 }
 
 bool StationCommands::autoSave()
 {
-    if (!m_open.value())
+    if (!m_open.value() || m_opening)
         return false;
     if (m_saveHeld) {
         m_autosaveWaiting = true;
@@ -500,6 +520,89 @@ void StationCommands::releaseOpenStation()
     setNote({});
     emit stationChanged();
     vtl::simulation::ReleaseStationObjects();
+}
+
+void StationCommands::refuseWhileOpening() const
+{
+    if (m_opening)
+        throw std::runtime_error(tr("a station is being opened; try again once it is open").toStdString());
+}
+
+namespace {
+
+// Shared by the worker and the waiting thread, so that neither outlives what
+// the other writes.
+struct UnpackJob {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> finished{false};
+    std::exception_ptr error;
+};
+
+int clampedCount(std::size_t count)
+{
+    return static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// A large station takes seconds to unpack. Meanwhile the window keeps
+// painting and answering, the way a modal dialog's loop does: the progress
+// is shown, and commands that would meet the half-open station are refused.
+// Returning only once the archive is unpacked keeps every caller's order:
+// an automation request is answered when its station is open.
+void StationCommands::unpackAside(const std::filesystem::path& archive, const std::filesystem::path& folder)
+{
+    auto job = std::make_shared<UnpackJob>();
+    m_openDone = 0;
+    m_openTotal = 0;
+    m_opening = true;
+    emit openProgressChanged();
+    emit openingChanged();
+    struct Ended {
+        StationCommands* commands;
+        ~Ended()
+        {
+            commands->m_opening = false;
+            emit commands->openingChanged();
+        }
+    } ended{this};
+
+    std::thread worker([job, archive, folder] {
+        try {
+            vtl::common::ZipManager::Unpack(archive, folder, [&job](std::size_t done, std::size_t total) {
+                job->total.store(total, std::memory_order_relaxed);
+                job->done.store(done, std::memory_order_relaxed);
+            });
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        job->finished.store(true, std::memory_order_release);
+    });
+
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    const auto update = [this, &job, &loop] {
+        const int done = clampedCount(job->done.load(std::memory_order_relaxed));
+        const int total = clampedCount(job->total.load(std::memory_order_relaxed));
+        if (done != m_openDone || total != m_openTotal) {
+            m_openDone = done;
+            m_openTotal = total;
+            emit openProgressChanged();
+        }
+        if (job->finished.load(std::memory_order_acquire))
+            loop.quit();
+    };
+    connect(&poll, &QTimer::timeout, &loop, update);
+    poll.start();
+    // Also returns at once when the program is quitting; the join then
+    // waits for the worker, which writes only into the working folder.
+    loop.exec();
+    worker.join();
+    poll.stop();
+    if (job->error)
+        std::rethrow_exception(job->error);
 }
 
 void StationCommands::updateTimer()

@@ -34,6 +34,12 @@ class StationCommands : public QObject {
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     // Whether there are unsaved changes (isModified), for the window's title.
     Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
+    // While an opening station's archive is unpacked (off the window's
+    // thread): the entries written so far and their total, 0 until known.
+    Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
+    Q_PROPERTY(QString openingName READ openingName NOTIFY openingChanged)
+    Q_PROPERTY(int openDone READ openDone NOTIFY openProgressChanged)
+    Q_PROPERTY(int openTotal READ openTotal NOTIFY openProgressChanged)
 
 public:
     // Controllers first: work objects ask their controller while being built.
@@ -100,6 +106,10 @@ public:
     // the hold runs the one that waited (a save before an autosave).
     void setSaveHeld(bool held);
     bool saveHeld() const { return m_saveHeld; }
+    bool opening() const { return m_opening; }
+    QString openingName() const { return m_openingName; }
+    int openDone() const { return m_openDone; }
+    int openTotal() const { return m_openTotal; }
 
 signals:
     void stationChanged();
@@ -107,6 +117,8 @@ signals:
     void autosaveIntervalChanged();
     void noteChanged();
     void modifiedChanged();
+    void openingChanged();
+    void openProgressChanged();
     void stationSaved(const QString& file);
     void autosaved(const QString& file);
     // For the window's error dialog.
@@ -124,6 +136,12 @@ private:
     // controllers let go of the station, and its objects are freed.
     void releaseOpenStation();
     void updateTimer();
+    // Unpacks on a worker thread while this thread's events go on, and
+    // returns once it is done; rethrows what the unpack threw.
+    void unpackAside(const std::filesystem::path& archive, const std::filesystem::path& folder);
+    // Throws while a station is being opened: a command run meanwhile (from
+    // a shortcut or an automation request) would work on a half-open station.
+    void refuseWhileOpening() const;
 
     QProperty<bool> m_open{false};
     QTimer m_autosaveTimer;
@@ -136,6 +154,10 @@ private:
     bool m_changedElsewhere = false;
     bool m_saveWaiting = false;
     bool m_autosaveWaiting = false;
+    bool m_opening = false;
+    QString m_openingName;
+    int m_openDone = 0;
+    int m_openTotal = 0;
 };
 
 }  // namespace plugin::core

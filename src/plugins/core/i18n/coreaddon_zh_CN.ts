@@ -395,6 +395,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Opening the station %1</source>
+        <translation>正在打开工作站 %1</translation>
+    </message>
+    <message>
+        <source>Reading the archive</source>
+        <translation>正在读取存档</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files unpacked</source>
+        <translation>已解压 %1 / %2 个文件</translation>
+    </message>
+    <message>
         <source>File</source>
         <translation>文件</translation>
     </message>
@@ -603,6 +615,14 @@
 </context>
 <context>
     <name>plugin::core::StationCommands</name>
+    <message>
+        <source>Opening the station %1</source>
+        <translation>正在打开工作站 %1</translation>
+    </message>
+    <message>
+        <source>a station is being opened; try again once it is open</source>
+        <translation>正在打开工作站；请在它打开后重试</translation>
+    </message>
     <message>
         <source>Creating the station</source>
         <translation>正在创建工作站</translation>

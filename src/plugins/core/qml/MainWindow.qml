@@ -203,7 +203,15 @@ ApplicationWindow {
     }
 
     property bool quitConfirmed: false
+    property bool closeWhenOpened: false
     onClosing: function(close) {
+        // The window goes once the station being opened is open, and asks
+        // then as for any open station.
+        if (vtlstation.opening) {
+            close.accepted = false
+            root.closeWhenOpened = true
+            return
+        }
         if (vtlstation.stationOpen && !quitConfirmed) {
             close.accepted = false
             // Closing again from inside this handler is ignored by the window
@@ -212,8 +220,8 @@ ApplicationWindow {
         }
     }
 
-    Shortcut { sequences: [StandardKey.New]; onActivated: root.newStation() }
-    Shortcut { sequences: [StandardKey.Open]; onActivated: root.openStation() }
+    Shortcut { sequences: [StandardKey.New]; enabled: !vtlstation.opening; onActivated: root.newStation() }
+    Shortcut { sequences: [StandardKey.Open]; enabled: !vtlstation.opening; onActivated: root.openStation() }
     Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: root.saveStation() }
     Shortcut { sequences: [StandardKey.Undo]; enabled: vtl.canUndo; onActivated: vtl.undo() }
     Shortcut { sequences: [StandardKey.Redo, "Ctrl+Y"]; enabled: vtl.canRedo; onActivated: vtl.redo() }
@@ -1050,6 +1058,68 @@ ApplicationWindow {
                     text: qsTr("Cancel")
                     onClicked: { closeStationDialog.next = null; closeStationDialog.close() }
                 }
+            }
+        }
+    }
+
+    // Shown while a station's archive unpacks for longer than a moment; a
+    // quick open shows nothing. Modal: the window keeps painting, but the
+    // station being opened is not there yet to work on.
+    Popup {
+        id: openingPopup
+        objectName: "openingStationPopup"
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        anchors.centerIn: parent
+        width: Math.min(420, root.width - 80)
+        padding: 16
+        Timer {
+            id: openingDelay
+            interval: 250
+            onTriggered: openingPopup.open()
+        }
+        Connections {
+            target: vtlstation
+            function onOpeningChanged() {
+                if (vtlstation.opening) {
+                    openingDelay.restart()
+                    return
+                }
+                openingDelay.stop()
+                openingPopup.close()
+                if (root.closeWhenOpened) {
+                    root.closeWhenOpened = false
+                    Qt.callLater(function() { root.close() })
+                }
+            }
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            PlainLabel {
+                Layout.fillWidth: true
+                text: qsTr("Opening the station %1").arg(vtlstation.openingName)
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+            }
+            ProgressBar {
+                objectName: "openingStationProgress"
+                Layout.fillWidth: true
+                from: 0
+                to: Math.max(1, vtlstation.openTotal)
+                value: vtlstation.openDone
+                indeterminate: vtlstation.openTotal === 0
+                // The track and the bar in the window's colours.
+                palette.midlight: ui.borderColor
+                palette.dark: ui.accentColor
+            }
+            PlainLabel {
+                objectName: "openingStationCount"
+                Layout.fillWidth: true
+                text: vtlstation.openTotal === 0 ? qsTr("Reading the archive")
+                                                 : qsTr("%1 of %2 files unpacked").arg(vtlstation.openDone)
+                                                       .arg(vtlstation.openTotal)
+                font.pixelSize: ui.smallFontSize
+                color: ui.textDimColor
             }
         }
     }

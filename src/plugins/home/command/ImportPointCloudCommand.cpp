@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace plugin::home {
@@ -26,11 +25,16 @@ namespace plugin::home {
 
 namespace {
 
-std::runtime_error unreadable(const std::filesystem::path& file, const char* why)
+std::runtime_error unreadable(const std::filesystem::path& file, const QString& why)
 {
     const QString text = QCoreApplication::translate("ImportPointCloud", "The point cloud \"%1\" was not imported: %2")
-                             .arg(vtl::ToQString(file), QCoreApplication::translate("ImportPointCloud", why));
+                             .arg(vtl::ToQString(file), why);
     return std::runtime_error(text.toStdString());
+}
+
+std::runtime_error unreadable(const std::filesystem::path& file, const char* why)
+{
+    return unreadable(file, QCoreApplication::translate("ImportPointCloud", why));
 }
 
 } // namespace
@@ -46,11 +50,10 @@ ImportPointCloudCommand::ImportPointCloudCommand(const std::filesystem::path& fi
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().warn(vtl::common::format("reading the point cloud {}: {}", file, failure.what()));
     }
-    bool usable = false;
-    for (const auto& point : m_points)
-        usable = usable || (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
-    if (!read || !usable)
+    if (!read || m_points.empty())
         throw unreadable(file, QT_TRANSLATE_NOOP("ImportPointCloud", "the file holds no point it could read"));
+    if (const std::string reason = vtl::layout::PointCloud::noFinitePoint(file, m_points); !reason.empty())
+        throw unreadable(file, QString::fromStdString(reason));
     const QString base = vtl::ToQString(file.stem());
     auto* names = vtl::gui::NameManager::Get();
     m_name = (base + QLatin1Char('_') + QString::number(names ? names->getNextLayoutObjIndex(base) : 1)).toStdString();
