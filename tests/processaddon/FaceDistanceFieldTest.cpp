@@ -186,6 +186,23 @@ TEST(FaceDistanceField, AHoleStaysUnreachedAndGetsNoContour)
     }
 }
 
+// A million-node table is mapped on its own, trimmed to huge-page bounds:
+// every cell, the last one too, must be there, in copies as well.
+TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)
+{
+    Grid<double> table(-2, -2, 1297, 1197, 0.25);
+    ASSERT_GT(table.cells.size() * sizeof(double), std::size_t(8) << 20);
+    EXPECT_EQ(table.at(-2, -2), 0.25);
+    EXPECT_EQ(table.at(1297, 1197), 0.25);
+    EXPECT_EQ(std::count(table.cells.begin(), table.cells.end(), 0.25), std::ptrdiff_t(table.cells.size()));
+    table.at(1297, 1197) = 3;
+    const Grid<double> copy = table;
+    EXPECT_EQ(copy.at(1297, 1197), 3);
+    Grid<double> moved = std::move(table);
+    moved.at(-2, -2) = 4;
+    EXPECT_EQ(moved.at(-2, -2) + moved.at(1297, 1197), 7);
+}
+
 TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)
 {
     const TopoDS_Face face = rectangle(100, 50);

@@ -12,6 +12,7 @@
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Curve.hxx>
@@ -24,9 +25,13 @@
 #include <TopoDS.hxx>
 #include <gp_Vec2d.hxx>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -61,7 +66,47 @@ std::int32_t floorIndex(double x)
     return std::int32_t(f);
 }
 
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+// Below this a block comes from the heap: a huge page would be mostly empty.
+constexpr std::size_t MappedTable = 4 * HugePage;
+
+std::size_t mappedSize(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
+
 } // namespace
+
+void* allocateTable(std::size_t bytes)
+{
+    if (bytes < MappedTable) {
+        if (void* block = std::malloc(bytes ? bytes : 1))
+            return block;
+        throw std::bad_alloc();
+    }
+    // Mapped with a huge page of slack, then trimmed to a huge-page boundary:
+    // only aligned ranges can be backed by huge pages.
+    const std::size_t size = mappedSize(bytes);
+    void* mapped = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t tail = start + HugePage - aligned)
+        munmap(reinterpret_cast<void*>(aligned + size), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+    // Only advice: where the system has no huge pages the table works on
+    // small ones.
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void releaseTable(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < MappedTable)
+        std::free(block);
+    else
+        munmap(block, mappedSize(bytes));
+}
 
 EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(tolerance), face(face)
 {
@@ -71,6 +116,7 @@ EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(
     surface = occ([&] { return BRep_Tool::Surface(face); });
     if (surface.IsNull())
         throw std::invalid_argument("the face of the distance field has no surface");
+    evaluator = occ([&] { return std::make_unique<GeomAdaptor_Surface>(surface); });
     h = occ([&] { return vtl::geometry::EstimateGridSize(face, tolerance); });
     if (!std::isfinite(h) || h <= 0)
         throw std::runtime_error("the face gives no usable grid step (" + std::to_string(h) + ") for tolerance " +
@@ -314,7 +360,7 @@ void EikonalBase::metricRecords(const GridPoint& node, MetricRecord& axis, Metri
 {
     gp_Pnt p;
     gp_Vec su, sv;
-    surface->D1(node.uidx * h, node.vidx * h, p, su, sv);
+    evaluator->D1(node.uidx * h, node.vidx * h, p, su, sv);
     MetricRecord m;
     m.E = su.Dot(su);
     m.F = su.Dot(sv);

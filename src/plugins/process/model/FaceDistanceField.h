@@ -11,12 +11,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <queue>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
 
 class BRepClass_FaceExplorer;
+class GeomAdaptor_Surface;
 class GeomAPI_ProjectPointOnCurve;
 
 namespace plugin::process {
@@ -57,6 +59,36 @@ struct TrialPoint
     double value = 0;
 };
 
+// Memory for the tables of a fine grid, which run to tens of megabytes: a
+// block that large is mapped on its own and asked for huge pages, so that
+// filling it takes a page fault every 2 MB instead of every 4 kB (on a
+// million nodes a tenth of the faults). Smaller blocks come from the heap.
+void* allocateTable(std::size_t bytes);
+void releaseTable(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct TableAllocator
+{
+    using value_type = T;
+    TableAllocator() = default;
+    template <typename U>
+    TableAllocator(const TableAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(allocateTable(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) noexcept { releaseTable(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const TableAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 // A table over an inclusive index rectangle, rows of constant v one after
 // another. Sizes are 64-bit: the counts of a fine grid overflow 32 bits.
 template <typename T>
@@ -85,7 +117,7 @@ public:
 
     std::int32_t imin = 0, jmin = 0, imax = -1, jmax = -1;
     std::int64_t nu = 0, nv = 0;
-    std::vector<Cell> cells;
+    std::vector<Cell, TableAllocator<Cell>> cells;
 };
 
 struct MetricRecord
@@ -214,6 +246,10 @@ private:
     // The face's edges as the classifier walks them, gathered once for all
     // the nodes it classifies.
     std::unique_ptr<BRepClass_FaceExplorer> explorer;
+    // The surface's derivatives at the nodes: the adaptor keeps the
+    // polynomial of the B-spline patch last evaluated, which the next node
+    // nearly always shares.
+    std::unique_ptr<GeomAdaptor_Surface> evaluator;
     // The exact classifier's verdict on the node's parameter point, asked
     // once per node.
     State exactState(const GridPoint& node);
