@@ -49,13 +49,14 @@ Window {
 
     Timer {
         id: settleTimer
-        // From the first frame shown: long enough for the window manager's
-        // answers to the show to arrive.
+        // From the first frame: long enough for the window manager's answers
+        // to the show to arrive.
         interval: 1500
         property bool started: false
         onRunningChanged: if (running) started = true
     }
-    onFrameSwapped: if (visible && !settleTimer.started && !settleTimer.running) settleTimer.start()
+    // On the GUI thread, once the shown window draws its first frame.
+    onAfterAnimating: if (visible && !settleTimer.started && !settleTimer.running) settleTimer.start()
     onXChanged: keepPlace()
     onYChanged: keepPlace()
 
