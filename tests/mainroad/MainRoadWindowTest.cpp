@@ -636,6 +636,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(teachClick("teachAfter"));
     ASSERT_EQ(path->size(), generated + 1);
     QMetaObject::invokeMethod(dialog, "close");
+    void MainRoadJogRefusedStep(vtl::layout::Manipulator*, const QString&);
+    ASSERT_NO_FATAL_FAILURE(MainRoadJogRefusedStep(robot, torchData));
 
     // The task's program takes the path: "Synchronize Task Data".
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
