@@ -39,9 +39,9 @@ Window {
     // again under a window manager that reparents it, the window can be
     // reported at its new frame's origin though it never moved (a configure
     // event from before the show is read once the frame exists, before the
-    // frame is at its place); the next resize, a pane whose content grows,
-    // then sent the window to that corner. A report nobody asked for just
-    // after the show puts it back where it was put.
+    // frame is at its place), and the next resize, a pane whose content
+    // grows, would send the window to that corner. A report nobody asked
+    // for just after the show puts it back where it was put.
     property point placedAt: Qt.point(0, 0)
     // Moved by the user in this showing: where it goes is the user's choice.
     property bool movedByUser: false
