@@ -302,6 +302,40 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     EXPECT_TRUE(sameJoints(vtl::physics::GetRobJoint(arm->getId()), joints));
 }
 
+// The robot stays where it is after a value it cannot reach: the next value
+// typed into another box moves it from there, without the refused one.
+TEST_F(JogLinearTest, AValueTypedAfterARefusedOneStartsWhereTheRobotStands)
+{
+    const Pose tframe(Pos(0, 0, 150), {});
+    auto* tool = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                vtl::rob::ToolData(true, tframe, {}), "heldTool");
+    auto* wobj = vtl::task::WObjDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                vtl::rob::WObjData(true, true, "", Pose(Pos(10, 20, 30), {}), {}),
+                                                "heldWobj", 0);
+    const struct {
+        const char* what;
+        unsigned reference;
+        Pose offset;
+    } cases[] = {{"a held tool", tool->getId(), tframe}, {"a held work object", wobj->getId(), Pose(Pos(10, 20, 30), {})}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        JogLinearModel model;
+        model.onOpenPane({arm->getId()});
+        model.setReferenceObjId(each.reference);
+        const double x = model.getJogX();
+        const int refusedBefore = failed, movedBefore = succeeded;
+        model.translateToNewPose(Axis::X, x + 50000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failed == refusedBefore + 1; }, 5000));
+        simtest::drain();
+        const double y = model.getJogY();
+        model.translateToNewPose(Axis::Y, y + 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded + failed == movedBefore + refusedBefore + 2; }, 5000));
+        ASSERT_EQ(succeeded, movedBefore + 1) << (events.empty() ? std::string() : events.back().second);
+        EXPECT_NEAR(model.getJogX(), x, 1e-3) << "the refused X is not taken along";
+        EXPECT_NEAR(model.getJogY(), y + 3, 1e-3);
+    }
+}
+
 TEST_F(JogLinearTest, WithoutAHeldFrameNothingIsOfferedAndTypedValuesDoNothing)
 {
     // Every held frame of the task let go of.

@@ -24,6 +24,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
+
 namespace controller_signal_step {
 namespace {
 
@@ -162,10 +165,21 @@ void MainRoadControllerSignalStep(vtl::layout::Manipulator* robot)
         << motionStatus().toStdString();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("ioSimulator")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("ioSimulatorPane")) != nullptr; }, 5000));
+    QQuickWindow* io = korvelle::test::ActionDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return io->isVisible() && io->isExposed(); }, 5000));
+    // A window manager that reparents the dialog can report it at its new
+    // frame's origin just after the show; the pick that fills the pane
+    // leaves it where it was put.
+    const QPoint placed = io->position();
+    const QRect frameOrigin(QPoint(0, 0), io->size());
+    io->handle()->QPlatformWindow::setGeometry(frameOrigin);
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(io, frameOrigin);
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle();
     ASSERT_TRUE(ClickText(QString::fromStdString(robot->getName())));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("doStart_0")) != nullptr; }, 5000));
+    Settle(4);
+    EXPECT_EQ(io->position(), placed) << "the I/O simulator keeps its place when its pane fills";
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("doStart_0"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return signalOf(gate, inputA) == 1; }, 5000)) << "the gate takes doStart";
     EXPECT_TRUE(vtl::simulation::Simulation::inst()->isInSimulation()) << "during the run";

@@ -67,6 +67,22 @@ using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 
+// What the window's own QML says on standard error along the road: meant
+// for its developers, and none is to be printed.
+QStringList gQmlWarnings;
+QtMessageHandler gPassedOn = nullptr;
+std::mutex gQmlWarningsMutex;
+
+void catchQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("qrc:/"))) {
+        const std::lock_guard lock(gQmlWarningsMutex);
+        gQmlWarnings << text;
+    }
+    if (gPassedOn)
+        gPassedOn(type, context, text);
+}
+
 QQuickWindow* actionDialog()
 {
     return korvelle::test::ActionDialog();
@@ -470,6 +486,10 @@ protected:
 
 TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedProgramsAndASecondStation)
 {
+    gPassedOn = qInstallMessageHandler(catchQmlWarning);
+    struct Uninstall {
+        ~Uninstall() { qInstallMessageHandler(gPassedOn); }
+    } uninstall;
     // A new station and the arm.
     vtl::layout::Manipulator* robot = nullptr;
     ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("RoadCell"), {-800, 0, 0}));
@@ -636,6 +656,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(teachClick("teachAfter"));
     ASSERT_EQ(path->size(), generated + 1);
     QMetaObject::invokeMethod(dialog, "close");
+    void MainRoadJogRefusedStep(vtl::layout::Manipulator*, const QString&);
+    ASSERT_NO_FATAL_FAILURE(MainRoadJogRefusedStep(robot, torchData));
 
     // The task's program takes the path: "Synchronize Task Data".
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
@@ -785,6 +807,12 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
         5000));
     Settle(4);
     Screenshot(QStringLiteral("mainroad_14_path_editor"));
+
+    {
+        const std::lock_guard lock(gQmlWarningsMutex);
+        EXPECT_TRUE(gQmlWarnings.isEmpty()) << gQmlWarnings.size() << " lines, the first: "
+                                            << gQmlWarnings.value(0).toStdString();
+    }
 
     // The window closed: the application is asked to quit.
     window->close();

@@ -68,6 +68,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BinTools.hxx>
 
@@ -955,6 +958,45 @@ TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressToggles
     ASSERT_TRUE(clickTool("restoreStationState"));
     if (actionDialog() && actionDialog()->isVisible())
         QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+// A window manager that reparents the dialog on each show can report it at
+// its new frame's origin though it never moved; the report is made here as
+// the window system makes it. The pick that fills the pane grows the dialog,
+// and it stays where it was put.
+TEST_F(SimulationWindowTest, TheIOSimulatorKeepsItsPlaceWhenAPickFillsItsPane)
+{
+    ASSERT_TRUE(activate(window));
+    vtl::controller::Controller* controller = fixtureController();
+    ASSERT_NE(controller, nullptr);
+    const unsigned di1 = 880101, do1 = 880102;
+    if (!controller->getSignals().count(di1)) {
+        controller->createSignal(di1, "di1", vtl::SignalType::DigitalInput, 0);
+        controller->createSignal(do1, "do1", vtl::SignalType::DigitalOutput, 0);
+    }
+    // Shown with no system picked, so that the pick makes it taller.
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(vtl::layout::Layout::inst()->name())));
+    ASSERT_TRUE(clickTool("ioSimulator"));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->isExposed(); }, 5000));
+    ASSERT_NE(FindShown(QStringLiteral("Select smart component from layout.")), nullptr);
+    const QPoint placed = dialog->position();
+    const int height = dialog->height();
+    ASSERT_NE(placed, QPoint(0, 0));
+
+    const QRect frameOrigin(QPoint(0, 0), dialog->size());
+    dialog->handle()->QPlatformWindow::setGeometry(frameOrigin);
+    QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(dialog, frameOrigin);
+    ASSERT_TRUE(pickRobot());
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("do1_0")) != nullptr; }, 5000))
+        << Screenshot(QStringLiteral("io_simulator_no_signals")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->height() > height; }, 5000)) << dialog->height();
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("io_simulator_kept_its_place"));
+    EXPECT_EQ(dialog->position(), placed);
+    QMetaObject::invokeMethod(dialog, "close");
 }
 
 TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPutsTheInfoBoxAtTheTool)

@@ -326,12 +326,19 @@ void JogLinearModel::requestPose(const JogPose& pose)
     ++typedJogsInFlight;
 }
 
+JogPose JogLinearModel::jogStart() const
+{
+    // The copy of a held tool marks where the robot could not go, and the
+    // handle with it: a typed value changes the pose the boxes show.
+    return copiedVisualShown ? referenceWorldPose() : handlePose;
+}
+
 void JogLinearModel::translateToNewPose(AxisKind axis, double value)
 {
     if (!ready() || int(axis) > int(AxisKind::Z))
         return;
     Guarded("jogging linearly", [&] {
-        JogPose pose = handlePose;
+        JogPose pose = jogStart();
         (axis == AxisKind::X ? pose.pos.x : axis == AxisKind::Y ? pose.pos.y : pose.pos.z) = value;
         requestPose(pose);
     });
@@ -344,7 +351,7 @@ void JogLinearModel::rotateAroundAxis(AxisKind axis, double value)
     Guarded("jogging linearly", [&] {
         const double shown = axis == AxisKind::RX ? jogRX : axis == AxisKind::RY ? jogRY : jogRZ;
         const double delta = (value - shown) * kPi / 180;
-        requestPose(handlePose * turnAbout<double>(int(axis) - int(AxisKind::RX), delta));
+        requestPose(jogStart() * turnAbout<double>(int(axis) - int(AxisKind::RX), delta));
     });
 }
 
@@ -487,6 +494,11 @@ void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
         static const QRegularExpression trailing(QStringLiteral("[\\s:;,.]+$"));
         reason.remove(trailing);
         emit jogRefused(reason.trimmed().isEmpty() ? tr("The robot cannot reach that pose") : reason.trimmed());
+        // The handle went ahead to the requested pose; the robot stayed, and
+        // the next typed value starts from where it stands, not from a value
+        // it refused.
+        if (typedJogsInFlight == 0 && !dragging)
+            placeHandle(referenceWorldPose());
         if (!referenceIsTool()) {
             const JogPose uframe = frameOffset();
             vtl::broker::SignalBroker::reportEvent(code, PoseFailureText(wristPoseTF * uframe), "", "");

@@ -115,6 +115,7 @@ private:
     void switchReference();
     void placeHandle(const Pose& pose);
     void requestPose(const Pose& pose);
+    Pose jogStart() const;
     void jogTo(const Pose& pose);
     bool pointOnRotationPlane(float x, float y, Vec3f& direction) const;
     void dropCopiedVisual();

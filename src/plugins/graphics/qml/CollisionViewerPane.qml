@@ -211,7 +211,9 @@ Rectangle {
                     }
                     NormalText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: messages.data(messages.index(index, 1), 0)
+                        // Empty for a row the model has just let go of,
+                        // while its delegate is still being taken down.
+                        text: messages.data(messages.index(index, 1), 0) ?? ""
                         textFormat: Text.PlainText
                     }
                 }

@@ -28,7 +28,51 @@ Window {
     signal systemResizeStarted(int edges)
 
     readonly property var pane: loader.item ? loader.item : hotLoader.item
-    onVisibleChanged: if (visible) windowRect.shown = true
+    onVisibleChanged: {
+        if (visible)
+            windowRect.shown = true
+        else
+            settleTimer.stop()
+    }
+
+    // Where the dialog was put, by its placement or by the user. Shown
+    // again under a window manager that reparents it, the window can be
+    // reported at its new frame's origin though it never moved (a configure
+    // event from before the show is read once the frame exists, before the
+    // frame is at its place), and the next resize, a pane whose content
+    // grows, would send the window to that corner. A report nobody asked
+    // for just after the show puts it back where it was put.
+    property point placedAt: Qt.point(0, 0)
+    // Moved by the user in this showing: where it goes is the user's choice.
+    property bool movedByUser: false
+    readonly property bool settling: visible && !movedByUser && (settleTimer.running || !settleTimer.started)
+
+    Timer {
+        id: settleTimer
+        // From the first frame: long enough for the window manager's answers
+        // to the show to arrive.
+        interval: 1500
+        property bool started: false
+        onRunningChanged: if (running) started = true
+    }
+    // On the GUI thread, once the shown window draws its first frame.
+    onAfterAnimating: if (visible && !settleTimer.started && !settleTimer.running) settleTimer.start()
+    onXChanged: keepPlace()
+    onYChanged: keepPlace()
+
+    function keepPlace() {
+        if (!visible)
+            return
+        if (!settling)
+            placedAt = Qt.point(x, y)
+        else if (x !== placedAt.x || y !== placedAt.y)
+            Qt.callLater(restorePlace)
+    }
+
+    function restorePlace() {
+        if (settling && (x !== placedAt.x || y !== placedAt.y))
+            setGeometry(placedAt.x, placedAt.y, width, height)
+    }
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
     color: "transparent"
@@ -80,6 +124,10 @@ Window {
     function openInRoot() {
         if (!centered)
             calculateAndSetPosition()
+        placedAt = Qt.point(x, y)
+        movedByUser = false
+        settleTimer.stop()
+        settleTimer.started = false
         visible = true
     }
 
@@ -91,6 +139,7 @@ Window {
             setVerticalCenterOnRight()
         else
             setCornerInRoot()
+        placedAt = Qt.point(x, y)
         requestActivate()
     }
 
@@ -138,6 +187,7 @@ Window {
     }
 
     function systemMove() {
+        movedByUser = true
         systemMoveStarted()
         startSystemMove()
     }
