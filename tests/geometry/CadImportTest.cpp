@@ -628,4 +628,40 @@ TEST_F(CadImportTest, ImportReportsEachFile)
     EXPECT_EQ(empty.events, (std::vector<std::string>{"finished 0"}));
 }
 
+// One-byte damage to valid files that makes OpenCASCADE's translators follow
+// a null handle (a direction, a face's loops). Each import is refused with the
+// file and the reason, and the next one on the same thread still reads: the
+// reader's handlers and mutexes were left in order.
+TEST_F(CadImportTest, FilesThatMakeTheReaderFaultAreRefusedAndTheNextImportWorks)
+{
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    const fs::path step = findings / "step_read" / "null-direction.step";
+    const fs::path iges = findings / "iges_read" / "null-face.igs";
+    const fs::path good = fs::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "block.step";
+    ASSERT_TRUE(fs::exists(step) && fs::exists(iges) && fs::exists(good));
+    const auto refused = [](const fs::path& file) {
+        return "event 10009 " + file.string() +
+               ": the file is damaged or not supported: OpenCASCADE failed while reading it, so nothing was "
+               "imported||";
+    };
+    const std::vector<std::string> expected{"start 1", refused(step), "failed 1", "start 2", refused(iges),
+                                            "failed 2", "start 3", "ok 3", "finished 1"};
+    const auto importAll = [&] {
+        vtl::geometry::importGeometries({step, iges, good}, {Pose(), Pose(), Pose()}, {1, 2, 3}, false, 1, 1, 1.0,
+                                        20.0);
+    };
+    {
+        EventLog log;
+        std::thread worker(importAll);
+        worker.join();
+        EXPECT_EQ(log.events, expected);
+    }
+    // Again, on this thread.
+    EventLog log;
+    importAll();
+    EXPECT_EQ(log.events, expected);
+    ASSERT_TRUE(log.loaders && log.loaders->size() == 1u);
+    EXPECT_EQ((*log.loaders)[0]->topLevelEl->asString("name"), "block");
+}
+
 } // namespace
