@@ -42,6 +42,7 @@ struct Slot
 };
 constexpr std::size_t SlotCount = 256;
 Slot slots[SlotCount];
+std::atomic<unsigned long> faultsCaught{0};
 
 Slot* slotOf(pid_t thread)
 {
@@ -92,6 +93,7 @@ void onFault(int signal, siginfo_t* info, void* context)
         errno = savedErrno;
         return;
     }
+    faultsCaught.fetch_add(1);
     if (slot->count.fetch_add(1) == 0) {
         slot->signal.store(signal);
         slot->address.store(reinterpret_cast<std::uintptr_t>(info->si_addr));
@@ -232,6 +234,11 @@ std::string SignalFault::describe() const
     if (count > 1)
         text += common::format(", {} faults in all", count);
     return text;
+}
+
+unsigned long guardedFaultCount()
+{
+    return faultsCaught.load();
 }
 
 SignalFault runSignalGuarded(void (*call)(void*), void* context)

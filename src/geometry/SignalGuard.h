@@ -35,6 +35,9 @@ struct SignalFault
 // handler that was installed before, as if there were no guard.
 SignalFault runSignalGuarded(void (*call)(void*), void* context);
 
+// Faults that guarded calls have run into in this process so far.
+unsigned long guardedFaultCount();
+
 template <typename Fn>
 SignalFault signalGuarded(Fn&& fn)
 {
