@@ -28,6 +28,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -191,6 +192,10 @@ namespace {
 void CADLoader::readGuarded(const std::string& file, const std::function<void()>& read)
 {
     filePath = file;
+    // OpenCASCADE's STEP and IGES translators share state between readers:
+    // two files read at once on two threads corrupt the heap. One at a time.
+    static std::mutex readers;
+    const std::lock_guard lock(readers);
     if (const detail::SignalFault fault = detail::signalGuarded([&] { detail::occGuard(read); }))
         refuseFaulted(file, "reading", fault);
 }

@@ -23,6 +23,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -662,6 +663,27 @@ TEST_F(CadImportTest, FilesThatMakeTheReaderFaultAreRefusedAndTheNextImportWorks
     EXPECT_EQ(log.events, expected);
     ASSERT_TRUE(log.loaders && log.loaders->size() == 1u);
     EXPECT_EQ((*log.loaders)[0]->topLevelEl->asString("name"), "block");
+
+    // Several imports at once, faulting and not: each thread's fault stays its
+    // own, and the readers' shared state survives.
+    std::atomic<int> refusals{0};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int round = 0; round < 5; ++round) {
+                try {
+                    importStep(step, Pose(), 1.0, 20.0, false, 1, 1);
+                } catch (const CADReadError& e) {
+                    refusals += e.detail.rfind(step.string() + ": the file is damaged", 0) == 0;
+                }
+                reads += importStep(good, Pose(), 1.0, 20.0, false, 1, 1)->topLevelEl != nullptr;
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(refusals, 20);
+    EXPECT_EQ(reads, 20);
 }
 
 } // namespace
