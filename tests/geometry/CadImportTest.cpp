@@ -670,20 +670,22 @@ TEST_F(CadImportTest, FilesThatMakeTheReaderFaultAreRefusedAndTheNextImportWorks
     std::atomic<int> reads{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&] {
-            for (int round = 0; round < 5; ++round) {
-                try {
-                    importStep(step, Pose(), 1.0, 20.0, false, 1, 1);
-                } catch (const CADReadError& e) {
-                    refusals += e.detail.rfind(step.string() + ": the file is damaged", 0) == 0;
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                if (t % 2 == 0 && round % 2 == 0) {
+                    try {
+                        importStep(step, Pose(), 1.0, 20.0, false, 1, 1);
+                    } catch (const CADReadError& e) {
+                        refusals += e.detail.rfind(step.string() + ": the file is damaged", 0) == 0;
+                    }
                 }
                 reads += importStep(good, Pose(), 1.0, 20.0, false, 1, 1)->topLevelEl != nullptr;
             }
         });
     for (std::thread& worker : workers)
         worker.join();
-    EXPECT_EQ(refusals, 20);
-    EXPECT_EQ(reads, 20);
+    EXPECT_EQ(refusals, 10);
+    EXPECT_EQ(reads, 40);
 }
 
 } // namespace
