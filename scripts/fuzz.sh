@@ -70,9 +70,10 @@ cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") -j "${KORVE
 
 export ASAN_OPTIONS=detect_leaks=1
 # OpenCASCADE is built without frame pointers: the fast unwinder stops in its
-# allocator, where no suppression naming the IGES reader can match. That
-# target unwinds allocations exactly, deep enough to reach the reader's entry.
-declare -A asan_extra=([iges_read]=:fast_unwind_on_malloc=0:malloc_context_size=16)
+# allocator, where no suppression naming its file readers can match. Those
+# targets unwind allocations exactly, deep enough to reach the reader's entry.
+declare -A asan_extra=([step_read]=:fast_unwind_on_malloc=0:malloc_context_size=16
+  [iges_read]=:fast_unwind_on_malloc=0:malloc_context_size=16)
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # known leaks that wait for their fix; everything else is a finding
 export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
