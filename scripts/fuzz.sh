@@ -69,6 +69,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") -j "${KORVELLE_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1
+# OpenCASCADE is built without frame pointers: the fast unwinder stops in its
+# allocator, where no suppression naming its file readers can match. Those
+# targets unwind allocations exactly, deep enough to reach the reader's entry.
+declare -A asan_extra=([step_read]=:fast_unwind_on_malloc=0:malloc_context_size=16
+  [iges_read]=:fast_unwind_on_malloc=0:malloc_context_size=16)
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # known leaks that wait for their fix; everything else is a finding
 export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
@@ -90,7 +95,7 @@ run_target() {
   local rc=0 len=${max_len[$target]:-131072} seed
   seed=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
   [ "${seed:-0}" -gt "$len" ] && len=$seed
-  TMPDIR=$dir/tmp "$build/fuzz/fuzz_$target" "$dir/corpus" \
+  TMPDIR=$dir/tmp ASAN_OPTIONS=$ASAN_OPTIONS${asan_extra[$target]:-} "$build/fuzz/fuzz_$target" "$dir/corpus" \
     -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"

@@ -3,6 +3,7 @@
 #include "geometry/GeometryUtils.h"
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
+#include "geometry/SignalGuard.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -27,6 +28,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -115,6 +117,7 @@ CADLoader::CADLoader(const CADLoader& other)
     , colorInfos(other.colorInfos)
     , modelName(other.modelName)
     , progressCallback(other.progressCallback)
+    , filePath(other.filePath)
     , dataUri(other.dataUri)
     , parentEl(other.parentEl)
     , singleBody(other.singleBody)
@@ -140,6 +143,7 @@ CADLoader& CADLoader::operator=(const CADLoader& other)
         colorInfos = other.colorInfos;
         modelName = other.modelName;
         progressCallback = other.progressCallback;
+        filePath = other.filePath;
         dataUri = other.dataUri;
         parentEl = other.parentEl;
         singleBody = other.singleBody;
@@ -169,6 +173,31 @@ void CADLoader::sendSignal(const std::string& text)
 {
     if (progressCallback)
         progressCallback(text);
+}
+
+namespace {
+
+// stage: "reading", "meshing"
+[[noreturn]] void refuseFaulted(const std::string& file, const char* stage, const detail::SignalFault& fault)
+{
+    vtl::AppLogger::inst().error(
+        common::format("{} {}: {} inside OpenCASCADE", stage, file, fault.describe()));
+    throw CADReadError(common::format("{}: the file is damaged or not supported: OpenCASCADE failed while {} it, "
+                                      "so nothing was imported",
+                                      file, stage));
+}
+
+} // namespace
+
+void CADLoader::readGuarded(const std::string& file, const std::function<void()>& read)
+{
+    filePath = file;
+    // OpenCASCADE's STEP and IGES translators share state between readers:
+    // two files read at once on two threads corrupt the heap. One at a time.
+    static std::mutex readers;
+    const std::lock_guard lock(readers);
+    if (const detail::SignalFault fault = detail::signalGuarded([&] { detail::occGuard(read); }))
+        refuseFaulted(file, "reading", fault);
 }
 
 void CADLoader::setDocument(const Handle(TDocStd_Document)& document)
@@ -236,8 +265,12 @@ void CADLoader::processFreeShapes(const vtl::rob::PoseTemplate<double>& pose)
             if (isEmpty(shape))
                 continue;
             sendSignal("Generating mesh for the shape");
-            GenerateMesh(shape, linearDeflection, angularDeflection);
-            GenerateMeshForShapeEdges(shape, linearDeflection, angularDeflection);
+            // The shapes come from the file as it was: meshing them can fault too.
+            if (const detail::SignalFault fault = detail::signalGuarded([&] {
+                    GenerateMesh(shape, linearDeflection, angularDeflection);
+                    GenerateMeshForShapeEdges(shape, linearDeflection, angularDeflection);
+                }))
+                refuseFaulted(filePath.empty() ? modelName : filePath, "meshing", fault);
             auto element = XCAFDoc_ShapeTool::IsAssembly(label) ? loadAssembly(label, shape) : loadPart(label, shape);
             if (!element)
                 continue;

@@ -71,6 +71,10 @@ protected:
     // Builds every result from the document's free shapes, then lets the document go.
     void processFreeShapes(const vtl::rob::PoseTemplate<double>& pose);
     void sendSignal(const std::string& text);
+    // Runs OpenCASCADE's reading of the file (file: its path, for messages).
+    // A damaged file that makes the reader fault is refused with
+    // CADReadError; the program goes on.
+    void readGuarded(const std::string& file, const std::function<void()>& read);
 
     std::string modelName;
 
@@ -107,6 +111,7 @@ private:
     std::string colorUri(const sdf::Element& body) const;
 
     std::function<void(const std::string&)> progressCallback;
+    std::string filePath;
     std::string dataUri;
     std::shared_ptr<sdf::Element> parentEl;
     bool singleBody;

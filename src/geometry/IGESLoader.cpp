@@ -1,7 +1,5 @@
 #include "geometry/IGESLoader.h"
 
-#include "geometry/OccGuard.h"
-
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <TDocStd_Document.hxx>
@@ -27,7 +25,7 @@ void IGESLoader::loadFile(const std::filesystem::path& path, const vtl::rob::Pos
     const std::u8string stem = path.stem().u8string();
     modelName.assign(stem.begin(), stem.end());
 
-    detail::occGuard([&] {
+    readGuarded(text, [&] {
         IGESCAFControl_Reader reader;
         reader.SetColorMode(true);
         reader.SetNameMode(true);

@@ -1,7 +1,5 @@
 #include "geometry/STEPLoader.h"
 
-#include "geometry/OccGuard.h"
-
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
@@ -105,7 +103,7 @@ void STEPLoader::loadFile(const std::filesystem::path& path, const vtl::rob::Pos
     modelName.assign(stem.begin(), stem.end());
 
     refuseDeepNesting(path, text);
-    detail::occGuard([&] {
+    readGuarded(text, [&] {
         STEPCAFControl_Reader reader;
         reader.SetColorMode(true);
         reader.SetNameMode(true);

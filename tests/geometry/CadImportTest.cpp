@@ -23,6 +23,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -626,6 +627,65 @@ TEST_F(CadImportTest, ImportReportsEachFile)
     EventLog empty;
     vtl::geometry::importGeometries({}, {}, {}, false, 1, 1, 1.0, 20.0);
     EXPECT_EQ(empty.events, (std::vector<std::string>{"finished 0"}));
+}
+
+// One-byte damage to valid files that makes OpenCASCADE's translators follow
+// a null handle (a direction, a face's loops). Each import is refused with the
+// file and the reason, and the next one on the same thread still reads: the
+// reader's handlers and mutexes were left in order.
+TEST_F(CadImportTest, FilesThatMakeTheReaderFaultAreRefusedAndTheNextImportWorks)
+{
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    const fs::path step = findings / "step_read" / "null-direction.step";
+    const fs::path iges = findings / "iges_read" / "null-face.igs";
+    const fs::path good = fs::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "block.step";
+    ASSERT_TRUE(fs::exists(step) && fs::exists(iges) && fs::exists(good));
+    const auto refused = [](const fs::path& file) {
+        return "event 10009 " + file.string() +
+               ": the file is damaged or not supported: OpenCASCADE failed while reading it, so nothing was "
+               "imported||";
+    };
+    const std::vector<std::string> expected{"start 1", refused(step), "failed 1", "start 2", refused(iges),
+                                            "failed 2", "start 3", "ok 3", "finished 1"};
+    const auto importAll = [&] {
+        vtl::geometry::importGeometries({step, iges, good}, {Pose(), Pose(), Pose()}, {1, 2, 3}, false, 1, 1, 1.0,
+                                        20.0);
+    };
+    {
+        EventLog log;
+        std::thread worker(importAll);
+        worker.join();
+        EXPECT_EQ(log.events, expected);
+    }
+    // Again, on this thread.
+    EventLog log;
+    importAll();
+    EXPECT_EQ(log.events, expected);
+    ASSERT_TRUE(log.loaders && log.loaders->size() == 1u);
+    EXPECT_EQ((*log.loaders)[0]->topLevelEl->asString("name"), "block");
+
+    // Several imports at once, faulting and not: each thread's fault stays its
+    // own, and the readers' shared state survives.
+    std::atomic<int> refusals{0};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                if (t % 2 == 0 && round % 2 == 0) {
+                    try {
+                        importStep(step, Pose(), 1.0, 20.0, false, 1, 1);
+                    } catch (const CADReadError& e) {
+                        refusals += e.detail.rfind(step.string() + ": the file is damaged", 0) == 0;
+                    }
+                }
+                reads += importStep(good, Pose(), 1.0, 20.0, false, 1, 1)->topLevelEl != nullptr;
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(refusals, 10);
+    EXPECT_EQ(reads, 40);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "geometry/CADLoader.h"
+#include "geometry/SignalGuard.h"
 #include "rob/Pose.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
@@ -19,15 +20,31 @@
 namespace fuzz {
 
 template <class Loader>
-void readCad(const std::uint8_t* data, std::size_t size, const char* extension)
+void loadCad(const std::filesystem::path& file)
 {
-    const std::filesystem::path file = scratch() / (std::string("input") + extension);
-    writeFile(file, data, size);
     try {
         Loader loader("station://data/", vtl::GetStationElem(), false, "brep", 0, 0, 1.0, 20.0);
         loader.loadFile(file, vtl::rob::PoseTemplate<double>());
     } catch (const std::exception&) {
     }
+}
+
+// A damaged file can make OpenCASCADE's reader fault; the loader's guard
+// refuses it, and what the abandoned reader held is lost by design. So each
+// input is read first with leak tracking off: one that faulted is done, any
+// other is read again with it on, so that its leaks are found.
+template <class Loader>
+void readCad(const std::uint8_t* data, std::size_t size, const char* extension)
+{
+    const std::filesystem::path file = scratch() / (std::string("input") + extension);
+    writeFile(file, data, size);
+    const unsigned long faults = vtl::geometry::detail::guardedFaultCount();
+    __lsan_disable();
+    loadCad<Loader>(file);
+    __lsan_enable();
+    if (vtl::geometry::detail::guardedFaultCount() != faults)
+        return;
+    loadCad<Loader>(file);
 }
 
 // Opens the station and reads one empty file: the reader's first use builds
@@ -40,7 +57,9 @@ void openCad(const char* extension)
     ::setenv("KORVELLE_LOG_LEVEL", "off", 0);
     __lsan_disable();
     vtl::station::Create(scratch() / "cad.msln");
-    readCad<Loader>(nullptr, 0, extension);
+    const std::filesystem::path empty = scratch() / (std::string("empty") + extension);
+    writeFile(empty, nullptr, 0);
+    loadCad<Loader>(empty);
     __lsan_enable();
 }
 

@@ -1,0 +1,268 @@
+#include "geometry/SignalGuard.h"
+
+#include "common/Format.h"
+
+#include <OSD_Exception_INT_DIVIDE_BY_ZERO.hxx>
+#include <OSD_SIGBUS.hxx>
+#include <OSD_SIGSEGV.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+
+#include <atomic>
+#include <charconv>
+#include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+namespace vtl::geometry::detail {
+
+namespace {
+
+constexpr int Signals[] = {SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction previous[std::size(Signals)];
+std::once_flag installed;
+
+// The threads inside a guarded call, found by the handler without locks,
+// allocation or thread-local storage (which a module opened at run time may
+// only allocate on first use).
+struct Slot
+{
+    std::atomic<pid_t> thread{0};
+    std::atomic<unsigned> count{0};
+    std::atomic<int> signal{0};
+    std::atomic<std::uintptr_t> address{0};
+    unsigned depth = 0; // touched by the owning thread only
+};
+constexpr std::size_t SlotCount = 256;
+Slot slots[SlotCount];
+std::atomic<unsigned long> faultsCaught{0};
+
+Slot* slotOf(pid_t thread)
+{
+    for (Slot& slot : slots)
+        if (slot.thread.load(std::memory_order_acquire) == thread)
+            return &slot;
+    return nullptr;
+}
+
+std::size_t indexOf(int signal)
+{
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        if (Signals[i] == signal)
+            return i;
+    return 0;
+}
+
+// A fault that is not ours goes where it would have gone without the guard.
+void passOn(int signal, siginfo_t* info, void* context)
+{
+    const struct sigaction& before = previous[indexOf(signal)];
+    const bool once = (before.sa_flags & SA_RESETHAND) != 0;
+    if (!once && (before.sa_flags & SA_SIGINFO) && before.sa_sigaction) {
+        before.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (!once && !(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(signal);
+        return;
+    }
+    // The default action, or a handler that runs once expecting the default
+    // back (the program's crash report): it takes the signal over for good,
+    // since the process is ending. A fault then repeats on return and reaches
+    // it; a signal that was sent is sent again.
+    ::sigaction(signal, &before, nullptr);
+    if (!info || info->si_code <= 0)
+        ::raise(signal);
+}
+
+void onFault(int signal, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    // Only faults the processor raised: a signal sent by kill is not the
+    // guarded code's.
+    Slot* slot = info && info->si_code > 0 ? slotOf(::gettid()) : nullptr;
+    if (!slot) {
+        passOn(signal, info, context);
+        errno = savedErrno;
+        return;
+    }
+    faultsCaught.fetch_add(1);
+    if (slot->count.fetch_add(1) == 0) {
+        slot->signal.store(signal);
+        slot->address.store(reinterpret_cast<std::uintptr_t>(info->si_addr));
+    }
+    // The jump below leaves the handler without the kernel restoring the
+    // mask: the next fault on this thread must still reach the handler.
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    // OpenCASCADE's own jump to the innermost of its handlers on this thread,
+    // which unlinks every handler above it and unlocks its mutexes; jumping
+    // past them would leave them in its process-wide handler list.
+    Handle(Standard_Failure) failure;
+    if (signal == SIGSEGV)
+        failure = OSD_SIGSEGV::NewInstance("invalid memory access while reading the file");
+    else if (signal == SIGBUS)
+        failure = OSD_SIGBUS::NewInstance("bus error while reading the file");
+    else
+        failure = OSD_Exception_INT_DIVIDE_BY_ZERO::NewInstance("arithmetic fault while reading the file");
+    failure->Jump();
+}
+
+void install()
+{
+    struct sigaction action {};
+    action.sa_sigaction = &onFault;
+    sigemptyset(&action.sa_mask);
+    // No SA_NODEFER: a fault inside the handler itself ends the process
+    // rather than recursing.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        ::sigaction(Signals[i], &action, &previous[i]);
+}
+
+// An alternate signal stack for a thread that has none, so that a guarded
+// call that overflows its stack still reaches the handler. Kept for the
+// thread's life, taken back when it ends.
+class AlternateStack
+{
+public:
+    void ensure()
+    {
+        if (memory)
+            return;
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
+            return;
+        memory = std::make_unique<char[]>(Size);
+        stack_t mine{};
+        mine.ss_sp = memory.get();
+        mine.ss_size = Size;
+        if (::sigaltstack(&mine, nullptr) != 0)
+            memory.reset();
+    }
+
+    ~AlternateStack()
+    {
+        if (!memory)
+            return;
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == memory.get()) {
+            stack_t off{};
+            off.ss_flags = SS_DISABLE;
+            ::sigaltstack(&off, nullptr);
+        }
+    }
+
+private:
+    static constexpr std::size_t Size = 128 * 1024;
+    std::unique_ptr<char[]> memory;
+};
+
+thread_local AlternateStack alternateStack;
+
+// This thread's slot while a guarded call runs on it (nested calls share it).
+class Registration
+{
+public:
+    Registration()
+    {
+        const pid_t self = ::gettid();
+        slot = slotOf(self);
+        if (!slot) {
+            for (Slot& candidate : slots) {
+                pid_t free = 0;
+                if (candidate.thread.compare_exchange_strong(free, self, std::memory_order_acq_rel)) {
+                    slot = &candidate;
+                    break;
+                }
+            }
+            if (!slot)
+                throw std::runtime_error("too many files are being read at once");
+            slot->count.store(0);
+            slot->signal.store(0);
+            slot->address.store(0);
+        }
+        ++slot->depth;
+        countBefore = slot->count.load();
+    }
+
+    ~Registration()
+    {
+        if (--slot->depth == 0)
+            slot->thread.store(0, std::memory_order_release);
+    }
+
+    SignalFault fault() const
+    {
+        SignalFault result;
+        result.count = slot->count.load() - countBefore;
+        if (result.count != 0) {
+            result.signal = slot->signal.load();
+            result.address = slot->address.load();
+        }
+        return result;
+    }
+
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+private:
+    Slot* slot = nullptr;
+    unsigned countBefore = 0;
+};
+
+} // namespace
+
+std::string SignalFault::describe() const
+{
+    const char* name = signal == SIGSEGV ? "invalid memory access (SIGSEGV)"
+                       : signal == SIGBUS ? "bus error (SIGBUS)"
+                       : signal == SIGFPE ? "arithmetic fault (SIGFPE)"
+                                          : "fault";
+    char hex[2 * sizeof address + 1];
+    const auto end = std::to_chars(hex, hex + sizeof hex, address, 16).ptr;
+    std::string text = common::format("{} at 0x{}", name, std::string_view(hex, std::size_t(end - hex)));
+    if (count > 1)
+        text += common::format(", {} faults in all", count);
+    return text;
+}
+
+unsigned long guardedFaultCount()
+{
+    return faultsCaught.load();
+}
+
+SignalFault runSignalGuarded(void (*call)(void*), void* context)
+{
+    std::call_once(installed, install);
+    alternateStack.ensure();
+    const Registration registration;
+    {
+        // The outermost OpenCASCADE handler of the call: a fault that meets
+        // none of the translator's own lands here and ends the call.
+        Standard_ErrorHandler handler;
+        if (setjmp(handler.Label())) {
+            handler.Catches(STANDARD_TYPE(Standard_Failure));
+        } else {
+            try {
+                call(context);
+            } catch (...) {
+                // What a fault left behind may fail in any way after it.
+                if (!registration.fault())
+                    throw;
+            }
+        }
+    }
+    return registration.fault();
+}
+
+} // namespace vtl::geometry::detail
