@@ -8,6 +8,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -20,9 +21,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace distancefield {
 
@@ -183,6 +186,90 @@ TEST(FaceDistanceField, AHoleStaysUnreachedAndGetsNoContour)
         for (const auto& curve : contours.getCurves())
             for (const gp_Pnt2d& p : curve)
                 EXPECT_GT(std::hypot(p.X() - 50, p.Y() - 25), 10) << p.X() << " " << p.Y();
+    }
+}
+
+// The verdicts of the row scan over the outline's polygon alone, before the
+// seeds replace some of them by the exact classifier's.
+class OutlineScan : public FastSweeping
+{
+public:
+    OutlineScan(double tolerance, const TopoDS_Face& face) : FastSweeping(tolerance, face)
+    {
+        initAcceptedSet();
+        classifyNodes();
+    }
+    // "in", "out", or "near" for a node left to the exact classifier.
+    std::string verdict(std::int32_t i, std::int32_t j) const
+    {
+        const unsigned char state = states.at(i, j);
+        return state == Inside ? "in" : state == Outside ? "out" : "near";
+    }
+};
+
+TopoDS_Face polygon(std::initializer_list<gp_Pnt> corners)
+{
+    BRepBuilderAPI_MakePolygon outline;
+    for (const gp_Pnt& p : corners)
+        outline.Add(p);
+    outline.Close();
+    return BRepBuilderAPI_MakeFace(gp_Pln(), outline.Wire());
+}
+
+// Rows through the outline's vertices: where a vertex ends one edge and
+// starts the next (a circle's seam too), the count must neither drop nor
+// double the crossing, and at a vertex or a flat stretch where the outline
+// turns back the row must not change sides.
+TEST(FaceDistanceField, RowsThroughTheOutlinesVerticesClassifyNodesOnTheRightSide)
+{
+    struct Node
+    {
+        std::int32_t i, j;
+        const char* verdict;
+    };
+    struct Outline
+    {
+        const char* name;
+        std::function<TopoDS_Face()> make;
+        // h = 0.05 for the disc, 1 for the others.
+        double tolerance;
+        std::vector<Node> nodes;
+    };
+    const Outline outlines[] = {
+        // The circle starts and ends at (25, 0), on row 0.
+        {"disc",
+         [] { return Disc(25); },
+         0.5,
+         {{502, 0, "out"}, {-502, 0, "out"}, {498, 0, "in"}, {0, 0, "in"}, {502, 1, "out"}, {502, -1, "out"}}},
+        // Vertices on rows 0 (edges above and below) and 5 and -5 (extremes).
+        {"square on a corner",
+         [] { return polygon({{5, 0, 0}, {0, 5, 0}, {-5, 0, 0}, {0, -5, 0}}); },
+         10,
+         {{6, 0, "out"}, {7, 0, "out"}, {-6, 0, "out"}, {3, 0, "in"}, {-3, 0, "in"}, {2, 5, "out"}, {-2, 5, "out"},
+          {2, -5, "out"}, {-2, -5, "out"}}},
+        // A flat edge on row 3, its neighbours one below and one above it.
+        {"step",
+         [] { return polygon({{0, 0, 0}, {10, 0, 0}, {10, 3, 0}, {6, 3, 0}, {6, 6, 0}, {0, 6, 0}}); },
+         10,
+         {{11, 3, "out"}, {12, 3, "out"}, {-1, 3, "out"}, {4, 3, "in"}, {8, 2, "in"}, {8, 4, "out"}}},
+        // A flat edge on row 3, both its neighbours above it.
+        {"notch",
+         [] { return polygon({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {7, 6, 0}, {7, 3, 0}, {3, 3, 0}, {3, 6, 0}, {0, 6, 0}}); },
+         10,
+         {{1, 3, "in"}, {9, 3, "in"}, {-1, 3, "out"}, {11, 3, "out"}, {12, 3, "out"}, {5, 4, "out"}, {5, 2, "in"}}},
+        // A spike up to row 2 from below and a V down to row 5 from above.
+        {"spike and V",
+         [] { return polygon({{0, 0, 0}, {5, 2, 0}, {10, 0, 0}, {10, 8, 0}, {5, 5, 0}, {0, 8, 0}}); },
+         10,
+         {{2, 2, "in"}, {8, 2, "in"}, {5, 1, "out"}, {11, 2, "out"}, {2, 5, "in"}, {8, 5, "in"}, {5, 6, "out"},
+          {11, 5, "out"}, {12, 5, "out"}}},
+    };
+    for (const Outline& outline : outlines) {
+        SCOPED_TRACE(outline.name);
+        const TopoDS_Face face = outline.make();
+        const OutlineScan scan(outline.tolerance, face);
+        for (const Node& node : outline.nodes)
+            EXPECT_EQ(scan.verdict(node.i, node.j), node.verdict) << node.i << " " << node.j;
     }
 }
 

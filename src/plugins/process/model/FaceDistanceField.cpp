@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace plugin::process {
 
@@ -265,6 +266,8 @@ void EikonalBase::classifyNodes()
         gp_Pnt2d p, q;
     };
     std::vector<Segment> segments;
+    // The first and the last segment of every edge use.
+    std::vector<std::pair<std::size_t, std::size_t>> uses;
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
         double first = 0, last = 0;
@@ -275,12 +278,35 @@ void EikonalBase::classifyNodes()
         const double pieces = std::clamp(std::ceil(length / (0.25 * h)), 8.0, double(MaxNodes));
         const int n = int(pieces);
         gp_Pnt2d previous = curve.Value(curve.FirstParameter());
+        uses.emplace_back(segments.size(), segments.size() + std::size_t(n) - 1);
         for (int k = 1; k <= n; ++k) {
-            const gp_Pnt2d next = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / n);
+            // (last - first) * n / n may miss last by a unit in the last place.
+            const double at = k == n ? curve.LastParameter()
+                                     : curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / n;
+            const gp_Pnt2d next = curve.Value(at);
             segments.push_back({previous, next});
             previous = next;
         }
     }
+    // The edges' curves meet only to rounding: a circle's end lies 1e-14
+    // off its start, so a row through that point would see two ends, one
+    // on each side of it, and count the crossing twice. Ends that nearly
+    // meet are made one point, so that the polygon closes exactly and the
+    // half-open count below sees every vertex once.
+    std::vector<gp_Pnt2d*> ends;
+    ends.reserve(2 * uses.size());
+    for (const auto& [head, tail] : uses) {
+        ends.push_back(&segments[head].p);
+        ends.push_back(&segments[tail].q);
+    }
+    std::sort(ends.begin(), ends.end(), [](const gp_Pnt2d* a, const gp_Pnt2d* b) { return a->X() < b->X(); });
+    const double join = 0.01 * h;
+    for (std::size_t k = 1; k < ends.size(); ++k)
+        for (std::size_t m = k; m-- > 0 && ends[k]->X() - ends[m]->X() < 2 * join;)
+            if (ends[m]->Distance(*ends[k]) < join) {
+                *ends[k] = *ends[m];
+                break;
+            }
     // Even-odd spans along each row of nodes; a crossing is counted on the
     // half-open range of its segment so that a vertex counts once.
     std::vector<std::vector<double>> crossings(std::size_t(grid.nv));
