@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 namespace OpenMeshUtils::MeshDecimator {
@@ -17,7 +18,33 @@ constexpr double minNormalDot = static_cast<double>(0.6f);
 constexpr double tinyNormalComponent = static_cast<double>(1e-12f);
 constexpr double kDecimatorNoDistance = static_cast<double>(3e38f);
 
+// Below this many elements a team of threads costs more than it saves.
+constexpr std::int64_t minParallelElements = 20000;
+
 } // namespace
+
+void UpdateFaceNormals(TriMesh& mesh)
+{
+    const auto count = static_cast<std::int64_t>(mesh.n_faces());
+    OpenMesh::Vec3d* normals = mesh.property(mesh.face_normals_pph()).data_vector().data();
+    const bool hasStatus = mesh.has_face_status();
+#pragma omp parallel for schedule(static) if (count >= minParallelElements)
+    for (std::int64_t i = 0; i < count; ++i) {
+        const OpenMesh::FaceHandle f(static_cast<int>(i));
+        if (hasStatus && (mesh.status(f).deleted() || mesh.status(f).hidden()))
+            continue;
+        normals[i] = mesh.calc_face_normal(f);
+    }
+}
+
+void UpdateVertexNormals(TriMesh& mesh)
+{
+    const auto count = static_cast<std::int64_t>(mesh.n_vertices());
+    OpenMesh::Vec3d* normals = mesh.property(mesh.vertex_normals_pph()).data_vector().data();
+#pragma omp parallel for schedule(static) if (count >= minParallelElements)
+    for (std::int64_t i = 0; i < count; ++i)
+        normals[i] = mesh.calc_vertex_normal(OpenMesh::VertexHandle(static_cast<int>(i)));
+}
 
 Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
                      int regionSizeDivisor_, int minRegionSize_, int regionSizeFloor_, std::uint64_t maxFaceSamples_,
@@ -38,7 +65,7 @@ void Decimator::Run(bool globalPass)
 
     RegionGrower grower(regionHeight, regionAngle, regionSizeDivisor, minRegionSize, regionSizeFloor);
     std::vector<VertexList> regions;
-    grower.Segment(mesh, regions);
+    grower.Segment(mesh, regions, true);
     region = grower.RegionProperty();
     regionOf.Attach(mesh, region);
 
@@ -76,6 +103,7 @@ void Decimator::InitProperties()
     priorityOf.Attach(mesh, priority);
     heapPositionOf.Attach(mesh, heapPosition);
     points = mesh.points();
+    settled.assign(mesh.n_vertices(), 0);
     for (auto v : mesh.all_vertices()) {
         if (accumulate)
             accumulatedErrorOf[v] = 0;
@@ -84,8 +112,9 @@ void Decimator::InitProperties()
         priorityOf[v] = -0.5;
         heapPositionOf[v] = -1;
     }
+    // The vertex normals are the region grower's, which computes them.
     mesh.request_face_normals();
-    mesh.update_normals();
+    UpdateFaceNormals(mesh);
     faceNormalOf.Attach(mesh, mesh.face_normals_pph());
     InitQuadrics();
 }
@@ -149,7 +178,9 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     auto enter = [this](OpenMesh::VertexHandle v) {
         if (mesh.status(v).deleted())
             return;
-        if (!targetOf[v].is_valid())
+        // A vertex that found no target over all its candidates, with its
+        // two-ring unchanged since, finds none again.
+        if (!targetOf[v].is_valid() && !settled[std::size_t(v.idx())])
             FindCollapseTarget(v);
         heapPositionOf[v] = -1;
         UpdateHeap(v);
@@ -215,15 +246,21 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     };
     if (mesh.is_boundary(v)) {
         noTarget();
+        settled[std::size_t(v.idx())] = 1;
         return;
     }
     candidates.clear();
     bool allowed = true;
+    // Whether the answer holds for the whole candidate list, whatever the
+    // pass, until the two-ring changes: false where the region or the
+    // number of tries cut it short.
+    bool complete = true;
     const auto& qv = quadricOf[v];
     for (auto h : mesh.voh_range(v)) {
         const auto to = mesh.to_vertex_handle(h);
         if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
             allowed = false;
+            complete = false;
             break;
         }
         auto q = quadricOf[to];
@@ -253,8 +290,10 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
         std::sort(candidates.begin(), candidates.end());
         int tries = 0;
         for (const auto& c : candidates) {
-            if (passLimitedTries && tries >= maxTries)
+            if (passLimitedTries && tries >= maxTries) {
+                complete = false;
                 break;
+            }
             ++tries;
             if (!accumulate)
                 for (auto& s : samples) {
@@ -272,8 +311,10 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     }
     if (!chosen.is_valid()) {
         noTarget();
+        settled[std::size_t(v.idx())] = complete ? 1 : 0;
         return;
     }
+    settled[std::size_t(v.idx())] = 0;
     targetOf[v] = chosen;
     collapseErrorOf[v] = error;
     priorityOf[v] = accumulate ? error + accumulatedErrorOf[v] : error;
@@ -443,6 +484,14 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
     quadricOf[k] += quadricOf[r];
     targetOf[r] = OpenMesh::HalfedgeHandle();
     mesh.collapse(h);
+    // What a vertex's collapse check reads lies in its closed two-ring:
+    // the new ring of K reaches every vertex whose answer may now differ.
+    settled[std::size_t(k.idx())] = 0;
+    for (auto u : mesh.vv_range(k)) {
+        settled[std::size_t(u.idx())] = 0;
+        for (auto w : mesh.vv_range(u))
+            settled[std::size_t(w.idx())] = 0;
+    }
 
     for (auto f : mesh.vf_range(k)) {
         faceNormalOf[f] = mesh.calc_face_normal(f);

@@ -32,6 +32,12 @@ struct ElementData
     }
 };
 
+// The normals of the faces that are neither deleted nor hidden, and of all
+// vertices from the face normals: what the mesh's own update_normals gives,
+// bit for bit, computed on the threads the process may run on.
+void UpdateFaceNormals(TriMesh& mesh);
+void UpdateVertexNormals(TriMesh& mesh);
+
 // Heap interface over vertex handles: a double key, smaller first, and the
 // heap position, both per vertex.
 class VertexHeapInterface
@@ -62,8 +68,10 @@ public:
     RegionGrower(double maxHeight, double angle, int sizeDivisor, int minRegionSize, int sizeFloor);
 
     // Labels the vertices and returns the kept regions, seed first. The
-    // region property stays on the mesh; see RegionProperty.
-    std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions);
+    // region property stays on the mesh; see RegionProperty. A caller that
+    // has just computed the face normals says so, and they are not
+    // computed again.
+    std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions, bool faceNormalsCurrent = false);
     OpenMesh::VPropHandleT<int> RegionProperty() const { return region; }
     std::uint64_t MaxRegionSize() const { return maxRegionSize; }
 
@@ -171,6 +179,10 @@ private:
     ElementData<int> regionOf;
     const OpenMesh::Vec3d* points = nullptr;
     ElementData<OpenMesh::Vec3d> faceNormalOf;
+
+    // Per vertex, 1 while its last search found no target over all its
+    // candidates and nothing within its two-ring has changed since.
+    std::vector<unsigned char> settled;
 
     // Working state of the current pass.
     VertexHeap* heap = nullptr;
