@@ -5,6 +5,9 @@
 #include "misc/FloatException.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <omp.h>
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
@@ -70,8 +73,7 @@ void Decimator::Run(bool globalPass)
     regionOf.Attach(mesh, region);
 
     if (regions.size() > 1) {
-        for (std::size_t i = 0; i < regions.size(); ++i)
-            DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+        DecimateRegions(regions);
         if (globalPass) {
             const VertexList all = CollectAllVertices(static_cast<int>(regions.size()));
             DecimatePass(&all, 0, static_cast<int>(regions.size()), true);
@@ -82,6 +84,39 @@ void Decimator::Run(bool globalPass)
 
     RemoveProperties();
     mesh.garbage_collection();
+}
+
+void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
+{
+    // The regions touch disjoint vertices: a collapse in one needs all the
+    // removed vertex's neighbours in it, and a search in one gives up at a
+    // neighbour outside. So each region's pass reads nothing another writes
+    // (the faces across region borders excepted, whose normals are redone
+    // below), and the passes may run at once with the result of running
+    // them in turn. The sample mode moves samples onto faces across the
+    // borders, so it runs them in turn.
+    int threads = accumulate ? std::min(omp_get_max_threads(), static_cast<int>(regions.size())) : 1;
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+    } else {
+        std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+        std::exception_ptr failure;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            try {
+                workers[static_cast<std::size_t>(omp_get_thread_num())].DecimatePass(&regions[i], 1,
+                                                                                      static_cast<int>(i), false);
+            } catch (...) {
+#pragma omp critical(decimator_region_failure)
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    UpdateFaceNormals(mesh);
 }
 
 void Decimator::InitProperties()
@@ -103,7 +138,8 @@ void Decimator::InitProperties()
     priorityOf.Attach(mesh, priority);
     heapPositionOf.Attach(mesh, heapPosition);
     points = mesh.points();
-    settled.assign(mesh.n_vertices(), 0);
+    settledStorage.assign(mesh.n_vertices(), 0);
+    settled = settledStorage.data();
     for (auto v : mesh.all_vertices()) {
         if (accumulate)
             accumulatedErrorOf[v] = 0;
@@ -180,7 +216,7 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
             return;
         // A vertex that found no target over all its candidates, with its
         // two-ring unchanged since, finds none again.
-        if (!targetOf[v].is_valid() && !settled[std::size_t(v.idx())])
+        if (!targetOf[v].is_valid() && !IsSettled(v))
             FindCollapseTarget(v);
         heapPositionOf[v] = -1;
         UpdateHeap(v);
@@ -230,6 +266,76 @@ bool Decimator::InScope(OpenMesh::VertexHandle v) const
     return passRegionMode == 0 || regionOf[v] == passRegionId;
 }
 
+bool Decimator::FaceInScope(OpenMesh::FaceHandle f) const
+{
+    for (auto v : mesh.fv_range(f))
+        if (regionOf[v] != passRegionId)
+            return false;
+    return true;
+}
+
+bool Decimator::IsSettled(OpenMesh::VertexHandle v) const
+{
+    return std::atomic_ref<unsigned char>(settled[std::size_t(v.idx())]).load(std::memory_order_relaxed) != 0;
+}
+
+void Decimator::SetSettled(OpenMesh::VertexHandle v, bool value) const
+{
+    std::atomic_ref<unsigned char>(settled[std::size_t(v.idx())])
+        .store(value ? 1 : 0, std::memory_order_relaxed);
+}
+
+// The mesh's own topological test of a halfedge collapse, without its tag
+// bits: those are written on the neighbours of the kept vertex, which may
+// belong to a region that another thread decimates.
+bool Decimator::IsCollapseOk(OpenMesh::HalfedgeHandle h) const
+{
+    if (mesh.status(mesh.edge_handle(h)).deleted())
+        return false;
+    const auto o = mesh.opposite_halfedge_handle(h);
+    const auto v0 = mesh.to_vertex_handle(o);
+    const auto v1 = mesh.to_vertex_handle(h);
+    const bool hBoundary = mesh.is_boundary(h);
+    const bool oBoundary = mesh.is_boundary(o);
+    // A triangle mesh: every face has three corners.
+    const bool hTriangle = !hBoundary;
+    const bool oTriangle = !oBoundary;
+    const auto hNext = mesh.to_vertex_handle(mesh.next_halfedge_handle(h));
+    const auto oNext = mesh.to_vertex_handle(mesh.next_halfedge_handle(o));
+    if (mesh.status(v0).deleted() || mesh.status(v1).deleted())
+        return false;
+    OpenMesh::VertexHandle vl, vr;
+    if (hTriangle) {
+        const auto h1 = mesh.next_halfedge_handle(h);
+        const auto h2 = mesh.next_halfedge_handle(h1);
+        vl = mesh.to_vertex_handle(h1);
+        if (mesh.is_boundary(mesh.opposite_halfedge_handle(h1)) && mesh.is_boundary(mesh.opposite_halfedge_handle(h2)))
+            return false;
+    }
+    if (oTriangle) {
+        const auto o1 = mesh.next_halfedge_handle(o);
+        const auto o2 = mesh.next_halfedge_handle(o1);
+        vr = mesh.to_vertex_handle(o1);
+        if (mesh.is_boundary(mesh.opposite_halfedge_handle(o1)) && mesh.is_boundary(mesh.opposite_halfedge_handle(o2)))
+            return false;
+    }
+    if (vl.is_valid() && vl == vr)
+        return false;
+    if (mesh.is_boundary(v0) && mesh.is_boundary(v1) && !hBoundary && !oBoundary)
+        return false;
+    // The one-rings of both ends may share only the corners opposite the edge.
+    ringOfKept.clear();
+    for (auto w : mesh.vv_range(v1))
+        ringOfKept.push_back(w);
+    for (auto w : mesh.vv_range(v0)) {
+        if (std::find(ringOfKept.begin(), ringOfKept.end(), w) == ringOfKept.end())
+            continue;
+        if (!(w == hNext && hTriangle) && !(w == oNext && oTriangle))
+            return false;
+    }
+    return true;
+}
+
 double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
 {
     double a = accumulatedErrorOf[v];
@@ -246,7 +352,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     };
     if (mesh.is_boundary(v)) {
         noTarget();
-        settled[std::size_t(v.idx())] = 1;
+        SetSettled(v, 1);
         return;
     }
     candidates.clear();
@@ -302,7 +408,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
                 }
             double e = 0;
             const bool ok = accumulate ? CheckPlaneDistances(v, c.halfedge, a, e) : CheckSampleDistances(v, c.halfedge, e);
-            if (ok && mesh.is_collapse_ok(c.halfedge)) {
+            if (ok && IsCollapseOk(c.halfedge)) {
                 chosen = c.halfedge;
                 error = e;
                 break;
@@ -311,10 +417,10 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     }
     if (!chosen.is_valid()) {
         noTarget();
-        settled[std::size_t(v.idx())] = complete ? 1 : 0;
+        SetSettled(v, complete ? 1 : 0);
         return;
     }
-    settled[std::size_t(v.idx())] = 0;
+    SetSettled(v, 0);
     targetOf[v] = chosen;
     collapseErrorOf[v] = error;
     priorityOf[v] = accumulate ? error + accumulatedErrorOf[v] : error;
@@ -486,15 +592,20 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
     mesh.collapse(h);
     // What a vertex's collapse check reads lies in its closed two-ring:
     // the new ring of K reaches every vertex whose answer may now differ.
-    settled[std::size_t(k.idx())] = 0;
+    SetSettled(k, 0);
     for (auto u : mesh.vv_range(k)) {
-        settled[std::size_t(u.idx())] = 0;
+        SetSettled(u, 0);
         for (auto w : mesh.vv_range(u))
-            settled[std::size_t(w.idx())] = 0;
+            SetSettled(w, 0);
     }
 
     for (auto f : mesh.vf_range(k)) {
-        faceNormalOf[f] = mesh.calc_face_normal(f);
+        // A face with a corner of another region is read by no search of
+        // this pass (each has a neighbour outside), and another region's
+        // pass may be writing it: its normal is computed when the region
+        // passes are done.
+        if (passRegionMode == 0 || FaceInScope(f))
+            faceNormalOf[f] = mesh.calc_face_normal(f);
         if (!accumulate) {
             OpenMesh::Vec3d c[3];
             NewFaceCorners(f, k, k, c);
@@ -518,9 +629,12 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
         // A flat collapse: neighbours already waiting are recomputed lazily
         // when they come off the heap.
         for (auto u : mesh.vv_range(k)) {
+            // Out of scope nothing is done: another region's heap may hold it.
+            if (!InScope(u))
+                continue;
             if (heap->is_stored(u)) {
                 targetOf[u] = OpenMesh::HalfedgeHandle();
-            } else if (InScope(u)) {
+            } else {
                 FindCollapseTarget(u);
                 UpdateHeap(u);
             }

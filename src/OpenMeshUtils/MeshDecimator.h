@@ -132,6 +132,7 @@ private:
     void InitProperties();
     void InitQuadrics();
     VertexList CollectAllVertices(int k);
+    void DecimateRegions(const std::vector<VertexList>& regions);
     std::size_t DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries);
     void FindCollapseTarget(OpenMesh::VertexHandle v);
     bool CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double a, double& error);
@@ -142,6 +143,10 @@ private:
     double MaxNeighbourError(OpenMesh::VertexHandle v) const;
     void UpdateHeap(OpenMesh::VertexHandle v);
     bool InScope(OpenMesh::VertexHandle v) const;
+    bool FaceInScope(OpenMesh::FaceHandle f) const;
+    bool IsSettled(OpenMesh::VertexHandle v) const;
+    void SetSettled(OpenMesh::VertexHandle v, bool value) const;
+    bool IsCollapseOk(OpenMesh::HalfedgeHandle h) const;
     // The corners of a face around R with R moved onto K, in face order,
     // and the normal of such a face (tiny components zeroed).
     void NewFaceCorners(OpenMesh::FaceHandle f, OpenMesh::VertexHandle r, OpenMesh::VertexHandle k,
@@ -181,8 +186,12 @@ private:
     ElementData<OpenMesh::Vec3d> faceNormalOf;
 
     // Per vertex, 1 while its last search found no target over all its
-    // candidates and nothing within its two-ring has changed since.
-    std::vector<unsigned char> settled;
+    // candidates and nothing within its two-ring has changed since. Shared
+    // by the threads of the region passes, whose marks meet at borders.
+    std::vector<unsigned char> settledStorage;
+    unsigned char* settled = nullptr;
+    // The kept vertex's one-ring, for the collapse test.
+    mutable VertexList ringOfKept;
 
     // Working state of the current pass.
     VertexHeap* heap = nullptr;
