@@ -211,16 +211,31 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     passHasList = list != nullptr;
     passLimitedTries = limitedTries;
 
+    // A vertex that found no target over all its candidates, with its
+    // two-ring unchanged since, finds none again.
+    auto needsSearch = [this](OpenMesh::VertexHandle v) {
+        return !mesh.status(v).deleted() && !targetOf[v].is_valid() && !IsSettled(v);
+    };
     auto enter = [this](OpenMesh::VertexHandle v) {
         if (mesh.status(v).deleted())
             return;
-        // A vertex that found no target over all its candidates, with its
-        // two-ring unchanged since, finds none again.
-        if (!targetOf[v].is_valid() && !IsSettled(v))
-            FindCollapseTarget(v);
         heapPositionOf[v] = -1;
         UpdateHeap(v);
     };
+    // Before the first collapse a search writes only its own vertex's
+    // target and reads nothing another search writes: the searches of a
+    // pass's start run at once, and the heap is then filled in order.
+    std::vector<OpenMesh::VertexHandle> pending;
+    if (list) {
+        for (auto v : *list)
+            if (needsSearch(v))
+                pending.push_back(v);
+    } else {
+        for (auto v : mesh.vertices())
+            if (needsSearch(v))
+                pending.push_back(v);
+    }
+    SearchAll(pending);
     if (list)
         for (auto v : *list)
             enter(v);
@@ -247,6 +262,35 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     }
     heap = nullptr;
     return count;
+}
+
+void Decimator::SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices)
+{
+    const auto count = static_cast<std::int64_t>(vertices.size());
+    // Inside a region pass the thread is one of a team already.
+    const int threads = omp_in_parallel() || count < minParallelElements ? 1 : omp_get_max_threads();
+    if (threads <= 1) {
+        for (auto v : vertices)
+            FindCollapseTarget(v);
+        return;
+    }
+    std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+    std::exception_ptr failure;
+    constexpr std::int64_t chunk = 1024;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (std::int64_t start = 0; start < count; start += chunk) {
+        try {
+            Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
+            for (std::int64_t i = start; i < std::min(count, start + chunk); ++i)
+                worker.FindCollapseTarget(vertices[static_cast<std::size_t>(i)]);
+        } catch (...) {
+#pragma omp critical(decimator_search_failure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Decimator::UpdateHeap(OpenMesh::VertexHandle v)

@@ -135,6 +135,7 @@ private:
     void DecimateRegions(const std::vector<VertexList>& regions);
     std::size_t DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries);
     void FindCollapseTarget(OpenMesh::VertexHandle v);
+    void SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices);
     bool CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double a, double& error);
     bool CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double& error);
     void CollectSamples(OpenMesh::VertexHandle v);
