@@ -59,7 +59,7 @@ Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double 
 {
 }
 
-void Decimator::Run(bool globalPass)
+void Decimator::Run(bool globalPass, bool collectGarbage)
 {
     // Faults in degenerate geometry give infinities and NaNs, which the
     // checks below reject, instead of exceptions.
@@ -83,7 +83,8 @@ void Decimator::Run(bool globalPass)
     }
 
     RemoveProperties();
-    mesh.garbage_collection();
+    if (collectGarbage)
+        mesh.garbage_collection();
 }
 
 void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
@@ -730,9 +731,11 @@ void DecimateMesh(cadcam::TMesh<T>& mesh, double maxError, bool accumulate)
 {
     TriMesh openMesh;
     cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
-    DecimateOpenMesh(openMesh, maxError, accumulate, true, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150,
-                     5);
-    cadcam::ConvertOpenMeshToTMesh(openMesh, mesh);
+    // The mesh is read once more and dropped: its deleted elements are
+    // passed over in the order the collection would leave the rest.
+    Decimator decimator(openMesh, maxError, accumulate, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150, 5);
+    decimator.Run(true, false);
+    cadcam::ConvertOpenMeshToTMeshInCollectedOrder(openMesh, mesh);
 }
 
 template void DecimateMesh<double>(cadcam::TMesh<double>& mesh, double maxError, bool accumulate);

@@ -126,7 +126,9 @@ public:
               int regionSizeDivisor, int minRegionSize, int regionSizeFloor, std::uint64_t maxFaceSamples,
               std::uint64_t maxCandidates, int maxTries);
 
-    void Run(bool globalPass);
+    // Without the garbage collection the removed elements stay, marked
+    // deleted.
+    void Run(bool globalPass, bool collectGarbage = true);
 
 private:
     void InitProperties();
