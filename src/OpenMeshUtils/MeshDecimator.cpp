@@ -24,6 +24,15 @@ constexpr double kDecimatorNoDistance = static_cast<double>(3e38f);
 // Below this many elements a team of threads costs more than it saves.
 constexpr std::int64_t minParallelElements = 20000;
 
+// After a loop the team's threads wait for more work by spinning for a
+// while, and on a shared machine that time is taken from the serial work
+// that follows. Ending the team lets them go at once; the next loop starts
+// a new one. (Inside an enclosing team this does nothing.)
+void ReleaseThreads()
+{
+    omp_pause_resource_all(omp_pause_soft);
+}
+
 } // namespace
 
 void UpdateFaceNormals(TriMesh& mesh)
@@ -31,22 +40,26 @@ void UpdateFaceNormals(TriMesh& mesh)
     const auto count = static_cast<std::int64_t>(mesh.n_faces());
     OpenMesh::Vec3d* normals = mesh.property(mesh.face_normals_pph()).data_vector().data();
     const bool hasStatus = mesh.has_face_status();
-#pragma omp parallel for schedule(static) if (count >= minParallelElements)
+#pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
     for (std::int64_t i = 0; i < count; ++i) {
         const OpenMesh::FaceHandle f(static_cast<int>(i));
         if (hasStatus && (mesh.status(f).deleted() || mesh.status(f).hidden()))
             continue;
         normals[i] = mesh.calc_face_normal(f);
     }
+    if (count >= minParallelElements)
+        ReleaseThreads();
 }
 
 void UpdateVertexNormals(TriMesh& mesh)
 {
     const auto count = static_cast<std::int64_t>(mesh.n_vertices());
     OpenMesh::Vec3d* normals = mesh.property(mesh.vertex_normals_pph()).data_vector().data();
-#pragma omp parallel for schedule(static) if (count >= minParallelElements)
+#pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
     for (std::int64_t i = 0; i < count; ++i)
         normals[i] = mesh.calc_vertex_normal(OpenMesh::VertexHandle(static_cast<int>(i)));
+    if (count >= minParallelElements)
+        ReleaseThreads();
 }
 
 Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
@@ -114,6 +127,7 @@ void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
                     failure = std::current_exception();
             }
         }
+        ReleaseThreads();
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -290,6 +304,7 @@ void Decimator::SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices)
                 failure = std::current_exception();
         }
     }
+    ReleaseThreads();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 
+#include <omp.h>
+
 namespace cadcam {
 
 void CompactPoints(TMesh<double>& mesh)
@@ -185,6 +187,9 @@ void ComputeLayerSlabOutlines(const cadcam::TMesh<double>& mesh, double angle, c
                 failure = std::current_exception();
         }
     }
+    // The team's threads would spin a while waiting for more work, taking
+    // the time of the serial work that follows on a shared machine.
+    omp_pause_resource_all(omp_pause_soft);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -16,6 +16,11 @@ void ConvertInto(Mesh& out, const TMesh<double>& mesh)
     MergeCoincidentPoints(copy, 0);
     OpenMesh::IO::ImporterT<Mesh> importer(out);
     const int base = static_cast<int>(out.n_vertices());
+    // Room for a closed mesh's elements at once, so that no property array
+    // is copied as it grows.
+    const std::size_t triangleCount = copy.GetTriangleCount();
+    out.reserve(out.n_vertices() + copy.GetPointCount(), out.n_edges() + triangleCount * 3 / 2 + 3,
+                out.n_faces() + triangleCount);
     for (const auto& p : *copy.GetPoints())
         importer.add_vertex(OpenMesh::Vec3d(p.GetX(), p.GetY(), p.GetZ()));
     OpenMesh::IO::BaseImporter::VHandles corners(3);
