@@ -109,7 +109,7 @@ void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
     // below), and the passes may run at once with the result of running
     // them in turn. The sample mode moves samples onto faces across the
     // borders, so it runs them in turn.
-    int threads = accumulate ? std::min(omp_get_max_threads(), static_cast<int>(regions.size())) : 1;
+    const int threads = accumulate ? std::min(omp_get_max_threads(), static_cast<int>(regions.size())) : 1;
     if (threads <= 1) {
         for (std::size_t i = 0; i < regions.size(); ++i)
             DecimatePass(&regions[i], 1, static_cast<int>(i), false);
