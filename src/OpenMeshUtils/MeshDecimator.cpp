@@ -345,10 +345,7 @@ void Decimator::SetSettled(OpenMesh::VertexHandle v, bool value) const
         .store(value ? 1 : 0, std::memory_order_relaxed);
 }
 
-// The mesh's own topological test of a halfedge collapse, without its tag
-// bits: those are written on the neighbours of the kept vertex, which may
-// belong to a region that another thread decimates.
-bool Decimator::IsCollapseOk(OpenMesh::HalfedgeHandle h) const
+bool IsCollapseOk(const TriMesh& mesh, OpenMesh::HalfedgeHandle h, VertexList& ringOfKept)
 {
     if (mesh.status(mesh.edge_handle(h)).deleted())
         return false;
@@ -394,6 +391,11 @@ bool Decimator::IsCollapseOk(OpenMesh::HalfedgeHandle h) const
             return false;
     }
     return true;
+}
+
+bool Decimator::IsCollapseOk(OpenMesh::HalfedgeHandle h) const
+{
+    return MeshDecimator::IsCollapseOk(mesh, h, ringOfKept);
 }
 
 double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const

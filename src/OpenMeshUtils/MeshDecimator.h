@@ -38,6 +38,11 @@ struct ElementData
 void UpdateFaceNormals(TriMesh& mesh);
 void UpdateVertexNormals(TriMesh& mesh);
 
+// The mesh's own is_collapse_ok for a triangle mesh, without its tag bits:
+// those are written on the neighbours of the kept vertex, so threads could
+// not ask at once about parts of a mesh that touch. The ring is scratch.
+bool IsCollapseOk(const TriMesh& mesh, OpenMesh::HalfedgeHandle h, VertexList& ring);
+
 // Heap interface over vertex handles: a double key, smaller first, and the
 // heap position, both per vertex.
 class VertexHeapInterface
