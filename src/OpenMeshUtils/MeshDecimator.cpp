@@ -234,7 +234,8 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     auto enter = [this](OpenMesh::VertexHandle v) {
         if (mesh.status(v).deleted())
             return;
-        heapPositionOf[v] = -1;
+        if (heapPositionOf[v] != -1)
+            heapPositionOf[v] = -1;
         UpdateHeap(v);
     };
     // Before the first collapse a search writes only its own vertex's
@@ -341,8 +342,12 @@ bool Decimator::IsSettled(OpenMesh::VertexHandle v) const
 
 void Decimator::SetSettled(OpenMesh::VertexHandle v, bool value) const
 {
-    std::atomic_ref<unsigned char>(settled[std::size_t(v.idx())])
-        .store(value ? 1 : 0, std::memory_order_relaxed);
+    // Mostly the mark is as it was; a store would still take the cache line
+    // from the threads of the regions whose vertices share it.
+    std::atomic_ref<unsigned char> mark(settled[std::size_t(v.idx())]);
+    const unsigned char wanted = value ? 1 : 0;
+    if (mark.load(std::memory_order_relaxed) != wanted)
+        mark.store(wanted, std::memory_order_relaxed);
 }
 
 bool IsCollapseOk(const TriMesh& mesh, OpenMesh::HalfedgeHandle h, VertexList& ringOfKept)
@@ -408,9 +413,12 @@ double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
 
 void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
 {
+    // Stored only when changed, for the cache lines that region threads share.
     auto noTarget = [this, v] {
-        priorityOf[v] = -1;
-        targetOf[v] = OpenMesh::HalfedgeHandle();
+        if (priorityOf[v] != -1)
+            priorityOf[v] = -1;
+        if (targetOf[v].is_valid())
+            targetOf[v] = OpenMesh::HalfedgeHandle();
     };
     if (mesh.is_boundary(v)) {
         noTarget();
