@@ -14,7 +14,12 @@
 // decimation are timed apart by the creator's own timers, read back from
 // the application log: "offset_ms" per run, and "slicing_ms", the rest of
 // the run. It reports the processors it may run on: the script runs it
-// under taskset on 2 and on 8.
+// under taskset on 2 and on 8. Decimate/sphere20 times that decimation
+// alone, on the sphere offset once.
+//
+// Each case's label is its digest in hex (a counter shows six digits): the
+// bits of every path point, or of every decimated corner, so that a change
+// made for speed that changes a result shows.
 #include "Icosahedron.h"
 
 #include "OpenMeshUtils/MeshDecimator.h"
