@@ -14,7 +14,12 @@
 // decimation are timed apart by the creator's own timers, read back from
 // the application log: "offset_ms" per run, and "slicing_ms", the rest of
 // the run. It reports the processors it may run on: the script runs it
-// under taskset on 2 and on 8.
+// under taskset on 2 and on 8. Decimate/sphere20 times that decimation
+// alone, on the sphere offset once.
+//
+// Each case's label is its digest in hex (a counter shows six digits): the
+// bits of every path point, or of every decimated corner, so that a change
+// made for speed that changes a result shows.
 #include "Icosahedron.h"
 
 #include "OpenMeshUtils/MeshDecimator.h"
@@ -39,6 +44,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +205,14 @@ additive::PlaneLayerParams Settings(bool connect)
     return params;
 }
 
+// A counter prints six digits; the label carries all of a digest's bits.
+std::string HexDigest(std::uint32_t digest)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", unsigned(digest));
+    return text;
+}
+
 // FNV-1a over every path point's bits and every path's type, folded to 32
 // bits so that a counter holds it exactly: a change of speed that changes
 // the result shows here.
@@ -249,6 +263,21 @@ void BM_Layers(benchmark::State& state, const std::string& name, bool connect)
     state.counters["layers"] = double(layerCount);
     state.counters["paths"] = double(paths);
     state.counters["digest"] = double(digest);
+    state.SetLabel(HexDigest(digest));
+}
+
+// The corners' bits of every triangle in order.
+std::uint32_t MeshDigest(const cadcam::TMesh<double>& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t t = 0; t < mesh.GetTriangleCount(); ++t)
+        for (int c = 0; c < 3; ++c) {
+            const auto& p = mesh.GetTrianglePointRef(t, c);
+            const double xyz[3] = {p.GetX(), p.GetY(), p.GetZ()};
+            for (std::size_t k = 0; k < sizeof xyz; ++k)
+                hash = (hash ^ reinterpret_cast<const unsigned char*>(xyz)[k]) * 1099511628211ull;
+        }
+    return std::uint32_t(hash ^ (hash >> 32));
 }
 
 void BM_Offset(benchmark::State& state, const std::string& name)
@@ -259,14 +288,43 @@ void BM_Offset(benchmark::State& state, const std::string& name)
         return;
     }
     std::size_t triangles = 0;
+    std::uint32_t digest = 0;
     for (auto _ : state) {
         cadcam::TMesh<double> offset;
         OffsetMesh(0.5, part.mesh, offset);
         OpenMeshUtils::MeshDecimator::DecimateMesh(offset, 0.05, false);
         triangles = offset.GetTriangleCount();
         benchmark::DoNotOptimize(triangles);
+        // A faster decimator must keep the same vertices and faces.
+        digest = MeshDigest(offset);
     }
     state.counters["decimated"] = double(triangles);
+    state.SetLabel(HexDigest(digest));
+}
+
+// The plane-layer creator's decimation alone, as it runs in create(): the
+// sphere offset by 0.5 once, then decimated within 0.001 with accumulated
+// errors, conversions in and out included.
+void BM_DecimateSphere(benchmark::State& state)
+{
+    const Part& part = GetPart("sphere20");
+    cadcam::TMesh<double> offset;
+    OffsetMesh(0.5, part.mesh, offset);
+    std::size_t triangles = 0;
+    std::uint32_t digest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cadcam::TMesh<double> mesh(offset);
+        state.ResumeTiming();
+        OpenMeshUtils::MeshDecimator::DecimateMesh(mesh, 0.001, true);
+        triangles = mesh.GetTriangleCount();
+        state.PauseTiming();
+        digest = MeshDigest(mesh);
+        state.ResumeTiming();
+    }
+    state.counters["input"] = double(offset.GetTriangleCount());
+    state.counters["decimated"] = double(triangles);
+    state.SetLabel(HexDigest(digest));
 }
 
 // The plane-layer creator's settings for the comparison with the slicers.
@@ -345,12 +403,14 @@ void BM_PlaneLayer(benchmark::State& state)
     state.counters["slices"] = double(slices);
     state.counters["points"] = double(points);
     state.counters["digest"] = double(digest);
+    state.SetLabel(HexDigest(digest));
     state.counters["offset_ms"] = benchmark::Counter(offsetMs, benchmark::Counter::kAvgIterations);
     state.counters["slicing_ms"] = benchmark::Counter(totalMs - offsetMs, benchmark::Counter::kAvgIterations);
 }
 
 const bool registered = [] {
     benchmark::RegisterBenchmark("PlaneLayer/sphere20", BM_PlaneLayer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Decimate/sphere20", BM_DecimateSphere)->Unit(benchmark::kMillisecond);
     for (const char* name : {"screw", "torus", "screw248k"}) {
         for (bool connect : {false, true})
             benchmark::RegisterBenchmark(

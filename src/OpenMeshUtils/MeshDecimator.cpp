@@ -5,7 +5,11 @@
 #include "misc/FloatException.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <omp.h>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 namespace OpenMeshUtils::MeshDecimator {
@@ -17,7 +21,46 @@ constexpr double minNormalDot = static_cast<double>(0.6f);
 constexpr double tinyNormalComponent = static_cast<double>(1e-12f);
 constexpr double kDecimatorNoDistance = static_cast<double>(3e38f);
 
+// Below this many elements a team of threads costs more than it saves.
+constexpr std::int64_t minParallelElements = 20000;
+
+// After a loop the team's threads wait for more work by spinning for a
+// while, and on a shared machine that time is taken from the serial work
+// that follows. Ending the team lets them go at once; the next loop starts
+// a new one. (Inside an enclosing team this does nothing.)
+void ReleaseThreads()
+{
+    omp_pause_resource_all(omp_pause_soft);
+}
+
 } // namespace
+
+void UpdateFaceNormals(TriMesh& mesh)
+{
+    const auto count = static_cast<std::int64_t>(mesh.n_faces());
+    OpenMesh::Vec3d* normals = mesh.property(mesh.face_normals_pph()).data_vector().data();
+    const bool hasStatus = mesh.has_face_status();
+#pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
+    for (std::int64_t i = 0; i < count; ++i) {
+        const OpenMesh::FaceHandle f(static_cast<int>(i));
+        if (hasStatus && (mesh.status(f).deleted() || mesh.status(f).hidden()))
+            continue;
+        normals[i] = mesh.calc_face_normal(f);
+    }
+    if (count >= minParallelElements)
+        ReleaseThreads();
+}
+
+void UpdateVertexNormals(TriMesh& mesh)
+{
+    const auto count = static_cast<std::int64_t>(mesh.n_vertices());
+    OpenMesh::Vec3d* normals = mesh.property(mesh.vertex_normals_pph()).data_vector().data();
+#pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
+    for (std::int64_t i = 0; i < count; ++i)
+        normals[i] = mesh.calc_vertex_normal(OpenMesh::VertexHandle(static_cast<int>(i)));
+    if (count >= minParallelElements)
+        ReleaseThreads();
+}
 
 Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
                      int regionSizeDivisor_, int minRegionSize_, int regionSizeFloor_, std::uint64_t maxFaceSamples_,
@@ -29,7 +72,7 @@ Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double 
 {
 }
 
-void Decimator::Run(bool globalPass)
+void Decimator::Run(bool globalPass, bool collectGarbage)
 {
     // Faults in degenerate geometry give infinities and NaNs, which the
     // checks below reject, instead of exceptions.
@@ -38,13 +81,12 @@ void Decimator::Run(bool globalPass)
 
     RegionGrower grower(regionHeight, regionAngle, regionSizeDivisor, minRegionSize, regionSizeFloor);
     std::vector<VertexList> regions;
-    grower.Segment(mesh, regions);
+    grower.Segment(mesh, regions, true);
     region = grower.RegionProperty();
     regionOf.Attach(mesh, region);
 
     if (regions.size() > 1) {
-        for (std::size_t i = 0; i < regions.size(); ++i)
-            DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+        DecimateRegions(regions);
         if (globalPass) {
             const VertexList all = CollectAllVertices(static_cast<int>(regions.size()));
             DecimatePass(&all, 0, static_cast<int>(regions.size()), true);
@@ -54,7 +96,42 @@ void Decimator::Run(bool globalPass)
     }
 
     RemoveProperties();
-    mesh.garbage_collection();
+    if (collectGarbage)
+        mesh.garbage_collection();
+}
+
+void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
+{
+    // The regions touch disjoint vertices: a collapse in one needs all the
+    // removed vertex's neighbours in it, and a search in one gives up at a
+    // neighbour outside. So each region's pass reads nothing another writes
+    // (the faces across region borders excepted, whose normals are redone
+    // below), and the passes may run at once with the result of running
+    // them in turn. The sample mode moves samples onto faces across the
+    // borders, so it runs them in turn.
+    const int threads = accumulate ? std::min(omp_get_max_threads(), static_cast<int>(regions.size())) : 1;
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+    } else {
+        std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+        std::exception_ptr failure;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            try {
+                workers[static_cast<std::size_t>(omp_get_thread_num())].DecimatePass(&regions[i], 1,
+                                                                                      static_cast<int>(i), false);
+            } catch (...) {
+#pragma omp critical(decimator_region_failure)
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        ReleaseThreads();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    UpdateFaceNormals(mesh);
 }
 
 void Decimator::InitProperties()
@@ -76,6 +153,8 @@ void Decimator::InitProperties()
     priorityOf.Attach(mesh, priority);
     heapPositionOf.Attach(mesh, heapPosition);
     points = mesh.points();
+    settledStorage.assign(mesh.n_vertices(), 0);
+    settled = settledStorage.data();
     for (auto v : mesh.all_vertices()) {
         if (accumulate)
             accumulatedErrorOf[v] = 0;
@@ -84,8 +163,9 @@ void Decimator::InitProperties()
         priorityOf[v] = -0.5;
         heapPositionOf[v] = -1;
     }
+    // The vertex normals are the region grower's, which computes them.
     mesh.request_face_normals();
-    mesh.update_normals();
+    UpdateFaceNormals(mesh);
     faceNormalOf.Attach(mesh, mesh.face_normals_pph());
     InitQuadrics();
 }
@@ -146,14 +226,32 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     passHasList = list != nullptr;
     passLimitedTries = limitedTries;
 
+    // A vertex that found no target over all its candidates, with its
+    // two-ring unchanged since, finds none again.
+    auto needsSearch = [this](OpenMesh::VertexHandle v) {
+        return !mesh.status(v).deleted() && !targetOf[v].is_valid() && !IsSettled(v);
+    };
     auto enter = [this](OpenMesh::VertexHandle v) {
         if (mesh.status(v).deleted())
             return;
-        if (!targetOf[v].is_valid())
-            FindCollapseTarget(v);
-        heapPositionOf[v] = -1;
+        if (heapPositionOf[v] != -1)
+            heapPositionOf[v] = -1;
         UpdateHeap(v);
     };
+    // Before the first collapse a search writes only its own vertex's
+    // target and reads nothing another search writes: the searches of a
+    // pass's start run at once, and the heap is then filled in order.
+    std::vector<OpenMesh::VertexHandle> pending;
+    if (list) {
+        for (auto v : *list)
+            if (needsSearch(v))
+                pending.push_back(v);
+    } else {
+        for (auto v : mesh.vertices())
+            if (needsSearch(v))
+                pending.push_back(v);
+    }
+    SearchAll(pending);
     if (list)
         for (auto v : *list)
             enter(v);
@@ -182,6 +280,36 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     return count;
 }
 
+void Decimator::SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices)
+{
+    const auto count = static_cast<std::int64_t>(vertices.size());
+    // Inside a region pass the thread is one of a team already.
+    const int threads = omp_in_parallel() || count < minParallelElements ? 1 : omp_get_max_threads();
+    if (threads <= 1) {
+        for (auto v : vertices)
+            FindCollapseTarget(v);
+        return;
+    }
+    std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+    std::exception_ptr failure;
+    constexpr std::int64_t chunk = 1024;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (std::int64_t start = 0; start < count; start += chunk) {
+        try {
+            Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
+            for (std::int64_t i = start; i < std::min(count, start + chunk); ++i)
+                worker.FindCollapseTarget(vertices[static_cast<std::size_t>(i)]);
+        } catch (...) {
+#pragma omp critical(decimator_search_failure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    ReleaseThreads();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
 {
     if (targetOf[v].is_valid()) {
@@ -199,6 +327,82 @@ bool Decimator::InScope(OpenMesh::VertexHandle v) const
     return passRegionMode == 0 || regionOf[v] == passRegionId;
 }
 
+bool Decimator::FaceInScope(OpenMesh::FaceHandle f) const
+{
+    for (auto v : mesh.fv_range(f))
+        if (regionOf[v] != passRegionId)
+            return false;
+    return true;
+}
+
+bool Decimator::IsSettled(OpenMesh::VertexHandle v) const
+{
+    return std::atomic_ref<unsigned char>(settled[std::size_t(v.idx())]).load(std::memory_order_relaxed) != 0;
+}
+
+void Decimator::SetSettled(OpenMesh::VertexHandle v, bool value) const
+{
+    // Mostly the mark is as it was; a store would still take the cache line
+    // from the threads of the regions whose vertices share it.
+    std::atomic_ref<unsigned char> mark(settled[std::size_t(v.idx())]);
+    const unsigned char wanted = value ? 1 : 0;
+    if (mark.load(std::memory_order_relaxed) != wanted)
+        mark.store(wanted, std::memory_order_relaxed);
+}
+
+bool IsCollapseOk(const TriMesh& mesh, OpenMesh::HalfedgeHandle h, VertexList& ringOfKept)
+{
+    if (mesh.status(mesh.edge_handle(h)).deleted())
+        return false;
+    const auto o = mesh.opposite_halfedge_handle(h);
+    const auto v0 = mesh.to_vertex_handle(o);
+    const auto v1 = mesh.to_vertex_handle(h);
+    const bool hBoundary = mesh.is_boundary(h);
+    const bool oBoundary = mesh.is_boundary(o);
+    // A triangle mesh: every face has three corners.
+    const bool hTriangle = !hBoundary;
+    const bool oTriangle = !oBoundary;
+    const auto hNext = mesh.to_vertex_handle(mesh.next_halfedge_handle(h));
+    const auto oNext = mesh.to_vertex_handle(mesh.next_halfedge_handle(o));
+    if (mesh.status(v0).deleted() || mesh.status(v1).deleted())
+        return false;
+    OpenMesh::VertexHandle vl, vr;
+    if (hTriangle) {
+        const auto h1 = mesh.next_halfedge_handle(h);
+        const auto h2 = mesh.next_halfedge_handle(h1);
+        vl = mesh.to_vertex_handle(h1);
+        if (mesh.is_boundary(mesh.opposite_halfedge_handle(h1)) && mesh.is_boundary(mesh.opposite_halfedge_handle(h2)))
+            return false;
+    }
+    if (oTriangle) {
+        const auto o1 = mesh.next_halfedge_handle(o);
+        const auto o2 = mesh.next_halfedge_handle(o1);
+        vr = mesh.to_vertex_handle(o1);
+        if (mesh.is_boundary(mesh.opposite_halfedge_handle(o1)) && mesh.is_boundary(mesh.opposite_halfedge_handle(o2)))
+            return false;
+    }
+    if (vl.is_valid() && vl == vr)
+        return false;
+    if (mesh.is_boundary(v0) && mesh.is_boundary(v1) && !hBoundary && !oBoundary)
+        return false;
+    // The one-rings of both ends may share only the corners opposite the edge.
+    ringOfKept.clear();
+    for (auto w : mesh.vv_range(v1))
+        ringOfKept.push_back(w);
+    for (auto w : mesh.vv_range(v0)) {
+        if (std::find(ringOfKept.begin(), ringOfKept.end(), w) == ringOfKept.end())
+            continue;
+        if (!(w == hNext && hTriangle) && !(w == oNext && oTriangle))
+            return false;
+    }
+    return true;
+}
+
+bool Decimator::IsCollapseOk(OpenMesh::HalfedgeHandle h) const
+{
+    return MeshDecimator::IsCollapseOk(mesh, h, ringOfKept);
+}
+
 double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
 {
     double a = accumulatedErrorOf[v];
@@ -209,21 +413,30 @@ double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
 
 void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
 {
+    // Stored only when changed, for the cache lines that region threads share.
     auto noTarget = [this, v] {
-        priorityOf[v] = -1;
-        targetOf[v] = OpenMesh::HalfedgeHandle();
+        if (priorityOf[v] != -1)
+            priorityOf[v] = -1;
+        if (targetOf[v].is_valid())
+            targetOf[v] = OpenMesh::HalfedgeHandle();
     };
     if (mesh.is_boundary(v)) {
         noTarget();
+        SetSettled(v, 1);
         return;
     }
     candidates.clear();
     bool allowed = true;
+    // Whether the answer holds for the whole candidate list, whatever the
+    // pass, until the two-ring changes: false where the region or the
+    // number of tries cut it short.
+    bool complete = true;
     const auto& qv = quadricOf[v];
     for (auto h : mesh.voh_range(v)) {
         const auto to = mesh.to_vertex_handle(h);
         if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
             allowed = false;
+            complete = false;
             break;
         }
         auto q = quadricOf[to];
@@ -253,8 +466,10 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
         std::sort(candidates.begin(), candidates.end());
         int tries = 0;
         for (const auto& c : candidates) {
-            if (passLimitedTries && tries >= maxTries)
+            if (passLimitedTries && tries >= maxTries) {
+                complete = false;
                 break;
+            }
             ++tries;
             if (!accumulate)
                 for (auto& s : samples) {
@@ -263,7 +478,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
                 }
             double e = 0;
             const bool ok = accumulate ? CheckPlaneDistances(v, c.halfedge, a, e) : CheckSampleDistances(v, c.halfedge, e);
-            if (ok && mesh.is_collapse_ok(c.halfedge)) {
+            if (ok && IsCollapseOk(c.halfedge)) {
                 chosen = c.halfedge;
                 error = e;
                 break;
@@ -272,8 +487,10 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     }
     if (!chosen.is_valid()) {
         noTarget();
+        SetSettled(v, complete ? 1 : 0);
         return;
     }
+    SetSettled(v, 0);
     targetOf[v] = chosen;
     collapseErrorOf[v] = error;
     priorityOf[v] = accumulate ? error + accumulatedErrorOf[v] : error;
@@ -443,9 +660,22 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
     quadricOf[k] += quadricOf[r];
     targetOf[r] = OpenMesh::HalfedgeHandle();
     mesh.collapse(h);
+    // What a vertex's collapse check reads lies in its closed two-ring:
+    // the new ring of K reaches every vertex whose answer may now differ.
+    SetSettled(k, 0);
+    for (auto u : mesh.vv_range(k)) {
+        SetSettled(u, 0);
+        for (auto w : mesh.vv_range(u))
+            SetSettled(w, 0);
+    }
 
     for (auto f : mesh.vf_range(k)) {
-        faceNormalOf[f] = mesh.calc_face_normal(f);
+        // A face with a corner of another region is read by no search of
+        // this pass (each has a neighbour outside), and another region's
+        // pass may be writing it: its normal is computed when the region
+        // passes are done.
+        if (passRegionMode == 0 || FaceInScope(f))
+            faceNormalOf[f] = mesh.calc_face_normal(f);
         if (!accumulate) {
             OpenMesh::Vec3d c[3];
             NewFaceCorners(f, k, k, c);
@@ -469,9 +699,12 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
         // A flat collapse: neighbours already waiting are recomputed lazily
         // when they come off the heap.
         for (auto u : mesh.vv_range(k)) {
+            // Out of scope nothing is done: another region's heap may hold it.
+            if (!InScope(u))
+                continue;
             if (heap->is_stored(u)) {
                 targetOf[u] = OpenMesh::HalfedgeHandle();
-            } else if (InScope(u)) {
+            } else {
                 FindCollapseTarget(u);
                 UpdateHeap(u);
             }
@@ -523,9 +756,11 @@ void DecimateMesh(cadcam::TMesh<T>& mesh, double maxError, bool accumulate)
 {
     TriMesh openMesh;
     cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
-    DecimateOpenMesh(openMesh, maxError, accumulate, true, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150,
-                     5);
-    cadcam::ConvertOpenMeshToTMesh(openMesh, mesh);
+    // The mesh is read once more and dropped: its deleted elements are
+    // passed over in the order the collection would leave the rest.
+    Decimator decimator(openMesh, maxError, accumulate, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150, 5);
+    decimator.Run(true, false);
+    cadcam::ConvertOpenMeshToTMeshInCollectedOrder(openMesh, mesh);
 }
 
 template void DecimateMesh<double>(cadcam::TMesh<double>& mesh, double maxError, bool accumulate);

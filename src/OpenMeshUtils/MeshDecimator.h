@@ -32,6 +32,17 @@ struct ElementData
     }
 };
 
+// The normals of the faces that are neither deleted nor hidden, and of all
+// vertices from the face normals: what the mesh's own update_normals gives,
+// bit for bit, computed on the threads the process may run on.
+void UpdateFaceNormals(TriMesh& mesh);
+void UpdateVertexNormals(TriMesh& mesh);
+
+// The mesh's own is_collapse_ok for a triangle mesh, without its tag bits:
+// those are written on the neighbours of the kept vertex, so threads could
+// not ask at once about parts of a mesh that touch. The ring is scratch.
+bool IsCollapseOk(const TriMesh& mesh, OpenMesh::HalfedgeHandle h, VertexList& ring);
+
 // Heap interface over vertex handles: a double key, smaller first, and the
 // heap position, both per vertex.
 class VertexHeapInterface
@@ -62,8 +73,10 @@ public:
     RegionGrower(double maxHeight, double angle, int sizeDivisor, int minRegionSize, int sizeFloor);
 
     // Labels the vertices and returns the kept regions, seed first. The
-    // region property stays on the mesh; see RegionProperty.
-    std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions);
+    // region property stays on the mesh; see RegionProperty. A caller that
+    // has just computed the face normals says so, and they are not
+    // computed again.
+    std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions, bool faceNormalsCurrent = false);
     OpenMesh::VPropHandleT<int> RegionProperty() const { return region; }
     std::uint64_t MaxRegionSize() const { return maxRegionSize; }
 
@@ -118,14 +131,18 @@ public:
               int regionSizeDivisor, int minRegionSize, int regionSizeFloor, std::uint64_t maxFaceSamples,
               std::uint64_t maxCandidates, int maxTries);
 
-    void Run(bool globalPass);
+    // Without the garbage collection the removed elements stay, marked
+    // deleted.
+    void Run(bool globalPass, bool collectGarbage = true);
 
 private:
     void InitProperties();
     void InitQuadrics();
     VertexList CollectAllVertices(int k);
+    void DecimateRegions(const std::vector<VertexList>& regions);
     std::size_t DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries);
     void FindCollapseTarget(OpenMesh::VertexHandle v);
+    void SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices);
     bool CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double a, double& error);
     bool CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double& error);
     void CollectSamples(OpenMesh::VertexHandle v);
@@ -134,6 +151,10 @@ private:
     double MaxNeighbourError(OpenMesh::VertexHandle v) const;
     void UpdateHeap(OpenMesh::VertexHandle v);
     bool InScope(OpenMesh::VertexHandle v) const;
+    bool FaceInScope(OpenMesh::FaceHandle f) const;
+    bool IsSettled(OpenMesh::VertexHandle v) const;
+    void SetSettled(OpenMesh::VertexHandle v, bool value) const;
+    bool IsCollapseOk(OpenMesh::HalfedgeHandle h) const;
     // The corners of a face around R with R moved onto K, in face order,
     // and the normal of such a face (tiny components zeroed).
     void NewFaceCorners(OpenMesh::FaceHandle f, OpenMesh::VertexHandle r, OpenMesh::VertexHandle k,
@@ -171,6 +192,14 @@ private:
     ElementData<int> regionOf;
     const OpenMesh::Vec3d* points = nullptr;
     ElementData<OpenMesh::Vec3d> faceNormalOf;
+
+    // Per vertex, 1 while its last search found no target over all its
+    // candidates and nothing within its two-ring has changed since. Shared
+    // by the threads of the region passes, whose marks meet at borders.
+    std::vector<unsigned char> settledStorage;
+    unsigned char* settled = nullptr;
+    // The kept vertex's one-ring, for the collapse test.
+    mutable VertexList ringOfKept;
 
     // Working state of the current pass.
     VertexHeap* heap = nullptr;

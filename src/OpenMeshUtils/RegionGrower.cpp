@@ -14,7 +14,7 @@ RegionGrower::RegionGrower(double maxHeight_, double angle, int sizeDivisor_, in
 {
 }
 
-std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regions)
+std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regions, bool faceNormalsCurrent)
 {
     mesh = &mesh_;
     // Prepare
@@ -32,7 +32,9 @@ std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regio
     }
     mesh->request_vertex_normals();
     mesh->request_face_normals();
-    mesh->update_normals();
+    if (!faceNormalsCurrent)
+        UpdateFaceNormals(*mesh);
+    UpdateVertexNormals(*mesh);
     vertexNormals = mesh->property(mesh->vertex_normals_pph()).data_vector().data();
 
     maxRegionSize = sizeDivisor >= 1 ? mesh->n_vertices() / static_cast<std::size_t>(sizeDivisor) : INT32_MAX;

@@ -1045,6 +1045,9 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     SdfOffsetter offsetter(mesh, offset);
     offsetter.setThreadCount(threads);
     offsetter.doOffsetting();
+    // The field's threads would spin a while waiting for more work, taking
+    // the time of the serial work that follows on a shared machine.
+    omp_pause_resource_all(omp_pause_soft);
     const std::shared_ptr<cadcam::TMesh<double>> shells = offsetter.getOffsetMesh();
 
     const std::vector<std::uint32_t>& across = offsetter.getFaceAdjacency();

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <memory>
+
+#include <omp.h>
 
 namespace cadcam {
 
@@ -160,14 +163,35 @@ void ComputeLayerSlabOutlines(const cadcam::TMesh<double>& mesh, double angle, c
     SelectDownFacingTriangles(mesh, angle, down);
     out.clear();
     out.resize(thicknesses.size());
+    std::vector<double> bottoms(thicknesses.size());
     double z = mesh.GetBoundingBox().GetMinZ();
     for (std::size_t i = 0; i < thicknesses.size(); ++i) {
-        cadcam::TMesh<double> slab;
-        CutMeshSlab(down, z, z + thicknesses[i], 1e-8, slab);
-        if (slab.GetTriangleCount() > 0)
-            GetProjectedOutlineOfTMesh(slab, 1e-8, out[i]);
+        bottoms[i] = z;
         z += thicknesses[i];
     }
+    // Each layer's outline reads only the down-facing triangles and writes
+    // only its own entry, so the layers are cut at once.
+    const auto count = static_cast<std::int64_t>(thicknesses.size());
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic, 1) if (count > 1)
+    for (std::int64_t i = 0; i < count; ++i) {
+        try {
+            const auto at = static_cast<std::size_t>(i);
+            cadcam::TMesh<double> slab;
+            CutMeshSlab(down, bottoms[at], bottoms[at] + thicknesses[at], 1e-8, slab);
+            if (slab.GetTriangleCount() > 0)
+                GetProjectedOutlineOfTMesh(slab, 1e-8, out[at]);
+        } catch (...) {
+#pragma omp critical(slab_outline_failure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    // The team's threads would spin a while waiting for more work, taking
+    // the time of the serial work that follows on a shared machine.
+    omp_pause_resource_all(omp_pause_soft);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace additive

@@ -16,6 +16,11 @@ void ConvertInto(Mesh& out, const TMesh<double>& mesh)
     MergeCoincidentPoints(copy, 0);
     OpenMesh::IO::ImporterT<Mesh> importer(out);
     const int base = static_cast<int>(out.n_vertices());
+    // Room for a closed mesh's elements at once, so that no property array
+    // is copied as it grows.
+    const std::size_t triangleCount = copy.GetTriangleCount();
+    out.reserve(out.n_vertices() + copy.GetPointCount(), out.n_edges() + triangleCount * 3 / 2 + 3,
+                out.n_faces() + triangleCount);
     for (const auto& p : *copy.GetPoints())
         importer.add_vertex(OpenMesh::Vec3d(p.GetX(), p.GetY(), p.GetZ()));
     OpenMesh::IO::BaseImporter::VHandles corners(3);
@@ -45,7 +50,11 @@ void ConvertTMeshToOpenMesh(OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& out, con
     ConvertInto(out, mesh);
 }
 
-void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, TMesh<double>& mesh)
+namespace {
+
+// The faces of the mesh in the given order (deleted ones are passed over).
+template <typename Faces>
+void ConvertFaces(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, const Faces& faces, TMesh<double>& mesh)
 {
     // The triangles the builder would keep, with the builder's normals, but
     // each vertex once, numbered in order of first use: the merge then sorts
@@ -60,7 +69,7 @@ void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in
     points.reserve(in.n_faces() / 2 + 2);
     triangles.reserve(in.n_faces());
     const bool hasStatus = in.has_face_status();
-    for (const auto face : in.all_faces()) {
+    for (const auto face : faces) {
         if (hasStatus && in.status(face).deleted())
             continue;
         TPoint3d<double> corners[3];
@@ -88,6 +97,44 @@ void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in
         triangles.emplace_back(at[0], at[1], at[2], n);
     }
     mesh.AssignFromBuilder(builder);
+}
+
+} // namespace
+
+void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, TMesh<double>& mesh)
+{
+    ConvertFaces(in, in.all_faces(), mesh);
+}
+
+void ConvertOpenMeshToTMeshInCollectedOrder(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in,
+                                            TMesh<double>& mesh)
+{
+    if (!in.has_face_status()) {
+        ConvertFaces(in, in.all_faces(), mesh);
+        return;
+    }
+    // The collection fills each deleted face's place, first to last, with
+    // the last face kept, and cuts the rest.
+    std::vector<OpenMesh::FaceHandle> order;
+    const int count = static_cast<int>(in.n_faces());
+    order.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        order.emplace_back(i);
+    if (count > 0) {
+        int i0 = 0, i1 = count - 1;
+        const auto deleted = [&](int i) { return in.status(order[std::size_t(i)]).deleted(); };
+        while (true) {
+            while (!deleted(i0) && i0 < i1)
+                ++i0;
+            while (deleted(i1) && i0 < i1)
+                --i1;
+            if (i0 >= i1)
+                break;
+            std::swap(order[std::size_t(i0)], order[std::size_t(i1)]);
+        }
+        order.resize(std::size_t(deleted(i0) ? i0 : i0 + 1));
+    }
+    ConvertFaces(in, order, mesh);
 }
 
 bool IsMeshClosed(const TMesh<double>& mesh)

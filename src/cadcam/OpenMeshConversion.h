@@ -18,6 +18,11 @@ void ConvertTMeshToOpenMesh(OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& out, con
 // unchanged.
 void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, TMesh<double>& mesh);
 
+// As above, with the faces in the order that the mesh's garbage collection
+// would leave them: the same triangles, without compacting the mesh first.
+void ConvertOpenMeshToTMeshInCollectedOrder(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in,
+                                            TMesh<double>& mesh);
+
 // True when the mesh has no boundary edge (a mesh without edges is closed).
 bool IsMeshClosed(const TMesh<double>& mesh);
 

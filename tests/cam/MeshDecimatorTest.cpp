@@ -139,6 +139,37 @@ TEST(DecimateMesh, SampleModeAlsoKeepsRemovedVerticesWithinTheBound)
     EXPECT_EQ(mesh.n_vertices(), decimated.GetPointCount()); // garbage collected
 }
 
+TEST(DecimateMesh, ItsCollapseTestAgreesWithTheMeshesOwn)
+{
+    // Open and closed meshes, each checked on every halfedge, then again
+    // after each of a run of allowed collapses: that brings valences of
+    // three, borders next to removed faces and deleted edges.
+    const std::vector<std::pair<const char*, Mesh>> meshes{
+        {"grid", Grid(5, 1.0)},
+        {"box", Box(1, 2, 3)},
+        {"fan", Fan(P3(0, 0, 1), Polygon(6, 1, 1))},
+        {"tetrahedron", meshfixtures::Tetrahedron(true)},
+    };
+    md::VertexList ring;
+    for (const auto& [name, mesh] : meshes) {
+        TriMesh open;
+        cadcam::ConvertTMeshToOpenMesh(open, mesh);
+        for (int round = 0; round < 12; ++round) {
+            OpenMesh::HalfedgeHandle allowed;
+            for (auto h : open.halfedges()) {
+                const bool expected = open.is_collapse_ok(h);
+                EXPECT_EQ(md::IsCollapseOk(open, h, ring), expected) << name << " round " << round << " halfedge "
+                                                                   << h.idx();
+                if (expected && !allowed.is_valid())
+                    allowed = h;
+            }
+            if (!allowed.is_valid())
+                break;
+            open.collapse(allowed);
+        }
+    }
+}
+
 TEST(RegionGrower, AFlatGridIsOneRegionAndSmallMeshesHaveNone)
 {
     for (const auto& [n, regionCount] : {std::pair{20, 1u}, std::pair{9, 0u}}) {

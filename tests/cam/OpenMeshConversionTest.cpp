@@ -123,6 +123,37 @@ TEST(ConvertOpenMeshToTMesh, RoundTripSkipsDeletedFacesAndMergesPoints)
     EXPECT_TRUE(found);
 }
 
+TEST(ConvertOpenMeshToTMesh, InCollectedOrderGivesWhatTheCollectionThenTheConversionGive)
+{
+    // A grid of 4 by 4 squares with faces deleted at the front, in the
+    // middle and at the end: the collection moves the last faces into the
+    // holes, so the order differs from the faces kept in place.
+    std::vector<P3> points;
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i)
+            points.emplace_back(i, j, 0.1 * i * j);
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    for (std::uint32_t j = 0; j < 4; ++j)
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            const std::uint32_t a = j * 5 + i;
+            corners.push_back({a, a + 1, a + 6});
+            corners.push_back({a, a + 6, a + 5});
+        }
+    UtilityMesh decimated;
+    cadcam::ConvertTMeshToOpenMesh(decimated, MakeMesh(points, corners));
+    for (int f : {0, 1, 9, 14, 15, 30})
+        decimated.delete_face(OpenMesh::FaceHandle(f), true);
+    UtilityMesh collected = decimated;
+    collected.garbage_collection();
+    Mesh expected, direct;
+    cadcam::ConvertOpenMeshToTMesh(collected, expected);
+    cadcam::ConvertOpenMeshToTMeshInCollectedOrder(decimated, direct);
+    ASSERT_EQ(direct.GetTriangleCount(), expected.GetTriangleCount());
+    ASSERT_EQ(direct.GetPointCount(), expected.GetPointCount());
+    for (std::size_t i = 0; i < expected.GetTriangleCount(); ++i)
+        EXPECT_EQ(Corners(direct, i), Corners(expected, i)) << "triangle " << i;
+}
+
 TEST(IsMeshClosed, TetrahedronIsClosedASingleTriangleIsNot)
 {
     EXPECT_TRUE(cadcam::IsMeshClosed(Tetrahedron(true)));
