@@ -158,8 +158,11 @@ protected:
             scene()->clearSelections();
             scene()->setCameraPose(start);
         }
+        const bool drawn = window != nullptr;
         StationTest::TearDown();
-        visualtest::Settle();
+        // A test skipped for want of a display has no scene to settle.
+        if (drawn)
+            visualtest::Settle();
     }
 
     vtl::rob::PoseTemplate<float> start;
