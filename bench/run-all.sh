@@ -82,6 +82,12 @@ done
 [ -s "$logs/display" ] || { echo "could not start a virtual display (see $logs/xvfb.log)" >&2; exit 2; }
 export DISPLAY=":$(head -n 1 "$logs/display")"
 
+# The plane-layer benchmark writes the 20 mm sphere the additive benchmark
+# also measures (to $KORVELLE_LAYERS_STL_DIR, a folder of this run's own),
+# so it runs first.
+export KORVELLE_LAYERS_STL_DIR=${KORVELLE_LAYERS_STL_DIR:-$logs/layers-stl}
+mkdir -p "$KORVELLE_LAYERS_STL_DIR"
+
 failed=()
 ran=0
 # name (the program's, with "#case" for one case of it), then the command
@@ -107,7 +113,15 @@ run() {
 # Programs whose cases cannot share a process (the 3D view's scene exists
 # once per process): each case runs in a process of its own.
 one_case_per_process=" vtlgui_view_bench "
+writes_inputs=" vtlcam_layers_bench "
+programs=()
 for program in "$build"/bench/*_bench; do
+  [[ $writes_inputs == *" $(basename "$program") "* ]] && programs+=("$program")
+done
+for program in "$build"/bench/*_bench; do
+  [[ $writes_inputs == *" $(basename "$program") "* ]] || programs+=("$program")
+done
+for program in "${programs[@]}"; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
   if [[ $one_case_per_process == *" $name "* ]] && [[ $name =~ $filter ]]; then
