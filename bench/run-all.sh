@@ -55,14 +55,15 @@ fi
 
 # The benchmarks measure beside their peers: a build without them (as
 # ./test.sh makes) is reconfigured with them; the benchmarks (not in the
-# default build) are brought up to date.
+# default build) and the program with its plug-ins (which the start-up
+# scripts start) are brought up to date.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if grep -q '^KORVELLE_BENCH_PEERS:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
   cmake -DKORVELLE_BENCH_PEERS=ON "$build" >/dev/null ||
     { echo "could not configure the benchmarks with their peers" >&2; exit 2; }
 fi
-cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" --target benchmarks ||
-  { echo "could not build the benchmarks with their peers" >&2; exit 2; }
+cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" --target all benchmarks ||
+  { echo "could not build the program and the benchmarks with their peers" >&2; exit 2; }
 
 export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
@@ -150,6 +151,7 @@ run ulvar-vs-lua.sh "$here/ulvar-vs-lua.sh" "$build"
 run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
 run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
 run vtlcam-layers-vs-slicers.sh env CORE=${CORE:-0} "$here/vtlcam-layers-vs-slicers.sh" "$build"
+run startup-vs-bare.sh env ROUNDS=1 "$here/startup-vs-bare.sh" "$build"
 run startup-occt-share.sh env ROUNDS=1 "$here/startup-occt-share.sh" "$build"
 run processaddon-fmm-vs-skfmm.sh "$here/processaddon-fmm-vs-skfmm.sh" "$build"
 
