@@ -34,20 +34,24 @@
 
 namespace viewbench {
 
-// A binary STL sphere of rings x segments x 2 triangles.
+// A binary STL sphere of (rings - 1) x segments x 2 triangles: a fan at each
+// pole, bands between. No triangle has zero area, which another reader may
+// drop, so every viewer given the file draws the same triangles.
 inline void WriteSphere(const std::filesystem::path& file, float radius, int rings, int segments)
 {
     auto point = [&](int i, int j) {
         const float theta = float(M_PI) * float(i) / float(rings);
         const float phi = 2 * float(M_PI) * float(j) / float(segments);
-        return std::array<float, 3>{radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
-                                    radius * std::cos(theta)};
+        const float ring = i == 0 || i == rings ? 0.0f : radius * std::sin(theta);
+        return std::array<float, 3>{ring * std::cos(phi), ring * std::sin(phi), radius * std::cos(theta)};
     };
     std::vector<korvelle::test::StlTriangle> triangles;
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
-            triangles.push_back({point(i, j), point(i + 1, j), point(i + 1, j + 1)});
-            triangles.push_back({point(i, j), point(i + 1, j + 1), point(i, j + 1)});
+            if (i + 1 < rings)
+                triangles.push_back({point(i, j), point(i + 1, j), point(i + 1, j + 1)});
+            if (i > 0)
+                triangles.push_back({point(i, j), point(i + 1, j + 1), point(i, j + 1)});
         }
     korvelle::test::WriteBinaryStl(file, triangles);
 }

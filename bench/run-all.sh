@@ -55,14 +55,15 @@ fi
 
 # The benchmarks measure beside their peers: a build without them (as
 # ./test.sh makes) is reconfigured with them; the benchmarks (not in the
-# default build) are brought up to date.
+# default build) and the program with its plug-ins (which the start-up
+# scripts start) are brought up to date.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if grep -q '^KORVELLE_BENCH_PEERS:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
   cmake -DKORVELLE_BENCH_PEERS=ON "$build" >/dev/null ||
     { echo "could not configure the benchmarks with their peers" >&2; exit 2; }
 fi
-cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" --target benchmarks ||
-  { echo "could not build the benchmarks with their peers" >&2; exit 2; }
+cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" --target all benchmarks ||
+  { echo "could not build the program and the benchmarks with their peers" >&2; exit 2; }
 
 export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
@@ -81,6 +82,12 @@ for _ in $(seq 100); do
 done
 [ -s "$logs/display" ] || { echo "could not start a virtual display (see $logs/xvfb.log)" >&2; exit 2; }
 export DISPLAY=":$(head -n 1 "$logs/display")"
+
+# The plane-layer benchmark writes the 20 mm sphere the additive benchmark
+# also measures (to $KORVELLE_LAYERS_STL_DIR, a folder of this run's own),
+# so it runs first.
+export KORVELLE_LAYERS_STL_DIR=${KORVELLE_LAYERS_STL_DIR:-$logs/layers-stl}
+mkdir -p "$KORVELLE_LAYERS_STL_DIR"
 
 failed=()
 ran=0
@@ -107,7 +114,15 @@ run() {
 # Programs whose cases cannot share a process (the 3D view's scene exists
 # once per process): each case runs in a process of its own.
 one_case_per_process=" vtlgui_view_bench "
+writes_inputs=" vtlcam_layers_bench "
+programs=()
 for program in "$build"/bench/*_bench; do
+  [[ $writes_inputs == *" $(basename "$program") "* ]] && programs+=("$program")
+done
+for program in "$build"/bench/*_bench; do
+  [[ $writes_inputs == *" $(basename "$program") "* ]] || programs+=("$program")
+done
+for program in "${programs[@]}"; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
   if [[ $one_case_per_process == *" $name "* ]] && [[ $name =~ $filter ]]; then
@@ -136,6 +151,7 @@ run ulvar-vs-lua.sh "$here/ulvar-vs-lua.sh" "$build"
 run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
 run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
 run vtlcam-layers-vs-slicers.sh env CORE=${CORE:-0} "$here/vtlcam-layers-vs-slicers.sh" "$build"
+run startup-vs-bare.sh env ROUNDS=1 "$here/startup-vs-bare.sh" "$build"
 run startup-occt-share.sh env ROUNDS=1 "$here/startup-occt-share.sh" "$build"
 run processaddon-fmm-vs-skfmm.sh "$here/processaddon-fmm-vs-skfmm.sh" "$build"
 

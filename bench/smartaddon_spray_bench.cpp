@@ -77,10 +77,19 @@ Color colourOf(std::int64_t iteration)
     return iteration % 2 ? Color(1, 0, 0, 255) : Color(0, 1, 0, 255);
 }
 
-// The vertices the pass painted, for the peer's check.
-std::size_t& PaintedByPass()
+// One pass of the spray; the vertices it painted a new colour.
+std::size_t PaintByPass(Scene& s, const Color& colour, std::mutex& writes)
 {
-    static std::size_t painted = 0;
+    const vtl::visual::Box coneBox = s.cone.worldBox(s.conePose);
+    // The hierarchy is in the plate's own frame, as the service keeps it.
+    const vtl::visual::Box local = coneBox.transformed(s.paintPose.inverse());
+    const std::size_t painted = plugin::smart::PaintStep(
+        *s.mesh, colour, s.paintPose, s.conePose, s.cone, coneBox,
+        [&](const std::function<void(std::uint32_t)>& visit) {
+            plugin::smart::VisitTrianglesInBox(s.sensitive, local, visit);
+        },
+        writes);
+    s.mesh->getChangedColorIndexes().clear();
     return painted;
 }
 
@@ -91,21 +100,11 @@ void BM_PaintPass(benchmark::State& state)
     std::int64_t iteration = 0;
     std::size_t painted = 0;
     for (auto _ : state) {
-        const vtl::visual::Box coneBox = s.cone.worldBox(s.conePose);
-        // The hierarchy is in the plate's own frame, as the service keeps it.
-        const vtl::visual::Box local = coneBox.transformed(s.paintPose.inverse());
-        painted = plugin::smart::PaintStep(
-            *s.mesh, colourOf(iteration++), s.paintPose, s.conePose, s.cone, coneBox,
-            [&](const std::function<void(std::uint32_t)>& visit) {
-                plugin::smart::VisitTrianglesInBox(s.sensitive, local, visit);
-            },
-            writes);
-        s.mesh->getChangedColorIndexes().clear();
+        painted = PaintByPass(s, colourOf(iteration++), writes);
         benchmark::DoNotOptimize(painted);
     }
     state.counters["triangles"] = double(s.mesh->getTriangleCount());
     state.counters["painted"] = double(painted);
-    PaintedByPass() = painted;
 }
 BENCHMARK(BM_PaintPass)->Unit(benchmark::kMicrosecond);
 
@@ -122,10 +121,19 @@ void BM_EveryVertex(benchmark::State& state)
     state.counters["triangles"] = double(s.mesh->getTriangleCount());
     state.counters["painted"] = double(painted);
     // The hierarchy only leaves out vertices the cone cannot reach: the
-    // pass paints exactly the vertices the test of every vertex paints.
-    if (PaintedByPass() != 0)
-        benchcheck::WithinTolerance(state, "painted_vs_pass", double(painted) - double(PaintedByPass()), 0,
-                                    "the vertices painted");
+    // pass paints exactly the vertices the test of every vertex paints. Each
+    // paints a colour no vertex has, so each counts every vertex it reaches
+    // (a timed run's count depends on the colour the last run left).
+    std::mutex writes;
+    const double byPass = double(PaintByPass(s, Color(1, 1, 0, 255), writes));
+    const double byEvery =
+        double(plugin::smart::PaintEveryVertex(*s.mesh, Color(0, 1, 1, 255), s.paintPose, s.conePose, s.cone));
+    s.mesh->getChangedColorIndexes().clear();
+    state.counters["painted_once"] = byEvery;
+    if (byEvery == 0)
+        state.SkipWithError("the cone painted no vertex");
+    else
+        benchcheck::WithinTolerance(state, "painted_vs_pass", byEvery - byPass, 0, "the vertices painted");
 }
 BENCHMARK(BM_EveryVertex)->Unit(benchmark::kMicrosecond);
 

@@ -41,7 +41,7 @@ constexpr unsigned RobotCount = 4;
 unsigned robotId(unsigned r) { return 10000 + 100 * r; }
 
 // Four six-axis arms with a sphere on each link, and `parts` spheres of
-// 10 000 triangles on a 10 x 10 grid (100 make about a million triangles).
+// 9 800 triangles on a 10 x 10 grid (100 make about a million triangles).
 void writeCell(const std::filesystem::path& file, unsigned parts)
 {
     using korvelle::test::PoseXml;

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Frame times of the 3D view beside OpenSceneGraph's viewer (osgviewer of
 # Debian's openscenegraph, an optional peer used only here) drawing the same
-# STL files: about one million triangles, the camera orbiting, 300 frames,
-# frame to frame with glFinish. Run both under one X server:
+# STL files along the same camera path: about one million triangles, the
+# camera orbiting as the view's benchmark turns it, frame to frame with
+# glFinish. Fails when the two do not draw the same: the triangles loaded
+# and their box, and the triangles drawn from the first camera and, at
+# most, along the path (tolerances below). Run both under one X server:
 #   xvfb-run -a -s "-screen 0 1280x800x24" bench/vtlvisual-vs-osg.sh [build-folder]
 set -eu
 build=${1:-build}
@@ -10,12 +13,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip} KORVELLE_BENCH_EXPORT="$work/stl" "$build/bench/vtlvisual_bench" --benchmark_format=json >"$work/ours.json"
-ours=$(python3 -c '
+KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip} KORVELLE_BENCH_EXPORT="$work/stl" "$build/bench/vtlvisual_bench" --benchmark_filter=OrbitFrames --benchmark_format=json >"$work/ours.json"
+python3 - "$work/ours.json" <<'PY'
 import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
-print("%.1f %.1f %.1f" % (b["median_ms"], b["p95_ms"], b.get("cost_median_ms", 0)))' "$work/ours.json")
-echo "vtlvisual_bench: frame interval median $(echo "$ours" | cut -d" " -f1) ms, p95 $(echo "$ours" | cut -d" " -f2) ms; the view's own frame cost median $(echo "$ours" | cut -d" " -f3) ms"
+if "error_message" in b:
+    sys.exit("vtlvisual_bench: " + b["error_message"])
+print("vtlvisual_bench: frame interval median %.1f ms, p95 %.1f ms; the view's own frame cost median %.1f ms"
+      % (b["median_ms"], b["p95_ms"], b.get("cost_median_ms", 0)))
+PY
 
 if ! command -v osgviewer >/dev/null 2>&1 || ! command -v osgconv >/dev/null 2>&1; then
     echo "osgviewer not found (apt-get install openscenegraph): OpenSceneGraph not measured"
@@ -30,54 +36,69 @@ while read -r stl x y z; do
     osgconv -t "$x,$y,$z" "$work/stl/$stl" "$work/osg/p$i.osgb" >/dev/null 2>&1
     i=$((i + 1))
 done <"$work/stl/placements.txt"
+# What the viewer loads, written out with the placements applied: its
+# triangles and their box.
+osgconv "$work"/osg/*.osgb "$work/loaded.obj" >/dev/null 2>&1
+awk '$1 == "v" { if (!n++) { x0 = x1 = $2; y0 = y1 = $3; z0 = z1 = $4 }
+                 if ($2 < x0) x0 = $2; if ($2 > x1) x1 = $2; if ($3 < y0) y0 = $3; if ($3 > y1) y1 = $3
+                 if ($4 < z0) z0 = $4; if ($4 > z1) z1 = $4 }
+     $1 == "f" { f += NF - 3 }
+     END { print f, x0, y0, z0, x1, y1, z1 }' "$work/loaded.obj" >"$work/loaded.txt"
+rm -f "$work/loaded.obj"
 
-# The camera orbits about the vertical axis from the 3D view's start eye
-# (2000, -2000, 2000), looking at the origin.
-python3 - >"$work/orbit.path" <<'PY'
-import math
-def quat(m):
-    # rotation matrix (rows) to quaternion x y z w
-    t = m[0][0] + m[1][1] + m[2][2]
-    if t > 0:
-        s = math.sqrt(t + 1) * 2
-        return ((m[2][1] - m[1][2]) / s, (m[0][2] - m[2][0]) / s, (m[1][0] - m[0][1]) / s, s / 4)
-    i = max(range(3), key=lambda k: m[k][k])
-    j, k = (i + 1) % 3, (i + 2) % 3
-    s = math.sqrt(1 + m[i][i] - m[j][j] - m[k][k]) * 2
-    q = [0, 0, 0, 0]
-    q[i] = s / 4
-    q[j] = (m[j][i] + m[i][j]) / s
-    q[k] = (m[k][i] + m[i][k]) / s
-    q[3] = (m[k][j] - m[j][k]) / s
-    return tuple(q)
-def norm(v):
-    l = math.sqrt(sum(c * c for c in v))
-    return [c / l for c in v]
-def cross(a, b):
-    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
-r, h = math.hypot(2000, 2000), 2000
-for n in range(361):
-    a = math.radians(-45 + n)
-    eye = [r * math.cos(a), r * math.sin(a), h]
-    z = norm(eye)                      # the camera looks along -z
-    x = norm(cross([0, 0, 1], z))
-    y = cross(z, x)
-    m = [[x[0], y[0], z[0]], [x[1], y[1], z[1]], [x[2], y[2], z[2]]]
-    print(n * 0.05, *eye, *quat(m))
-PY
+# The view's camera of every frame (time, eye, orientation) is the viewer's
+# path, and its vertical field of view the viewer's (which osgviewer takes
+# from the screen's height and distance), so both draw the same views.
+awk '{ print $1, $2, $3, $4, $5, $6, $7, $8 }' "$work/stl/frames.txt" >"$work/orbit.path"
+screen_height=$(python3 -c '
+import json, math, sys
+b = json.load(open(sys.argv[1]))["benchmarks"][0]
+print("%.9f" % (2 * math.tan(math.radians(b["vertical_fov_deg"]) / 2)))' "$work/ours.json")
+run_ms=$(awk 'END { printf "%d", $1 * 1000 }' "$work/orbit.path")
 
 cc -shared -fPIC -O2 -o "$work/stamps.so" "$here/glx_frame_stamps.c" -ldl
-KORVELLE_FRAME_STAMPS="$work/osg_stamps.txt" OSG_RUN_FRAME_COUNT=332 OSG_WINDOW="0 0 1280 800" \
+KORVELLE_FRAME_STAMPS="$work/osg_stamps.txt" KORVELLE_RUN_MS="$run_ms" OSG_RUN_FRAME_COUNT=100000 \
+    OSG_WINDOW="0 0 1280 800" OSG_SCREEN_DISTANCE=1 OSG_SCREEN_HEIGHT="$screen_height" \
     LD_PRELOAD="$work/stamps.so" osgviewer -p "$work/orbit.path" "$work"/osg/*.osgb >/dev/null 2>&1
 
-python3 - "$work/osg_stamps.txt" "$ours" <<'PY'
-import sys
-stamps = [float(line) for line in open(sys.argv[1])]
-# The first 30 frames upload the meshes; then 300 frame-to-frame times.
-times = sorted([b - a for a, b in zip(stamps[30:], stamps[31:])][:300])
+python3 - "$work/osg_stamps.txt" "$work/ours.json" "$work/loaded.txt" <<'PY'
+import json, sys
+frames = [line.split() for line in open(sys.argv[1])]
+if len(frames) < 32:
+    sys.exit("osgviewer drew %d frames: nothing to compare" % len(frames))
+stamps = [float(f[0]) for f in frames]
+drawn = [int(f[1]) for f in frames]
+b = json.load(open(sys.argv[2]))["benchmarks"][0]
+loaded = open(sys.argv[3]).read().split()
+# The first 30 frames upload the meshes; then every frame of the path.
+times = sorted([t1 - t0 for t0, t1 in zip(stamps[30:], stamps[31:])])
 median = times[len(times) // 2]
 p95 = times[min(len(times) - 1, len(times) * 95 // 100)]
-ours_median, ours_p95, ours_cost = (float(v) for v in sys.argv[2].split())
 print("osgviewer (OpenSceneGraph): median %.1f ms, p95 %.1f ms over %d frames" % (median, p95, len(times)))
-print("ratio vtlvisual / osgviewer: median %.2f, p95 %.2f" % (ours_median / median, ours_p95 / p95))
+print("ratio vtlvisual / osgviewer: median %.2f, p95 %.2f" % (b["median_ms"] / median, b["p95_ms"] / p95))
+
+failed = []
+def check(what, ours, theirs, tolerance):
+    ok = abs(ours - theirs) <= tolerance
+    print("%-40s vtlvisual %10g  osgviewer %10g  (tolerance %g)%s"
+          % (what, ours, theirs, tolerance, "" if ok else "  DIFFERENT"))
+    if not ok:
+        failed.append(what)
+# Both read the same files: the same triangles, and their box to float
+# rounding (the box is about 5,000 mm across).
+check("triangles loaded", b["stl_triangles"], float(loaded[0]), 0)
+names = ["box_min_x", "box_min_y", "box_min_z", "box_max_x", "box_max_y", "box_max_z"]
+for name, theirs in zip(names, loaded[1:]):
+    check(name.replace("_", " "), b[name], float(theirs), 0.01)
+# The first camera is the same for both: the same triangles drawn, but for
+# the view's own frame axes in its corner (a few hundred triangles, 0.1 %).
+first = b["first_triangles_drawn"]
+check("triangles drawn from the first camera", first, drawn[0], 0.001 * first)
+# Along the path the frames of the two fall at other moments, a few degrees
+# apart: the most one frame drew may differ by the parts at the edge of the
+# view (9,800 triangles each; 3 %).
+most = b["most_triangles_drawn"]
+check("most triangles drawn in one frame", most, max(drawn), 0.03 * most)
+if failed:
+    sys.exit("vtlvisual and osgviewer do not draw the same: " + ", ".join(failed))
 PY

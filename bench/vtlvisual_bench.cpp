@@ -1,15 +1,20 @@
 // Frame times of the 3D view drawing a station of about one million
 // triangles (a robot and 100 STL parts), the camera orbiting one step a
 // frame. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x800x24"); reports the
-// median and 95th percentile of the time from one finished frame to the next.
+// median and 95th percentile of the time from one finished frame to the next,
+// and what was drawn: the triangles and world box of the STL meshes placed,
+// and the most triangles one frame of the orbit drew, for comparing another
+// viewer's answer on the same files.
 //
 // Also the collision-mesh simplification on closed tori of 100 000 and
 // 1 000 000 triangles (no display needed: --benchmark_filter=Simplify),
 // beside CGAL's edge collapse to the same triangle count when CGAL is there.
 #include "ViewBench.h"
 
+#include "visual/Camera.h"
 #include "visual/Mesh.h"
 #include "visual/MeshManager.h"
+#include "visual/Scene.h"
 
 #ifdef KORVELLE_WITH_CGAL
 #include "AnswerCheck.h"
@@ -22,6 +27,14 @@
 #include "station/Manager.h"
 #include "station/StationData.h"
 
+#include <OgreCamera.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+#include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -40,14 +53,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
 // A station with a robot carrying a sphere on each link and 100 spheres of
-// 10 000 triangles each on a 10 × 10 grid. With KORVELLE_BENCH_EXPORT set to
+// 9 800 triangles each on a 10 × 10 grid. With KORVELLE_BENCH_EXPORT set to
 // a folder, the STL files and a list of where each one is placed ("file x y
 // z" per line) are written there too, for measuring another viewer on the
 // same triangles.
@@ -94,6 +110,33 @@ void writeStation(const std::filesystem::path& file)
     }
 }
 
+// The triangles of the visible STL meshes in the scene and the box they
+// fill in the world, as the scene graph holds them (render thread).
+struct DrawnModel
+{
+    double triangles = 0;
+    Ogre::AxisAlignedBox box;
+};
+
+DrawnModel drawnStlMeshes()
+{
+    DrawnModel model;
+    std::function<void(Ogre::SceneNode*)> walk = [&](Ogre::SceneNode* node) {
+        for (auto* object : node->getAttachedObjects()) {
+            auto* entity = dynamic_cast<Ogre::Entity*>(object);
+            if (!entity || !entity->isVisible() || !entity->getMesh()->getName().ends_with(".stl"))
+                continue;
+            for (unsigned i = 0; i < entity->getMesh()->getNumSubMeshes(); ++i)
+                model.triangles += double(entity->getMesh()->getSubMesh(i)->indexData->indexCount / 3);
+            model.box.merge(entity->getWorldBoundingBox(true));
+        }
+        for (auto* child : node->getChildren())
+            walk(static_cast<Ogre::SceneNode*>(child));
+    };
+    walk(vtl::visual::Scene::Get()->GetSceneManager()->getRootSceneNode());
+    return model;
+}
+
 void BM_OrbitFrames(benchmark::State& state)
 {
     if (!viewbench::StartApp(state))
@@ -106,12 +149,74 @@ void BM_OrbitFrames(benchmark::State& state)
     writeStation(std::filesystem::path(dir.path().toStdString()) / "Bench.msln");
     QMetaObject::invokeMethod(item, "loadStation");
     QTest::qWait(3000);  // the station's meshes upload
+    DrawnModel model;
+    double verticalFov = 0;
+    viewbench::OnRenderThread(item, [&] {
+        model = drawnStlMeshes();
+        verticalFov = vtl::visual::Camera::Get()->getVFOV();
+    });
+    // Each frame's camera and the triangles it drew, taken on the render
+    // thread once it has drawn; owned by the slot too, as a frame may still
+    // end after the disconnect.
+    struct Frame
+    {
+        double ms;
+        Ogre::Vector3 eye;
+        Ogre::Quaternion orientation;
+        unsigned faces;
+    };
+    struct Frames
+    {
+        std::mutex mutex;
+        QElapsedTimer clock;
+        std::vector<Frame> frames;
+    };
+    auto log = std::make_shared<Frames>();
+    log->clock.start();
+    const auto counting = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [log] {
+        const Ogre::Camera* camera = vtl::visual::Camera::Get()->ogreCamera();
+        const Frame frame{double(log->clock.nsecsElapsed()) / 1e6, camera->getDerivedPosition(),
+                          camera->getDerivedOrientation(), camera->_getNumRenderedFaces()};
+        std::lock_guard lock(log->mutex);
+        log->frames.push_back(frame);
+    }, Qt::DirectConnection);
     viewbench::FrameTimes times;
     for (auto _ : state)
         times = viewbench::OrbitFrames(view, item);
+    QObject::disconnect(counting);
+    std::vector<Frame> frames;
+    {
+        std::lock_guard lock(log->mutex);
+        frames = log->frames;
+    }
+    unsigned mostFaces = 0;
+    for (const auto& frame : frames)
+        mostFaces = std::max(mostFaces, frame.faces);
     state.counters["median_ms"] = times.median;
     state.counters["p95_ms"] = times.p95;
     state.counters["cost_median_ms"] = times.costMedian;
+    state.counters["vertical_fov_deg"] = verticalFov * 180 / M_PI;
+    state.counters["stl_triangles"] = model.triangles;
+    state.counters["first_triangles_drawn"] = frames.empty() ? 0 : double(frames.front().faces);
+    state.counters["most_triangles_drawn"] = double(mostFaces);
+    // The camera of every frame (seconds from the first, eye, orientation as
+    // x y z w, the triangles drawn), for another viewer to take the same path.
+    if (const char* folder = std::getenv("KORVELLE_BENCH_EXPORT")) {
+        std::ofstream out(std::filesystem::path(folder) / "frames.txt");
+        out.precision(9);
+        for (const auto& f : frames)
+            out << (f.ms - frames.front().ms) / 1e3 << ' ' << f.eye.x << ' ' << f.eye.y << ' ' << f.eye.z << ' '
+                << f.orientation.x << ' ' << f.orientation.y << ' ' << f.orientation.z << ' ' << f.orientation.w << ' '
+                << f.faces << '\n';
+    }
+    if (model.box.isFinite()) {
+        const auto& lo = model.box.getMinimum();
+        const auto& hi = model.box.getMaximum();
+        const char* names[] = {"box_min_x", "box_min_y", "box_min_z", "box_max_x", "box_max_y", "box_max_z"};
+        const double values[] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        for (int i = 0; i < 6; ++i)
+            state.counters[names[i]] = values[i];
+    }
 }
 BENCHMARK(BM_OrbitFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

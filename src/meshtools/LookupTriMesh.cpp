@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace meshtools {
@@ -28,10 +29,19 @@ double Clamp(double v)
 
 } // namespace
 
-bool IsOnLineOf(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b)
+bool IsOnLineOf(const cadcam::Point3d& p, const cadcam::Point3d& a, const cadcam::Point3d& b, double tolerance)
 {
     const cadcam::Point3d ab = b - a;
-    return cadcam::Cross(p - a, ab).Length2() <= 1e-6 * ab.Length2();
+    return cadcam::Cross(p - a, ab).Length2() <= tolerance * tolerance * ab.Length2();
+}
+
+double EdgeLineTolerance(const cadcam::Point3d& c0, const cadcam::Point3d& c1, const cadcam::Point3d& c2)
+{
+    const double longest = std::sqrt(std::max({(c1 - c0).Length2(), (c2 - c1).Length2(), (c0 - c2).Length2()}));
+    double magnitude = 0;
+    for (const cadcam::Point3d* c : {&c0, &c1, &c2})
+        magnitude = std::max({magnitude, std::fabs(c->GetX()), std::fabs(c->GetY()), std::fabs(c->GetZ())});
+    return 1e-9 * longest + 64 * std::numeric_limits<double>::epsilon() * magnitude;
 }
 
 double SignedSolidAngle(const cadcam::Point3d& a, const cadcam::Point3d& b, const cadcam::Point3d& c)
@@ -105,20 +115,24 @@ bool LookupTriMesh::IsOutside(const cadcam::Point3d& query, const cadcam::Point3
     dir.Normalize();
     // A query straight above or below its triangle has its nearest point
     // inside the face, however close to an edge line that point lies: the
-    // face decides. Edge lines are matched within 0.001, which on small or
-    // sharp-edged triangles takes in such points too, and the edge rule
-    // would then put a point just inside a sharp edge outside.
+    // face decides. Were such a point taken for one on the edge, the edge
+    // rule would put a query just inside a sharp edge outside.
     const double normalLength2 = normal.Length2();
     if (normalLength2 > 0 && cadcam::Cross(dir, normal).Length2() <= 1e-12 * normalLength2)
         return cadcam::Dot(dir, normal) > 0;
     if (nearest == c0 || nearest == c1 || nearest == c2)
         return IsOutsideAtVertex(nearest, dir, normal);
-    const bool e01 = IsOnLineOf(nearest, c0, c1);
-    const bool e12 = IsOnLineOf(nearest, c1, c2);
-    const bool e20 = IsOnLineOf(nearest, c2, c0);
+    // The distance tool puts a nearest point on an edge up to the rounding
+    // of its coordinates, and one at a corner exactly on it. A fixed margin
+    // such as 0.001 would take a point on one edge of a small triangle, near
+    // its end, for the corner, whose fan of edges may give the other side.
+    const double tolerance = EdgeLineTolerance(c0, c1, c2);
+    const bool e01 = IsOnLineOf(nearest, c0, c1, tolerance);
+    const bool e12 = IsOnLineOf(nearest, c1, c2, tolerance);
+    const bool e20 = IsOnLineOf(nearest, c2, c0, tolerance);
     if (e01 && e12 && e20)
         return IsOutsideAtDegenerateTriangle(nearest, c0, c1, c2, dir);
-    // Near two edge lines the nearest point is taken to be their vertex.
+    // On two edge lines the nearest point is their vertex, up to rounding.
     if (e01 && e12)
         return IsOutsideAtVertex(c1, dir, normal);
     if (e12 && e20)

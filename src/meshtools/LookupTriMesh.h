@@ -65,9 +65,15 @@ private:
     double offset = 0;
 };
 
-// Whether p lies within 0.001 of the infinite line through a and b.
+// Whether p lies within tolerance of the infinite line through a and b.
 bool IsOnLineOf(const cadcam::TPoint3d<double>& p, const cadcam::TPoint3d<double>& a,
-                const cadcam::TPoint3d<double>& b);
+                const cadcam::TPoint3d<double>& b, double tolerance);
+
+// How far from an edge line of the triangle c0 c1 c2 a nearest point on
+// that edge may lie: a billionth of the longest edge, and the rounding of
+// the corners' coordinates.
+double EdgeLineTolerance(const cadcam::TPoint3d<double>& c0, const cadcam::TPoint3d<double>& c1,
+                         const cadcam::TPoint3d<double>& c2);
 
 // The signed area of the spherical triangle of the unit vectors a, b, c;
 // positive when (a x b) . c is.

@@ -149,22 +149,50 @@ TEST(LookupTriMesh, EdgeConvexityDecidesTheSide)
     EXPECT_GT(lookup.CalcSignedDistance(P3(0.09998, 0.5, 1.0005)), 0);
 }
 
-TEST(LookupTriMesh, CornersAndPointsNearTwoEdgeLinesUseTheVertex)
+TEST(LookupTriMesh, CornersUseTheVertexAndPointsNearThemTheirOwnFeature)
 {
     LookupTriMesh lookup;
     lookup.SetMesh(BoxAt(P3(0, 0, 0), P3(2, 2, 2)), true, 0);
     // A top triangle of the cube and a misleading face normal: only the
     // fan of edges at the corner can give the right side.
     const P3 c0(0, 0, 2), c1(2, 0, 2), c2(2, 2, 2);
-    const P3 down(0, 0, -1);
-    const P3 nearCorner(2 - 4e-4, 4e-4, 2);
-    EXPECT_TRUE(lookup.IsOutside(nearCorner + P3(1, -1, 1), nearCorner, down, c0, c1, c2));
-    EXPECT_FALSE(lookup.IsOutside(nearCorner + P3(-0.1, 0.1, -0.1), nearCorner, down, c0, c1, c2));
+    const P3 down(0, 0, -1), up(0, 0, 1);
     EXPECT_TRUE(lookup.IsOutside(c1 + P3(1, -1, 1), c1, down, c0, c1, c2));
     EXPECT_FALSE(lookup.IsOutside(c1 + P3(-0.1, 0.1, -0.05), c1, down, c0, c1, c2));
-    // Farther than 0.001 from the second line it is an edge point.
-    const P3 nearEdge(2 - 2e-3, 4e-4, 2);
-    EXPECT_TRUE(lookup.IsOutside(nearEdge + P3(0, -1, -0.5), nearEdge, down, c0, c1, c2));
+    // Inside the face, 4e-4 from two edge lines, the face decides.
+    const P3 nearCorner(2 - 4e-4, 4e-4, 2);
+    EXPECT_TRUE(lookup.IsOutside(nearCorner + P3(0, 0, 0.5), nearCorner, up, c0, c1, c2));
+    EXPECT_FALSE(lookup.IsOutside(nearCorner + P3(0, 0, -0.5), nearCorner, up, c0, c1, c2));
+    // On one edge line, 4e-4 from the other: an edge point.
+    const P3 onEdge(2 - 4e-4, 0, 2);
+    EXPECT_TRUE(lookup.IsOutside(onEdge + P3(0, -1, 0.5), onEdge, down, c0, c1, c2));
+    EXPECT_FALSE(lookup.IsOutside(onEdge + P3(0, 0.1, -0.1), onEdge, down, c0, c1, c2));
+}
+
+// The fan of one vertex of a Loop-subdivided screw (triangles 0.013 to
+// 0.05 long), and a point 3.3e-4 outside it whose nearest point lies on
+// the edge v0 v5, 7.8e-4 from v0 and as close to the edge line v0 v4: the
+// fan of v0 would put that point inside.
+TEST(LookupTriMesh, PointNearTheEndOfAShortEdgeTakesTheEdgesSide)
+{
+    const std::vector<P3> points = {
+        {-1.2047693636268377, 0.87105685751885176, 3.0118114277720451},
+        {-1.2325285468250513, 0.82891526538878679, 3.0135749652981758},
+        {-1.2092403303831816, 0.87212226260453463, 3.0201635435223579},
+        {-1.2407177565619349, 0.83548114635050297, 3.0075157955288887},
+        {-1.1754084695130587, 0.91271269228309393, 3.0100225880742073},
+        {-1.2130423933267593, 0.87891879118978977, 3.0062222257256508},
+        {-1.1795683242380619, 0.91309900395572186, 3.0179905742406845},
+    };
+    const std::vector<std::array<std::uint32_t, 3>> faces = {
+        {0, 1, 2}, {4, 5, 0}, {1, 0, 3}, {0, 2, 6}, {0, 5, 3}, {4, 0, 6},
+    };
+    LookupTriMesh lookup;
+    lookup.SetMesh(Shared(meshfixtures::MakeMesh(points, faces)), true, 0);
+    const P3 query(-1.2053920157340408, 0.871629361458234, 3.0117672289901458);
+    P3 nearest, normal;
+    EXPECT_NEAR(lookup.CalcSignedDistance(query, nearest, normal), 3.3256629392899151e-4, 1e-12);
+    EXPECT_TRUE(meshtools::IsOnLineOf(nearest, points[0], points[5], 1e-12));
 }
 
 TEST(LookupTriMesh, OpenBorderIsRefused)
