@@ -27,7 +27,7 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 jobs=${KORVELLE_FUZZ_JOBS:-3}
 per_input=${KORVELLE_FUZZ_TIMEOUT:-10}
 all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read
-  stl_read formula_read coupling_formula step_read iges_read station_load library_import)
+  stl_read formula_read coupling_formula step_read iges_read shape_read station_load library_import)
 read -r -a targets <<< "${KORVELLE_FUZZ_TARGETS:-${all_targets[*]}}"
 # The longest input each target is given. libFuzzer's own limit (4,096 bytes,
 # or the longest seed) never reaches what breaks a reader: a chain of
@@ -40,7 +40,7 @@ declare -A max_len=(
   [sdf_read_string]=131072 [zip_unpack]=131072
   [pcd_read]=65536 [ply_read]=65536 [text_read]=65536 [stl_read]=65536
   [formula_read]=16384 [coupling_formula]=16384 [uri_resolve]=4096
-  [step_read]=262144 [iges_read]=131072 [station_load]=131072 [library_import]=131072
+  [step_read]=262144 [iges_read]=131072 [shape_read]=131072 [station_load]=131072 [library_import]=131072
 )
 
 # What the normal build needs, then clang with libFuzzer, the sanitizer
