@@ -87,7 +87,7 @@ awk '/^Suppressions used:/ { on = 1; next }
      on && /^-+$/ { on = 0; next }
      on && $1 ~ /^[0-9]+$/ && $2 ~ /^[0-9]+$/ { print $3 }' sanitize-tests.log |
   sort | uniq -c | sort -rn || true
-reports=$(cat sanitize*.log | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
+reports=$(cat sanitize.log sanitize-rerun.log 2>/dev/null | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
 echo "sanitizer reports: $reports (logs: $build/sanitize.log, $build/sanitize-rerun.log)"
 if [ "$reports" -ne 0 ]; then
   # Each report with its first frame in the project's sources, to start from.
@@ -95,7 +95,7 @@ if [ "$reports" -ne 0 ]; then
   # the compiler cache made the paths relative ("<build>/../src/..."), or
   # relative to the folder a third party was built in. (head closes the pipe
   # early; that is no failure of its own.)
-  cat sanitize*.log | awk -v root="$root/" -v build="$build/" '
+  cat sanitize.log sanitize-rerun.log 2>/dev/null | awk -v root="$root/" -v build="$build/" '
     function ours(line,   i, file) {
       # "#3 0x... in function file:line:column"; the function may hold spaces
       i = match(line, / [^ ]+$/)
