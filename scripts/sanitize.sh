@@ -54,11 +54,13 @@ export LD_PRELOAD=$build/libkeep_loaded.so
 # its stride (allocator_may_return_null stays off).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=12:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
-export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
+# Each program lists the suppressions it used (kept in ctest's log of every
+# test, passed or not), so the run can say which entries are still needed.
+export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=1
 export KORVELLE_TEST_OWN_DISPLAY=1
 
 cd "$build"
-rm -f sanitize.log sanitize-rerun.log
+rm -f sanitize.log sanitize-rerun.log sanitize-tests.log
 screen=(-a -s "-screen 0 1280x800x24")
 # A session bus of the run's own (see session-bus.conf): without one, libdbus
 # would fork inside the instrumented programs and the child would hang.
@@ -66,6 +68,8 @@ bus=(dbus-run-session --config-file="$supp/session-bus.conf" --)
 rc=0
 "${bus[@]}" xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@" >sanitize.log 2>&1 || rc=$?
 grep -E 'tests passed|tests failed out of' sanitize.log || true
+# (A rerun writes ctest's log anew.)
+cp Testing/Temporary/LastTest.log sanitize-tests.log
 if [ "$rc" -ne 0 ]; then
   # As in ./test.sh: a test that passes alone failed only under the load of
   # the parallel run. A sanitizer report counts whenever it appears.
@@ -74,8 +78,16 @@ if [ "$rc" -ne 0 ]; then
   "${bus[@]}" xvfb-run "${screen[@]}" ctest --rerun-failed --output-on-failure -j 1 >sanitize-rerun.log 2>&1 || rc=$?
   grep -E 'tests passed|tests failed out of' sanitize-rerun.log || true
   grep -E '^\s+[0-9]+ - ' sanitize-rerun.log || true
+  cat Testing/Temporary/LastTest.log >>sanitize-tests.log
 fi
-reports=$(cat sanitize*.log | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
+# The leak suppressions that forgave something, with the number of programs
+# each did so in; an entry of lsan.supp missing here was needed by no test.
+echo "leak suppressions used (programs, entry):"
+awk '/^Suppressions used:/ { on = 1; next }
+     on && /^-+$/ { on = 0; next }
+     on && $1 ~ /^[0-9]+$/ && $2 ~ /^[0-9]+$/ { print $3 }' sanitize-tests.log |
+  sort | uniq -c | sort -rn || true
+reports=$(cat sanitize.log sanitize-rerun.log 2>/dev/null | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
 echo "sanitizer reports: $reports (logs: $build/sanitize.log, $build/sanitize-rerun.log)"
 if [ "$reports" -ne 0 ]; then
   # Each report with its first frame in the project's sources, to start from.
@@ -83,7 +95,7 @@ if [ "$reports" -ne 0 ]; then
   # the compiler cache made the paths relative ("<build>/../src/..."), or
   # relative to the folder a third party was built in. (head closes the pipe
   # early; that is no failure of its own.)
-  cat sanitize*.log | awk -v root="$root/" -v build="$build/" '
+  cat sanitize.log sanitize-rerun.log 2>/dev/null | awk -v root="$root/" -v build="$build/" '
     function ours(line,   i, file) {
       # "#3 0x... in function file:line:column"; the function may hold spaces
       i = match(line, / [^ ]+$/)

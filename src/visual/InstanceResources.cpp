@@ -24,6 +24,11 @@ constexpr std::uint16_t InstanceFlags = 19;  // 16-bit indices, best-fit texture
 struct BatchAccess : Ogre::InstanceBatch
 {
     static Ogre::RenderOperation Ogre::InstanceBatch::*operation() { return &BatchAccess::mRenderOperation; }
+    // Every batch of the hardware technique draws from vertex data of its
+    // own, but OGRE 1.12 marks it as the batch's to delete only in a
+    // manager's first batch: each later one (built from the first) would
+    // leak its copy when the clean-up deletes it.
+    static bool Ogre::InstanceBatch::*ownsVertexData() { return &BatchAccess::mRemoveOwnVertexData; }
 };
 
 void prepareFrameMesh()
@@ -86,6 +91,7 @@ Ogre::InstancedEntity* CreateInstance(const std::string& manager, const std::str
 {
     Ogre::InstancedEntity* entity = Scene::GetInstanceMgr(manager)->createInstancedEntity(material);
     Ogre::InstanceBatch* batch = entity->_getOwner();
+    batch->*BatchAccess::ownsVertexData() = true;
     if (manager != "InstancePathArrow")
         (batch->*BatchAccess::operation()).operationType = Ogre::RenderOperation::OT_LINE_LIST;
     batch->setRenderQueueGroup(60);

@@ -549,6 +549,9 @@ TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
     drive::Screenshot(QStringLiteral("graphics-moved-to-viewpoint"));
 
     // Update gives the view point the camera's pose of now: the top view.
+    // (A view is framed from where the camera is when it is asked for: the
+    // flight back ends first.)
+    static_cast<void>(restingCamera());
     vtl::gui::StationDataModel::Get()->viewTop();
     ASSERT_LT(distance(restingCamera(), top), 1);
     ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("updateViewpoint")));
