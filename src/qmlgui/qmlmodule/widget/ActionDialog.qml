@@ -74,8 +74,18 @@ Window {
             setGeometry(placedAt.x, placedAt.y, width, height)
     }
 
+    // Read at each opening: a compositing manager can start or stop while
+    // the program runs. Without one, the clear margin the shadow is drawn
+    // in would show black, so the window is drawn opaque with a thin frame.
+    property bool composited: true
+    function readCompositing() {
+        composited = typeof environment === "undefined" || typeof environment.displayComposites !== "function"
+                || environment.displayComposites()
+    }
+    readonly property int shadowMargin: composited ? 10 : 1
+
     flags: Qt.Dialog | Qt.FramelessWindowHint
-    color: "transparent"
+    color: composited ? "transparent" : "#8C8C8C"
     minimumWidth: 316
     minimumHeight: 96
     width: Math.max(minimumWidth, pane ? pane.implicitWidth + 16 : 0)
@@ -122,6 +132,7 @@ Window {
     }
 
     function openInRoot() {
+        readCompositing()
         if (!centered)
             calculateAndSetPosition()
         placedAt = Qt.point(x, y)
@@ -253,13 +264,15 @@ Window {
     // hovered row, a caret's blink) drew and blurred the whole window again.
     Rectangle {
         id: shadowShape
+        objectName: "shadowShape"
         anchors.fill: windowRect
+        visible: actionDialog.composited
         color: "white"
         Style.LayerEffect {
             target: shadowShape
             effect: Qt.resolvedUrl("effects/WindowShadow.qml")
             // Made when the window first shows, not with the window.
-            when: windowRect.shown || actionDialog.visible
+            when: actionDialog.composited && (windowRect.shown || actionDialog.visible)
         }
     }
 
@@ -267,7 +280,7 @@ Window {
         id: windowRect
         objectName: "windowRect"
         anchors.fill: parent
-        anchors.margins: 10
+        anchors.margins: actionDialog.shadowMargin
         color: "white"
         property bool shown: false
 
