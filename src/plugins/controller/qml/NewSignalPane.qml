@@ -23,7 +23,8 @@ Rectangle {
     // Bumped when the controller's signals change, so the name is checked again.
     property int refresh: 0
 
-    implicitWidth: 350
+    // Wide enough that the name field's hint is read whole in any font.
+    implicitWidth: Math.max(350, 2 * ui.paneLeftMargin + labelWidth + nameInput.hintImplicitWidth)
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     ControllerSignalModel { id: signalModel }
