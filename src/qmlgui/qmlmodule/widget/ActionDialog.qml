@@ -77,6 +77,8 @@ Window {
     // Read at each opening: a compositing manager can start or stop while
     // the program runs. Without one, the clear margin the shadow is drawn
     // in would show black, so the window is drawn opaque with a thin frame.
+    // The window keeps its alpha buffer either way: the visual is chosen
+    // once, and a shadow drawn later without one would show black too.
     property bool composited: true
     function readCompositing() {
         composited = typeof environment === "undefined" || typeof environment.displayComposites !== "function"
@@ -85,7 +87,7 @@ Window {
     readonly property int shadowMargin: composited ? 10 : 1
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
-    color: composited ? "transparent" : "#8C8C8C"
+    color: "transparent"
     minimumWidth: 316
     minimumHeight: 96
     width: Math.max(minimumWidth, pane ? pane.implicitWidth + 16 : 0)
@@ -256,6 +258,13 @@ Window {
         height: actionDialog.resizeWidth
         cursorShape: Qt.SizeFDiagCursor
         edges: Qt.RightEdge | Qt.BottomEdge
+    }
+
+    Rectangle {
+        objectName: "opaqueFrame"
+        anchors.fill: parent
+        visible: !actionDialog.composited
+        color: "#8C8C8C"
     }
 
     // The window's shadow: the blur of a plain rectangle under the window's
