@@ -312,8 +312,8 @@ TestCase {
     }
 
     // With no compositing manager a clear pixel shows black on screen: the
-    // dialog is opaque to its edge, its title bar next to a one-pixel frame.
-    // The display is read again at each opening.
+    // dialog's margin is an opaque frame, its pane where it was. The display
+    // is read again at each opening.
     function test_frame_withoutCompositingIsOpaque() {
         const drawnAt = (x, y) => {
             let image = Frames.drawn(testCase, dialog.contentItem)
@@ -326,9 +326,9 @@ TestCase {
         environment.composites = false
         dialog.openPane(paneUrl("DialogTestPane"), [])
         verify(!dialog.composited)
-        compare(drawnAt(0, 0).a, 1, "no clear corner")
-        compare(String(drawnAt(2, 12)), "#d8d8d8", "the title bar by the frame")
-        compare(drawnAt(dialog.width / 2, dialog.height - 1).a, 1, "no clear bottom margin")
+        compare(String(drawnAt(0, 0)), String(dialog.frameColor), "an opaque corner")
+        compare(String(drawnAt(dialog.width / 2, dialog.height - 1)), String(dialog.frameColor), "an opaque bottom margin")
+        compare(String(drawnAt(12, 12)), "#d8d8d8", "the title bar where it was")
 
         environment.composites = true
         dialog.openPane(paneUrl("DialogTestPane"), [])

@@ -76,7 +76,8 @@ Window {
 
     // Read at each opening: a compositing manager can start or stop while
     // the program runs. Without one, the clear margin the shadow is drawn
-    // in would show black, so the window is drawn opaque with a thin frame.
+    // in would show black, so the margin is painted as an opaque frame; it
+    // keeps its width, so panes lay out and the dialog places the same.
     // The window keeps its alpha buffer either way: the visual is chosen
     // once, and a shadow drawn later without one would show black too.
     property bool composited: true
@@ -84,7 +85,7 @@ Window {
         composited = typeof environment === "undefined" || typeof environment.displayComposites !== "function"
                 || environment.displayComposites()
     }
-    readonly property int shadowMargin: composited ? 10 : 1
+    readonly property color frameColor: "#4A4F57"
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
     color: "transparent"
@@ -264,7 +265,7 @@ Window {
         objectName: "opaqueFrame"
         anchors.fill: parent
         visible: !actionDialog.composited
-        color: "#8C8C8C"
+        color: actionDialog.frameColor
     }
 
     // The window's shadow: the blur of a plain rectangle under the window's
@@ -289,7 +290,7 @@ Window {
         id: windowRect
         objectName: "windowRect"
         anchors.fill: parent
-        anchors.margins: actionDialog.shadowMargin
+        anchors.margins: 10
         color: "white"
         property bool shown: false
 
