@@ -18,8 +18,8 @@ Rectangle {
     property var errorType: NameManager.ErrorType.None
     // The width the field needs to show its hint whole, for owners that size
     // themselves to it.
-    readonly property real hintImplicitWidth: Math.ceil(hintMetrics.advanceWidth) + input.leftPadding
-                                              + input.rightPadding + 2
+    readonly property real hintImplicitWidth: Math.ceil(hintMetrics.boundingRect.width) + input.leftPadding
+                                              + input.rightPadding + 4
 
     signal accepted(string text)
 
