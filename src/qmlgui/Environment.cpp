@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include <xcb/xcb.h>
 
 namespace vtl::gui {
 
@@ -249,6 +252,34 @@ int Environment::getSecondaryAvailableWidth()
 bool Environment::getLibraryDirExists()
 {
     return libraryDirExists;
+}
+
+bool Environment::displayComposites() const
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    // A compositing manager owns the selection named after the screen it
+    // composites (the window manager's convention).
+    int display = 0;
+    int screen = 0;
+    if (char* host = nullptr; xcb_parse_display(nullptr, &host, &display, &screen))
+        free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false; // never interned: nobody ever claimed it
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    free(owner);
+    return owned;
 }
 
 QString Environment::getLanguageString() const

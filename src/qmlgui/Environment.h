@@ -81,6 +81,10 @@ public:
     Q_INVOKABLE int getSecondaryAvailableWidth();
     Q_INVOKABLE bool getLibraryDirExists();
     Q_INVOKABLE QString getLanguageString() const;
+    // Whether the window system blends a window's clear pixels with what
+    // lies under it. Without that (X11 with no compositing manager) a
+    // window's transparent parts show black; other platforms always blend.
+    Q_INVOKABLE bool displayComposites() const;
 
     double getDevicePixelRatio() const { return devicePixelRatio; }
     void setLibraryDirExists(bool exists) { libraryDirExists = exists; }

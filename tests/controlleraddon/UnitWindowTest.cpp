@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -922,6 +923,22 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "New Signal"; }, 5000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_new_signal_empty"), dialog);
+    // The name field's hint is read whole, also in a wider font.
+    QQuickItem* nameHint = FindShown(QStringLiteral("Signal name must start with a letter"));
+    ASSERT_NE(nameHint, nullptr);
+    EXPECT_FALSE(nameHint->property("truncated").toBool());
+    QQuickItem* nameField = nameHint->parentItem();
+    ASSERT_NE(nameField, nullptr);
+    QFont wider = nameField->property("font").value<QFont>();
+    if (wider.pixelSize() > 0)
+        wider.setPixelSize(wider.pixelSize() * 5 / 4);
+    else
+        wider.setPointSizeF(wider.pointSizeF() * 1.25);
+    nameField->setProperty("font", wider);
+    korvelle::test::Settle(5);
+    EXPECT_FALSE(nameHint->property("truncated").toBool());
+    EXPECT_GE(nameHint->width(), nameHint->implicitWidth());
+    Screenshot(QStringLiteral("controller_new_signal_wider_font"), dialog);
     EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("signalTypeBox"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Digital Output")));

@@ -43,6 +43,8 @@
 
 #include "taskdata/InstructionWindowFixture.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -452,6 +454,27 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"})) << "not before OK";
     Screenshot(QStringLiteral("s91-customize-columns"), dialog);
+    // The column set window is opaque to its corners: a clear margin shows
+    // black where no compositing manager runs.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveColumnSetButton"))));
+    QQuickWindow* saveWindow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+                if (shown->objectName() == QLatin1String("saveColumnSetDialog") && shown->isExposed())
+                    saveWindow = qobject_cast<QQuickWindow*>(shown);
+            }
+            return saveWindow != nullptr;
+        },
+        5000));
+    korvelle::test::Settle(5);
+    const QImage saveImage = saveWindow->grabWindow();
+    ASSERT_FALSE(saveImage.isNull());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(saveImage.width() - 1, saveImage.height() - 1)})
+        EXPECT_EQ(qAlpha(saveImage.pixel(corner)), 255) << corner.x() << "," << corner.y();
+    Screenshot(QStringLiteral("s91-save-column-set"), saveWindow);
+    QMetaObject::invokeMethod(saveWindow, "close");
+    korvelle::test::Settle();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("customizeColumnsOk"))));
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return headerTexts() == QStringList{"Operations", "Speed", "Motion Type", "Zone", "Tool"}; }, 3000))

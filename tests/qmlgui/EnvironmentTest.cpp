@@ -11,6 +11,8 @@
 #include "station/Manager.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <utility>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -234,6 +238,51 @@ TEST(Environment, TryDeleteRemovesOnlyRegularFilesOfTheOpenStationsFolder)
     vtl::station::Close();
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// A compositing manager announces itself by owning the screen's selection;
+// this test plays one on a connection of its own.
+TEST(Environment, DisplayCompositesWhileTheSelectionHasAnOwner)
+{
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "not an X11 display";
+    int screenNumber = 0;
+    xcb_connection_t* compositor = xcb_connect(nullptr, &screenNumber);
+    ASSERT_EQ(xcb_connection_has_error(compositor), 0);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(compositor, xcb_intern_atom(compositor, 0, name.size(), name.constData()), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const xcb_atom_t selection = atom->atom;
+    free(atom);
+    const auto owner = [&] {
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(compositor, xcb_get_selection_owner(compositor, selection), nullptr);
+        const xcb_window_t window = reply ? reply->owner : XCB_WINDOW_NONE;
+        free(reply);
+        return window;
+    };
+    if (owner() != XCB_WINDOW_NONE) {
+        xcb_disconnect(compositor);
+        GTEST_SKIP() << "a compositing manager runs on this display";
+    }
+    Environment environment;
+    EXPECT_FALSE(environment.displayComposites());
+
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(compositor));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t window = xcb_generate_id(compositor);
+    xcb_create_window(compositor, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(compositor, window, selection, XCB_CURRENT_TIME);
+    ASSERT_EQ(owner(), window); // the round trip: the server took it
+    EXPECT_TRUE(environment.displayComposites());
+
+    xcb_set_selection_owner(compositor, XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+    ASSERT_EQ(owner(), XCB_WINDOW_NONE);
+    EXPECT_FALSE(environment.displayComposites());
+    xcb_disconnect(compositor);
 }
 
 } // namespace

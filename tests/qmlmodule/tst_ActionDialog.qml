@@ -48,6 +48,8 @@ TestCase {
         id: environment
         property int screens: 1
         property real devicePixelRatio: 1
+        property bool composites: true
+        function displayComposites() { return composites }
         function getScreenSize() { return screens }
         function getAvailableWidth() { return 1280 }
         function getAvailableHeight() { return 800 }
@@ -83,6 +85,7 @@ TestCase {
         bottomPane.visible = true
         rightPane.visible = true
         environment.screens = 1
+        environment.composites = true
         dialog.close()
         dialogEvents.clear()
         moveSpy.clear()
@@ -306,5 +309,30 @@ TestCase {
         for (let i = 0; i < 50 && middle() !== "#ffffff"; ++i)
             wait(100)
         compare(middle(), "#ffffff")
+    }
+
+    // With no compositing manager a clear pixel shows black on screen: the
+    // dialog's margin is an opaque frame, its pane where it was. The display
+    // is read again at each opening.
+    function test_frame_withoutCompositingIsOpaque() {
+        const drawnAt = (x, y) => {
+            let image = Frames.drawn(testCase, dialog.contentItem)
+            for (let i = 0; i < 50 && (image.width !== dialog.width || image.height !== dialog.height); ++i) {
+                wait(100)
+                image = grabImage(dialog.contentItem)
+            }
+            return image.pixel(x, y)
+        }
+        environment.composites = false
+        dialog.openPane(paneUrl("DialogTestPane"), [])
+        verify(!dialog.composited)
+        compare(String(drawnAt(0, 0)), String(dialog.frameColor), "an opaque corner")
+        compare(String(drawnAt(dialog.width / 2, dialog.height - 1)), String(dialog.frameColor), "an opaque bottom margin")
+        compare(String(drawnAt(12, 12)), "#d8d8d8", "the title bar where it was")
+
+        environment.composites = true
+        dialog.openPane(paneUrl("DialogTestPane"), [])
+        verify(dialog.composited)
+        verify(drawnAt(2, 2).a < 0.05, "the clear shadow margin is back")
     }
 }

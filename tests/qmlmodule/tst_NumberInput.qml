@@ -128,7 +128,7 @@ TestCase {
 
     function test_promptStops_data() {
         return [
-            { tag: "reset to zero", stop: (input) => input.resetToZero(), text: "0" },
+            { tag: "reset to zero", stop: (input) => input.resetToZero(), text: "0.00" },
             { tag: "signal assistant", stop: (input) => signalAssistant.stopEditingPrompt(), text: "3.5" }
         ]
     }

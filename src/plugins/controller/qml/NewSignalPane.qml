@@ -23,7 +23,9 @@ Rectangle {
     // Bumped when the controller's signals change, so the name is checked again.
     property int refresh: 0
 
-    implicitWidth: 350
+    // Wide enough that the name field's hint is read whole in any font; the
+    // action dialog lays a pane out 4 px narrower than its implicit width.
+    implicitWidth: Math.max(350, 2 * ui.paneLeftMargin + labelWidth + nameInput.hintImplicitWidth + 4)
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     ControllerSignalModel { id: signalModel }

@@ -78,7 +78,8 @@ Rectangle {
                     objectName: "attachCandidate_" + modelData.name
                     width: candidateList.width
                     height: 24
-                    color: ListView.isCurrentItem ? ui.hoverColor : "transparent"
+                    // Opaque: a clear row shows black where the window is not composited.
+                    color: ListView.isCurrentItem ? ui.hoverColor : ui.paneBgColor
                     Text {
                         anchors.fill: parent
                         anchors.leftMargin: 6

@@ -46,7 +46,8 @@ Rectangle {
                 objectName: "envelopeHeld_" + modelData.name
                 width: heldList.width
                 height: 24
-                color: ListView.isCurrentItem ? ui.hoverColor : "transparent"
+                // Opaque: a clear row shows black where the window is not composited.
+                color: ListView.isCurrentItem ? ui.hoverColor : ui.paneBgColor
                 Text {
                     anchors.fill: parent
                     anchors.leftMargin: 6

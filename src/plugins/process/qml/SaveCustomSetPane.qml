@@ -9,14 +9,15 @@ Window {
     objectName: "saveColumnSetDialog"
     property var tableModel: null
     property int selectedRow: -1
-    width: 460
-    height: 550
+    // As large as its frame and opaque: a clear margin around it shows
+    // black where no compositing manager runs.
+    width: 360
+    height: 450
     flags: Qt.FramelessWindowHint | Qt.Dialog
-    color: "transparent"
+    color: ui.paneBgColor
 
     Rectangle {
-        anchors.centerIn: parent
-        width: 360; height: 450
+        anchors.fill: parent
         color: ui.paneBgColor
         border.color: ui.borderColor
 

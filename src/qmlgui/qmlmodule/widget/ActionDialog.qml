@@ -74,6 +74,19 @@ Window {
             setGeometry(placedAt.x, placedAt.y, width, height)
     }
 
+    // Read at each opening: a compositing manager can start or stop while
+    // the program runs. Without one, the clear margin the shadow is drawn
+    // in would show black, so the margin is painted as an opaque frame; it
+    // keeps its width, so panes lay out and the dialog places the same.
+    // The window keeps its alpha buffer either way: the visual is chosen
+    // once, and a shadow drawn later without one would show black too.
+    property bool composited: true
+    function readCompositing() {
+        composited = typeof environment === "undefined" || typeof environment.displayComposites !== "function"
+                || environment.displayComposites()
+    }
+    readonly property color frameColor: "#4A4F57"
+
     flags: Qt.Dialog | Qt.FramelessWindowHint
     color: "transparent"
     minimumWidth: 316
@@ -122,6 +135,7 @@ Window {
     }
 
     function openInRoot() {
+        readCompositing()
         if (!centered)
             calculateAndSetPosition()
         placedAt = Qt.point(x, y)
@@ -247,19 +261,28 @@ Window {
         edges: Qt.RightEdge | Qt.BottomEdge
     }
 
+    Rectangle {
+        objectName: "opaqueFrame"
+        anchors.fill: parent
+        visible: !actionDialog.composited
+        color: actionDialog.frameColor
+    }
+
     // The window's shadow: the blur of a plain rectangle under the window's
     // own, made once for each size. Made from the window's rectangle, all
     // the window shows went through the effect, and every change of it (a
     // hovered row, a caret's blink) drew and blurred the whole window again.
     Rectangle {
         id: shadowShape
+        objectName: "shadowShape"
         anchors.fill: windowRect
+        visible: actionDialog.composited
         color: "white"
         Style.LayerEffect {
             target: shadowShape
             effect: Qt.resolvedUrl("effects/WindowShadow.qml")
             // Made when the window first shows, not with the window.
-            when: windowRect.shown || actionDialog.visible
+            when: actionDialog.composited && (windowRect.shown || actionDialog.visible)
         }
     }
 

@@ -26,8 +26,9 @@ TextField {
 
     signal clicked()
 
+    // Zero in the field's own format, as its owner's value would show it.
     function resetToZero() {
-        root.text = "0"
+        root.text = (0).toFixed(root.maxDecimals)
         stopEditingPrompt()
     }
 

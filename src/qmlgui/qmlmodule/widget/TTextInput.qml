@@ -16,6 +16,10 @@ Rectangle {
     property alias placeholderText: input.placeholderText
     readonly property alias acceptableInput: input.acceptableInput
     property var errorType: NameManager.ErrorType.None
+    // The width the field needs to show its hint whole, for owners that size
+    // themselves to it.
+    readonly property real hintImplicitWidth: Math.ceil(hintMetrics.boundingRect.width) + input.leftPadding
+                                              + input.rightPadding + 4
 
     signal accepted(string text)
 
@@ -43,6 +47,12 @@ Rectangle {
             warning.text = qsTr("The input already exists.")
             break
         }
+    }
+
+    TextMetrics {
+        id: hintMetrics
+        font: input.font
+        text: input.placeholderText
     }
 
     TextField {
