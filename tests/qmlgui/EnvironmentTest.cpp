@@ -244,7 +244,9 @@ TEST(Environment, TryDeleteRemovesOnlyRegularFilesOfTheOpenStationsFolder)
 // this test plays one on a connection of its own.
 TEST(Environment, DisplayCompositesWhileTheSelectionHasAnOwner)
 {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    // The offscreen platform offers the X11 interface too, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
         GTEST_SKIP() << "not an X11 display";
     int screenNumber = 0;
     xcb_connection_t* compositor = xcb_connect(nullptr, &screenNumber);
