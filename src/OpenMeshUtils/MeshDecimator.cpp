@@ -33,6 +33,28 @@ void ReleaseThreads()
     omp_pause_resource_all(omp_pause_soft);
 }
 
+// Runs body(worker, i) for i in [0, count) on a team of threads, each with
+// its own copy of the decimator, and hands the first failure to the caller.
+template <typename Body>
+void OnWorkers(const Decimator& prototype, int threads, std::int64_t count, Body&& body)
+{
+    std::vector<Decimator> workers(static_cast<std::size_t>(threads), prototype);
+    std::exception_ptr failure;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (std::int64_t i = 0; i < count; ++i) {
+        try {
+            body(workers[static_cast<std::size_t>(omp_get_thread_num())], i);
+        } catch (...) {
+#pragma omp critical(decimator_worker_failure)
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    ReleaseThreads();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 void UpdateFaceNormals(TriMesh& mesh)
@@ -114,22 +136,9 @@ void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
         for (std::size_t i = 0; i < regions.size(); ++i)
             DecimatePass(&regions[i], 1, static_cast<int>(i), false);
     } else {
-        std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
-        std::exception_ptr failure;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-        for (std::size_t i = 0; i < regions.size(); ++i) {
-            try {
-                workers[static_cast<std::size_t>(omp_get_thread_num())].DecimatePass(&regions[i], 1,
-                                                                                      static_cast<int>(i), false);
-            } catch (...) {
-#pragma omp critical(decimator_region_failure)
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
-        ReleaseThreads();
-        if (failure)
-            std::rethrow_exception(failure);
+        OnWorkers(*this, threads, static_cast<std::int64_t>(regions.size()), [&](Decimator& worker, std::int64_t i) {
+            worker.DecimatePass(&regions[static_cast<std::size_t>(i)], 1, static_cast<int>(i), false);
+        });
     }
     UpdateFaceNormals(mesh);
 }
@@ -290,24 +299,11 @@ void Decimator::SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices)
             FindCollapseTarget(v);
         return;
     }
-    std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
-    std::exception_ptr failure;
     constexpr std::int64_t chunk = 1024;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (std::int64_t start = 0; start < count; start += chunk) {
-        try {
-            Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
-            for (std::int64_t i = start; i < std::min(count, start + chunk); ++i)
-                worker.FindCollapseTarget(vertices[static_cast<std::size_t>(i)]);
-        } catch (...) {
-#pragma omp critical(decimator_search_failure)
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    ReleaseThreads();
-    if (failure)
-        std::rethrow_exception(failure);
+    OnWorkers(*this, threads, (count + chunk - 1) / chunk, [&](Decimator& worker, std::int64_t c) {
+        for (std::int64_t i = c * chunk; i < std::min(count, (c + 1) * chunk); ++i)
+            worker.FindCollapseTarget(vertices[static_cast<std::size_t>(i)]);
+    });
 }
 
 void Decimator::UpdateHeap(OpenMesh::VertexHandle v)

@@ -884,6 +884,18 @@ vtl::controller::Controller* fixtureController()
     return vtl::controller::GetAllControllers().empty() ? nullptr : vtl::controller::GetAllControllers().front();
 }
 
+// The fixture controller's input di1 and output do1, made once.
+constexpr unsigned di1 = 880101, do1 = 880102;
+vtl::controller::Controller* controllerWithSignals()
+{
+    vtl::controller::Controller* controller = fixtureController();
+    if (controller && !controller->getSignals().count(di1)) {
+        controller->createSignal(di1, "di1", vtl::SignalType::DigitalInput, 0);
+        controller->createSignal(do1, "do1", vtl::SignalType::DigitalOutput, 0);
+    }
+    return controller;
+}
+
 int signalValue(unsigned signalId)
 {
     vtl::controller::Controller* controller = fixtureController();
@@ -914,13 +926,8 @@ bool pickRobot()
 TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressTogglesAnInput)
 {
     ASSERT_TRUE(activate(window));
-    vtl::controller::Controller* controller = fixtureController();
+    vtl::controller::Controller* controller = controllerWithSignals();
     ASSERT_NE(controller, nullptr);
-    const unsigned di1 = 880101, do1 = 880102;
-    if (!controller->getSignals().count(di1)) {
-        controller->createSignal(di1, "di1", vtl::SignalType::DigitalInput, 0);
-        controller->createSignal(do1, "do1", vtl::SignalType::DigitalOutput, 0);
-    }
     ASSERT_TRUE(clickTool("ioSimulator"));
     ASSERT_NE(FindByObjectName(QStringLiteral("ioSimulatorPane")), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog() && actionDialog()->isVisible(); }, 5000));
@@ -967,13 +974,8 @@ TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressToggles
 TEST_F(SimulationWindowTest, TheIOSimulatorKeepsItsPlaceWhenAPickFillsItsPane)
 {
     ASSERT_TRUE(activate(window));
-    vtl::controller::Controller* controller = fixtureController();
+    vtl::controller::Controller* controller = controllerWithSignals();
     ASSERT_NE(controller, nullptr);
-    const unsigned di1 = 880101, do1 = 880102;
-    if (!controller->getSignals().count(di1)) {
-        controller->createSignal(di1, "di1", vtl::SignalType::DigitalInput, 0);
-        controller->createSignal(do1, "do1", vtl::SignalType::DigitalOutput, 0);
-    }
     // Shown with no system picked, so that the pick makes it taller.
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(vtl::layout::Layout::inst()->name())));
