@@ -12,7 +12,6 @@
 #include "station/StationData.h"
 
 #include <stdexcept>
-#include <unordered_set>
 #include <vector>
 
 namespace vtl::simulation {
@@ -78,17 +77,10 @@ ManagerPrivate& dataForChange()
     return d;
 }
 
-// The component, then the children of a user component, depth first, each
-// once and without recursing (see SmartComponent::Build).
+// The component, then the children of a user component.
 void removeComponentEverywhere(ManagerPrivate& d, unsigned componentId)
 {
-    std::vector<unsigned> pending{componentId};
-    std::unordered_set<unsigned> seen;
-    while (!pending.empty()) {
-        const unsigned id = pending.back();
-        pending.pop_back();
-        if (!seen.insert(id).second)
-            continue;
+    ForEachComponentOnce(componentId, [&d](unsigned id) {
         for (auto& [scenarioId, scenario] : d.scenarios) {
             // A scenario that does not list the component is left alone.
             if (!scenario->smartComponents().contains(id))
@@ -96,9 +88,7 @@ void removeComponentEverywhere(ManagerPrivate& d, unsigned componentId)
             scenario->getSmartComponent(id)->getElement()->removeFromParent();
             scenario->removeSmartComponent(id);
         }
-        const std::vector<unsigned> children = UserComponentChildren(id);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
+    });
 }
 
 } // namespace

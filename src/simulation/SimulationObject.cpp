@@ -119,10 +119,8 @@ SmartComponent::SmartComponent(std::shared_ptr<sdf::Element> element_)
 
 SmartComponent::~SmartComponent() = default;
 
-void SmartComponent::Build(unsigned componentId)
+void ForEachComponentOnce(unsigned componentId, const std::function<void(unsigned)>& visit)
 {
-    // The component, then its children depth first, each once: a station's
-    // components may list one another round, and nest deeper than the stack.
     std::vector<unsigned> pending{componentId};
     std::unordered_set<unsigned> seen;
     while (!pending.empty()) {
@@ -130,10 +128,15 @@ void SmartComponent::Build(unsigned componentId)
         pending.pop_back();
         if (!seen.insert(id).second)
             continue;
-        BuildOne(id);
+        visit(id);
         const std::vector<unsigned> children = UserComponentChildren(id);
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
+}
+
+void SmartComponent::Build(unsigned componentId)
+{
+    ForEachComponentOnce(componentId, &SmartComponent::BuildOne);
 }
 
 void SmartComponent::BuildOne(unsigned componentId)

@@ -2,6 +2,7 @@
 
 #include "sdformat/SdfObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,5 +106,11 @@ private:
 // The ids of the smart-component children of a user component, in child
 // order; empty for any other id.
 std::vector<unsigned> UserComponentChildren(unsigned componentId);
+
+// Calls visit(id) for the component, then for the children of user
+// components depth first, each once and without recursing: a station's
+// components may list one another round, and nest deeper than the stack.
+// A component's children are read after its visit.
+void ForEachComponentOnce(unsigned componentId, const std::function<void(unsigned)>& visit);
 
 } // namespace vtl::simulation
