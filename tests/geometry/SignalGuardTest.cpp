@@ -19,9 +19,18 @@ volatile int* volatile nowhere = nullptr;
 volatile int zero = 0;
 volatile int seven = 7;
 
-void writeNowhere()
+// The faults below are meant to reach the guard: the sanitizers would report
+// them first and end the program, so these functions are left unchecked.
+#define KORVELLE_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
+
+KORVELLE_UNCHECKED void writeNowhere()
 {
     *nowhere = 1;
+}
+
+KORVELLE_UNCHECKED void divideByZero()
+{
+    zero = seven / zero;
 }
 
 // Deep enough to overflow any thread's stack; the buffer keeps each frame
@@ -55,7 +64,7 @@ TEST(SignalGuard, FaultsInsideTheCallAreReturnedAndTheThreadGoesOn)
     };
     const Case cases[] = {
         {"null write", writeNowhere, SIGSEGV},
-        {"integer division by zero", [] { zero = seven / zero; }, SIGFPE},
+        {"integer division by zero", divideByZero, SIGFPE},
         {"stack overflow", [] { zero = recurse(1 << 30); }, SIGSEGV},
     };
     for (const bool ownThread : {false, true}) {
