@@ -1,4 +1,5 @@
 #include "geometry/UntrustedRead.h"
+#include "support/Deadline.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -39,19 +40,14 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -247,44 +243,13 @@ TEST(UntrustedRead, ValidShapeFilesReadAsTheyWereWritten)
     EXPECT_GE(files, 3);
 }
 
-// Ends the test program when a read has not ended in time: a read that spins
-// fails the test instead of holding it until the suite's limit.
-class Deadline
-{
-public:
-    Deadline(std::chrono::seconds limit, const char* what)
-        : watcher([this, limit, what] {
-              std::unique_lock lock(mutex);
-              if (!ended.wait_for(lock, limit, [this] { return done; })) {
-                  std::fprintf(stderr, "%s did not end within %lld s\n", what, static_cast<long long>(limit.count()));
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Deadline()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        ended.notify_one();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::jthread watcher;
-};
-
 // A curve trimmed at NaN made the reader spin for ever; with the traps on it
 // stops at the first comparison with the NaN.
 TEST(UntrustedRead, ACurveTrimmedAtNanIsRefusedAtOnce)
 {
     std::istringstream file(bytes(fs::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "nan-trim-parameter.brep"));
     TopoDS_Shape read;
-    const Deadline deadline(std::chrono::seconds(20), "reading a curve trimmed at NaN");
+    const korvelle::test::Deadline deadline(std::chrono::seconds(20), "reading a curve trimmed at NaN");
     EXPECT_EQ(readUntrustedShape(read, file).rfind("invalid floating-point operation (SIGFPE) at 0x", 0), 0u);
     // What is not a fault is OpenCASCADE's own failure, as before.
     std::istringstream notAShape("not a shape file");

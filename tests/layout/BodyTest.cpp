@@ -5,6 +5,7 @@
 #include "layout/ShapeReadGuard.h"
 
 #include "geometry/UntrustedRead.h"
+#include "support/Deadline.h"
 
 #include "common/ZipManager.h"
 
@@ -22,12 +23,7 @@
 
 #include <pugixml.hpp>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -281,37 +277,6 @@ TEST_F(BodyTest, FirstUseFromTwoThreads_LoadsOneShape)
     EXPECT_EQ(extents[1], 6);
 }
 
-// Ends the test program when a read has not ended in time: a read that spins
-// fails the test instead of holding it until the suite's limit.
-class Deadline
-{
-public:
-    Deadline(std::chrono::seconds limit, const char* what)
-        : watcher([this, limit, what] {
-              std::unique_lock lock(mutex);
-              if (!ended.wait_for(lock, limit, [this] { return done; })) {
-                  std::fprintf(stderr, "%s did not end within %lld s\n", what, static_cast<long long>(limit.count()));
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Deadline()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        ended.notify_one();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::jthread watcher;
-};
-
 // A body file whose curve is trimmed at NaN made the reader spin for ever,
 // holding the body's lock, so a station with such a body froze on open. Read
 // through the geometry library's guarded reader, as the program installs it,
@@ -343,7 +308,7 @@ TEST_F(BodyTest, DamagedShapeFile_IsRefusedAndTheOtherBodiesLoad)
                             {386, "brep", "station://data/Box.brep"}});
     const std::vector<Body*> bodies = cell->getBodies();
     ASSERT_EQ(bodies.size(), 3u);
-    const Deadline deadline(std::chrono::seconds(30), "reading a body whose curve is trimmed at NaN");
+    const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading a body whose curve is trimmed at NaN");
     const auto refusal = [](Body* body) -> std::string {
         try {
             body->ensureShapeLoaded();
