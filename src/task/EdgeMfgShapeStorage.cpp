@@ -74,7 +74,8 @@ TopoDS_Edge readEdgeFile(const std::string& uri)
     if (!fault.empty()) {
         AppLogger::inst().error("edge file " + path.string() + ": reading it was stopped by " + fault);
         throw std::runtime_error("cannot read edge file " + path.string() +
-                                 ": the file is damaged: OpenCASCADE failed while reading it, so the edge was not loaded");
+                                 ": the file is damaged: OpenCASCADE failed while reading it, "
+                                 "so the edge was not loaded");
     }
     if (in.bad())
         throw std::runtime_error("cannot read edge file " + path.string());

@@ -192,7 +192,8 @@ TEST(UntrustedRead, ValidShapeFilesReadAsTheyWereWritten)
 
     const std::vector<std::pair<std::string, TopoDS_Shape>> shapes = {
         {"primitives", compound({box.Shape(), BRepPrimAPI_MakeSphere(4.0).Shape(),
-                                 BRepPrimAPI_MakeTorus(5.0, 1.0).Shape(), BRepPrimAPI_MakeCone(3.0, 0.0, 5.0).Shape()})},
+                                 BRepPrimAPI_MakeTorus(5.0, 1.0).Shape(),
+                                 BRepPrimAPI_MakeCone(3.0, 0.0, 5.0).Shape()})},
         {"filleted box", fillet.Shape()},
         {"cut box", cut},
         {"B-spline and Bezier surfaces", compound({face(wavySurface()), face(new Geom_BezierSurface(poles))})},
@@ -204,7 +205,8 @@ TEST(UntrustedRead, ValidShapeFilesReadAsTheyWereWritten)
          compound({BRepPrimAPI_MakePrism(bsplineEdge, gp_Vec(0, 0, 5)).Shape(),
                    BRepPrimAPI_MakeRevol(bsplineEdge, gp::OZ(), 1.5).Shape()})},
         {"unbounded plane and line",
-         compound({BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY())).Shape(), BRepBuilderAPI_MakeEdge(gp_Lin(gp::OX())).Shape()})},
+         compound({BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY())).Shape(),
+                   BRepBuilderAPI_MakeEdge(gp_Lin(gp::OX())).Shape()})},
     };
     const struct
     {
@@ -230,7 +232,7 @@ TEST(UntrustedRead, ValidShapeFilesReadAsTheyWereWritten)
         }
     }
 
-    const fs::path seeds = fs::path(KORVELLE_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "shape_read";
+    const fs::path seeds = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "corpus" / "shape_read";
     int files = 0;
     for (const auto& entry : fs::directory_iterator(seeds)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -247,7 +249,8 @@ TEST(UntrustedRead, ValidShapeFilesReadAsTheyWereWritten)
 // stops at the first comparison with the NaN.
 TEST(UntrustedRead, ACurveTrimmedAtNanIsRefusedAtOnce)
 {
-    std::istringstream file(bytes(fs::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "nan-trim-parameter.brep"));
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    std::istringstream file(bytes(findings / "shape_read" / "nan-trim-parameter.brep"));
     TopoDS_Shape read;
     const korvelle::test::Deadline deadline(std::chrono::seconds(20), "reading a curve trimmed at NaN");
     EXPECT_EQ(readUntrustedShape(read, file).rfind("invalid floating-point operation (SIGFPE) at 0x", 0), 0u);

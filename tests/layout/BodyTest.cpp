@@ -284,8 +284,9 @@ TEST_F(BodyTest, FirstUseFromTwoThreads_LoadsOneShape)
 // station folder as from a library; the other bodies still load.
 TEST_F(BodyTest, DamagedShapeFile_IsRefusedAndTheOtherBodiesLoad)
 {
-    const std::filesystem::path damaged = std::filesystem::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "nan-trim-parameter.brep";
-    std::filesystem::copy_file(damaged, folder / "data" / "Damaged.brep");
+    const std::filesystem::path findings =
+        std::filesystem::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    std::filesystem::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "Damaged.brep");
     writeBox("Box.brep");
     const auto archive = dir / "Parts.vtlib";
     {

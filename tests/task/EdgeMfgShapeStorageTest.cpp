@@ -307,8 +307,8 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
 TEST_F(EdgePathStorage, AnEdgeFileThatWouldStallTheReaderIsRefused)
 {
     const auto mfg = save({std::make_shared<EdgeMfgShape>(chain(line(P0, P1), {up(0)}), 0)})->get("mfg");
-    fs::copy_file(fs::path(KORVELLE_TEST_DATA_DIR) / "geometry" / "nan-trim-parameter.brep",
-                  folder / "data" / "damaged.brep");
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    fs::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "damaged.brep");
     mfg->get("mfgedge/geometry/uri")->Set(std::string("station://data/damaged.brep"));
     const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading an edge whose curve is trimmed at NaN");
     try {
