@@ -12,6 +12,7 @@
 #include <Standard_Failure.hxx>
 
 #include <atomic>
+#include <cfenv>
 #include <charconv>
 #include <cerrno>
 #include <csetjmp>
@@ -22,6 +23,7 @@
 #include <pthread.h>
 #include <stdexcept>
 #include <string_view>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace vtl::geometry::detail {
@@ -86,6 +88,26 @@ void passOn(int signal, siginfo_t* info, void* context)
         ::raise(signal);
 }
 
+// The kernel starts a handler with every floating-point trap masked, and
+// the jump below keeps that state. The code that OpenCASCADE's handler lets
+// go on (a translator dropping one entity) must trap as before, or a second
+// NaN bound in the same file would make it spin: the interrupted code's trap
+// mask comes back, its flags cleared.
+void keepTraps(void* context)
+{
+#if defined(__x86_64__)
+    const auto* interrupted = static_cast<const ucontext_t*>(context);
+    if (!interrupted || !interrupted->uc_mcontext.fpregs)
+        return;
+    constexpr unsigned Masks = 0x3f; // the six exceptions' mask bits of both units, shifted by 7 in MXCSR
+    const unsigned trapping = ~(interrupted->uc_mcontext.fpregs->mxcsr >> 7) & Masks;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ::feenableexcept(static_cast<int>(trapping) & FE_ALL_EXCEPT);
+#else
+    (void)context;
+#endif
+}
+
 void onFault(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
@@ -109,6 +131,7 @@ void onFault(int signal, siginfo_t* info, void* context)
     sigemptyset(&unblock);
     sigaddset(&unblock, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    keepTraps(context);
     // OpenCASCADE's own jump to the innermost of its handlers on this thread,
     // which unlinks every handler above it and unlocks its mutexes; jumping
     // past them would leave them in its process-wide handler list.

@@ -22,6 +22,7 @@
 #include <Geom_OffsetCurve.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Message_ProgressRange.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <csetjmp>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -118,6 +120,31 @@ TEST(UntrustedRead, TheCallersTrapsAndFlagsAreBackAfterTheRead)
     }
     // Back to quiet arithmetic: the same NaN outside a read traps nothing.
     EXPECT_TRUE(std::isnan(zeroValue / zeroValue));
+}
+
+// OpenCASCADE's readers catch a failure of one entity and go on with the
+// next; a trap caught that way must leave the traps on, so that a second NaN
+// bound in the same file still stops the read instead of spinning.
+TEST(UntrustedRead, TheReadGoesOnTrappingAfterATrapOpenCascadeCaught)
+{
+    int trapsAfterCatch = -1;
+    bool reachedTheEnd = false;
+    const std::string fault = untrustedRead([&] {
+        {
+            Standard_ErrorHandler handler;
+            if (setjmp(handler.Label()))
+                handler.Catches(STANDARD_TYPE(Standard_Failure));
+            else
+                zeroValue = (zeroValue / zeroValue < 1.0) ? 1.0 : 0.0;
+        }
+        trapsAfterCatch = ::fegetexcept();
+        zeroValue = (zeroValue / zeroValue < 1.0) ? 1.0 : 0.0;
+        reachedTheEnd = true;
+    });
+    ::fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(trapsAfterCatch, Traps);
+    EXPECT_FALSE(reachedTheEnd);
+    EXPECT_NE(fault.find(", 2 faults in all"), std::string::npos) << fault;
 }
 
 TopoDS_Shape face(const Handle(Geom_Surface) & surface)
