@@ -6,9 +6,11 @@
 #include "task/FeatureShapeBuilder.h"
 #include "task/Operation.h"
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
+#include "geometry/UntrustedRead.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Uri.h"
@@ -63,10 +65,17 @@ TopoDS_Edge readEdgeFile(const std::string& uri)
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());
     TopoDS_Shape shape;
+    std::string fault;
     try {
-        geometry::detail::occGuard([&] { BinTools::Read(shape, in, Message_ProgressRange()); });
+        fault = geometry::detail::occGuard([&] { return geometry::readUntrustedShape(shape, in); });
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("cannot read edge file " + path.string() + ": " + error.what());
+    }
+    if (!fault.empty()) {
+        AppLogger::inst().error("edge file " + path.string() + ": reading it was stopped by " + fault);
+        throw std::runtime_error("cannot read edge file " + path.string() +
+                                 ": the file is damaged: OpenCASCADE failed while reading it, "
+                                 "so the edge was not loaded");
     }
     if (in.bad())
         throw std::runtime_error("cannot read edge file " + path.string());

@@ -2,6 +2,10 @@
 
 #include "layout/Body.h"
 #include "layout/Part.h"
+#include "layout/ShapeReadGuard.h"
+
+#include "geometry/UntrustedRead.h"
+#include "support/Deadline.h"
 
 #include "common/ZipManager.h"
 
@@ -271,6 +275,60 @@ TEST_F(BodyTest, FirstUseFromTwoThreads_LoadsOneShape)
     }
     EXPECT_EQ(extents[0], 6);
     EXPECT_EQ(extents[1], 6);
+}
+
+// A body file whose curve is trimmed at NaN made the reader spin for ever,
+// holding the body's lock, so a station with such a body froze on open. Read
+// through the geometry library's guarded reader, as the program installs it,
+// it is refused at once, on the render thread as on this one, from the
+// station folder as from a library; the other bodies still load.
+TEST_F(BodyTest, DamagedShapeFile_IsRefusedAndTheOtherBodiesLoad)
+{
+    const std::filesystem::path findings =
+        std::filesystem::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    std::filesystem::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "Damaged.brep");
+    writeBox("Box.brep");
+    const auto archive = dir / "Parts.vtlib";
+    {
+        auto handle = vtl::common::ZipManager::CreateZip(archive);
+        vtl::common::ZipManager::CopyFileToZip(folder / "data" / "Damaged.brep", handle);
+        vtl::common::ZipManager::CloseZip(handle);
+    }
+    auto library = station->appendObject("part", 381, "Library");
+    library->Set("uri", "file://" + archive.string());
+    own(Part::Create(library));
+
+    vtl::layout::setShapeReadGuard(&vtl::geometry::readUntrustedShape);
+    struct Unguard
+    {
+        ~Unguard() { vtl::layout::setShapeReadGuard(nullptr); }
+    } unguard;
+
+    Part* cell = part(383, {{384, "brep", "station://data/Damaged.brep"},
+                            {385, "brep", "vtlib://381:Damaged.brep"},
+                            {386, "brep", "station://data/Box.brep"}});
+    const std::vector<Body*> bodies = cell->getBodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading a body whose curve is trimmed at NaN");
+    const auto refusal = [](Body* body) -> std::string {
+        try {
+            body->ensureShapeLoaded();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    std::string onRenderThread;
+    std::jthread([&] { onRenderThread = refusal(bodies[0]); }).join();
+    const std::string text = "station://data/Damaged.brep: the shape file of body Body_384 is damaged: "
+                             "OpenCASCADE failed while reading it, so the body was not loaded";
+    EXPECT_EQ(onRenderThread, text);
+    EXPECT_EQ(refusal(bodies[0]), text) << "asked again, it is read again and refused again";
+    EXPECT_EQ(refusal(bodies[1]), "vtlib://381:Damaged.brep: the shape file of body Body_385 is damaged: "
+                                  "OpenCASCADE failed while reading it, so the body was not loaded");
+    EXPECT_TRUE(bodies[0]->getShape().IsNull());
+    EXPECT_TRUE(bodies[1]->getShape().IsNull());
+    EXPECT_EQ(bodies[2]->getFaceMap().Extent(), 6);
 }
 
 } // namespace

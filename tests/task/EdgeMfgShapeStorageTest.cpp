@@ -5,6 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "station/Uri.h"
+#include "support/Deadline.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BinTools.hxx>
@@ -299,6 +300,25 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
     mfg->get("mfgedge")->remove("geometry");
     EXPECT_THROW(EdgeMfgShape::Create(mfg), std::runtime_error); // no uri at all
     EXPECT_THROW(EdgeMfgShape::Create(nullptr), std::logic_error);
+}
+
+// An edge file whose curve is trimmed at NaN made the reader spin for ever
+// when the station's paths were read; it is refused at once.
+TEST_F(EdgePathStorage, AnEdgeFileThatWouldStallTheReaderIsRefused)
+{
+    const auto mfg = save({std::make_shared<EdgeMfgShape>(chain(line(P0, P1), {up(0)}), 0)})->get("mfg");
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    fs::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "damaged.brep");
+    mfg->get("mfgedge/geometry/uri")->Set(std::string("station://data/damaged.brep"));
+    const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading an edge whose curve is trimmed at NaN");
+    try {
+        EdgeMfgShape::Create(mfg);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "cannot read edge file " + (folder / "data" / "damaged.brep").string() +
+                                    ": the file is damaged: OpenCASCADE failed while reading it, so the edge was "
+                                    "not loaded");
+    }
 }
 
 TEST_F(EdgePathStorage, ZeroVectorDirectionIsAnError)
