@@ -218,12 +218,15 @@ inline bool RobotConfig::preparedWristPoseHolds() const
 {
     double c[dof];
     double s[dof];
-    const std::array<double, 6> values = jointValues(q);
     // glibc's sincos, which std::sin and std::cos of one value become anyway,
-    // here writing straight into the tables
-#pragma GCC unroll 6
-    for (unsigned i = 0; i < dof; ++i)
-        sincos(0.5 * (values[i] * degToRad), &s[i], &c[i]);
+    // here writing straight into the tables; each joint value is read when
+    // it is needed, not kept across the calls
+    sincos(0.5 * (q.j1 * degToRad), &s[0], &c[0]);
+    sincos(0.5 * (q.j2 * degToRad), &s[1], &c[1]);
+    sincos(0.5 * (q.j3 * degToRad), &s[2], &c[2]);
+    sincos(0.5 * (q.j4 * degToRad), &s[3], &c[3]);
+    sincos(0.5 * (q.j5 * degToRad), &s[4], &c[4]);
+    sincos(0.5 * (q.j6 * degToRad), &s[5], &c[5]);
     Pair wx{zeroTcpPose.rotation.w, zeroTcpPose.rotation.x};
     Pair yz{zeroTcpPose.rotation.y, zeroTcpPose.rotation.z};
     double dx = prepared.start.x;
