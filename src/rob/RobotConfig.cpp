@@ -210,10 +210,10 @@ inline bool RobotConfig::preparedWristPoseHolds() const
     return prepared.made && (difference[0] | difference[1]) == 0;
 }
 
-// The general product of getLinkPose() for all six joints, with the axis
-// tests, the steps between axis points and the flange offset taken from the
-// preparation, the six joints written out, and no normalising where every
-// factor is unit. The numbers are the general product's, bit for bit.
+// productOfJoints() for all six joints, with the axis tests, the steps
+// between axis points and the flange offset taken from the preparation, the
+// six joints written out, and no normalising where every factor is unit.
+// The numbers are the general product's, bit for bit.
 [[gnu::always_inline]] inline Transform RobotConfig::preparedWristPoseInBase(const RobJoint& q) const
 {
     double c[dof];
