@@ -426,12 +426,20 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
     return diagonal;
 }
 
-const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
+[[gnu::always_inline]] inline const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
 {
     const GridPoint at{metricSpread == Constant ? metrics.imin : node.uidx, metricSpread == ByNode ? node.vidx : metrics.jmin};
     NodeMetric& cached = metrics.at(at.uidx, at.vidx);
-    if (cached.state != 0)
+    if (cached.state != 0) [[likely]]
         return cached;
+    fillNodeMetric(cached, at);
+    return cached;
+}
+
+// Out of line: the visits that find the record filled, nearly all, stay
+// short.
+[[gnu::noinline]] void EikonalBase::fillNodeMetric(NodeMetric& cached, const GridPoint& at)
+{
     MetricRecord axis, diagonal;
     occ([&] {
         metricRecords(at, axis, diagonal);
@@ -439,13 +447,12 @@ const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
     });
     if (axis.singular) {
         cached.state = 2;
-        return cached;
+        return;
     }
     const double E = axis.E, F = axis.F, G = axis.G;
     cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
     cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
     cached.state = 1;
-    return cached;
 }
 
 // One stencil's update from its two upwind neighbours: `a` along the first
@@ -758,9 +765,43 @@ void FastSweeping::initSweepQueue()
 
 void FastSweeping::sweep()
 {
+    const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
     while (!queue.empty()) {
         const GridPoint node = queue.front();
         queue.pop_front();
+        const std::int32_t i = node.uidx, j = node.vidx;
+        if (i > grid.imin && i < grid.imax && j > grid.jmin && j < grid.jmax) [[likely]] {
+            // Away from the border every neighbour is in the tables, which
+            // share one layout: the node's cell is found once for all of them.
+            const std::size_t at = grid.index(i, j);
+            locks.cells[at] = 0;
+            const NodeMetric& m = nodeMetric(node);
+            double t = Unreached;
+            if (m.state != 2) {
+                const double* c = &grid.cells[at];
+                const double v[8] = {c[-1], c[1], c[-row], c[row], c[-row - 1], c[row + 1], c[-row + 1], c[row - 1]};
+                t = std::min(stencilAt(v, m, false), stencilAt(v, m, true));
+            }
+            double& current = grid.cells[at];
+            if (t >= current)
+                continue;
+            current = t;
+            for (const std::ptrdiff_t by : {std::ptrdiff_t(-1), std::ptrdiff_t(1), -row, row}) {
+                const std::size_t cell = at + by;
+                if (locks.cells[cell] || grid.cells[cell] <= t)
+                    continue;
+                const GridPoint next = by == -1 ? GridPoint{i - 1, j}
+                                       : by == 1  ? GridPoint{i + 1, j}
+                                       : by < 0   ? GridPoint{i, j - 1}
+                                                  : GridPoint{i, j + 1};
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(next); }) : state == Outside || state == ExactOut)
+                    continue;
+                queue.push_back(next);
+                locks.cells[cell] = 1;
+            }
+            continue;
+        }
         locks.at(node.uidx, node.vidx) = 0;
         double axis = 0, diagonal = 0;
         metricUpdates(node, axis, diagonal);
@@ -769,23 +810,6 @@ void FastSweeping::sweep()
         if (t >= current)
             continue;
         current = t;
-        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
-            // Away from the border every neighbour is in the tables, which
-            // share one layout: the same tests on flat indices.
-            const std::size_t at = grid.index(node.uidx, node.vidx);
-            for (const GridPoint& by : Neighbours) {
-                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
-                if (locks.cells[cell] || grid.cells[cell] <= t)
-                    continue;
-                const GridPoint m = offset(node, by);
-                const unsigned char state = states.cells[cell];
-                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
-                    continue;
-                queue.push_back(m);
-                locks.cells[cell] = 1;
-            }
-            continue;
-        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || grid.at(m.uidx, m.vidx) <= t ||

@@ -207,6 +207,9 @@ protected:
     // node would cost far more than the whole propagation.
     void classifyNodes();
     void logGrid(const char* header) const;
+    // The node's cached metric, filled on the first call.
+    const NodeMetric& nodeMetric(const GridPoint& node);
+    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
     // Both stencils' candidates from one read of the neighbours and metric.
     void metricUpdates(const GridPoint& node, double& axis, double& diagonal);
     // Calls `visit`(i, j) for every accepted node in grid order.
@@ -254,13 +257,12 @@ private:
     // once per node.
     State exactState(const GridPoint& node);
     void metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const;
-    const NodeMetric& nodeMetric(const GridPoint& node);
+    void fillNodeMetric(NodeMetric& cached, const GridPoint& at);
     // The node's eight neighbours, unreached ones (and those beyond the
     // grid) at Unreached: left, right, down, up, then low left, up right,
     // low right, up left.
     void neighbourValues(const GridPoint& node, double (&values)[8]) const;
     double stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const;
-    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
     double metricUpdate(const GridPoint& node, bool diagonal);
 };
 
