@@ -27,6 +27,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -519,6 +523,53 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
                          v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
 }
 
+// The smaller of the two stencils' updates, as
+// std::min(stencilAt(v, m, false), stencilAt(v, m, true)) gives it to the
+// last bit: the axis stencil in one lane, the diagonal one in the other, each
+// lane through the same operations in the same order as stencilUpdate, its
+// branches turned into masks. A visit then waits on one square root and one
+// division instead of two of each, and takes no jump on the stencils'
+// cases, which the sweep meets in no order a predictor could learn.
+[[gnu::always_inline]] inline double EikonalBase::bothStencils(const double (&v)[8], const NodeMetric& m) const
+{
+#if defined(__SSE2__)
+    // _mm_set_pd takes the second lane first.
+    const __m128d lowA = _mm_set_pd(v[4], v[0]), highA = _mm_set_pd(v[5], v[1]);
+    const __m128d lowB = _mm_set_pd(v[6], v[2]), highB = _mm_set_pd(v[7], v[3]);
+    // _mm_min_pd(x, y) is x < y ? x : y, std::min(y, x) to the sign of a zero.
+    const __m128d a = _mm_min_pd(highA, lowA), b = _mm_min_pd(highB, lowB);
+    // The cross term turns where one direction's neighbour is taken from
+    // the minus side and the other's from the plus side.
+    const __m128d turn = _mm_and_pd(_mm_xor_pd(_mm_cmple_pd(lowA, highA), _mm_cmple_pd(lowB, highB)), _mm_set1_pd(-0.0));
+    const __m128d c1 = _mm_set_pd(m.diagonal.c1, m.axis.c1), c3 = _mm_set_pd(m.diagonal.c3, m.axis.c3);
+    const __m128d c2 = _mm_xor_pd(_mm_set_pd(m.diagonal.c2, m.axis.c2), turn);
+    const __m128d unreached = _mm_set1_pd(Unreached);
+    const __m128d aReached = _mm_cmplt_pd(a, unreached), bReached = _mm_cmplt_pd(b, unreached);
+    const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    };
+    const __m128d alongA = select(aReached, a + _mm_set_pd(m.diagonal.lengthA, m.axis.lengthA), unreached);
+    const __m128d alongB = select(bReached, b + _mm_set_pd(m.diagonal.lengthB, m.axis.lengthB), unreached);
+    const __m128d two = _mm_set1_pd(2), four = _mm_set1_pd(4), zero = _mm_setzero_pd();
+    const __m128d h2 = _mm_set_pd(2 * h * h, h * h);
+    const __m128d A = c1 + c2 + c3;
+    const __m128d B = two * c1 * a + c2 * (a + b) + two * c3 * b;
+    const __m128d C = c1 * a * a + c2 * a * b + c3 * b * b - h2;
+    const __m128d discriminant = B * B - four * A * C;
+    // Lanes without a root give a value that the mask below drops.
+    const __m128d t = (B + _mm_sqrt_pd(discriminant)) / (two * A);
+    const __m128d xa = t - a, xb = t - b, half = c2 / two;
+    const __m128d between = _mm_and_pd(_mm_cmpge_pd(c1 * xa + half * xb, zero), _mm_cmpge_pd(half * xa + c3 * xb, zero));
+    const __m128d solved = _mm_and_pd(_mm_and_pd(_mm_and_pd(aReached, bReached), _mm_cmpgt_pd(A, zero)),
+                                      _mm_and_pd(_mm_cmpge_pd(discriminant, zero), between));
+    const __m128d update = select(solved, _mm_min_pd(alongB, _mm_min_pd(alongA, t)), _mm_min_pd(alongB, alongA));
+    const double axis = _mm_cvtsd_f64(update), diagonal = _mm_cvtsd_f64(_mm_unpackhi_pd(update, update));
+    return std::min(axis, diagonal);
+#else
+    return std::min(stencilAt(v, m, false), stencilAt(v, m, true));
+#endif
+}
+
 double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
@@ -780,7 +831,7 @@ void FastSweeping::sweep()
             if (m.state != 2) {
                 const double* c = &grid.cells[at];
                 const double v[8] = {c[-1], c[1], c[-row], c[row], c[-row - 1], c[row + 1], c[-row + 1], c[row - 1]};
-                t = std::min(stencilAt(v, m, false), stencilAt(v, m, true));
+                t = bothStencils(v, m);
             }
             double& current = grid.cells[at];
             if (t >= current)

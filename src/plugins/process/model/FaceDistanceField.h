@@ -210,6 +210,8 @@ protected:
     // The node's cached metric, filled on the first call.
     const NodeMetric& nodeMetric(const GridPoint& node);
     double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
+    // The smaller of the two stencils' updates, both solved at once.
+    double bothStencils(const double (&values)[8], const NodeMetric& m) const;
     // Both stencils' candidates from one read of the neighbours and metric.
     void metricUpdates(const GridPoint& node, double& axis, double& diagonal);
     // Calls `visit`(i, j) for every accepted node in grid order.
