@@ -618,6 +618,15 @@ double EikonalBase::diagonalUpdateEuclid(const GridPoint& n) const
 
 double EikonalBase::candidate(const GridPoint& node)
 {
+    if (useMetric && useMin) {
+        // The combination every solve uses, both stencils at once.
+        const NodeMetric& m = nodeMetric(node);
+        if (m.state == 2)
+            return Unreached;
+        double v[8];
+        neighbourValues(node, v);
+        return bothStencils(v, m);
+    }
     double axis = 0, diagonal = 0;
     if (useMetric) {
         metricUpdates(node, axis, diagonal);
