@@ -826,7 +826,24 @@ void FastSweeping::initSweepQueue()
 void FastSweeping::sweep()
 {
     const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
+    // Where the metric is kept per node, its records (88 bytes for each of
+    // up to millions of nodes) lie far beyond the caches, and the sweep's
+    // front passes a node several times, far apart: the record and the rows
+    // of the node a few places down the queue are asked for now, so that
+    // they have come from memory when its turn comes.
+    const bool fetchAhead = metricSpread == ByNode;
     while (!queue.empty()) {
+        if (fetchAhead && queue.size() > FetchDistance) {
+            const GridPoint& ahead = queue[FetchDistance];
+            if (grid.contains(ahead.uidx, ahead.vidx)) {
+                const auto* record = reinterpret_cast<const char*>(&metrics.at(ahead.uidx, ahead.vidx));
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + sizeof(NodeMetric) - 1);
+                const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
+                __builtin_prefetch(&grid.cells[std::max(at, std::size_t(row)) - std::size_t(row)]);
+                __builtin_prefetch(&grid.cells[std::min(at + std::size_t(row), grid.cells.size() - 1)]);
+            }
+        }
         const GridPoint node = queue.front();
         queue.pop_front();
         const std::int32_t i = node.uidx, j = node.vidx;

@@ -321,6 +321,9 @@ private:
     void logQueue() const;
     void logLocks() const;
 
+    // How many places down the queue the sweep asks for a node's tables:
+    // about the visits that take as long as a fetch from memory.
+    static constexpr std::size_t FetchDistance = 6;
     std::deque<GridPoint> queue;
     Grid<bool> locks;
 };
