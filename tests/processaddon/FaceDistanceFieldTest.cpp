@@ -384,6 +384,16 @@ TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)
     Grid<double> moved = std::move(table);
     moved.at(-2, -2) = 4;
     EXPECT_EQ(moved.at(-2, -2) + moved.at(1297, 1197), 7);
+
+    // A fill of zeros is not written: the memory must come zeroed, from the
+    // heap (where a table just freed left other values) as from a mapping.
+    for (const std::int32_t last : {40, 1297}) {
+        SCOPED_TRACE(last);
+        std::unique_ptr<Grid<double>> before = std::make_unique<Grid<double>>(0, 0, last, last, 0.25);
+        before.reset();
+        const Grid<double> zeros(0, 0, last, last, 0.0);
+        EXPECT_EQ(std::count(zeros.cells.begin(), zeros.cells.end(), 0.0), std::ptrdiff_t(zeros.cells.size()));
+    }
 }
 
 TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)

@@ -81,8 +81,9 @@ std::size_t mappedSize(std::size_t bytes) { return (bytes + HugePage - 1) / Huge
 
 void* allocateTable(std::size_t bytes)
 {
+    // Every table starts as zero bytes, on the heap as in a mapping.
     if (bytes < MappedTable) {
-        if (void* block = std::malloc(bytes ? bytes : 1))
+        if (void* block = std::calloc(bytes ? bytes : 1, 1))
             return block;
         throw std::bad_alloc();
     }
