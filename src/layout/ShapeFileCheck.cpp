@@ -696,14 +696,14 @@ ShapeFileVerdict checkShapeFile(std::istream& stream)
     return verdict;
 }
 
-void requireSoundShapeFile(std::istream& stream, const std::string& what)
+void requireSoundShapeFile(std::istream& stream, const std::string& damaged, const std::string& consequence)
 {
     const ShapeFileVerdict verdict = checkShapeFile(stream);
     if (verdict.sound)
         return;
-    AppLogger::inst().warn(
-        common::format("{}: shape file refused before reading, at byte {}: {}", what, verdict.offset, verdict.reason));
-    throw std::runtime_error(common::format("{}: the shape file is damaged: {}", what, verdict.reason));
+    AppLogger::inst().error(
+        common::format("{}: refused before reading, at byte {}: {}", damaged, verdict.offset, verdict.reason));
+    throw std::runtime_error(common::format("{}: {}, {}", damaged, verdict.reason, consequence));
 }
 
 } // namespace vtl::layout

@@ -35,8 +35,8 @@ struct ShapeFileVerdict
 ShapeFileVerdict checkShapeFile(std::istream& stream);
 
 // Refuses an unsound shape file before OpenCASCADE reads it: throws
-// std::runtime_error "<what>: the shape file is damaged: <reason>", and logs
-// where the walk stopped.
-void requireSoundShapeFile(std::istream& stream, const std::string& what);
+// std::runtime_error "<damaged>: <reason>, <consequence>", and logs where the
+// walk stopped.
+void requireSoundShapeFile(std::istream& stream, const std::string& damaged, const std::string& consequence);
 
 } // namespace vtl::layout

@@ -23,6 +23,10 @@
 
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -181,6 +185,41 @@ TEST_F(BodyTest, GeometryUris_OnlyStationAndLibraryBrepFilesAreRead)
     Body* junk = body(339, 340, "brep", "station://data/Junk.brep");
     EXPECT_THROW(junk->ensureShapeLoaded(), std::runtime_error);
     EXPECT_TRUE(junk->getShape().IsNull());
+}
+
+// The address space a child may use beyond what it holds already.
+void limitAddressSpaceToMoreThanNow(rlim_t more)
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST_F(BodyTest, AShapeFileAskingForGigabytes_IsRefusedSayingWhyBeforeTheReaderAllocates)
+{
+    // 332 bytes whose first polygon's node count is the text of the next
+    // heading: OpenCASCADE's reader would ask for 6.9 GB for it at once.
+    std::filesystem::copy_file(std::filesystem::path(KORVELLE_TEST_DATA_DIR) /
+                                   "../fuzz/findings/shape_read/huge-polygon-count.brep",
+                               folder / "data" / "Huge.brep");
+    Body* huge = body(343, 344, "brep", "station://data/Huge.brep");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceToMoreThanNow(rlim_t(1) << 30);
+            try {
+                huge->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(huge->getShape().IsNull() ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "station://data/Huge.brep: the shape file of body Body_344 is damaged: it asks for 1718777171 polygon "
+        "nodes but holds only 165 more bytes, so the body was not loaded");
 }
 
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
