@@ -268,11 +268,14 @@ private:
     }
 
     // A section's name, its count, and the one character the reader drops
-    // after it.
-    std::int64_t section(std::string_view name, std::uint64_t leastEach, std::string_view items)
+    // after it. The reader compares the heading as C text, up to its first
+    // NUL, and some headings only for holding the name.
+    enum class Heading { Is, Holds };
+    std::int64_t section(std::string_view name, Heading match, std::uint64_t leastEach, std::string_view items)
     {
         const std::string heading = word(name);
-        if (heading != name)
+        const std::string_view text(heading.c_str());
+        if (match == Heading::Is ? text != name : text.find(name) == std::string_view::npos)
             refuse(common::format("it has a section \"{}\" where its {} section belongs", printable(heading),
                                   name));
         const std::int64_t total = number(name);
@@ -283,7 +286,7 @@ private:
 
     void locations()
     {
-        const std::int64_t total = section("Locations", LeastLocation, "locations");
+        const std::int64_t total = section("Locations", Heading::Is, LeastLocation, "locations");
         // Which locations are simple ones: only those may be composed, and
         // each record adds one, as the reader's table does for these files.
         std::vector<bool> simple;
@@ -327,7 +330,7 @@ private:
 
     void curves2d()
     {
-        const std::int64_t total = section("Curve2ds", LeastCurve, "2D curves");
+        const std::int64_t total = section("Curve2ds", Heading::Is, LeastCurve, "2D curves");
         for (std::int64_t i = 0; i < total; ++i)
             curve2d(1);
     }
@@ -379,7 +382,7 @@ private:
 
     void curves3d()
     {
-        const std::int64_t total = section("Curves", LeastCurve, "curves");
+        const std::int64_t total = section("Curves", Heading::Is, LeastCurve, "curves");
         for (std::int64_t i = 0; i < total; ++i)
             curve3d(1);
     }
@@ -431,7 +434,7 @@ private:
 
     void polygons3d()
     {
-        const std::int64_t total = section("Polygon3D", LeastPolygon, "3D polygons");
+        const std::int64_t total = section("Polygon3D", Heading::Holds, LeastPolygon, "3D polygons");
         for (std::int64_t i = 0; i < total; ++i) {
             const std::int32_t nodes = integer("a 3D polygon");
             const bool parameters = flag("a 3D polygon");
@@ -443,7 +446,7 @@ private:
 
     void polygonsOnTriangulation()
     {
-        const std::int64_t total = section("PolygonOnTriangulations", LeastPolygon, "polygons on triangulations");
+        const std::int64_t total = section("PolygonOnTriangulations", Heading::Holds, LeastPolygon, "polygons on triangulations");
         for (std::int64_t i = 0; i < total; ++i) {
             const std::int32_t nodes = integer("a polygon on a triangulation");
             skipItems(nodes, Integer, "polygon nodes");
@@ -455,7 +458,7 @@ private:
 
     void surfaces()
     {
-        const std::int64_t total = section("Surfaces", LeastSurface, "surfaces");
+        const std::int64_t total = section("Surfaces", Heading::Is, LeastSurface, "surfaces");
         for (std::int64_t i = 0; i < total; ++i)
             surface(1);
     }
@@ -527,7 +530,7 @@ private:
     {
         const bool withNormals = version >= 4;
         const std::int64_t total =
-            section("Triangulations", 2 * Integer + Byte + (withNormals ? Byte : 0) + Real, "triangulations");
+            section("Triangulations", Heading::Holds, 2 * Integer + Byte + (withNormals ? Byte : 0) + Real, "triangulations");
         constexpr std::string_view inside = "a triangulation";
         for (std::int64_t i = 0; i < total; ++i) {
             const std::int32_t nodes = integer(inside);
@@ -551,7 +554,7 @@ private:
 
     void shapes()
     {
-        const std::int64_t total = section("TShapes", LeastShape, "shapes");
+        const std::int64_t total = section("TShapes", Heading::Is, LeastShape, "shapes");
         for (std::int64_t i = 0; i < total; ++i) {
             const int type = byte("a shape");
             switch (type) {

@@ -584,8 +584,13 @@ TEST(ShapeFileCheck, DamagedFiles_AreRefusedSayingWhy)
     }
 }
 
-TEST(ShapeFileCheck, TheLimitsThemselves_AreSound)
+// What the reader still takes: the limits themselves, and headings it
+// compares as C text or only for holding the name.
+TEST(ShapeFileCheck, TheLimitsAndHeadingsTheReaderTakes_AreSound)
 {
+    Crafted headings;
+    headings.curves = "Curves" + std::string("\0junk", 5) + " 0\n";
+    headings.polygons3d = "xPolygon3Dx 0\n";
     Crafted curves;
     curves.curves = "Curves 1\n" + trimmedChain(64);
     Crafted surfaces;
@@ -595,7 +600,7 @@ TEST(ShapeFileCheck, TheLimitsThemselves_AreSound)
         "Locations 3\n" + Simple + Simple + u8(2) + repeated(i32(1) + i32(1) + i32(2) + i32(-1), 128) + i32(0);
     Crafted header;
     header.header = std::string(99, 'x') + header.header;
-    for (const Crafted& file : {Crafted(), curves, surfaces, locations, header}) {
+    for (const Crafted& file : {Crafted(), headings, curves, surfaces, locations, header}) {
         const std::string bytes = file.bytes();
         const ShapeFileVerdict verdict = check(bytes);
         EXPECT_TRUE(verdict.sound) << verdict.reason;
