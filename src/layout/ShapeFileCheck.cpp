@@ -3,6 +3,7 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -126,25 +127,40 @@ private:
             refuse(common::format("it ends early, inside {}", inside));
     }
 
-    void seek()
+    // The file is read in chunks and stepped over in memory: the walk takes
+    // a few bytes at a time and steps back at vertices, and a file stream
+    // would go to the disk on each such seek.
+    void fill()
     {
+        chunkStart = pos;
+        chunkSize = 0;
         if (buffer.pubseekpos(start + static_cast<std::streamoff>(pos), std::ios_base::in) == std::streampos(-1))
             refuse("it cannot be read to its end");
+        const auto wanted = static_cast<std::streamsize>(std::min<std::uint64_t>(chunk.size(), left()));
+        chunkSize = static_cast<std::size_t>(std::max<std::streamsize>(buffer.sgetn(chunk.data(), wanted), 0));
+    }
+
+    // The byte at the walk's position, which must be inside the file.
+    const char* at(std::uint64_t bytes)
+    {
+        if (pos < chunkStart || pos + bytes > chunkStart + chunkSize) {
+            fill();
+            if (bytes > chunkSize)
+                refuse("it cannot be read to its end");
+        }
+        return chunk.data() + (pos - chunkStart);
     }
 
     void skip(std::uint64_t bytes, std::string_view inside)
     {
         need(bytes, inside);
         pos += bytes;
-        seek();
     }
 
     void take(void* into, std::uint64_t bytes, std::string_view inside)
     {
         need(bytes, inside);
-        if (buffer.sgetn(static_cast<char*>(into), static_cast<std::streamsize>(bytes)) !=
-            static_cast<std::streamsize>(bytes))
-            refuse("it cannot be read to its end");
+        std::memcpy(into, at(bytes), bytes);
         pos += bytes;
     }
 
@@ -188,7 +204,7 @@ private:
         skip(static_cast<std::uint64_t>(items) * bytesEach, what);
     }
 
-    int peekByte() { return pos < size ? buffer.sgetc() : -1; }
+    int peekByte() { return pos < size ? static_cast<unsigned char>(*at(1)) : -1; }
 
     int skipSpaceAndTake(std::string_view inside)
     {
@@ -602,7 +618,6 @@ private:
                 representation = byte(inside);
                 if (representation < 1 || representation > 3) {
                     pos = before;
-                    seek();
                     representation = byte(inside);
                     if (representation >= 1 && representation <= 3)
                         skip(Real, inside);
@@ -668,6 +683,9 @@ private:
     const std::streamoff start;
     const std::uint64_t size;
     std::uint64_t pos = 0;
+    std::vector<char> chunk = std::vector<char>(std::size_t(1) << 16);
+    std::uint64_t chunkStart = 0;
+    std::size_t chunkSize = 0;
     int version = 0;
 };
 
@@ -687,7 +705,6 @@ ShapeFileVerdict checkShapeFile(std::istream& stream)
     }
     Walker walker(*buffer, start, static_cast<std::uint64_t>(end - start));
     try {
-        buffer->pubseekpos(start, std::ios_base::in);
         walker.walk();
     } catch (const Refusal& refusal) {
         verdict.sound = false;
