@@ -16,6 +16,8 @@
 namespace vtl::layout {
 
 namespace {
+// Named as well: these short names meet other sources' in a unity build.
+namespace shapefile {
 
 // The sizes of the values as OpenCASCADE's binary form stores them.
 constexpr std::uint64_t Byte = 1;
@@ -88,6 +90,14 @@ bool isSpace(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// What the walk keeps of each shape read: how deep its sub-shapes nest, and
+// how many shapes a walk over it meets, every repetition counted.
+struct TableShape
+{
+    std::uint16_t depth;
+    std::uint64_t parts;
+};
+
 class Walker
 {
 public:
@@ -112,8 +122,8 @@ public:
         triangulations();
         shapes();
         // The shape the file holds, by reference into its table.
-        if (skipSpaceAndTake("the shape it holds") != '*')
-            skip(2 * Integer, "the shape it holds");
+        subShape(static_cast<std::int64_t>(table.size()), static_cast<std::int64_t>(table.size()),
+                 "the shape it holds");
     }
 
 private:
@@ -595,9 +605,36 @@ private:
                 refuse(common::format("it has a shape of an unknown type ({})", type));
             }
             skip(7 * Byte, "a shape"); // flags
-            while (skipSpaceAndTake("a shape's list of sub-shapes") != '*')
-                skip(2 * Integer, "a shape's list of sub-shapes");
+            std::uint16_t depth = 1;
+            std::uint64_t parts = 1;
+            while (const auto* sub = subShape(total, i, "a shape's list of sub-shapes")) {
+                depth = std::max<std::uint16_t>(depth, sub->depth + 1);
+                parts = std::min(parts + sub->parts, ShapeFileMaxShapeParts + 1);
+            }
+            if (depth > ShapeFileMaxShapeNesting)
+                refuse(common::format("its shapes nest more than {} deep", ShapeFileMaxShapeNesting));
+            if (parts > ShapeFileMaxShapeParts)
+                refuse(common::format("shape {}, counted with every repetition of its parts, has more than {} parts",
+                                      i + 1, ShapeFileMaxShapeParts));
+            table.push_back({depth, parts});
         }
+    }
+
+    // A reference into the table of shapes read so far, as the reader takes
+    // it: orientation, index counted from the end of the whole table,
+    // location; or nothing at the end of a list.
+    const TableShape* subShape(std::int64_t total, std::int64_t read, std::string_view inside)
+    {
+        const int orientation = skipSpaceAndTake(inside);
+        if (orientation == '*')
+            return nullptr;
+        if (orientation > 3)
+            refuse(common::format("it has a shape of an unknown orientation ({})", orientation));
+        const std::int64_t index = total - integer(inside) + 1;
+        skip(Integer, inside); // location
+        if (index < 1 || index > read)
+            refuse(common::format("it refers to shape {}, where {} shapes were read", index, read));
+        return &table[static_cast<std::size_t>(index - 1)];
     }
 
     void vertex()
@@ -683,12 +720,14 @@ private:
     const std::streamoff start;
     const std::uint64_t size;
     std::uint64_t pos = 0;
+    std::vector<TableShape> table;
     std::vector<char> chunk = std::vector<char>(std::size_t(1) << 16);
     std::uint64_t chunkStart = 0;
     std::size_t chunkSize = 0;
     int version = 0;
 };
 
+} // namespace shapefile
 } // namespace
 
 ShapeFileVerdict checkShapeFile(std::istream& stream)
@@ -703,10 +742,10 @@ ShapeFileVerdict checkShapeFile(std::istream& stream)
         verdict.reason = "it cannot be read from its start again";
         return verdict;
     }
-    Walker walker(*buffer, start, static_cast<std::uint64_t>(end - start));
+    shapefile::Walker walker(*buffer, start, static_cast<std::uint64_t>(end - start));
     try {
         walker.walk();
-    } catch (const Refusal& refusal) {
+    } catch (const shapefile::Refusal& refusal) {
         verdict.sound = false;
         verdict.reason = refusal.reason;
     }

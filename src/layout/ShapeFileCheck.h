@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +15,15 @@ inline constexpr int ShapeFileMaxNesting = 64;
 // OpenCASCADE composes a location of many parts by recursion over the parts,
 // once per part: a location may have at most this many.
 inline constexpr int ShapeFileMaxLocationParts = 256;
+
+// A shape holds its sub-shapes by reference, and OpenCASCADE frees and walks
+// them by recursion: they may nest at most this deep.
+inline constexpr int ShapeFileMaxShapeNesting = 1000;
+
+// A shape may repeat its parts (the same part placed twice), and a file of a
+// few kilobytes can repeat them so that a walk over it never ends: a walk
+// over the shape a file holds may meet at most this many shapes.
+inline constexpr std::uint64_t ShapeFileMaxShapeParts = 1'000'000'000;
 
 struct ShapeFileVerdict
 {

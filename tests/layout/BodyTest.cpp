@@ -222,6 +222,45 @@ TEST_F(BodyTest, AShapeFileAskingForGigabytes_IsRefusedSayingWhyBeforeTheReaderA
         "nodes but holds only 165 more bytes, so the body was not loaded");
 }
 
+TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflowsTheStack)
+{
+    // 100,000 compounds in 1.8 MB, each holding the one before: OpenCASCADE
+    // reads them, and frees them by recursion past the end of the stack.
+    constexpr std::int32_t count = 100000;
+    std::string bytes = "\nOpen CASCADE Topology V4, (c) Open Cascade\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                        "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\nTShapes " +
+                        std::to_string(count) + "\n";
+    const auto reference = [&bytes](std::int32_t fromTheEnd) {
+        const std::int32_t values[] = {fromTheEnd, 0};
+        bytes += '\0'; // forward
+        bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+    };
+    for (std::int32_t i = 1; i <= count; ++i) {
+        bytes.append(8, '\0'); // a compound and its flags
+        if (i > 1)
+            reference(count - i + 2);
+        bytes += '*';
+    }
+    reference(1);
+    std::ofstream(folder / "data" / "Deep.brep", std::ios::binary) << bytes;
+    Body* deep = body(345, 346, "brep", "station://data/Deep.brep");
+    EXPECT_EXIT(
+        {
+            try {
+                deep->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+            deep->setShape(TopoDS_Shape());
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "cannot read body geometry station://data/Deep.brep: the shape file is damaged: its shapes nest more than "
+        "1000 deep");
+}
+
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
 {
     const auto box = writeBox("Box.brep");

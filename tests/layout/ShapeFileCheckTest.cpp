@@ -468,6 +468,20 @@ std::string trimmedChain(int levels)
     return repeated(u8(8) + f64(0.0) + f64(1.0), levels - 1) + LineCurve;
 }
 
+// A table of `count` compounds, each holding the one before it `times`
+// times, and the last of them as the file's shape.
+void nestCompounds(Crafted& file, int count, int times)
+{
+    file.shapes = "\nTShapes " + std::to_string(count) + "\n";
+    for (int i = 1; i <= count; ++i) {
+        file.shapes += u8(0) + repeated(u8(0), 7);
+        if (i > 1)
+            file.shapes += repeated(u8(0) + i32(count - (i - 1) + 1) + i32(0), times);
+        file.shapes += "*";
+    }
+    file.root = u8(0) + i32(1) + i32(0);
+}
+
 TEST(ShapeFileCheck, DamagedFiles_AreRefusedSayingWhy)
 {
     const std::string bspline2d = u8(7) + u8(0) + u8(0) + u16(3);
@@ -568,6 +582,22 @@ TEST(ShapeFileCheck, DamagedFiles_AreRefusedSayingWhy)
         {"surfaces offset more than 64 deep",
          [&](Crafted& f) { f.surfaces = "Surfaces 1\n" + repeated(u8(11) + f64(0.1), 64) + plane; },
          "its geometry nests bases more than 64 deep"},
+        {"shapes nested more than 1000 deep", [&](Crafted& f) { nestCompounds(f, 1001, 1); },
+         "its shapes nest more than 1000 deep"},
+        {"shapes repeating their parts beyond a walk's end", [&](Crafted& f) { nestCompounds(f, 30, 2); },
+         "shape 30, counted with every repetition of its parts, has more than 1000000000 parts"},
+        {"a shape holding a later one",
+         [&](Crafted& f) {
+             f.shapes = "TShapes 2\n" + repeated(u8(0), 8) + u8(0) + i32(1) + i32(0) + "*" + repeated(u8(0), 8) + "*";
+         },
+         "it refers to shape 2, where 0 shapes were read"},
+        {"a file's shape beyond its table", [&](Crafted& f) { f.root = u8(0) + i32(1) + i32(0); },
+         "it refers to shape 0, where 0 shapes were read"},
+        {"a shape of an unknown orientation",
+         [&](Crafted& f) {
+             f.shapes = "TShapes 2\n" + repeated(u8(0), 8) + "*" + repeated(u8(0), 8) + u8(4) + i32(1) + i32(0) + "*";
+         },
+         "it has a shape of an unknown orientation (4)"},
         {"no shape table", [&](Crafted& f) { f.shapes = f.root = ""; }, "it ends early, before its TShapes section"},
         {"no version header", [&](Crafted& f) { f.header = "\nOpen CASCADE Topology V5\n"; },
          "it does not begin as a shape file of a known version"},
@@ -600,7 +630,11 @@ TEST(ShapeFileCheck, TheLimitsAndHeadingsTheReaderTakes_AreSound)
         "Locations 3\n" + Simple + Simple + u8(2) + repeated(i32(1) + i32(1) + i32(2) + i32(-1), 128) + i32(0);
     Crafted header;
     header.header = std::string(99, 'x') + header.header;
-    for (const Crafted& file : {Crafted(), headings, curves, surfaces, locations, header}) {
+    Crafted deepShapes;
+    nestCompounds(deepShapes, 1000, 1);
+    Crafted repeatedParts;
+    nestCompounds(repeatedParts, 29, 2);
+    for (const Crafted& file : {Crafted(), headings, curves, surfaces, locations, header, deepShapes, repeatedParts}) {
         const std::string bytes = file.bytes();
         const ShapeFileVerdict verdict = check(bytes);
         EXPECT_TRUE(verdict.sound) << verdict.reason;
