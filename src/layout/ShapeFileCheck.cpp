@@ -472,7 +472,8 @@ private:
 
     void polygonsOnTriangulation()
     {
-        const std::int64_t total = section("PolygonOnTriangulations", Heading::Holds, LeastPolygon, "polygons on triangulations");
+        const std::int64_t total =
+            section("PolygonOnTriangulations", Heading::Holds, LeastPolygon, "polygons on triangulations");
         for (std::int64_t i = 0; i < total; ++i) {
             const std::int32_t nodes = integer("a polygon on a triangulation");
             skipItems(nodes, Integer, "polygon nodes");
@@ -555,8 +556,8 @@ private:
     void triangulations()
     {
         const bool withNormals = version >= 4;
-        const std::int64_t total =
-            section("Triangulations", Heading::Holds, 2 * Integer + Byte + (withNormals ? Byte : 0) + Real, "triangulations");
+        const std::uint64_t least = 2 * Integer + Byte + (withNormals ? Byte : 0) + Real;
+        const std::int64_t total = section("Triangulations", Heading::Holds, least, "triangulations");
         constexpr std::string_view inside = "a triangulation";
         for (std::int64_t i = 0; i < total; ++i) {
             const std::int32_t nodes = integer(inside);
