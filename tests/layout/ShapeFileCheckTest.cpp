@@ -656,9 +656,8 @@ TEST(ShapeFileCheck, TheFindingsOfTheFuzzer_AreRefused)
 TEST(ShapeFileCheck, EveryTruncationOfAFile_IsRefused)
 {
     const std::string seed = fileBytes(FuzzFolder / "corpus" / "shape_read" / "edge.brep");
-    const std::string meshed = written(
-        ::layouttest::meshed(BRepPrimAPI_MakeCylinder(1, 2).Shape(), true), 4, true, true);
-    for (const std::string& bytes : {seed, meshed, written(vertexPoints(), 2, true, false)}) {
+    const std::string cylinder = written(meshed(BRepPrimAPI_MakeCylinder(1, 2).Shape(), true), 4, true, true);
+    for (const std::string& bytes : {seed, cylinder, written(vertexPoints(), 2, true, false)}) {
         ASSERT_TRUE(check(bytes).sound);
         for (std::size_t size = 0; size < bytes.size(); ++size) {
             const ShapeFileVerdict verdict = check(bytes.substr(0, size));
