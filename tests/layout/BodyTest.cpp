@@ -257,8 +257,8 @@ TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflows
             std::_Exit(1);
         },
         testing::ExitedWithCode(0),
-        "cannot read body geometry station://data/Deep.brep: the shape file is damaged: its shapes nest more than "
-        "1000 deep");
+        "station://data/Deep.brep: the shape file of body Body_346 is damaged: its shapes nest more than 1000 "
+        "deep, so the body was not loaded");
 }
 
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)

@@ -642,15 +642,29 @@ TEST(ShapeFileCheck, TheLimitsAndHeadingsTheReaderTakes_AreSound)
     }
 }
 
-TEST(ShapeFileCheck, TheFindingsOfTheFuzzer_AreRefused)
+TEST(ShapeFileCheck, TheFindingsOfTheFuzzer_AreRefusedWhenTheyAskForMoreThanTheyHold)
 {
-    const std::string huge = fileBytes(FuzzFolder / "findings" / "shape_read" / "huge-polygon-count.brep");
-    ASSERT_EQ(huge.size(), 332U);
-    const ShapeFileVerdict verdict = check(huge);
-    EXPECT_FALSE(verdict.sound);
-    // The node count of the first polygon is the text of the next heading.
-    EXPECT_EQ(verdict.reason, "it asks for 1718777171 polygon nodes but holds only 165 more bytes");
-    EXPECT_EQ(verdict.offset, 0xa7U);
+    const struct
+    {
+        const char* file;
+        bool sound;
+        const char* reason;
+        std::size_t offset;
+    } findings[] = {
+        // The node count of the first polygon is the text of the next heading.
+        {"huge-polygon-count.brep", false, "it asks for 1718777171 polygon nodes but holds only 165 more bytes", 0xa7},
+        {"huge-triangulation-count.brep", false,
+         "it asks for 1750291466 triangulation nodes but holds only 3113 more bytes", 2124},
+        // Well formed: its NaN trim is for the guarded reader to stop.
+        {"nan-trim-parameter.brep", true, "", 465},
+    };
+    for (const auto& [file, sound, reason, offset] : findings) {
+        SCOPED_TRACE(file);
+        const ShapeFileVerdict verdict = check(fileBytes(FuzzFolder / "findings" / "shape_read" / file));
+        EXPECT_EQ(verdict.sound, sound);
+        EXPECT_EQ(verdict.reason, reason);
+        EXPECT_EQ(verdict.offset, offset);
+    }
 }
 
 TEST(ShapeFileCheck, EveryTruncationOfAFile_IsRefused)
