@@ -7,7 +7,7 @@
 
 #include "geometry/SignalGuard.h"
 #include "geometry/UntrustedRead.h"
-#include "layout/ShapeFileCheck.h"
+#include "station/ShapeFileCheck.h"
 
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -23,7 +23,7 @@ namespace {
 void read(const std::string& bytes)
 {
     std::istringstream stream(bytes);
-    if (!vtl::layout::checkShapeFile(stream).sound)
+    if (!vtl::station::checkShapeFile(stream).sound)
         return;
     TopoDS_Shape shape;
     try {

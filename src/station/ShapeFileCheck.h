@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace vtl::layout {
+namespace vtl::station {
 
 // Trimmed, offset, extruded and revolved geometry names its basis inline, and
 // OpenCASCADE's reader follows each basis by recursion: a file may chain at
@@ -49,4 +49,4 @@ ShapeFileVerdict checkShapeFile(std::istream& stream);
 // walk stopped.
 void requireSoundShapeFile(std::istream& stream, const std::string& damaged, const std::string& consequence);
 
-} // namespace vtl::layout
+} // namespace vtl::station

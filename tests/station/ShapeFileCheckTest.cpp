@@ -1,4 +1,4 @@
-#include "layout/ShapeFileCheck.h"
+#include "station/ShapeFileCheck.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -74,8 +74,8 @@
 namespace layouttest {
 namespace {
 
-using vtl::layout::checkShapeFile;
-using vtl::layout::ShapeFileVerdict;
+using vtl::station::checkShapeFile;
+using vtl::station::ShapeFileVerdict;
 
 ShapeFileVerdict check(const std::string& bytes)
 {

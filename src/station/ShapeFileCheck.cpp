@@ -1,4 +1,4 @@
-#include "layout/ShapeFileCheck.h"
+#include "station/ShapeFileCheck.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vtl::layout {
+namespace vtl::station {
 
 namespace {
 // Named as well: these short names meet other sources' in a unity build.
@@ -766,4 +766,4 @@ void requireSoundShapeFile(std::istream& stream, const std::string& damaged, con
     throw std::runtime_error(common::format("{}: {}, {}", damaged, verdict.reason, consequence));
 }
 
-} // namespace vtl::layout
+} // namespace vtl::station
