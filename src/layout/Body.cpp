@@ -1,6 +1,7 @@
 #include "layout/Body.h"
 
 #include "layout/Part.h"
+#include "station/ShapeFileCheck.h"
 #include "layout/ShapeReadGuard.h"
 
 #include "common/AppLogger.h"
@@ -67,6 +68,8 @@ protected:
 
 TopoDS_Shape readShape(std::istream& stream, const std::string& uri, const std::string& body)
 {
+    station::requireSoundShapeFile(stream, common::format("{}: the shape file of body {} is damaged", uri, body),
+                          "so the body was not loaded");
     TopoDS_Shape shape;
     std::string fault;
     try {

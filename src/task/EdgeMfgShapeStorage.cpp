@@ -11,6 +11,7 @@
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
 #include "geometry/UntrustedRead.h"
+#include "station/ShapeFileCheck.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Uri.h"
@@ -64,6 +65,8 @@ TopoDS_Edge readEdgeFile(const std::string& uri)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());
+    station::requireSoundShapeFile(in, "cannot read edge file " + path.string() + ": the file is damaged",
+                                  "so the edge was not loaded");
     TopoDS_Shape shape;
     std::string fault;
     try {

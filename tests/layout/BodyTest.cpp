@@ -23,6 +23,10 @@
 
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -181,6 +185,80 @@ TEST_F(BodyTest, GeometryUris_OnlyStationAndLibraryBrepFilesAreRead)
     Body* junk = body(339, 340, "brep", "station://data/Junk.brep");
     EXPECT_THROW(junk->ensureShapeLoaded(), std::runtime_error);
     EXPECT_TRUE(junk->getShape().IsNull());
+}
+
+// The address space a child may use beyond what it holds already.
+void limitAddressSpaceToMoreThanNow(rlim_t more)
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST_F(BodyTest, AShapeFileAskingForGigabytes_IsRefusedSayingWhyBeforeTheReaderAllocates)
+{
+    // 332 bytes whose first polygon's node count is the text of the next
+    // heading: OpenCASCADE's reader would ask for 6.9 GB for it at once.
+    std::filesystem::copy_file(std::filesystem::path(KORVELLE_TEST_DATA_DIR) /
+                                   "../fuzz/findings/shape_read/huge-polygon-count.brep",
+                               folder / "data" / "Huge.brep");
+    Body* huge = body(343, 344, "brep", "station://data/Huge.brep");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceToMoreThanNow(rlim_t(1) << 30);
+            try {
+                huge->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(huge->getShape().IsNull() ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "station://data/Huge.brep: the shape file of body Body_344 is damaged: it asks for 1718777171 polygon "
+        "nodes but holds only 165 more bytes, so the body was not loaded");
+}
+
+TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflowsTheStack)
+{
+    // 100,000 compounds in 1.8 MB, each holding the one before: OpenCASCADE
+    // reads them, and frees them by recursion past the end of the stack.
+    constexpr std::int32_t count = 100000;
+    std::string bytes = "\nOpen CASCADE Topology V4, (c) Open Cascade\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                        "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\nTShapes " +
+                        std::to_string(count) + "\n";
+    const auto reference = [&bytes](std::int32_t fromTheEnd) {
+        const std::int32_t values[] = {fromTheEnd, 0};
+        bytes += '\0'; // forward
+        bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+    };
+    for (std::int32_t i = 1; i <= count; ++i) {
+        bytes.append(8, '\0'); // a compound and its flags
+        if (i > 1)
+            reference(count - i + 2);
+        bytes += '*';
+    }
+    reference(1);
+    std::ofstream(folder / "data" / "Deep.brep", std::ios::binary) << bytes;
+    Body* deep = body(345, 346, "brep", "station://data/Deep.brep");
+    EXPECT_EXIT(
+        {
+            try {
+                deep->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+            deep->setShape(TopoDS_Shape());
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "station://data/Deep.brep: the shape file of body Body_346 is damaged: its shapes nest more than 1000 "
+        "deep, so the body was not loaded");
 }
 
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)

@@ -293,6 +293,18 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
         EXPECT_THROW(EdgeMfgShape::Create(mfg), std::runtime_error);
         EXPECT_THROW(EdgeOperationParams{mfg->parent()}, std::runtime_error);
     }
+    // One that asks for gigabytes is refused, saying why, before OpenCASCADE reads it.
+    fs::copy_file(fs::path(KORVELLE_TEST_DATA_DIR) / "../fuzz/findings/shape_read/huge-polygon-count.brep",
+                  folder / "data" / "huge.brep");
+    uri->Set(std::string("station://data/huge.brep"));
+    try {
+        EdgeMfgShape::Create(mfg);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "cannot read edge file " + (folder / "data" / "huge.brep").string() +
+                                    ": the file is damaged: it asks for 1718777171 polygon nodes but holds only 165 "
+                                    "more bytes, so the edge was not loaded");
+    }
     // A name further down the data folder is still inside it.
     uri->Set(std::string("station://data/sub/edge.brep"));
     EXPECT_EQ(EdgeMfgShape::Create(mfg)->getMfgVectors().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "geometry/SignalGuard.h"
 #include "geometry/UntrustedRead.h"
+#include "station/ShapeFileCheck.h"
 
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -22,6 +23,8 @@ namespace {
 void read(const std::string& bytes)
 {
     std::istringstream stream(bytes);
+    if (!vtl::station::checkShapeFile(stream).sound)
+        return;
     TopoDS_Shape shape;
     try {
         (void)vtl::geometry::readUntrustedShape(shape, stream);
