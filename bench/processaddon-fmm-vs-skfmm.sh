@@ -9,7 +9,8 @@
 # printed. The rectangle's marched values are compared with scikit-fmm's
 # node by node, and the script fails when they differ by more than a step
 # or a case of the field failed its own check. Goal: seeding and marching together within 2x scikit-fmm's time
-# per node. The flat B-spline face has the rectangle's grid too, with the
+# per node. Each field's digest (of its values' bits) is printed, to hold a
+# faster solver to the same field. The flat B-spline face has the rectangle's grid too, with the
 # metric evaluated at every node. Pin the run to one core for figures that
 # compare (both programs inherit it). Both sides count processor time, so
 # that a loaded machine's waits count for neither:
@@ -32,15 +33,15 @@ import json, math, os, struct, sys, time
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 failed = [r["name"] for r in runs if r.get("error_occurred")]
 print("load average after the field: %.1f %.1f %.1f, cores allowed %s" % (os.getloadavg() + (sorted(os.sched_getaffinity(0)),)))
-print("%-28s %9s %10s %10s %10s %9s %8s" % ("field", "nodes", "seed ns", "solve ns", "level ns", "error", "h"))
+print("%-28s %9s %10s %10s %10s %9s %8s %9s" % ("field", "nodes", "seed ns", "solve ns", "level ns", "error", "h", "digest"))
 ours = {}
 for r in runs:
     if r.get("error_occurred"):
         print("%-28s ERROR OCCURRED: %s" % (r["name"], r.get("error_message", "")))
         continue
     name = r["name"].split("/")[0].replace("BM_", "") + " " + r.get("label", "")
-    print("%-28s %9d %10.1f %10.1f %10.1f %9.4f %8.4f" % (name, r["nodes"], r["seed_ns_per_node"],
-          r["solve_ns_per_node"], r["level_ns_per_node"], r["largest_error"], r["spatial_h"]))
+    print("%-28s %9d %10.1f %10.1f %10.1f %9.4f %8.4f  %08x" % (name, r["nodes"], r["seed_ns_per_node"],
+          r["solve_ns_per_node"], r["level_ns_per_node"], r["largest_error"], r["spatial_h"], int(r.get("digest", 0))))
     ours[name] = r["seed_ns_per_node"] + r["solve_ns_per_node"]
 
 try:

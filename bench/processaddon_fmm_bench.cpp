@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <type_traits>
@@ -87,6 +89,22 @@ void writeField(const EikonalBase& field)
     std::fclose(out);
 }
 
+// FNV-1a over the bits of every value, row by row: a change in any last bit
+// of the field shows, so that a faster solver can be held to the same result.
+std::uint32_t fieldDigest(const EikonalBase& field)
+{
+    std::uint32_t digest = 2166136261u;
+    for (const double value : field.getGrid().cells) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int k = 0; k < 8; ++k) {
+            digest ^= std::uint32_t(bits >> (8 * k)) & 0xffu;
+            digest *= 16777619u;
+        }
+    }
+    return digest;
+}
+
 // The thread's processor time, so that a loaded machine that takes the core
 // away now and then does not count against the phases.
 double cpuSeconds()
@@ -106,6 +124,7 @@ void run(benchmark::State& state)
     const Face face = makeFace(int(state.range(0)));
     state.SetLabel(Names[state.range(0)]);
     double seeding = 0, solving = 0, contouring = 0, error = 0, nodes = 0, levels = 0, spatialH = 0;
+    std::uint32_t digest = 0;
     for (auto _ : state) {
         Solver solver(face.tolerance, face.face);
         double start = cpuSeconds();
@@ -121,6 +140,7 @@ void run(benchmark::State& state)
         solving += seconds(start);
         nodes = double(solver.getGrid().cells.size());
         error = largestError(solver, face);
+        digest = fieldDigest(solver);
         if constexpr (std::is_same_v<Solver, FastMarching>)
             if (state.range(0) == 0)
                 writeField(solver);
@@ -140,6 +160,8 @@ void run(benchmark::State& state)
     state.counters["solve_ns_per_node"] = solving / runs / nodes * 1e9;
     state.counters["level_ns_per_node"] = contouring / runs / levels / nodes * 1e9;
     state.counters["spatial_h"] = spatialH;
+    // Exact in a double; bench/processaddon-fmm-vs-skfmm.sh prints it in hex.
+    state.counters["digest"] = double(digest);
     // A first-order scheme on a million nodes strays from the exact distance
     // by a few steps where the front curves (the disc, the cylinder); three
     // steps is the stated tolerance, more is another answer.

@@ -2,6 +2,9 @@
 
 #include "common/Format.h"
 
+#include <OSD_Exception_FLT_DIVIDE_BY_ZERO.hxx>
+#include <OSD_Exception_FLT_INVALID_OPERATION.hxx>
+#include <OSD_Exception_FLT_OVERFLOW.hxx>
 #include <OSD_Exception_INT_DIVIDE_BY_ZERO.hxx>
 #include <OSD_SIGBUS.hxx>
 #include <OSD_SIGSEGV.hxx>
@@ -9,6 +12,7 @@
 #include <Standard_Failure.hxx>
 
 #include <atomic>
+#include <cfenv>
 #include <charconv>
 #include <cerrno>
 #include <csetjmp>
@@ -19,6 +23,7 @@
 #include <pthread.h>
 #include <stdexcept>
 #include <string_view>
+#include <ucontext.h>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -62,6 +67,7 @@ struct Slot
     std::atomic<pid_t> thread{0};
     std::atomic<unsigned> count{0};
     std::atomic<int> signal{0};
+    std::atomic<int> code{0};
     std::atomic<std::uintptr_t> address{0};
     unsigned depth = 0; // touched by the owning thread only
 };
@@ -212,6 +218,26 @@ void passOn(int signal, siginfo_t* info, void* context)
         ::raise(signal);
 }
 
+// The kernel starts a handler with every floating-point trap masked, and
+// the jump below keeps that state. The code that OpenCASCADE's handler lets
+// go on (a translator dropping one entity) must trap as before, or a second
+// NaN bound in the same file would make it spin: the interrupted code's trap
+// mask comes back, its flags cleared.
+void keepTraps(void* context)
+{
+#if defined(__x86_64__)
+    const auto* interrupted = static_cast<const ucontext_t*>(context);
+    if (!interrupted || !interrupted->uc_mcontext.fpregs)
+        return;
+    constexpr unsigned Masks = 0x3f; // the six exceptions' mask bits of both units, shifted by 7 in MXCSR
+    const unsigned trapping = ~(interrupted->uc_mcontext.fpregs->mxcsr >> 7) & Masks;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ::feenableexcept(static_cast<int>(trapping) & FE_ALL_EXCEPT);
+#else
+    (void)context;
+#endif
+}
+
 void onFault(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
@@ -226,6 +252,7 @@ void onFault(int signal, siginfo_t* info, void* context)
     faultsCaught.fetch_add(1);
     if (slot->count.fetch_add(1) == 0) {
         slot->signal.store(signal);
+        slot->code.store(info->si_code);
         slot->address.store(reinterpret_cast<std::uintptr_t>(info->si_addr));
     }
     // The jump below leaves the handler without the kernel restoring the
@@ -234,6 +261,7 @@ void onFault(int signal, siginfo_t* info, void* context)
     sigemptyset(&unblock);
     sigaddset(&unblock, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    keepTraps(context);
     // OpenCASCADE's own jump to the innermost of its handlers on this thread,
     // which unlinks every handler above it and unlocks its mutexes; jumping
     // past them would leave them in its process-wide handler list.
@@ -242,6 +270,14 @@ void onFault(int signal, siginfo_t* info, void* context)
         failure = OSD_SIGSEGV::NewInstance("invalid memory access while reading the file");
     else if (signal == SIGBUS)
         failure = OSD_SIGBUS::NewInstance("bus error while reading the file");
+    else if (info->si_code == FPE_INTDIV)
+        failure = OSD_Exception_INT_DIVIDE_BY_ZERO::NewInstance("integer division by zero while reading the file");
+    else if (info->si_code == FPE_FLTDIV)
+        failure = OSD_Exception_FLT_DIVIDE_BY_ZERO::NewInstance("division by zero while reading the file");
+    else if (info->si_code == FPE_FLTOVF)
+        failure = OSD_Exception_FLT_OVERFLOW::NewInstance("overflow while reading the file");
+    else if (info->si_code == FPE_FLTINV)
+        failure = OSD_Exception_FLT_INVALID_OPERATION::NewInstance("invalid operation while reading the file");
     else
         failure = OSD_Exception_INT_DIVIDE_BY_ZERO::NewInstance("arithmetic fault while reading the file");
     failure->Jump();
@@ -322,6 +358,7 @@ public:
                 throw std::runtime_error("too many files are being read at once");
             slot->count.store(0);
             slot->signal.store(0);
+            slot->code.store(0);
             slot->address.store(0);
         }
         ++slot->depth;
@@ -340,6 +377,7 @@ public:
         result.count = slot->count.load() - countBefore;
         if (result.count != 0) {
             result.signal = slot->signal.load();
+            result.code = slot->code.load();
             result.address = slot->address.load();
         }
         return result;
@@ -357,10 +395,17 @@ private:
 
 std::string SignalFault::describe() const
 {
-    const char* name = signal == SIGSEGV ? "invalid memory access (SIGSEGV)"
-                       : signal == SIGBUS ? "bus error (SIGBUS)"
-                       : signal == SIGFPE ? "arithmetic fault (SIGFPE)"
-                                          : "fault";
+    const char* name = "fault";
+    if (signal == SIGSEGV)
+        name = "invalid memory access (SIGSEGV)";
+    else if (signal == SIGBUS)
+        name = "bus error (SIGBUS)";
+    else if (signal == SIGFPE)
+        name = code == FPE_INTDIV   ? "integer division by zero (SIGFPE)"
+               : code == FPE_FLTDIV ? "floating-point division by zero (SIGFPE)"
+               : code == FPE_FLTOVF ? "floating-point overflow (SIGFPE)"
+               : code == FPE_FLTINV ? "invalid floating-point operation (SIGFPE)"
+                                    : "arithmetic fault (SIGFPE)";
     char hex[2 * sizeof address + 1];
     const auto end = std::to_chars(hex, hex + sizeof hex, address, 16).ptr;
     std::string text = common::format("{} at 0x{}", name, std::string_view(hex, std::size_t(end - hex)));

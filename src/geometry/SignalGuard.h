@@ -16,10 +16,12 @@ struct SignalFault
 {
     unsigned count = 0;
     int signal = 0; // the first one's
+    int code = 0;   // its si_code: which arithmetic fault, for one
     std::uintptr_t address = 0;
 
     explicit operator bool() const { return count != 0; }
-    // "invalid memory access (SIGSEGV) at 0x8", for the log
+    // "invalid memory access (SIGSEGV) at 0x8", "invalid floating-point
+    // operation (SIGFPE) at 0x7f12...", for the log
     std::string describe() const;
 };
 

@@ -1,15 +1,16 @@
 #include "layout/Body.h"
 
 #include "layout/Part.h"
+#include "station/ShapeFileCheck.h"
+#include "layout/ShapeReadGuard.h"
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Uri.h"
 
-#include <BinTools.hxx>
-#include <Message_ProgressRange.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
@@ -65,14 +66,23 @@ protected:
     }
 };
 
-TopoDS_Shape readShape(std::istream& stream, const std::string& uri)
+TopoDS_Shape readShape(std::istream& stream, const std::string& uri, const std::string& body)
 {
+    station::requireSoundShapeFile(stream, common::format("{}: the shape file of body {} is damaged", uri, body),
+                          "so the body was not loaded");
     TopoDS_Shape shape;
+    std::string fault;
     try {
-        BinTools::Read(shape, stream, Message_ProgressRange());
+        fault = shapeReadGuard()(shape, stream);
     } catch (const Standard_Failure& failure) {
         throw std::runtime_error(common::format("cannot read body geometry {}: {} {}", uri,
                                                 failure.DynamicType()->Name(), failure.GetMessageString()));
+    }
+    if (!fault.empty()) {
+        AppLogger::inst().error(common::format("body {}: reading {} was stopped by {}", body, uri, fault));
+        throw std::runtime_error(common::format(
+            "{}: the shape file of body {} is damaged: OpenCASCADE failed while reading it, so the body was not loaded",
+            uri, body));
     }
     return shape;
 }
@@ -242,13 +252,13 @@ void Body::ensureShapeLoaded()
             throw std::runtime_error(common::format("cannot read body geometry {}", uri));
         MemoryBuffer buffer(bytes->data(), bytes->size());
         std::istream stream(&buffer);
-        shape = readShape(stream, uri);
+        shape = readShape(stream, uri, getName());
     } else if (uri.starts_with("station")) {
         const std::filesystem::path path = UriToFilePath(uri);
         std::ifstream stream(path, std::ios::binary);
         if (!stream)
             throw std::runtime_error(common::format("cannot open body geometry file {}", path));
-        shape = readShape(stream, uri);
+        shape = readShape(stream, uri, getName());
     } else {
         throw std::runtime_error(common::format("unsupported body geometry uri: {}", uri));
     }

@@ -50,6 +50,8 @@
 
 #include "editor/ScintillaItem.h"
 #include "geometry/GeometryImport.h"
+#include "geometry/UntrustedRead.h"
+#include "layout/ShapeReadGuard.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -207,6 +209,9 @@ void Init()
     QObject::connect(engine, &QObject::destroyed, [] { gQmlEngine = nullptr; });
 
     geometry::InstallStepDefaults();
+    // Before any station opens: a damaged body file must not freeze or end
+    // the program when its body is first drawn.
+    layout::setShapeReadGuard(&geometry::readUntrustedShape);
 
     registerTypes();
 

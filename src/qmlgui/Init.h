@@ -9,9 +9,10 @@ class SelectionProxy;
 
 // Starts the GUI library, once, on the GUI thread: after the application
 // property "qmlengine" holds the QML engine and before any QML that uses the
-// library's types is loaded. Installs the STEP reader's defaults, registers
-// the QML types under "vantrel" 1.0, names the engine "appEngine", adds the
-// image provider "library" and creates the proxies and the GUI singletons.
+// library's types is loaded. Installs the STEP reader's defaults and the
+// guarded reader of body shape files, registers the QML types under
+// "vantrel" 1.0, names the engine "appEngine", adds the image provider
+// "library" and creates the proxies and the GUI singletons.
 // Throws std::logic_error when the property holds no engine or when called
 // a second time; nothing is then registered or created.
 void Init();

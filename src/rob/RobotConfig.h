@@ -40,6 +40,13 @@ std::ostream& operator<<(std::ostream& os, SingularityType type);
 // derive members from the others; again after any later change of
 // spaceScrewAxes, jointPoints or zeroTcpPose.
 //
+// Forward kinematics reads jointPoints, jointAxes and zeroTcpPose. For the
+// wrist pose computeScrewAxisInTcp() also prepares a shorter product from
+// them as they then stand. Each call first checks that they still stand so,
+// bit for bit, and otherwise takes the general product: a later change of
+// any of them, jointAxes included, never meets a stale preparation, only the
+// general product until the next computeScrewAxisInTcp().
+//
 // Joint values are in degrees; indices are 0-based (joint 1 is index 0).
 // Index arguments outside their range throw std::out_of_range.
 class RobotConfig {
@@ -114,6 +121,36 @@ public:
     RobJoint getHomeJoint() const;
     RobTarget getRobTarget(const RobJoint& q) const;
     RobTarget getHomeTarget() const;
+
+private:
+    // The wrist pose's product with what depends on the model alone worked
+    // out in advance, and the members it was worked out from.
+    struct PreparedWristPose {
+        struct Joint {
+            // 0, 1, 2: the axis is base x, y or z times `sign`; 3: any other axis
+            int kind{3};
+            double sign{1};
+            // from this joint's axis point to the previous one's (the base origin for joint 1)
+            Vec3Template<double> step;
+        };
+        std::array<Joint, 6> joints{};
+        // the flange origin relative to joint 6's axis point
+        Vec3Template<double> start;
+        // every factor is a unit quaternion, so the product needs no normalising
+        bool unit{false};
+        bool made{false};
+        std::array<PosTemplate<double>, 6> jointPoints{};
+        std::array<DirTemplate<double>, 6> jointAxes{};
+        Transform zeroTcpPose;
+    };
+    PreparedWristPose prepared;
+
+    void prepareWristPose();
+    bool preparedWristPoseHolds() const;
+    Transform preparedWristPoseInBase(const RobJoint& q) const;
+    // The pose of link n (0 to 6) as the product of the joints' turns about
+    // their axis lines, for any state of the members.
+    Transform productOfJoints(const RobJoint& q, unsigned int n) const;
 };
 
 } // namespace vtl::rob

@@ -6,9 +6,12 @@
 #include "task/FeatureShapeBuilder.h"
 #include "task/Operation.h"
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
+#include "geometry/UntrustedRead.h"
+#include "station/ShapeFileCheck.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Uri.h"
@@ -62,11 +65,20 @@ TopoDS_Edge readEdgeFile(const std::string& uri)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());
+    station::requireSoundShapeFile(in, "cannot read edge file " + path.string() + ": the file is damaged",
+                                  "so the edge was not loaded");
     TopoDS_Shape shape;
+    std::string fault;
     try {
-        geometry::detail::occGuard([&] { BinTools::Read(shape, in, Message_ProgressRange()); });
+        fault = geometry::detail::occGuard([&] { return geometry::readUntrustedShape(shape, in); });
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("cannot read edge file " + path.string() + ": " + error.what());
+    }
+    if (!fault.empty()) {
+        AppLogger::inst().error("edge file " + path.string() + ": reading it was stopped by " + fault);
+        throw std::runtime_error("cannot read edge file " + path.string() +
+                                 ": the file is damaged: OpenCASCADE failed while reading it, "
+                                 "so the edge was not loaded");
     }
     if (in.bad())
         throw std::runtime_error("cannot read edge file " + path.string());

@@ -2,6 +2,10 @@
 
 #include "layout/Body.h"
 #include "layout/Part.h"
+#include "layout/ShapeReadGuard.h"
+
+#include "geometry/UntrustedRead.h"
+#include "support/Deadline.h"
 
 #include "common/ZipManager.h"
 
@@ -19,6 +23,10 @@
 
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -179,6 +187,80 @@ TEST_F(BodyTest, GeometryUris_OnlyStationAndLibraryBrepFilesAreRead)
     EXPECT_TRUE(junk->getShape().IsNull());
 }
 
+// The address space a child may use beyond what it holds already.
+void limitAddressSpaceToMoreThanNow(rlim_t more)
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST_F(BodyTest, AShapeFileAskingForGigabytes_IsRefusedSayingWhyBeforeTheReaderAllocates)
+{
+    // 332 bytes whose first polygon's node count is the text of the next
+    // heading: OpenCASCADE's reader would ask for 6.9 GB for it at once.
+    std::filesystem::copy_file(std::filesystem::path(KORVELLE_TEST_DATA_DIR) /
+                                   "../fuzz/findings/shape_read/huge-polygon-count.brep",
+                               folder / "data" / "Huge.brep");
+    Body* huge = body(343, 344, "brep", "station://data/Huge.brep");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceToMoreThanNow(rlim_t(1) << 30);
+            try {
+                huge->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(huge->getShape().IsNull() ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "station://data/Huge.brep: the shape file of body Body_344 is damaged: it asks for 1718777171 polygon "
+        "nodes but holds only 165 more bytes, so the body was not loaded");
+}
+
+TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflowsTheStack)
+{
+    // 100,000 compounds in 1.8 MB, each holding the one before: OpenCASCADE
+    // reads them, and frees them by recursion past the end of the stack.
+    constexpr std::int32_t count = 100000;
+    std::string bytes = "\nOpen CASCADE Topology V4, (c) Open Cascade\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                        "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\nTShapes " +
+                        std::to_string(count) + "\n";
+    const auto reference = [&bytes](std::int32_t fromTheEnd) {
+        const std::int32_t values[] = {fromTheEnd, 0};
+        bytes += '\0'; // forward
+        bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+    };
+    for (std::int32_t i = 1; i <= count; ++i) {
+        bytes.append(8, '\0'); // a compound and its flags
+        if (i > 1)
+            reference(count - i + 2);
+        bytes += '*';
+    }
+    reference(1);
+    std::ofstream(folder / "data" / "Deep.brep", std::ios::binary) << bytes;
+    Body* deep = body(345, 346, "brep", "station://data/Deep.brep");
+    EXPECT_EXIT(
+        {
+            try {
+                deep->ensureShapeLoaded();
+            } catch (const std::runtime_error& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+            deep->setShape(TopoDS_Shape());
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0),
+        "station://data/Deep.brep: the shape file of body Body_346 is damaged: its shapes nest more than 1000 "
+        "deep, so the body was not loaded");
+}
+
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
 {
     const auto box = writeBox("Box.brep");
@@ -271,6 +353,60 @@ TEST_F(BodyTest, FirstUseFromTwoThreads_LoadsOneShape)
     }
     EXPECT_EQ(extents[0], 6);
     EXPECT_EQ(extents[1], 6);
+}
+
+// A body file whose curve is trimmed at NaN made the reader spin for ever,
+// holding the body's lock, so a station with such a body froze on open. Read
+// through the geometry library's guarded reader, as the program installs it,
+// it is refused at once, on the render thread as on this one, from the
+// station folder as from a library; the other bodies still load.
+TEST_F(BodyTest, DamagedShapeFile_IsRefusedAndTheOtherBodiesLoad)
+{
+    const std::filesystem::path findings =
+        std::filesystem::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    std::filesystem::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "Damaged.brep");
+    writeBox("Box.brep");
+    const auto archive = dir / "Parts.vtlib";
+    {
+        auto handle = vtl::common::ZipManager::CreateZip(archive);
+        vtl::common::ZipManager::CopyFileToZip(folder / "data" / "Damaged.brep", handle);
+        vtl::common::ZipManager::CloseZip(handle);
+    }
+    auto library = station->appendObject("part", 381, "Library");
+    library->Set("uri", "file://" + archive.string());
+    own(Part::Create(library));
+
+    vtl::layout::setShapeReadGuard(&vtl::geometry::readUntrustedShape);
+    struct Unguard
+    {
+        ~Unguard() { vtl::layout::setShapeReadGuard(nullptr); }
+    } unguard;
+
+    Part* cell = part(383, {{384, "brep", "station://data/Damaged.brep"},
+                            {385, "brep", "vtlib://381:Damaged.brep"},
+                            {386, "brep", "station://data/Box.brep"}});
+    const std::vector<Body*> bodies = cell->getBodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading a body whose curve is trimmed at NaN");
+    const auto refusal = [](Body* body) -> std::string {
+        try {
+            body->ensureShapeLoaded();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    std::string onRenderThread;
+    std::jthread([&] { onRenderThread = refusal(bodies[0]); }).join();
+    const std::string text = "station://data/Damaged.brep: the shape file of body Body_384 is damaged: "
+                             "OpenCASCADE failed while reading it, so the body was not loaded";
+    EXPECT_EQ(onRenderThread, text);
+    EXPECT_EQ(refusal(bodies[0]), text) << "asked again, it is read again and refused again";
+    EXPECT_EQ(refusal(bodies[1]), "vtlib://381:Damaged.brep: the shape file of body Body_385 is damaged: "
+                                  "OpenCASCADE failed while reading it, so the body was not loaded");
+    EXPECT_TRUE(bodies[0]->getShape().IsNull());
+    EXPECT_TRUE(bodies[1]->getShape().IsNull());
+    EXPECT_EQ(bodies[2]->getFaceMap().Extent(), 6);
 }
 
 } // namespace

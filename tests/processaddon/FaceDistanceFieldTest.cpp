@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -273,6 +275,100 @@ TEST(FaceDistanceField, RowsThroughTheOutlinesVerticesClassifyNodesOnTheRightSid
     }
 }
 
+// The sweep as its steps read: a first-in-first-out queue, each node's
+// candidate the smaller of the two public stencil updates, one node at a
+// time. The solver's own sweep, which solves both stencils at once, must give
+// this field to the last bit.
+class StepwiseSweep : public FastSweeping
+{
+public:
+    using FastSweeping::FastSweeping;
+    void solveStepwise()
+    {
+        initAcceptedSet();
+        Grid<bool> locks(grid.imin, grid.jmin, grid.imax, grid.jmax, false);
+        std::deque<GridPoint> queue;
+        const auto offer = [&](const GridPoint& m, double below) {
+            if (locks.contains(m.uidx, m.vidx) && !locks.at(m.uidx, m.vidx) && grid.at(m.uidx, m.vidx) > below &&
+                !isOut(m)) {
+                queue.push_back(m);
+                locks.at(m.uidx, m.vidx) = 1;
+            }
+        };
+        const GridPoint steps[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const GridPoint& node : seeds)
+            locks.at(node.uidx, node.vidx) = 1;
+        for (const GridPoint& node : seeds)
+            for (const GridPoint& by : steps)
+                offer({node.uidx + by.uidx, node.vidx + by.vidx}, -HUGE_VAL);
+        while (!queue.empty()) {
+            const GridPoint node = queue.front();
+            queue.pop_front();
+            locks.at(node.uidx, node.vidx) = 0;
+            const double t = std::min(axisUpdate(node), diagonalUpdate(node));
+            double& current = grid.at(node.uidx, node.vidx);
+            if (t >= current)
+                continue;
+            current = t;
+            for (const GridPoint& by : steps)
+                offer({node.uidx + by.uidx, node.vidx + by.vidx}, t);
+        }
+    }
+};
+
+// A bicubic patch whose parameter lines bend and shear, so that the metric,
+// its cross term and the side each stencil takes change from node to node.
+TopoDS_Face curvedPatch()
+{
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            poles(i, j) = gp_Pnt(10 * (i - 1) + 4 * (j - 1), 8 * (j - 1) + 0.8 * (i - 1) * (i - 1),
+                                 (i + j) % 2 ? 6 : -3);
+    TColStd_Array1OfReal uKnots(1, 2), vKnots(1, 2);
+    uKnots(1) = vKnots(1) = 0;
+    uKnots(2) = 30;
+    vKnots(2) = 24;
+    TColStd_Array1OfInteger multiplicities(1, 2);
+    multiplicities.Init(4);
+    return BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(poles, uKnots, vKnots, multiplicities, multiplicities, 3, 3),
+                                   0, 30, 0, 24, 1e-7);
+}
+
+TEST(FaceDistanceField, TheSweepGivesTheFieldOfItsStepsToTheLastBit)
+{
+    const struct
+    {
+        const char* name;
+        std::function<TopoDS_Face()> make;
+        double tolerance;
+    } faces[] = {
+        {"curved patch", curvedPatch, 2},
+        {"cylinder", CylinderPatch, 20},
+        {"holed plate", holedPlate, 10},
+    };
+    for (const auto& c : faces) {
+        SCOPED_TRACE(c.name);
+        const TopoDS_Face face = c.make();
+        FastSweeping sweep(c.tolerance, face);
+        sweep.solve();
+        StepwiseSweep stepwise(c.tolerance, face);
+        stepwise.solveStepwise();
+        const Grid<double>& fast = sweep.getGrid();
+        const Grid<double>& reference = stepwise.getGrid();
+        ASSERT_EQ(fast.cells.size(), reference.cells.size());
+        EXPECT_GT(fast.cells.size(), 2000u);
+        std::size_t reached = 0, differing = 0;
+        for (std::size_t k = 0; k < fast.cells.size(); ++k) {
+            reached += reference.cells[k] < EikonalBase::Unreached;
+            // Bit for bit: == would let 0 and -0 pass.
+            differing += std::memcmp(&fast.cells[k], &reference.cells[k], sizeof(double)) != 0;
+        }
+        EXPECT_GT(reached, fast.cells.size() / 2);
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 // A million-node table is mapped on its own, trimmed to huge-page bounds:
 // every cell, the last one too, must be there, in copies as well.
 TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)
@@ -288,6 +384,16 @@ TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)
     Grid<double> moved = std::move(table);
     moved.at(-2, -2) = 4;
     EXPECT_EQ(moved.at(-2, -2) + moved.at(1297, 1197), 7);
+
+    // A fill of zeros is not written: the memory must come zeroed, from the
+    // heap (where a table just freed left other values) as from a mapping.
+    for (const std::int32_t last : {40, 1297}) {
+        SCOPED_TRACE(last);
+        std::unique_ptr<Grid<double>> before = std::make_unique<Grid<double>>(0, 0, last, last, 0.25);
+        before.reset();
+        const Grid<double> zeros(0, 0, last, last, 0.0);
+        EXPECT_EQ(std::count(zeros.cells.begin(), zeros.cells.end(), 0.0), std::ptrdiff_t(zeros.cells.size()));
+    }
 }
 
 TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)

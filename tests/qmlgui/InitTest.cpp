@@ -13,6 +13,9 @@
 
 #include "task/Manager.h"
 
+#include "geometry/UntrustedRead.h"
+#include "layout/ShapeReadGuard.h"
+
 #include "common/Paths.h"
 #include "common/ZipManager.h"
 
@@ -117,6 +120,14 @@ TEST(GuiInit, InstallsTheStepDefaultsAndPublishesTheLibrary)
     EXPECT_EQ(context->contextProperty("signalAssistant").value<QObject*>(), vtl::gui::SignalAssistant::Get());
     EXPECT_NE(vtl::gui::gSceneProxy, nullptr);
     EXPECT_NE(vtl::gui::gSelectionProxy, nullptr);
+}
+
+// A station's bodies are read once it opens, long after the start: the
+// guarded reader must be in place by then.
+TEST(GuiInit, BodiesReadTheirShapeFilesThroughTheGuard)
+{
+    startedEngine();
+    EXPECT_EQ(vtl::layout::shapeReadGuard(), &vtl::geometry::readUntrustedShape);
 }
 
 TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)

@@ -184,6 +184,118 @@ TEST(RobotConfig, LinkPosesAgreeWithComposedJointTransforms)
     }
 }
 
+// The same kinematic members in a model that was never derived, so its wrist
+// pose comes from the general product.
+RobotConfig underived(const RobotConfig& model)
+{
+    RobotConfig copy;
+    copy.jointPoints = model.jointPoints;
+    copy.jointAxes = model.jointAxes;
+    copy.zeroTcpPose = model.zeroTcpPose;
+    return copy;
+}
+
+void expectSamePose(const Transform& actual, const Transform& expected)
+{
+    EXPECT_EQ(actual.rotation.w, expected.rotation.w);
+    EXPECT_EQ(actual.rotation.x, expected.rotation.x);
+    EXPECT_EQ(actual.rotation.y, expected.rotation.y);
+    EXPECT_EQ(actual.rotation.z, expected.rotation.z);
+    EXPECT_EQ(actual.translation.x, expected.translation.x);
+    EXPECT_EQ(actual.translation.y, expected.translation.y);
+    EXPECT_EQ(actual.translation.z, expected.translation.z);
+}
+
+std::vector<RobJoint> someJointValues(unsigned seed)
+{
+    std::vector<RobJoint> joints = jointTable;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> angle(-400, 400);
+    for (int k = 0; k < 300; ++k)
+        joints.emplace_back(angle(random), angle(random), angle(random), angle(random), angle(random), angle(random));
+    return joints;
+}
+
+// A derived model computes its wrist pose by a prepared product: it must
+// give the general product's numbers to the last bit, for axes along the
+// base axes either way, axes in any direction, and flange rotations either
+// side of where the general product starts to normalise.
+TEST(RobotConfig, PreparedWristPoseIsTheGeneralProductToTheBit)
+{
+    std::vector<RobotConfig> models{armModel(), armModel(), armModel(), armModel(), armModel(), armModel()};
+    models[1].jointAxes[0] = Dir(0, 0, -1);
+    models[1].jointAxes[2] = Dir(0, -1, 0);
+    models[1].jointAxes[3] = Dir(-1, 0, 0);
+    models[2].jointAxes[4] = Dir(0.1, 1, 0.05);
+    // an axis of length 1.5: its turns are not unit
+    models[3].jointAxes[3].x = 1.5;
+    // flange quaternions whose squared norm is 1 + 5e-7 (kept as it is) and
+    // 1 + 2e-6 (normalised at the end)
+    const Rotation r = models[4].zeroTcpPose.rotation;
+    models[4].zeroTcpPose.rotation.set(r.w * std::sqrt(1 + 5e-7), r.x, r.y * std::sqrt(1 + 5e-7), r.z);
+    models[5].zeroTcpPose.rotation.set(r.w * std::sqrt(1 + 2e-6), r.x, r.y * std::sqrt(1 + 2e-6), r.z);
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> coordinate(-1500, 1500);
+    for (int m = 0; m < 2; ++m) {
+        RobotConfig model;
+        for (unsigned i = 0; i < 6; ++i) {
+            model.jointAxes[i] = Dir(coordinate(random), coordinate(random), coordinate(random));
+            model.jointPoints[i] = Pos(coordinate(random), coordinate(random), coordinate(random));
+        }
+        model.zeroTcpPose = Transform(Rotation(0.7, Dir(1, coordinate(random), 2)),
+                                      Vec3(coordinate(random), coordinate(random), coordinate(random)));
+        models.push_back(model);
+    }
+    const std::vector<RobJoint> joints = someJointValues(7);
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        RobotConfig& model = models[m];
+        model.computeScrewAxisInTcp();
+        const RobotConfig general = underived(model);
+        for (const RobJoint& q : joints) {
+            SCOPED_TRACE("model " + std::to_string(m) + " at " + q.toString());
+            expectSamePose(model.getWristPoseInBase(q), general.getWristPoseInBase(q));
+            expectSamePose(model.getLinkPose(q, 7), general.getLinkPose(q, 6));
+        }
+    }
+}
+
+// The members are public: a writer may change them after the derive step,
+// as model builders do, without deriving again. The preparation must then
+// not be used, whichever member changed.
+TEST(RobotConfig, WristPoseFollowsMembersChangedAfterTheDeriveStep)
+{
+    struct Change {
+        const char* what;
+        void (*apply)(RobotConfig&);
+    };
+    const std::vector<Change> changes{
+        {"joint 1 axis reversed", [](RobotConfig& m) { m.jointAxes[0] = Dir(0, 0, -1); }},
+        {"joint 4 about base y", [](RobotConfig& m) { m.jointAxes[3] = Dir(0, 1, 0); }},
+        {"joint 5 axis tilted", [](RobotConfig& m) { m.jointAxes[4] = Dir(0.1, 1, 0.05); }},
+        {"joint 6 axis longer", [](RobotConfig& m) { m.jointAxes[5].x = 1.5; }},
+        {"joint 3 point moved", [](RobotConfig& m) { m.jointPoints[2] = Pos(150, 0, 1000); }},
+        {"joint 6 point moved", [](RobotConfig& m) { m.jointPoints[5].x = 850; }},
+        {"flange moved", [](RobotConfig& m) { m.zeroTcpPose.setTranslation(1000, 0, 1250); }},
+        {"flange turned", [](RobotConfig& m) { m.zeroTcpPose.rotation = Rotation(pi / 3, Dir(1, 0, 0)); }},
+        {"flange quaternion not unit", [](RobotConfig& m) { m.zeroTcpPose.rotation.set(2, 0, 0, 0); }},
+    };
+    const std::vector<RobJoint> joints = someJointValues(8);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        RobotConfig model = armModel();
+        change.apply(model);
+        const RobotConfig general = underived(model);
+        for (const RobJoint& q : joints) {
+            SCOPED_TRACE(q.toString());
+            expectSamePose(model.getWristPoseInBase(q), general.getWristPoseInBase(q));
+            expectSamePose(model.getLinkPose(q, 6), general.getLinkPose(q, 6));
+        }
+        // deriving again brings the prepared product back, with the same numbers
+        model.computeScrewAxisInTcp();
+        expectSamePose(model.getWristPoseInBase(joints[2]), general.getWristPoseInBase(joints[2]));
+    }
+}
+
 TEST(RobotConfig, DefaultModelAndLinkPoses)
 {
     const RobotConfig model;

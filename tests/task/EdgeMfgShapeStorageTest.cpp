@@ -5,6 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "station/Uri.h"
+#include "support/Deadline.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BinTools.hxx>
@@ -292,6 +293,18 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
         EXPECT_THROW(EdgeMfgShape::Create(mfg), std::runtime_error);
         EXPECT_THROW(EdgeOperationParams{mfg->parent()}, std::runtime_error);
     }
+    // One that asks for gigabytes is refused, saying why, before OpenCASCADE reads it.
+    fs::copy_file(fs::path(KORVELLE_TEST_DATA_DIR) / "../fuzz/findings/shape_read/huge-polygon-count.brep",
+                  folder / "data" / "huge.brep");
+    uri->Set(std::string("station://data/huge.brep"));
+    try {
+        EdgeMfgShape::Create(mfg);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "cannot read edge file " + (folder / "data" / "huge.brep").string() +
+                                    ": the file is damaged: it asks for 1718777171 polygon nodes but holds only 165 "
+                                    "more bytes, so the edge was not loaded");
+    }
     // A name further down the data folder is still inside it.
     uri->Set(std::string("station://data/sub/edge.brep"));
     EXPECT_EQ(EdgeMfgShape::Create(mfg)->getMfgVectors().size(), 1u);
@@ -299,6 +312,25 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
     mfg->get("mfgedge")->remove("geometry");
     EXPECT_THROW(EdgeMfgShape::Create(mfg), std::runtime_error); // no uri at all
     EXPECT_THROW(EdgeMfgShape::Create(nullptr), std::logic_error);
+}
+
+// An edge file whose curve is trimmed at NaN made the reader spin for ever
+// when the station's paths were read; it is refused at once.
+TEST_F(EdgePathStorage, AnEdgeFileThatWouldStallTheReaderIsRefused)
+{
+    const auto mfg = save({std::make_shared<EdgeMfgShape>(chain(line(P0, P1), {up(0)}), 0)})->get("mfg");
+    const fs::path findings = fs::path(KORVELLE_TEST_DATA_DIR).parent_path() / "fuzz" / "findings";
+    fs::copy_file(findings / "shape_read" / "nan-trim-parameter.brep", folder / "data" / "damaged.brep");
+    mfg->get("mfgedge/geometry/uri")->Set(std::string("station://data/damaged.brep"));
+    const korvelle::test::Deadline deadline(std::chrono::seconds(30), "reading an edge whose curve is trimmed at NaN");
+    try {
+        EdgeMfgShape::Create(mfg);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "cannot read edge file " + (folder / "data" / "damaged.brep").string() +
+                                    ": the file is damaged: OpenCASCADE failed while reading it, so the edge was "
+                                    "not loaded");
+    }
 }
 
 TEST_F(EdgePathStorage, ZeroVectorDirectionIsAnError)

@@ -27,6 +27,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,8 +81,9 @@ std::size_t mappedSize(std::size_t bytes) { return (bytes + HugePage - 1) / Huge
 
 void* allocateTable(std::size_t bytes)
 {
+    // Every table starts as zero bytes, on the heap as in a mapping.
     if (bytes < MappedTable) {
-        if (void* block = std::malloc(bytes ? bytes : 1))
+        if (void* block = std::calloc(bytes ? bytes : 1, 1))
             return block;
         throw std::bad_alloc();
     }
@@ -426,12 +431,20 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
     return diagonal;
 }
 
-const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
+[[gnu::always_inline]] inline const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
 {
     const GridPoint at{metricSpread == Constant ? metrics.imin : node.uidx, metricSpread == ByNode ? node.vidx : metrics.jmin};
     NodeMetric& cached = metrics.at(at.uidx, at.vidx);
-    if (cached.state != 0)
+    if (cached.state != 0) [[likely]]
         return cached;
+    fillNodeMetric(cached, at);
+    return cached;
+}
+
+// Out of line: the visits that find the record filled, nearly all, stay
+// short.
+[[gnu::noinline]] void EikonalBase::fillNodeMetric(NodeMetric& cached, const GridPoint& at)
+{
     MetricRecord axis, diagonal;
     occ([&] {
         metricRecords(at, axis, diagonal);
@@ -439,13 +452,12 @@ const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
     });
     if (axis.singular) {
         cached.state = 2;
-        return cached;
+        return;
     }
     const double E = axis.E, F = axis.F, G = axis.G;
     cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
     cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
     cached.state = 1;
-    return cached;
 }
 
 // One stencil's update from its two upwind neighbours: `a` along the first
@@ -512,6 +524,53 @@ const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
                          v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
 }
 
+// The smaller of the two stencils' updates, as
+// std::min(stencilAt(v, m, false), stencilAt(v, m, true)) gives it to the
+// last bit: the axis stencil in one lane, the diagonal one in the other, each
+// lane through the same operations in the same order as stencilUpdate, its
+// branches turned into masks. A visit then waits on one square root and one
+// division instead of two of each, and takes no jump on the stencils'
+// cases, which the sweep meets in no order a predictor could learn.
+[[gnu::always_inline]] inline double EikonalBase::bothStencils(const double (&v)[8], const NodeMetric& m) const
+{
+#if defined(__SSE2__)
+    // _mm_set_pd takes the second lane first.
+    const __m128d lowA = _mm_set_pd(v[4], v[0]), highA = _mm_set_pd(v[5], v[1]);
+    const __m128d lowB = _mm_set_pd(v[6], v[2]), highB = _mm_set_pd(v[7], v[3]);
+    // _mm_min_pd(x, y) is x < y ? x : y, std::min(y, x) to the sign of a zero.
+    const __m128d a = _mm_min_pd(highA, lowA), b = _mm_min_pd(highB, lowB);
+    // The cross term turns where one direction's neighbour is taken from
+    // the minus side and the other's from the plus side.
+    const __m128d turn = _mm_and_pd(_mm_xor_pd(_mm_cmple_pd(lowA, highA), _mm_cmple_pd(lowB, highB)), _mm_set1_pd(-0.0));
+    const __m128d c1 = _mm_set_pd(m.diagonal.c1, m.axis.c1), c3 = _mm_set_pd(m.diagonal.c3, m.axis.c3);
+    const __m128d c2 = _mm_xor_pd(_mm_set_pd(m.diagonal.c2, m.axis.c2), turn);
+    const __m128d unreached = _mm_set1_pd(Unreached);
+    const __m128d aReached = _mm_cmplt_pd(a, unreached), bReached = _mm_cmplt_pd(b, unreached);
+    const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    };
+    const __m128d alongA = select(aReached, a + _mm_set_pd(m.diagonal.lengthA, m.axis.lengthA), unreached);
+    const __m128d alongB = select(bReached, b + _mm_set_pd(m.diagonal.lengthB, m.axis.lengthB), unreached);
+    const __m128d two = _mm_set1_pd(2), four = _mm_set1_pd(4), zero = _mm_setzero_pd();
+    const __m128d h2 = _mm_set_pd(2 * h * h, h * h);
+    const __m128d A = c1 + c2 + c3;
+    const __m128d B = two * c1 * a + c2 * (a + b) + two * c3 * b;
+    const __m128d C = c1 * a * a + c2 * a * b + c3 * b * b - h2;
+    const __m128d discriminant = B * B - four * A * C;
+    // Lanes without a root give a value that the mask below drops.
+    const __m128d t = (B + _mm_sqrt_pd(discriminant)) / (two * A);
+    const __m128d xa = t - a, xb = t - b, half = c2 / two;
+    const __m128d between = _mm_and_pd(_mm_cmpge_pd(c1 * xa + half * xb, zero), _mm_cmpge_pd(half * xa + c3 * xb, zero));
+    const __m128d solved = _mm_and_pd(_mm_and_pd(_mm_and_pd(aReached, bReached), _mm_cmpgt_pd(A, zero)),
+                                      _mm_and_pd(_mm_cmpge_pd(discriminant, zero), between));
+    const __m128d update = select(solved, _mm_min_pd(alongB, _mm_min_pd(alongA, t)), _mm_min_pd(alongB, alongA));
+    const double axis = _mm_cvtsd_f64(update), diagonal = _mm_cvtsd_f64(_mm_unpackhi_pd(update, update));
+    return std::min(axis, diagonal);
+#else
+    return std::min(stencilAt(v, m, false), stencilAt(v, m, true));
+#endif
+}
+
 double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
@@ -560,6 +619,15 @@ double EikonalBase::diagonalUpdateEuclid(const GridPoint& n) const
 
 double EikonalBase::candidate(const GridPoint& node)
 {
+    if (useMetric && useMin) {
+        // The combination every solve uses, both stencils at once.
+        const NodeMetric& m = nodeMetric(node);
+        if (m.state == 2)
+            return Unreached;
+        double v[8];
+        neighbourValues(node, v);
+        return bothStencils(v, m);
+    }
     double axis = 0, diagonal = 0;
     if (useMetric) {
         metricUpdates(node, axis, diagonal);
@@ -758,9 +826,60 @@ void FastSweeping::initSweepQueue()
 
 void FastSweeping::sweep()
 {
+    const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
+    // Where the metric is kept per node, its records (88 bytes for each of
+    // up to millions of nodes) lie far beyond the caches, and the sweep's
+    // front passes a node several times, far apart: the record and the rows
+    // of the node a few places down the queue are asked for now, so that
+    // they have come from memory when its turn comes.
+    const bool fetchAhead = metricSpread == ByNode;
     while (!queue.empty()) {
+        if (fetchAhead && queue.size() > FetchDistance) {
+            const GridPoint& ahead = queue[FetchDistance];
+            if (grid.contains(ahead.uidx, ahead.vidx)) {
+                const auto* record = reinterpret_cast<const char*>(&metrics.at(ahead.uidx, ahead.vidx));
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + sizeof(NodeMetric) - 1);
+                const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
+                __builtin_prefetch(&grid.cells[std::max(at, std::size_t(row)) - std::size_t(row)]);
+                __builtin_prefetch(&grid.cells[std::min(at + std::size_t(row), grid.cells.size() - 1)]);
+            }
+        }
         const GridPoint node = queue.front();
         queue.pop_front();
+        const std::int32_t i = node.uidx, j = node.vidx;
+        if (i > grid.imin && i < grid.imax && j > grid.jmin && j < grid.jmax) [[likely]] {
+            // Away from the border every neighbour is in the tables, which
+            // share one layout: the node's cell is found once for all of them.
+            const std::size_t at = grid.index(i, j);
+            locks.cells[at] = 0;
+            const NodeMetric& m = nodeMetric(node);
+            double t = Unreached;
+            if (m.state != 2) {
+                const double* c = &grid.cells[at];
+                const double v[8] = {c[-1], c[1], c[-row], c[row], c[-row - 1], c[row + 1], c[-row + 1], c[row - 1]};
+                t = bothStencils(v, m);
+            }
+            double& current = grid.cells[at];
+            if (t >= current)
+                continue;
+            current = t;
+            for (const std::ptrdiff_t by : {std::ptrdiff_t(-1), std::ptrdiff_t(1), -row, row}) {
+                const std::size_t cell = at + by;
+                if (locks.cells[cell] || grid.cells[cell] <= t)
+                    continue;
+                const GridPoint next = by == -1 ? GridPoint{i - 1, j}
+                                       : by == 1  ? GridPoint{i + 1, j}
+                                       : by < 0   ? GridPoint{i, j - 1}
+                                                  : GridPoint{i, j + 1};
+                const unsigned char state = states.cells[cell];
+                if (state == Unclassified ? occ([&] { return isOut(next); }) : state == Outside || state == ExactOut)
+                    continue;
+                queue.push_back(next);
+                locks.cells[cell] = 1;
+            }
+            continue;
+        }
         locks.at(node.uidx, node.vidx) = 0;
         double axis = 0, diagonal = 0;
         metricUpdates(node, axis, diagonal);
@@ -769,23 +888,6 @@ void FastSweeping::sweep()
         if (t >= current)
             continue;
         current = t;
-        if (node.uidx > grid.imin && node.uidx < grid.imax && node.vidx > grid.jmin && node.vidx < grid.jmax) {
-            // Away from the border every neighbour is in the tables, which
-            // share one layout: the same tests on flat indices.
-            const std::size_t at = grid.index(node.uidx, node.vidx);
-            for (const GridPoint& by : Neighbours) {
-                const std::size_t cell = at + std::ptrdiff_t(by.uidx) + std::ptrdiff_t(by.vidx) * grid.nu;
-                if (locks.cells[cell] || grid.cells[cell] <= t)
-                    continue;
-                const GridPoint m = offset(node, by);
-                const unsigned char state = states.cells[cell];
-                if (state == Unclassified ? occ([&] { return isOut(m); }) : state == Outside || state == ExactOut)
-                    continue;
-                queue.push_back(m);
-                locks.cells[cell] = 1;
-            }
-            continue;
-        }
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || grid.at(m.uidx, m.vidx) <= t ||

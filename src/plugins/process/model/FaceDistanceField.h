@@ -7,7 +7,9 @@
 #include <gp_Pnt.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <queue>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class BRepClass_FaceExplorer;
@@ -75,6 +78,22 @@ struct TableAllocator
     TableAllocator(const TableAllocator<U>&) noexcept
     {
     }
+    // A cell made without a value keeps the table's zero bytes: a fill of
+    // zeros then writes nothing, and a large table's pages are not touched
+    // before the solver reaches their nodes.
+    template <typename U>
+    void construct(U* cell)
+    {
+        if constexpr (std::is_trivially_default_constructible_v<U>)
+            ::new (static_cast<void*>(cell)) U;
+        else
+            ::new (static_cast<void*>(cell)) U();
+    }
+    template <typename U, typename... Args>
+    void construct(U* cell, Args&&... args)
+    {
+        ::new (static_cast<void*>(cell)) U(std::forward<Args>(args)...);
+    }
     T* allocate(std::size_t n)
     {
         if (n > std::size_t(-1) / sizeof(T))
@@ -101,7 +120,7 @@ public:
     Grid() = default;
     Grid(std::int32_t imin, std::int32_t jmin, std::int32_t imax, std::int32_t jmax, T fill)
         : imin(imin), jmin(jmin), imax(imax), jmax(jmax), nu(std::int64_t(imax) - imin + 1),
-          nv(std::int64_t(jmax) - jmin + 1), cells(std::size_t(nu * nv), Cell(fill))
+          nv(std::int64_t(jmax) - jmin + 1), cells(makeCells(std::size_t(nu * nv), Cell(fill)))
     {
     }
 
@@ -118,6 +137,18 @@ public:
     std::int32_t imin = 0, jmin = 0, imax = -1, jmax = -1;
     std::int64_t nu = 0, nv = 0;
     std::vector<Cell, TableAllocator<Cell>> cells;
+
+private:
+    static std::vector<Cell, TableAllocator<Cell>> makeCells(std::size_t count, const Cell& fill)
+    {
+        if constexpr (std::is_trivially_default_constructible_v<Cell> && std::is_trivially_copyable_v<Cell>) {
+            unsigned char bytes[sizeof(Cell)];
+            std::memcpy(bytes, &fill, sizeof(Cell));
+            if (std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == 0; }))
+                return std::vector<Cell, TableAllocator<Cell>>(count);
+        }
+        return std::vector<Cell, TableAllocator<Cell>>(count, fill);
+    }
 };
 
 struct MetricRecord
@@ -135,17 +166,19 @@ struct MetricRecord
 // directions.
 struct StencilMetric
 {
-    double c1 = 0, c2 = 0, c3 = 0;
-    double lengthA = 0, lengthB = 0;
+    double c1, c2, c3;
+    double lengthA, lengthB;
 };
 
 // The per-node cache of both stencils, filled from one evaluation of the
 // surface's derivatives the first time the node is updated.
+// Without member initializers: a table of them starts as zero bytes, not
+// written cell by cell.
 struct NodeMetric
 {
     StencilMetric axis, diagonal;
     // 0 not computed yet, 1 regular, 2 singular.
-    unsigned char state = 0;
+    unsigned char state;
 };
 
 // The distance, measured on the surface, of every node of a grid over the
@@ -207,6 +240,11 @@ protected:
     // node would cost far more than the whole propagation.
     void classifyNodes();
     void logGrid(const char* header) const;
+    // The node's cached metric, filled on the first call.
+    const NodeMetric& nodeMetric(const GridPoint& node);
+    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
+    // The smaller of the two stencils' updates, both solved at once.
+    double bothStencils(const double (&values)[8], const NodeMetric& m) const;
     // Both stencils' candidates from one read of the neighbours and metric.
     void metricUpdates(const GridPoint& node, double& axis, double& diagonal);
     // Calls `visit`(i, j) for every accepted node in grid order.
@@ -254,13 +292,12 @@ private:
     // once per node.
     State exactState(const GridPoint& node);
     void metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const;
-    const NodeMetric& nodeMetric(const GridPoint& node);
+    void fillNodeMetric(NodeMetric& cached, const GridPoint& at);
     // The node's eight neighbours, unreached ones (and those beyond the
     // grid) at Unreached: left, right, down, up, then low left, up right,
     // low right, up left.
     void neighbourValues(const GridPoint& node, double (&values)[8]) const;
     double stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const;
-    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
     double metricUpdate(const GridPoint& node, bool diagonal);
 };
 
@@ -317,6 +354,9 @@ private:
     void logQueue() const;
     void logLocks() const;
 
+    // How many places down the queue the sweep asks for a node's tables:
+    // about the visits that take as long as a fetch from memory.
+    static constexpr std::size_t FetchDistance = 6;
     std::deque<GridPoint> queue;
     Grid<bool> locks;
 };
