@@ -26,6 +26,31 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVELLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVELLE_LEAK_CHECKED 1
+#endif
+#if defined(KORVELLE_LEAK_CHECKED)
+#include <cstdlib>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#include <sys/mman.h>
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// (g++ 12 ships the runtime without this header.)
+extern "C" {
+int __sanitizer_get_ownership(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#endif
+#endif
+
 namespace vtl::geometry::detail {
 
 namespace {
@@ -57,6 +82,111 @@ Slot* slotOf(pid_t thread)
             return &slot;
     return nullptr;
 }
+
+#if defined(KORVELLE_LEAK_CHECKED)
+// What a fault abandons is lost by design (see the header), and the leak
+// check would report it at exit. Each guarded call notes the blocks its thread
+// allocates; when the call faulted, those still alive when it returns are
+// kept out of the report. A call that ends without a fault is checked like
+// any other code.
+class CallMemory
+{
+public:
+    // A thread's nested calls share the outermost one's notes.
+    bool begin()
+    {
+        if (active)
+            return false;
+        // The sanitizer's number for this thread, as it records who allocated
+        // a block.
+        void* probe = std::malloc(1);
+        (void)__asan_get_alloc_stack(probe, nullptr, 0, &allocator);
+        std::free(probe);
+        used = 0;
+        active = true;
+        return true;
+    }
+
+    void end(bool faulted)
+    {
+        active = false;
+        for (std::size_t i = 0; faulted && i < used; ++i) {
+            void* block = reinterpret_cast<void*>(blocks[i]);
+            // Freed since, or freed and handed to another thread: not the
+            // call's any more. A block this thread holds now that was noted
+            // during the call was allocated during it.
+            int owner = -1;
+            if (!__sanitizer_get_ownership(block))
+                continue;
+            (void)__asan_get_alloc_stack(block, nullptr, 0, &owner);
+            if (owner == allocator)
+                __lsan_ignore_object(block);
+        }
+        used = 0;
+    }
+
+    // On the owning thread, inside the allocator: no allocation here.
+    void note(const volatile void* block)
+    {
+        if (!active || used == Capacity)
+            return;
+        if (!blocks) {
+            void* memory = ::mmap(nullptr, Capacity * sizeof *blocks, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (memory == MAP_FAILED)
+                return;
+            blocks = static_cast<std::uintptr_t*>(memory);
+        }
+        blocks[used++] = reinterpret_cast<std::uintptr_t>(block);
+    }
+
+private:
+    // Beyond this a call's lost memory is reported.
+    static constexpr std::size_t Capacity = std::size_t(1) << 22;
+    std::uintptr_t* blocks = nullptr;
+    std::size_t used = 0;
+    int allocator = -1;
+    bool active = false;
+};
+CallMemory callMemory[SlotCount];
+std::atomic<int> notingCalls{0};
+
+void noteAllocation(const volatile void* block, std::size_t)
+{
+    if (notingCalls.load(std::memory_order_relaxed) == 0)
+        return;
+    if (Slot* slot = slotOf(::gettid()))
+        callMemory[slot - slots].note(block);
+}
+
+void noteFree(const volatile void*) {}
+
+class NotedCall
+{
+public:
+    NotedCall() : memory(callMemory[slotOf(::gettid()) - slots]), outermost(memory.begin())
+    {
+        if (outermost)
+            notingCalls.fetch_add(1);
+    }
+    ~NotedCall()
+    {
+        if (!outermost)
+            return;
+        notingCalls.fetch_sub(1);
+        memory.end(faulted);
+    }
+
+    bool faulted = false;
+
+    NotedCall(const NotedCall&) = delete;
+    NotedCall& operator=(const NotedCall&) = delete;
+
+private:
+    CallMemory& memory;
+    const bool outermost;
+};
+#endif
 
 std::size_t indexOf(int signal)
 {
@@ -163,6 +293,9 @@ void install()
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     for (std::size_t i = 0; i < std::size(Signals); ++i)
         ::sigaction(Signals[i], &action, &previous[i]);
+#if defined(KORVELLE_LEAK_CHECKED)
+    __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
+#endif
 }
 
 // An alternate signal stack for a thread that has none, so that a guarded
@@ -291,6 +424,9 @@ SignalFault runSignalGuarded(void (*call)(void*), void* context)
     std::call_once(installed, install);
     alternateStack.ensure();
     const Registration registration;
+#if defined(KORVELLE_LEAK_CHECKED)
+    NotedCall noted;
+#endif
     {
         // The outermost OpenCASCADE handler of the call: a fault that meets
         // none of the translator's own lands here and ends the call.
@@ -307,6 +443,9 @@ SignalFault runSignalGuarded(void (*call)(void*), void* context)
             }
         }
     }
+#if defined(KORVELLE_LEAK_CHECKED)
+    noted.faulted = bool(registration.fault());
+#endif
     return registration.fault();
 }
 

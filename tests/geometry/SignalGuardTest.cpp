@@ -5,10 +5,23 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVELLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVELLE_LEAK_CHECKED 1
+#endif
+#if defined(KORVELLE_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -19,9 +32,18 @@ volatile int* volatile nowhere = nullptr;
 volatile int zero = 0;
 volatile int seven = 7;
 
-void writeNowhere()
+// The faults below are meant to reach the guard: the sanitizers would report
+// them first and end the program, so these functions are left unchecked.
+#define KORVELLE_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
+
+KORVELLE_UNCHECKED void writeNowhere()
 {
     *nowhere = 1;
+}
+
+KORVELLE_UNCHECKED void divideByZero()
+{
+    zero = seven / zero;
 }
 
 // Deep enough to overflow any thread's stack; the buffer keeps each frame
@@ -55,7 +77,7 @@ TEST(SignalGuard, FaultsInsideTheCallAreReturnedAndTheThreadGoesOn)
     };
     const Case cases[] = {
         {"null write", writeNowhere, SIGSEGV},
-        {"integer division by zero", [] { zero = seven / zero; }, SIGFPE},
+        {"integer division by zero", divideByZero, SIGFPE},
         {"stack overflow", [] { zero = recurse(1 << 30); }, SIGSEGV},
     };
     for (const bool ownThread : {false, true}) {
@@ -128,6 +150,36 @@ TEST(SignalGuardDeathTest, OtherFaultsReachTheEarlierHandler)
             (void)signalGuarded([] { ::raise(SIGSEGV); });
         },
         ::testing::KilledBySignal(SIGSEGV), "earlier handler ran");
+}
+
+// The leak check forgives the memory a fault made a guarded call lose, and
+// only that: a block lost by a call that ends as it should is still reported.
+// Each case runs in a process of its own, whose exit code says whether the
+// check found a leak.
+TEST(SignalGuardLeakDeathTest, OnlyWhatAFaultedCallLostIsKeptOutOfTheLeakReport)
+{
+#if defined(KORVELLE_LEAK_CHECKED)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // On a worker, whose stack is gone when the check runs: no stale copy of
+    // the pointer keeps the block reachable.
+    const auto onAWorker = [](bool fault) {
+        std::thread worker([fault] {
+            (void)signalGuarded([fault] {
+                char* lost = new char[4321];
+                lost[0] = 1;
+                asm volatile("" : : "r"(lost) : "memory");
+                if (fault)
+                    writeNowhere();
+            });
+        });
+        worker.join();
+        std::_Exit(__lsan_do_recoverable_leak_check());
+    };
+    EXPECT_EXIT(onAWorker(true), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(onAWorker(false), ::testing::ExitedWithCode(1), "Direct leak of 4321 byte");
+#else
+    GTEST_SKIP() << "the leak check is part of the sanitizer build only";
+#endif
 }
 
 } // namespace
