@@ -26,15 +26,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVELLE_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVELLE_LEAK_CHECKED 1
-#endif
-#if defined(KORVELLE_LEAK_CHECKED)
+// Used only in sanitizer builds; declarations alone cost the others nothing.
 #include <cstdlib>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
@@ -49,6 +41,14 @@ int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile
                                               void (*free_hook)(const volatile void*));
 }
 #endif
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVELLE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVELLE_LEAK_CHECKED 1
 #endif
 
 namespace vtl::geometry::detail {
@@ -450,3 +450,6 @@ SignalFault runSignalGuarded(void (*call)(void*), void* context)
 }
 
 } // namespace vtl::geometry::detail
+
+// (This file is batched with others into one unit.)
+#undef KORVELLE_LEAK_CHECKED
