@@ -167,7 +167,7 @@ void EikonalBase::initAcceptedSet()
                    : basis->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ? ByColumn
                                                                             : ByNode;
     metrics = Grid<NodeMetric>(imin, jmin, metricSpread == Constant ? imin : imax,
-                               metricSpread == ByNode ? jmax : jmin, NodeMetric{});
+                               metricSpread == ByNode ? jmax : jmin);
     states = Grid<unsigned char>(imin, jmin, imax, jmax, Unclassified);
     accepted = Grid<bool>(imin, jmin, imax, jmax, false);
     seeds.clear();
