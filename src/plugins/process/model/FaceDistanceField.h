@@ -298,6 +298,11 @@ private:
     // polynomial of the B-spline patch last evaluated, which the next node
     // nearly always shares.
     std::unique_ptr<GeomAdaptor_Surface> evaluator;
+    // The same derivatives on a polynomial B-spline, to the last bit, with
+    // the work that depends on one grid line only done once per line; empty
+    // for other surfaces.
+    struct LineDerivatives;
+    std::unique_ptr<LineDerivatives> lines;
     // The exact classifier's verdict on the node's parameter point, asked
     // once per node.
     State exactState(const GridPoint& node);
