@@ -67,4 +67,29 @@ inline TopoDS_Face FlatBSpline()
                                    0, 100, 0, 50, 1e-7);
 }
 
+// A B-spline of the given degrees over [0, 100] x [0, 50] with interior
+// knots every 25, its poles on a wavy height field: a metric that changes
+// from node to node and from patch to patch.
+inline TopoDS_Face CurvedSpline(int uDegree, int vDegree)
+{
+    const int nu = uDegree + 4, nv = vDegree + 2;
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    for (int k = 1; k <= nu; ++k)
+        for (int l = 1; l <= nv; ++l)
+            poles(k, l) = gp_Pnt(100.0 * (k - 1) / (nu - 1), 50.0 * (l - 1) / (nv - 1),
+                                 9 * std::sin(0.9 * k) * std::cos(1.3 * l));
+    TColStd_Array1OfReal uKnots(1, 5), vKnots(1, 3);
+    TColStd_Array1OfInteger uMults(1, 5), vMults(1, 3);
+    for (int k = 1; k <= 5; ++k) {
+        uKnots(k) = 25.0 * (k - 1);
+        uMults(k) = k == 1 || k == 5 ? uDegree + 1 : 1;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        vKnots(k) = 25.0 * (k - 1);
+        vMults(k) = k == 2 ? 1 : vDegree + 1;
+    }
+    return BRepBuilderAPI_MakeFace(
+        new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, uDegree, vDegree), 0, 100, 0, 50, 1e-7);
+}
+
 } // namespace korvelle::test::distancefield

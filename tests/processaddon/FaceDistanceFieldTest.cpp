@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -108,6 +109,68 @@ TEST(FaceDistanceField, FastSweepingMatchesTheDistanceFromTheBoundary)
 {
     for (const FieldCase& c : Cases)
         expectAnalytic<FastSweeping>(c);
+}
+
+// The 100 x 50 rectangle as a bilinear B-spline of 4 x 2 patches, knots every
+// 25: with a step of 1 whole grid lines lie on the knots.
+TopoDS_Face patchedRectangle()
+{
+    TColgp_Array2OfPnt poles(1, 5, 1, 3);
+    for (int k = 1; k <= 5; ++k)
+        for (int l = 1; l <= 3; ++l)
+            poles(k, l) = gp_Pnt(25.0 * (k - 1), 25.0 * (l - 1), 0);
+    TColStd_Array1OfReal uKnots(1, 5), vKnots(1, 3);
+    TColStd_Array1OfInteger uMults(1, 5), vMults(1, 3);
+    for (int k = 1; k <= 5; ++k) {
+        uKnots(k) = 25.0 * (k - 1);
+        uMults(k) = k == 1 || k == 5 ? 2 : 1;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        vKnots(k) = 25.0 * (k - 1);
+        vMults(k) = k == 2 ? 1 : 2;
+    }
+    return BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 1, 1), 0, 100, 0, 50,
+                                   1e-7);
+}
+
+// The metric of a B-spline face is the surface evaluator's to the last bit at
+// every node, margin, bounds and knot lines included, on a bilinear patch and
+// on curved patchworks of equal and of unequal degrees.
+TEST(FaceDistanceField, TheMetricOfABSplineFaceIsTheEvaluatorsToTheLastBit)
+{
+    using namespace korvelle::test::distancefield;
+    const struct
+    {
+        const char* name;
+        TopoDS_Face face;
+        double tolerance;
+    } faces[] = {{"bilinear", FlatBSpline(), 10},
+                 {"bilinear patches, grid lines on the knots", patchedRectangle(), 10},
+                 {"curved bicubic", CurvedSpline(3, 3), 2.5},
+                 {"curved, cubic along u and quadratic along v", CurvedSpline(3, 2), 2.5}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.name);
+        FastSweeping field(f.tolerance, f.face);
+        field.initAcceptedSet();
+        const double h = field.getH();
+        const auto& grid = field.getGrid();
+        ASSERT_GT(grid.cells.size(), 1000u);
+        if (f.tolerance == 10)
+            ASSERT_EQ(h, 1);
+        GeomAdaptor_Surface evaluator(BRep_Tool::Surface(f.face));
+        std::size_t differing = 0;
+        for (std::int32_t j = grid.jmin; j <= grid.jmax; ++j)
+            for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+                gp_Pnt p;
+                gp_Vec su, sv;
+                evaluator.D1(i * h, j * h, p, su, sv);
+                const auto m = field.axisMetric({i, j});
+                ASSERT_TRUE(m.valid && !m.singular) << i << " " << j;
+                if (m.E != su.Dot(su) || m.F != su.Dot(sv) || m.G != sv.Dot(sv))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 TEST(FaceDistanceField, SeedsTakeTheNearestEdgeZeroOnItAndANegativeValueOutside)

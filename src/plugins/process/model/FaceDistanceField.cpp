@@ -6,6 +6,8 @@
 #include "visual/Scene.h"
 
 #include <BRepAdaptor_Curve2d.hxx>
+#include <BSplCLib_CacheParams.hxx>
+#include <BSplSLib.hxx>
 #include <BRepClass_FClassifier.hxx>
 #include <BRepClass_FaceExplorer.hxx>
 #include <BRepTools.hxx>
@@ -14,6 +16,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Plane.hxx>
@@ -23,6 +26,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <PLib.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <gp_Vec2d.hxx>
 
 #include <sys/mman.h>
@@ -114,6 +119,157 @@ void releaseTable(void* block, std::size_t bytes) noexcept
         munmap(block, mappedSize(bytes));
 }
 
+// The evaluator turns the B-spline patch of a node into a polynomial in the
+// span's local parameters, evaluates it along the parameter of the higher
+// degree (v when both are equal) and then along the other one. The first
+// step depends only on the grid line of that parameter and on the patch, so
+// it is done once for each line and patch; a node then costs the second
+// step. Every operation is the evaluator's, in its order, so the
+// derivatives are its own to the last bit. That holds only where each
+// node's patch is the one the evaluator would take whatever it evaluated
+// before: a node exactly on the parameter bounds (where it evaluates
+// locally) and a grid line that the span search and the cache test place
+// in different spans are left to the evaluator.
+struct EikonalBase::LineDerivatives
+{
+    // One grid line's span: its slot among the spans, its local parameter
+    // and the factor of its derivative.
+    struct Line
+    {
+        int span = -1;
+        double local = 0, inverse = 0;
+    };
+    bool uFirst = false;  // u is the parameter evaluated first
+    int minDegree = 0, maxDegree = 0, cacheColumns = 0;
+    std::int32_t imin = 0, jmin = 0, imax = -1, jmax = -1;
+    std::vector<Line> columns, rows;
+    int innerSpans = 0;
+    // Per line of the first parameter and span of the other: the values
+    // and first derivatives along the first parameter, 2 * cacheColumns.
+    std::vector<double> transient;
+    std::vector<unsigned char> direct;  // per column, then per row: left to the evaluator
+
+    bool covers(std::int32_t i, std::int32_t j) const
+    {
+        return i >= imin && i <= imax && j >= jmin && j <= jmax && !direct[std::size_t(i - imin)] &&
+               !direct[columns.size() + std::size_t(j - jmin)];
+    }
+
+    void derivatives(std::int32_t i, std::int32_t j, gp_Vec& su, gp_Vec& sv) const
+    {
+        const Line& column = columns[std::size_t(i - imin)];
+        const Line& row = rows[std::size_t(j - jmin)];
+        const Line& inner = uFirst ? row : column;
+        const std::size_t line = uFirst ? std::size_t(i - imin) : std::size_t(j - jmin);
+        double* coefficients =
+            const_cast<double*>(&transient[(line * std::size_t(innerSpans) + std::size_t(inner.span)) *
+                                           std::size_t(2 * cacheColumns)]);
+        double result[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        PLib::EvalPolynomial(inner.local, 1, minDegree, 3, coefficients[0], result[0]);
+        PLib::NoDerivativeEvalPolynomial(inner.local, minDegree, 3, minDegree * 3, coefficients[cacheColumns], result[6]);
+        if (uFirst) {
+            sv.SetCoord(result[3], result[4], result[5]);
+            su.SetCoord(result[6], result[7], result[8]);
+        } else {
+            su.SetCoord(result[3], result[4], result[5]);
+            sv.SetCoord(result[6], result[7], result[8]);
+        }
+        su.Multiply(column.inverse);
+        sv.Multiply(row.inverse);
+    }
+
+    static std::unique_ptr<LineDerivatives> make(const Handle(Geom_Surface)& basis, const GeomAdaptor_Surface& evaluator,
+                                                 const Grid<double>& grid, double h)
+    {
+        const auto spline = Handle(Geom_BSplineSurface)::DownCast(basis);
+        if (spline.IsNull() || spline->IsURational() || spline->IsVRational() || spline->IsUPeriodic() ||
+            spline->IsVPeriodic() || evaluator.GetType() != GeomAbs_BSplineSurface)
+            return nullptr;
+        auto lines = std::make_unique<LineDerivatives>();
+        const int du = spline->UDegree(), dv = spline->VDegree();
+        lines->uFirst = du > dv;
+        lines->minDegree = std::min(du, dv);
+        lines->maxDegree = std::max(du, dv);
+        lines->cacheColumns = 3 * (lines->minDegree + 1);
+        lines->imin = grid.imin;
+        lines->imax = grid.imax;
+        lines->jmin = grid.jmin;
+        lines->jmax = grid.jmax;
+        const TColStd_Array1OfReal& uknots = spline->UKnotSequence();
+        const TColStd_Array1OfReal& vknots = spline->VKnotSequence();
+        // The span of every line as the cache finds it; the span starts in
+        // the order met, for the patches below.
+        struct Span
+        {
+            int index;
+            double start, length;
+        };
+        std::vector<Span> uspans, vspans;
+        const auto place = [h](int degree, const TColStd_Array1OfReal& knots, double first, double last,
+                               std::int32_t from, std::int32_t to, std::vector<Line>& out,
+                               std::vector<Span>& spans, std::vector<unsigned char>& direct) {
+            for (std::int32_t k = from; k <= to; ++k) {
+                const double x = k * h;
+                BSplCLib_CacheParams params(degree, Standard_False, knots);
+                double located = x;
+                params.LocateParameter(located, knots);
+                Line line;
+                // Exactly on a bound the evaluator takes the local path; a
+                // line whose located span fails the cache test would get
+                // whichever span the evaluator held before.
+                const bool left = x == first || x == last || !params.IsCacheValid(x);
+                direct.push_back(left ? 1 : 0);
+                if (!left) {
+                    std::size_t slot = 0;
+                    while (slot < spans.size() && spans[slot].index != params.SpanIndex)
+                        ++slot;
+                    if (slot == spans.size())
+                        spans.push_back({params.SpanIndex, params.SpanStart, params.SpanLength});
+                    const double length = 0.5 * params.SpanLength;
+                    const double start = params.SpanStart + length;
+                    line.span = int(slot);
+                    line.inverse = 1.0 / length;
+                    line.local = (x - start) * line.inverse;
+                }
+                out.push_back(line);
+            }
+        };
+        place(du, uknots, evaluator.FirstUParameter(), evaluator.LastUParameter(), grid.imin, grid.imax, lines->columns,
+              uspans, lines->direct);
+        place(dv, vknots, evaluator.FirstVParameter(), evaluator.LastVParameter(), grid.jmin, grid.jmax, lines->rows,
+              vspans, lines->direct);
+        // Every patch met, as the evaluator's cache builds it.
+        TColStd_Array2OfReal patch(1, lines->maxDegree + 1, 1, lines->cacheColumns);
+        std::vector<std::vector<double>> patches(uspans.size() * vspans.size());
+        for (std::size_t a = 0; a < uspans.size(); ++a)
+            for (std::size_t b = 0; b < vspans.size(); ++b) {
+                const Span &pu = uspans[a], &pv = vspans[b];
+                const double lengthU = 0.5 * pu.length, lengthV = 0.5 * pv.length;
+                BSplSLib::BuildCache(pu.start + lengthU, pv.start + lengthV, lengthU, lengthV, Standard_False,
+                                     Standard_False, du, dv, pu.index, pv.index, uknots, vknots, spline->Poles(),
+                                     spline->Weights(), patch);
+                const double* cells = &patch(patch.LowerRow(), patch.LowerCol());
+                patches[a * vspans.size() + b].assign(cells, cells + patch.Length());
+            }
+        const std::vector<Line>& outerLines = lines->uFirst ? lines->columns : lines->rows;
+        lines->innerSpans = int(lines->uFirst ? vspans.size() : uspans.size());
+        lines->transient.assign(outerLines.size() * std::size_t(lines->innerSpans) * std::size_t(2 * lines->cacheColumns), 0.0);
+        for (std::size_t o = 0; o < outerLines.size(); ++o) {
+            if (outerLines[o].span < 0)
+                continue;
+            for (int s = 0; s < lines->innerSpans; ++s) {
+                const std::size_t a = lines->uFirst ? std::size_t(outerLines[o].span) : std::size_t(s);
+                const std::size_t b = lines->uFirst ? std::size_t(s) : std::size_t(outerLines[o].span);
+                std::vector<double>& poles = patches[a * vspans.size() + b];
+                PLib::EvalPolynomial(outerLines[o].local, 1, lines->maxDegree, lines->cacheColumns, poles[0],
+                                     lines->transient[(o * std::size_t(lines->innerSpans) + std::size_t(s)) *
+                                                      std::size_t(2 * lines->cacheColumns)]);
+            }
+        }
+        return lines;
+    }
+};
+
 EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(tolerance), face(face)
 {
     if (!std::isfinite(tolerance) || tolerance <= 0)
@@ -167,7 +323,10 @@ void EikonalBase::initAcceptedSet()
                    : basis->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ? ByColumn
                                                                             : ByNode;
     metrics = Grid<NodeMetric>(imin, jmin, metricSpread == Constant ? imin : imax,
-                               metricSpread == ByNode ? jmax : jmin, NodeMetric{});
+                               metricSpread == ByNode ? jmax : jmin);
+    lines.reset();
+    if (metricSpread == ByNode)
+        lines = occ([&] { return LineDerivatives::make(basis, *evaluator, grid, h); });
     states = Grid<unsigned char>(imin, jmin, imax, jmax, Unclassified);
     accepted = Grid<bool>(imin, jmin, imax, jmax, false);
     seeds.clear();
@@ -391,7 +550,10 @@ void EikonalBase::metricRecords(const GridPoint& node, MetricRecord& axis, Metri
 {
     gp_Pnt p;
     gp_Vec su, sv;
-    evaluator->D1(node.uidx * h, node.vidx * h, p, su, sv);
+    if (lines && lines->covers(node.uidx, node.vidx))
+        lines->derivatives(node.uidx, node.vidx, su, sv);
+    else
+        evaluator->D1(node.uidx * h, node.vidx * h, p, su, sv);
     MetricRecord m;
     m.E = su.Dot(su);
     m.F = su.Dot(sv);

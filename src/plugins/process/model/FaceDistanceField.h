@@ -124,6 +124,16 @@ public:
     {
     }
 
+    // Every cell zero bytes, pages untouched until written. A record with
+    // padding cannot be passed as a fill and tested for zeros: its padding
+    // is whatever the stack held, and the whole table would be written.
+    Grid(std::int32_t imin, std::int32_t jmin, std::int32_t imax, std::int32_t jmax)
+        : imin(imin), jmin(jmin), imax(imax), jmax(jmax), nu(std::int64_t(imax) - imin + 1),
+          nv(std::int64_t(jmax) - jmin + 1), cells(std::size_t(nu * nv))
+    {
+        static_assert(std::is_trivially_default_constructible_v<Cell> && std::is_trivially_copyable_v<Cell>);
+    }
+
     bool contains(std::int32_t i, std::int32_t j) const { return i >= imin && i <= imax && j >= jmin && j <= jmax; }
     std::size_t index(std::int32_t i, std::int32_t j) const
     {
@@ -288,6 +298,11 @@ private:
     // polynomial of the B-spline patch last evaluated, which the next node
     // nearly always shares.
     std::unique_ptr<GeomAdaptor_Surface> evaluator;
+    // The same derivatives on a polynomial B-spline, to the last bit, with
+    // the work that depends on one grid line only done once per line; empty
+    // for other surfaces.
+    struct LineDerivatives;
+    std::unique_ptr<LineDerivatives> lines;
     // The exact classifier's verdict on the node's parameter point, asked
     // once per node.
     State exactState(const GridPoint& node);
