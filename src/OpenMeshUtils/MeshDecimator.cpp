@@ -184,26 +184,64 @@ void Decimator::InitQuadrics()
     if (!mesh.get_property_handle(quadric, "decimator_quadric"))
         mesh.add_property(quadric, "decimator_quadric");
     quadricOf.Attach(mesh, quadric);
-    for (auto v : mesh.all_vertices())
-        quadricOf[v].clear();
-    for (auto f : mesh.faces()) {
-        auto fv = mesh.cfv_iter(f);
-        const auto v0 = *fv;
-        const auto v1 = *++fv;
-        const auto v2 = *++fv;
-        const auto &p0 = points[v0.idx()], &p1 = points[v1.idx()], &p2 = points[v2.idx()];
-        OpenMesh::Vec3d n = OpenMesh::cross(p1 - p0, p2 - p0);
-        double area = n.norm();
-        if (area > static_cast<double>(FLT_MIN)) {
-            n /= area;
-            area *= 0.5;
+    // Each vertex's quadric sums those of its faces in face order, as one
+    // pass over the faces adding into their corners gives it; summed per
+    // vertex, the vertices go to threads. A face's quadric is made at each
+    // of its corners, which costs less than keeping them.
+    const auto faceCount = static_cast<std::int64_t>(mesh.n_faces());
+    const std::size_t vertexCount = mesh.n_vertices();
+    const bool parallel = faceCount >= minParallelElements && !omp_in_parallel();
+    const bool hasStatus = mesh.has_face_status();
+    std::vector<int> corners(3 * std::size_t(faceCount), -1);
+    std::vector<int> start(vertexCount + 1, 0);
+    std::vector<int> facesAt(corners.size());
+    // One team for the three steps: a team's start costs more than a step.
+#pragma omp parallel if (parallel)
+    {
+#pragma omp for schedule(dynamic, 4096)
+        for (std::int64_t i = 0; i < faceCount; ++i) {
+            const OpenMesh::FaceHandle f(static_cast<int>(i));
+            if (hasStatus && mesh.status(f).deleted())
+                continue;
+            auto fv = mesh.cfv_iter(f);
+            for (std::size_t k = 0; k < 3; ++k, ++fv)
+                corners[3 * std::size_t(i) + k] = fv->idx();
         }
-        OpenMesh::Geometry::QuadricT<double> q(n[0], n[1], n[2], -OpenMesh::dot(p0, n));
-        q *= area;
-        quadricOf[v0] += q;
-        quadricOf[v1] += q;
-        quadricOf[v2] += q;
+        // The faces at each vertex, in face order.
+#pragma omp single
+        {
+            for (const int v : corners)
+                if (v >= 0)
+                    ++start[std::size_t(v) + 1];
+            for (std::size_t v = 0; v < vertexCount; ++v)
+                start[v + 1] += start[v];
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (std::size_t c = 0; c < corners.size(); ++c)
+                if (corners[c] >= 0)
+                    facesAt[std::size_t(fill[std::size_t(corners[c])]++)] = static_cast<int>(c / 3);
+        }
+#pragma omp for schedule(dynamic, 2048)
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(vertexCount); ++i) {
+            OpenMesh::Geometry::QuadricT<double> sum;
+            sum.clear();
+            for (int n = start[std::size_t(i)]; n < start[std::size_t(i) + 1]; ++n) {
+                const int* c = &corners[3 * std::size_t(facesAt[std::size_t(n)])];
+                const auto &p0 = points[c[0]], &p1 = points[c[1]], &p2 = points[c[2]];
+                OpenMesh::Vec3d normal = OpenMesh::cross(p1 - p0, p2 - p0);
+                double area = normal.norm();
+                if (area > static_cast<double>(FLT_MIN)) {
+                    normal /= area;
+                    area *= 0.5;
+                }
+                OpenMesh::Geometry::QuadricT<double> q(normal[0], normal[1], normal[2], -OpenMesh::dot(p0, normal));
+                q *= area;
+                sum += q;
+            }
+            quadricOf[OpenMesh::VertexHandle(static_cast<int>(i))] = sum;
+        }
     }
+    if (parallel)
+        ReleaseThreads();
 }
 
 VertexList Decimator::CollectAllVertices(int k)
