@@ -230,23 +230,25 @@ private:
 template <typename Mesh>
 void ConvertInto(Mesh& out, const TMesh<double>& mesh)
 {
-    TMesh<double> copy(mesh);
-    MergeCoincidentPoints(copy, 0);
+    std::vector<TPoint3d<double>> merged;
+    std::vector<std::uint32_t> mergedCorners;
+    MergedCorners(mesh, 0, merged, mergedCorners);
     const int base = static_cast<int>(out.n_vertices());
     std::vector<int> corners;
-    corners.reserve(copy.GetTriangleCount() * 3);
-    for (const auto& triangle : *copy.GetTriangles()) {
-        const int a = static_cast<int>(triangle.GetPointIndex(0));
-        const int b = static_cast<int>(triangle.GetPointIndex(1));
-        const int c = static_cast<int>(triangle.GetPointIndex(2));
+    corners.reserve(mergedCorners.size());
+    for (std::size_t i = 0; i < mergedCorners.size(); i += 3) {
+        const int a = static_cast<int>(mergedCorners[i]);
+        const int b = static_cast<int>(mergedCorners[i + 1]);
+        const int c = static_cast<int>(mergedCorners[i + 2]);
         if (a == b || b == c || c == a)
             continue;
         corners.insert(corners.end(), {a, b, c});
     }
+    mergedCorners = {};
     if (base == 0 && out.n_edges() == 0 && out.n_faces() == 0) {
         std::vector<OpenMesh::Vec3d> points;
-        points.reserve(copy.GetPointCount());
-        for (const auto& p : *copy.GetPoints())
+        points.reserve(merged.size());
+        for (const auto& p : merged)
             points.emplace_back(p.GetX(), p.GetY(), p.GetZ());
         if (TriangleLinker<Mesh>(out, corners).Build(points))
             return;
@@ -255,9 +257,9 @@ void ConvertInto(Mesh& out, const TMesh<double>& mesh)
     // Room for a closed mesh's elements at once, so that no property array
     // is copied as it grows.
     const std::size_t triangleCount = corners.size() / 3;
-    out.reserve(out.n_vertices() + copy.GetPointCount(), out.n_edges() + triangleCount * 3 / 2 + 3,
+    out.reserve(out.n_vertices() + merged.size(), out.n_edges() + triangleCount * 3 / 2 + 3,
                 out.n_faces() + triangleCount);
-    for (const auto& p : *copy.GetPoints())
+    for (const auto& p : merged)
         importer.add_vertex(OpenMesh::Vec3d(p.GetX(), p.GetY(), p.GetZ()));
     OpenMesh::IO::BaseImporter::VHandles vertices(3);
     for (std::size_t i = 0; i < corners.size(); i += 3) {
