@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <thread>
 #include <omp.h>
 #include <cfloat>
 #include <cstdint>
@@ -103,12 +104,20 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
 
     RegionGrower grower(regionHeight, regionAngle, regionSizeDivisor, minRegionSize, regionSizeFloor);
     std::vector<VertexList> regions;
-    grower.Segment(mesh, regions, true);
+    grower.Prepare(mesh, true);
     region = grower.RegionProperty();
     regionOf.Attach(mesh, region);
+    // The sample mode runs the regions in turn (see DecimateRegions).
+    const int threads = accumulate && !omp_in_parallel() ? omp_get_max_threads() : 1;
+    if (threads > 1) {
+        GrowAndDecimateRegions(grower, regions, threads);
+    } else {
+        grower.GrowAll(regions);
+        if (regions.size() > 1)
+            DecimateRegions(regions);
+    }
 
     if (regions.size() > 1) {
-        DecimateRegions(regions);
         if (globalPass) {
             const VertexList all = CollectAllVertices(static_cast<int>(regions.size()));
             DecimatePass(&all, 0, static_cast<int>(regions.size()), true);
@@ -141,6 +150,66 @@ void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
         });
     }
     UpdateFaceNormals(mesh);
+}
+
+void Decimator::GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexList>& regions, int threads)
+{
+    // A region's pass starts as soon as the region is grown, beside the
+    // growth of the others. The pass writes only its own vertices and the
+    // faces about them (see DecimateRegions), and the growth reads only
+    // vertices no grown region holds, their rings and the region marks:
+    // the marks of vertices outside a region are written by the growth as
+    // the pass reads them, which only asks whether they are its own. The
+    // passes run only when there are two regions or more, as in turn.
+    std::atomic<std::size_t> published{0}, next{0};
+    std::atomic<bool> grown{false};
+    std::exception_ptr failure;
+    auto fail = [&failure] {
+#pragma omp critical(decimator_worker_failure)
+        if (!failure)
+            failure = std::current_exception();
+    };
+    std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+#pragma omp parallel num_threads(threads)
+    {
+        if (omp_get_thread_num() == 0) {
+            try {
+                grower.GrowAll(regions, [&](std::size_t count) { published.store(count, std::memory_order_release); });
+            } catch (...) {
+                fail();
+            }
+            grown.store(true, std::memory_order_release);
+        }
+        Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            std::size_t count = 0;
+            for (;;) {
+                const bool done = grown.load(std::memory_order_acquire);
+                count = published.load(std::memory_order_acquire);
+                if (done || (i < count && count >= 2))
+                    break;
+                std::this_thread::yield();
+            }
+            if (i >= count || count < 2)
+                break;
+            try {
+                worker.DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+            } catch (...) {
+                fail();
+            }
+        }
+    }
+    ReleaseThreads();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (regions.size() > 1)
+        UpdateFaceNormals(mesh);
+}
+
+int Decimator::RegionOf(OpenMesh::VertexHandle v) const
+{
+    return std::atomic_ref<int>(regionOf[v]).load(std::memory_order_relaxed);
 }
 
 void Decimator::InitProperties()
@@ -358,13 +427,13 @@ void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
 
 bool Decimator::InScope(OpenMesh::VertexHandle v) const
 {
-    return passRegionMode == 0 || regionOf[v] == passRegionId;
+    return passRegionMode == 0 || RegionOf(v) == passRegionId;
 }
 
 bool Decimator::FaceInScope(OpenMesh::FaceHandle f) const
 {
     for (auto v : mesh.fv_range(f))
-        if (regionOf[v] != passRegionId)
+        if (RegionOf(v) != passRegionId)
             return false;
     return true;
 }
@@ -468,7 +537,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     const auto& qv = quadricOf[v];
     for (auto h : mesh.voh_range(v)) {
         const auto to = mesh.to_vertex_handle(h);
-        if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
+        if (passHasList && passRegionMode == 1 && RegionOf(to) != passRegionId) {
             allowed = false;
             complete = false;
             break;
