@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <exception>
@@ -971,13 +972,23 @@ void SdfOffsetter::doOffsetting()
 
 namespace {
 
-cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, const std::vector<std::uint32_t>& faces)
+// The boxes of two components in one pass over the faces in mesh order:
+// their lists run breadth first, which reads the mesh all over. A minimum
+// or maximum does not depend on the order but for which of 0 and -0 it
+// keeps, which no comparison tells apart.
+std::array<cadcam::G3dBoundingBox<double>, 2> ComponentBoxes(const cadcam::TMesh<double>& mesh,
+                                                             const std::vector<std::vector<std::uint32_t>>& components)
 {
-    cadcam::G3dBoundingBox<double> box;
-    for (std::uint32_t f : faces)
-        for (int k = 0; k < 3; ++k)
-            box.Enlarge(mesh.GetTrianglePointRef(f, k));
-    return box;
+    std::vector<unsigned char> componentOf(mesh.GetTriangleCount(), 2);
+    for (unsigned char c = 0; c < 2; ++c)
+        for (std::uint32_t f : components[c])
+            componentOf[f] = c;
+    std::array<cadcam::G3dBoundingBox<double>, 2> boxes;
+    for (std::size_t f = 0; f < componentOf.size(); ++f)
+        if (componentOf[f] < 2)
+            for (int k = 0; k < 3; ++k)
+                boxes[componentOf[f]].Enlarge(mesh.GetTrianglePointRef(f, k));
+    return boxes;
 }
 
 // The faces marked kept, in order, with the points they use, renumbered in
@@ -1058,8 +1069,7 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         // inner shell too; keep the shell around the other. Two shells of
         // which neither holds the other are separate bodies: keeping one
         // would lose the other.
-        const auto box0 = ComponentBox(*shells, components[0]);
-        const auto box1 = ComponentBox(*shells, components[1]);
+        const auto [box0, box1] = ComponentBoxes(*shells, components);
         if (BoxHolds(box0, box1))
             keep = 0;
         else if (BoxHolds(box1, box0))
@@ -1073,10 +1083,11 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     std::vector<bool> kept(shells->GetTriangleCount(), false);
     for (std::uint32_t f : components[keep])
         kept[f] = true;
-    for (std::uint32_t f : components[keep])
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!kept[across[3 * std::size_t(f) + k]])
-                throw std::runtime_error("Offset mesh not watertight");
+    for (std::size_t f = 0; f < kept.size(); ++f)
+        if (kept[f])
+            for (std::size_t k = 0; k < 3; ++k)
+                if (!kept[across[3 * f + k]])
+                    throw std::runtime_error("Offset mesh not watertight");
     cadcam::TMesh<double> result = KeepFaces(*shells, kept, components[keep].size());
     out = std::move(result);
 }
