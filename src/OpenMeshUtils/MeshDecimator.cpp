@@ -107,8 +107,10 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
     grower.Prepare(mesh, true);
     region = grower.RegionProperty();
     regionOf.Attach(mesh, region);
-    // The sample mode runs the regions in turn (see DecimateRegions).
-    const int threads = accumulate && !omp_in_parallel() ? omp_get_max_threads() : 1;
+    // The sample mode runs the regions in turn (see DecimateRegions); a
+    // small mesh grows its regions before a team of threads would start.
+    const bool large = static_cast<std::int64_t>(mesh.n_vertices()) >= minParallelElements;
+    const int threads = accumulate && large && !omp_in_parallel() ? omp_get_max_threads() : 1;
     if (threads > 1) {
         GrowAndDecimateRegions(grower, regions, threads);
     } else {
