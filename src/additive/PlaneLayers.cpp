@@ -35,14 +35,16 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
         parallelInfill.ComputeSolidSections(innerRegions);
     }
 
-    // A layer's islands and their inner contours depend on its slice alone,
-    // not on where the layer before ended: they are made beforehand for
-    // all layers, on threads. A failure is raised where the layers taken in
-    // turn meet it.
+    // A layer's islands, their wall rings and inner contours depend on its
+    // slice alone, not on where the layer before ended: they are made
+    // beforehand for all layers, on threads. A failure is raised where the
+    // layers taken in turn meet it.
     struct Prepared
     {
         std::exception_ptr islandsFailure;
         std::vector<Island> islands;
+        std::vector<std::vector<Polylines>> perimeters;
+        std::vector<std::exception_ptr> wallFailure;
         std::vector<Polylines> inner;
         std::vector<std::exception_ptr> innerFailure;
     };
@@ -53,15 +55,22 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
         Prepared& p = prepared[std::size_t(li)];
         try {
             p.islands = CreateIslands(slices[std::size_t(li)]);
+            p.perimeters.resize(p.islands.size());
+            p.wallFailure.resize(p.islands.size());
             p.inner.resize(p.islands.size());
             p.innerFailure.resize(p.islands.size());
         } catch (...) {
             p.islandsFailure = std::current_exception();
             continue;
         }
-        if (!infillEnabled)
-            continue;
         for (std::size_t k = 0; k < p.islands.size(); ++k) {
+            try {
+                p.perimeters[k] = wall.Perimeters(p.islands[k]);
+            } catch (...) {
+                p.wallFailure[k] = std::current_exception();
+            }
+            if (!infillEnabled)
+                continue;
             try {
                 wall.InnerContour(p.islands[k], p.inner[k]);
             } catch (...) {
@@ -83,10 +92,12 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
         cadcam::TPoint2d<double> reference = layer.EndPoint();
         SortIslands(islands, reference, order);
         for (std::size_t n = 0; n < islands.size(); ++n) {
-            wall.CreateWalls(islands[n], layer);
+            const std::size_t k = order[n];
+            if (p.wallFailure[k])
+                std::rethrow_exception(p.wallFailure[k]);
+            wall.CreateWalls(std::move(p.perimeters[k]), layer);
             if (!infillEnabled)
                 continue;
-            const std::size_t k = order[n];
             if (p.innerFailure[k])
                 std::rethrow_exception(p.innerFailure[k]);
             const Polylines& inner = p.inner[k];
