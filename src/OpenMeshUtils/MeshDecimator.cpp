@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <thread>
+#include <mutex>
 #include <omp.h>
 #include <cfloat>
 #include <cstdint>
@@ -163,8 +164,13 @@ void Decimator::GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexL
     // the marks of vertices outside a region are written by the growth as
     // the pass reads them, which only asks whether they are its own. The
     // passes run only when there are two regions or more, as in turn.
-    std::atomic<std::size_t> published{0}, next{0};
-    std::atomic<bool> grown{false};
+    // Waiting threads sleep: on a shared machine a spinning one takes the
+    // processor another process needs.
+    std::mutex state;
+    std::condition_variable changed;
+    std::size_t published = 0;
+    bool grown = false;
+    std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     auto fail = [&failure] {
 #pragma omp critical(decimator_worker_failure)
@@ -176,22 +182,30 @@ void Decimator::GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexL
     {
         if (omp_get_thread_num() == 0) {
             try {
-                grower.GrowAll(regions, [&](std::size_t count) { published.store(count, std::memory_order_release); });
+                grower.GrowAll(regions, [&](std::size_t count) {
+                    {
+                        const std::lock_guard lock(state);
+                        published = count;
+                    }
+                    changed.notify_all();
+                });
             } catch (...) {
                 fail();
             }
-            grown.store(true, std::memory_order_release);
+            {
+                const std::lock_guard lock(state);
+                grown = true;
+            }
+            changed.notify_all();
         }
         Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             std::size_t count = 0;
-            for (;;) {
-                const bool done = grown.load(std::memory_order_acquire);
-                count = published.load(std::memory_order_acquire);
-                if (done || (i < count && count >= 2))
-                    break;
-                std::this_thread::yield();
+            {
+                std::unique_lock lock(state);
+                changed.wait(lock, [&] { return grown || (i < published && published >= 2); });
+                count = published;
             }
             if (i >= count || count < 2)
                 break;
