@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -895,40 +896,51 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
     auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
     // The halfedges grouped by their start point.
     // Each with its end point beside it, so the searches below read one
-    // short stretch instead of a face per halfedge.
-    std::vector<std::uint32_t> start(points + 1, 0), outgoing, outgoingTo;
+    // short stretch instead of a face per halfedge. Within a group the
+    // order is any: a search counts its matches and takes the only one.
+    std::vector<std::uint32_t> start(points + 1, 0), fill(points), outgoing, outgoingTo;
     ResizeForFilling(outgoing, halfedges);
     ResizeForFilling(outgoingTo, halfedges);
-    for (std::size_t h = 0; h < halfedges; ++h)
-        ++start[from(h) + 1];
-    for (std::size_t p = 0; p < points; ++p)
-        start[p + 1] += start[p];
-    for (std::size_t h = 0; h < halfedges; ++h) {
-        const std::uint32_t n = start[from(h)]++;
-        outgoing[n] = static_cast<std::uint32_t>(h);
-        outgoingTo[n] = to(h);
-    }
-    for (std::size_t p = points; p > 0; --p)
-        start[p] = start[p - 1];
-    start[0] = 0;
     across.assign(halfedges, 0);
     bool closed = true;
-#pragma omp parallel for num_threads(threads) schedule(static) reduction(&& : closed)
-    for (std::int64_t hi = 0; hi < std::int64_t(halfedges); ++hi) {
-        const auto h = std::size_t(hi);
-        const std::uint32_t a = from(h), b = to(h);
-        std::size_t twins = 0, twin = 0, same = 0;
-        for (std::size_t n = start[b]; n < start[b + 1]; ++n)
-            if (outgoingTo[n] == a) {
-                ++twins;
-                twin = outgoing[n];
+    const auto count = std::int64_t(halfedges);
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
+        for (std::int64_t h = 0; h < count; ++h)
+            std::atomic_ref<std::uint32_t>(start[from(std::size_t(h)) + 1]).fetch_add(1, std::memory_order_relaxed);
+#pragma omp single
+        {
+            for (std::size_t p = 0; p < points; ++p) {
+                start[p + 1] += start[p];
+                fill[p] = start[p];
             }
-        for (std::size_t n = start[a]; n < start[a + 1]; ++n)
-            same += outgoingTo[n] == b;
-        if (twins != 1 || same != 1)
-            closed = false;
-        else
-            across[h] = static_cast<std::uint32_t>(twin / 3);
+        }
+#pragma omp for schedule(static)
+        for (std::int64_t hi = 0; hi < count; ++hi) {
+            const auto h = std::size_t(hi);
+            const std::uint32_t n =
+                std::atomic_ref<std::uint32_t>(fill[from(h)]).fetch_add(1, std::memory_order_relaxed);
+            outgoing[n] = static_cast<std::uint32_t>(h);
+            outgoingTo[n] = to(h);
+        }
+#pragma omp for schedule(static) reduction(&& : closed)
+        for (std::int64_t hi = 0; hi < count; ++hi) {
+            const auto h = std::size_t(hi);
+            const std::uint32_t a = from(h), b = to(h);
+            std::size_t twins = 0, twin = 0, same = 0;
+            for (std::size_t n = start[b]; n < start[b + 1]; ++n)
+                if (outgoingTo[n] == a) {
+                    ++twins;
+                    twin = outgoing[n];
+                }
+            for (std::size_t n = start[a]; n < start[a + 1]; ++n)
+                same += outgoingTo[n] == b;
+            if (twins != 1 || same != 1)
+                closed = false;
+            else
+                across[h] = static_cast<std::uint32_t>(twin / 3);
+        }
     }
     return closed;
 }
