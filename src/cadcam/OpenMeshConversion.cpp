@@ -4,6 +4,7 @@
 #include "cadcam/TMeshBuilder.h"
 
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
+#include <omp.h>
 
 #include <algorithm>
 #include <utility>
@@ -74,25 +75,35 @@ private:
             grouped[std::size_t(start[std::size_t(std::min(From(s), To(s)))]++)] = int(s);
         // Each group's end is now the next one's start.
         // Per slot, the slot of the other face on its edge (none on a border).
+        // The groups share no slot, so they are paired on all threads.
         halfedgeOf.assign(slots, -1);
-        int begin = 0;
-        for (std::size_t v = 0; v < std::size_t(vertexCount); ++v) {
-            const int end = start[v];
-            for (int i = begin; i < end; ++i) {
+        bool paired = true;
+        const bool parallel = slots >= 60000 && !omp_in_parallel();
+#pragma omp parallel for schedule(dynamic, 4096) reduction(&& : paired) if (parallel)
+        for (std::int64_t vi = 0; vi < std::int64_t(vertexCount); ++vi) {
+            const auto v = std::size_t(vi);
+            const int begin = v == 0 ? 0 : start[v - 1], end = start[v];
+            for (int i = begin; i < end && paired; ++i) {
                 const auto a = std::size_t(grouped[std::size_t(i)]);
                 const int upper = From(a) + To(a) - int(v);
                 for (int j = i + 1; j < end; ++j) {
                     const auto b = std::size_t(grouped[std::size_t(j)]);
                     if (From(b) + To(b) - int(v) != upper)
                         continue;
-                    if (From(b) == From(a) || halfedgeOf[a] != -1 || halfedgeOf[b] != -1)
-                        return false;
+                    if (From(b) == From(a) || halfedgeOf[a] != -1 || halfedgeOf[b] != -1) {
+                        paired = false;
+                        break;
+                    }
                     halfedgeOf[a] = int(b);
                     halfedgeOf[b] = int(a);
                 }
             }
-            begin = end;
         }
+        // Idle threads would spin on the processors the linking needs.
+        if (parallel)
+            omp_pause_resource_all(omp_pause_soft);
+        if (!paired)
+            return false;
         // A slot's partner comes before it or after; the earlier of the two
         // makes the edge.
         isNew.assign(slots, 0);

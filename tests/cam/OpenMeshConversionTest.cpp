@@ -149,6 +149,12 @@ TEST(ConvertTMeshToOpenMesh, GivesTheMeshThatAddingItsFacesOneAtATimeGives)
     cases.emplace_back("torus", MakeMesh(points(48), GridFaces(8, 6, true)));
     cases.emplace_back("shuffled torus", MakeMesh(points(48), shuffled(GridFaces(8, 6, true))));
     cases.emplace_back("shuffled grid", MakeMesh(points(42), shuffled(GridFaces(6, 5, false))));
+    // Enough faces for the edges to be paired on threads, with and without
+    // a face repeated, which leaves the mesh to the importer.
+    auto bigTorus = shuffled(GridFaces(120, 110, true));
+    cases.emplace_back("big shuffled torus", MakeMesh(points(120 * 110), bigTorus));
+    bigTorus.push_back(bigTorus[bigTorus.size() / 2]);
+    cases.emplace_back("big torus with a face twice", MakeMesh(points(120 * 110), bigTorus));
     cases.emplace_back("tetrahedron", Tetrahedron(true));
     cases.emplace_back("bow tie", MakeMesh(points(5), {{0, 1, 2}, {0, 3, 4}, {0, 2, 3}}));
     cases.emplace_back("closed fan then a face at its centre",
