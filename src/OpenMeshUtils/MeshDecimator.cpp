@@ -29,7 +29,10 @@ constexpr std::int64_t minParallelElements = 20000;
 // After a loop the team's threads wait for more work by spinning for a
 // while, and on a shared machine that time is taken from the serial work
 // that follows. Ending the team lets them go at once; the next loop starts
-// a new one. (Inside an enclosing team this does nothing.)
+// a new one, which costs up to milliseconds on a loaded machine: the loops
+// that follow each other closely (the normals, the quadrics, the region
+// passes) share one team, ended after the passes and at the end of a run.
+// (Inside an enclosing team this does nothing.)
 void ReleaseThreads()
 {
     omp_pause_resource_all(omp_pause_soft);
@@ -71,8 +74,6 @@ void UpdateFaceNormals(TriMesh& mesh)
             continue;
         normals[i] = mesh.calc_face_normal(f);
     }
-    if (count >= minParallelElements)
-        ReleaseThreads();
 }
 
 void UpdateVertexNormals(TriMesh& mesh)
@@ -82,8 +83,6 @@ void UpdateVertexNormals(TriMesh& mesh)
 #pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
     for (std::int64_t i = 0; i < count; ++i)
         normals[i] = mesh.calc_vertex_normal(OpenMesh::VertexHandle(static_cast<int>(i)));
-    if (count >= minParallelElements)
-        ReleaseThreads();
 }
 
 Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
@@ -130,6 +129,7 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
     }
 
     RemoveProperties();
+    ReleaseThreads();
     if (collectGarbage)
         mesh.garbage_collection();
 }
@@ -325,8 +325,6 @@ void Decimator::InitQuadrics()
             quadricOf[OpenMesh::VertexHandle(static_cast<int>(i))] = sum;
         }
     }
-    if (parallel)
-        ReleaseThreads();
 }
 
 VertexList Decimator::CollectAllVertices(int k)

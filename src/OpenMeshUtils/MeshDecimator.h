@@ -35,7 +35,8 @@ struct ElementData
 
 // The normals of the faces that are neither deleted nor hidden, and of all
 // vertices from the face normals: what the mesh's own update_normals gives,
-// bit for bit, computed on the threads the process may run on.
+// bit for bit, computed on the threads the process may run on. The team of
+// threads is left for the next loop.
 void UpdateFaceNormals(TriMesh& mesh);
 void UpdateVertexNormals(TriMesh& mesh);
 
