@@ -16,9 +16,11 @@
 #
 # Then the plane-layer creator's whole create() on a generated 20 mm sphere
 # (offset 0.5, layers of 0.2, one wall of 0.4, lines at 0.4; the median of
-# three runs, so wall s covers all three) beside both
-# peers slicing the same STL with two walls and rectilinear infill, each
-# run on 2 and on 8 processors (CORES2, default 0-1; CORES8, default 0-7).
+# ROUNDS runs in one process, default 5, so wall s covers them all) beside
+# both peers slicing the same STL with two walls and rectilinear infill, each
+# peer run ROUNDS times too (the median wall and processor time, the largest
+# peak), all on 2 and on 8 processors (CORES2, default 0-1; CORES8, default
+# 0-7).
 # The creator's offset and decimation are timed apart by its own timers:
 # slicing ms is the rest of create(), offset % their share of it.
 #   usage: bench/vtlcam-layers-vs-slicers.sh [build-dir]   (default: build)
@@ -125,7 +127,28 @@ case_value() {
     /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); if (h == c) col = i } }
     $1 == n && col { print $col }' "$work/stdout.txt"
 }
-repeat=(--benchmark_min_time=0 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
+rounds=${ROUNDS:-5}
+repeat=(--benchmark_min_time=0 --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true --benchmark_format=csv)
+
+# Runs a peer's slicing (cura_slice or prusa_slice) on an STL ROUNDS times
+# and prints the median wall time, the largest peak memory and the median
+# processor time, as timed prints them; "- - -" when a run failed.
+peer_median() {
+  local out=$work/rounds.txt r
+  : > "$out"
+  for ((r = 0; r < rounds; r++)); do
+    "$1" "$2" >> "$out"
+  done
+  if grep -q -- '^-' "$out"; then
+    echo "- - -"
+    return
+  fi
+  local wall mib cpu
+  wall=$(cut -d' ' -f1 "$out" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  mib=$(cut -d' ' -f2 "$out" | sort -g | tail -1)
+  cpu=$(cut -d' ' -f3 "$out" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  echo "$wall $mib $cpu"
+}
 
 echo
 printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' part run 'wall s' 'peak MiB' 'cpu s' 'create ms' 'slicing ms' 'offset %'
@@ -141,11 +164,11 @@ for n in 2 8; do
   stl=$work/sphere20.stl
   [ -f "$stl" ] || { echo "sphere20: $stl was not written: peers skipped"; continue; }
   if [ -n "$cura" ]; then
-    read -r wall mib cpu < <(cura_slice "$stl")
+    read -r wall mib cpu < <(peer_median cura_slice "$stl")
     printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' sphere20 "CuraEngine $n cpu" "$wall" "$mib" "$cpu" - - -
   fi
   if [ -n "$prusa" ]; then
-    read -r wall mib cpu < <(prusa_slice "$stl")
+    read -r wall mib cpu < <(peer_median prusa_slice "$stl")
     printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' sphere20 "prusa-slicer $n cpu" "$wall" "$mib" "$cpu" - - -
   fi
 done

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <omp.h>
 #include <cfloat>
 #include <cstdint>
@@ -27,7 +29,10 @@ constexpr std::int64_t minParallelElements = 20000;
 // After a loop the team's threads wait for more work by spinning for a
 // while, and on a shared machine that time is taken from the serial work
 // that follows. Ending the team lets them go at once; the next loop starts
-// a new one. (Inside an enclosing team this does nothing.)
+// a new one, which costs up to milliseconds on a loaded machine: the loops
+// that follow each other closely (the normals, the quadrics, the region
+// passes) share one team, ended after the passes and at the end of a run.
+// (Inside an enclosing team this does nothing.)
 void ReleaseThreads()
 {
     omp_pause_resource_all(omp_pause_soft);
@@ -69,8 +74,6 @@ void UpdateFaceNormals(TriMesh& mesh)
             continue;
         normals[i] = mesh.calc_face_normal(f);
     }
-    if (count >= minParallelElements)
-        ReleaseThreads();
 }
 
 void UpdateVertexNormals(TriMesh& mesh)
@@ -80,8 +83,6 @@ void UpdateVertexNormals(TriMesh& mesh)
 #pragma omp parallel for schedule(dynamic, 2048) if (count >= minParallelElements)
     for (std::int64_t i = 0; i < count; ++i)
         normals[i] = mesh.calc_vertex_normal(OpenMesh::VertexHandle(static_cast<int>(i)));
-    if (count >= minParallelElements)
-        ReleaseThreads();
 }
 
 Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
@@ -103,12 +104,22 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
 
     RegionGrower grower(regionHeight, regionAngle, regionSizeDivisor, minRegionSize, regionSizeFloor);
     std::vector<VertexList> regions;
-    grower.Segment(mesh, regions, true);
+    grower.Prepare(mesh, true);
     region = grower.RegionProperty();
     regionOf.Attach(mesh, region);
+    // The sample mode runs the regions in turn (see DecimateRegions); a
+    // small mesh grows its regions before a team of threads would start.
+    const bool large = static_cast<std::int64_t>(mesh.n_vertices()) >= minParallelElements;
+    const int threads = accumulate && large && !omp_in_parallel() ? omp_get_max_threads() : 1;
+    if (threads > 1) {
+        GrowAndDecimateRegions(grower, regions, threads);
+    } else {
+        grower.GrowAll(regions);
+        if (regions.size() > 1)
+            DecimateRegions(regions);
+    }
 
     if (regions.size() > 1) {
-        DecimateRegions(regions);
         if (globalPass) {
             const VertexList all = CollectAllVertices(static_cast<int>(regions.size()));
             DecimatePass(&all, 0, static_cast<int>(regions.size()), true);
@@ -118,6 +129,7 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
     }
 
     RemoveProperties();
+    ReleaseThreads();
     if (collectGarbage)
         mesh.garbage_collection();
 }
@@ -141,6 +153,79 @@ void Decimator::DecimateRegions(const std::vector<VertexList>& regions)
         });
     }
     UpdateFaceNormals(mesh);
+}
+
+void Decimator::GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexList>& regions, int threads)
+{
+    // A region's pass starts as soon as the region is grown, beside the
+    // growth of the others. The pass writes only its own vertices and the
+    // faces about them (see DecimateRegions), and the growth reads only
+    // vertices no grown region holds, their rings and the region marks:
+    // the marks of vertices outside a region are written by the growth as
+    // the pass reads them, which only asks whether they are its own. The
+    // passes run only when there are two regions or more, as in turn.
+    // Waiting threads sleep: on a shared machine a spinning one takes the
+    // processor another process needs.
+    std::mutex state;
+    std::condition_variable changed;
+    std::size_t published = 0;
+    bool grown = false;
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    auto fail = [&failure] {
+#pragma omp critical(decimator_worker_failure)
+        if (!failure)
+            failure = std::current_exception();
+    };
+    std::vector<Decimator> workers(static_cast<std::size_t>(threads), *this);
+#pragma omp parallel num_threads(threads)
+    {
+        if (omp_get_thread_num() == 0) {
+            try {
+                grower.GrowAll(regions, [&](std::size_t count) {
+                    {
+                        const std::lock_guard lock(state);
+                        published = count;
+                    }
+                    changed.notify_all();
+                });
+            } catch (...) {
+                fail();
+            }
+            {
+                const std::lock_guard lock(state);
+                grown = true;
+            }
+            changed.notify_all();
+        }
+        Decimator& worker = workers[static_cast<std::size_t>(omp_get_thread_num())];
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            std::size_t count = 0;
+            {
+                std::unique_lock lock(state);
+                changed.wait(lock, [&] { return grown || (i < published && published >= 2); });
+                count = published;
+            }
+            if (i >= count || count < 2)
+                break;
+            try {
+                worker.DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+            } catch (...) {
+                fail();
+            }
+        }
+    }
+    ReleaseThreads();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (regions.size() > 1)
+        UpdateFaceNormals(mesh);
+}
+
+int Decimator::RegionOf(OpenMesh::VertexHandle v) const
+{
+    return std::atomic_ref<int>(regionOf[v]).load(std::memory_order_relaxed);
 }
 
 void Decimator::InitProperties()
@@ -184,25 +269,61 @@ void Decimator::InitQuadrics()
     if (!mesh.get_property_handle(quadric, "decimator_quadric"))
         mesh.add_property(quadric, "decimator_quadric");
     quadricOf.Attach(mesh, quadric);
-    for (auto v : mesh.all_vertices())
-        quadricOf[v].clear();
-    for (auto f : mesh.faces()) {
-        auto fv = mesh.cfv_iter(f);
-        const auto v0 = *fv;
-        const auto v1 = *++fv;
-        const auto v2 = *++fv;
-        const auto &p0 = points[v0.idx()], &p1 = points[v1.idx()], &p2 = points[v2.idx()];
-        OpenMesh::Vec3d n = OpenMesh::cross(p1 - p0, p2 - p0);
-        double area = n.norm();
-        if (area > static_cast<double>(FLT_MIN)) {
-            n /= area;
-            area *= 0.5;
+    // Each vertex's quadric sums those of its faces in face order, as one
+    // pass over the faces adding into their corners gives it; summed per
+    // vertex, the vertices go to threads. A face's quadric is made at each
+    // of its corners, which costs less than keeping them.
+    const auto faceCount = static_cast<std::int64_t>(mesh.n_faces());
+    const std::size_t vertexCount = mesh.n_vertices();
+    const bool parallel = faceCount >= minParallelElements && !omp_in_parallel();
+    const bool hasStatus = mesh.has_face_status();
+    std::vector<int> corners(3 * std::size_t(faceCount), -1);
+    std::vector<int> start(vertexCount + 1, 0);
+    std::vector<int> facesAt(corners.size());
+    // One team for the three steps: a team's start costs more than a step.
+#pragma omp parallel if (parallel)
+    {
+#pragma omp for schedule(dynamic, 4096)
+        for (std::int64_t i = 0; i < faceCount; ++i) {
+            const OpenMesh::FaceHandle f(static_cast<int>(i));
+            if (hasStatus && mesh.status(f).deleted())
+                continue;
+            auto fv = mesh.cfv_iter(f);
+            for (std::size_t k = 0; k < 3; ++k, ++fv)
+                corners[3 * std::size_t(i) + k] = fv->idx();
         }
-        OpenMesh::Geometry::QuadricT<double> q(n[0], n[1], n[2], -OpenMesh::dot(p0, n));
-        q *= area;
-        quadricOf[v0] += q;
-        quadricOf[v1] += q;
-        quadricOf[v2] += q;
+        // The faces at each vertex, in face order.
+#pragma omp single
+        {
+            for (const int v : corners)
+                if (v >= 0)
+                    ++start[std::size_t(v) + 1];
+            for (std::size_t v = 0; v < vertexCount; ++v)
+                start[v + 1] += start[v];
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (std::size_t c = 0; c < corners.size(); ++c)
+                if (corners[c] >= 0)
+                    facesAt[std::size_t(fill[std::size_t(corners[c])]++)] = static_cast<int>(c / 3);
+        }
+#pragma omp for schedule(dynamic, 2048)
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(vertexCount); ++i) {
+            OpenMesh::Geometry::QuadricT<double> sum;
+            sum.clear();
+            for (int n = start[std::size_t(i)]; n < start[std::size_t(i) + 1]; ++n) {
+                const int* c = &corners[3 * std::size_t(facesAt[std::size_t(n)])];
+                const auto &p0 = points[c[0]], &p1 = points[c[1]], &p2 = points[c[2]];
+                OpenMesh::Vec3d normal = OpenMesh::cross(p1 - p0, p2 - p0);
+                double area = normal.norm();
+                if (area > static_cast<double>(FLT_MIN)) {
+                    normal /= area;
+                    area *= 0.5;
+                }
+                OpenMesh::Geometry::QuadricT<double> q(normal[0], normal[1], normal[2], -OpenMesh::dot(p0, normal));
+                q *= area;
+                sum += q;
+            }
+            quadricOf[OpenMesh::VertexHandle(static_cast<int>(i))] = sum;
+        }
     }
 }
 
@@ -320,13 +441,13 @@ void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
 
 bool Decimator::InScope(OpenMesh::VertexHandle v) const
 {
-    return passRegionMode == 0 || regionOf[v] == passRegionId;
+    return passRegionMode == 0 || RegionOf(v) == passRegionId;
 }
 
 bool Decimator::FaceInScope(OpenMesh::FaceHandle f) const
 {
     for (auto v : mesh.fv_range(f))
-        if (regionOf[v] != passRegionId)
+        if (RegionOf(v) != passRegionId)
             return false;
     return true;
 }
@@ -430,7 +551,7 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     const auto& qv = quadricOf[v];
     for (auto h : mesh.voh_range(v)) {
         const auto to = mesh.to_vertex_handle(h);
-        if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
+        if (passHasList && passRegionMode == 1 && RegionOf(to) != passRegionId) {
             allowed = false;
             complete = false;
             break;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace OpenMeshUtils::MeshDecimator {
@@ -34,7 +35,8 @@ struct ElementData
 
 // The normals of the faces that are neither deleted nor hidden, and of all
 // vertices from the face normals: what the mesh's own update_normals gives,
-// bit for bit, computed on the threads the process may run on.
+// bit for bit, computed on the threads the process may run on. The team of
+// threads is left for the next loop.
 void UpdateFaceNormals(TriMesh& mesh);
 void UpdateVertexNormals(TriMesh& mesh);
 
@@ -77,6 +79,16 @@ public:
     // has just computed the face normals says so, and they are not
     // computed again.
     std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions, bool faceNormalsCurrent = false);
+    // Segment in two steps, for a caller that works on each region while
+    // the next ones grow: Prepare adds the properties (the region property
+    // is then there) and computes the normals; GrowAll grows the regions
+    // and calls published(n) once the n-th kept region is in regions.
+    // Published regions stay in place: their room is reserved beforehand.
+    // Each region mark is stored atomically, as such a caller reads the
+    // marks around its region meanwhile.
+    void Prepare(TriMesh& mesh, bool faceNormalsCurrent);
+    std::size_t GrowAll(std::vector<VertexList>& regions,
+                        const std::function<void(std::size_t)>& published = nullptr);
     OpenMesh::VPropHandleT<int> RegionProperty() const { return region; }
     std::uint64_t MaxRegionSize() const { return maxRegionSize; }
 
@@ -87,6 +99,7 @@ private:
     bool CanGrow(OpenMesh::VertexHandle u, int number) const;
     void AddNeighbours(OpenMesh::VertexHandle u, int number, VertexList& list, VertexHeap& heap);
     VertexList Grow(OpenMesh::VertexHandle seed, int number);
+    void SetRegion(OpenMesh::VertexHandle v, int number);
     void DropSmallRegion(VertexList& list);
 
     double maxHeight;
@@ -104,6 +117,8 @@ private:
     ElementData<int> heapPositionOf;
     const OpenMesh::Vec3d* points = nullptr;
     const OpenMesh::Vec3d* vertexNormals = nullptr;
+    // The vertices not deleted when the growth was prepared, in order.
+    std::vector<OpenMesh::VertexHandle> seeds;
 };
 
 struct CollapseCandidate
@@ -140,6 +155,8 @@ private:
     void InitQuadrics();
     VertexList CollectAllVertices(int k);
     void DecimateRegions(const std::vector<VertexList>& regions);
+    void GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexList>& regions, int threads);
+    int RegionOf(OpenMesh::VertexHandle v) const;
     std::size_t DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries);
     void FindCollapseTarget(OpenMesh::VertexHandle v);
     void SearchAll(const std::vector<OpenMesh::VertexHandle>& vertices);

@@ -1,5 +1,6 @@
 #include "OpenMeshUtils/MeshDecimator.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace OpenMeshUtils::MeshDecimator {
@@ -16,8 +17,13 @@ RegionGrower::RegionGrower(double maxHeight_, double angle, int sizeDivisor_, in
 
 std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regions, bool faceNormalsCurrent)
 {
+    Prepare(mesh_, faceNormalsCurrent);
+    return GrowAll(regions);
+}
+
+void RegionGrower::Prepare(TriMesh& mesh_, bool faceNormalsCurrent)
+{
     mesh = &mesh_;
-    // Prepare
     mesh->add_property(height);
     mesh->add_property(region);
     mesh->add_property(heapPosition);
@@ -25,10 +31,13 @@ std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regio
     regionOf.Attach(*mesh, region);
     heapPositionOf.Attach(*mesh, heapPosition);
     points = mesh->points();
+    seeds.clear();
+    seeds.reserve(mesh->n_vertices());
     for (auto v : mesh->vertices()) {
         heightOf[v] = 0;
         regionOf[v] = Unassigned;
         heapPositionOf[v] = -1;
+        seeds.push_back(v);
     }
     mesh->request_vertex_normals();
     mesh->request_face_normals();
@@ -40,24 +49,36 @@ std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regio
     maxRegionSize = sizeDivisor >= 1 ? mesh->n_vertices() / static_cast<std::size_t>(sizeDivisor) : INT32_MAX;
     if (sizeFloor != 0 && maxRegionSize < sizeFloor)
         maxRegionSize = sizeFloor;
+}
 
-    // FindRegions
+std::size_t RegionGrower::GrowAll(std::vector<VertexList>& regions, const std::function<void(std::size_t)>& published)
+{
+    // Kept regions are disjoint and hold minRegionSize vertices at least.
+    const std::size_t most = minRegionSize >= 1 ? seeds.size() / minRegionSize + 1 : seeds.size() + 1;
+    regions.reserve(regions.size() + most);
     int number = 0;
-    for (auto v : mesh->vertices())
+    for (auto v : seeds)
         if (IsFree(v, number)) {
             VertexList list = Grow(v, number);
             if (!list.empty()) {
                 regions.push_back(std::move(list));
                 ++number;
+                if (published)
+                    published(regions.size());
             }
         }
 
-    // Finish
     mesh->release_face_normals();
     mesh->release_vertex_normals();
     mesh->remove_property(heapPosition);
     mesh->remove_property(height);
+    seeds = {};
     return static_cast<std::size_t>(number);
+}
+
+void RegionGrower::SetRegion(OpenMesh::VertexHandle v, int number)
+{
+    std::atomic_ref<int>(regionOf[v]).store(number, std::memory_order_relaxed);
 }
 
 bool RegionGrower::IsFree(OpenMesh::VertexHandle w, int number) const
@@ -103,7 +124,7 @@ void RegionGrower::AddNeighbours(OpenMesh::VertexHandle u, int number, VertexLis
             heap.update(w);
         else
             heap.insert(w);
-        regionOf[w] = number;
+        SetRegion(w, number);
         list.push_back(w);
     }
 }
@@ -121,7 +142,7 @@ VertexList RegionGrower::Grow(OpenMesh::VertexHandle seed, int number)
             AddNeighbours(u, number, list, heap);
             if (first) {
                 first = false;
-                regionOf[seed] = number;
+                SetRegion(seed, number);
             }
         }
         // On exactly flat ground the size limit does not stop the growth.
@@ -139,7 +160,7 @@ void RegionGrower::DropSmallRegion(VertexList& list)
     if (list.size() >= minRegionSize)
         return;
     for (auto v : list)
-        regionOf[v] = Unassigned;
+        SetRegion(v, Unassigned);
     list.clear();
 }
 

@@ -395,18 +395,19 @@ void SliceByParallelPlanes(const SliceEdges& edges, const cadcam::TPoint3d<doubl
 bool PrepareSliceEdges(const cadcam::TMesh<double>& mesh, SliceEdges& out)
 {
     // The vertices and faces as the conversion to OpenMesh takes them.
-    cadcam::TMesh<double> copy(mesh);
-    cadcam::MergeCoincidentPoints(copy, 0);
-    const auto& points = *copy.GetPoints();
+    std::vector<cadcam::TPoint3d<double>> points;
+    std::vector<std::uint32_t> corners;
+    cadcam::MergedCorners(mesh, 0, points, corners);
     std::vector<std::array<int, 3>> faces;
-    faces.reserve(copy.GetTriangles()->size());
-    for (const auto& triangle : *copy.GetTriangles()) {
-        const int a = static_cast<int>(triangle.GetPointIndex(0));
-        const int b = static_cast<int>(triangle.GetPointIndex(1));
-        const int c = static_cast<int>(triangle.GetPointIndex(2));
+    faces.reserve(corners.size() / 3);
+    for (std::size_t i = 0; i < corners.size(); i += 3) {
+        const int a = static_cast<int>(corners[i]);
+        const int b = static_cast<int>(corners[i + 1]);
+        const int c = static_cast<int>(corners[i + 2]);
         if (a != b && b != c && c != a)
             faces.push_back({a, b, c});
     }
+    corners = {};
     const std::size_t vertexCount = points.size();
     if (vertexCount >= std::size_t(std::numeric_limits<int>::max()) / 2
         || faces.size() >= std::size_t(std::numeric_limits<int>::max()) / 4)

@@ -41,7 +41,17 @@ std::vector<Island> CreateIslands(const std::vector<cadcam::G2dPolyLine<double>>
 
 void SortIslands(std::vector<Island>& islands, cadcam::TPoint2d<double>& referencePoint)
 {
+    std::vector<std::size_t> order;
+    SortIslands(islands, referencePoint, order);
+}
+
+void SortIslands(std::vector<Island>& islands, cadcam::TPoint2d<double>& referencePoint,
+                 std::vector<std::size_t>& order)
+{
     const std::size_t count = islands.size();
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
     for (std::size_t idx = 0; idx < count; ++idx)
         Require(!islands[idx].empty(), "!islands[idx].empty()");
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,6 +70,7 @@ void SortIslands(std::vector<Island>& islands, cadcam::TPoint2d<double>& referen
         Require(minDistanceIdx < count, "minDistanceIdx < count");
         referencePoint = nearest;
         std::swap(islands[i], islands[minDistanceIdx]);
+        std::swap(order[i], order[minDistanceIdx]);
     }
 }
 

@@ -16,5 +16,8 @@ std::vector<Island> CreateIslands(const std::vector<cadcam::G2dPolyLine<double>>
 // Greedy nearest-first by the outer boundaries; ties keep the earlier
 // island. The reference point ends on the last island.
 void SortIslands(std::vector<Island>& islands, cadcam::TPoint2d<double>& referencePoint);
+// As above; order[i] is the place before the sorting of the island now at i.
+void SortIslands(std::vector<Island>& islands, cadcam::TPoint2d<double>& referencePoint,
+                 std::vector<std::size_t>& order);
 
 } // namespace additive

@@ -3,6 +3,12 @@
 #include "additive/Islands.h"
 #include "additive/OffsetInfill.h"
 
+#include <omp.h>
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
 namespace additive {
 
 LayerGenerator::LayerGenerator(const PlaneLayerParams& params_)
@@ -29,23 +35,78 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
         parallelInfill.ComputeSolidSections(innerRegions);
     }
 
-    Polylines inner;
+    // A layer's islands, their wall rings and inner contours depend on its
+    // slice alone, not on where the layer before ended: they are made
+    // beforehand for all layers, on threads. A failure is raised where the
+    // layers taken in turn meet it.
+    struct Prepared
+    {
+        std::exception_ptr islandsFailure;
+        std::vector<Island> islands;
+        std::vector<std::vector<Polylines>> perimeters;
+        std::vector<std::exception_ptr> wallFailure;
+        std::vector<Polylines> inner;
+        std::vector<std::exception_ptr> innerFailure;
+    };
+    std::vector<Prepared> prepared(layers.size());
+    const auto layerCount = static_cast<std::int64_t>(layers.size());
+#pragma omp parallel for schedule(dynamic, 1) if (layerCount > 1 && !omp_in_parallel())
+    for (std::int64_t li = 0; li < layerCount; ++li) {
+        Prepared& p = prepared[std::size_t(li)];
+        try {
+            p.islands = CreateIslands(slices[std::size_t(li)]);
+            p.perimeters.resize(p.islands.size());
+            p.wallFailure.resize(p.islands.size());
+            p.inner.resize(p.islands.size());
+            p.innerFailure.resize(p.islands.size());
+        } catch (...) {
+            p.islandsFailure = std::current_exception();
+            continue;
+        }
+        for (std::size_t k = 0; k < p.islands.size(); ++k) {
+            try {
+                p.perimeters[k] = wall.Perimeters(p.islands[k]);
+            } catch (...) {
+                p.wallFailure[k] = std::current_exception();
+            }
+            if (!infillEnabled)
+                continue;
+            try {
+                wall.InnerContour(p.islands[k], p.inner[k]);
+            } catch (...) {
+                p.innerFailure[k] = std::current_exception();
+            }
+        }
+    }
+    if (layerCount > 1 && !omp_in_parallel())
+        omp_pause_resource_all(omp_pause_soft);
+
+    std::vector<std::size_t> order;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         Layer& layer = layers[i];
         generator.overhangHook.CheckLayer(layer);
-        std::vector<Island> islands = CreateIslands(slices[i]);
+        Prepared& p = prepared[i];
+        if (p.islandsFailure)
+            std::rethrow_exception(p.islandsFailure);
+        std::vector<Island>& islands = p.islands;
         cadcam::TPoint2d<double> reference = layer.EndPoint();
-        SortIslands(islands, reference);
-        for (const Island& island : islands) {
-            wall.CreateWalls(island, layer);
+        SortIslands(islands, reference, order);
+        for (std::size_t n = 0; n < islands.size(); ++n) {
+            const std::size_t k = order[n];
+            if (p.wallFailure[k])
+                std::rethrow_exception(p.wallFailure[k]);
+            wall.CreateWalls(std::move(p.perimeters[k]), layer);
             if (!infillEnabled)
                 continue;
-            wall.InnerContour(island, inner);
+            if (p.innerFailure[k])
+                std::rethrow_exception(p.innerFailure[k]);
+            const Polylines& inner = p.inner[k];
             if (params.infillParams.kind == 0)
                 parallelInfill.CreateIslandInfill(inner, layer);
             else if (params.infillParams.kind == 1)
                 offsetInfill.Fill(inner, layer);
         }
+        prepared[i] = {};
         if (i + 1 < layers.size())
             layers[i + 1].SetStartPoint(layer.EndPoint());
     }

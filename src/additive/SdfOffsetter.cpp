@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <exception>
@@ -894,40 +896,51 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
     auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
     // The halfedges grouped by their start point.
     // Each with its end point beside it, so the searches below read one
-    // short stretch instead of a face per halfedge.
-    std::vector<std::uint32_t> start(points + 1, 0), outgoing, outgoingTo;
+    // short stretch instead of a face per halfedge. Within a group the
+    // order is any: a search counts its matches and takes the only one.
+    std::vector<std::uint32_t> start(points + 1, 0), fill(points), outgoing, outgoingTo;
     ResizeForFilling(outgoing, halfedges);
     ResizeForFilling(outgoingTo, halfedges);
-    for (std::size_t h = 0; h < halfedges; ++h)
-        ++start[from(h) + 1];
-    for (std::size_t p = 0; p < points; ++p)
-        start[p + 1] += start[p];
-    for (std::size_t h = 0; h < halfedges; ++h) {
-        const std::uint32_t n = start[from(h)]++;
-        outgoing[n] = static_cast<std::uint32_t>(h);
-        outgoingTo[n] = to(h);
-    }
-    for (std::size_t p = points; p > 0; --p)
-        start[p] = start[p - 1];
-    start[0] = 0;
     across.assign(halfedges, 0);
     bool closed = true;
-#pragma omp parallel for num_threads(threads) schedule(static) reduction(&& : closed)
-    for (std::int64_t hi = 0; hi < std::int64_t(halfedges); ++hi) {
-        const auto h = std::size_t(hi);
-        const std::uint32_t a = from(h), b = to(h);
-        std::size_t twins = 0, twin = 0, same = 0;
-        for (std::size_t n = start[b]; n < start[b + 1]; ++n)
-            if (outgoingTo[n] == a) {
-                ++twins;
-                twin = outgoing[n];
+    const auto count = std::int64_t(halfedges);
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
+        for (std::int64_t h = 0; h < count; ++h)
+            std::atomic_ref<std::uint32_t>(start[from(std::size_t(h)) + 1]).fetch_add(1, std::memory_order_relaxed);
+#pragma omp single
+        {
+            for (std::size_t p = 0; p < points; ++p) {
+                start[p + 1] += start[p];
+                fill[p] = start[p];
             }
-        for (std::size_t n = start[a]; n < start[a + 1]; ++n)
-            same += outgoingTo[n] == b;
-        if (twins != 1 || same != 1)
-            closed = false;
-        else
-            across[h] = static_cast<std::uint32_t>(twin / 3);
+        }
+#pragma omp for schedule(static)
+        for (std::int64_t hi = 0; hi < count; ++hi) {
+            const auto h = std::size_t(hi);
+            const std::uint32_t n =
+                std::atomic_ref<std::uint32_t>(fill[from(h)]).fetch_add(1, std::memory_order_relaxed);
+            outgoing[n] = static_cast<std::uint32_t>(h);
+            outgoingTo[n] = to(h);
+        }
+#pragma omp for schedule(static) reduction(&& : closed)
+        for (std::int64_t hi = 0; hi < count; ++hi) {
+            const auto h = std::size_t(hi);
+            const std::uint32_t a = from(h), b = to(h);
+            std::size_t twins = 0, twin = 0, same = 0;
+            for (std::size_t n = start[b]; n < start[b + 1]; ++n)
+                if (outgoingTo[n] == a) {
+                    ++twins;
+                    twin = outgoing[n];
+                }
+            for (std::size_t n = start[a]; n < start[a + 1]; ++n)
+                same += outgoingTo[n] == b;
+            if (twins != 1 || same != 1)
+                closed = false;
+            else
+                across[h] = static_cast<std::uint32_t>(twin / 3);
+        }
     }
     return closed;
 }
@@ -971,13 +984,23 @@ void SdfOffsetter::doOffsetting()
 
 namespace {
 
-cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, const std::vector<std::uint32_t>& faces)
+// The boxes of two components in one pass over the faces in mesh order:
+// their lists run breadth first, which reads the mesh all over. A minimum
+// or maximum does not depend on the order but for which of 0 and -0 it
+// keeps, which no comparison tells apart.
+std::array<cadcam::G3dBoundingBox<double>, 2> ComponentBoxes(const cadcam::TMesh<double>& mesh,
+                                                             const std::vector<std::vector<std::uint32_t>>& components)
 {
-    cadcam::G3dBoundingBox<double> box;
-    for (std::uint32_t f : faces)
-        for (int k = 0; k < 3; ++k)
-            box.Enlarge(mesh.GetTrianglePointRef(f, k));
-    return box;
+    std::vector<unsigned char> componentOf(mesh.GetTriangleCount(), 2);
+    for (unsigned char c = 0; c < 2; ++c)
+        for (std::uint32_t f : components[c])
+            componentOf[f] = c;
+    std::array<cadcam::G3dBoundingBox<double>, 2> boxes;
+    for (std::size_t f = 0; f < componentOf.size(); ++f)
+        if (componentOf[f] < 2)
+            for (int k = 0; k < 3; ++k)
+                boxes[componentOf[f]].Enlarge(mesh.GetTrianglePointRef(f, k));
+    return boxes;
 }
 
 // The faces marked kept, in order, with the points they use, renumbered in
@@ -1058,8 +1081,7 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         // inner shell too; keep the shell around the other. Two shells of
         // which neither holds the other are separate bodies: keeping one
         // would lose the other.
-        const auto box0 = ComponentBox(*shells, components[0]);
-        const auto box1 = ComponentBox(*shells, components[1]);
+        const auto [box0, box1] = ComponentBoxes(*shells, components);
         if (BoxHolds(box0, box1))
             keep = 0;
         else if (BoxHolds(box1, box0))
@@ -1073,10 +1095,11 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     std::vector<bool> kept(shells->GetTriangleCount(), false);
     for (std::uint32_t f : components[keep])
         kept[f] = true;
-    for (std::uint32_t f : components[keep])
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!kept[across[3 * std::size_t(f) + k]])
-                throw std::runtime_error("Offset mesh not watertight");
+    for (std::size_t f = 0; f < kept.size(); ++f)
+        if (kept[f])
+            for (std::size_t k = 0; k < 3; ++k)
+                if (!kept[across[3 * f + k]])
+                    throw std::runtime_error("Offset mesh not watertight");
     cadcam::TMesh<double> result = KeepFaces(*shells, kept, components[keep].size());
     out = std::move(result);
 }

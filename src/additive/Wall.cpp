@@ -125,28 +125,44 @@ void Wall::CreateWalls(const Island& island, Layer& layer)
     CreatePath(layer);
 }
 
+void Wall::CreateWalls(std::vector<Polylines> perimeters, Layer& layer)
+{
+    m_perimeters = std::move(perimeters);
+    m_sortedPerimeters.clear();
+    m_sortedWallIndices.clear();
+    SortPerimeters(layer.EndPoint());
+    CreatePath(layer);
+}
+
 void Wall::CreatePerimeters(const Island& island)
 {
     m_perimeters.clear();
     m_sortedPerimeters.clear();
     m_sortedWallIndices.clear();
+    m_perimeters = Perimeters(island);
+}
+
+std::vector<Polylines> Wall::Perimeters(const Island& island) const
+{
+    std::vector<Polylines> perimeters;
     // Built before the early return, so a bad factor fails for every island.
     const PerimeterCreator creator(params.cornerParams, params.limitSelfOverlap, params.overlapFactor, true);
     if (island.empty())
-        return;
+        return perimeters;
     const std::uint64_t n = params.wallCount;
-    m_perimeters.resize(n);
+    perimeters.resize(n);
     for (std::uint64_t k = 0; k < n; ++k) {
-        creator.Create(island, WallWidth(k), WallDistance(k), m_perimeters[k]);
+        creator.Create(island, WallWidth(k), WallDistance(k), perimeters[k]);
         // A wall that finds no room ends the list.
-        if (m_perimeters[k].empty()) {
-            m_perimeters.resize(k);
+        if (perimeters[k].empty()) {
+            perimeters.resize(k);
             break;
         }
     }
-    DropStrayPerimeters(m_perimeters);
-    const auto empty = std::find_if(m_perimeters.begin(), m_perimeters.end(), [](const auto& w) { return w.empty(); });
-    m_perimeters.erase(empty, m_perimeters.end());
+    DropStrayPerimeters(perimeters);
+    const auto empty = std::find_if(perimeters.begin(), perimeters.end(), [](const auto& w) { return w.empty(); });
+    perimeters.erase(empty, perimeters.end());
+    return perimeters;
 }
 
 void Wall::SortPerimeters(const cadcam::TPoint2d<double>& startPoint)

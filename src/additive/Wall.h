@@ -60,6 +60,10 @@ public:
     void InnerContour(const Polylines& outline, Polylines& out) const;
     // Appends the island's walls to the layer, each after its link.
     void CreateWalls(const Island& island, Layer& layer);
+    // The same in two steps: the island's wall rings, outermost first,
+    // which do not depend on the layer, then their walls in the layer.
+    std::vector<Polylines> Perimeters(const Island& island) const;
+    void CreateWalls(std::vector<Polylines> perimeters, Layer& layer);
 
     double WallWidth(std::uint64_t k) const;
     double WallDistance(std::uint64_t k) const;

@@ -65,11 +65,12 @@ bool GroupExactDuplicates(const std::vector<TPoint3d<double>>& points, std::vect
 
 } // namespace
 
-void MergeCoincidentPoints(TMesh<double>& mesh, double step)
+void MergedCorners(const TMesh<double>& mesh, double step, std::vector<TPoint3d<double>>& unique,
+                   std::vector<std::uint32_t>& corners)
 {
     mesh.CheckTriangleCorners();
     const auto& points = *mesh.GetPoints();
-    auto& triangles = *mesh.GetTriangles();
+    const auto& triangles = *mesh.GetTriangles();
 
     // Per point, the point that stands for all that merge with it.
     std::vector<std::uint32_t> group;
@@ -88,9 +89,11 @@ void MergeCoincidentPoints(TMesh<double>& mesh, double step)
     // A group is numbered at the first use of any of its points, which lends
     // the group its coordinates.
     std::vector<std::uint32_t> movedTo(points.size(), kUnassignedPoint);
-    std::vector<TPoint3d<double>> unique;
+    unique.clear();
     unique.reserve(points.size());
-    for (auto& triangle : triangles)
+    corners.resize(3 * triangles.size());
+    std::size_t c = 0;
+    for (const auto& triangle : triangles)
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
             const std::uint32_t g = group[p];
@@ -98,8 +101,19 @@ void MergeCoincidentPoints(TMesh<double>& mesh, double step)
                 movedTo[g] = static_cast<std::uint32_t>(unique.size());
                 unique.push_back(points[p]);
             }
-            triangle.SetPointIndex(k, movedTo[g]);
+            corners[c++] = movedTo[g];
         }
+}
+
+void MergeCoincidentPoints(TMesh<double>& mesh, double step)
+{
+    std::vector<TPoint3d<double>> unique;
+    std::vector<std::uint32_t> corners;
+    MergedCorners(mesh, step, unique, corners);
+    std::size_t c = 0;
+    for (auto& triangle : *mesh.GetTriangles())
+        for (int k = 0; k < 3; ++k)
+            triangle.SetPointIndex(k, corners[c++]);
     *mesh.GetPoints() = std::move(unique);
 }
 

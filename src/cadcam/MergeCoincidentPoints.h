@@ -2,6 +2,9 @@
 
 #include "cadcam/TMesh.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace cadcam {
 
 // Each coordinate rounded to a multiple of step, halves away from zero; a
@@ -12,5 +15,11 @@ TPoint3d<double> RoundPointToStep(const TPoint3d<double>& p, double step);
 // exact duplicates), drops points no triangle uses and numbers the rest in
 // order of first use. A merged point keeps the coordinates of its first use.
 void MergeCoincidentPoints(TMesh<double>& mesh, double step);
+
+// What MergeCoincidentPoints would make of the mesh, leaving it as it is:
+// the kept points, and per triangle corner (three per triangle, in order)
+// its kept point's number.
+void MergedCorners(const TMesh<double>& mesh, double step, std::vector<TPoint3d<double>>& points,
+                   std::vector<std::uint32_t>& corners);
 
 } // namespace cadcam

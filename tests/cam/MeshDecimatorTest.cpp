@@ -6,6 +6,7 @@
 #include "cadcam/OpenMeshConversion.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <set>
@@ -94,6 +95,34 @@ TEST(DecimateMesh, OnACurvedSurfaceNoVertexMovesAndRemovedOnesStayWithinTheBound
     for (const auto& p : *original.GetPoints())
         worst = std::max(worst, DistanceToMesh(p, decimated));
     EXPECT_LE(worst, bound);
+}
+
+TEST(DecimateMesh, GivesOnSeveralThreadsWhatItGivesOnOne)
+{
+    // Large enough for several regions, each decimated on a thread of its
+    // own while the next ones grow.
+    const Mesh original = Grid(250, 0.04, [](double x, double y) { return 0.4 * std::sin(x) * std::cos(0.7 * y); });
+    {
+        TriMesh converted;
+        cadcam::ConvertTMeshToOpenMesh(converted, original);
+        md::RegionGrower grower(10.0, static_cast<double>(1.04f), 16, 100, 25000);
+        std::vector<md::VertexList> regions;
+        ASSERT_GE(grower.Segment(converted, regions), 2u);
+    }
+    const int threads = omp_get_max_threads();
+    Mesh one(original), several(original);
+    omp_set_num_threads(1);
+    md::DecimateMesh<double>(one, 0.001, true);
+    omp_set_num_threads(std::max(threads, 4));
+    md::DecimateMesh<double>(several, 0.001, true);
+    omp_set_num_threads(threads);
+    ASSERT_LT(one.GetTriangleCount(), original.GetTriangleCount());
+    ASSERT_EQ(several.GetTriangleCount(), one.GetTriangleCount());
+    ASSERT_EQ(several.GetPointCount(), one.GetPointCount());
+    int differ = 0;
+    for (std::size_t i = 0; i < one.GetTriangleCount(); ++i)
+        differ += meshfixtures::Corners(several, i) != meshfixtures::Corners(one, i);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(DecimateMesh, CollapsesThatTurnAFaceAreRefusedEvenAtZeroDistance)

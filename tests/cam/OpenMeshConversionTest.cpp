@@ -1,10 +1,14 @@
 #include "MeshFixtures.h"
 
+#include "cadcam/MergeCoincidentPoints.h"
 #include "cadcam/OpenMeshConversion.h"
 
+#include <OpenMesh/Core/IO/importer/ImporterT.hh>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace open_mesh_conversion_test {
@@ -26,6 +30,61 @@ P3 VertexPoint(const Mesh& mesh, int index)
 {
     const auto& p = mesh.point(OpenMesh::VertexHandle(index));
     return P3(p[0], p[1], p[2]);
+}
+
+// What the conversion gave before it linked the faces in one go: the
+// merged mesh's faces added one at a time by the library's importer.
+UtilityMesh AddedOneAtATime(const Mesh& mesh)
+{
+    Mesh copy(mesh);
+    cadcam::MergeCoincidentPoints(copy, 0);
+    UtilityMesh out;
+    OpenMesh::IO::ImporterT<UtilityMesh> importer(out);
+    for (const auto& p : *copy.GetPoints())
+        importer.add_vertex(OpenMesh::Vec3d(p.GetX(), p.GetY(), p.GetZ()));
+    OpenMesh::IO::BaseImporter::VHandles corners(3);
+    for (const auto& t : *copy.GetTriangles()) {
+        for (int k = 0; k < 3; ++k)
+            corners[std::size_t(k)] = OpenMesh::VertexHandle(int(t.GetPointIndex(k)));
+        if (corners[0] != corners[1] && corners[1] != corners[2] && corners[2] != corners[0])
+            importer.add_face(corners);
+    }
+    return out;
+}
+
+// Every element's links, points and status bits.
+void ExpectSameMesh(const UtilityMesh& a, const UtilityMesh& b, const std::string& name)
+{
+    ASSERT_EQ(a.n_vertices(), b.n_vertices()) << name;
+    ASSERT_EQ(a.n_edges(), b.n_edges()) << name;
+    ASSERT_EQ(a.n_faces(), b.n_faces()) << name;
+    int wrong = 0;
+    for (auto v : a.all_vertices())
+        wrong += a.point(v) != b.point(v) || a.halfedge_handle(v) != b.halfedge_handle(v)
+                 || a.status(v).bits() != b.status(v).bits();
+    for (auto h : a.all_halfedges())
+        wrong += a.to_vertex_handle(h) != b.to_vertex_handle(h) || a.face_handle(h) != b.face_handle(h)
+                 || a.next_halfedge_handle(h) != b.next_halfedge_handle(h)
+                 || a.prev_halfedge_handle(h) != b.prev_halfedge_handle(h) || a.status(h).bits() != b.status(h).bits();
+    for (auto e : a.all_edges())
+        wrong += a.status(e).bits() != b.status(e).bits();
+    for (auto f : a.all_faces())
+        wrong += a.halfedge_handle(f) != b.halfedge_handle(f) || a.status(f).bits() != b.status(f).bits();
+    EXPECT_EQ(wrong, 0) << name;
+}
+
+// The faces of a grid of n by m squares, closed into a torus when wrapped.
+std::vector<std::array<std::uint32_t, 3>> GridFaces(std::uint32_t n, std::uint32_t m, bool wrap)
+{
+    const std::uint32_t columns = wrap ? n : n + 1;
+    auto at = [&](std::uint32_t i, std::uint32_t j) { return (j % (wrap ? m : m + 1)) * columns + i % columns; };
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    for (std::uint32_t j = 0; j < m; ++j)
+        for (std::uint32_t i = 0; i < n; ++i) {
+            faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    return faces;
 }
 
 } // namespace
@@ -65,6 +124,58 @@ TEST(ConvertTMeshToOpenMesh, WeldsExactDuplicatesOnly)
     cadcam::ConvertTMeshToOpenMesh(loose, apart);
     EXPECT_EQ(loose.n_vertices(), 5u);
     EXPECT_EQ(loose.n_edges(), 6u);
+}
+
+TEST(ConvertTMeshToOpenMesh, GivesTheMeshThatAddingItsFacesOneAtATimeGives)
+{
+    // The faces in shuffled order with their corners turned start fans
+    // apart that later faces join; the soups over few points hold edges
+    // used three times or twice the same way, and vertices closed before
+    // their last face, which the importer gives vertices of their own.
+    std::mt19937 random(7);
+    auto shuffled = [&](std::vector<std::array<std::uint32_t, 3>> faces) {
+        std::shuffle(faces.begin(), faces.end(), random);
+        for (auto& f : faces)
+            std::rotate(f.begin(), f.begin() + random() % 3, f.end());
+        return faces;
+    };
+    auto points = [](std::size_t count) {
+        std::vector<P3> p;
+        for (std::size_t i = 0; i < count; ++i)
+            p.emplace_back(double(i % 7), double(i / 7), 0.25 * double(i % 3));
+        return p;
+    };
+    std::vector<std::pair<std::string, Mesh>> cases;
+    cases.emplace_back("torus", MakeMesh(points(48), GridFaces(8, 6, true)));
+    cases.emplace_back("shuffled torus", MakeMesh(points(48), shuffled(GridFaces(8, 6, true))));
+    cases.emplace_back("shuffled grid", MakeMesh(points(42), shuffled(GridFaces(6, 5, false))));
+    // Enough faces for the edges to be paired on threads, with and without
+    // a face repeated, which leaves the mesh to the importer.
+    auto bigTorus = shuffled(GridFaces(120, 110, true));
+    cases.emplace_back("big shuffled torus", MakeMesh(points(120 * 110), bigTorus));
+    bigTorus.push_back(bigTorus[bigTorus.size() / 2]);
+    cases.emplace_back("big torus with a face twice", MakeMesh(points(120 * 110), bigTorus));
+    cases.emplace_back("tetrahedron", Tetrahedron(true));
+    cases.emplace_back("bow tie", MakeMesh(points(5), {{0, 1, 2}, {0, 3, 4}, {0, 2, 3}}));
+    cases.emplace_back("closed fan then a face at its centre",
+                       MakeMesh(points(6), {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {0, 4, 5}}));
+    cases.emplace_back("edge of three faces", MakeMesh(points(5), {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}));
+    cases.emplace_back("edge twice the same way", MakeMesh(points(4), {{0, 1, 2}, {0, 1, 3}}));
+    // Repeated points, welded first, and a face that repeats a corner.
+    cases.emplace_back("welded", MakeMesh({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 0, 0), P3(1, 1, 0),
+                                           P3(0, 1, 0)},
+                                          {{0, 1, 2}, {3, 4, 5}, {0, 3, 1}}));
+    for (int seed = 0; seed < 40; ++seed) {
+        std::vector<std::array<std::uint32_t, 3>> faces;
+        for (int f = 0; f < 4 + seed; ++f)
+            faces.push_back({std::uint32_t(random() % 9), std::uint32_t(random() % 9), std::uint32_t(random() % 9)});
+        cases.emplace_back("soup " + std::to_string(seed), MakeMesh(points(9), faces));
+    }
+    for (const auto& [name, mesh] : cases) {
+        UtilityMesh converted;
+        cadcam::ConvertTMeshToOpenMesh(converted, mesh);
+        ExpectSameMesh(converted, AddedOneAtATime(mesh), name);
+    }
 }
 
 TEST(ConvertTMeshToOpenMesh, NumbersVerticesByFirstUseAndSkipsRepeatedCorners)

@@ -195,6 +195,37 @@ TEST(CreateLayersTest, HeightsOrderAndFlow)
     EXPECT_TRUE(layers.empty());
 }
 
+TEST(CreateLayersTest, EachIslandIsFilledWithinItself)
+{
+    // The slice gives the far island first; the first layer prints the near
+    // one first, the second starts where the first ended, at the far one.
+    const LayerPolylines slices(2, {Rect(20, 20, 26, 26), Rect(0, 0, 3, 3)});
+    LayerGenerator generator(LayerParams());
+    std::vector<Layer> layers;
+    CreateLayers(generator, layers, slices, {{}, {}}, {0, 0});
+    ASSERT_EQ(layers.size(), 2u);
+    for (const Layer& layer : layers) {
+        bool near = false, infill = false, nearFirst = false, farFirst = false;
+        for (const Path& path : layer.Paths()) {
+            ASSERT_FALSE(path.points.empty());
+            if (path.attributes.type == 0) {
+                near = path.points.front().GetX() < 10;
+                nearFirst |= !infill && near;
+                farFirst |= !infill && !near;
+                continue;
+            }
+            infill = true;
+            for (const auto& p : path.points) {
+                const double low = near ? 0 : 20, high = near ? 3 : 26;
+                EXPECT_TRUE(p.GetX() > low && p.GetX() < high && p.GetY() > low && p.GetY() < high)
+                    << p.GetX() << " " << p.GetY() << (near ? " in the near island" : " in the far island");
+            }
+        }
+        EXPECT_TRUE(infill);
+        EXPECT_TRUE(&layer == &layers[0] ? nearFirst : farFirst) << "layer " << layer.Index();
+    }
+}
+
 TEST(CreateLayersTest, GoldenLShapedStack)
 {
     // Two layers of an L and a square island beside it; alternate angle on.
