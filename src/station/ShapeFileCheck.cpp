@@ -354,56 +354,24 @@ private:
             refuse(common::format("its geometry nests bases more than {} deep", ShapeFileMaxNesting));
     }
 
+    // 2D and 3D curves are written alike; only the sizes and the names differ.
+    struct CurveForm
+    {
+        std::uint64_t point;
+        std::uint64_t frame; // a conic's placement: centre and its axes
+        std::uint64_t offset; // an offset curve's distance (and direction in 3D)
+        std::string_view inside, bezierPoles, bsplinePoles, bsplineKnots;
+    };
+    static constexpr CurveForm Curve2d{Point2, 3 * Point2, Real, "a 2D curve", "2D Bezier poles",
+                                       "2D B-spline poles", "2D B-spline knots"};
+    static constexpr CurveForm Curve3d{Point3, 4 * Point3, Real + Point3, "a curve", "Bezier poles",
+                                       "B-spline poles", "B-spline knots"};
+
     void curves2d()
     {
         const std::int64_t total = section("Curve2ds", Heading::Is, LeastCurve, "2D curves");
         for (std::int64_t i = 0; i < total; ++i)
             curve2d(1);
-    }
-
-    void curve2d(int depth)
-    {
-        enter(depth);
-        constexpr std::string_view inside = "a 2D curve";
-        const int type = byte(inside);
-        switch (type) {
-        case Line:
-            skip(2 * Point2, inside);
-            break;
-        case Circle:
-        case Parabola:
-            skip(3 * Point2 + Real, inside);
-            break;
-        case Ellipse:
-        case Hyperbola:
-            skip(3 * Point2 + 2 * Real, inside);
-            break;
-        case Bezier: {
-            const bool rational = flag(inside);
-            skipItems(std::int64_t(extChar(inside)) + 1, Point2 + (rational ? Real : 0), "2D Bezier poles");
-            break;
-        }
-        case BSpline: {
-            const bool rational = flag(inside);
-            flag(inside); // periodic
-            extChar(inside); // degree
-            const std::int32_t poles = integer(inside);
-            const std::int32_t knots = integer(inside);
-            skipItems(poles, Point2 + (rational ? Real : 0), "2D B-spline poles");
-            skipItems(knots, Real + Integer, "2D B-spline knots");
-            break;
-        }
-        case Trimmed:
-            skip(2 * Real, inside);
-            curve2d(depth + 1);
-            break;
-        case Offset:
-            skip(Real, inside);
-            curve2d(depth + 1);
-            break;
-        default:
-            refuse(common::format("it has a 2D curve of an unknown type ({})", type));
-        }
     }
 
     void curves3d()
@@ -413,26 +381,29 @@ private:
             curve3d(1);
     }
 
-    void curve3d(int depth)
+    void curve2d(int depth) { curve(depth, Curve2d); }
+    void curve3d(int depth) { curve(depth, Curve3d); }
+
+    void curve(int depth, const CurveForm& form)
     {
         enter(depth);
-        constexpr std::string_view inside = "a curve";
+        const std::string_view inside = form.inside;
         const int type = byte(inside);
         switch (type) {
         case Line:
-            skip(2 * Point3, inside);
+            skip(2 * form.point, inside);
             break;
         case Circle:
         case Parabola:
-            skip(4 * Point3 + Real, inside);
+            skip(form.frame + Real, inside);
             break;
         case Ellipse:
         case Hyperbola:
-            skip(4 * Point3 + 2 * Real, inside);
+            skip(form.frame + 2 * Real, inside);
             break;
         case Bezier: {
             const bool rational = flag(inside);
-            skipItems(std::int64_t(extChar(inside)) + 1, Point3 + (rational ? Real : 0), "Bezier poles");
+            skipItems(std::int64_t(extChar(inside)) + 1, form.point + (rational ? Real : 0), form.bezierPoles);
             break;
         }
         case BSpline: {
@@ -441,20 +412,20 @@ private:
             extChar(inside); // degree
             const std::int32_t poles = integer(inside);
             const std::int32_t knots = integer(inside);
-            skipItems(poles, Point3 + (rational ? Real : 0), "B-spline poles");
-            skipItems(knots, Real + Integer, "B-spline knots");
+            skipItems(poles, form.point + (rational ? Real : 0), form.bsplinePoles);
+            skipItems(knots, Real + Integer, form.bsplineKnots);
             break;
         }
         case Trimmed:
             skip(2 * Real, inside);
-            curve3d(depth + 1);
+            curve(depth + 1, form);
             break;
         case Offset:
-            skip(Real + Point3, inside);
-            curve3d(depth + 1);
+            skip(form.offset, inside);
+            curve(depth + 1, form);
             break;
         default:
-            refuse(common::format("it has a curve of an unknown type ({})", type));
+            refuse(common::format("it has {} of an unknown type ({})", form.inside, type));
         }
     }
 
