@@ -1,7 +1,6 @@
 #include "layout/Body.h"
 
 #include "layout/Part.h"
-#include "station/ShapeFileCheck.h"
 #include "layout/ShapeReadGuard.h"
 
 #include "common/AppLogger.h"
@@ -9,6 +8,7 @@
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "station/ShapeFileCheck.h"
 #include "station/Uri.h"
 
 #include <Standard_Failure.hxx>
@@ -69,7 +69,7 @@ protected:
 TopoDS_Shape readShape(std::istream& stream, const std::string& uri, const std::string& body)
 {
     station::requireSoundShapeFile(stream, common::format("{}: the shape file of body {} is damaged", uri, body),
-                          "so the body was not loaded");
+                                   "so the body was not loaded");
     TopoDS_Shape shape;
     std::string fault;
     try {

@@ -11,9 +11,9 @@
 #include "geometry/Mesh.h"
 #include "geometry/OccGuard.h"
 #include "geometry/UntrustedRead.h"
-#include "station/ShapeFileCheck.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "station/ShapeFileCheck.h"
 #include "station/Uri.h"
 
 #include <BinTools.hxx>
@@ -66,7 +66,7 @@ TopoDS_Edge readEdgeFile(const std::string& uri)
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());
     station::requireSoundShapeFile(in, "cannot read edge file " + path.string() + ": the file is damaged",
-                                  "so the edge was not loaded");
+                                   "so the edge was not loaded");
     TopoDS_Shape shape;
     std::string fault;
     try {
