@@ -1066,8 +1066,8 @@ void FastSweeping::logQueue() const
     if (!tracing())
         return;
     traceDistanceField("Sweeping Queue:\n");
-    for (const GridPoint& p : std::deque<GridPoint>(queue))
-        traceDistanceField(vtl::common::format("{} {}\n", p.uidx, p.vidx));
+    for (std::size_t k = 0; k < queue.size(); ++k)
+        traceDistanceField(vtl::common::format("{} {}\n", queue[k].uidx, queue[k].vidx));
 }
 
 void FastSweeping::logLocks() const

@@ -351,6 +351,46 @@ private:
     std::uint64_t skipped = 0;
 };
 
+// A first-in-first-out queue of nodes in one ring of a power of two
+// entries, doubled when full. The sweep takes and appends millions of
+// entries a solve: a ring costs a mask per access, where a deque checks
+// its block at each end, finds a place by two loads, and allocates and
+// frees a block every 64 entries.
+class NodeQueue
+{
+public:
+    bool empty() const { return head == tail; }
+    std::size_t size() const { return std::size_t(tail - head); }
+    const GridPoint& front() const { return ring[std::size_t(head) & mask]; }
+    // The entry `k` places behind the front; k < size().
+    const GridPoint& operator[](std::size_t k) const { return ring[std::size_t(head + k) & mask]; }
+    void pop_front() { ++head; }
+    void push_back(const GridPoint& node)
+    {
+        if (tail - head == ring.size()) [[unlikely]]
+            grow();
+        ring[std::size_t(tail) & mask] = node;
+        ++tail;
+    }
+    void clear() { head = tail = 0; }
+
+private:
+    void grow()
+    {
+        std::vector<GridPoint> larger(ring.empty() ? std::size_t(1024) : 2 * ring.size());
+        for (std::size_t k = 0; k < size(); ++k)
+            larger[k] = (*this)[k];
+        tail -= head;
+        head = 0;
+        ring.swap(larger);
+        mask = ring.size() - 1;
+    }
+
+    std::vector<GridPoint> ring;
+    std::size_t mask = 0;
+    std::uint64_t head = 0, tail = 0;
+};
+
 // The sweeping order: a first-in-first-out queue of nodes whose neighbours
 // changed; a lock table keeps a node from waiting twice.
 class FastSweeping : public EikonalBase
@@ -372,7 +412,7 @@ private:
     // How many places down the queue the sweep asks for a node's tables:
     // about the visits that take as long as a fetch from memory.
     static constexpr std::size_t FetchDistance = 6;
-    std::deque<GridPoint> queue;
+    NodeQueue queue;
     Grid<bool> locks;
 };
 
