@@ -603,10 +603,68 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
     return cached;
 }
 
+namespace {
+
+// A node's cached records from the surface's derivatives there, by the
+// operations of metricRecords and fillNodeMetric in their order, so that
+// they are the same to the last bit; state 2 where the metric is singular.
+[[gnu::always_inline]] inline void stencilRecords(const gp_Vec& su, const gp_Vec& sv, double h, NodeMetric& out)
+{
+    const double E = su.Dot(su), F = su.Dot(sv), G = sv.Dot(sv);
+    const double det = E * G - F * F;
+    if (!(std::abs(det) > 0) || !std::isfinite(det)) {
+        out.state = 2;
+        return;
+    }
+    const double a11 = G / det, a12 = -F / det, a22 = E / det;
+    out.axis.c1 = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
+    out.axis.c2 = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    out.axis.c3 = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
+    const double p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+    out.diagonal.c1 = (p1 * p1 * E + q * q * G + 2 * p1 * q * F) / 2;
+    out.diagonal.c2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
+    out.diagonal.c3 = (r * r * E + s * s * G + 2 * r * s * F) / 2;
+    out.axis.lengthA = h * std::sqrt(E);
+    out.axis.lengthB = h * std::sqrt(G);
+    out.diagonal.lengthA = h * std::sqrt(E + 2 * F + G);
+    out.diagonal.lengthB = h * std::sqrt(E - 2 * F + G);
+    out.state = 1;
+}
+
+// Nodes a row's run of records: the sweep's front reaches a node's row
+// neighbours soon after the node.
+constexpr std::int32_t MetricRun = 16;
+
+} // namespace
+
+// One node's record costs a chain of dependent divisions and square roots
+// that the visit waits for; the records of a run, worked out side by side,
+// overlap theirs.
+[[gnu::noinline]] void EikonalBase::fillMetricRun(const GridPoint& at)
+{
+    const std::int32_t j = at.vidx;
+    const std::int32_t first = metrics.imin + (at.uidx - metrics.imin) / MetricRun * MetricRun;
+    const std::int32_t last = std::min(first + MetricRun - 1, metrics.imax);
+    gp_Vec su[MetricRun], sv[MetricRun];
+    std::int32_t nodes[MetricRun];
+    int count = 0;
+    for (std::int32_t i = first; i <= last; ++i)
+        if (metrics.at(i, j).state == 0 && lines->covers(i, j)) {
+            lines->derivatives(i, j, su[count], sv[count]);
+            nodes[count++] = i;
+        }
+    for (int k = 0; k < count; ++k)
+        stencilRecords(su[k], sv[k], h, metrics.at(nodes[k], j));
+}
+
 // Out of line: the visits that find the record filled, nearly all, stay
 // short.
 [[gnu::noinline]] void EikonalBase::fillNodeMetric(NodeMetric& cached, const GridPoint& at)
 {
+    if (metricSpread == ByNode && lines && lines->covers(at.uidx, at.vidx)) {
+        fillMetricRun(at);
+        return;
+    }
     MetricRecord axis, diagonal;
     occ([&] {
         metricRecords(at, axis, diagonal);

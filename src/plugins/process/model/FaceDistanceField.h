@@ -308,6 +308,10 @@ private:
     State exactState(const GridPoint& node);
     void metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const;
     void fillNodeMetric(NodeMetric& cached, const GridPoint& at);
+    // The records of the run of nodes in the node's row that it shares
+    // with its neighbours, those of them not filled yet; only where the
+    // line derivatives cover the node.
+    void fillMetricRun(const GridPoint& at);
     // The node's eight neighbours, unreached ones (and those beyond the
     // grid) at Unreached: left, right, down, up, then low left, up right,
     // low right, up left.
