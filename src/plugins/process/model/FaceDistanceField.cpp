@@ -412,7 +412,11 @@ void EikonalBase::initPoint(const gp_Pnt2d& p2, GeomAPI_ProjectPointOnCurve& pro
     auto& isAccepted = accepted.at(node.uidx, node.vidx);
     if (isAccepted && std::abs(value) <= d)
         return;
-    const State state = exactState(node);
+    // A node the outline's polygon places more than the band away from it
+    // keeps that side, as it does for the solvers; only a node in the band
+    // waits on the exact classifier, which costs more than the projection.
+    const unsigned char scanned = states.at(node.uidx, node.vidx);
+    const State state = scanned == Inside ? ExactIn : scanned == Outside ? ExactOut : exactState(node);
     if (!isAccepted)
         seeds.push_back(node);
     isAccepted = 1;
