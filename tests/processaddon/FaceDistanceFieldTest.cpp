@@ -448,12 +448,12 @@ public:
         for (std::int32_t j = metrics.jmin; j <= metrics.jmax; ++j)
             for (std::int32_t i = metrics.imin; i <= metrics.imax; ++i) {
                 const auto& cached = metrics.at(i, j);
-                if (cached.state == 0)
+                if (!cached.filled())
                     continue;
                 ++filled;
                 const auto axis = axisMetric({i, j}), diagonal = diagonalMetric({i, j});
                 if (axis.singular) {
-                    differing += cached.state != 2;
+                    differing += !cached.singular();
                     continue;
                 }
                 const double E = axis.E, F = axis.F, G = axis.G;
@@ -463,7 +463,7 @@ public:
                 const double got[10] = {cached.axis.c1, cached.axis.c2, cached.axis.c3, cached.axis.lengthA,
                                         cached.axis.lengthB, cached.diagonal.c1, cached.diagonal.c2, cached.diagonal.c3,
                                         cached.diagonal.lengthA, cached.diagonal.lengthB};
-                bool equal = cached.state == 1;
+                bool equal = !cached.singular();
                 for (int k = 0; k < 10; ++k)
                     equal = equal && same(got[k], expected[k]);
                 differing += !equal;

@@ -601,7 +601,7 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
 {
     const GridPoint at{metricSpread == Constant ? metrics.imin : node.uidx, metricSpread == ByNode ? node.vidx : metrics.jmin};
     NodeMetric& cached = metrics.at(at.uidx, at.vidx);
-    if (cached.state != 0) [[likely]]
+    if (cached.filled()) [[likely]]
         return cached;
     fillNodeMetric(cached, at);
     return cached;
@@ -611,13 +611,13 @@ namespace {
 
 // A node's cached records from the surface's derivatives there, by the
 // operations of metricRecords and fillNodeMetric in their order, so that
-// they are the same to the last bit; state 2 where the metric is singular.
+// they are the same to the last bit; marked singular where the metric is.
 [[gnu::always_inline]] inline void stencilRecords(const gp_Vec& su, const gp_Vec& sv, double h, NodeMetric& out)
 {
     const double E = su.Dot(su), F = su.Dot(sv), G = sv.Dot(sv);
     const double det = E * G - F * F;
     if (!(std::abs(det) > 0) || !std::isfinite(det)) {
-        out.state = 2;
+        out.setSingular();
         return;
     }
     const double a11 = G / det, a12 = -F / det, a22 = E / det;
@@ -632,7 +632,6 @@ namespace {
     out.axis.lengthB = h * std::sqrt(G);
     out.diagonal.lengthA = h * std::sqrt(E + 2 * F + G);
     out.diagonal.lengthB = h * std::sqrt(E - 2 * F + G);
-    out.state = 1;
 }
 
 // Nodes a row's run of records: the sweep's front reaches a node's row
@@ -653,7 +652,7 @@ constexpr std::int32_t MetricRun = 16;
     std::int32_t nodes[MetricRun];
     int count = 0;
     for (std::int32_t i = first; i <= last; ++i)
-        if (metrics.at(i, j).state == 0 && lines->covers(i, j)) {
+        if (!metrics.at(i, j).filled() && lines->covers(i, j)) {
             lines->derivatives(i, j, su[count], sv[count]);
             nodes[count++] = i;
         }
@@ -675,13 +674,12 @@ constexpr std::int32_t MetricRun = 16;
         return 0;
     });
     if (axis.singular) {
-        cached.state = 2;
+        cached.setSingular();
         return;
     }
     const double E = axis.E, F = axis.F, G = axis.G;
     cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
     cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
-    cached.state = 1;
 }
 
 // One stencil's update from its two upwind neighbours: `a` along the first
@@ -798,7 +796,7 @@ constexpr std::int32_t MetricRun = 16;
 double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
-    if (m.state == 2)
+    if (m.singular())
         return Unreached;
     double v[8];
     neighbourValues(n, v);
@@ -808,7 +806,7 @@ double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 void EikonalBase::metricUpdates(const GridPoint& n, double& axis, double& diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
-    if (m.state == 2) {
+    if (m.singular()) {
         axis = diagonal = Unreached;
         return;
     }
@@ -846,7 +844,7 @@ double EikonalBase::candidate(const GridPoint& node)
     if (useMetric && useMin) {
         // The combination every solve uses, both stencils at once.
         const NodeMetric& m = nodeMetric(node);
-        if (m.state == 2)
+        if (m.singular())
             return Unreached;
         double v[8];
         neighbourValues(node, v);
@@ -1079,7 +1077,7 @@ void FastSweeping::sweep()
             locks.cells[at] = 0;
             const NodeMetric& m = nodeMetric(node);
             double t = Unreached;
-            if (m.state != 2) {
+            if (!m.singular()) {
                 const double* c = &grid.cells[at];
                 const double v[8] = {c[-1], c[1], c[-row], c[row], c[-row - 1], c[row + 1], c[-row + 1], c[row - 1]};
                 t = bothStencils(v, m);

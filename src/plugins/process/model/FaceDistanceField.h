@@ -184,12 +184,19 @@ struct StencilMetric
 // surface's derivatives the first time the node is updated.
 // Without member initializers: a table of them starts as zero bytes, not
 // written cell by cell.
+// The record's state lies in the axis stencil's first length, the
+// spatial length of a step along u: 0 (the table's zero bytes) not filled
+// yet, below 0 singular, above 0 regular. A state byte of its own would
+// make the record 88 bytes, three cache lines for a quarter of the nodes,
+// where 80 bytes take two for every node.
 struct NodeMetric
 {
     StencilMetric axis, diagonal;
-    // 0 not computed yet, 1 regular, 2 singular.
-    unsigned char state;
+    bool filled() const { return axis.lengthA != 0; }
+    bool singular() const { return axis.lengthA < 0; }
+    void setSingular() { axis.lengthA = -1; }
 };
+static_assert(sizeof(NodeMetric) == 80);
 
 // The distance, measured on the surface, of every node of a grid over the
 // face's parameter rectangle from the face's boundary edges: positive inside
