@@ -634,6 +634,45 @@ namespace {
     out.diagonal.lengthB = h * std::sqrt(E - 2 * F + G);
 }
 
+#if defined(__SSE2__)
+// stencilRecords for two nodes at once, the first in the low lane: each
+// lane goes through its operations in their order, so each record is the
+// one stencilRecords gives, at half the divisions and square roots.
+[[gnu::always_inline]] inline void stencilRecordPair(const gp_Vec& su0, const gp_Vec& sv0, const gp_Vec& su1,
+                                                     const gp_Vec& sv1, double h, NodeMetric& first, NodeMetric& second)
+{
+    const auto both = [](double low, double high) { return _mm_set_pd(high, low); };
+    const __m128d ux = both(su0.X(), su1.X()), uy = both(su0.Y(), su1.Y()), uz = both(su0.Z(), su1.Z());
+    const __m128d vx = both(sv0.X(), sv1.X()), vy = both(sv0.Y(), sv1.Y()), vz = both(sv0.Z(), sv1.Z());
+    const __m128d E = ux * ux + uy * uy + uz * uz, F = ux * vx + uy * vy + uz * vz, G = vx * vx + vy * vy + vz * vz;
+    const __m128d det = E * G - F * F;
+    const __m128d a11 = G / det, a12 = _mm_xor_pd(F, _mm_set1_pd(-0.0)) / det, a22 = E / det;
+    const __m128d two = _mm_set1_pd(2), hh = _mm_set1_pd(h);
+    const __m128d c1 = a11 * a11 * E + a12 * a12 * G + two * a11 * a12 * F;
+    const __m128d c2 = two * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    const __m128d c3 = a12 * a12 * E + a22 * a22 * G + two * a12 * a22 * F;
+    const __m128d p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+    const __m128d d1 = (p1 * p1 * E + q * q * G + two * p1 * q * F) / two;
+    const __m128d d2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + two * F * (a12 * a22 - a11 * a12);
+    const __m128d d3 = (r * r * E + s * s * G + two * r * s * F) / two;
+    const __m128d lA = hh * _mm_sqrt_pd(E), lB = hh * _mm_sqrt_pd(G);
+    const __m128d dA = hh * _mm_sqrt_pd(E + two * F + G), dB = hh * _mm_sqrt_pd(E - two * F + G);
+    double dets[2];
+    _mm_storeu_pd(dets, det);
+    const auto store = [&](int lane, NodeMetric& out) {
+        if (!(std::abs(dets[lane]) > 0) || !std::isfinite(dets[lane])) {
+            out.setSingular();
+            return;
+        }
+        const auto at = [lane](__m128d x) { return lane == 0 ? _mm_cvtsd_f64(x) : _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)); };
+        out.axis = {at(c1), at(c2), at(c3), at(lA), at(lB)};
+        out.diagonal = {at(d1), at(d2), at(d3), at(dA), at(dB)};
+    };
+    store(0, first);
+    store(1, second);
+}
+#endif
+
 // Nodes a row's run of records: the sweep's front reaches a node's row
 // neighbours soon after the node.
 constexpr std::int32_t MetricRun = 16;
@@ -656,7 +695,12 @@ constexpr std::int32_t MetricRun = 16;
             lines->derivatives(i, j, su[count], sv[count]);
             nodes[count++] = i;
         }
-    for (int k = 0; k < count; ++k)
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2)
+        stencilRecordPair(su[k], sv[k], su[k + 1], sv[k + 1], h, metrics.at(nodes[k], j), metrics.at(nodes[k + 1], j));
+#endif
+    for (; k < count; ++k)
         stencilRecords(su[k], sv[k], h, metrics.at(nodes[k], j));
 }
 
