@@ -460,9 +460,9 @@ public:
                 const double expected[10] = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G),
                                              diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G),
                                              h * std::sqrt(E - 2 * F + G)};
-                const double got[10] = {cached.axis.c1, cached.axis.c2, cached.axis.c3, cached.axis.lengthA,
-                                        cached.axis.lengthB, cached.diagonal.c1, cached.diagonal.c2, cached.diagonal.c3,
-                                        cached.diagonal.lengthA, cached.diagonal.lengthB};
+                const auto a = cached.stencil(false), d = cached.stencil(true);
+                const double got[10] = {a.c1, a.c2, a.c3, a.lengthA, a.lengthB,
+                                        d.c1, d.c2, d.c3, d.lengthA, d.lengthB};
                 bool equal = !cached.singular();
                 for (int k = 0; k < 10; ++k)
                     equal = equal && same(got[k], expected[k]);

@@ -692,17 +692,17 @@ namespace {
         return;
     }
     const double a11 = G / det, a12 = -F / det, a22 = E / det;
-    out.axis.c1 = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
-    out.axis.c2 = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
-    out.axis.c3 = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
+    out.c1[0] = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
+    out.c2[0] = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    out.c3[0] = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
     const double p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
-    out.diagonal.c1 = (p1 * p1 * E + q * q * G + 2 * p1 * q * F) / 2;
-    out.diagonal.c2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
-    out.diagonal.c3 = (r * r * E + s * s * G + 2 * r * s * F) / 2;
-    out.axis.lengthA = h * std::sqrt(E);
-    out.axis.lengthB = h * std::sqrt(G);
-    out.diagonal.lengthA = h * std::sqrt(E + 2 * F + G);
-    out.diagonal.lengthB = h * std::sqrt(E - 2 * F + G);
+    out.c1[1] = (p1 * p1 * E + q * q * G + 2 * p1 * q * F) / 2;
+    out.c2[1] = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
+    out.c3[1] = (r * r * E + s * s * G + 2 * r * s * F) / 2;
+    out.lengthA[0] = h * std::sqrt(E);
+    out.lengthB[0] = h * std::sqrt(G);
+    out.lengthA[1] = h * std::sqrt(E + 2 * F + G);
+    out.lengthB[1] = h * std::sqrt(E - 2 * F + G);
 }
 
 #if defined(__SSE2__)
@@ -736,8 +736,8 @@ namespace {
             return;
         }
         const auto at = [lane](__m128d x) { return lane == 0 ? _mm_cvtsd_f64(x) : _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)); };
-        out.axis = {at(c1), at(c2), at(c3), at(lA), at(lB)};
-        out.diagonal = {at(d1), at(d2), at(d3), at(dA), at(dB)};
+        out.set(false, {at(c1), at(c2), at(c3), at(lA), at(lB)});
+        out.set(true, {at(d1), at(d2), at(d3), at(dA), at(dB)});
     };
     store(0, first);
     store(1, second);
@@ -793,8 +793,8 @@ constexpr std::int32_t MetricRun = 16;
         return;
     }
     const double E = axis.E, F = axis.F, G = axis.G;
-    cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
-    cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
+    cached.set(false, {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)});
+    cached.set(true, {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)});
 }
 
 // One stencil's update from its two upwind neighbours: `a` along the first
@@ -858,7 +858,7 @@ constexpr std::int32_t MetricRun = 16;
     // one's (1, 1) and (-1, 1).
     const int k = diagonal ? 4 : 0;
     return stencilUpdate(std::min(v[k], v[k + 1]), v[k] <= v[k + 1] ? 1 : -1, std::min(v[k + 2], v[k + 3]),
-                         v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
+                         v[k + 2] <= v[k + 3] ? 1 : -1, m.stencil(diagonal), diagonal ? 2 * h * h : h * h);
 }
 
 // The smaller of the two stencils' updates, as
@@ -879,15 +879,15 @@ constexpr std::int32_t MetricRun = 16;
     // The cross term turns where one direction's neighbour is taken from
     // the minus side and the other's from the plus side.
     const __m128d turn = _mm_and_pd(_mm_xor_pd(_mm_cmple_pd(lowA, highA), _mm_cmple_pd(lowB, highB)), _mm_set1_pd(-0.0));
-    const __m128d c1 = _mm_set_pd(m.diagonal.c1, m.axis.c1), c3 = _mm_set_pd(m.diagonal.c3, m.axis.c3);
-    const __m128d c2 = _mm_xor_pd(_mm_set_pd(m.diagonal.c2, m.axis.c2), turn);
+    const __m128d c1 = _mm_load_pd(m.c1), c3 = _mm_load_pd(m.c3);
+    const __m128d c2 = _mm_xor_pd(_mm_load_pd(m.c2), turn);
     const __m128d unreached = _mm_set1_pd(Unreached);
     const __m128d aReached = _mm_cmplt_pd(a, unreached), bReached = _mm_cmplt_pd(b, unreached);
     const auto select = [](__m128d mask, __m128d yes, __m128d no) {
         return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
     };
-    const __m128d alongA = select(aReached, a + _mm_set_pd(m.diagonal.lengthA, m.axis.lengthA), unreached);
-    const __m128d alongB = select(bReached, b + _mm_set_pd(m.diagonal.lengthB, m.axis.lengthB), unreached);
+    const __m128d alongA = select(aReached, a + _mm_load_pd(m.lengthA), unreached);
+    const __m128d alongB = select(bReached, b + _mm_load_pd(m.lengthB), unreached);
     const __m128d two = _mm_set1_pd(2), four = _mm_set1_pd(4), zero = _mm_setzero_pd();
     const __m128d h2 = _mm_set_pd(2 * h * h, h * h);
     const __m128d A = c1 + c2 + c3;
@@ -1164,7 +1164,7 @@ void FastSweeping::initSweepQueue()
 void FastSweeping::sweep()
 {
     const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
-    // Where the metric is kept per node, its records (88 bytes for each of
+    // Where the metric is kept per node, its records (80 bytes for each of
     // up to millions of nodes) lie far beyond the caches, and the sweep's
     // front passes a node several times, far apart: the record and the rows
     // of the node a few places down the queue are asked for now, so that
@@ -1172,15 +1172,17 @@ void FastSweeping::sweep()
     const bool fetchAhead = metricSpread == ByNode;
     while (!queue.empty()) {
         if (fetchAhead && queue.size() > FetchDistance) {
+            // Every node in the queue lies in the grid, whose layout the
+            // metric table shares; a prefetch beyond a table does not fault.
             const GridPoint& ahead = queue[FetchDistance];
-            if (grid.contains(ahead.uidx, ahead.vidx)) {
-                const auto* record = reinterpret_cast<const char*>(&metrics.at(ahead.uidx, ahead.vidx));
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + sizeof(NodeMetric) - 1);
-                const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
-                __builtin_prefetch(&grid.cells[std::max(at, std::size_t(row)) - std::size_t(row)]);
-                __builtin_prefetch(&grid.cells[std::min(at + std::size_t(row), grid.cells.size() - 1)]);
-            }
+            const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
+            const auto* record = reinterpret_cast<const char*>(metrics.cells.data() + at);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(NodeMetric) - 1);
+            const auto cell = reinterpret_cast<std::uintptr_t>(grid.cells.data() + at);
+            const std::uintptr_t rowBytes = std::uintptr_t(row) * sizeof(double);
+            __builtin_prefetch(reinterpret_cast<const void*>(cell - rowBytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(cell + rowBytes));
         }
         const GridPoint node = queue.front();
         queue.pop_front();
@@ -1190,7 +1192,7 @@ void FastSweeping::sweep()
             // share one layout: the node's cell is found once for all of them.
             const std::size_t at = grid.index(i, j);
             locks.cells[at] = 0;
-            const NodeMetric& m = nodeMetric(node);
+            const NodeMetric& m = fetchAhead && metrics.cells[at].filled() ? metrics.cells[at] : nodeMetric(node);
             double t = Unreached;
             if (!m.singular()) {
                 const double* c = &grid.cells[at];

@@ -181,20 +181,35 @@ struct StencilMetric
 };
 
 // The per-node cache of both stencils, filled from one evaluation of the
-// surface's derivatives the first time the node is updated.
+// surface's derivatives the first time the node is updated: each field the
+// axis stencil's, then the diagonal one's, so that a pair is one aligned
+// load into the two lanes that solve both stencils at once.
 // Without member initializers: a table of them starts as zero bytes, not
-// written cell by cell.
-// The record's state lies in the axis stencil's first length, the
-// spatial length of a step along u: 0 (the table's zero bytes) not filled
-// yet, below 0 singular, above 0 regular. A state byte of its own would
-// make the record 88 bytes, three cache lines for a quarter of the nodes,
-// where 80 bytes take two for every node.
-struct NodeMetric
+// written cell by cell. The record's state lies in the axis stencil's
+// first length, the spatial length of a step along u: 0 (the table's zero
+// bytes) not filled yet, below 0 singular, above 0 regular. A state byte
+// of its own would make the record 88 bytes, three cache lines for a
+// quarter of the nodes, where 80 bytes take two for every node.
+struct alignas(16) NodeMetric
 {
-    StencilMetric axis, diagonal;
-    bool filled() const { return axis.lengthA != 0; }
-    bool singular() const { return axis.lengthA < 0; }
-    void setSingular() { axis.lengthA = -1; }
+    double c1[2], c2[2], c3[2], lengthA[2], lengthB[2];
+    StencilMetric stencil(bool diagonal) const
+    {
+        const int k = diagonal ? 1 : 0;
+        return {c1[k], c2[k], c3[k], lengthA[k], lengthB[k]};
+    }
+    void set(bool diagonal, const StencilMetric& m)
+    {
+        const int k = diagonal ? 1 : 0;
+        c1[k] = m.c1;
+        c2[k] = m.c2;
+        c3[k] = m.c3;
+        lengthA[k] = m.lengthA;
+        lengthB[k] = m.lengthB;
+    }
+    bool filled() const { return lengthA[0] != 0; }
+    bool singular() const { return lengthA[0] < 0; }
+    void setSingular() { lengthA[0] = -1; }
 };
 static_assert(sizeof(NodeMetric) == 80);
 
