@@ -1170,6 +1170,8 @@ void FastSweeping::sweep()
     // of the node a few places down the queue are asked for now, so that
     // they have come from memory when its turn comes.
     const bool fetchAhead = metricSpread == ByNode;
+    // On a plane one record serves every node, once filled.
+    const NodeMetric* plane = nullptr;
     while (!queue.empty()) {
         if (fetchAhead && queue.size() > FetchDistance) {
             // Every node in the queue lies in the grid, whose layout the
@@ -1192,7 +1194,14 @@ void FastSweeping::sweep()
             // share one layout: the node's cell is found once for all of them.
             const std::size_t at = grid.index(i, j);
             locks.cells[at] = 0;
-            const NodeMetric& m = fetchAhead && metrics.cells[at].filled() ? metrics.cells[at] : nodeMetric(node);
+            const NodeMetric* record = nullptr;
+            if (fetchAhead)
+                record = metrics.cells[at].filled() ? &metrics.cells[at] : &nodeMetric(node);
+            else if (metricSpread == Constant)
+                record = plane ? plane : (plane = &nodeMetric(node));
+            else
+                record = &nodeMetric(node);
+            const NodeMetric& m = *record;
             double t = Unreached;
             if (!m.singular()) {
                 const double* c = &grid.cells[at];

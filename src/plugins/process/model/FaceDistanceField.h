@@ -8,6 +8,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -207,8 +208,11 @@ struct alignas(16) NodeMetric
         lengthA[k] = m.lengthA;
         lengthB[k] = m.lengthB;
     }
-    bool filled() const { return lengthA[0] != 0; }
-    bool singular() const { return lengthA[0] < 0; }
+    // On the bits, an integer test each: a regular length is a positive
+    // number (its surface's E G - F^2 is not 0, so E is above 0), the table's
+    // zero bytes are +0 and the mark of a singular one is negative.
+    bool filled() const { return std::bit_cast<std::int64_t>(lengthA[0]) != 0; }
+    bool singular() const { return std::bit_cast<std::int64_t>(lengthA[0]) < 0; }
     void setSingular() { lengthA[0] = -1; }
 };
 static_assert(sizeof(NodeMetric) == 80);
