@@ -87,8 +87,8 @@ std::size_t mappedSize(std::size_t bytes) { return (bytes + HugePage - 1) / Huge
 // Mapped tables given back, kept for the next solve, which nearly always
 // asks for tables of the same sizes: a fresh mapping costs a page fault
 // and the system's zeroing of every page as the solver first writes it,
-// where clearing a kept one costs a pass of writes. A few tables of a
-// large grid are kept, the most recently given back; older ones are
+// where clearing a kept one costs a pass of writes. At most four tables
+// and 256 MB are kept, the most recently given back; older ones are
 // unmapped.
 class SpareTables
 {
@@ -744,8 +744,8 @@ namespace {
 }
 #endif
 
-// Nodes a row's run of records: the sweep's front reaches a node's row
-// neighbours soon after the node.
+// The nodes of a run of records along a row: the sweep's front reaches a
+// node's row neighbours soon after the node.
 constexpr std::int32_t MetricRun = 16;
 
 } // namespace
