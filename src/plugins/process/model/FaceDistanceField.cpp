@@ -746,7 +746,7 @@ namespace {
 
 // The nodes of a run of records along a row: the sweep's front reaches a
 // node's row neighbours soon after the node.
-constexpr std::int32_t MetricRun = 16;
+constexpr std::int32_t MetricRun = 64;
 
 } // namespace
 
