@@ -517,17 +517,6 @@ TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)
         const Grid<double> zeros(0, 0, last, last, 0.0);
         EXPECT_EQ(std::count(zeros.cells.begin(), zeros.cells.end(), 0.0), std::ptrdiff_t(zeros.cells.size()));
     }
-    // Tables given back are kept for the next solve, the oldest let go when
-    // more are given back: whichever a new table gets, it starts zeroed.
-    std::vector<std::unique_ptr<Grid<double>>> filled;
-    for (const std::int32_t last : {1100, 1200, 1300, 1400, 1500, 1600})
-        filled.push_back(std::make_unique<Grid<double>>(0, 0, last, last, 0.25));
-    filled.clear();
-    for (const std::int32_t last : {1600, 1100, 1300, 1500, 1200, 1400}) {
-        SCOPED_TRACE(last);
-        const Grid<double> zeros(0, 0, last, last, 0.0);
-        EXPECT_EQ(std::count(zeros.cells.begin(), zeros.cells.end(), 0.0), std::ptrdiff_t(zeros.cells.size()));
-    }
 }
 
 TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)

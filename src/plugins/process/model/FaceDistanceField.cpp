@@ -41,8 +41,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -84,71 +82,6 @@ constexpr std::size_t MappedTable = 4 * HugePage;
 
 std::size_t mappedSize(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
 
-// Mapped tables given back, kept for the next solve, which nearly always
-// asks for tables of the same sizes: a fresh mapping costs a page fault
-// and the system's zeroing of every page as the solver first writes it,
-// where clearing a kept one costs a pass of writes. At most four tables
-// and 256 MB are kept, the most recently given back; older ones are
-// unmapped.
-class SpareTables
-{
-public:
-    void* take(std::size_t size)
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        for (std::size_t k = count; k-- > 0;)
-            if (blocks[k].size == size) {
-                void* start = blocks[k].start;
-                held -= size;
-                std::move(blocks + k + 1, blocks + count, blocks + k);
-                --count;
-                return start;
-            }
-        return nullptr;
-    }
-    // false when the block is not kept: the caller unmaps it.
-    bool keep(void* start, std::size_t size) noexcept
-    {
-        if (size > MaxHeld)
-            return false;
-        Block dropped[MaxBlocks];
-        std::size_t drops = 0;
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            while (count > 0 && (count == MaxBlocks || held + size > MaxHeld)) {
-                dropped[drops++] = blocks[0];
-                held -= blocks[0].size;
-                std::move(blocks + 1, blocks + count, blocks);
-                --count;
-            }
-            blocks[count++] = {start, size};
-            held += size;
-        }
-        for (std::size_t k = 0; k < drops; ++k)
-            munmap(dropped[k].start, dropped[k].size);
-        return true;
-    }
-
-private:
-    struct Block
-    {
-        void* start;
-        std::size_t size;
-    };
-    static constexpr std::size_t MaxBlocks = 4;
-    static constexpr std::size_t MaxHeld = std::size_t(256) << 20;
-    std::mutex lock;
-    Block blocks[MaxBlocks] = {};
-    std::size_t count = 0, held = 0;
-};
-
-SpareTables& spareTables()
-{
-    // Never destroyed: tables of static objects may be given back after it.
-    static SpareTables* const spares = new SpareTables;
-    return *spares;
-}
-
 } // namespace
 
 void* allocateTable(std::size_t bytes)
@@ -162,10 +95,6 @@ void* allocateTable(std::size_t bytes)
     // Mapped with a huge page of slack, then trimmed to a huge-page boundary:
     // only aligned ranges can be backed by huge pages.
     const std::size_t size = mappedSize(bytes);
-    if (void* kept = spareTables().take(size)) {
-        std::memset(kept, 0, bytes);
-        return kept;
-    }
     void* mapped = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
@@ -186,7 +115,7 @@ void releaseTable(void* block, std::size_t bytes) noexcept
 {
     if (bytes < MappedTable)
         std::free(block);
-    else if (!spareTables().keep(block, mappedSize(bytes)))
+    else
         munmap(block, mappedSize(bytes));
 }
 
