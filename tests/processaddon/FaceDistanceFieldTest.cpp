@@ -432,6 +432,66 @@ TEST(FaceDistanceField, TheSweepGivesTheFieldOfItsStepsToTheLastBit)
     }
 }
 
+// The per-node cache that the sweep reads, however it was filled (on a
+// polynomial B-spline a row's run of nodes at once, nodes the sweep never
+// visits included), against the node's own metric records.
+class MetricCache : public FastSweeping
+{
+public:
+    using FastSweeping::FastSweeping;
+    // Filled records, and those of them that differ from the node's
+    // records in any bit.
+    std::pair<std::size_t, std::size_t> compare() const
+    {
+        std::size_t filled = 0, differing = 0;
+        const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        for (std::int32_t j = metrics.jmin; j <= metrics.jmax; ++j)
+            for (std::int32_t i = metrics.imin; i <= metrics.imax; ++i) {
+                const auto& cached = metrics.at(i, j);
+                if (!cached.filled())
+                    continue;
+                ++filled;
+                const auto axis = axisMetric({i, j}), diagonal = diagonalMetric({i, j});
+                if (axis.singular) {
+                    differing += !cached.singular();
+                    continue;
+                }
+                const double E = axis.E, F = axis.F, G = axis.G;
+                const double expected[10] = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G),
+                                             diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G),
+                                             h * std::sqrt(E - 2 * F + G)};
+                const auto a = cached.stencil(false), d = cached.stencil(true);
+                const double got[10] = {a.c1, a.c2, a.c3, a.lengthA, a.lengthB,
+                                        d.c1, d.c2, d.c3, d.lengthA, d.lengthB};
+                bool equal = !cached.singular();
+                for (int k = 0; k < 10; ++k)
+                    equal = equal && same(got[k], expected[k]);
+                differing += !equal;
+            }
+        return {filled, differing};
+    }
+};
+
+TEST(FaceDistanceField, TheSweepsCachedMetricIsTheNodesRecordsToTheLastBit)
+{
+    const struct
+    {
+        const char* name;
+        TopoDS_Face face;
+        double tolerance;
+    } faces[] = {{"curved patch", curvedPatch(), 2},
+                 {"curved, cubic along u and quadratic along v", CurvedSpline(3, 2), 2.5},
+                 {"bilinear patches, grid lines on the knots", patchedRectangle(), 10}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.name);
+        MetricCache field(f.tolerance, f.face);
+        field.solve();
+        const auto [filled, differing] = field.compare();
+        EXPECT_GT(filled, field.getGrid().cells.size() / 2);
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 // A million-node table is mapped on its own, trimmed to huge-page bounds:
 // every cell, the last one too, must be there, in copies as well.
 TEST(FaceDistanceField, ATableOfMegabytesHoldsItsFillToTheLastCell)

@@ -412,7 +412,11 @@ void EikonalBase::initPoint(const gp_Pnt2d& p2, GeomAPI_ProjectPointOnCurve& pro
     auto& isAccepted = accepted.at(node.uidx, node.vidx);
     if (isAccepted && std::abs(value) <= d)
         return;
-    const State state = exactState(node);
+    // A node the outline's polygon places more than the band away from it
+    // keeps that side, as it does for the solvers; only a node in the band
+    // waits on the exact classifier, which costs more than the projection.
+    const unsigned char scanned = states.at(node.uidx, node.vidx);
+    const State state = scanned == Inside ? ExactIn : scanned == Outside ? ExactOut : exactState(node);
     if (!isAccepted)
         seeds.push_back(node);
     isAccepted = 1;
@@ -597,29 +601,129 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
 {
     const GridPoint at{metricSpread == Constant ? metrics.imin : node.uidx, metricSpread == ByNode ? node.vidx : metrics.jmin};
     NodeMetric& cached = metrics.at(at.uidx, at.vidx);
-    if (cached.state != 0) [[likely]]
+    if (cached.filled()) [[likely]]
         return cached;
     fillNodeMetric(cached, at);
     return cached;
+}
+
+namespace {
+
+// A node's cached records from the surface's derivatives there, by the
+// operations of metricRecords and fillNodeMetric in their order, so that
+// they are the same to the last bit; marked singular where the metric is.
+[[gnu::always_inline]] inline void stencilRecords(const gp_Vec& su, const gp_Vec& sv, double h, NodeMetric& out)
+{
+    const double E = su.Dot(su), F = su.Dot(sv), G = sv.Dot(sv);
+    const double det = E * G - F * F;
+    if (!(std::abs(det) > 0) || !std::isfinite(det)) {
+        out.setSingular();
+        return;
+    }
+    const double a11 = G / det, a12 = -F / det, a22 = E / det;
+    out.c1[0] = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
+    out.c2[0] = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    out.c3[0] = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
+    const double p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+    out.c1[1] = (p1 * p1 * E + q * q * G + 2 * p1 * q * F) / 2;
+    out.c2[1] = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
+    out.c3[1] = (r * r * E + s * s * G + 2 * r * s * F) / 2;
+    out.lengthA[0] = h * std::sqrt(E);
+    out.lengthB[0] = h * std::sqrt(G);
+    out.lengthA[1] = h * std::sqrt(E + 2 * F + G);
+    out.lengthB[1] = h * std::sqrt(E - 2 * F + G);
+}
+
+#if defined(__SSE2__)
+// stencilRecords for two nodes at once, the first in the low lane: each
+// lane goes through its operations in their order, so each record is the
+// one stencilRecords gives, at half the divisions and square roots.
+[[gnu::always_inline]] inline void stencilRecordPair(const gp_Vec& su0, const gp_Vec& sv0, const gp_Vec& su1,
+                                                     const gp_Vec& sv1, double h, NodeMetric& first, NodeMetric& second)
+{
+    const auto both = [](double low, double high) { return _mm_set_pd(high, low); };
+    const __m128d ux = both(su0.X(), su1.X()), uy = both(su0.Y(), su1.Y()), uz = both(su0.Z(), su1.Z());
+    const __m128d vx = both(sv0.X(), sv1.X()), vy = both(sv0.Y(), sv1.Y()), vz = both(sv0.Z(), sv1.Z());
+    const __m128d E = ux * ux + uy * uy + uz * uz, F = ux * vx + uy * vy + uz * vz, G = vx * vx + vy * vy + vz * vz;
+    const __m128d det = E * G - F * F;
+    const __m128d a11 = G / det, a12 = _mm_xor_pd(F, _mm_set1_pd(-0.0)) / det, a22 = E / det;
+    const __m128d two = _mm_set1_pd(2), hh = _mm_set1_pd(h);
+    const __m128d c1 = a11 * a11 * E + a12 * a12 * G + two * a11 * a12 * F;
+    const __m128d c2 = two * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    const __m128d c3 = a12 * a12 * E + a22 * a22 * G + two * a12 * a22 * F;
+    const __m128d p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+    const __m128d d1 = (p1 * p1 * E + q * q * G + two * p1 * q * F) / two;
+    const __m128d d2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + two * F * (a12 * a22 - a11 * a12);
+    const __m128d d3 = (r * r * E + s * s * G + two * r * s * F) / two;
+    const __m128d lA = hh * _mm_sqrt_pd(E), lB = hh * _mm_sqrt_pd(G);
+    const __m128d dA = hh * _mm_sqrt_pd(E + two * F + G), dB = hh * _mm_sqrt_pd(E - two * F + G);
+    double dets[2];
+    _mm_storeu_pd(dets, det);
+    const auto store = [&](int lane, NodeMetric& out) {
+        if (!(std::abs(dets[lane]) > 0) || !std::isfinite(dets[lane])) {
+            out.setSingular();
+            return;
+        }
+        const auto at = [lane](__m128d x) { return lane == 0 ? _mm_cvtsd_f64(x) : _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)); };
+        out.set(false, {at(c1), at(c2), at(c3), at(lA), at(lB)});
+        out.set(true, {at(d1), at(d2), at(d3), at(dA), at(dB)});
+    };
+    store(0, first);
+    store(1, second);
+}
+#endif
+
+// The nodes of a run of records along a row: the sweep's front reaches a
+// node's row neighbours soon after the node.
+constexpr std::int32_t MetricRun = 64;
+
+} // namespace
+
+// One node's record costs a chain of dependent divisions and square roots
+// that the visit waits for; the records of a run, worked out side by side,
+// overlap theirs.
+[[gnu::noinline]] void EikonalBase::fillMetricRun(const GridPoint& at)
+{
+    const std::int32_t j = at.vidx;
+    const std::int32_t first = metrics.imin + (at.uidx - metrics.imin) / MetricRun * MetricRun;
+    const std::int32_t last = std::min(first + MetricRun - 1, metrics.imax);
+    gp_Vec su[MetricRun], sv[MetricRun];
+    std::int32_t nodes[MetricRun];
+    int count = 0;
+    for (std::int32_t i = first; i <= last; ++i)
+        if (!metrics.at(i, j).filled() && lines->covers(i, j)) {
+            lines->derivatives(i, j, su[count], sv[count]);
+            nodes[count++] = i;
+        }
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2)
+        stencilRecordPair(su[k], sv[k], su[k + 1], sv[k + 1], h, metrics.at(nodes[k], j), metrics.at(nodes[k + 1], j));
+#endif
+    for (; k < count; ++k)
+        stencilRecords(su[k], sv[k], h, metrics.at(nodes[k], j));
 }
 
 // Out of line: the visits that find the record filled, nearly all, stay
 // short.
 [[gnu::noinline]] void EikonalBase::fillNodeMetric(NodeMetric& cached, const GridPoint& at)
 {
+    if (metricSpread == ByNode && lines && lines->covers(at.uidx, at.vidx)) {
+        fillMetricRun(at);
+        return;
+    }
     MetricRecord axis, diagonal;
     occ([&] {
         metricRecords(at, axis, diagonal);
         return 0;
     });
     if (axis.singular) {
-        cached.state = 2;
+        cached.setSingular();
         return;
     }
     const double E = axis.E, F = axis.F, G = axis.G;
-    cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
-    cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
-    cached.state = 1;
+    cached.set(false, {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)});
+    cached.set(true, {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)});
 }
 
 // One stencil's update from its two upwind neighbours: `a` along the first
@@ -683,7 +787,7 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
     // one's (1, 1) and (-1, 1).
     const int k = diagonal ? 4 : 0;
     return stencilUpdate(std::min(v[k], v[k + 1]), v[k] <= v[k + 1] ? 1 : -1, std::min(v[k + 2], v[k + 3]),
-                         v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
+                         v[k + 2] <= v[k + 3] ? 1 : -1, m.stencil(diagonal), diagonal ? 2 * h * h : h * h);
 }
 
 // The smaller of the two stencils' updates, as
@@ -704,15 +808,15 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
     // The cross term turns where one direction's neighbour is taken from
     // the minus side and the other's from the plus side.
     const __m128d turn = _mm_and_pd(_mm_xor_pd(_mm_cmple_pd(lowA, highA), _mm_cmple_pd(lowB, highB)), _mm_set1_pd(-0.0));
-    const __m128d c1 = _mm_set_pd(m.diagonal.c1, m.axis.c1), c3 = _mm_set_pd(m.diagonal.c3, m.axis.c3);
-    const __m128d c2 = _mm_xor_pd(_mm_set_pd(m.diagonal.c2, m.axis.c2), turn);
+    const __m128d c1 = _mm_load_pd(m.c1), c3 = _mm_load_pd(m.c3);
+    const __m128d c2 = _mm_xor_pd(_mm_load_pd(m.c2), turn);
     const __m128d unreached = _mm_set1_pd(Unreached);
     const __m128d aReached = _mm_cmplt_pd(a, unreached), bReached = _mm_cmplt_pd(b, unreached);
     const auto select = [](__m128d mask, __m128d yes, __m128d no) {
         return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
     };
-    const __m128d alongA = select(aReached, a + _mm_set_pd(m.diagonal.lengthA, m.axis.lengthA), unreached);
-    const __m128d alongB = select(bReached, b + _mm_set_pd(m.diagonal.lengthB, m.axis.lengthB), unreached);
+    const __m128d alongA = select(aReached, a + _mm_load_pd(m.lengthA), unreached);
+    const __m128d alongB = select(bReached, b + _mm_load_pd(m.lengthB), unreached);
     const __m128d two = _mm_set1_pd(2), four = _mm_set1_pd(4), zero = _mm_setzero_pd();
     const __m128d h2 = _mm_set_pd(2 * h * h, h * h);
     const __m128d A = c1 + c2 + c3;
@@ -736,7 +840,7 @@ MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
 double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
-    if (m.state == 2)
+    if (m.singular())
         return Unreached;
     double v[8];
     neighbourValues(n, v);
@@ -746,7 +850,7 @@ double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 void EikonalBase::metricUpdates(const GridPoint& n, double& axis, double& diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
-    if (m.state == 2) {
+    if (m.singular()) {
         axis = diagonal = Unreached;
         return;
     }
@@ -784,7 +888,7 @@ double EikonalBase::candidate(const GridPoint& node)
     if (useMetric && useMin) {
         // The combination every solve uses, both stencils at once.
         const NodeMetric& m = nodeMetric(node);
-        if (m.state == 2)
+        if (m.singular())
             return Unreached;
         double v[8];
         neighbourValues(node, v);
@@ -989,23 +1093,27 @@ void FastSweeping::initSweepQueue()
 void FastSweeping::sweep()
 {
     const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
-    // Where the metric is kept per node, its records (88 bytes for each of
+    // Where the metric is kept per node, its records (80 bytes for each of
     // up to millions of nodes) lie far beyond the caches, and the sweep's
     // front passes a node several times, far apart: the record and the rows
     // of the node a few places down the queue are asked for now, so that
     // they have come from memory when its turn comes.
     const bool fetchAhead = metricSpread == ByNode;
+    // On a plane one record serves every node, once filled.
+    const NodeMetric* plane = nullptr;
     while (!queue.empty()) {
         if (fetchAhead && queue.size() > FetchDistance) {
+            // Every node in the queue lies in the grid, whose layout the
+            // metric table shares; a prefetch beyond a table does not fault.
             const GridPoint& ahead = queue[FetchDistance];
-            if (grid.contains(ahead.uidx, ahead.vidx)) {
-                const auto* record = reinterpret_cast<const char*>(&metrics.at(ahead.uidx, ahead.vidx));
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + sizeof(NodeMetric) - 1);
-                const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
-                __builtin_prefetch(&grid.cells[std::max(at, std::size_t(row)) - std::size_t(row)]);
-                __builtin_prefetch(&grid.cells[std::min(at + std::size_t(row), grid.cells.size() - 1)]);
-            }
+            const std::size_t at = grid.index(ahead.uidx, ahead.vidx);
+            const auto* record = reinterpret_cast<const char*>(metrics.cells.data() + at);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(NodeMetric) - 1);
+            const auto cell = reinterpret_cast<std::uintptr_t>(grid.cells.data() + at);
+            const std::uintptr_t rowBytes = std::uintptr_t(row) * sizeof(double);
+            __builtin_prefetch(reinterpret_cast<const void*>(cell - rowBytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(cell + rowBytes));
         }
         const GridPoint node = queue.front();
         queue.pop_front();
@@ -1015,9 +1123,16 @@ void FastSweeping::sweep()
             // share one layout: the node's cell is found once for all of them.
             const std::size_t at = grid.index(i, j);
             locks.cells[at] = 0;
-            const NodeMetric& m = nodeMetric(node);
+            const NodeMetric* record = nullptr;
+            if (fetchAhead)
+                record = metrics.cells[at].filled() ? &metrics.cells[at] : &nodeMetric(node);
+            else if (metricSpread == Constant)
+                record = plane ? plane : (plane = &nodeMetric(node));
+            else
+                record = &nodeMetric(node);
+            const NodeMetric& m = *record;
             double t = Unreached;
-            if (m.state != 2) {
+            if (!m.singular()) {
                 const double* c = &grid.cells[at];
                 const double v[8] = {c[-1], c[1], c[-row], c[row], c[-row - 1], c[row + 1], c[-row + 1], c[row - 1]};
                 t = bothStencils(v, m);
@@ -1066,8 +1181,8 @@ void FastSweeping::logQueue() const
     if (!tracing())
         return;
     traceDistanceField("Sweeping Queue:\n");
-    for (const GridPoint& p : std::deque<GridPoint>(queue))
-        traceDistanceField(vtl::common::format("{} {}\n", p.uidx, p.vidx));
+    for (std::size_t k = 0; k < queue.size(); ++k)
+        traceDistanceField(vtl::common::format("{} {}\n", queue[k].uidx, queue[k].vidx));
 }
 
 void FastSweeping::logLocks() const

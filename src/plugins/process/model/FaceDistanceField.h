@@ -8,6 +8,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -181,15 +182,40 @@ struct StencilMetric
 };
 
 // The per-node cache of both stencils, filled from one evaluation of the
-// surface's derivatives the first time the node is updated.
+// surface's derivatives the first time the node is updated: each field the
+// axis stencil's, then the diagonal one's, so that a pair is one aligned
+// load into the two lanes that solve both stencils at once.
 // Without member initializers: a table of them starts as zero bytes, not
-// written cell by cell.
-struct NodeMetric
+// written cell by cell. The record's state lies in the axis stencil's
+// first length, the spatial length of a step along u: 0 (the table's zero
+// bytes) not filled yet, below 0 singular, above 0 regular. A state byte
+// of its own would make the record 88 bytes, three cache lines for a
+// quarter of the nodes, where 80 bytes take two for every node.
+struct alignas(16) NodeMetric
 {
-    StencilMetric axis, diagonal;
-    // 0 not computed yet, 1 regular, 2 singular.
-    unsigned char state;
+    double c1[2], c2[2], c3[2], lengthA[2], lengthB[2];
+    StencilMetric stencil(bool diagonal) const
+    {
+        const int k = diagonal ? 1 : 0;
+        return {c1[k], c2[k], c3[k], lengthA[k], lengthB[k]};
+    }
+    void set(bool diagonal, const StencilMetric& m)
+    {
+        const int k = diagonal ? 1 : 0;
+        c1[k] = m.c1;
+        c2[k] = m.c2;
+        c3[k] = m.c3;
+        lengthA[k] = m.lengthA;
+        lengthB[k] = m.lengthB;
+    }
+    // On the bits, an integer test each: a regular length is a positive
+    // number (its surface's E G - F^2 is not 0, so E is above 0), the table's
+    // zero bytes are +0 and the mark of a singular one is negative.
+    bool filled() const { return std::bit_cast<std::int64_t>(lengthA[0]) != 0; }
+    bool singular() const { return std::bit_cast<std::int64_t>(lengthA[0]) < 0; }
+    void setSingular() { lengthA[0] = -1; }
 };
+static_assert(sizeof(NodeMetric) == 80);
 
 // The distance, measured on the surface, of every node of a grid over the
 // face's parameter rectangle from the face's boundary edges: positive inside
@@ -308,6 +334,10 @@ private:
     State exactState(const GridPoint& node);
     void metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const;
     void fillNodeMetric(NodeMetric& cached, const GridPoint& at);
+    // The records of the run of nodes in the node's row that it shares
+    // with its neighbours, those of them not filled yet; only where the
+    // line derivatives cover the node.
+    void fillMetricRun(const GridPoint& at);
     // The node's eight neighbours, unreached ones (and those beyond the
     // grid) at Unreached: left, right, down, up, then low left, up right,
     // low right, up left.
@@ -351,6 +381,46 @@ private:
     std::uint64_t skipped = 0;
 };
 
+// A first-in-first-out queue of nodes in one ring of a power of two
+// entries, doubled when full. The sweep takes and appends millions of
+// entries a solve: a ring costs a mask per access, where a deque checks
+// its block at each end, finds a place by two loads, and allocates and
+// frees a block every 64 entries.
+class NodeQueue
+{
+public:
+    bool empty() const { return head == tail; }
+    std::size_t size() const { return std::size_t(tail - head); }
+    const GridPoint& front() const { return ring[std::size_t(head) & mask]; }
+    // The entry `k` places behind the front; k < size().
+    const GridPoint& operator[](std::size_t k) const { return ring[std::size_t(head + k) & mask]; }
+    void pop_front() { ++head; }
+    void push_back(const GridPoint& node)
+    {
+        if (tail - head == ring.size()) [[unlikely]]
+            grow();
+        ring[std::size_t(tail) & mask] = node;
+        ++tail;
+    }
+    void clear() { head = tail = 0; }
+
+private:
+    void grow()
+    {
+        std::vector<GridPoint> larger(ring.empty() ? std::size_t(1024) : 2 * ring.size());
+        for (std::size_t k = 0; k < size(); ++k)
+            larger[k] = (*this)[k];
+        tail -= head;
+        head = 0;
+        ring.swap(larger);
+        mask = ring.size() - 1;
+    }
+
+    std::vector<GridPoint> ring;
+    std::size_t mask = 0;
+    std::uint64_t head = 0, tail = 0;
+};
+
 // The sweeping order: a first-in-first-out queue of nodes whose neighbours
 // changed; a lock table keeps a node from waiting twice.
 class FastSweeping : public EikonalBase
@@ -372,7 +442,7 @@ private:
     // How many places down the queue the sweep asks for a node's tables:
     // about the visits that take as long as a fetch from memory.
     static constexpr std::size_t FetchDistance = 6;
-    std::deque<GridPoint> queue;
+    NodeQueue queue;
     Grid<bool> locks;
 };
 
