@@ -22,6 +22,14 @@ void SleepTimer::start()
 
 bool SleepTimer::tick()
 {
+    if (!wait())
+        return false;
+    advance();
+    return true;
+}
+
+bool SleepTimer::wait()
+{
     const auto period = std::chrono::nanoseconds(periodNs_);
     {
         std::unique_lock lock(mutex_);
@@ -38,9 +46,13 @@ bool SleepTimer::tick()
         if (now - next_ > period)
             next_ = now;
     }
+    return true;
+}
+
+void SleepTimer::advance()
+{
     double step = static_cast<double>(periodNs_) * speedFactor_.load();
     elapsedNs_.fetch_add(step);
-    return true;
 }
 
 void SleepTimer::stop()

@@ -25,6 +25,12 @@ public:
     // Blocks until the next period is due, then advances the elapsed time.
     // Returns false without advancing when stop() woke it.
     bool tick();
+    // tick() in its two halves, for a loop that must decide after the wait
+    // whether the period counts (a run paused while it waited keeps its
+    // clock): wait() returns false when stop() woke it; advance() adds one
+    // period × speed factor.
+    bool wait();
+    void advance();
     // Wakes a blocked tick() and makes later ticks return at once, until the
     // next start().
     void stop();

@@ -332,12 +332,20 @@ void Simulation::cycle(std::deque<std::function<void()>>& taken)
 
     if (!cycles(getRunStatus()))
         return;
-    if (!sleepTimer.tick())
+    if (!sleepTimer.wait())
         return;
+    {
+        // Checked again after the wait, under the lock pause() takes: a run
+        // paused or stopped while this pass waited keeps the time it had,
+        // as nothing moved in the period.
+        std::lock_guard lock(jobStatusMutex);
+        if (!cycles(runStatus))
+            return;
+        sleepTimer.advance();
+        if (runStatus == MotionStatus::Stepping)
+            runStatus = MotionStatus::Paused;
+    }
     vtl::broker::SignalBroker::simulationTimeChanged(sleepTimer.getElapsedSec());
-    std::lock_guard lock(jobStatusMutex);
-    if (runStatus == MotionStatus::Stepping)
-        runStatus = MotionStatus::Paused;
 }
 
 } // namespace vtl::simulation

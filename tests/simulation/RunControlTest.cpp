@@ -4,7 +4,9 @@
 #include "layout/Joint.h"
 #include "smartcomp/Property.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace simtest {
 namespace {
@@ -238,6 +240,24 @@ TEST_F(RunControlTest, AFailedTaskStopsTheOthersAndEndsTheRunWithError)
     engine->taskStopped(tasks[1]);
     EXPECT_EQ(engine->getTaskStatus().at(tasks[2]), Status::Stopped);
     EXPECT_EQ(engine->getTaskStatus().at(tasks[1]), Status::Error);
+}
+
+TEST_F(RunControlTest, APausedRunKeepsItsTime_AlsoWhenThePauseCameWhileAPeriodWasDue)
+{
+    runWithTasks(1);
+    // The loop spends nearly all of each period waiting for it, so a pause
+    // almost always lands in that wait; the period it waited for must not
+    // count, nothing having moved in it.
+    for (int round = 0; round < 4; ++round) {
+        const auto before = engine->getElapsedMs();
+        ASSERT_TRUE(waitUntil([&] { return engine->getElapsedMs() > before; })) << "round " << round;
+        engine->pause();
+        const auto paused = engine->getElapsedMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        EXPECT_EQ(engine->getElapsedMs(), paused) << "round " << round;
+        engine->resume();
+    }
+    engine->stopByUser();
 }
 
 TEST_F(RunControlTest, APausedTaskDoesNotKeepARunAlive)
