@@ -135,6 +135,10 @@ public:
                     std::swap(k0, k1);
                 if (k1 < -1.0 || k0 > count)
                     continue;
+                // An edge may span billions of plane distances: clamp to the
+                // plane range before converting, or the int overflows.
+                k0 = std::max(k0, -1.0);
+                k1 = std::min(k1, static_cast<double>(count));
                 first = std::max(0, static_cast<int>(std::floor(k0)) - 1);
                 last = std::min(count - 1, static_cast<int>(std::ceil(k1)) + 1);
             } else if (!(lo <= planes[0].offset && planes[0].offset < hi)) {

@@ -216,6 +216,9 @@ SeamWalk WalkForward(const ExtendedPolyLine& e, double distance, std::size_t fro
             break;
     }
     walk.stopIndex = i;
+    // Only a walk that went past the distance stops inside a segment; one
+    // that came round short of it would put the point beyond the segment,
+    // off the curve.
     if (walk.sawSkip && exceeded && i + 1 < n) {
         const cadcam::Point3d& a = e[i].GetTipPoint();
         const cadcam::Point3d& b = e[i + 1].GetTipPoint();
@@ -257,6 +260,7 @@ SeamWalk WalkBackward(const ExtendedPolyLine& e, double distance, std::size_t fr
             break;
     }
     walk.stopIndex = i;
+    // As forward: a walk short of the distance stops on a point.
     if (walk.sawSkip && exceeded && i > 1) {
         const cadcam::Point3d& a = e[i - 1].GetTipPoint();
         const cadcam::Point3d& b = e[i].GetTipPoint();

@@ -172,7 +172,8 @@ bool GeodesicContourTracer::IsBetween(const ContainmentPosition& p, const Contai
 {
     if (p < r)
         return p < q && q < r;
-    // The stretch wraps past the loop's end.
+    // The stretch wraps past the loop's end: between means after p or
+    // before r. (q < p or r < q would hold for every q once p is past r.)
     return p < q || q < r;
 }
 

@@ -120,6 +120,25 @@ TEST(SliceByParallelPlanes, AClosedBoxGivesOneCounterClockwiseLoopPerPlane)
     EXPECT_NEAR(SignedArea2(down[0][0]), -4.0, 1e-12);
 }
 
+TEST(SliceByParallelPlanes, PlanesFarCloserThanTheMeshIsTallStillCutIt)
+{
+    // Each side edge spans billions of plane distances: two planes a hair
+    // apart cut a tall box and a unit box alike, each all the way round.
+    const struct {
+        double height, distance;
+    } cases[] = {{1000, 1e-7}, {1, 1e-10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const auto out = Slice(Box(1, 1, c.height), up, P3(0, 0, c.height / 2), c.distance, 2);
+        ASSERT_EQ(out.size(), 2u);
+        for (const auto& plane : out) {
+            ASSERT_EQ(plane.size(), 1u);
+            EXPECT_TRUE(plane[0].IsClosed());
+            EXPECT_NEAR(SignedArea2(plane[0]), 2.0, 1e-9);
+        }
+    }
+}
+
 TEST(SliceByParallelPlanes, APlaneThroughTheLowestVerticesRunsThroughThem)
 {
     const auto out = Slice(Box(1, 1, 1), up, P3(0, 0, 0), 1, 1);

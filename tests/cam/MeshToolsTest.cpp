@@ -204,6 +204,30 @@ TriMesh InnerZeroAreaFace()
                  {{5, 4, 0}, {6, 5, 1}, {5, 0, 1}, {4, 6, 2}, {4, 2, 3}, {4, 3, 0}, {6, 1, 2}, {4, 5, 6}});
 }
 
+// Two triangles over a flat one A M B whose only border edge is A B and
+// whose tip M lies on it: its shortest edges are the inner ones.
+TriMesh FlatFaceOnTheBorder()
+{
+    return Build({P3(0, 0, 0), P3(1, 0, 0), P3(0.5, 0, 0), P3(0.5, 1, 0)}, {{0, 2, 3}, {2, 1, 3}, {1, 2, 0}});
+}
+
+// A flat face A B C whose border edge A B (length 1) is its shortest edge;
+// collapsing that edge would be allowed.
+TriMesh FlatFaceWithShortBorderEdge()
+{
+    return Build({P3(0, 0, 0), P3(1, 0, 0), P3(3, 0, 0), P3(2, -1, 0), P3(1.5, 1, 0)},
+                 {{0, 1, 2}, {2, 1, 3}, {0, 2, 4}});
+}
+
+// A needle X Y Z on the border edge X Y with angles of about 0, 90 and 90
+// degrees: (2 area)^2 / base is 1e-8. Z is an inner vertex, so its short edge
+// to Y may be collapsed.
+TriMesh NeedleOnTheBorder()
+{
+    return Build({P3(0, 0, 0), P3(1, 0, 0), P3(1, 1e-4, 0), P3(2, -0.5, 0), P3(0.5, 1, 0)},
+                 {{0, 1, 2}, {2, 1, 3}, {0, 2, 4}, {2, 3, 4}});
+}
+
 TEST(DegenerateTriangles, BorderSliversGoInnerOnesStay)
 {
     const struct
@@ -212,15 +236,20 @@ TEST(DegenerateTriangles, BorderSliversGoInnerOnesStay)
         TriMesh mesh;
         std::uint64_t passes;
         std::size_t faces, vertices;
+        double tolerance = 1e-12;
     } cases[] = {
         {"flat ear", SquareWithFlatEar(), 25, 2, 4},
         {"no passes", SquareWithFlatEar(), 0, 3, 5},
         {"inner zero-area face", InnerZeroAreaFace(), 25, 8, 7},
+        {"flat face on the border: inner edge collapsed", FlatFaceOnTheBorder(), 25, 1, 3},
+        {"flat face whose border edge is shortest and long", FlatFaceWithShortBorderEdge(), 25, 3, 5},
+        {"needle below the tolerance", NeedleOnTheBorder(), 25, 2, 4, 1e-6},
+        {"needle above the tolerance", NeedleOnTheBorder(), 25, 4, 5, 1e-12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TriMesh mesh = c.mesh;
-        OpenMeshUtils::DeleteDegenerateTriangles(1e-12, mesh, c.passes);
+        OpenMeshUtils::DeleteDegenerateTriangles(c.tolerance, mesh, c.passes);
         EXPECT_EQ(mesh.n_faces(), c.faces);
         EXPECT_EQ(mesh.n_vertices(), c.vertices);
     }

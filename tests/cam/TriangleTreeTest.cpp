@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <limits>
 #include <random>
 
 namespace triangle_tree_test {
@@ -86,6 +87,16 @@ TEST(TriangleTree, DegenerateInteriorFailsAndTheTreeFindsNothing)
     Triangle found = triangle;
     EXPECT_EQ(MessageOf([&] { tree->FindNearest({1, 0, 0}, found); }), "itemPtr is not correctly set.");
     EXPECT_THROW(tree->FindNearest({1, 0, 0}, found), std::logic_error);
+}
+
+TEST(TriangleTree, CornersThatAreNoNumbersLeaveNoAxisToSplit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<P> points;
+    for (int i = 0; i < 9; ++i)
+        points.emplace_back(nan, nan, nan);
+    const Mesh mesh = MakeMesh(points, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}});
+    EXPECT_EQ(MessageOf([&] { mh::MakeTriangleTree(mesh, 10); }), "Geodesic maxAxis undefined");
 }
 
 TEST(TriangleTree, ClosestPointKeepsTheCallersFloatingPointState)
