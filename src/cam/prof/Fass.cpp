@@ -260,23 +260,22 @@ double AsyTonne::radius(double z) const
 
 void AsyTonne::extrempunkte(const double d[3], double, Extrempunkt& erster, Extrempunkt& zweiter) const
 {
+    // Only the fields of the record's kind are written; the others stay as
+    // the caller passed them.
     const double a = betrag2(d);
     if (a < 1e-9) {
         const double z[2] = {f.z_unten, f.z_oben};
         const double r[2] = {f.r_unten, f.r_oben};
         Extrempunkt* e[2] = {&erster, &zweiter};
         for (int i = 0; i < 2; ++i) {
-            *e[i] = Extrempunkt{};
             e[i]->art = 2;
+            e[i]->punkt[0] = e[i]->punkt[1] = 0;
             e[i]->punkt[2] = z[i];
             e[i]->kreisradius = r[i];
         }
         return;
     }
-    for (Extrempunkt* e : {&erster, &zweiter}) {
-        *e = Extrempunkt{};
-        e->art = 0;
-    }
+    erster.art = zweiter.art = 0;
     stuetzpunkt(d, a, 1, erster.punkt);
     stuetzpunkt(d, a, -1, zweiter.punkt);
 }
