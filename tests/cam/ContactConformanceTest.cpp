@@ -126,10 +126,14 @@ TEST(ContactConformance, PointVerdictsRaysAndDeletion)
         EXPECT_TRUE(w->abstand_punkt(oben, knapp, &s, nullptr, nullptr, n, a));
         EXPECT_EQ(s, 0);
 
+        // A ray without direction is refused, without a diagnostic: none
+        // of the kernel's messages names this state.
         const double null[3] = {0, 0, 0};
         double t[2];
         const Punkt Q(oben);
+        testing::internal::CaptureStderr();
         EXPECT_THROW(w->schnitt_gerade(Q, null, t), WerkzeugFehler);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 

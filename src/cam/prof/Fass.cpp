@@ -320,10 +320,9 @@ bool AsyTonne::schnitt_ebene(const double n[3], double h, double S[3]) const
 int AsyTonne::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {
     const double* X = punkt.P;
-    if (!(betrag3(d) >= 1e-9)) {
-        std::cerr << "AsyTonne: a ray needs a direction\n";
+    // Without a motion no parameter is defined (and every s would solve).
+    if (!(betrag3(d) >= 1e-9))
         throw WerkzeugFehler();
-    }
     const double R = f.bogenradius;
     const double mz = f.mittelpunkt_z;
     const double mr = f.mittelpunkt_r;
