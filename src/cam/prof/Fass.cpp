@@ -1197,7 +1197,9 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             X[0] = rho * hut[0];
             X[1] = rho * hut[1];
             X[2] = z;
-            // Half the disc's chord: a length, scaled to the edge by the check.
+            // Half the disc's chord, whole also where both discs are cut: the
+            // chord lies along the edge's line, and the edge touches wherever
+            // the two overlap. A length, scaled to the edge by the check.
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the
