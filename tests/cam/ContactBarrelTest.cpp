@@ -62,7 +62,7 @@ TEST(ContactBarrel, ConstructionFindsCentreMedialAxisAndBound)
     EXPECT_NEAR(a.mittelpunkt_z, 5, 1e-6);
     EXPECT_NEAR(a.mittelpunkt_r, -9.364917, 1e-6);
     EXPECT_NEAR(a.r_mitte, 5.635083, 1e-6);
-    EXPECT_NEAR(f.huellradius(), std::sqrt(200.0), 1e-6);
+    EXPECT_NEAR(f.umkreis(), std::sqrt(200.0), 1e-6);
     EXPECT_NEAR(a.trenn_oben[0], -0.968246, 1e-6);
     EXPECT_NEAR(a.trenn_oben[1], 0.25, 1e-6);
     EXPECT_NEAR(a.trenn_oben_d, 7.182458, 1e-6);
@@ -78,7 +78,7 @@ TEST(ContactBarrel, ConstructionFindsCentreMedialAxisAndBound)
     EXPECT_NEAR(b.mittelpunkt_r, -8.228757, 1e-6);
     EXPECT_NEAR(b.z_achse_unten, 10.728757, 1e-6);
     EXPECT_NEAR(b.z_achse_oben, 19.271243, 1e-6);
-    EXPECT_NEAR(h.huellradius(), std::sqrt(925.0), 1e-6);
+    EXPECT_NEAR(h.umkreis(), std::sqrt(925.0), 1e-6);
     EXPECT_NEAR(h.mittelachse_unten(b.z_achse_unten), 0, 1e-9);
     EXPECT_NEAR(h.mittelachse_oben(b.z_achse_oben), 0, 1e-9);
     EXPECT_TRUE(h.hoch());
@@ -88,12 +88,12 @@ TEST(ContactBarrel, ConstructionFindsCentreMedialAxisAndBound)
     EXPECT_NEAR(ueber.felder().mittelpunkt_z, 1, 1e-6);
     EXPECT_NEAR(ueber.felder().mittelpunkt_r, 7.708712, 1e-6);
     EXPECT_NEAR(ueber.radius(1), 13.208712, 1e-6);
-    EXPECT_NEAR(ueber.huellradius(), 13.273303, 1e-6);
+    EXPECT_NEAR(ueber.umkreis(), 13.273303, 1e-6);
     // The direction of the centre misses the arc: the top rim bounds it.
     const AsyTonne_flach schief(8, 12, 10, 7, -2);
     EXPECT_NEAR(schief.felder().mittelpunkt_z, 4.660910, 1e-6);
     EXPECT_NEAR(schief.felder().mittelpunkt_r, 5.847726, 1e-6);
-    EXPECT_NEAR(schief.huellradius(), 14.422205, 1e-6);
+    EXPECT_NEAR(schief.umkreis(), 14.422205, 1e-6);
 }
 
 TEST(ContactBarrel, ConstructionRefusesOtherShapes)

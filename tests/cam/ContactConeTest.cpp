@@ -93,7 +93,7 @@ TEST(ContactCone, DerivedFields)
         {f.halbierende_oben[0], 2.414214},
         {f.halbierende_oben[1], -1.621320},
         {f.r_halbierende_mitte, 0.792893},
-        {lf.huellradius(), 2.5},
+        {lf.umkreis(), 2.5},
     };
     for (const auto& [ist, soll] : werte)
         EXPECT_NEAR(ist, soll, 1e-6);
@@ -112,10 +112,10 @@ TEST(ContactCone, DerivedFields)
     EXPECT_NEAR(g.z_knick_unten, 0.828427, 1e-6);
     EXPECT_NEAR(g.z_knick_oben, -1.414214, 1e-6);
     EXPECT_NEAR(g.r_halbierende_mitte, 0.792893, 1e-6);
-    EXPECT_NEAR(rf.huellradius(), 2, 1e-12);
+    EXPECT_NEAR(rf.umkreis(), 2, 1e-12);
 
     // Below the origin the lower rim is the farther one.
-    EXPECT_NEAR(Konus_links_flach(1, 1, 2, -3).huellradius(), 3.162278, 1e-6);
+    EXPECT_NEAR(Konus_links_flach(1, 1, 2, -3).umkreis(), 3.162278, 1e-6);
 }
 
 TEST(ContactCone, AcceptsOnlyItsOwnCase)

@@ -126,10 +126,14 @@ TEST(ContactConformance, PointVerdictsRaysAndDeletion)
         EXPECT_TRUE(w->abstand_punkt(oben, knapp, &s, nullptr, nullptr, n, a));
         EXPECT_EQ(s, 0);
 
+        // A ray without direction is refused, without a diagnostic: none
+        // of the kernel's messages names this state.
         const double null[3] = {0, 0, 0};
         double t[2];
         const Punkt Q(oben);
+        testing::internal::CaptureStderr();
         EXPECT_THROW(w->schnitt_gerade(Q, null, t), WerkzeugFehler);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
@@ -178,6 +182,41 @@ TEST(ContactConformance, DiscEndedSupportAlongTheAxis)
             w->extrempunkte(d, 0, e1, e2);
             EXPECT_NEAR(e1.punkt[2], form.z_unten, 1e-12) << s;
             EXPECT_NEAR(e2.punkt[2], form.z_oben, 1e-12) << s;
+        }
+    }
+}
+
+TEST(ContactConformance, SupportRecordsWriteOnlyTheirKindsFields)
+{
+    // Along the axis, sideways and oblique: a point keeps the caller's
+    // second end and radius, a segment its radius, a circle its second end.
+    const double s = std::sqrt(0.5);
+    const double richtungen[][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {s, 0, s}, {0, -s, -s}};
+    for (const Form& form : formen()) {
+        SCOPED_TRACE(form.name);
+        std::unique_ptr<Werkzeug> w = form.mache();
+        for (const auto& d : richtungen) {
+            SCOPED_TRACE(testing::Message() << d[0] << " " << d[1] << " " << d[2]);
+            Extrempunkt e[2];
+            for (Extrempunkt& x : e) {
+                x.art = 77;
+                std::fill(x.punkt, x.punkt + 3, 77.0);
+                std::fill(x.punkt2, x.punkt2 + 3, 77.0);
+                x.kreisradius = 77;
+            }
+            w->extrempunkte(d, 5, e[0], e[1]);
+            for (const Extrempunkt& x : e) {
+                ASSERT_GE(x.art, 0);
+                ASSERT_LE(x.art, 2);
+                EXPECT_NE(x.punkt[2], 77);
+                if (x.art != 1) {
+                    EXPECT_EQ(x.punkt2[0], 77);
+                    EXPECT_EQ(x.punkt2[1], 77);
+                    EXPECT_EQ(x.punkt2[2], 77);
+                }
+                if (x.art != 2)
+                    EXPECT_EQ(x.kreisradius, 77);
+            }
         }
     }
 }

@@ -106,8 +106,8 @@ TEST(ContactCylinder, ConstructionChecksHeightsAndBounds)
     EXPECT_EQ(h.felder().trenn_oben[1], -9);
     EXPECT_TRUE(h.hoch());
 
-    EXPECT_NEAR(Zylinder_flach(1, 2, -0.5).huellradius(), std::sqrt(4.25), 1e-12);
-    EXPECT_NEAR(Zylinder_flach(1, 2, -3).huellradius(), std::sqrt(13.0), 1e-12);
+    EXPECT_NEAR(Zylinder_flach(1, 2, -0.5).umkreis(), std::sqrt(4.25), 1e-12);
+    EXPECT_NEAR(Zylinder_flach(1, 2, -3).umkreis(), std::sqrt(13.0), 1e-12);
     EXPECT_EQ(h.radius(0), 1);
     EXPECT_EQ(h.radius(10), 1);
     EXPECT_EQ(h.radius(10.000001), 0);

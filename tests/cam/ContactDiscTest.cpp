@@ -29,7 +29,7 @@ void ExpectVector(const double* actual, V3 expected)
 TEST(ContactDisc, PointLineAndPlaneDistances)
 {
     Kreisscheibe disc(3, 4);
-    EXPECT_EQ(disc.huellradius(), 5);
+    EXPECT_EQ(disc.umkreis(), 5);
     double n[3], d, contact[3];
 
     // Above the centre: straight down to the centre.

@@ -54,13 +54,13 @@ TEST(ContactFlatLens, ConstructionFieldsAndBounds)
     EXPECT_EQ(f.bogenradius, 2.5);
     expect_vector(f.trenn_oben, -0.8, 0.6, -1);
     expect_vector(f.trenn_unten, 0.8, 0.6, -2.6);
-    EXPECT_NEAR(l.huellradius(), std::sqrt(10.0), 1e-12);
-    EXPECT_NEAR(Linse_flach(2, 6, 1, 5).huellradius(), std::sqrt(4.5 * 4.5 + 1) + 2.5, 1e-12);
+    EXPECT_NEAR(l.umkreis(), std::sqrt(10.0), 1e-12);
+    EXPECT_NEAR(Linse_flach(2, 6, 1, 5).umkreis(), std::sqrt(4.5 * 4.5 + 1) + 2.5, 1e-12);
     const Linse_flach halbkreis(2, 4, 1, 0);
     EXPECT_EQ(halbkreis.versatz(), 0);
     EXPECT_EQ(halbkreis.felder().bogenradius, 1);
-    EXPECT_NEAR(halbkreis.huellradius(), std::sqrt(2.0) + 1, 1e-12);
-    EXPECT_NEAR(Linse_flach(2, 2, 0, 0).huellradius(), 2, 1e-12);
+    EXPECT_NEAR(halbkreis.umkreis(), std::sqrt(2.0) + 1, 1e-12);
+    EXPECT_NEAR(Linse_flach(2, 2, 0, 0).umkreis(), 2, 1e-12);
 
     EXPECT_THROW(Linse_flach(1e-10, 6, 1, 0), WerkzeugFehler);
     EXPECT_THROW(Linse_flach(2, 6, -1e-8, 0), WerkzeugFehler);

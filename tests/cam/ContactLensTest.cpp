@@ -57,12 +57,12 @@ TEST(ContactLens, ConstructionFieldsAndBounds)
     EXPECT_EQ(f.bogenradius, 2.5);
     expect_vector(f.trenn_oben, -0.8, 0.6, -0.4);
     expect_vector(f.trenn_unten, 0.8, 0.6, -2);
-    EXPECT_NEAR(l.huellradius(), std::sqrt(5.0), 1e-12);
-    EXPECT_EQ(Linse(2, 4, 5).huellradius(), 7);
-    EXPECT_EQ(Linse(2, 4, -10).huellradius(), 10);
+    EXPECT_NEAR(l.umkreis(), std::sqrt(5.0), 1e-12);
+    EXPECT_EQ(Linse(2, 4, 5).umkreis(), 7);
+    EXPECT_EQ(Linse(2, 4, -10).umkreis(), 10);
     const Linse kugel(2, 2, 0);
     EXPECT_EQ(kugel.versatz(), 0);
-    EXPECT_EQ(kugel.huellradius(), 2);
+    EXPECT_EQ(kugel.umkreis(), 2);
 
     // Taller than wide, flat, a hair too tall (no tolerance), not a number.
     EXPECT_THROW(Linse(3, 2, 0), WerkzeugFehler);

@@ -18,9 +18,9 @@ TEST(ContactSphere, DimensionsAndBoundingRadius)
     const Kugel k(1, 0);
     EXPECT_EQ(k.z_mitte(), 1);
     EXPECT_EQ(k.z_oben(), 2);
-    EXPECT_EQ(k.huellradius(), 2);
-    EXPECT_EQ(Kugel(1, -1).huellradius(), 1);
-    EXPECT_EQ(Kugel(1, -3).huellradius(), 3);
+    EXPECT_EQ(k.umkreis(), 2);
+    EXPECT_EQ(Kugel(1, -1).umkreis(), 1);
+    EXPECT_EQ(Kugel(1, -3).umkreis(), 3);
     EXPECT_THROW(Kugel(0.5e-9, 0), WerkzeugFehler);
     EXPECT_EQ(k.radius(0), 0);
     EXPECT_EQ(k.radius(2), 0);

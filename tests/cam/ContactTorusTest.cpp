@@ -62,8 +62,8 @@ TEST(ContactTorus, ConstructionAndBounds)
     EXPECT_THROW(Torus(-1e-12, 1, 0), WerkzeugFehler);
     EXPECT_THROW(Torus(3, std::nan(""), 0), WerkzeugFehler);
     Torus t(3, 1, 0);
-    EXPECT_NEAR(t.huellradius(), 1 + std::sqrt(10.0), 1e-12);
-    EXPECT_NEAR(Torus(3, 1, -1).huellradius(), 4, 1e-12);
+    EXPECT_NEAR(t.umkreis(), 1 + std::sqrt(10.0), 1e-12);
+    EXPECT_NEAR(Torus(3, 1, -1).umkreis(), 4, 1e-12);
     EXPECT_EQ(t.felder().z_mitte, 1);
     EXPECT_EQ(t.felder().z_oben, 2);
     EXPECT_EQ(t.radius(0), 3);

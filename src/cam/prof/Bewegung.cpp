@@ -216,7 +216,7 @@ int Bewegung::annaehern_scheibe(Werkzeug& werkzeug, Simplex& simplex, Stelle& ak
 int Bewegung::annaehern_mit(Werkzeug& werkzeug, Simplex& simplex, Stelle& aktuell, double t_ende, int sinn,
                             Stelle& versuch, bool flach) const
 {
-    const double v_rot = theta * werkzeug.huellradius();
+    const double v_rot = theta * werkzeug.umkreis();
     const double v_max = d_laenge + v_rot;
     const double dt_min = 1e-6 / v_max;
     while (sinn * (aktuell.t - t_ende) < 0) {
@@ -266,7 +266,7 @@ int Bewegung::annaehern_mit(Werkzeug& werkzeug, Simplex& simplex, Stelle& aktuel
 int Bewegung::erster_kontakt(Werkzeug& werkzeug, Simplex& simplex, double intervall[2], double t0,
                              double t1) const
 {
-    const double v_rot = theta * werkzeug.huellradius();
+    const double v_rot = theta * werkzeug.umkreis();
     const double eps = 1e-9;
     // Speed bounds first: no point of the tool closes a gap faster than the
     // travel along the contact direction plus the turn's lever.

@@ -260,23 +260,22 @@ double AsyTonne::radius(double z) const
 
 void AsyTonne::extrempunkte(const double d[3], double, Extrempunkt& erster, Extrempunkt& zweiter) const
 {
+    // Only the fields of the record's kind are written; the others stay as
+    // the caller passed them.
     const double a = betrag2(d);
     if (a < 1e-9) {
         const double z[2] = {f.z_unten, f.z_oben};
         const double r[2] = {f.r_unten, f.r_oben};
         Extrempunkt* e[2] = {&erster, &zweiter};
         for (int i = 0; i < 2; ++i) {
-            *e[i] = Extrempunkt{};
             e[i]->art = 2;
+            e[i]->punkt[0] = e[i]->punkt[1] = 0;
             e[i]->punkt[2] = z[i];
             e[i]->kreisradius = r[i];
         }
         return;
     }
-    for (Extrempunkt* e : {&erster, &zweiter}) {
-        *e = Extrempunkt{};
-        e->art = 0;
-    }
+    erster.art = zweiter.art = 0;
     stuetzpunkt(d, a, 1, erster.punkt);
     stuetzpunkt(d, a, -1, zweiter.punkt);
 }
@@ -321,10 +320,9 @@ bool AsyTonne::schnitt_ebene(const double n[3], double h, double S[3]) const
 int AsyTonne::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {
     const double* X = punkt.P;
-    if (!(betrag3(d) >= 1e-9)) {
-        std::cerr << "AsyTonne: a ray needs a direction\n";
+    // Without a motion no parameter is defined (and every s would solve).
+    if (!(betrag3(d) >= 1e-9))
         throw WerkzeugFehler();
-    }
     const double R = f.bogenradius;
     const double mz = f.mittelpunkt_z;
     const double mr = f.mittelpunkt_r;
@@ -1199,7 +1197,9 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             X[0] = rho * hut[0];
             X[1] = rho * hut[1];
             X[2] = z;
-            // Half the disc's chord: a length, scaled to the edge by the check.
+            // Half the disc's chord, whole also where both discs are cut: the
+            // chord lies along the edge's line, and the edge touches wherever
+            // the two overlap. A length, scaled to the edge by the check.
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the

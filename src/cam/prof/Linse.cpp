@@ -303,6 +303,9 @@ void Linse::schnitt_kante(const Kante& kante, const double d[3], const double n[
         };
         double Ko[3], Ku[3];
         const double ro = kreis(c_o, Ko), ru = kreis(c_u, Ku);
+        // No band below b^2: a plane that cuts the equator disc just inside
+        // its rim has for its section two thin caps about a short chord,
+        // not the whole section disc of either ball.
         if (se * se >= b * b) {
             // The plane misses the equator disc: the section is the disc of
             // the ball whose disc lies on its cap's side of the mid plane.

@@ -68,7 +68,7 @@ public:
 
     // The lever arm of an axis rotation: no point of the shape lies farther
     // from the origin.
-    double huellradius() const { return umkreisradius; }
+    double umkreis() const { return umkreisradius; }
     void kontaktpunkt(double out[3]) const
     {
         out[0] = kontakt[0];
