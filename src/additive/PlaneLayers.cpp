@@ -27,12 +27,17 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
     const OffsetInfill offsetInfill(params.infillParams);
     const bool infillEnabled = params.infillParams.kind != 2;
 
-    // Only the solid sections read the inner regions of whole slices.
+    // Only the solid sections read the inner regions of whole slices. Where
+    // they are not made, their refusal of bad wall parameters still comes
+    // before any layer is looked at.
     if (params.infillParams.solidSectionsEnabled) {
         LayerContours innerRegions(slices.size());
         for (std::size_t i = 0; i < slices.size(); ++i)
             wall.InnerContour(slices[i], innerRegions[i]);
         parallelInfill.ComputeSolidSections(innerRegions);
+    } else {
+        const WallParams& w = params.wallParams;
+        (void)PerimeterCreator(w.cornerParams, w.limitSelfOverlap, w.overlapFactor, true);
     }
 
     // A layer's islands, their wall rings and inner contours depend on its

@@ -342,6 +342,14 @@ TEST(ContactHollowTool, CornerBandBoundaries)
             EXPECT_NEAR(g.t[i], t[i], 1e-12) << i;
         EXPECT_EQ(g.ort, where);
     }
+
+    // A corner that comes down into a band 1e-9 thick enters at its upper
+    // face, exactly 1e-9 from the lower one: before that it is above.
+    HohlWerkzeugTeil_wz thin(&ball, 0, std::sqrt(100.0 - 25), 1e-9, std::sqrt(100.0 - 25));
+    Translation rise(V3{0, 0, -5}.data(), V3{0, 0, 1}.data(), V3{0, 0, 5}.data());
+    const Bandgrenzen g = band_grenzen(rise, thin, corner, 0, 1);
+    ASSERT_EQ(g.t.size(), 4u);
+    EXPECT_EQ(g.ort.front(), 2);
 }
 
 namespace {

@@ -195,6 +195,30 @@ TEST(CreateLayersTest, HeightsOrderAndFlow)
     EXPECT_TRUE(layers.empty());
 }
 
+// Bad wall parameters end the layers before the first one is looked at,
+// also where no layer has an island and where the overhang hook would
+// refuse the first layer.
+TEST(CreateLayersTest, BadWallParametersFailBeforeAnyLayer)
+{
+    const std::string message = "Invalid acceptable self overlapping factor, 0 <= overlapFactor <= 1 is valid.";
+    for (const bool overhang : {false, true}) {
+        SCOPED_TRACE(overhang);
+        PlaneLayerParams params = LayerParams();
+        params.wallParams.overlapFactor = 1.2;
+        params.overhangParams.enabled = overhang;
+        LayerGenerator generator(params);
+        std::vector<Layer> layers;
+        const LayerPolylines slices = overhang ? LayerPolylines{{Rect(0, 0, 5, 5)}} : LayerPolylines{{}, {}};
+        try {
+            CreateLayers(generator, layers, slices, LayerPolylines(slices.size()), {0, 0});
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_TRUE(layers.empty());
+    }
+}
+
 TEST(CreateLayersTest, EachIslandIsFilledWithinItself)
 {
     // The slice gives the far island first; the first layer prints the near

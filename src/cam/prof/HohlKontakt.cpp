@@ -52,7 +52,7 @@ Bandgrenzen band_grenzen(Motion& bewegung, const HohlWerkzeugTeil& innen, const 
         ze[Motion::max_bandintervalle];
     const int m = bewegung.hoehen_intervalle(punkt, w0, w1, zlo, zhi, ta, za, te, ze);
     Bandgrenzen g;
-    auto ort_nach = [&](double z) { return std::fabs(z - zlo) <= 1e-9 ? 0 : 2; };
+    auto ort_nach = [&](double z) { return std::fabs(z - zlo) < 1e-9 ? 0 : 2; };
     if (m == 0) {
         Lage pose;
         bewegung.lage(w0, pose);
