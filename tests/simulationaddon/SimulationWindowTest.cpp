@@ -77,6 +77,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <functional>
 
 namespace {
@@ -1406,9 +1407,12 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
     ASSERT_TRUE(clickTool("restoreStationState"));
 }
 
-TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+namespace {
+
+// A fresh module, and Path_1 made of two moves: to Target_10 near the bent
+// robot's tool, then to Target_far, 5 m beyond its reach.
+void addANearAndAFarMove()
 {
-    ASSERT_TRUE(activate(window));
     std::ofstream(programFile(), std::ios::binary) << kNewModule;
     ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
     ASSERT_TRUE(bendRobot());
@@ -1418,6 +1422,14 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     far.pos.x += 5000;
     ASSERT_NE(addMove("Target_10", nearby), nullptr);
     ASSERT_NE(addMove("Target_far", far), nullptr);
+}
+
+} // namespace
+
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
     auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
     ASSERT_NE(events, nullptr);
     QMetaObject::invokeMethod(events, "reset");
@@ -1435,6 +1447,103 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronised_path_unreachable"));
+}
+
+namespace {
+
+Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* editor, Scintilla::Message m, Scintilla::uptr_t w = 0,
+                         Scintilla::sptr_t l = 0)
+{
+    return editor->engine()->WndProc(m, w, l);
+}
+
+// program.u opened from the controller tree, its editor given the keys.
+vtl::editor::ScintillaItem* openProgramEditor(QQuickWindow* window)
+{
+    if (!korvelle::test::ShowActivity(QStringLiteral("Controller")))
+        return nullptr;
+    korvelle::test::Settle();
+    QQuickItem* file = FindShown(QStringLiteral("program.u"));
+    if (!file || !ClickItem(file))
+        return nullptr;
+    auto* editor = qobject_cast<vtl::editor::ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
+    if (!editor)
+        return nullptr;
+    korvelle::test::Settle();
+    ClickItem(editor);
+    if (!activate(window))
+        return nullptr;
+    editor->forceActiveFocus();
+    return editor;
+}
+
+// The 1-based line of the n-th (from 0) move call after `routine`'s header.
+int moveLine(const std::string& text, const std::string& routine, int n)
+{
+    std::istringstream in(text);
+    int number = 0;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.rfind("VOID ", 0) == 0)
+            inside = line.rfind("VOID " + routine + "(", 0) == 0;
+        else if (inside && line.find("movel(") != std::string::npos && n-- == 0)
+            return number;
+    }
+    return 0;
+}
+
+QStringList rowTitles(QAbstractItemModel* model, int role)
+{
+    QStringList titles;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        titles << model->index(row, 0).data(role).toString();
+    return titles;
+}
+
+} // namespace
+
+// The synchronised module edited by hand, its first move commented out: the
+// run fails on the move the program makes, and the events name that move by
+// its line rather than by the move the station holds first.
+TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRuns)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
+    ASSERT_TRUE(synchronise());
+
+    // The first move turned into a comment with keys, and saved with Ctrl+S.
+    vtl::editor::ScintillaItem* editor = openProgramEditor(window);
+    ASSERT_NE(editor, nullptr);
+    const std::string synchronised = readProgram();
+    const int first = moveLine(synchronised, "Operation_1", 0);
+    const int failing = moveLine(synchronised, "Operation_1", 1);
+    ASSERT_GT(first, 0) << synchronised;
+    ASSERT_EQ(failing, first + 1) << synchronised;
+    sendTo(editor, Scintilla::Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Scintilla::Message::PositionFromLine,
+                                                                         Scintilla::uptr_t(first - 1))));
+    QTest::keyClick(window, '/');
+    QTest::keyClick(window, '/');
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return readProgram().find("\n//    movel(") != std::string::npos; }, 5000))
+        << readProgram();
+    auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
+    auto* log = qobject_cast<QAbstractItemModel*>(rootObject("logPaneModel"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(log, nullptr);
+    QMetaObject::invokeMethod(events, "reset");
+
+    ASSERT_TRUE(showSimulationTools());
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
+    const QString place = QStringLiteral("line %1 of program.u").arg(failing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowTitles(log, Qt::UserRole + 5).join('|').contains(place); }, 5000))
+        << rowTitles(log, Qt::UserRole + 5).join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() > 0; }, 5000));
+    for (const QString& title : rowTitles(log, Qt::UserRole + 5) + rowTitles(events, 258))
+        EXPECT_FALSE(title.contains(QStringLiteral("Target_10"))) << "the move commented out: " << title.toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("edited_module_error_event"));
 }
 
 // ---- Smart components beside the robot's program ----
