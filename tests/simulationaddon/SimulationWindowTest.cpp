@@ -1457,6 +1457,26 @@ Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* editor, Scintilla::Message 
     return editor->engine()->WndProc(m, w, l);
 }
 
+// The 1-based line of the editor that carries the marker, 0 when none does.
+int markerLine(vtl::editor::ScintillaItem* editor, int marker)
+{
+    return int(sendTo(editor, Scintilla::Message::MarkerNext, 0, 1 << marker)) + 1;
+}
+
+// A click into the breakpoint margin of the 1-based line.
+void clickBreakpointMargin(vtl::editor::ScintillaItem* editor, int line)
+{
+    using Scintilla::Message;
+    using vtl::editor::ScintillaItem;
+    const int x = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin) +
+                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin) +
+                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::BreakpointMargin) / 2);
+    const int height = int(sendTo(editor, Message::TextHeight, 0));
+    const int firstShown = int(sendTo(editor, Message::GetFirstVisibleLine));
+    QTest::mouseClick(editor->window(), Qt::LeftButton, {},
+                      editor->mapToScene(QPointF(x, (line - 1 - firstShown) * height + height / 2)).toPoint());
+}
+
 // program.u opened from the controller tree, its editor given the keys.
 vtl::editor::ScintillaItem* openProgramEditor(QQuickWindow* window)
 {
@@ -1505,8 +1525,9 @@ QStringList rowTitles(QAbstractItemModel* model, int role)
 
 // The synchronised module edited by hand, its first move commented out: the
 // run fails on the move the program makes, and the events name that move by
-// its line rather than by the move the station holds first.
-TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRuns)
+// its line rather than by the move the station holds first. The program that
+// failed is then debugged, to a breakpoint on that line.
+TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRunsAndIsDebuggedAfterTheError)
 {
     ASSERT_TRUE(activate(window));
     ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
@@ -1544,6 +1565,29 @@ TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRuns)
         EXPECT_FALSE(title.contains(QStringLiteral("Target_10"))) << "the move commented out: " << title.toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("edited_module_error_event"));
+
+    // The failed run is over: its program is debugged, to a breakpoint.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isVisible() && start->isEnabled(); }, 5000))
+        << start->property("why").toString().toStdString();
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("debugRunToCursorButton"))->isEnabled());
+    QObject* model = rootObject("controllerModel");
+    ASSERT_NE(model, nullptr);
+    clickBreakpointMargin(editor, failing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, vtl::editor::ScintillaItem::BreakpointMarker) == failing; },
+                                3000));
+    ASSERT_TRUE(ClickItem(start));
+    const int breakHit = 3, stopped = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("debugStatus").toInt() == breakHit; }, 15000))
+        << model->property("debugStatus").toInt();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return markerLine(editor, vtl::editor::ScintillaItem::ProgramPointerMarker) == failing; }, 5000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("edited_module_debugged_after_error"));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("debugStopButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("debugStatus").toInt() == stopped; }, 15000));
 }
 
 // ---- Smart components beside the robot's program ----

@@ -15,14 +15,17 @@ Rectangle {
     readonly property int status: model ? model.debugStatus : 0
     readonly property bool halted: status === ControllerModel.BreakHit || status === ControllerModel.Paused
     readonly property bool stopped: status === ControllerModel.Stopped
-    readonly property bool simulationFinished: typeof simulationControlModel === "undefined"
-                                               || simulationControlModel.finished
+    // A run that ended in an error is over as one that finished: its
+    // program is the one most worth debugging.
+    readonly property bool simulationIdle: typeof simulationControlModel === "undefined"
+                                           || simulationControlModel.finished
+                                           || simulationControlModel.motionStatus === SimulationControlModel.Error
     readonly property bool canStart: !!editor && editor.taskId > 0 && !!model && model.controllerCount > 0
                                      && model.allTasksCompiled
-                                     && ((stopped && simulationFinished) || halted)
+                                     && ((stopped && simulationIdle) || halted)
     readonly property string whyNotStart: !editor || editor.taskId === 0 ? qsTr("Open a program file of a robot task first")
                                           : (model && !model.allTasksCompiled) ? qsTr("The tasks do not compile: correct the marked errors")
-                                          : !simulationFinished ? qsTr("Stop the simulation first")
+                                          : !simulationIdle ? qsTr("Stop the simulation first")
                                           : qsTr("The task is running")
 
     implicitHeight: 34
