@@ -12,6 +12,7 @@
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -23,7 +24,19 @@ constexpr int StatusFinished = 0;
 constexpr int StatusError = 5;
 constexpr int StatusStopped = 6;
 
+std::atomic<unsigned> gCallDepthLimit{UlvarTaskManager::DefaultCallDepthLimit};
+
 } // namespace
+
+void UlvarTaskManager::SetCallDepthLimit(unsigned frames)
+{
+    gCallDepthLimit = frames ? frames : DefaultCallDepthLimit;
+}
+
+unsigned UlvarTaskManager::CallDepthLimit()
+{
+    return gCallDepthLimit;
+}
 
 UlvarTaskManager::UlvarTaskManager(TaskOwner& owner)
     : controller(owner), executor(ulvar::Executor::inst()),
@@ -145,6 +158,7 @@ ulvar::Task* UlvarTaskManager::prepareTask(unsigned taskId, const std::string& n
         if (!entry.empty())
             task->setEntry(entry);
         executor->setPrintClient(task, &printClient);
+        executor->setMaxCallDepth(task, CallDepthLimit());
         if (motionTask) {
             motionTask->initVendorBuiltin(task);
             motionTask->initMotion(vtl::MotionMode::Program);

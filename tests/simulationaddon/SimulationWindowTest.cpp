@@ -77,6 +77,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <functional>
 
@@ -465,6 +466,70 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+// The resident memory of this process, in MB: now ("VmRSS:") or at its
+// most since the last resetPeakMemory() ("VmHWM:").
+double residentMegabytes(const char* field = "VmRSS:")
+{
+    std::ifstream status("/proc/self/status");
+    const std::string key(field);
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+// A routine that calls itself without end, and without a local of its own
+// that would fill the value stack first: the run ends by itself with the
+// call-depth error in the Output panel, long before its frames could take
+// the machine's memory.
+TEST_F(SimulationWindowTest, ARecursionWithoutEndStopsTheRunWithTheCallDepthError)
+{
+    ASSERT_TRUE(activate(window));
+    std::ofstream(programFile(), std::ios::binary) << "VOID rec2()\n    rec2();\nEND\n"
+                                                      "VOID main()\n    rec2();\nEND\n";
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Output")));
+    resetPeakMemory();
+    const double before = residentMegabytes();
+    double most = before;
+    ASSERT_TRUE(clickTool("startSimulation"));
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            most = std::max(most, residentMegabytes());
+            // Past this the machine of a user would be in trouble: the run is stopped.
+            if (most - before > 1000 && toolEnabled("stopSimulation"))
+                clickTool("stopSimulation");
+            return motionStatus() == 3 || motionStatus() == 0;
+        },
+        60000);
+    ASSERT_TRUE(ended) << statusText().toStdString() << ", " << most - before << " MB more";
+    most = std::max(most, residentMegabytes("VmHWM:"));
+    EXPECT_TRUE(waitForStatus("Error", 5000)) << statusText().toStdString();
+    EXPECT_LT(most - before, 500) << "MB more while the recursion ran";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return korvelle::test::FindShownStartingWith(QStringLiteral("instruction error, in")) != nullptr; }, 5000));
+    const QString message =
+        korvelle::test::FindShownStartingWith(QStringLiteral("instruction error, in"))->property("text").toString();
+    // err_callstack_depth_exceeded, by its number in the builtin error table.
+    EXPECT_TRUE(message.endsWith(QStringLiteral("errno: 104"))) << message.toStdString();
+    std::cout << "resident memory grew by " << most - before << " MB during the run\n";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("recursion_call_depth_error"));
+    std::ofstream(programFile()) << kProgram;
+    vtl::controller::CompileTask(Ids::task);
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
 }
 
 namespace {
