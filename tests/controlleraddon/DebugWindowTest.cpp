@@ -34,6 +34,7 @@ using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::readFile;
 using korvelle::test::Screenshot;
+using korvelle::test::markerLine;
 using korvelle::test::sendTo;
 using plugin::controller::ControllerModel;
 using Scintilla::Message;
@@ -52,12 +53,6 @@ std::string textOf(ScintillaItem* item)
 bool hasMarker(ScintillaItem* item, int line, int marker)
 {
     return (sendTo(item, Message::MarkerGet, Scintilla::uptr_t(line - 1)) & (1 << marker)) != 0;
-}
-
-// The 1-based line that carries the marker, 0 when none does.
-int markerLine(ScintillaItem* item, int marker)
-{
-    return int(sendTo(item, Message::MarkerNext, 0, 1 << marker)) + 1;
 }
 
 const char* const Program = "NUM n;\n"                 // 1

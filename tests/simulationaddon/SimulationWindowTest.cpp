@@ -3,6 +3,7 @@
 // pauses, steps, resumes, stops and restores a program that moves the robot
 // through three joint targets, the program's editor marking each move as the
 // robot makes it.
+#include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
@@ -1516,31 +1517,9 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
 
 namespace {
 
-Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* editor, Scintilla::Message m, Scintilla::uptr_t w = 0,
-                         Scintilla::sptr_t l = 0)
-{
-    return editor->engine()->WndProc(m, w, l);
-}
-
-// The 1-based line of the editor that carries the marker, 0 when none does.
-int markerLine(vtl::editor::ScintillaItem* editor, int marker)
-{
-    return int(sendTo(editor, Scintilla::Message::MarkerNext, 0, 1 << marker)) + 1;
-}
-
-// A click into the breakpoint margin of the 1-based line.
-void clickBreakpointMargin(vtl::editor::ScintillaItem* editor, int line)
-{
-    using Scintilla::Message;
-    using vtl::editor::ScintillaItem;
-    const int x = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin) +
-                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin) +
-                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::BreakpointMargin) / 2);
-    const int height = int(sendTo(editor, Message::TextHeight, 0));
-    const int firstShown = int(sendTo(editor, Message::GetFirstVisibleLine));
-    QTest::mouseClick(editor->window(), Qt::LeftButton, {},
-                      editor->mapToScene(QPointF(x, (line - 1 - firstShown) * height + height / 2)).toPoint());
-}
+using korvelle::test::clickBreakpointMargin;
+using korvelle::test::markerLine;
+using korvelle::test::sendTo;
 
 // program.u opened from the controller tree, its editor given the keys.
 vtl::editor::ScintillaItem* openProgramEditor(QQuickWindow* window)
