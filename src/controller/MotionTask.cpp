@@ -14,6 +14,7 @@
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "task/Task.h"
+#include "task/UlvarText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -182,6 +183,27 @@ std::string routineName(const std::string& line)
     return name;
 }
 
+// Whether the program line still reads as the synchronisation wrote the move:
+// a line edited by hand (commented out, another kind, a move put before it)
+// may stand where the move's text stood, and naming the move would then
+// name another one than the program ran.
+bool isSynchronisedText(const std::string& line, vtl::task::MoveInst& move)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (first == std::string::npos)
+        return false;
+    std::string written;
+    try {
+        vtl::task::ulvartext::AppendMove(written, move, false);
+    } catch (const std::runtime_error&) {
+        return false; // a move the synchronisation cannot write is no line of it
+    }
+    if (!written.empty() && written.back() == '\n')
+        written.pop_back();
+    return line.compare(first, last + 1 - first, written) == 0;
+}
+
 } // namespace
 
 std::uint32_t ProgramLineInstruction(unsigned taskId, const std::filesystem::path& file, std::uint32_t line)
@@ -215,7 +237,7 @@ std::uint32_t ProgramLineInstruction(unsigned taskId, const std::filesystem::pat
         for (vtl::task::Instruction* instruction : path->getInstructions()) {
             auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
             if (move && before-- == 0)
-                return move->getId();
+                return isSynchronisedText(lines[line - 1], *move) ? move->getId() : 0;
         }
         return 0;
     }

@@ -9,9 +9,13 @@
 #include "common/AppLogger.h"
 #include "station/Manager.h"
 #include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/basic/Var.h"
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -23,7 +27,35 @@ constexpr int StatusFinished = 0;
 constexpr int StatusError = 5;
 constexpr int StatusStopped = 6;
 
+std::atomic<unsigned> gCallDepthLimit{UlvarTaskManager::DefaultCallDepthLimit};
+
+// The language's error line gives the error by its number only; the one a
+// setting governs is said in words beside it, with the setting's name.
+void explainError(ulvar::Task& task, ulvar::PrintClient& output)
+{
+    const ulvar::Var* var = task.getErrnoVar();
+    const ulvar::Value* value = var ? var->value() : nullptr;
+    const ulvar::Type* type = value ? value->realType() : nullptr;
+    if (!type || !type->isNum())
+        return;
+    const int depth = task.getErrno("err_callstack_depth_exceeded");
+    if (depth != 0 && value->getNum() == depth)
+        output.printError("err_callstack_depth_exceeded: the calls went deeper than %u frames, the limit of "
+                          "the setting \"max_call_depth\"\n",
+                          UlvarTaskManager::CallDepthLimit());
+}
+
 } // namespace
+
+void UlvarTaskManager::SetCallDepthLimit(unsigned frames)
+{
+    gCallDepthLimit = frames ? frames : DefaultCallDepthLimit;
+}
+
+unsigned UlvarTaskManager::CallDepthLimit()
+{
+    return gCallDepthLimit;
+}
 
 UlvarTaskManager::UlvarTaskManager(TaskOwner& owner)
     : controller(owner), executor(ulvar::Executor::inst()),
@@ -145,6 +177,7 @@ ulvar::Task* UlvarTaskManager::prepareTask(unsigned taskId, const std::string& n
         if (!entry.empty())
             task->setEntry(entry);
         executor->setPrintClient(task, &printClient);
+        executor->setMaxCallDepth(task, CallDepthLimit());
         if (motionTask) {
             motionTask->initVendorBuiltin(task);
             motionTask->initMotion(vtl::MotionMode::Program);
@@ -229,6 +262,8 @@ void UlvarTaskManager::runJob()
                 vtl::AppLogger::inst().error(std::string("controller: waiting for motion failed: ") + error.what());
             }
             statuses[i] = static_cast<int>(executor->getTaskStatus(config.task));
+            if (statuses[i] == StatusError)
+                explainError(*config.task, printClient);
             {
                 std::lock_guard lock(mutex);
                 for (Config& entry : configs) {

@@ -34,6 +34,15 @@ public:
     UlvarTaskManager(const UlvarTaskManager&) = delete;
     UlvarTaskManager& operator=(const UlvarTaskManager&) = delete;
 
+    // Far above any real program's depth: a recursion that never ends stops
+    // with err_callstack_depth_exceeded long before its frames exhaust the
+    // machine's memory.
+    static constexpr unsigned DefaultCallDepthLimit = 100000;
+    // The most frames each task of a run (or a debugging) may hold, from the
+    // next task prepared on; 0 stands for the default.
+    static void SetCallDepthLimit(unsigned frames);
+    static unsigned CallDepthLimit();
+
     std::filesystem::path taskFilePath(unsigned taskId) const;
     // Where a task keeps its snapshot: beside its task file, one per task.
     std::filesystem::path snapshotPath(unsigned taskId) const;
@@ -56,9 +65,9 @@ public:
     // Blocks until the queue has no run left (not from the queue).
     void waitIdle() { queue.waitIdle(); }
 
-    // A language task for the configuration with the vendor routines and
-    // the motion reset, or null when its task file is missing. A name the
-    // executor already uses gets the task id appended.
+    // A language task for the configuration with the vendor routines, the
+    // call-depth limit and the motion reset, or null when its task file is
+    // missing. A name the executor already uses gets the task id appended.
     ulvar::Task* prepareTask(unsigned taskId, const std::string& name, const std::string& entry);
 
 private:

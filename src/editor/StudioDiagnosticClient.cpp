@@ -64,12 +64,21 @@ public:
     void print(std::string_view text) override { out.print(text); }
     void handle(ulvar::DiagnosticLevel level, const ulvar::Location& location, std::string_view message) override
     {
+        // Each compile starts this client's count at 0, never the printer's
+        // own: it is set from this one, so that the stop after the tenth
+        // error counts the errors of this compile, not of every compile since
+        // the program started.
+        out.countFrom(errorCount());
         StudioDiagnosticClient::handle(level, location, message);
         out.handle(level, location, message);
     }
 
 private:
-    ulvar::StdoutDiagnosticClient out;
+    struct Printer : ulvar::StdoutDiagnosticClient {
+        // From the tenth error on the printer counts one more than there
+        // were, which keeps it silent after its "too many errors" line.
+        void countFrom(unsigned errors) { m_errorCount = errors >= 10 ? errors + 1 : errors; }
+    } out;
 };
 
 } // namespace

@@ -34,6 +34,7 @@ using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::readFile;
 using korvelle::test::Screenshot;
+using korvelle::test::markerLine;
 using korvelle::test::sendTo;
 using plugin::controller::ControllerModel;
 using Scintilla::Message;
@@ -52,12 +53,6 @@ std::string textOf(ScintillaItem* item)
 bool hasMarker(ScintillaItem* item, int line, int marker)
 {
     return (sendTo(item, Message::MarkerGet, Scintilla::uptr_t(line - 1)) & (1 << marker)) != 0;
-}
-
-// The 1-based line that carries the marker, 0 when none does.
-int markerLine(ScintillaItem* item, int marker)
-{
-    return int(sendTo(item, Message::MarkerNext, 0, 1 << marker)) + 1;
 }
 
 const char* const Program = "NUM n;\n"                 // 1
@@ -286,6 +281,88 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     sendTo(editor, Message::Undo);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readFile(program), textOf(editor));
+}
+
+} // namespace debug_window_test
+
+namespace debug_window_test {
+
+namespace {
+
+// The text of the tool tip on show, empty while none shows. The tips of the
+// window's buttons share one tip item, whichever button it is for.
+QString shownTip(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->isVisible() && child->parent() && child->parent()->inherits("QQuickToolTip"))
+            return child->parent()->property("text").toString();
+        if (const QString tip = shownTip(child); !tip.isEmpty())
+            return tip;
+    }
+    return {};
+}
+
+} // namespace
+
+// The debugger bar's tips say what a click does now: "Continue Debugging"
+// once the start has halted at a breakpoint, and, with edits not saved, that
+// a start saves them first, which it does, debugging the text shown.
+TEST_F(DebugWindowTest, TheBarsTipsFollowTheButtonsAndAStartSavesTheEditsFirst)
+{
+    // A wait before the breakpoint's line: the task runs a while first.
+    const std::string waiting = "NUM n;\n"               // 1
+                                "VOID main()\n"          // 2
+                                "    WaitTime(0.3);\n"   // 3
+                                "    n := n + 1;\n"      // 4
+                                "    Print(\"step\");\n" // 5
+                                "END\n";
+    ScintillaItem* editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+    sendTo(editor, Message::SetText, 0, reinterpret_cast<Scintilla::sptr_t>(waiting.c_str()));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(program) == waiting; }, 5000));
+    QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000));
+    clickBreakpointMargin(editor, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
+
+    // An edit typed and not saved: the tip says what a start does about it.
+    editor->forceActiveFocus();
+    sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, 4)));
+    typeText(" // printed");
+    const std::string edited = textOf(editor);
+    ASSERT_NE(readFile(program), edited);
+    QTest::mouseMove(window, korvelle::test::Centre(start));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip(window->contentItem()) ==
+                                             QStringLiteral("Start Debugging: saves the unsaved edits first"); },
+                                3000))
+        << shownTip(window->contentItem()).toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_tip_unsaved"));
+
+    // The click saves, and the run halts after its wait. The pointer, taken
+    // off and back while the task runs, asks for the tip again: it shows
+    // after its delay, by which time the halted task's button reads
+    // "Continue Debugging", and so does the tip.
+    QTest::mouseClick(window, Qt::LeftButton, {}, korvelle::test::Centre(start));
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
+    QTest::qWait(50);
+    QTest::mouseMove(window, korvelle::test::Centre(start));
+    ASSERT_TRUE(pointerOn(editor, 4));
+    EXPECT_EQ(readFile(program), edited) << "the text debugged is the text shown";
+    EXPECT_TRUE(editor->isClean());
+    EXPECT_EQ(start->property("text").toString(), QStringLiteral("Continue Debugging"));
+    QTest::qWait(700);
+    EXPECT_EQ(shownTip(window->contentItem()).toStdString(), "Continue Debugging");
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_tip_continue"));
+
+    ASSERT_TRUE(clickButton("debugStopButton"));
+    ASSERT_TRUE(statusIs(ControllerModel::Stopped));
+    clickBreakpointMargin(editor, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
 }
 
 } // namespace debug_window_test

@@ -3,6 +3,7 @@
 // The window fixture station with its controller, opened in the real main
 // window, and its robot task's program.u opened in the code editor.
 #include "support/ControllerFixtureStation.h"
+#include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
@@ -22,12 +23,6 @@
 #include <string>
 
 namespace korvelle::test {
-
-inline Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* item, Scintilla::Message m, Scintilla::uptr_t w = 0,
-                                Scintilla::sptr_t l = 0)
-{
-    return item->engine()->WndProc(m, w, l);
-}
 
 class ProgramWindowTest : public ::testing::Test {
 protected:

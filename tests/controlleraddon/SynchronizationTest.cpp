@@ -326,6 +326,47 @@ TEST_F(SynchronizationTest, ASynchronisedMoveLineLeadsBackToItsInstruction)
     EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, lines[0] - 1), 0u);
     EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, number + 5), 0u);
     EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, 0), 0u);
+
+    // Edited by hand: a line leads to a move only while it still reads as
+    // that move was written; any other move line is known by its place only.
+    const std::string synchronised = readFile(program);
+    auto lineAt = [&](std::uint32_t n) {
+        std::istringstream in(synchronised);
+        std::string line;
+        for (std::uint32_t i = 0; i < n && std::getline(in, line);)
+            ++i;
+        return line;
+    };
+    auto replaced = [&](std::uint32_t n, const std::string& with) {
+        const std::string old = lineAt(n) + "\n";
+        std::string text = synchronised;
+        text.replace(text.find(old), old.size(), with);
+        return text;
+    };
+    std::string movej = lineAt(lines[0]);
+    movej.replace(movej.find("movel("), 6, "movej(");
+    struct Edit {
+        const char* what;
+        std::string text;
+        // each move line of the edited text and the move it leads to
+        std::vector<std::pair<std::uint32_t, unsigned>> expected;
+    };
+    const std::vector<Edit> edits = {
+        {"the first move commented out", replaced(lines[0], "    //" + lineAt(lines[0]).substr(4) + "\n"),
+         {{lines[1], 0u}, {lines[2], 0u}}},
+        {"the first move made a joint move", replaced(lines[0], movej + "\n"),
+         {{lines[0], 0u}, {lines[1], moves[1]}, {lines[2], moves[2]}}},
+        {"a move put before the first", replaced(lines[0], lineAt(lines[2]) + "\n" + lineAt(lines[0]) + "\n"),
+         {{lines[0], 0u}, {lines[0] + 1, 0u}, {lines[1] + 1, 0u}, {lines[2] + 1, 0u}}},
+        {"only blanks after a line changed", replaced(lines[1], lineAt(lines[1]) + "  \r\n"),
+         {{lines[0], moves[0]}, {lines[1], moves[1]}, {lines[2], moves[2]}}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        std::ofstream(program, std::ios::binary) << edit.text;
+        for (const auto& [line, move] : edit.expected)
+            EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, line), move) << line;
+    }
 }
 
 TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)

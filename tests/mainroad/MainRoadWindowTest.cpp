@@ -8,6 +8,7 @@
 // the program debugged to a breakpoint and its print in the Output panel,
 // and a second station that starts with empty collision lists.
 #include "support/CameraFlight.h"
+#include "support/EditorDriver.h"
 #include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
 
@@ -60,11 +61,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvelle::test::ClickItem;
+using korvelle::test::clickBreakpointMargin;
 using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::markerLine;
 using korvelle::test::Screenshot;
+using korvelle::test::sendTo;
 using korvelle::test::Settle;
 
 // What the window's own QML says on standard error along the road: meant
@@ -334,12 +338,6 @@ int listCount(const char* name)
     return list ? list->property("count").toInt() : -1;
 }
 
-Scintilla::sptr_t sendTo(vtl::editor::ScintillaItem* item, Scintilla::Message m, Scintilla::uptr_t w = 0,
-                         Scintilla::sptr_t l = 0)
-{
-    return item->engine()->WndProc(m, w, l);
-}
-
 std::string textOf(vtl::editor::ScintillaItem* editor)
 {
     const auto n = size_t(sendTo(editor, Scintilla::Message::GetTextLength));
@@ -347,26 +345,6 @@ std::string textOf(vtl::editor::ScintillaItem* editor)
     sendTo(editor, Scintilla::Message::GetText, n + 1, reinterpret_cast<Scintilla::sptr_t>(text.data()));
     text.resize(n);
     return text;
-}
-
-// The 1-based line that carries the marker, 0 when none does.
-int markerLine(vtl::editor::ScintillaItem* editor, int marker)
-{
-    return int(sendTo(editor, Scintilla::Message::MarkerNext, 0, 1 << marker)) + 1;
-}
-
-// A click into the breakpoint margin of the 1-based line.
-void clickBreakpointMargin(vtl::editor::ScintillaItem* editor, int line)
-{
-    using Scintilla::Message;
-    using vtl::editor::ScintillaItem;
-    const int x = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin) +
-                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin) +
-                      sendTo(editor, Message::GetMarginWidthN, ScintillaItem::BreakpointMargin) / 2);
-    const int height = int(sendTo(editor, Message::TextHeight, 0));
-    const int firstShown = int(sendTo(editor, Message::GetFirstVisibleLine));
-    const QPoint at = editor->mapToScene(QPointF(x, (line - 1 - firstShown) * height + height / 2)).toPoint();
-    QTest::mouseClick(editor->window(), Qt::LeftButton, {}, at);
 }
 
 // The program as synchronised in this station, debugged without saving and

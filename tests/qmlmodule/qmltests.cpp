@@ -53,6 +53,15 @@ class Setup : public QObject {
 public:
     Q_INVOKABLE QString path(const QString& name) const { return moduletest::ScreenshotPath(name); }
     Q_INVOKABLE bool shown(QQuickItem* item) const { return item && item->window() && item->window()->isExposed(); }
+    // True when this program draws offscreen: the calling test skips itself
+    // ("drawing needs a display"), and the program says so in its exit code.
+    Q_INVOKABLE bool lacksDisplay()
+    {
+        skippedForDisplay = skippedForDisplay || testsupport::DrawsOffscreen();
+        return testsupport::DrawsOffscreen();
+    }
+
+    bool skippedForDisplay = false;
 
 public slots:
     // The components run on the program's controls style.
@@ -137,7 +146,8 @@ int main(int argc, char** argv)
 {
     testsupport::UseDisplayOrOffscreen(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "vtlgui_module", QUICK_TEST_SOURCE_DIR, &setup);
+    const int result = quick_test_main_with_setup(argc, argv, "vtlgui_module", QUICK_TEST_SOURCE_DIR, &setup);
+    return testsupport::QuickTestExitCode(result, setup.skippedForDisplay);
 }
 
 #include "qmltests.moc"

@@ -280,6 +280,8 @@ TestCase {
     }
 
     function test_frame_screenshot() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         dialog.title = "Test pane"
         dialog.openPane(paneUrl("DialogTestPane"), [], { tag: "in the dialog" })
         // The dialog takes the pane's size as it loads: the frame is read from
@@ -315,6 +317,8 @@ TestCase {
     // dialog's margin is an opaque frame, its pane where it was. The display
     // is read again at each opening.
     function test_frame_withoutCompositingIsOpaque() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const drawnAt = (x, y) => {
             let image = Frames.drawn(testCase, dialog.contentItem)
             for (let i = 0; i < 50 && (image.width !== dialog.width || image.height !== dialog.height); ++i) {

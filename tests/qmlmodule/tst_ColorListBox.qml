@@ -54,6 +54,8 @@ TestCase {
     }
 
     function test_onlyTheHighlightedEntryTakesTheHoverColour() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const control = createTemporaryObject(colorListBox, testCase, { model: colours, currentIndex: 1 })
         mouseClick(control)
         tryCompare(control.popup, "opened", true)

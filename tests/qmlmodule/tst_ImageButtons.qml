@@ -55,6 +55,8 @@ TestCase {
     }
 
     function test_looks(data) {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const button = createTemporaryObject(data.component, testCase, { x: 10, y: 10 })
         verify(button)
         let seen = look(button)

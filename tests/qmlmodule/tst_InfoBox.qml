@@ -126,6 +126,8 @@ TestCase {
     }
 
     function test_hornIsDrawnOnEveryShowAndCornerChange() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const box = make()
         const canvas = part(box, "canvas")
         box.hornPos = Qt.point(100, 200)

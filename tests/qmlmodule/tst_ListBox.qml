@@ -83,6 +83,8 @@ TestCase {
     }
 
     function test_currentEntryIsOrangeOnlyWhileThereIsOne() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const control = createTemporaryObject(listBox, testCase, { model: robotModels, currentIndex: 1 })
         open(control)
         const entry = function(i) { return entryTexts(control).find(function(item) { return item.text === robotModels[i] }) }
@@ -149,6 +151,8 @@ TestCase {
     }
 
     function test_descriptionTip(data) {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const control = createTemporaryObject(listBox, testCase,
             { model: data.model, textRole: Array.isArray(data.model) && typeof data.model[0] === "object" ? "name" : "",
               currentIndex: 1, showTip: data.showTip, descriptionRole: data.role })
@@ -188,6 +192,8 @@ TestCase {
     // highlighted, saved as "listbox-open"; its shadow darkens the page
     // below and right of the popup.
     function test_screenshotOfAnOpenList() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const names = []
         for (let i = 0; i < 11; ++i)
             names.push("Work object " + (i + 1))

@@ -146,6 +146,8 @@ TestCase {
     }
 
     function test_richRows_iconArrowTextAndDisabledLook() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const menu = createTemporaryObject(richMenu, testCase)
         openAt(menu, treeRow)
         const copy = rowOf(menu, "copyRow")
@@ -210,6 +212,8 @@ TestCase {
     }
 
     function test_screenshot_contextMenuWithSubMenuRowAndShadow() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const menu = createTemporaryObject(richMenu, testCase)
         openAt(menu, treeRow)
         // The X pointer stays where it is under synthetic events: put the
@@ -291,6 +295,8 @@ TestCase {
     }
 
     function test_toolBarRow_disableChangesTheLookOnly() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const menu = makeToolBarMenu(2)
         const row = menu.itemAt(0)
         row.disable = true
@@ -369,6 +375,8 @@ TestCase {
     }
 
     function test_screenshot_threeRowToolBarMenu() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const menu = createTemporaryObject(toolBarMenu, testCase, { x: 300, y: 30 })
         const rows = [
             { text: "Tool Data", detail: "Define a tool's frame and load", imageSource: "qrc:/images/tooldata.svg" },

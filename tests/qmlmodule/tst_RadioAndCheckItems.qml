@@ -92,6 +92,8 @@ TestCase {
     }
 
     function test_checkText_hoverAndDisabledText() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         const row = createTemporaryObject(checkText, testCase, { checked: true })
         verify(!Qt.colorEqual(look(row).fill, "#6B6B6B"), "no highlight while not hovered")
         mouseMove(row, 100, 15)

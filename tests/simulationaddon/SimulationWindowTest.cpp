@@ -3,6 +3,7 @@
 // pauses, steps, resumes, stops and restores a program that moves the robot
 // through three joint targets, the program's editor marking each move as the
 // robot makes it.
+#include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
@@ -77,6 +78,8 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <functional>
 
 namespace {
@@ -464,6 +467,77 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+// The resident memory of this process, in MB: now ("VmRSS:") or at its
+// most since the last resetPeakMemory() ("VmHWM:").
+double residentMegabytes(const char* field = "VmRSS:")
+{
+    std::ifstream status("/proc/self/status");
+    const std::string key(field);
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+// A routine that calls itself without end, and without a local of its own
+// that would fill the value stack first: the run ends by itself with the
+// call-depth error in the Output panel, long before its frames could take
+// the machine's memory.
+TEST_F(SimulationWindowTest, ARecursionWithoutEndStopsTheRunWithTheCallDepthError)
+{
+    ASSERT_TRUE(activate(window));
+    std::ofstream(programFile(), std::ios::binary) << "VOID rec2()\n    rec2();\nEND\n"
+                                                      "VOID main()\n    rec2();\nEND\n";
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Output")));
+    resetPeakMemory();
+    const double before = residentMegabytes();
+    double most = before;
+    ASSERT_TRUE(clickTool("startSimulation"));
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            most = std::max(most, residentMegabytes());
+            // Past this the machine of a user would be in trouble: the run is stopped.
+            if (most - before > 1000 && toolEnabled("stopSimulation"))
+                clickTool("stopSimulation");
+            return motionStatus() == 3 || motionStatus() == 0;
+        },
+        60000);
+    ASSERT_TRUE(ended) << statusText().toStdString() << ", " << most - before << " MB more";
+    most = std::max(most, residentMegabytes("VmHWM:"));
+    EXPECT_TRUE(waitForStatus("Error", 5000)) << statusText().toStdString();
+    EXPECT_LT(most - before, 500) << "MB more while the recursion ran";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return korvelle::test::FindShownStartingWith(QStringLiteral("instruction error, in")) != nullptr; }, 5000));
+    const QString message =
+        korvelle::test::FindShownStartingWith(QStringLiteral("instruction error, in"))->property("text").toString();
+    // err_callstack_depth_exceeded, by its number in the builtin error table.
+    EXPECT_TRUE(message.endsWith(QStringLiteral("errno: 104"))) << message.toStdString();
+    std::cout << "resident memory grew by " << most - before << " MB during the run\n";
+    // and in words, with the setting that sets the limit.
+    const QPointer<QQuickItem> words =
+        korvelle::test::FindShownStartingWith(QStringLiteral("err_callstack_depth_exceeded: "));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->property("text").toString().contains(QStringLiteral("100000 frames"))) <<
+        words->property("text").toString().toStdString();
+    EXPECT_TRUE(words->property("text").toString().contains(QStringLiteral("max_call_depth")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("recursion_call_depth_error"));
+    std::ofstream(programFile()) << kProgram;
+    vtl::controller::CompileTask(Ids::task);
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
 }
 
 namespace {
@@ -1406,9 +1480,12 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
     ASSERT_TRUE(clickTool("restoreStationState"));
 }
 
-TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+namespace {
+
+// A fresh module, and Path_1 made of two moves: to Target_10 near the bent
+// robot's tool, then to Target_far, 5 m beyond its reach.
+void addANearAndAFarMove()
 {
-    ASSERT_TRUE(activate(window));
     std::ofstream(programFile(), std::ios::binary) << kNewModule;
     ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
     ASSERT_TRUE(bendRobot());
@@ -1418,6 +1495,14 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     far.pos.x += 5000;
     ASSERT_NE(addMove("Target_10", nearby), nullptr);
     ASSERT_NE(addMove("Target_far", far), nullptr);
+}
+
+} // namespace
+
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
     auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
     ASSERT_NE(events, nullptr);
     QMetaObject::invokeMethod(events, "reset");
@@ -1435,6 +1520,125 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronised_path_unreachable"));
+}
+
+namespace {
+
+using korvelle::test::clickBreakpointMargin;
+using korvelle::test::markerLine;
+using korvelle::test::sendTo;
+
+// program.u opened from the controller tree, its editor given the keys.
+vtl::editor::ScintillaItem* openProgramEditor(QQuickWindow* window)
+{
+    if (!korvelle::test::ShowActivity(QStringLiteral("Controller")))
+        return nullptr;
+    korvelle::test::Settle();
+    QQuickItem* file = FindShown(QStringLiteral("program.u"));
+    if (!file || !ClickItem(file))
+        return nullptr;
+    auto* editor = qobject_cast<vtl::editor::ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
+    if (!editor)
+        return nullptr;
+    korvelle::test::Settle();
+    ClickItem(editor);
+    if (!activate(window))
+        return nullptr;
+    editor->forceActiveFocus();
+    return editor;
+}
+
+// The 1-based line of the n-th (from 0) move call after `routine`'s header.
+int moveLine(const std::string& text, const std::string& routine, int n)
+{
+    std::istringstream in(text);
+    int number = 0;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.rfind("VOID ", 0) == 0)
+            inside = line.rfind("VOID " + routine + "(", 0) == 0;
+        else if (inside && line.find("movel(") != std::string::npos && n-- == 0)
+            return number;
+    }
+    return 0;
+}
+
+QStringList rowTitles(QAbstractItemModel* model, int role)
+{
+    QStringList titles;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        titles << model->index(row, 0).data(role).toString();
+    return titles;
+}
+
+} // namespace
+
+// The synchronised module edited by hand, its first move commented out: the
+// run fails on the move the program makes, and the events name that move by
+// its line rather than by the move the station holds first. The program that
+// failed is then debugged, to a breakpoint on that line.
+TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRunsAndIsDebuggedAfterTheError)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
+    ASSERT_TRUE(synchronise());
+
+    // The first move turned into a comment with keys, and saved with Ctrl+S.
+    vtl::editor::ScintillaItem* editor = openProgramEditor(window);
+    ASSERT_NE(editor, nullptr);
+    const std::string synchronised = readProgram();
+    const int first = moveLine(synchronised, "Operation_1", 0);
+    const int failing = moveLine(synchronised, "Operation_1", 1);
+    ASSERT_GT(first, 0) << synchronised;
+    ASSERT_EQ(failing, first + 1) << synchronised;
+    sendTo(editor, Scintilla::Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Scintilla::Message::PositionFromLine,
+                                                                         Scintilla::uptr_t(first - 1))));
+    QTest::keyClick(window, '/');
+    QTest::keyClick(window, '/');
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return readProgram().find("\n//    movel(") != std::string::npos; }, 5000))
+        << readProgram();
+    auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
+    auto* log = qobject_cast<QAbstractItemModel*>(rootObject("logPaneModel"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(log, nullptr);
+    QMetaObject::invokeMethod(events, "reset");
+
+    ASSERT_TRUE(showSimulationTools());
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
+    const QString place = QStringLiteral("line %1 of program.u").arg(failing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowTitles(log, Qt::UserRole + 5).join('|').contains(place); }, 5000))
+        << rowTitles(log, Qt::UserRole + 5).join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() > 0; }, 5000));
+    for (const QString& title : rowTitles(log, Qt::UserRole + 5) + rowTitles(events, 258))
+        EXPECT_FALSE(title.contains(QStringLiteral("Target_10"))) << "the move commented out: " << title.toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("edited_module_error_event"));
+
+    // The failed run is over: its program is debugged, to a breakpoint.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isVisible() && start->isEnabled(); }, 5000))
+        << start->property("why").toString().toStdString();
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("debugRunToCursorButton"))->isEnabled());
+    QObject* model = rootObject("controllerModel");
+    ASSERT_NE(model, nullptr);
+    clickBreakpointMargin(editor, failing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, vtl::editor::ScintillaItem::BreakpointMarker) == failing; },
+                                3000));
+    ASSERT_TRUE(ClickItem(start));
+    const int breakHit = 3, stopped = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("debugStatus").toInt() == breakHit; }, 15000))
+        << model->property("debugStatus").toInt();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return markerLine(editor, vtl::editor::ScintillaItem::ProgramPointerMarker) == failing; }, 5000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("edited_module_debugged_after_error"));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("debugStopButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("debugStatus").toInt() == stopped; }, 15000));
 }
 
 // ---- Smart components beside the robot's program ----

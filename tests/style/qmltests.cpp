@@ -25,6 +25,15 @@ public:
         folder.mkpath(QStringLiteral("."));
         return folder.filePath(name + QStringLiteral(".png"));
     }
+    // True when this program draws offscreen: the calling test skips itself
+    // ("drawing needs a display"), and the program says so in its exit code.
+    Q_INVOKABLE bool lacksDisplay()
+    {
+        skippedForDisplay = skippedForDisplay || testsupport::DrawsOffscreen();
+        return testsupport::DrawsOffscreen();
+    }
+
+    bool skippedForDisplay = false;
 
 public slots:
     void applicationAvailable()
@@ -46,7 +55,8 @@ int main(int argc, char** argv)
 {
     testsupport::UseDisplayOrOffscreen(argc, argv);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "vantrel_flatstyle", nullptr, &setup);
+    const int result = quick_test_main_with_setup(argc, argv, "vantrel_flatstyle", nullptr, &setup);
+    return testsupport::QuickTestExitCode(result, setup.skippedForDisplay);
 }
 
 #include "qmltests.moc"

@@ -49,6 +49,8 @@ TestCase {
     }
 
     function test_gallery() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
         tryCompare(popup, "opened", true)
         mousePress(pressedButton, 5, 5)
         waitForRendering(gallery.contentItem)

@@ -151,6 +151,33 @@ inline void UseOwnDisplay()
 }
 } // namespace detail
 
+// What a Quick Test program returns when it ran offscreen and skipped tests
+// that need a window system (hover, grabs, pop-up highlights): ctest counts
+// it as skipped (the programs' SKIP_RETURN_CODE), as it counts the window
+// tests of the GoogleTest programs that skip without a display. A failure
+// keeps its own exit code.
+inline constexpr int SkippedForDisplayExitCode = 77;
+
+// Said when a test is skipped for want of a display, on standard error too:
+// a Quick Test program run -silent does not print its skips.
+inline const char* const NeedsDisplayReason = "drawing needs a display";
+
+// Whether this program draws offscreen, that is without a display.
+inline bool DrawsOffscreen()
+{
+    return qgetenv("QT_QPA_PLATFORM") == "offscreen";
+}
+
+// A Quick Test program's exit code: `result`, or SkippedForDisplayExitCode
+// when every test that ran passed and some were skipped for want of a display.
+inline int QuickTestExitCode(int result, bool skippedForDisplay)
+{
+    if (result != 0 || !skippedForDisplay)
+        return result;
+    std::fprintf(stderr, "Some tests were skipped: %s\n", NeedsDisplayReason);
+    return SkippedForDisplayExitCode;
+}
+
 // Call before the Qt application object is made.
 inline void UseDisplayOrOffscreen(int argc, char** argv)
 {

@@ -15,6 +15,7 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "controller/UlvarTaskManager.h"
 #include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <QVariantMap>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -140,6 +142,19 @@ void ControllerAddon::ApplyEditorSettings(QSettings& store)
     vtl::editor::ScintillaItem::SetUseTabs(store.value(QStringLiteral("editor_use_tabs"), false).toBool());
     vtl::editor::ScintillaItem::SetTabWidth(width(QStringLiteral("editor_tab_width")));
     vtl::editor::ScintillaItem::SetIndentWidth(width(QStringLiteral("editor_indent_width")));
+}
+
+void ControllerAddon::ApplyRunSettings(QSettings& store)
+{
+    using vtl::controller::UlvarTaskManager;
+    const QString key = QStringLiteral("max_call_depth");
+    if (!store.contains(key))
+        store.setValue(key, UlvarTaskManager::DefaultCallDepthLimit);
+    bool ok = false;
+    const qlonglong frames = store.value(key).toLongLong(&ok);
+    UlvarTaskManager::SetCallDepthLimit(ok && frames >= 1 && frames <= std::numeric_limits<unsigned>::max()
+                                            ? unsigned(frames)
+                                            : UlvarTaskManager::DefaultCallDepthLimit);
 }
 
 void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)

@@ -143,6 +143,7 @@ bool ControllerAddon::initialize()
     QSettings store;
     vtl::motion::InitSettings(ReadMotionSettings(store));
     ApplyEditorSettings(store);
+    ApplyRunSettings(store);
     return true;
 }
 

@@ -31,6 +31,14 @@
         <translation>任务正在运行</translation>
     </message>
     <message>
+        <source>%1: the unsaved edits are not in this run</source>
+        <translation>%1：未保存的修改不在本次运行中</translation>
+    </message>
+    <message>
+        <source>%1: saves the unsaved edits first</source>
+        <translation>%1：先保存未保存的修改</translation>
+    </message>
+    <message>
         <source>Only while the task is halted</source>
         <translation>仅在任务暂停时可用</translation>
     </message>

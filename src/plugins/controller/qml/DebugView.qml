@@ -15,15 +15,33 @@ Rectangle {
     readonly property int status: model ? model.debugStatus : 0
     readonly property bool halted: status === ControllerModel.BreakHit || status === ControllerModel.Paused
     readonly property bool stopped: status === ControllerModel.Stopped
-    readonly property bool simulationFinished: typeof simulationControlModel === "undefined"
-                                               || simulationControlModel.finished
+    // A run that ended in an error is over as one that finished: its
+    // program is the one most worth debugging.
+    readonly property bool simulationIdle: typeof simulationControlModel === "undefined"
+                                           || simulationControlModel.finished
+                                           || simulationControlModel.motionStatus === SimulationControlModel.Error
+    // The file in front holds edits not saved yet: a start saves them first,
+    // as Ctrl+S does, so that the text debugged is the text shown.
+    readonly property bool unsaved: !!editor && !editor.isClean
     readonly property bool canStart: !!editor && editor.taskId > 0 && !!model && model.controllerCount > 0
                                      && model.allTasksCompiled
-                                     && ((stopped && simulationFinished) || halted)
+                                     && ((stopped && simulationIdle) || halted)
     readonly property string whyNotStart: !editor || editor.taskId === 0 ? qsTr("Open a program file of a robot task first")
                                           : (model && !model.allTasksCompiled) ? qsTr("The tasks do not compile: correct the marked errors")
-                                          : !simulationFinished ? qsTr("Stop the simulation first")
+                                          : !simulationIdle ? qsTr("Stop the simulation first")
                                           : qsTr("The task is running")
+    // What a click does, said in the tip of the button that does it.
+    function startTip(action) {
+        if (!unsaved)
+            return action
+        return halted ? qsTr("%1: the unsaved edits are not in this run").arg(action)
+                      : qsTr("%1: saves the unsaved edits first").arg(action)
+    }
+    // Saves the file in front first when it holds unsaved edits; false
+    // when that save failed (the editor says why).
+    function saveBeforeStart() {
+        return halted || !unsaved || editor.save()
+    }
 
     implicitHeight: 34
     color: ui.paneBgColor
@@ -34,11 +52,18 @@ Rectangle {
         spacing: 6
 
         component DebugButton: PushButton {
+            id: button
             property string why: qsTr("Only while the task is halted")
+            property string tip: text
             implicitWidth: Math.max(70, contentItem.implicitWidth + 16)
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: enabled ? text : why
+            // A tip of its own, not the window's shared one: the shared tip
+            // keeps the text it was asked with while it waits for its delay,
+            // and the button's text changes as the debugger halts.
+            ToolTip {
+                visible: button.hovered
+                delay: 500
+                text: button.enabled ? button.tip : button.why
+            }
         }
 
         DebugButton {
@@ -46,7 +71,8 @@ Rectangle {
             text: bar.halted ? qsTr("Continue Debugging") : qsTr("Start Debugging")
             enabled: bar.canStart
             why: bar.whyNotStart
-            onClicked: bar.model.debugRun()
+            tip: bar.startTip(text)
+            onClicked: if (bar.saveBeforeStart()) bar.model.debugRun()
         }
         DebugButton {
             objectName: "debugStopButton"
@@ -78,7 +104,8 @@ Rectangle {
             text: qsTr("Run to Cursor")
             enabled: bar.canStart
             why: bar.whyNotStart
-            onClicked: bar.model.debugRunToCursor(bar.editor.path, bar.editor.cursorPos.x)
+            tip: bar.startTip(text)
+            onClicked: if (bar.saveBeforeStart()) bar.model.debugRunToCursor(bar.editor.path, bar.editor.cursorPos.x)
         }
         Text {
             objectName: "debugStatusText"

@@ -296,6 +296,12 @@ void Executor::setPrintClient(Task* task, PrintClient* client)
         m_d->database->setPrintClient(client);
 }
 
+void Executor::setMaxCallDepth(Task* task, unsigned depth)
+{
+    std::lock_guard<std::mutex> lock(executorMutex());
+    m_d->contextOf(task)->setMaxCallDepth(depth);
+}
+
 std::vector<Task*> Executor::tasks() const
 {
     std::lock_guard<std::mutex> lock(executorMutex());

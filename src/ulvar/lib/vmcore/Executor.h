@@ -78,6 +78,10 @@ public:
     DatabaseInstance* getDatabase() const;
     // only before the task is linked; later the task goes to Error
     void setPrintClient(Task* task, PrintClient* client);
+    // The most frames the task may hold (0: no limit); a call beyond it
+    // fails with err_callstack_depth_exceeded. Only before the task is
+    // linked, as the print client.
+    void setMaxCallDepth(Task* task, unsigned depth);
     // The value-watch callback of a task that runs without the debugger: it
     // gets a view of every watched variable that changes or leaves its scope,
     // on the thread that changed it. Set it before the task is executed.
