@@ -136,6 +136,25 @@ TEST_F(PathEditorModelTest, TableChangesDropThePlanAndTargetMovesReplanShownPath
     EXPECT_TRUE(controller->take().empty());
 }
 
+// A run sets the robot's motion up for its program: the playback's plan is
+// gone then, and the editor stops offering it.
+TEST_F(PathEditorModelTest, ARunThatStartsEndsThePlayback)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    show({operation->getId()});
+    editor.playForward();
+    controller->take();
+    vtl::broker::SignalBroker::startSimulation();
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.getStatus(), Status::Paused);
+    EXPECT_FALSE(vtl::simulation::Simulation::inst()->pathEditorRunning.load());
+    EXPECT_TRUE(static_cast<SeekBarModel*>(editor.seekBarObject())->timePoints().isEmpty());
+    EXPECT_TRUE(controller->take().empty()) << "the run's controller is left to the run";
+    // Nor is the dropped plan made again when the run moves targets.
+    vtl::broker::SignalBroker::pathTargetPosesChanged({operation->getPathId()});
+    EXPECT_TRUE(controller->take().empty());
+}
+
 TEST_F(PathEditorModelTest, RunningInstructionJumpsAndSpeed)
 {
     auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});

@@ -72,6 +72,13 @@ PathEditorModel::PathEditorModel(QObject* parent) : QObject(parent)
     connect(broker, &Broker::pathTargetPosesChanged, this, &PathEditorModel::replanIfShown);
     connect(broker, &Broker::motionTimeChanged, this, [this](uint index, qint64) { onMotionTimeChanged(index); },
             Qt::QueuedConnection);
+    // A run sets the robots' motion up for its programs: the plan is gone
+    // from the controller, so the seek bar must not offer it any more.
+    connect(broker, &Broker::startSimulation, this, [this] {
+        replan = false;
+        if (planned)
+            dropPlan();
+    });
     connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, &PathEditorModel::invalidate);
     connect(table, &QAbstractItemModel::rowsAboutToBeMoved, this, &PathEditorModel::invalidate);
     connect(table, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PathEditorModel::invalidate);
@@ -237,6 +244,11 @@ void PathEditorModel::invalidate()
         return;
     if (vtl::ControllerInterface* control = controller())
         guarded("initMotion", [&] { control->initMotion(currentTask, vtl::MotionMode::Playback); });
+    dropPlan();
+}
+
+void PathEditorModel::dropPlan()
+{
     planned = false;
     emit plannedChanged(false);
     plannedIds.clear();

@@ -93,6 +93,8 @@ private:
     void announceStatus(Status status);
     void play(Status status, void (vtl::ControllerInterface::*call)(unsigned));
     void invalidate();
+    // Forgets the plan without asking the controller to let go of it.
+    void dropPlan();
     void replanIfShown(const std::vector<unsigned>& pathIds);
     void onMotionTimeChanged(unsigned index);
     void setRunningInstruction(unsigned id);
