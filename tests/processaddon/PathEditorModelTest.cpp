@@ -236,6 +236,14 @@ TEST_F(PathEditorModelTest, SeekBarMapsTimesToSegments)
     vtl::broker::SignalBroker::motionTimeChanged(2, 500'000'000);
     EXPECT_TRUE(seek->atEnd());
 
+    // A new plan starts at its beginning, and says so to what binds to it.
+    QSignalSpy time(seek, &SeekBarModel::currentTimeChanged);
+    editor.calculate();
+    EXPECT_TRUE(seek->atBeginning());
+    EXPECT_FALSE(seek->atEnd());
+    ASSERT_EQ(time.count(), 1);
+    EXPECT_EQ(time.front().at(0).toLongLong(), 0);
+
     // A dropped plan empties the line.
     editor.tableModel()->clear();
     EXPECT_TRUE(seek->timePoints().isEmpty());

@@ -378,6 +378,48 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     trace->setProperty("enabled", false);
 }
 
+// Each plan starts at its beginning: the backward buttons off, the forward
+// ones on, also when the robot ended the last playback at the plan's end.
+TEST_F(PathEditorWindowTest, SeekBarButtonsStartEachPlanAtItsBeginning)
+{
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    const QStringList backward{"jumpToStartButton", "playBackwardToButton", "stepBackwardButton",
+                               "playBackwardButton"};
+    const QStringList forward{"playForwardButton", "stepForwardButton", "playForwardToButton", "jumpToEndButton"};
+    auto enabled = [](const QString& name) {
+        QQuickItem* button = FindByObjectName(name);
+        return button && button->isEnabled();
+    };
+    auto expectAtBeginning = [&](const char* when) {
+        SCOPED_TRACE(when);
+        korvelle::test::Settle(2);
+        for (const QString& name : backward)
+            EXPECT_FALSE(enabled(name)) << name.toStdString();
+        for (const QString& name : forward)
+            EXPECT_TRUE(enabled(name)) << name.toStdString();
+    };
+    expectAtBeginning("the first plan");
+    Screenshot(QStringLiteral("s210-seek-bar-planned"));
+
+    QObject* seek = seekBar();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
+    ASSERT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool() && paused(); }, 60000));
+    korvelle::test::Settle(2);
+    for (const QString& name : backward)
+        EXPECT_TRUE(enabled(name)) << name.toStdString();
+    for (const QString& name : forward)
+        EXPECT_FALSE(enabled(name)) << name.toStdString();
+
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("planButton")));
+    expectAtBeginning("a plan after playing to the end");
+    Screenshot(QStringLiteral("s210-seek-bar-planned-again"));
+}
+
 TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
 {
     addOperation();
