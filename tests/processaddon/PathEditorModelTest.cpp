@@ -155,6 +155,26 @@ TEST_F(PathEditorModelTest, ARunThatStartsEndsThePlayback)
     EXPECT_TRUE(controller->take().empty());
 }
 
+// A closing station leaves nothing of it in the editor but the columns.
+TEST_F(PathEditorModelTest, AClosingStationEmptiesTheEditorAndKeepsTheColumns)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    editor.tableModel()->shownColumnsModel()->removeItem(0);
+    editor.tableModel()->updateHeader();
+    const QStringList columns = editor.tableModel()->headerList();
+    show({operation->getId()});
+    ASSERT_TRUE(editor.isPlanned());
+    controller->take();
+    editor.forgetStation();
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.tableModel()->rowCount(), 0);
+    EXPECT_EQ(editor.tableModel()->getTaskId(), 0u);
+    EXPECT_EQ(editor.runningInstruction(), 0u);
+    EXPECT_TRUE(static_cast<SeekBarModel*>(editor.seekBarObject())->timePoints().isEmpty());
+    EXPECT_TRUE(controller->take().empty()) << "the closing station's controller is not asked";
+    EXPECT_EQ(editor.tableModel()->headerList(), columns);
+}
+
 TEST_F(PathEditorModelTest, RunningInstructionJumpsAndSpeed)
 {
     auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});

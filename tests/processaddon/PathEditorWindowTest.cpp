@@ -182,6 +182,22 @@ QQuickItem* tableCell(const QString& objectName, int row)
     return row < found.size() ? found[row] : nullptr;
 }
 
+// The row of the object tree with that text: the editor's own view keeps
+// delegates of rows gone (culled, not hidden) to reuse them.
+QQuickItem* objectTreeRow(QQuickWindow* window, const QString& text)
+{
+    QList<QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible() || item->objectName() == QLatin1String("pathEditorTree"))
+            continue;
+        if (item->property("text").toString() == text && item->width() > 0)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 class PathEditorWindowTest : public ::testing::Test
 {
 protected:
@@ -196,6 +212,7 @@ protected:
             return;
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "EditorCell.msln";
+        stationFile = QString::fromStdString(file.string());
         taskdatawindow::WriteStation(file, addMoves);
         logAtOpen = korvelle::test::LogSize();
         opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
@@ -232,7 +249,7 @@ protected:
             korvelle::test::Settle(4);
         }
         ASSERT_TRUE(table()->property("empty").toBool());
-        ASSERT_TRUE(ClickText(QStringLiteral("Operation_1")));
+        ASSERT_TRUE(ClickItem(objectTreeRow(window, QStringLiteral("Operation_1"))));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPathButton")));
         ASSERT_FALSE(table()->property("empty").toBool());
         // The tree view lays its rows out again after the next frames.
@@ -241,6 +258,7 @@ protected:
     }
 
     static inline QQuickWindow* window = nullptr;
+    static inline QString stationFile;
     static inline bool opened = false;
     static inline qint64 logAtOpen = 0;
 };
@@ -552,4 +570,53 @@ TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBot
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return path->getObjChildren() == ids; }, 3000)) << "both moves back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return tableCell(QStringLiteral("peTreeCell"), 3) != nullptr; }, 3000));
+}
+
+// Last, as it closes the station: nothing of it stays in the editor, which
+// keeps only the columns the user chose; the station opened again starts
+// with an empty editor whose new plan moves the robot.
+TEST_F(PathEditorWindowTest, ClosingTheStationEmptiesTheEditorAndKeepsItsColumns)
+{
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    const QStringList columns = headerTexts();
+    ASSERT_GE(columns.size(), 4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Close station")));
+    QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
+    if (discard && QTest::qWaitFor([&] { return discard->isVisible(); }, 2000))
+        ASSERT_TRUE(ClickItem(discard));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("s210-path-editor-station-closed"));
+    EXPECT_TRUE(table()->property("empty").toBool());
+    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_FALSE(planned());
+    EXPECT_TRUE(seekBar()->property("timePoints").value<QList<qint64>>().isEmpty());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("planButton"))->isEnabled());
+    EXPECT_EQ(headerTexts(), columns);
+
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {stationFile}),
+              QVariant(true));
+    ASSERT_NE(fixturePath(), nullptr);
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(table()->property("empty").toBool());
+    EXPECT_FALSE(planned());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(headerTexts(), columns);
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    const double start = robotJoint(1);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("jumpToEndButton")));
+    EXPECT_TRUE(QTest::qWaitFor([start] { return std::abs(robotJoint(1) - start) > 1.0; }, 10000))
+        << "the new plan moves the robot";
+    Screenshot(QStringLiteral("s210-path-editor-reopened"));
 }

@@ -255,6 +255,17 @@ void PathEditorModel::dropPlan()
     setRunningInstruction(0);
 }
 
+void PathEditorModel::forgetStation()
+{
+    // Dropped first, so that the rows' removal asks nothing of the closing
+    // station's controller.
+    replan = false;
+    if (planned)
+        dropPlan();
+    table->clear();
+    currentTask = 0;
+}
+
 void PathEditorModel::replanIfShown(const std::vector<unsigned>& pathIds)
 {
     if (!replan || inMotion())

@@ -65,6 +65,10 @@ public:
     vtl::ControllerInterface* controller() const;
     unsigned currentTaskId() const;
 
+    // The station closes: nothing of it stays listed or planned; the chosen
+    // columns and the speed stay.
+    void forgetStation();
+
     Q_INVOKABLE void calculate();
     Q_INVOKABLE void playForward();
     Q_INVOKABLE void playBackward();
