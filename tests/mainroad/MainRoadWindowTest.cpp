@@ -671,8 +671,11 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
     ASSERT_NO_FATAL_FAILURE(debugTheProgramAndSeeItsPrint());
     // The path played in the Path Editor first: the run starts from there.
-    void MainRoadPathEditorPlaybackStep(const QString&);
-    ASSERT_NO_FATAL_FAILURE(MainRoadPathEditorPlaybackStep(configuredName));
+    void MainRoadPathEditorPlaybackStep(const QString&, const QString&);
+    auto* secondMove = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
+    ASSERT_NE(secondMove, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MainRoadPathEditorPlaybackStep(
+        configuredName, QStringLiteral("movel ") + QString::fromStdString(secondMove->getTargetItem()->getName())));
 
     // The run: the time goes on and the torch's tip passes the path's targets.
     std::vector<vtl::rob::Pose> targets;

@@ -1,7 +1,8 @@
 // One step of the robot programmer's road, with the program synchronised
 // and not yet run: the operation put into the Path Editor, planned, played
-// to its end, jumped back to its start and played to its end again. The run
-// that follows this step on the road starts from what the playback left.
+// to its end, jumped back to its start and played to its end again; then a
+// target of the path moved away, which drops the plan, and moved back. The
+// run that follows this step on the road starts from what the playback left.
 #include "support/MainWindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QVector3D>
 
 namespace {
 
@@ -33,7 +35,7 @@ void playToTheEnd(QObject* editor, QObject* seek)
 
 } // namespace
 
-void MainRoadPathEditorPlaybackStep(const QString& operationRow)
+void MainRoadPathEditorPlaybackStep(const QString& operationRow, const QString& targetRow)
 {
     using namespace korvelle::test;
     QObject* editor = pathEditor();
@@ -62,4 +64,24 @@ void MainRoadPathEditorPlaybackStep(const QString& operationRow)
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(editor, seek));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_09_path_played"));
+
+    // One of the path's targets moved out of reach with "Manipulate Target":
+    // the plan goes, the seek bar with it. Undo puts the target back.
+    ASSERT_TRUE(ClickItem(FindShownOutside(targetRow, QStringLiteral("pathEditorTree")), Qt::RightButton))
+        << targetRow.toStdString();
+    ASSERT_TRUE(ClickText(QStringLiteral("Manipulate Target")));
+    QQuickItem* pose = FindByObjectName(QStringLiteral("manipulatePoseEditor"));
+    ASSERT_NE(pose, nullptr);
+    QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(2000, 0, 500))));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("applyPoseButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->property("planned").toBool(); }, 5000))
+        << "the plan outlives the target's move";
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->isVisible(); }, 5000));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_09_target_moved"));
+    QQuickWindow* dialog = ActionDialog();
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
 }

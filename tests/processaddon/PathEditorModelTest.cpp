@@ -175,6 +175,32 @@ TEST_F(PathEditorModelTest, AClosingStationEmptiesTheEditorAndKeepsTheColumns)
     EXPECT_EQ(editor.tableModel()->headerList(), columns);
 }
 
+// A target of a planned move that moves, by whatever command, takes the
+// plan with it: playing it would drive the robot to the old pose.
+TEST_F(PathEditorModelTest, AMovedTargetOfAPlannedMoveDropsThePlan)
+{
+    auto* shown = operationWith({"MoveL", "MoveC"});
+    auto* hidden = operationWith({"MoveL"});
+    show({shown->getId()});
+    controller->take();
+    auto* circular = dynamic_cast<vtl::task::MoveInst*>(shown->getPath()->getInstruction(1));
+    ASSERT_NE(circular, nullptr);
+    ASSERT_TRUE(circular->hasCircleTarget());
+    vtl::broker::SignalBroker::updateTarget(
+        dynamic_cast<vtl::task::MoveInst*>(hidden->getPath()->getInstruction(0))->getTargetItemId());
+    EXPECT_TRUE(editor.isPlanned()) << "a target of a path not shown";
+    EXPECT_TRUE(controller->take().empty());
+    for (const unsigned target : {circular->getCircleItemId(), circular->getTargetItemId()}) {
+        SCOPED_TRACE(target);
+        editor.calculate();
+        ASSERT_TRUE(editor.isPlanned());
+        controller->take();
+        vtl::broker::SignalBroker::updateTarget(target);
+        EXPECT_FALSE(editor.isPlanned());
+        EXPECT_EQ(controller->take(), std::vector<std::string>{taskCall("initMotion") + ",1"});
+    }
+}
+
 TEST_F(PathEditorModelTest, RunningInstructionJumpsAndSpeed)
 {
     auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});

@@ -182,22 +182,6 @@ QQuickItem* tableCell(const QString& objectName, int row)
     return row < found.size() ? found[row] : nullptr;
 }
 
-// The row of the object tree with that text: the editor's own view keeps
-// delegates of rows gone (culled, not hidden) to reuse them.
-QQuickItem* objectTreeRow(QQuickWindow* window, const QString& text)
-{
-    QList<QQuickItem*> pending{window->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (!item->isVisible() || item->objectName() == QLatin1String("pathEditorTree"))
-            continue;
-        if (item->property("text").toString() == text && item->width() > 0)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 class PathEditorWindowTest : public ::testing::Test
 {
 protected:
@@ -249,7 +233,9 @@ protected:
             korvelle::test::Settle(4);
         }
         ASSERT_TRUE(table()->property("empty").toBool());
-        ASSERT_TRUE(ClickItem(objectTreeRow(window, QStringLiteral("Operation_1"))));
+        // Not the editor's own view, which keeps delegates of its rows gone.
+        ASSERT_TRUE(ClickItem(korvelle::test::FindShownOutside(QStringLiteral("Operation_1"),
+                                                               QStringLiteral("pathEditorTree"))));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPathButton")));
         ASSERT_FALSE(table()->property("empty").toBool());
         // The tree view lays its rows out again after the next frames.

@@ -70,6 +70,12 @@ PathEditorModel::PathEditorModel(QObject* parent) : QObject(parent)
     connect(broker, &Broker::pathError, this, [this] { setStatus(Status::Paused); });
     connect(broker, &Broker::pauseSimulationOnCollision, this, &PathEditorModel::pause);
     connect(broker, &Broker::pathTargetPosesChanged, this, &PathEditorModel::replanIfShown);
+    // A target moved one by one (manipulated, dragged, taught) changes what
+    // the plan would play as much as an edit of its row does.
+    connect(broker, &Broker::updateTarget, this, [this](uint targetId) {
+        if (planned && isPlannedTarget(targetId))
+            invalidate();
+    });
     connect(broker, &Broker::motionTimeChanged, this, [this](uint index, qint64) { onMotionTimeChanged(index); },
             Qt::QueuedConnection);
     // A run sets the robots' motion up for its programs: the plan is gone
@@ -264,6 +270,16 @@ void PathEditorModel::forgetStation()
         dropPlan();
     table->clear();
     currentTask = 0;
+}
+
+bool PathEditorModel::isPlannedTarget(unsigned targetId) const
+{
+    return std::any_of(plannedIds.begin(), plannedIds.end(), [targetId](unsigned id) {
+        if (!sdf::SdfManager::ExistsAs<vtl::task::MoveInst>(id))
+            return false;
+        const auto* move = sdf::SdfManager::Get<vtl::task::MoveInst>(id);
+        return move->getTargetItemId() == targetId || (move->hasCircleTarget() && move->getCircleItemId() == targetId);
+    });
 }
 
 void PathEditorModel::replanIfShown(const std::vector<unsigned>& pathIds)

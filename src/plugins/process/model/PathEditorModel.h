@@ -100,6 +100,8 @@ private:
     // Forgets the plan without asking the controller to let go of it.
     void dropPlan();
     void replanIfShown(const std::vector<unsigned>& pathIds);
+    // The target is the to-point or circle point of a planned move.
+    bool isPlannedTarget(unsigned targetId) const;
     void onMotionTimeChanged(unsigned index);
     void setRunningInstruction(unsigned id);
     // Runs work; a failure is logged and shown, never passed on to Qt.
