@@ -66,14 +66,16 @@ std::vector<unsigned> Simulation::tasksWhere(Test test) const
     return ids;
 }
 
-void Simulation::start(int index)
+bool Simulation::start(int index)
 {
     Scenario* scenario = requireActiveScenario("start");
     {
         std::lock_guard lock(jobStatusMutex);
-        // A second start would overwrite the auto-saved state of the run.
-        if (starting || (runStatus != Status::Stopped && runStatus != Status::Error))
-            return;
+        // A second start would overwrite the auto-saved state of the run; a
+        // path playback's steps leave the engine Paused without one.
+        const bool inRun = runStatus != Status::Stopped && runStatus != Status::Error && !steppedWithoutRun;
+        if (starting || inRun)
+            return false;
         starting = true;
     }
     try {
@@ -96,11 +98,13 @@ void Simulation::start(int index)
             std::lock_guard lock(jobStatusMutex);
             runStatus = Status::Running;
             starting = false;
+            steppedWithoutRun = false;
             componentsInRun = !componentIds.empty();
         }
         jobCondition.notify_one();
         startControllers();
         addJob([this, componentIds] { startSmartComponents(componentIds); });
+        return true;
     } catch (...) {
         std::lock_guard lock(jobStatusMutex);
         starting = false;
@@ -326,6 +330,8 @@ void Simulation::setSteppingStatus()
 {
     addJob([this] {
         std::lock_guard lock(jobStatusMutex);
+        if (runStatus == Status::Stopped)
+            steppedWithoutRun = true;
         if (runStatus == Status::Paused || runStatus == Status::Stopped)
             runStatus = Status::Stepping;
     });

@@ -126,9 +126,10 @@ public:
     // engine lock held.
     //
     // Saves the station into the auto-saved state and starts a run, from
-    // Stopped or Error only (a run going on is left alone). std::logic_error
-    // without an active scenario, changing nothing.
-    void start(int undoIndex);
+    // Stopped or Error, or from what the path editor's stepping left of a
+    // stopped engine; false, changing nothing, while a run goes on.
+    // std::logic_error without an active scenario, changing nothing.
+    bool start(int undoIndex);
     // Ends a Running or Paused run.
     void stopByUser();
     // The final status of a task (Stopped or Error); the run ends when no
@@ -205,6 +206,9 @@ private:
     bool starting = false;
     // The current run started smart components (guarded by jobStatusMutex).
     bool componentsInRun = false;
+    // The status is what the path editor's stepping made of a stopped
+    // engine, not a run (guarded by jobStatusMutex).
+    bool steppedWithoutRun = false;
     int undoIndex = 0;
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};

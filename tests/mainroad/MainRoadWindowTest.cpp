@@ -6,7 +6,8 @@
 // language, saved, closed, a second station with a robot again, and the
 // window closed. On the way: a refused delete told in a box, a collision set,
 // the program debugged to a breakpoint and its print in the Output panel,
-// and a second station that starts with empty collision lists.
+// the path played in the Path Editor before the run, and a second station
+// that starts with empty collision lists.
 #include "support/CameraFlight.h"
 #include "support/EditorDriver.h"
 #include "support/EveryPluginWindow.h"
@@ -647,6 +648,12 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
     ASSERT_NO_FATAL_FAILURE(debugTheProgramAndSeeItsPrint());
+    // The path played in the Path Editor first: the run starts from there.
+    void MainRoadPathEditorPlaybackStep(const QString&, const QString&);
+    auto* secondMove = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
+    ASSERT_NE(secondMove, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MainRoadPathEditorPlaybackStep(
+        configuredName, QStringLiteral("movel ") + QString::fromStdString(secondMove->getTargetItem()->getName())));
 
     // The run: the time goes on and the torch's tip passes the path's targets.
     std::vector<vtl::rob::Pose> targets;
@@ -680,9 +687,12 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     if (vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.resumeSimulation")))
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("resumeSimulation")));
     bool shotInMotion = false;
+    // The clock shows the Path Editor's playback time until the run's first step.
+    bool runClock = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         sample();
-        if (!shotInMotion && simulationTime() > 1.0) {
+        runClock = runClock || simulationTime() < 1.0;
+        if (!shotInMotion && runClock && simulationTime() > 1.0) {
             shotInMotion = true;
             Screenshot(QStringLiteral("mainroad_10_robot_moving"));
         }

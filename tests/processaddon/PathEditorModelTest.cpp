@@ -136,6 +136,71 @@ TEST_F(PathEditorModelTest, TableChangesDropThePlanAndTargetMovesReplanShownPath
     EXPECT_TRUE(controller->take().empty());
 }
 
+// A run sets the robot's motion up for its program: the playback's plan is
+// gone then, and the editor stops offering it.
+TEST_F(PathEditorModelTest, ARunThatStartsEndsThePlayback)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    show({operation->getId()});
+    editor.playForward();
+    controller->take();
+    vtl::broker::SignalBroker::startSimulation();
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.getStatus(), Status::Paused);
+    EXPECT_FALSE(vtl::simulation::Simulation::inst()->pathEditorRunning.load());
+    EXPECT_TRUE(static_cast<SeekBarModel*>(editor.seekBarObject())->timePoints().isEmpty());
+    EXPECT_TRUE(controller->take().empty()) << "the run's controller is left to the run";
+    // Nor is the dropped plan made again when the run moves targets.
+    vtl::broker::SignalBroker::pathTargetPosesChanged({operation->getPathId()});
+    EXPECT_TRUE(controller->take().empty());
+}
+
+// A closing station leaves nothing of it in the editor but the columns.
+TEST_F(PathEditorModelTest, AClosingStationEmptiesTheEditorAndKeepsTheColumns)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    editor.tableModel()->shownColumnsModel()->removeItem(0);
+    editor.tableModel()->updateHeader();
+    const QStringList columns = editor.tableModel()->headerList();
+    show({operation->getId()});
+    ASSERT_TRUE(editor.isPlanned());
+    controller->take();
+    editor.forgetStation();
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.tableModel()->rowCount(), 0);
+    EXPECT_EQ(editor.tableModel()->getTaskId(), 0u);
+    EXPECT_EQ(editor.runningInstruction(), 0u);
+    EXPECT_TRUE(static_cast<SeekBarModel*>(editor.seekBarObject())->timePoints().isEmpty());
+    EXPECT_TRUE(controller->take().empty()) << "the closing station's controller is not asked";
+    EXPECT_EQ(editor.tableModel()->headerList(), columns);
+}
+
+// A target of a planned move that moves, by whatever command, takes the
+// plan with it: playing it would drive the robot to the old pose.
+TEST_F(PathEditorModelTest, AMovedTargetOfAPlannedMoveDropsThePlan)
+{
+    auto* shown = operationWith({"MoveL", "MoveC"});
+    auto* hidden = operationWith({"MoveL"});
+    show({shown->getId()});
+    controller->take();
+    auto* circular = dynamic_cast<vtl::task::MoveInst*>(shown->getPath()->getInstruction(1));
+    ASSERT_NE(circular, nullptr);
+    ASSERT_TRUE(circular->hasCircleTarget());
+    vtl::broker::SignalBroker::updateTarget(
+        dynamic_cast<vtl::task::MoveInst*>(hidden->getPath()->getInstruction(0))->getTargetItemId());
+    EXPECT_TRUE(editor.isPlanned()) << "a target of a path not shown";
+    EXPECT_TRUE(controller->take().empty());
+    for (const unsigned target : {circular->getCircleItemId(), circular->getTargetItemId()}) {
+        SCOPED_TRACE(target);
+        editor.calculate();
+        ASSERT_TRUE(editor.isPlanned());
+        controller->take();
+        vtl::broker::SignalBroker::updateTarget(target);
+        EXPECT_FALSE(editor.isPlanned());
+        EXPECT_EQ(controller->take(), std::vector<std::string>{taskCall("initMotion") + ",1"});
+    }
+}
+
 TEST_F(PathEditorModelTest, RunningInstructionJumpsAndSpeed)
 {
     auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});
@@ -216,6 +281,14 @@ TEST_F(PathEditorModelTest, SeekBarMapsTimesToSegments)
     EXPECT_DOUBLE_EQ(seconds.front().at(0).toDouble(), 1.25);
     vtl::broker::SignalBroker::motionTimeChanged(2, 500'000'000);
     EXPECT_TRUE(seek->atEnd());
+
+    // A new plan starts at its beginning, and says so to what binds to it.
+    QSignalSpy time(seek, &SeekBarModel::currentTimeChanged);
+    editor.calculate();
+    EXPECT_TRUE(seek->atBeginning());
+    EXPECT_FALSE(seek->atEnd());
+    ASSERT_EQ(time.count(), 1);
+    EXPECT_EQ(time.front().at(0).toLongLong(), 0);
 
     // A dropped plan empties the line.
     editor.tableModel()->clear();

@@ -196,6 +196,7 @@ protected:
             return;
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "EditorCell.msln";
+        stationFile = QString::fromStdString(file.string());
         taskdatawindow::WriteStation(file, addMoves);
         logAtOpen = korvelle::test::LogSize();
         opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
@@ -232,7 +233,9 @@ protected:
             korvelle::test::Settle(4);
         }
         ASSERT_TRUE(table()->property("empty").toBool());
-        ASSERT_TRUE(ClickText(QStringLiteral("Operation_1")));
+        // Not the editor's own view, which keeps delegates of its rows gone.
+        ASSERT_TRUE(ClickItem(korvelle::test::FindShownOutside(QStringLiteral("Operation_1"),
+                                                               QStringLiteral("pathEditorTree"))));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPathButton")));
         ASSERT_FALSE(table()->property("empty").toBool());
         // The tree view lays its rows out again after the next frames.
@@ -241,6 +244,7 @@ protected:
     }
 
     static inline QQuickWindow* window = nullptr;
+    static inline QString stationFile;
     static inline bool opened = false;
     static inline qint64 logAtOpen = 0;
 };
@@ -378,6 +382,48 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     trace->setProperty("enabled", false);
 }
 
+// Each plan starts at its beginning: the backward buttons off, the forward
+// ones on, also when the robot ended the last playback at the plan's end.
+TEST_F(PathEditorWindowTest, SeekBarButtonsStartEachPlanAtItsBeginning)
+{
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    const QStringList backward{"jumpToStartButton", "playBackwardToButton", "stepBackwardButton",
+                               "playBackwardButton"};
+    const QStringList forward{"playForwardButton", "stepForwardButton", "playForwardToButton", "jumpToEndButton"};
+    auto enabled = [](const QString& name) {
+        QQuickItem* button = FindByObjectName(name);
+        return button && button->isEnabled();
+    };
+    auto expectAtBeginning = [&](const char* when) {
+        SCOPED_TRACE(when);
+        korvelle::test::Settle(2);
+        for (const QString& name : backward)
+            EXPECT_FALSE(enabled(name)) << name.toStdString();
+        for (const QString& name : forward)
+            EXPECT_TRUE(enabled(name)) << name.toStdString();
+    };
+    expectAtBeginning("the first plan");
+    Screenshot(QStringLiteral("s210-seek-bar-planned"));
+
+    QObject* seek = seekBar();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
+    ASSERT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool() && paused(); }, 60000));
+    korvelle::test::Settle(2);
+    for (const QString& name : backward)
+        EXPECT_TRUE(enabled(name)) << name.toStdString();
+    for (const QString& name : forward)
+        EXPECT_FALSE(enabled(name)) << name.toStdString();
+
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("planButton")));
+    expectAtBeginning("a plan after playing to the end");
+    Screenshot(QStringLiteral("s210-seek-bar-planned-again"));
+}
+
 TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
 {
     addOperation();
@@ -510,4 +556,53 @@ TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBot
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return path->getObjChildren() == ids; }, 3000)) << "both moves back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return tableCell(QStringLiteral("peTreeCell"), 3) != nullptr; }, 3000));
+}
+
+// Last, as it closes the station: nothing of it stays in the editor, which
+// keeps only the columns the user chose; the station opened again starts
+// with an empty editor whose new plan moves the robot.
+TEST_F(PathEditorWindowTest, ClosingTheStationEmptiesTheEditorAndKeepsItsColumns)
+{
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    const QStringList columns = headerTexts();
+    ASSERT_GE(columns.size(), 4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Close station")));
+    QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
+    if (discard && QTest::qWaitFor([&] { return discard->isVisible(); }, 2000))
+        ASSERT_TRUE(ClickItem(discard));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("s210-path-editor-station-closed"));
+    EXPECT_TRUE(table()->property("empty").toBool());
+    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_FALSE(planned());
+    EXPECT_TRUE(seekBar()->property("timePoints").value<QList<qint64>>().isEmpty());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("planButton"))->isEnabled());
+    EXPECT_EQ(headerTexts(), columns);
+
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {stationFile}),
+              QVariant(true));
+    ASSERT_NE(fixturePath(), nullptr);
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(table()->property("empty").toBool());
+    EXPECT_FALSE(planned());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(headerTexts(), columns);
+    addOperation();
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    const double start = robotJoint(1);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("jumpToEndButton")));
+    EXPECT_TRUE(QTest::qWaitFor([start] { return std::abs(robotJoint(1) - start) > 1.0; }, 10000))
+        << "the new plan moves the robot";
+    Screenshot(QStringLiteral("s210-path-editor-reopened"));
 }

@@ -324,6 +324,33 @@ TEST_F(RunControlTest, ASecondStartDuringARunChangesNothing)
     engine->stopByUser();
 }
 
+// The path editor steps a stopped engine for its playback, which leaves it
+// Paused with no run going on: a start then begins one, while a paused run
+// still refuses a second start.
+TEST_F(RunControlTest, AStartAfterThePathEditorSteppedAStoppedEngineBeginsARun)
+{
+    const auto tasks = runWithTasks(1);
+    engine->pause();
+    log.clear();
+    EXPECT_FALSE(engine->start(5)) << "a paused run goes on";
+    EXPECT_TRUE(log.entries().empty());
+    engine->stopByUser();
+    drain();
+
+    engine->setSteppingStatus();
+    ASSERT_TRUE(waitUntil([&] { return engine->getRunStatus() == Status::Paused; }));
+    log.clear();
+    EXPECT_TRUE(engine->start(6));
+    drain();
+    EXPECT_EQ(engine->getRunStatus(), Status::Running);
+    EXPECT_TRUE(log.contains("startSimulation"));
+    EXPECT_EQ(log.only({"addTaskConfig", "run"}).size(), 2u) << "the controller runs its task";
+    EXPECT_EQ(engine->getTaskStatus().at(tasks[0]), Status::Running);
+    EXPECT_FALSE(engine->start(7)) << "the run it began refuses a second start";
+    engine->stopByController(tasks[0], Status::Stopped);
+    EXPECT_EQ(engine->getRunStatus(), Status::Stopped);
+}
+
 TEST_F(RunControlTest, WithoutAnActiveScenarioOrSavedState_StartAndRestoreRefuse)
 {
     EXPECT_THROW(engine->restore(), std::logic_error);

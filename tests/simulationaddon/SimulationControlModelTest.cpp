@@ -190,12 +190,31 @@ TEST_F(SimulationControlTest, TheControllerOfAnIdThatIsNoTaskIsNone)
     EXPECT_EQ(model->getControllerFromTask(987654), 0u);
 }
 
-TEST_F(SimulationControlTest, AStartWithoutAnActiveScenarioLeavesTheStatusIdle)
+// A start the engine does not take claims no run, and the window says why.
+TEST_F(SimulationControlTest, AStartTheEngineRefusesLeavesTheStatusIdleAndSaysWhy)
 {
+    std::vector<std::string> boxes;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::messageBox, broker,
+                                             [&](const std::string& text) { boxes.push_back(text); },
+                                             Qt::DirectConnection);
     vtl::simulation::Clear();
     model->startSimulation();
     EXPECT_EQ(model->motionStatus(), Status::Finished);
     vtl::simulation::Load();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front().rfind("The simulation did not start: ", 0), 0u) << boxes.front();
+
+    // A run the window no longer shows, as when a start was lost before.
+    model->startSimulation();
+    settle();
+    ASSERT_EQ(Engine::inst()->getRunStatus(), Engine::MotionStatus::Running);
+    model->setMotionStatus(Status::Finished);
+    model->startSimulation();
+    EXPECT_EQ(model->motionStatus(), Status::Finished);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back(), "The simulation did not start: a run is still going on; stop it first");
+    QObject::disconnect(connection);
 }
 
 // A restore that cannot be made says why to the user, not to the log alone.

@@ -49,6 +49,7 @@
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/ToolGroupDesc.h"
 #include "qmlgui/model/ToolGroupDescModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
@@ -1002,6 +1003,8 @@ TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressToggles
     ASSERT_TRUE(activate(window));
     vtl::controller::Controller* controller = controllerWithSignals();
     ASSERT_NE(controller, nullptr);
+    // Nothing chosen yet: the pane opens without a system.
+    vtl::gui::TreeSelectionModel::Get()->clearSelection();
     ASSERT_TRUE(clickTool("ioSimulator"));
     ASSERT_NE(FindByObjectName(QStringLiteral("ioSimulatorPane")), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog() && actionDialog()->isVisible(); }, 5000));
@@ -1041,6 +1044,31 @@ TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressToggles
         QMetaObject::invokeMethod(actionDialog(), "close");
 }
 
+// The system chosen in the tree before the pane opens is the pane's at once:
+// a click on it again would change no selection and pick nothing.
+TEST_F(SimulationWindowTest, TheIOSimulatorTakesTheSystemChosenBeforeItOpens)
+{
+    ASSERT_TRUE(activate(window));
+    vtl::controller::Controller* controller = controllerWithSignals();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(pickRobot());
+    ASSERT_TRUE(clickTool("ioSimulator"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog() && actionDialog()->isVisible(); }, 5000));
+    QQuickItem* selector = FindByObjectName(QStringLiteral("systemSelector"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return selector->property("text").toString() == QString::fromStdString(controller->getName());
+    }, 5000)) << selector->property("text").toString().toStdString();
+    // The input's button, named with the value it shows.
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return korvelle::test::FindByObjectNameNow(QStringLiteral("di1_0")) ||
+               korvelle::test::FindByObjectNameNow(QStringLiteral("di1_1"));
+    }, 5000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("io_simulator_took_the_selection"), actionDialog());
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
 // A window manager that reparents the dialog on each show can report it at
 // its new frame's origin though it never moved; the report is made here as
 // the window system makes it. The pick that fills the pane grows the dialog,
@@ -1050,9 +1078,10 @@ TEST_F(SimulationWindowTest, TheIOSimulatorKeepsItsPlaceWhenAPickFillsItsPane)
     ASSERT_TRUE(activate(window));
     vtl::controller::Controller* controller = controllerWithSignals();
     ASSERT_NE(controller, nullptr);
-    // Shown with no system picked, so that the pick makes it taller.
+    // Shown with no system picked (the pane takes one chosen before it
+    // opens), so that the pick makes it taller.
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
-    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(vtl::layout::Layout::inst()->name())));
+    vtl::gui::TreeSelectionModel::Get()->clearSelection();
     ASSERT_TRUE(clickTool("ioSimulator"));
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);

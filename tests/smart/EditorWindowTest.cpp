@@ -433,6 +433,17 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     for (QQuickItem* card : shownNamed(QStringLiteral("componentCard")))
         if (card->property("componentId").toUInt() == pulse)
             pulseTitle = card->findChild<QQuickItem*>(QStringLiteral("cardTitleBar"));
+    // The card's row of a property, as it reads now.
+    const auto cardRowText = [&](const char* property) {
+        for (QQuickItem* row : pulseTitle->parentItem()->childItems())
+            if (row->objectName() == QLatin1String("cardPropertyRow") && row->isVisible()
+                && row->property("text").toString().startsWith(QLatin1String(property)))
+                return row->property("text").toString();
+        return QString();
+    };
+    const QString intervalBefore = cardRowText("Interval");
+    ASSERT_FALSE(intervalBefore.isEmpty());
+    EXPECT_FALSE(intervalBefore.contains(QStringLiteral("0.5"))) << intervalBefore.toStdString();
     ASSERT_TRUE(ClickItem(pulseTitle, Qt::RightButton));
     Settle(4);
     ASSERT_TRUE(ClickText(QStringLiteral("Edit Properties")));
@@ -458,6 +469,10 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     auto* pulseComponent = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(pulse);
     ASSERT_TRUE(QTest::qWaitFor([pulseComponent] { return pulseComponent->getProperty(2)->value() == "0.5"; }, 3000))
         << pulseComponent->getProperty(2)->value();
+    // The card behind the pane shows the new value, as the pane does.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardRowText("Interval").contains(QStringLiteral("0.5")); }, 3000))
+        << cardRowText("Interval").toStdString() << ", was " << intervalBefore.toStdString();
+    Screenshot(QStringLiteral("editor_card_follows_value"));
 
     // An own signal's "Modify" opens its editor: renamed there.
     QQuickItem* start0 = FindShown(QStringLiteral("Start0"));

@@ -298,6 +298,20 @@ QQuickItem* FindShownStartingWith(const QString& text)
     return waitFor([&] { return FindShownStartingWithNow(text); });
 }
 
+QQuickItem* FindShownOutside(const QString& text, const QString& outside)
+{
+    return waitFor([&] {
+        return findInWindows([&](QQuickItem* item) {
+            if (item->property("text").toString() != text)
+                return false;
+            for (QQuickItem* above = item; above; above = above->parentItem())
+                if (above->objectName() == outside)
+                    return false;
+            return true;
+        });
+    });
+}
+
 QQuickItem* FindByObjectName(const QString& objectName)
 {
     return waitFor([&] { return FindByObjectNameNow(objectName); });

@@ -48,6 +48,10 @@ QQuickItem* FindShownStartingWith(const QString& text);
 QQuickItem* FindShownNow(const QString& text, const QString& objectName = {});
 QQuickItem* FindByObjectNameNow(const QString& objectName);
 QQuickItem* FindShownStartingWithNow(const QString& text);
+// As FindShown, for an item outside the item named `outside` (a view that
+// keeps delegates of rows gone, culled but not hidden, for reuse; or one
+// that shows the same text as the object tree).
+QQuickItem* FindShownOutside(const QString& text, const QString& outside);
 // The shown item's centre in window coordinates, scrolled into view first
 // when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);

@@ -4,6 +4,7 @@
 
 #include "plugins/taskdata/command/InstructionCommands.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/CommandManager.h"
 #include "physics/World.h"
 #include "task/Operation.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QSignalSpy>
 
 namespace taskdatatest {
 namespace {
@@ -124,21 +126,27 @@ TEST_F(InstructionCommands, CommentsOfInstructionsAndOperationsUndo)
     EXPECT_EQ(count(), before);
 }
 
+// Redrawn once, and announced once, so that a plan of the path goes too.
 TEST_F(InstructionCommands, TargetPosesOfOnePathRedrawItOnce)
 {
     vtl::task::Path* path = newPath();
     const unsigned a = addMove(path, "MoveL", pose(1, 0, 0))->getTargetItemId();
     const unsigned b = addMove(path, "MoveJ", pose(2, 0, 0))->getTargetItemId();
     scene.take();
+    QSignalSpy announced(vtl::broker::SignalBrokerPrivate::inst(),
+                         &vtl::broker::SignalBrokerPrivate::pathTargetPosesChanged);
     const std::vector<uint> targets{a, b};
     const std::vector<vtl::rob::Pose> poses{pose(10, 0, 0), pose(20, 0, 0)};
     ASSERT_TRUE(QMetaObject::invokeMethod(addon.get(), "setTargetsPose", Q_ARG(std::vector<uint>, targets),
                                           Q_ARG(std::vector<vtl::rob::Pose>, poses)));
     const std::vector<std::string> once{"updatePaths:" + std::to_string(path->getId()) + ","};
     EXPECT_EQ(scene.take(), once);
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.front().at(0).value<std::vector<uint>>(), std::vector<uint>{path->getId()});
     EXPECT_EQ(get<vtl::task::RobTargetDataItem>(b)->getPose().pos.x, 20);
     vtl::CommandManager::inst()->undo();
     EXPECT_EQ(scene.take(), once);
+    EXPECT_EQ(announced.count(), 2);
     EXPECT_EQ(get<vtl::task::RobTargetDataItem>(a)->getPose().pos.x, 1);
     EXPECT_EQ(get<vtl::task::RobTargetDataItem>(b)->getPose().pos.x, 2);
 

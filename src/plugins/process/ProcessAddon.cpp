@@ -122,6 +122,9 @@ void ProcessAddon::followStation()
 void ProcessAddon::updateStationOpen()
 {
     m_stationOpen = m_station && m_station->property("stationOpen").toBool();
+    // Told before the closed station's objects go.
+    if (!m_stationOpen)
+        m_pathEditor->forgetStation();
 }
 
 void ProcessAddon::registerActions()

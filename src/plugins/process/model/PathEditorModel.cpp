@@ -70,8 +70,21 @@ PathEditorModel::PathEditorModel(QObject* parent) : QObject(parent)
     connect(broker, &Broker::pathError, this, [this] { setStatus(Status::Paused); });
     connect(broker, &Broker::pauseSimulationOnCollision, this, &PathEditorModel::pause);
     connect(broker, &Broker::pathTargetPosesChanged, this, &PathEditorModel::replanIfShown);
+    // A target moved one by one (manipulated, dragged, taught) changes what
+    // the plan would play as much as an edit of its row does.
+    connect(broker, &Broker::updateTarget, this, [this](uint targetId) {
+        if (planned && isPlannedTarget(targetId))
+            invalidate();
+    });
     connect(broker, &Broker::motionTimeChanged, this, [this](uint index, qint64) { onMotionTimeChanged(index); },
             Qt::QueuedConnection);
+    // A run sets the robots' motion up for its programs: the plan is gone
+    // from the controller, so the seek bar must not offer it any more.
+    connect(broker, &Broker::startSimulation, this, [this] {
+        replan = false;
+        if (planned)
+            dropPlan();
+    });
     connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, &PathEditorModel::invalidate);
     connect(table, &QAbstractItemModel::rowsAboutToBeMoved, this, &PathEditorModel::invalidate);
     connect(table, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PathEditorModel::invalidate);
@@ -237,10 +250,36 @@ void PathEditorModel::invalidate()
         return;
     if (vtl::ControllerInterface* control = controller())
         guarded("initMotion", [&] { control->initMotion(currentTask, vtl::MotionMode::Playback); });
+    dropPlan();
+}
+
+void PathEditorModel::dropPlan()
+{
     planned = false;
     emit plannedChanged(false);
     plannedIds.clear();
     setRunningInstruction(0);
+}
+
+void PathEditorModel::forgetStation()
+{
+    // Dropped first, so that the rows' removal asks nothing of the closing
+    // station's controller.
+    replan = false;
+    if (planned)
+        dropPlan();
+    table->clear();
+    currentTask = 0;
+}
+
+bool PathEditorModel::isPlannedTarget(unsigned targetId) const
+{
+    return std::any_of(plannedIds.begin(), plannedIds.end(), [targetId](unsigned id) {
+        if (!sdf::SdfManager::ExistsAs<vtl::task::MoveInst>(id))
+            return false;
+        const auto* move = sdf::SdfManager::Get<vtl::task::MoveInst>(id);
+        return move->getTargetItemId() == targetId || (move->hasCircleTarget() && move->getCircleItemId() == targetId);
+    });
 }
 
 void PathEditorModel::replanIfShown(const std::vector<unsigned>& pathIds)

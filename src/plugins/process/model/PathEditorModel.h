@@ -65,6 +65,10 @@ public:
     vtl::ControllerInterface* controller() const;
     unsigned currentTaskId() const;
 
+    // The station closes: nothing of it stays listed or planned; the chosen
+    // columns and the speed stay.
+    void forgetStation();
+
     Q_INVOKABLE void calculate();
     Q_INVOKABLE void playForward();
     Q_INVOKABLE void playBackward();
@@ -93,7 +97,11 @@ private:
     void announceStatus(Status status);
     void play(Status status, void (vtl::ControllerInterface::*call)(unsigned));
     void invalidate();
+    // Forgets the plan without asking the controller to let go of it.
+    void dropPlan();
     void replanIfShown(const std::vector<unsigned>& pathIds);
+    // The target is the to-point or circle point of a planned move.
+    bool isPlannedTarget(unsigned targetId) const;
     void onMotionTimeChanged(unsigned index);
     void setRunningInstruction(unsigned id);
     // Runs work; a failure is logged and shown, never passed on to Qt.

@@ -66,6 +66,9 @@ void SeekBarModel::onPlannedChanged(bool planned)
     currentTime = 0;
     setTarget(planned ? 1 : 0);
     emit planChanged();
+    // atBeginning and atEnd notify with the time: the buttons bound to them
+    // must see the new plan's start, not where the last playback ended.
+    emit currentTimeChanged(currentTime);
 }
 
 void SeekBarModel::onMotionTimeChanged(unsigned index, qint64 time)

@@ -197,14 +197,19 @@ void SimulationControlModel::setRestorable(bool value)
 
 void SimulationControlModel::startSimulation()
 {
-    setMotionStatus(InMotion);
-    const bool started = Guarded<bool>("starting the simulation", false, [] {
-        simulationEngine()->start(vtl::CommandManager::inst()->index());
-        return true;
-    });
-    // A start the engine refused (no active scenario) leaves nothing moving.
-    if (!started)
-        setMotionStatus(Finished);
+    QString refusal;
+    try {
+        // Shown only once the engine took the run: a refused start claims none.
+        if (simulationEngine()->start(vtl::CommandManager::inst()->index())) {
+            setMotionStatus(InMotion);
+            return;
+        }
+        refusal = tr("a run is still going on; stop it first");
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("starting the simulation: ") + error.what());
+        refusal = QString::fromUtf8(error.what());
+    }
+    vtl::broker::SignalBroker::messageBox(tr("The simulation did not start: %1").arg(refusal).toStdString());
 }
 
 // The test and the change are one step under the mutex; the engine is called

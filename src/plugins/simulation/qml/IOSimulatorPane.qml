@@ -15,6 +15,9 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     IOSimulatorModel { id: ioModel }
+    // The system chosen before the pane opened is shown at once: a click on
+    // it again would change no selection.
+    Component.onCompleted: ioModel.updateSignals()
 
     Connections {
         target: typeof treeSelectionModel === "undefined" ? null : treeSelectionModel

@@ -34,6 +34,15 @@ Rectangle {
         onCardMoved: card.place()
         onPropertiesChanged: card.refreshProperties()
     }
+    // The rows hold the values as they were read: each value change reads
+    // them again, once for all the changes of one turn (a run makes many).
+    Connections {
+        target: card.isController ? null : editSmartComponentModel
+        function onScPropertyValueChanged(propertyId, scId) {
+            if (scId === card.componentId)
+                Qt.callLater(card.refreshProperties)
+        }
+    }
     ControllerSystemModel {
         id: controllerModel
         controllerId: card.isController ? card.componentId : 0

@@ -150,7 +150,11 @@ void SetTargetsPoseCommand::apply(const std::vector<vtl::rob::PoseTemplate<doubl
 {
     for (std::size_t i = 0; i < m_targetIds.size(); ++i)
         Require<vtl::task::RobTargetDataItem>(m_targetIds[i], "robot target")->setPose(poses[i]);
-    SceneCalls::Get().updatePaths(std::vector<std::uint32_t>(m_pathIds.begin(), m_pathIds.end()));
+    const std::vector<uint> paths(m_pathIds.begin(), m_pathIds.end());
+    SceneCalls::Get().updatePaths(std::vector<std::uint32_t>(paths.begin(), paths.end()));
+    // Announced as the robot-target command does: a plan of these paths must
+    // not play the old poses.
+    vtl::broker::SignalBroker::pathTargetPosesChanged(paths);
 }
 
 // ---------------------------------------------------------------------------
