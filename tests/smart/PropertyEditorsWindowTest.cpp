@@ -1,0 +1,210 @@
+// The value editors of the component editor in the real main window: what a
+// user picks there is what the station stores, reopens and acts on.
+#include "EditorWindowSupport.h"
+#include "SmartSceneSupport.h"
+#include "support/MainWindowDriver.h"
+
+#include "plugins/home/command/ImportGeometryCommands.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
+#include "physics/World.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "smartcomp/Property.h"
+#include "smartcomp/SmartComponent.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuaternion>
+#include <QQuickItem>
+#include <QTest>
+#include <QVector3D>
+
+#include <any>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace property_editors_window_test {
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::FindByObjectName;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using smartaddontest::addFromMenu;
+using smartaddontest::childRow;
+using smartaddontest::componentNamed;
+using smartaddontest::shownNamed;
+using vtl::smartcomp::SmartComponent;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+SmartComponent* named(const std::string& name)
+{
+    const unsigned id = componentNamed(name);
+    return id ? sdf::SdfManager::Get<SmartComponent>(id) : nullptr;
+}
+
+// The editor of the property of that name in the open values pane.
+QQuickItem* editorOf(const QString& property)
+{
+    for (QQuickItem* row : shownNamed(QStringLiteral("propertyEditorRow")))
+        if (row->property("row").toMap().value("name").toString() == property)
+            return row;
+    return nullptr;
+}
+
+// A child's "Properties" from its row's menu on the compose tab.
+bool openValues(const QString& child)
+{
+    if (!ClickItem(childRow(child), Qt::RightButton))
+        return false;
+    Settle(4);
+    if (!ClickText(QStringLiteral("Properties")))
+        return false;
+    return QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr; }, 3000);
+}
+
+// Picks the choice with that text in the drop-down list of the row's editor.
+bool choose(QQuickItem* row, const QString& choice)
+{
+    QQuickItem* box = row ? row->findChild<QQuickItem*>(QStringLiteral("propertyChoiceBox")) : nullptr;
+    if (!box || !box->isVisible() || !ClickItem(box))
+        return false;
+    Settle(4);
+    if (!ClickText(choice))
+        return false;
+    Settle(2);
+    return box->property("currentText").toString() == choice;
+}
+
+bool applyValues()
+{
+    if (!ClickWhenEnabled(QStringLiteral("applyPropertiesButton")))
+        return false;
+    return QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) == nullptr; }, 3000);
+}
+
+// A component kind with a "Bool" property, the property's id and name.
+struct BoolCase {
+    const char* type;
+    unsigned id;
+    const char* name;
+};
+constexpr BoolCase kBoolCases[] = {{"Attacher", 3, "Mount"},       {"Detacher", 2, "KeepPosition"},
+                                   {"PulseGenerator", 3, "Repeat"}, {"SetParent", 3, "KeepTransform"},
+                                   {"Source", 6, "Transient"},      {"Spray", 2, "Preview"}};
+
+std::string childName(const BoolCase& kind)
+{
+    return std::string(kind.type) + "_1";
+}
+
+class PropertyEditorsWindowTest : public smartaddontest::SmartCellFixture {
+protected:
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
+    // A user component made from the ribbon, its editor open on the compose tab.
+    static unsigned userComponentWithEditor()
+    {
+        if (!ClickText(QStringLiteral("Modeling")) || !ClickWhenEnabled(QStringLiteral("createSmartComponent")) ||
+            !QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000) ||
+            !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000) ||
+            !ClickWhenEnabled(QStringLiteral("composeTab")) ||
+            !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 3000))
+            return 0;
+        return componentNamed("UserComponent_1");
+    }
+    static unsigned importCrate(const QVector3D& at)
+    {
+        auto* stl = new plugin::home::ImportSTLCommand(
+            nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()), at,
+            QQuaternion());
+        const unsigned part = stl->partId();
+        vtl::CommandManager::inst()->pushInternal(stl);
+        return part;
+    }
+};
+
+} // namespace
+
+// "False" picked in the values pane of each kind is stored as false, stays
+// false once the station is saved and opened again, and the component acts
+// on it: the attacher keeps its child where it was.
+TEST_F(PropertyEditorsWindowTest, AFalsePickedInTheEditorStaysFalseAfterReopeningAndActsFalse)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    for (const BoolCase& kind : kBoolCases)
+        ASSERT_TRUE(addFromMenu(QString::fromLatin1(kind.type))) << kind.type;
+    for (const BoolCase& kind : kBoolCases)
+        ASSERT_NE(named(childName(kind)), nullptr) << kind.type;
+    const unsigned carrier = importCrate(QVector3D(0, 0, 0));
+    const unsigned crate = importCrate(QVector3D(600, 300, 0));
+    SmartComponent* attacher = named("Attacher_1");
+    attacher->setPropertyValue(1, std::to_string(carrier));
+    attacher->setPropertyValue(2, std::to_string(crate));
+    // Those whose flag starts false are switched on first, so that False is a change.
+    for (const BoolCase& kind : kBoolCases)
+        if (!std::any_cast<bool>(named(childName(kind))->getPropertyValueImpl(kind.id)))
+            named(childName(kind))->setPropertyValue(kind.id, "1");
+    Settle(6);
+
+    for (const BoolCase& kind : kBoolCases) {
+        SCOPED_TRACE(kind.type);
+        ASSERT_TRUE(openValues(QString::fromStdString(childName(kind))));
+        Settle(8);
+        ASSERT_TRUE(choose(editorOf(QString::fromLatin1(kind.name)), QStringLiteral("False")));
+        if (kind.type == std::string("Attacher"))
+            Screenshot(QStringLiteral("smart_bool_false_picked"),
+                       FindByObjectName(QStringLiteral("editPropertyPane"))->window());
+        ASSERT_TRUE(applyValues());
+        const SmartComponent* component = named(childName(kind));
+        EXPECT_EQ(component->getProperty(kind.id)->value(), "false");
+        EXPECT_FALSE(std::any_cast<bool>(named(childName(kind))->getPropertyValueImpl(kind.id)));
+        // Opened again, the pane shows what was stored.
+        ASSERT_TRUE(openValues(QString::fromStdString(childName(kind))));
+        Settle(8);
+        QQuickItem* box =
+            editorOf(QString::fromLatin1(kind.name))->findChild<QQuickItem*>(QStringLiteral("propertyChoiceBox"));
+        EXPECT_EQ(box->property("currentText").toString(), QStringLiteral("False"));
+        QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("editPropertyPane"))->window(), "close");
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) == nullptr; }, 3000));
+    }
+
+    // Saved, closed and opened again.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(10);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}),
+              QVariant(true));
+    Settle(10);
+    for (const BoolCase& kind : kBoolCases) {
+        SCOPED_TRACE(kind.type);
+        SmartComponent* component = named(childName(kind));
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->getProperty(kind.id)->value(), "false");
+        EXPECT_FALSE(std::any_cast<bool>(component->getPropertyValueImpl(kind.id)));
+    }
+    // Without mount the crate is attached where it stands.
+    const Pose before = vtl::physics::GetWorldPose(crate);
+    named("Attacher_1")->setStaticSignalValue(11, 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([crate] { return vtl::layout::AttachmentManager::inst()->isAttached(crate); }, 3000));
+    const Pose after = vtl::physics::GetWorldPose(crate);
+    EXPECT_LT(std::hypot(after.pos.x - before.pos.x, after.pos.y - before.pos.y, after.pos.z - before.pos.z), 1e-6)
+        << "the crate stays where it stood";
+}
+
+} // namespace property_editors_window_test
