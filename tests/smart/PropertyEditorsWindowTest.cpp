@@ -19,11 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuaternion>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QVector3D>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <filesystem>
@@ -205,6 +208,80 @@ TEST_F(PropertyEditorsWindowTest, AFalsePickedInTheEditorStaysFalseAfterReopenin
     const Pose after = vtl::physics::GetWorldPose(crate);
     EXPECT_LT(std::hypot(after.pos.x - before.pos.x, after.pos.y - before.pos.y, after.pos.z - before.pos.z), 1e-6)
         << "the crate stays where it stood";
+}
+
+namespace {
+
+// The picture of the item as the window shows it.
+QImage pictureOf(QQuickItem* item)
+{
+    const QImage window = item->window()->grabWindow();
+    const qreal ratio = item->window()->devicePixelRatio();
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return window.copy(QRectF(box.topLeft() * ratio, box.size() * ratio).toRect());
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+} // namespace
+
+// Parent and Child of an attacher picked one after the other in the layout
+// tree: the second button turns the first off, so each keeps its own object;
+// a button that is on is drawn on.
+TEST_F(PropertyEditorsWindowTest, OnlyOneObjectPickerTakesTheTreeSelection)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    ASSERT_TRUE(addFromMenu(QStringLiteral("Attacher")));
+    const unsigned carrier = importCrate(QVector3D(0, 0, 0));
+    const unsigned crate = importCrate(QVector3D(600, 300, 0));
+    const QString carrierName = QString::fromStdString(sdf::SdfManager::Get(carrier)->getName());
+    const QString crateName = QString::fromStdString(sdf::SdfManager::Get(crate)->getName());
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return korvelle::test::FindShown(crateName, QStringLiteral("nodeText")) != nullptr; }, 5000));
+
+    ASSERT_TRUE(openValues(QStringLiteral("Attacher_1")));
+    Settle(8);
+    QQuickItem* parent = editorOf(QStringLiteral("Parent"));
+    QQuickItem* child = editorOf(QStringLiteral("Child"));
+    ASSERT_TRUE(parent && child);
+    QQuickItem* parentButton = parent->findChild<QQuickItem*>(QStringLiteral("selectObjectButton"));
+    QQuickItem* childButton = child->findChild<QQuickItem*>(QStringLiteral("selectObjectButton"));
+    ASSERT_TRUE(parentButton && childButton);
+    const QImage off = pictureOf(parentButton);
+    ASSERT_TRUE(ClickItem(parentButton));
+    Settle(4);
+    ASSERT_TRUE(parentButton->property("checked").toBool());
+    EXPECT_GT(differingPixels(off, pictureOf(parentButton)), off.width() * off.height() / 4) << "drawn on";
+    Screenshot(QStringLiteral("smart_picker_on"), parentButton->window());
+    ASSERT_TRUE(ClickItem(korvelle::test::FindShown(carrierName, QStringLiteral("nodeText"))));
+    const auto valueOf = [](QQuickItem* row) {
+        return row->property("item").value<QObject*>()->property("value").toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return valueOf(parent) == QString::number(carrier); }, 3000))
+        << valueOf(parent).toStdString();
+
+    ASSERT_TRUE(ClickItem(childButton));
+    Settle(4);
+    EXPECT_TRUE(childButton->property("checked").toBool());
+    EXPECT_FALSE(parentButton->property("checked").toBool()) << "turned off by the other";
+    ASSERT_TRUE(ClickItem(korvelle::test::FindShown(crateName, QStringLiteral("nodeText"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return valueOf(child) == QString::number(crate); }, 3000))
+        << valueOf(child).toStdString();
+    Settle(4);
+    EXPECT_EQ(valueOf(parent), QString::number(carrier)) << "the parent keeps its object";
+    Screenshot(QStringLiteral("smart_pickers_parent_child"), childButton->window());
+    ASSERT_TRUE(applyValues());
+    SmartComponent* attacher = named("Attacher_1");
+    EXPECT_EQ(attacher->getProperty(1)->value(), std::to_string(carrier));
+    EXPECT_EQ(attacher->getProperty(2)->value(), std::to_string(crate));
 }
 
 } // namespace property_editors_window_test

@@ -16,6 +16,8 @@ Rectangle {
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 160
     property var rows: []
+    // The object editor that takes the tree's selection, if any: one at a time.
+    property var picking: null
 
     implicitWidth: 480
     implicitHeight: Math.min(640, content.implicitHeight + applyButton.height + 3 * ui.paneTopMargin)
