@@ -230,6 +230,19 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
+// Picks the entry with that text in the shown drop-down list of that name.
+bool chooseIn(const QString& box, const QString& choice)
+{
+    QQuickItem* list = FindByObjectName(box);
+    if (!list || !ClickItem(list))
+        return false;
+    Settle(4);
+    if (!ClickText(choice))
+        return false;
+    Settle(4);
+    return list->property("currentText").toString() == choice;
+}
+
 } // namespace
 
 // Parent and Child of an attacher picked one after the other in the layout
@@ -282,6 +295,57 @@ TEST_F(PropertyEditorsWindowTest, OnlyOneObjectPickerTakesTheTreeSelection)
     SmartComponent* attacher = named("Attacher_1");
     EXPECT_EQ(attacher->getProperty(1)->value(), std::to_string(carrier));
     EXPECT_EQ(attacher->getProperty(2)->value(), std::to_string(crate));
+}
+
+// The logic gate's operator is one of its five names, chosen from a list;
+// under NOT its InputB is hidden, and neither the values pane nor the
+// connection pane offers it.
+TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNotHidesInputB)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    ASSERT_TRUE(addFromMenu(QStringLiteral("LogicGate")));
+    ASSERT_TRUE(addFromMenu(QStringLiteral("PulseGenerator")));
+    ASSERT_TRUE(openValues(QStringLiteral("LogicGate_1")));
+    Settle(8);
+    QQuickItem* row = editorOf(QStringLiteral("Operator"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem* box = row->findChild<QQuickItem*>(QStringLiteral("propertyChoiceBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible()) << "a list, not a text field";
+    EXPECT_EQ(box->property("count").toInt(), 5);
+    EXPECT_EQ(box->property("currentText").toString(), QStringLiteral("AND"));
+    EXPECT_EQ(shownNamed(QStringLiteral("inputSignalButton")).size(), 2);
+    ASSERT_TRUE(choose(row, QStringLiteral("NOT")));
+    Screenshot(QStringLiteral("smart_gate_operator"), box->window());
+    ASSERT_TRUE(applyValues());
+    SmartComponent* gate = named("LogicGate_1");
+    EXPECT_EQ(gate->getProperty(1)->value(), "NOT");
+    EXPECT_FALSE(gate->getComponentSignal(12)->isVisible());
+
+    ASSERT_TRUE(openValues(QStringLiteral("LogicGate_1")));
+    Settle(8);
+    const auto inputs = shownNamed(QStringLiteral("inputSignalButton"));
+    ASSERT_EQ(inputs.size(), 1);
+    EXPECT_TRUE(inputs.front()->property("text").toString().startsWith(QStringLiteral("InputA")));
+    QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("editPropertyPane"))->window(), "close");
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) == nullptr; }, 3000));
+
+    // The pulse's output wired to the gate: only InputA is there to take it.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("signalsTab")));
+    Settle(6);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 3000));
+    Settle(8);
+    ASSERT_TRUE(chooseIn(QStringLiteral("sourceObjectBox"), QStringLiteral("PulseGenerator_1")));
+    ASSERT_TRUE(chooseIn(QStringLiteral("sourceSignalBox"), QStringLiteral("Output")));
+    ASSERT_TRUE(chooseIn(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
+    QQuickItem* targets = FindByObjectName(QStringLiteral("targetSignalBox"));
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->property("count").toInt(), 1);
+    EXPECT_EQ(targets->property("currentText").toString(), QStringLiteral("InputA"));
+    Screenshot(QStringLiteral("smart_gate_connection"), targets->window());
 }
 
 } // namespace property_editors_window_test

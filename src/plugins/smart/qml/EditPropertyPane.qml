@@ -27,6 +27,13 @@ Rectangle {
         componentId: pane.componentId
         onPropertiesChanged: pane.refresh()
     }
+    // A hidden input is one the component does not read now (a logic gate's
+    // InputB under NOT or NOP): it gets no button.
+    SmartComponentModel {
+        id: shownInputs
+        componentId: pane.componentId
+        onlyVisible: true
+    }
 
     function refresh() {
         const found = []
@@ -133,7 +140,7 @@ Rectangle {
                 width: content.width
                 spacing: 6
                 Repeater {
-                    model: componentModel.inputSignals
+                    model: shownInputs.inputSignals
                     Button {
                         id: inputButton
                         required property var modelData
