@@ -3,6 +3,7 @@
 #include "EditorWindowSupport.h"
 #include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
+#include "support/ProcessLog.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 
@@ -346,6 +347,21 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     EXPECT_EQ(targets->property("count").toInt(), 1);
     EXPECT_EQ(targets->property("currentText").toString(), QStringLiteral("InputA"));
     Screenshot(QStringLiteral("smart_gate_connection"), targets->window());
+}
+
+// Making a smart component from the ribbon and opening a child's menu ask
+// nothing of object 0 that the log would call a fault.
+TEST_F(PropertyEditorsWindowTest, CreatingAComponentLeavesNoWarningAboutObjectZero)
+{
+    const qint64 from = korvelle::test::LogSize();
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    ASSERT_TRUE(addFromMenu(QStringLiteral("Counter")));
+    ASSERT_TRUE(ClickItem(childRow(QStringLiteral("Counter_1")), Qt::RightButton));
+    Settle(6);
+    QTest::keyClick(window, Qt::Key_Escape);
+    Settle(4);
+    const QString log = korvelle::test::LogSince(from);
+    EXPECT_FALSE(log.contains(QStringLiteral("object 0 is no smart component"))) << log.toStdString();
 }
 
 } // namespace property_editors_window_test
