@@ -6,6 +6,7 @@
 #include "support/ProcessLog.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
+#include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -201,14 +202,18 @@ TEST_F(PropertyEditorsWindowTest, AFalsePickedInTheEditorStaysFalseAfterReopenin
         EXPECT_EQ(component->getProperty(kind.id)->value(), "false");
         EXPECT_FALSE(std::any_cast<bool>(component->getPropertyValueImpl(kind.id)));
     }
-    // Without mount the crate is attached where it stands.
+    // In a run, without mount the crate is attached where it stands (Execute
+    // set as the values pane's button sets it).
     const Pose before = vtl::physics::GetWorldPose(crate);
-    named("Attacher_1")->setStaticSignalValue(11, 1);
-    ASSERT_TRUE(
-        QTest::qWaitFor([crate] { return vtl::layout::AttachmentManager::inst()->isAttached(crate); }, 3000));
+    ASSERT_TRUE(smartaddontest::StartRun());
+    plugin::smart::EditSmartComponentModel::inst()->setDSignalValue(named("Attacher_1")->getId(), 11, 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([crate] { return vtl::layout::AttachmentManager::inst()->isAttached(crate); }, 5000));
     const Pose after = vtl::physics::GetWorldPose(crate);
     EXPECT_LT(std::hypot(after.pos.x - before.pos.x, after.pos.y - before.pos.y, after.pos.z - before.pos.z), 1e-6)
         << "the crate stays where it stood";
+    Screenshot(QStringLiteral("smart_bool_false_run"));
+    ASSERT_TRUE(smartaddontest::StopRun());
 }
 
 namespace {
@@ -347,6 +352,46 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     EXPECT_EQ(targets->property("count").toInt(), 1);
     EXPECT_EQ(targets->property("currentText").toString(), QStringLiteral("InputA"));
     Screenshot(QStringLiteral("smart_gate_connection"), targets->window());
+}
+
+// A user component's dynamic "Bool" property made with the value False is
+// stored as false and shows False once the station is opened again.
+TEST_F(PropertyEditorsWindowTest, ADynamicBoolPropertyMadeFalseStaysFalseAfterReopening)
+{
+    const unsigned user = userComponentWithEditor();
+    ASSERT_NE(user, 0u);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("propertiesTab")));
+    Settle(6);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPropertyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("addPropertyPane")) != nullptr; }, 3000));
+    Settle(8);
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("propertyNameField"), QStringLiteral("Flag")));
+    ASSERT_TRUE(chooseIn(QStringLiteral("propertyTypeBox"), QStringLiteral("Bool")));
+    QQuickItem* value = FindByObjectName(QStringLiteral("propertyValueEditor"));
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(choose(value, QStringLiteral("False")));
+    Screenshot(QStringLiteral("smart_dynamic_bool_false"), value->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmPropertyButton")));
+    const auto flag = [user]() -> const vtl::smartcomp::Property* {
+        if (!sdf::SdfManager::ExistsAs<SmartComponent>(user))
+            return nullptr;
+        for (const auto& [id, property] : sdf::SdfManager::Get<SmartComponent>(user)->getProperties())
+            if (property->getName() == "Flag")
+                return property.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flag() != nullptr; }, 3000));
+    EXPECT_EQ(flag()->getDisplayValue(), "False") << flag()->value();
+
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(10);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}),
+              QVariant(true));
+    Settle(10);
+    ASSERT_NE(flag(), nullptr);
+    EXPECT_EQ(flag()->getDisplayValue(), "False") << flag()->value();
 }
 
 // Making a smart component from the ribbon and opening a child's menu ask
