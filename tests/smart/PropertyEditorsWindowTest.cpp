@@ -130,6 +130,21 @@ protected:
             return 0;
         return componentNamed("UserComponent_1");
     }
+    // The station saved from the ribbon, closed and opened again.
+    static bool saveAndReopen()
+    {
+        if (!ClickWhenEnabled(QStringLiteral("saveStationButton")))
+            return false;
+        const QString file = QString::fromStdString(vtl::GetStationFile().string());
+        auto* actions = vtl::ActionManager::inst();
+        if (actions->invokeAction(QStringLiteral("vtl.closeStation")) != QVariant(true))
+            return false;
+        Settle(10);
+        if (actions->invokeAction(QStringLiteral("vtl.openStation"), {file, false}) != QVariant(true))
+            return false;
+        Settle(10);
+        return true;
+    }
     static unsigned importCrate(const QVector3D& at)
     {
         auto* stl = new plugin::home::ImportSTLCommand(
@@ -188,13 +203,7 @@ TEST_F(PropertyEditorsWindowTest, AFalsePickedInTheEditorStaysFalseAfterReopenin
     }
 
     // Saved, closed and opened again.
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
-    const QString file = QString::fromStdString(vtl::GetStationFile().string());
-    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
-    Settle(10);
-    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}),
-              QVariant(true));
-    Settle(10);
+    ASSERT_TRUE(saveAndReopen());
     for (const BoolCase& kind : kBoolCases) {
         SCOPED_TRACE(kind.type);
         SmartComponent* component = named(childName(kind));
@@ -383,13 +392,7 @@ TEST_F(PropertyEditorsWindowTest, ADynamicBoolPropertyMadeFalseStaysFalseAfterRe
     ASSERT_TRUE(QTest::qWaitFor([&] { return flag() != nullptr; }, 3000));
     EXPECT_EQ(flag()->getDisplayValue(), "False") << flag()->value();
 
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
-    const QString file = QString::fromStdString(vtl::GetStationFile().string());
-    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
-    Settle(10);
-    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}),
-              QVariant(true));
-    Settle(10);
+    ASSERT_TRUE(saveAndReopen());
     ASSERT_NE(flag(), nullptr);
     EXPECT_EQ(flag()->getDisplayValue(), "False") << flag()->value();
 }
