@@ -75,6 +75,9 @@ packages=(
   valgrind
   # the sanitizer run's own session bus (dbus-run-session, scripts/sanitize.sh)
   dbus-daemon
+  # a comma-decimal locale (de_DE.UTF-8, generated below) for the tests that
+  # check readers and writers do not follow the user's locale
+  locales
 )
 
 missing=()
@@ -89,6 +92,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The comma-decimal locale of the locale tests: generated once, when missing.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the locale de_DE.UTF-8"
+  if ! grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
 # The code editor's text engine (Scintilla 5.3.3 with Lexilla 5.2.2) has no

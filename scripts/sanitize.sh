@@ -52,11 +52,15 @@ export LD_PRELOAD=$build/libkeep_loaded.so
 # thirty frames, 496 s with sixteen, 298 s with ten).
 # A huge allocation is a report too, not a null pointer the code might take in
 # its stride (allocator_may_return_null stays off).
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=12:verify_asan_link_order=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
+# A report ends its program with an exit code of its own: the sanitizers'
+# default, 1, is an exit code the real program gives itself (a failed replay
+# script, no display), and the tests that expect it would pass on a report.
+sanitizer_exit=86
+export ASAN_OPTIONS=exitcode=$sanitizer_exit:detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=12:verify_asan_link_order=0
+export UBSAN_OPTIONS=exitcode=$sanitizer_exit:print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
 # Each program lists the suppressions it used (kept in ctest's log of every
 # test, passed or not), so the run can say which entries are still needed.
-export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=1
+export LSAN_OPTIONS=exitcode=$sanitizer_exit:suppressions=$supp/lsan.supp:print_suppressions=1
 export KORVELLE_TEST_OWN_DISPLAY=1
 
 cd "$build"

@@ -198,8 +198,8 @@ TEST(ContactSphere, DiagnosticsKeepTheDecimalPointInAnyLocale)
 {
     const char* vorher = std::setlocale(LC_NUMERIC, nullptr);
     const std::string alt = vorher ? vorher : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the comma locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)";
     const Kugel k(1, -1);
     const double d[3] = {1, 0, 0}, n[3] = {0, 0, 1}, q[3] = {1, 0, 0};
     const double A[3] = {5, 3, 0}, B[3] = {5, 3.5, 0};

@@ -73,8 +73,8 @@ TEST_F(CollisionSets, TheNearMissTextKeepsItsPointUnderACommaLocale)
         std::string locale = std::setlocale(LC_NUMERIC, nullptr);
         ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
     } restore;
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the comma locale de_DE.UTF-8 is not installed here";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the comma locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)";
     add("cell", {11, 12}, {});
     ASSERT_EQ(elements().size(), 1u);
     EXPECT_EQ(elements()[0]->asString("nearmiss"), "0.000000");

@@ -176,7 +176,10 @@ TEST_F(Additive, LayeredValidationTable)
         bool wallValid, offsetValid;
         int validitySignals;
     };
-    const Row rows[] = {{0, 0.1, false, true, 1}, {0.5, 0.6, true, true, 0}, {0.5, 0.59, true, false, 1}};
+    // The boundary both ways, with widths whose sum is not exact in doubles.
+    const Row rows[] = {{0, 0.1, false, true, 1},      {0.5, 0.6, true, true, 0},  {0.5, 0.59, true, false, 1},
+                        {0.2, 0.3, true, true, 0},     {0.2, 0.29, true, false, 1}, {0.7, 0.8, true, true, 0},
+                        {0.1, 0.2, true, true, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "wall " << row.wall << ", offset " << row.offset);
         LayeredAdditiveMfgModel model;

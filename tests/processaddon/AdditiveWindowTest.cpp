@@ -371,6 +371,40 @@ TEST_F(AdditiveWindowTest, LayeredPageWarnsOnceThenPreviewsLayers)
     Screenshot(QStringLiteral("process_layered_additive_pane"), dialog);
 }
 
+// An offset exactly 0.1 above the wall is what the pane asks for: typed as
+// 0.20 and 0.30 it previews; 0.29 is refused.
+TEST_F(AdditiveWindowTest, LayeredPageTakesAnOffsetJustOneTenthAboveTheWall)
+{
+    unsigned reserved = 0;
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLayeredWithBody(reserved, model));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NO_FATAL_FAILURE(enterWalls(dialog, model));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("0.20")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.29")));
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    ASSERT_TRUE(ClickItem(preview));
+    QQuickItem* warning = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        warning = FindByObjectName(QStringLiteral("layeredWarning"));
+        return warning && warning->isVisible();
+    }, 3000)) << "0.29 is below the boundary";
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(model->property("containmentOffsetValid").toBool());
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "11001"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.30")));
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    ASSERT_TRUE(ClickItem(preview));
+    korvelle::test::Settle(6);
+    EXPECT_FALSE(warning->isVisible()) << warning->property("text").toString().toStdString();
+    EXPECT_TRUE(model->property("containmentOffsetValid").toBool());
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "11001"), 1) << "the boundary itself passes";
+    Screenshot(QStringLiteral("process_layered_additive_boundary"), dialog);
+}
+
 TEST_F(AdditiveWindowTest, LayeredPageGeneratesTheOperationInOneStep)
 {
     unsigned reserved = 0;

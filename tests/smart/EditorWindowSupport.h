@@ -72,4 +72,28 @@ inline bool typeInto(const QString& objectName, const QString& text)
     return item && shown && korvelle::test::TypeInto(item, text);
 }
 
+// The shown child row of the compose tab whose object has that name.
+inline QQuickItem* childRow(const QString& name)
+{
+    for (QQuickItem* row : shownNamed(QStringLiteral("childComponentRow"))) {
+        const QObject* data = row->property("model").value<QObject*>();
+        if (data && data->property("name").toString() == name)
+            return row;
+    }
+    return nullptr;
+}
+
+// A component of that type from the compose tab's "Add Component" menu.
+inline bool addFromMenu(const QString& type)
+{
+    using namespace korvelle::test;
+    if (!ClickWhenEnabled(QStringLiteral("addComponentButton")))
+        return false;
+    Settle(4);
+    QQuickItem* entry = FindByObjectName(QStringLiteral("addComponent_") + type);
+    const bool clicked = ClickItem(entry);
+    Settle(6);
+    return clicked;
+}
+
 } // namespace smartaddontest

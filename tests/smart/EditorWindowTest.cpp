@@ -60,6 +60,8 @@ using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
+using smartaddontest::addFromMenu;
+using smartaddontest::childRow;
 using smartaddontest::componentNamed;
 using smartaddontest::shownNamed;
 using smartaddontest::shownRow;
@@ -87,17 +89,6 @@ bool wireDrawnIn(QQuickItem* canvas, const QVariantMap& wire, QColor colour)
                 return true;
         }
     return false;
-}
-
-// The shown child row of the compose tab whose object has that name.
-QQuickItem* childRow(const QString& name)
-{
-    for (QQuickItem* row : shownNamed(QStringLiteral("childComponentRow"))) {
-        const QObject* data = row->property("model").value<QObject*>();
-        if (data && data->property("name").toString() == name)
-            return row;
-    }
-    return nullptr;
 }
 
 class EditorWindowTest : public ::testing::Test {
@@ -132,16 +123,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
         Settle(6);
-    }
-    static bool addFromMenu(const QString& type)
-    {
-        if (!ClickWhenEnabled(QStringLiteral("addComponentButton")))
-            return false;
-        Settle(4);
-        QQuickItem* entry = FindByObjectName(QStringLiteral("addComponent_") + type);
-        const bool clicked = ClickItem(entry);
-        Settle(6);
-        return clicked;
     }
 
     static inline QQuickWindow* window = nullptr;

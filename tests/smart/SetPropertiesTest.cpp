@@ -9,6 +9,7 @@
 #include "simulation/Manager.h"
 #include "smartcomp/Property.h"
 
+#include <any>
 #include <functional>
 #include <thread>
 
@@ -114,6 +115,36 @@ TEST_F(SetProperties, DuringARunEditsGoToTheSimulationThreadAndAreNoUndoStep)
     EXPECT_EQ(commands->count(), steps) << "no undo step";
     EXPECT_EQ(recorder->writes, std::vector<std::string>{"2=run"});
     EXPECT_NE(writer, std::this_thread::get_id()) << "written on the simulation thread";
+}
+
+} // namespace
+} // namespace smartaddontest
+
+namespace smartaddontest {
+namespace {
+
+// A "Bool" flag follows the value the station document stores, whatever
+// spelling wrote it: the editor's "0", then undo's stored "true".
+TEST_F(SetProperties, UndoingAFalseFlagGivesEveryKindItsTrueBack)
+{
+    struct Kind {
+        const char* type;
+        unsigned id;
+    };
+    for (const Kind& kind : {Kind{"Attacher", 3}, Kind{"Detacher", 2}, Kind{"SetParent", 3}, Kind{"PulseGenerator", 3},
+                             Kind{"Source", 6}}) {
+        SCOPED_TRACE(kind.type);
+        auto* component = build<vtl::smartcomp::SmartComponent>(kind.type, std::string(kind.type) + "_flag");
+        ASSERT_NE(component, nullptr);
+        component->setPropertyValue(kind.id, "1");
+        ASSERT_EQ(component->getProperty(kind.id)->value(), "true");
+        auto* commands = vtl::CommandManager::inst();
+        EditSmartComponentModel::inst()->setPropertyValue(component->getId(), {{QString::number(kind.id), "0"}});
+        EXPECT_FALSE(std::any_cast<bool>(component->getPropertyValueImpl(kind.id)));
+        commands->undo();
+        EXPECT_EQ(component->getProperty(kind.id)->value(), "true");
+        EXPECT_TRUE(std::any_cast<bool>(component->getPropertyValueImpl(kind.id))) << "as the document holds it";
+    }
 }
 
 } // namespace

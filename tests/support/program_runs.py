@@ -22,6 +22,15 @@ def check(condition, what):
         failures.append(what)
 
 
+def show_output_if_failed(output, failures_before):
+    """Prints the run's output when one of its checks failed: the run's
+    folder, which holds it, is removed afterwards."""
+    if len(failures) > failures_before:
+        print("---- the program's output ----", flush=True)
+        print(output, flush=True)
+        print("---- end of the program's output ----", flush=True)
+
+
 def run(program, options, seconds=120, interrupt_once=None):
     """The exit code, the output and the run's folder (removed by the caller).
     A program that does not end by itself is interrupted as soon as its
@@ -101,6 +110,7 @@ def gamma(args):
     with open(ok, "w") as script:
         script.write('[{"action": "items"}, {"action": "create_station", "name": "r"},'
                      ' {"action": "save_station"}, {"action": "grab"}, {"action": "quit"}]')
+    before = len(failures)
     code, output, root = run(args.program, ["--gamma", ok])
     check(code == 0, f"ok.json: exit 0 (got {code})")
     for index in range(1, 6):
@@ -112,21 +122,26 @@ def gamma(args):
         os.makedirs(os.path.dirname(args.screenshot), exist_ok=True)
         shutil.copyfile(pictures[0], args.screenshot)
         print(f"picture: {args.screenshot}", flush=True)
+    show_output_if_failed(output, before)
     shutil.rmtree(root, ignore_errors=True)
 
     nope = os.path.join(scripts, "nope.json")
     with open(nope, "w") as script:
         script.write('[{"action": "items"}, {"action": "select_window", "id": "nope"}, {"action": "quit"}]')
+    before = len(failures)
     code, output, root = run(args.program, ["--gamma", nope])
     check(code == 1, f"nope.json: exit 1 (got {code})")
     check('[ERROR] "Action 2 faield"' in output, "nope.json: action 2 failed")
     check('"Action 3' not in output, "nope.json: nothing after it played")
+    show_output_if_failed(output, before)
     shutil.rmtree(root, ignore_errors=True)
 
     missing = os.path.join(scripts, "missing.json")
+    before = len(failures)
     code, output, root = run(args.program, ["--gamma", missing])
     check(code == 1, f"a missing script: exit 1 (got {code})")
     check(f'[FAIL] "Failed to open replay script: {missing}"' in output, "a missing script: its message")
+    show_output_if_failed(output, before)
     shutil.rmtree(root, ignore_errors=True)
     shutil.rmtree(scripts, ignore_errors=True)
 
@@ -150,10 +165,12 @@ def sdktest(args):
          "Invalid meta type of ' SampleNeedsArgumentTest '", True),
     )
     for what, library, expected, message, interrupt in runs:
+        before = len(failures)
         code, output, root = run(args.program, ["--sdktest", library], interrupt_once=message if interrupt else None)
         check(code == expected, f"{what}: exit {expected} (got {code})")
         check(message in output, f"{what}: {message}")
         check("Failed to switch to the Home page" not in output, f"{what}: the Home page was shown")
+        show_output_if_failed(output, before)
         shutil.rmtree(root, ignore_errors=True)
     shutil.rmtree(folder, ignore_errors=True)
 

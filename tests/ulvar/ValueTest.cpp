@@ -128,7 +128,10 @@ TEST_F(ValueTextForm, NumbersIgnoreTheLocale)
     };
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "de_DE.UTF-8"); // present on some machines only
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::locale::global(previous);
+        FAIL() << "the comma locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)";
+    }
 
     Value v = allocated(numType());
     EXPECT_TRUE(v.fromPrintableString(&memory(), "1.5"));

@@ -90,8 +90,8 @@ TEST(StlReader, NumbersReadTheSameInEveryLocale)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        std::setlocale(LC_NUMERIC, "C");
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the comma locale de_DE.UTF-8 is missing (scripts/install-deps.sh generates it)";
     const std::string text =
         "solid s\nfacet normal 0 0 1\nouter loop\nvertex 1.5 0 0\nvertex 0 2.25 0\nvertex 0 0 -0.5\nendloop\nendfacet\n";
     Mesh mesh;

@@ -89,7 +89,11 @@ void LayeredAdditiveMfgModel::setInfillPattern(InfillPattern value)
 bool LayeredAdditiveMfgModel::checkInputs()
 {
     const bool wallValid = wallWidth > 0;
-    const bool offsetValid = containmentOffset >= wallWidth + 0.1;
+    // The pane's spin boxes hold two decimals; in doubles 0.2 + 0.1 is
+    // 0.30000000000000004, so an offset of 0.30 over a wall of 0.20 would
+    // fail by a rounding error far below what a user can enter.
+    constexpr double kRounding = 1e-9;
+    const bool offsetValid = containmentOffset >= wallWidth + 0.1 - kRounding;
     if (wallValid != wallWidthValid || offsetValid != containmentOffsetValid) {
         wallWidthValid = wallValid;
         containmentOffsetValid = offsetValid;

@@ -101,7 +101,7 @@ void Attacher::setPropertyValue(unsigned id, const std::string& text)
     switch (id) {
     case 1: parentId = vtl::smartcomp::parseObjectId(stored); break;
     case 2: childId = vtl::smartcomp::parseObjectId(stored); break;
-    case 3: mount = text == "1"; break;
+    case 3: mount = StoredBool(*this, 3); break;
     case 4: getPropertyXYZ(4, offset); break;
     case 5: orientation = ParseOrientText(stored); break;
     default: break;

@@ -57,6 +57,11 @@ bool ParseBoolText(const std::string& text)
     throw std::runtime_error("Invalid boolean value: " + text);
 }
 
+bool StoredBool(const vtl::smartcomp::SmartComponent& component, unsigned propertyId)
+{
+    return component.getProperty(propertyId)->getElement()->asBool("value");
+}
+
 vtl::rob::OrientTemplate<double> ParseOrientText(const std::string& text)
 {
     vtl::rob::OrientTemplate<double> orient(1, 0, 0, 0);

@@ -98,6 +98,13 @@ bool IsMovableKind(sdf::ObjectType kind);
 // std::runtime_error "Invalid boolean value: <text>".
 bool ParseBoolText(const std::string& text);
 
+// A "Bool" property's value as the station document reads its text (only
+// "", "0" and "false" are false). A component takes its flag from here
+// after every write, whatever spelling the writer used (an editor's "1",
+// undo's stored "true", a binding's copy), so that it acts as the saved and
+// reopened station will.
+bool StoredBool(const vtl::smartcomp::SmartComponent& component, unsigned propertyId);
+
 // A stored orientation text "w x y z"; missing numbers keep the identity's.
 vtl::rob::OrientTemplate<double> ParseOrientText(const std::string& text);
 

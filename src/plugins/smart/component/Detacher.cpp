@@ -76,7 +76,7 @@ void Detacher::setPropertyValue(unsigned id, const std::string& text)
     if (id == 1)
         childId = vtl::smartcomp::parseObjectId(text);
     else if (id == 2)
-        keepPosition = text == "1";
+        keepPosition = StoredBool(*this, 2);
 }
 
 void Detacher::readPropertyValues()

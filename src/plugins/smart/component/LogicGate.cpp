@@ -8,6 +8,7 @@
 #include "smartcomp/SCSignal.h"
 #include "smartcomp/ValueText.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace plugin::smart {
@@ -15,6 +16,8 @@ namespace plugin::smart {
 namespace {
 
 const char* const kLogicGateContext = LogicGate::ClassName;
+// In operation code order.
+const char* const kOperatorNames[] = {"AND", "OR", "XOR", "NOT", "NOP"};
 
 } // namespace
 
@@ -50,9 +53,8 @@ std::any LogicGate::getPropertyValueImpl(unsigned id)
 
 void LogicGate::parseOperation(const std::string& text)
 {
-    static const char* const names[] = {"AND", "OR", "XOR", "NOT", "NOP"};
     for (int code = 0; code < 5; ++code) {
-        if (text == names[code]) {
+        if (text == kOperatorNames[code]) {
             operation = Operation(code);
             return;
         }
@@ -119,6 +121,13 @@ void LogicGate::readPropertyValues()
 {
     parseOperation(getProperty(1)->value());
     delay = vtl::smartcomp::parseDouble(getProperty(2)->value());
+}
+
+std::vector<std::string> LogicGate::getEnumPropertyList(unsigned propertyId, const std::string& text)
+{
+    if (propertyId != 1)
+        return SmartComponent::getEnumPropertyList(propertyId, text);
+    return {std::begin(kOperatorNames), std::end(kOperatorNames)};
 }
 
 void LogicGate::handleInputSignal(unsigned id, int value, std::int64_t time)

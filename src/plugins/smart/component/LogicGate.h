@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plugin::smart {
 
@@ -32,6 +33,8 @@ public:
     bool isActivated() const override;
     bool validatePropertyValue(unsigned id, const std::string& text) const override;
     void readPropertyValues() override;
+    // The five operator names, for the operator's editor.
+    std::vector<std::string> getEnumPropertyList(unsigned propertyId, const std::string& text) override;
 
     // The result of the operation over the inputs as they are now.
     int result() const;

@@ -84,7 +84,7 @@ void PulseGenerator::setPropertyValue(unsigned id, const std::string& text)
     switch (id) {
     case 1: startTime = vtl::smartcomp::parseDouble(stored); break;
     case 2: interval = vtl::smartcomp::parseDouble(stored); break;
-    case 3: repeat = ParseBoolText(stored); break;
+    case 3: repeat = StoredBool(*this, 3); break;
     default: break;
     }
 }

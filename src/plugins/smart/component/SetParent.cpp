@@ -81,7 +81,7 @@ void SetParent::setPropertyValue(unsigned id, const std::string& text)
     else if (id == 2)
         parentId = vtl::smartcomp::parseObjectId(text);
     else if (id == 3)
-        keepTransform = text == "1" || text == "true";
+        keepTransform = StoredBool(*this, 3);
 }
 
 void SetParent::readPropertyValues()

@@ -93,7 +93,7 @@ void Source::setPropertyValue(unsigned id, const std::string& text)
     case 3: parent = vtl::smartcomp::parseObjectId(stored); break;
     case 4: getPropertyXYZ(4, position); break;
     case 5: orientation = ParseOrientText(stored); break;
-    case 6: transient = ParseBoolText(stored); break;
+    case 6: transient = StoredBool(*this, 6); break;
     default: break;
     }
 }

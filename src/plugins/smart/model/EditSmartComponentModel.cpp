@@ -156,6 +156,9 @@ int EditSmartComponentModel::getComponentSignalValue(uint signalId, uint scId) c
 
 bool EditSmartComponentModel::isUserComponent(uint scId) const
 {
+    // Panes ask before anything is chosen (id 0): no component, no warning.
+    if (scId == 0)
+        return false;
     return answer<bool>("isUserComponent", [&] { return editedComponentOf(scId).isUser(); });
 }
 

@@ -452,6 +452,18 @@ void CreateSignalConnectionModel::onOpenPane(QVariantList args)
     emit isCreateModeChanged();
 }
 
+namespace {
+
+// A hidden input is one its component does not read now (a logic gate's
+// InputB under NOT or NOP), so nothing is wired to it; outputs hidden from
+// the values pane still feed connections.
+bool offered(const vtl::smartcomp::SCSignal& signal)
+{
+    return !signal.isInput() || signal.isVisible();
+}
+
+} // namespace
+
 void CreateSignalConnectionModel::rebuildCandidates()
 {
     if (fillCandidates(m_candidates, m_componentId))
@@ -468,7 +480,7 @@ void CreateSignalConnectionModel::rebuildSources()
     if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObject)) {
         const bool own = m_sourceObject == m_componentId;
         for (const auto* signal : SortedById(source->getSignals()))
-            if (own ? !signal->isOutput() : !signal->isInput())
+            if ((own ? !signal->isOutput() : !signal->isInput()) && offered(*signal))
                 m_sources.append(new NameValue(signal->getName(), signal->getId()));
     } else if (const vtl::ControllerInterface* controller = paneControllerOf(m_sourceObject)) {
         // A controller in the station logic feeds the components from its outputs.
@@ -498,7 +510,7 @@ void CreateSignalConnectionModel::rebuildTargets()
                     m_targets.append(new NameValue(signal->getName(), id));
         } else {
             for (const auto* signal : SortedById(target->getSignals()))
-                if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject,
+                if (offered(*signal) && EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject,
                                                                  signal->getId(), m_componentId))
                     m_targets.append(new NameValue(signal->getName(), signal->getId()));
         }

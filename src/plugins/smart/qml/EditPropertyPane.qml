@@ -16,6 +16,8 @@ Rectangle {
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 160
     property var rows: []
+    // The object editor that takes the tree's selection, if any: one at a time.
+    property var picking: null
 
     implicitWidth: 480
     implicitHeight: Math.min(640, content.implicitHeight + applyButton.height + 3 * ui.paneTopMargin)
@@ -24,6 +26,13 @@ Rectangle {
         id: componentModel
         componentId: pane.componentId
         onPropertiesChanged: pane.refresh()
+    }
+    // A hidden input is one the component does not read now (a logic gate's
+    // InputB under NOT or NOP): it gets no button.
+    SmartComponentModel {
+        id: shownInputs
+        componentId: pane.componentId
+        onlyVisible: true
     }
 
     function refresh() {
@@ -131,7 +140,7 @@ Rectangle {
                 width: content.width
                 spacing: 6
                 Repeater {
-                    model: componentModel.inputSignals
+                    model: shownInputs.inputSignals
                     Button {
                         id: inputButton
                         required property var modelData
