@@ -330,7 +330,10 @@ void Simulation::cycle(std::deque<std::function<void()>>& taken)
     setRenderStatusAndAnnounce(RenderStatus::Updated, false);
     vtl::broker::SignalBroker::notifyScene();
 
-    if (!cycles(getRunStatus()))
+    // Only a pass that ran the components counts a period: a step or a
+    // start that came while this pass ran its jobs gets a pass of its own,
+    // rather than a period in which nothing moved.
+    if (!running)
         return;
     if (!sleepTimer.wait())
         return;

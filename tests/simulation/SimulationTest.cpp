@@ -103,6 +103,11 @@ protected:
         engine->setRunStatus(Status::Stepping);
         ASSERT_TRUE(waitUntil([&] { return engine->getRunStatus() == Status::Paused; }));
         ASSERT_TRUE(events.waitCount("notifyScene", before + 1));
+        // The step's time is announced just after its status turns Paused.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto log = events.events();
+            return !log.empty() && log.back().rfind("time:", 0) == 0;
+        }));
     }
 
     Simulation* engine = Simulation::inst();
