@@ -10,7 +10,11 @@
 #include "task/StationElement.h"
 #include "task/MoveInst.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include <algorithm>
+#include <memory>
 
 namespace processtest {
 namespace {
@@ -276,6 +280,54 @@ TEST_F(OperationCommands, AStationLevelOperationComesBackUnderTheStationElement)
     ASSERT_TRUE(exists(id));
     EXPECT_EQ(sdf::Get<Operation>(id)->getElement()->parent(), s.station);
     EXPECT_EQ(sdf::Get<Operation>(id)->taskId(), 0u);
+}
+
+TEST_F(OperationCommands, CloneNamesCopiedTargetsByTheTaskAndRefusesOtherObjects)
+{
+    auto* source = generic();
+    Path* path = givePath(source);
+    addMove(path, "MoveL", "T7");
+    invoke(QStringLiteral("cloneOperation"), {source->getId()});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const auto names = dataNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "T7_1"), 1);
+
+    const auto before = dataNames();
+    invoke(QStringLiteral("cloneOperation"), {path->getId()});
+    EXPECT_EQ(failure, QStringLiteral("Invalid operation id"));
+    EXPECT_EQ(dataNames(), before);
+}
+
+// Other plug-ins' pages and the preset page create these by name.
+TEST_F(OperationCommands, TheShellRegistersItsThirtyThreeTypesInOrder)
+{
+    const char* names[] = {
+        "PathColumn", "PathEditorModel", "ContinuousSurfaceIsoCurveMfgModel", "SingleSurfaceIsoCurveMfgModel",
+        "CreateRadialCoverageMfgModel", "CreateCompoundOperationModel", "CreateCurveMfgModel", "EdgeMfgPathModel",
+        "EditOperationParentModel", "GenericOperationModel", "InterpolateExternalAxisModel",
+        "InterpolateTargetOrientationModel", "OperationPropertyModel", "ProcessMenuBarModel", "PathGenerationModel",
+        "CreateArcSeamMfgModel", "CreateCurveOffsetMfgModel", "SeekBarModel", "AddApproachRetractInstModel",
+        "GuideSurfaceMfgModel", "MultipleFacesSectionCurveMfgModel", "ContourOffsetMfgModel",
+        "LayeredAdditiveMfgModel", "AdditiveShellMfgModel", "AdditiveThinWallMfgModel", "FaceContouringMfgModel",
+        "PathListModel", "OperationPaneModel", "OperationPanePresetModel", "OperationCommonSettingsModel",
+        "AddEntryAndExitPaneModel", "CustomizePEColumnsModel", "FeatureOperationModel"};
+    int previous = -1;
+    for (const char* name : names) {
+        const int id = qmlTypeId("plugin.process", 1, 0, name);
+        EXPECT_GT(id, previous) << name;
+        previous = id;
+    }
+    for (const char* name : {"MfgModel", "AdditiveMfgModelBase", "OperationBarModel", "PathTableModel", "TcpTraceModel"})
+        EXPECT_EQ(qmlTypeId("plugin.process", 1, 0, name), -1) << name;
+
+    QQmlEngine engine;
+    auto make = [&engine](const char* type) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import plugin.process 1.0\n") + type + " {}", QUrl());
+        return std::unique_ptr<QObject>(component.create());
+    };
+    EXPECT_NE(make("OperationPanePresetModel"), nullptr);
+    EXPECT_EQ(make("SeekBarModel"), nullptr);
 }
 
 } // namespace

@@ -61,7 +61,6 @@ ProcessAddon::ProcessAddon() : vtl::IPlugin(nullptr)
     m_pathEditor = new PathEditorModel(this);
     m_tcpTrace = new TcpTraceModel(m_pathEditor, this);
     OperationPanePresetModel* presets = OperationPanePresetModel::inst(this);
-    presets->initPresets();
     if (QCoreApplication::instance()) {
         if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
             engine->rootContext()->setContextProperty(QStringLiteral("vtlprocess"), this);
@@ -70,6 +69,7 @@ ProcessAddon::ProcessAddon() : vtl::IPlugin(nullptr)
             engine->rootContext()->setContextProperty(QStringLiteral("operationPanePresetModel"), presets);
         }
     }
+    presets->initPresets();
 }
 
 ProcessAddon::~ProcessAddon() = default;

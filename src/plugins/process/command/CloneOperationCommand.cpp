@@ -24,6 +24,17 @@ namespace plugin::process {
 namespace {
 
 
+// The object of that id as T; an object of another kind fails with the
+// command's own text.
+template <typename T>
+T* Find(unsigned id, const char* message)
+{
+    T* object = sdf::SdfManager::Get<T>(id);
+    if (!object)
+        throw std::logic_error(message);
+    return object;
+}
+
 bool holdsOperations(const vtl::task::Operation& operation)
 {
     return operation.isType(sdf::ObjectType::CompoundOperation) || operation.isType(sdf::ObjectType::ProcessOperation);
@@ -32,12 +43,11 @@ bool holdsOperations(const vtl::task::Operation& operation)
 // The target's element under a new id and the task's next free name for it.
 std::shared_ptr<sdf::Element> copyTarget(unsigned oldId, unsigned newId, unsigned taskId)
 {
-    auto* item = Lookup<vtl::task::DataItem>(oldId, "data item");
+    auto* item = Find<vtl::task::DataItem>(oldId, "Invalid target id");
     auto copy = item->getElement()->clone();
     copy->setId(newId);
     const QString base = QString::fromStdString(item->getName());
-    vtl::gui::NameManager* names = vtl::gui::NameManager::Get();
-    const QString name = names ? names->nextTaskDataName(base, taskId) : base + QStringLiteral("_clone");
+    const QString name = Names()->nextTaskDataName(base, taskId);
     copy->Set("name", name.toStdString());
     return copy;
 }
@@ -51,7 +61,7 @@ CloneOperationCommand::CloneOperationCommand(QObject* receiver)
 
 CloneOperationCommand::CloneOperationCommand(unsigned operationId)
 {
-    vtl::task::Operation* source = Lookup<vtl::task::Operation>(operationId, "operation");
+    vtl::task::Operation* source = Find<vtl::task::Operation>(operationId, "Invalid operation id");
     const unsigned parentId = source->parentId();
     const unsigned newId = sdf::SdfManager::GenerateNextId();
     // The copy follows its source among the parent's children.
@@ -82,7 +92,7 @@ CloneOperationCommand::OperationCopy CloneOperationCommand::copyOf(vtl::task::Op
     if (holdsOperations(source)) {
         unsigned childIndex = 0;
         for (const unsigned childId : source.getObjChildren()) {
-            vtl::task::Operation* child = Lookup<vtl::task::Operation>(childId, "operation");
+            vtl::task::Operation* child = Find<vtl::task::Operation>(childId, "Invalid operation id");
             copy.children.push_back(copyOf(*child, sdf::SdfManager::GenerateNextId(), newId, childIndex++));
         }
     }
@@ -91,7 +101,7 @@ CloneOperationCommand::OperationCopy CloneOperationCommand::copyOf(vtl::task::Op
 
 CloneOperationCommand::PathCopy CloneOperationCommand::copyPath(unsigned pathId, unsigned ownerId)
 {
-    auto* path = Lookup<vtl::task::Path>(pathId, "path");
+    auto* path = Find<vtl::task::Path>(pathId, "Invalid path id");
     PathCopy copy;
     copy.ownerId = ownerId;
     copy.taskId = path->getTaskId();
@@ -134,10 +144,10 @@ void CloneOperationCommand::apply(const OperationCopy& copy)
     if (copy.parentId != 0)
         Lookup<vtl::task::Operation>(copy.parentId, "operation")->addObjChildWithSdf(copy.newId, copy.index);
     if (copy.path) {
-        auto* task = Lookup<vtl::task::Task>(copy.path->taskId, "task");
+        auto* task = Find<vtl::task::Task>(copy.path->taskId, "Invalid task id");
         for (const auto& target : copy.path->targets)
             vtl::task::DataItem::Create(target->clone(), task);
-        auto* owner = Lookup<vtl::task::PathOperation>(copy.path->ownerId, "path operation");
+        auto* owner = Find<vtl::task::PathOperation>(copy.path->ownerId, "Invalid path operation id");
         const auto pathElement = copy.path->element->clone();
         task->getElement()->append(pathElement);
         vtl::task::Path* path = nullptr;

@@ -22,6 +22,7 @@
 #include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/OperationPaneModel.h"
+#include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/OperationPropertyModel.h"
 #include "plugins/process/model/ProcessMenuBarModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
@@ -39,46 +40,52 @@ namespace plugin::process {
 void RegisterOperationModels()
 {
     constexpr const char* Uri = "plugin.process";
-    qmlRegisterAnonymousType<MfgModel>(Uri, 1);
-    qmlRegisterType<PathGenerationModel>(Uri, 1, 0, "PathGenerationModel");
-    qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
-    qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
-    qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
-    qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
-    qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
-    qmlRegisterType<CreateRadialCoverageMfgModel>(Uri, 1, 0, "CreateRadialCoverageMfgModel");
-    qmlRegisterType<CreateCurveOffsetMfgModel>(Uri, 1, 0, "CreateCurveOffsetMfgModel");
-    qmlRegisterType<GuideSurfaceMfgModel>(Uri, 1, 0, "GuideSurfaceMfgModel");
-    qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
-    qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
-    qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
-    qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
-    qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
-    qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");
-    qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
-    qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
-    qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
-    qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
-    qmlRegisterType<FeatureOperationModel>(Uri, 1, 0, "FeatureOperationModel");
-    qmlRegisterType<GenericOperationModel>(Uri, 1, 0, "GenericOperationModel");
-    qmlRegisterType<CreateCompoundOperationModel>(Uri, 1, 0, "CreateCompoundOperationModel");
-    qmlRegisterType<InterpolateTargetOrientationModel>(Uri, 1, 0, "InterpolateTargetOrientationModel");
-    qmlRegisterType<InterpolateExternalAxisModel>(Uri, 1, 0, "InterpolateExternalAxisModel");
-    qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
-    qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
     qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");
-    qmlRegisterType<CustomizePEColumnsModel>(Uri, 1, 0, "CustomizePEColumnsModel");
     qmlRegisterType<PathEditorModel>(Uri, 1, 0, "PathEditorModel");
-    qmlRegisterType<SeekBarModel>(Uri, 1, 0, "SeekBarModel");
+    qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
+    qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
+    qmlRegisterType<CreateRadialCoverageMfgModel>(Uri, 1, 0, "CreateRadialCoverageMfgModel");
+    qmlRegisterType<CreateCompoundOperationModel>(Uri, 1, 0, "CreateCompoundOperationModel");
+    qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
+    qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
+    qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");
+    qmlRegisterType<GenericOperationModel>(Uri, 1, 0, "GenericOperationModel");
+    qmlRegisterType<InterpolateExternalAxisModel>(Uri, 1, 0, "InterpolateExternalAxisModel");
+    qmlRegisterType<InterpolateTargetOrientationModel>(Uri, 1, 0, "InterpolateTargetOrientationModel");
+    qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
+    qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
+    qmlRegisterType<PathGenerationModel>(Uri, 1, 0, "PathGenerationModel");
+    qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
+    qmlRegisterType<CreateCurveOffsetMfgModel>(Uri, 1, 0, "CreateCurveOffsetMfgModel");
+    // The path editor model owns the one seek bar; QML names the type but
+    // never makes a second one.
+    qmlRegisterUncreatableType<SeekBarModel>(Uri, 1, 0, "SeekBarModel",
+                                             QStringLiteral("the seek bar belongs to the path editor model"));
+    qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
+    qmlRegisterType<GuideSurfaceMfgModel>(Uri, 1, 0, "GuideSurfaceMfgModel");
+    qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
+    qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
+    qmlRegisterType<LayeredAdditiveMfgModel>(Uri, 1, 0, "LayeredAdditiveMfgModel");
+    qmlRegisterType<AdditiveShellMfgModel>(Uri, 1, 0, "AdditiveShellMfgModel");
+    qmlRegisterType<AdditiveThinWallMfgModel>(Uri, 1, 0, "AdditiveThinWallMfgModel");
+    qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
+    qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
+    qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
+    qmlRegisterType<OperationPanePresetModel>(Uri, 1, 0, "OperationPanePresetModel");
+    qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
+    qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
+    qmlRegisterType<CustomizePEColumnsModel>(Uri, 1, 0, "CustomizePEColumnsModel");
+    qmlRegisterType<FeatureOperationModel>(Uri, 1, 0, "FeatureOperationModel");
+
+    // Reached only through properties of the types above: known to QML
+    // without a name of their own.
+    qmlRegisterAnonymousType<MfgModel>(Uri, 1);
+    qmlRegisterAnonymousType<AdditiveMfgModelBase>(Uri, 1);
+    qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
     qmlRegisterAnonymousType<PathTableModel>(Uri, 1);
     qmlRegisterAnonymousType<PathTableSelectionModel>(Uri, 1);
     qmlRegisterAnonymousType<AvailableColumnsModel>(Uri, 1);
     qmlRegisterAnonymousType<ShownColumnsModel>(Uri, 1);
-    qmlRegisterUncreatableType<AdditiveMfgModelBase>(Uri, 1, 0, "AdditiveMfgModelBase",
-                                                     QStringLiteral("the additive base is abstract"));
-    qmlRegisterType<AdditiveShellMfgModel>(Uri, 1, 0, "AdditiveShellMfgModel");
-    qmlRegisterType<AdditiveThinWallMfgModel>(Uri, 1, 0, "AdditiveThinWallMfgModel");
-    qmlRegisterType<LayeredAdditiveMfgModel>(Uri, 1, 0, "LayeredAdditiveMfgModel");
 }
 
 } // namespace plugin::process
