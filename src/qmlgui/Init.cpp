@@ -170,13 +170,13 @@ void createSingletons(QQmlContext* context)
     engineOwned(new LayoutModel, &gLayoutModel);
     engineOwned(new StationDataModel, &gStationDataModel);
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
-    OperationMenuModel::Init();
-    StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
     auto* infoBox = engineOwned(new InfoBoxModel);
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
+    OperationMenuModel::Init();
+    StationDataSortModel::Init();
     engineOwned(new NameManager, &gNameManager);
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), engineOwned(new DeleteObjectActionModel));

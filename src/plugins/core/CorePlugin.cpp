@@ -218,6 +218,9 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("vtlcore"), this);
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
     context->setContextProperty(QStringLiteral("signalBridge"), m_signalBridge);
+    // Panes and menus emit and follow the broker's announcements themselves
+    // (an operation menu entry picked, a renamed object, the seek bar shown).
+    context->setContextProperty(QStringLiteral("signalBroker"), vtl::broker::SignalBrokerPrivate::inst());
     context->setContextProperty(QStringLiteral("optionsModel"), m_options);
     context->setContextProperty(QStringLiteral("titleBarModel"), m_titleBar);
     m_actions->setEngine(engine());
