@@ -62,6 +62,11 @@ void UlvarStreamIterator::unget()
         --position;
 }
 
+char UlvarStreamIterator::peek() const
+{
+    return position >= 0 && std::size_t(position) < source.size() ? source[std::size_t(position)] : 0;
+}
+
 char UlvarStreamIterator::peekNonBlank() const
 {
     for (auto i = std::size_t(position); i < source.size(); ++i)
@@ -286,13 +291,13 @@ int UlvarFormatter::formatLine(const std::string& line, std::vector<std::string>
             break;
         case ':':
             in.put(c);
-            // ":=" and "::" are single operators and stay together.
-            if (in.next()) {
-                if (in.current() == '=' || in.current() == ':') {
-                    in.put(in.current());
-                    break;
-                }
-                in.unget();
+            // ":=" and "::" are single operators and stay together. The look
+            // ahead reads nothing, so a keyword right after the colon still
+            // sees the colon before it.
+            if (const char after = in.peek(); after == '=' || after == ':') {
+                in.next();
+                in.put(after);
+                break;
             }
             in.flush();
             keepLine = false;

@@ -35,6 +35,8 @@ public:
     void put(char c) { pending.push_back(c); }
     void flush();
     void unget();
+    // The character the next read gives, without reading it; 0 at the end.
+    char peek() const;
     char peekNonBlank() const;
     bool pendingEmpty() const { return pending.empty(); }
     static bool isWordChar(char c);

@@ -87,41 +87,40 @@ void enumsOnly(const char* name)
                                   QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name));
 }
 
-// The library's QML types, in the order of the registration table. A model
-// that lands adds its row here; rows of models not built yet are left out.
+// The library's QML types under "vantrel".
 void registerTypes()
 {
     creatable<FrameUtil>(Uri, "FrameUtil");
-    creatable<TreeModel>(Uri, "TreeModel");
-    creatable<StationDataModel>(Uri, "StationDataModel");
-    creatable<TaskListModel>(Uri, "TaskListModel");
-    creatable<TooldataListModel>(Uri, "TooldataListModel");
+    creatable<GeometrySelectModel>(Uri, "GeometrySelect");
+    creatable<GeometrySnapModel>(Uri, "GeometrySnap");
+    creatable<GeometryMeasureModel>(Uri, "GeometryMeasure");
+    creatable<EdgeListModel>(Uri, "EdgeListModel");
+    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
+    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
     creatable<MachiningRangeModel>(Uri, "MachiningRangeModel");
-    creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
-    creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
-    creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
-    creatable<SpeeddataModel>(Uri, "SpeeddataModel");
-    creatable<ZonedataModel>(Uri, "ZonedataModel");
-    creatable<MotionTypesModel>(Uri, "MotionTypesModel");
-    creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
-    creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    creatable<PoseEditorModel>(Uri, "PoseEditorModel");
+    creatable<SelectReferenceFrameModel>(Uri, "SelectReferenceFrameModel");
+    creatable<TooldataListModel>(Uri, "TooldataListModel");
+    creatable<TaskListModel>(Uri, "TaskListModel");
     creatable<TTableModel>(Uri, "TTableModel");
+    creatable<TreeModel>(Uri, "TreeModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
-    enumsOnly<OperationType>("OperationType");
-    enumsOnly<ProgressStatus>("ProgressStatus");
-    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
-    creatable<PoseEditorModel>(Uri, "PoseEditorModel");
-    creatable<GeometryMeasureModel>(Uri, "GeometryMeasure");
-    creatable<GeometrySelectModel>(Uri, "GeometrySelect");
-    creatable<GeometrySnapModel>(Uri, "GeometrySnap");
-    creatable<SelectReferenceFrameModel>(Uri, "SelectReferenceFrameModel");
-    creatable<PointSelectionModel>(Uri, "PointSelectionModel");
-    creatable<EdgeListModel>(Uri, "EdgeListModel");
-    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
+    creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
+    creatable<StationDataModel>(Uri, "StationDataModel");
+    creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
+    creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
     qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
                                                    QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
+    creatable<PointSelectionModel>(Uri, "PointSelectionModel");
+    creatable<ZonedataModel>(Uri, "ZonedataModel");
+    creatable<SpeeddataModel>(Uri, "SpeeddataModel");
+    creatable<MotionTypesModel>(Uri, "MotionTypesModel");
+    creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
+    creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    enumsOnly<OperationType>("OperationType");
+    enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
     creatable<ObjectListModel>(Uri, "ObjectListModel");

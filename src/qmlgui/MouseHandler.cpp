@@ -595,8 +595,11 @@ void MouseHandler::selectPointCloud(PointCloudPoints candidate, QItemSelectionMo
         selected = std::move(candidate);
     } else if (flag == QItemSelectionModel::Select) {
         for (const auto& [cloud, indices] : candidate) {
+            // The union holds each index once, also where a replacement
+            // stored repeats.
             std::vector<std::uint64_t>& kept = selected[cloud];
-            std::unordered_set<std::uint64_t> seen(kept.begin(), kept.end());
+            std::unordered_set<std::uint64_t> seen;
+            std::erase_if(kept, [&](std::uint64_t index) { return !seen.insert(index).second; });
             for (const std::uint64_t index : indices)
                 if (seen.insert(index).second)
                     kept.push_back(index);

@@ -149,9 +149,11 @@ bool OgreNode::createRenderTexture()
     if (textures.resourceExists(TextureName, Ogre::RGN_DEFAULT))
         textures.remove(TextureName, Ogre::RGN_DEFAULT);
     renderTarget = nullptr;
-    Ogre::TexturePtr texture =
-        textures.createManual(TextureName, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, unsigned(size.width()),
-                              unsigned(size.height()), 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    // Four samples a pixel: edges of bodies and grid lines are drawn smooth;
+    // OGRE resolves the samples into the texture at the end of each frame.
+    Ogre::TexturePtr texture = textures.createManual(
+        TextureName, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, unsigned(size.width()), unsigned(size.height()), 0,
+        Ogre::PF_X8B8G8R8, Ogre::TU_RENDERTARGET, nullptr, false, ViewAntialiasing, Ogre::BLANKSTRING);
     if (!texture)
         return false;
     Ogre::RenderTexture* target = texture->getBuffer()->getRenderTarget();
@@ -165,7 +167,7 @@ bool OgreNode::createRenderTexture()
     unsigned glId = 0;
     texture->getCustomAttribute("GLID", &glId);
     QSGTexture* wrapped =
-        QNativeInterface::QSGOpenGLTexture::fromNative(glId, window, size, QQuickWindow::TextureHasAlphaChannel);
+        QNativeInterface::QSGOpenGLTexture::fromNative(glId, window, size, QQuickWindow::CreateTextureOptions());
     setTexture(wrapped);
     markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return true;

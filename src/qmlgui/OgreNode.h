@@ -89,6 +89,8 @@ public:
     bool prepare(const QSize& pixels, const QRectF& rect);
     // Asks for one OGRE frame before the next Qt Quick frame.
     void requestFrame() { frameWanted = true; }
+    // Samples a pixel of the view's texture.
+    static constexpr unsigned ViewAntialiasing = 4;
     // Textures made by all nodes so far.
     static int TexturesMade();
 

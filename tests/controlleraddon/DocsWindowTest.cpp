@@ -94,6 +94,37 @@ protected:
 
 } // namespace
 
+// Ctrl+B beautifies the selected line: statements and keywords stand on
+// lines of their own, also a keyword written right after a colon; Ctrl+Z
+// takes the whole beautifying back. The tab then closes without a question.
+TEST_F(DocsWindowTest, CtrlBBreaksTheSelectedLineAtItsKeywordsInOneUndoStep)
+{
+    ScintillaItem* editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+    const auto lines = [&] { return int(sendTo(editor, Message::GetLineCount)); };
+    const int last = lines() - 1;
+    ASSERT_EQ(lineOf(editor, last), "");
+    sendTo(editor, Message::DocumentEnd);
+    for (char c : std::string("case 1:end x"))
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_GE(lines(), last + 3);
+    EXPECT_EQ(lineOf(editor, last), "case 1:");
+    EXPECT_EQ(lineOf(editor, last + 1), "end");
+    EXPECT_EQ(lineOf(editor, last + 2), "x");
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_program_beautified"));
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lineOf(editor, last), "case 1:end x");
+    EXPECT_EQ(lines(), last + 1);
+
+    // Back to the file as it was: the next steps start from it.
+    ASSERT_TRUE(closeTabAnswering("ulvarDocDiscardButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000));
+}
+
 // One station, one session: each step starts from the one before.
 TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
 {

@@ -40,6 +40,8 @@ TEST(Formatter, BreaksLinesAtStatementsAndKeywords)
         {"bend dothis x_end iffy", {"bend dothis x_end iffy\n"}},
         {"x = bend", {"x = bend\n"}},
         {"a::b := c; case 2: y;", {"a::b := c;\n", "case 2:\n", "y;\n"}},
+        {"case 1:end x", {"case 1:\n", "end\n", "x\n"}},
+        {"x:=end", {"x:=\n", "end\n"}},
         {"if a then b; else c; end", {"if a then\n", "b;\n", "else\n", "c;\n", "end\n"}},
         {"", {""}},
     };

@@ -84,6 +84,8 @@ TEST_F(PointSelection, CombinationByFlag)
         {3, {7}, QItemSelectionModel::Toggle, "{3:1,3}"},                 // other flags keep
         {3, {}, QItemSelectionModel::ClearAndSelect, "{3:}"},
         {3, {1}, QItemSelectionModel::Deselect, "{}"},
+        {6, {5, 5}, QItemSelectionModel::ClearAndSelect, "{6:5,5}"},
+        {6, {4}, QItemSelectionModel::Select, "{6:5,4}"},  // an addition leaves no repeat behind
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.after);

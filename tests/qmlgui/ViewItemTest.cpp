@@ -20,6 +20,11 @@
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
+#include <OgreHardwarePixelBuffer.h>
+#include <OgrePixelFormat.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -315,6 +320,17 @@ TEST_F(ViewItem, ASizeChangeRebuildsTheTextureOnceAndAnnouncesACameraMove)
     viewWindow()->resize(800, 600);
     ASSERT_TRUE(QTest::qWaitFor([] { return item()->width() == 800; }, 5000));
     ASSERT_TRUE(drawFrames());
+}
+
+// Edges are smoothed: OGRE draws the view with four samples a pixel into
+// an opaque texture.
+TEST_F(ViewItem, TheTextureIsDrawnWithFourSamplesAPixel)
+{
+    const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName("RttTex", Ogre::RGN_DEFAULT);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getFSAA(), 4u);
+    EXPECT_EQ(texture->getBuffer()->getRenderTarget()->getFSAA(), 4u);
+    EXPECT_FALSE(Ogre::PixelUtil::hasAlpha(texture->getFormat()));
 }
 
 TEST(ViewPixels, RatiosNearOneCountAsOne)
