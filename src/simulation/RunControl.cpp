@@ -79,6 +79,7 @@ void Simulation::start(int index)
     try {
         vtl::broker::SignalBroker::startSimulation();
         undoIndex = index;
+        collisionFailureShown = false;
         if (GetAutoSavedState())
             State::UpdateAutoSaved();
         else

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -182,6 +183,7 @@ private:
     void stopThread();
     void doJob();
     void cycle(std::deque<std::function<void()>>& taken);
+    void reportCollisionFailure(const std::string& why);
 
     void startControllers();
     // A job: initialises and starts the listed components in order, then the
@@ -209,6 +211,8 @@ private:
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};
     std::atomic<bool> simulationEnabled{true};
+    // A failed collision check was told in this run; a start clears it.
+    std::atomic<bool> collisionFailureShown{false};
     std::deque<std::function<void()>> jobs;
     // The thread has left its loop (guarded by jobStatusMutex).
     bool stopped = false;

@@ -363,5 +363,37 @@ TEST_F(RunControlTest, UnregisteredEntriesOfTheScenarioAreSkipped)
     }
 }
 
+TEST_F(RunControlTest, ACollisionCheckThatCannotRunIsToldOnceARun)
+{
+    // Every check fails, as one does for an object without its kinematic model.
+    CountingCollisions collisions("object 97 has no kinematic model");
+    std::vector<std::string> boxes;
+    std::mutex boxesMutex;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(
+        broker, &vtl::broker::SignalBrokerPrivate::messageBox, broker,
+        [&](const std::string& text) {
+            std::lock_guard lock(boxesMutex);
+            boxes.push_back(text);
+        },
+        Qt::DirectConnection);
+    const auto told = [&] {
+        std::lock_guard lock(boxesMutex);
+        return boxes;
+    };
+    activateNewScenario();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const int before = collisions.checks.load();
+        startRun();
+        ASSERT_TRUE(waitUntil([&] { return collisions.checks.load() > before + 3; }));
+        engine->stopByUser();
+        drain();
+        ASSERT_EQ(told().size(), std::size_t(run));
+        EXPECT_NE(told().back().find("object 97 has no kinematic model"), std::string::npos) << told().back();
+    }
+    QObject::disconnect(connection);
+}
+
 } // namespace
 } // namespace simtest
