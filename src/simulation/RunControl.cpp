@@ -97,7 +97,6 @@ void Simulation::start(int index)
             std::lock_guard lock(jobStatusMutex);
             runStatus = Status::Running;
             starting = false;
-            componentsInRun = !componentIds.empty();
         }
         jobCondition.notify_one();
         startControllers();
@@ -220,9 +219,9 @@ void Simulation::stopByController(unsigned taskId, MotionStatus status)
             running = running || s == Status::Running;
             failed = failed || s == Status::Error;
         }
-        // The run's smart components go on after the programs have ended,
-        // until the user stops them; a failed task still ends the run.
-        if ((running || componentsInRun) && !failed)
+        // The run ends with its last task; the stop job stops its smart
+        // components. A run without tasks goes on until the user stops it.
+        if (running && !failed)
             return;
         runStatus = failed ? Status::Error : Status::Stopped;
         if (failed)

@@ -205,8 +205,6 @@ private:
     // A start is under way (guarded by jobStatusMutex): a second one waits
     // for no one and does nothing.
     bool starting = false;
-    // The current run started smart components (guarded by jobStatusMutex).
-    bool componentsInRun = false;
     int undoIndex = 0;
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -471,6 +472,18 @@ bool PaneAreaIsDark(QQuickWindow* dialog)
     const QImage image = dialog->grabWindow();
     const qreal ratio = image.devicePixelRatio();
     return qGray(image.pixel(QPoint(14, 44) * ratio)) < 128;
+}
+
+QStringList EventTitles()
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    auto* log = engine ? qobject_cast<QAbstractItemModel*>(
+                             qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))))
+                       : nullptr;
+    QStringList titles;
+    for (int row = 0; log && row < log->rowCount(); ++row)
+        titles << log->index(row, 0).data(Qt::UserRole + 5).toString();
+    return titles;
 }
 
 QQuickWindow* WaitForMessageBox(int timeoutMs)

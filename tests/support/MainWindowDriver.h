@@ -112,5 +112,8 @@ bool CloseStationUnsaved();
 // the title bar, is drawn dark: the panes write light text, and the frame
 // under a pane that draws no background is white.
 bool PaneAreaIsDark(QQuickWindow* dialog);
+// The titles of the event log's entries ("Simulation ended", ...), oldest
+// first; empty without the home plug-in's log.
+QStringList EventTitles();
 
 } // namespace korvelle::test
