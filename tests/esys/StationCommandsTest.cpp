@@ -547,6 +547,25 @@ TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
     QTest::keyClick(window(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("elsewhere/Full.msln")); }))
         << message().toStdString();
+    // A full path is that path with the button too, not one inside the
+    // folder shown; a relative one lies inside the folder shown.
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), path(QStringLiteral("new/folder/Cell3b.msln")));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::qWait(500);
+    EXPECT_EQ(stationFile(), path(QStringLiteral("new/folder/Cell3b.msln"))) << message().toStdString();
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), path(QStringLiteral("ws/Back.msln")));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/Back.msln")); }))
+        << stationFile().toStdString() << ": " << message().toStdString();
+    QDir().mkpath(path(QStringLiteral("ws/sub")));
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), QStringLiteral("sub/Inner.msln"));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/sub/Inner.msln")); }))
+        << stationFile().toStdString() << ": " << message().toStdString();
+    ASSERT_EQ(invoke("vtl.saveStationAs", {path(QStringLiteral("elsewhere/Full.msln")), true}), QVariant(true));
 
     // After a failure the dialog still opens in the station's folder.
     EXPECT_EQ(invoke("vtl.saveStationAs", {QStringLiteral(".msln")}), QVariant(false));
