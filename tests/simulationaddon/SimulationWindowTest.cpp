@@ -77,6 +77,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -455,6 +456,65 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+// The program's resident memory, in MB.
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+// A program that prints without end, started and stopped as a user does:
+// the memory stays flat meanwhile, Stop ends the run cleanly, and the Output
+// panel shows the newest of what was printed.
+TEST_F(SimulationWindowTest, AnEndlessPrintKeepsTheMemoryFlatAndStopEndsTheRun)
+{
+    std::ofstream(programFile()) << "NUM x;\n"
+                                    "VOID main()\n"
+                                    "    x := 1;\n"
+                                    "    WHILE (true) x := x * 10; Print(\"{}\", x); ENDWHILE\n"
+                                    "END\n";
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Output")));
+    ASSERT_TRUE(showSimulationTools());
+    const double before = residentMb();
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    double highest = before;
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(100);
+        highest = std::max(highest, residentMb());
+    }
+    auto* output = qobject_cast<QAbstractItemModel*>(rootObject("programOutputModel"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_GT(output->rowCount(), 0) << "the printing reaches the panel";
+    Screenshot(QStringLiteral("endless_print_running"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000)) << statusText().toStdString();
+    QTest::qWait(1000);
+    highest = std::max(highest, residentMb());
+    EXPECT_LT(highest - before, 300.0) << "from " << before << " MB to " << highest << " MB";
+    EXPECT_LE(output->rowCount(), 10000);
+    for (int row = 0; row < output->rowCount(); ++row)
+        ASSERT_LE(output->index(row, 0).data().toString().size(), 2000) << row;
+    QQuickItem* lines = FindByObjectName(QStringLiteral("programOutputLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->isVisible());
+    EXPECT_EQ(lines->property("count").toInt(), output->rowCount());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("endless_print_stopped"));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    std::ofstream(programFile()) << kProgram;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
 }
 
 namespace {
