@@ -812,9 +812,16 @@ QQuickItem* openDisplayModes()
     return clickGraphicsTool("setDisplayStyle", "Display Mode") ? shownPane("setDisplayModePane") : nullptr;
 }
 
+bool modeChecked(int mode)
+{
+    QQuickItem* button = drive::FindByObjectName(QStringLiteral("displayMode_%1").arg(mode));
+    return button && button->property("checked").toBool();
+}
+
 // A part hidden with its eye in the Layout tree stays hidden whatever the
-// display mode; shown again, it is drawn as the mode draws bodies.
-TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHidden)
+// display mode; shown again, it is drawn as the mode draws bodies. The
+// display style pane opens with the current mode chosen.
+TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHiddenAndThePaneShowsTheCurrentMode)
 {
     ASSERT_TRUE(addBox());
     ASSERT_TRUE(addBox(QVector3D(400, 0, 0)));
@@ -831,6 +838,7 @@ TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHidden)
     EXPECT_TRUE(eye->property("source").toString().endsWith(QStringLiteral("invisible.svg")));
 
     ASSERT_TRUE(openDisplayModes());
+    EXPECT_TRUE(modeChecked(0)) << "the pane shows Shading, the mode the view draws in";
     struct Mode {
         int mode;
         bool faces;
@@ -842,6 +850,10 @@ TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHidden)
         ASSERT_TRUE(QTest::qWaitFor([&] { return bodyDrawn(shownBody) == std::pair(m.faces, m.edges); }, 5000));
         drive::Settle(4);
         EXPECT_EQ(bodyDrawn(hiddenBody), std::pair(false, false)) << "the hidden part stays hidden";
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        // Opened again, the pane shows the mode just chosen.
+        ASSERT_TRUE(openDisplayModes());
+        EXPECT_TRUE(modeChecked(m.mode));
     }
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
     QMetaObject::invokeMethod(actionDialog(), "close");
