@@ -20,10 +20,12 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtDebug>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -116,6 +118,36 @@ QQuickItem* findf(QObject* menu, const QString& text)
             return entry;
     }
     return nullptr;
+}
+
+// The deepest shown item at a point of the window's scene, topmost first
+// as they are drawn: by z, then the later sibling.
+QQuickItem* deepestAt(QQuickItem* item, const QPointF& scenePoint)
+{
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if ((*child)->isVisible() && (*child)->contains((*child)->mapFromScene(scenePoint)))
+            return deepestAt(*child, scenePoint);
+    }
+    return item;
+}
+
+// Whether a click at the centre of the item's visible part reaches it, not
+// another item laid over it (the entries of a menu still being laid out
+// lie on one another).
+bool reachableAtCentre(QQuickItem* item)
+{
+    QQuickWindow* window = item->window();
+    if (!window)
+        return false;
+    const QPointF centre = item->mapToScene(item->clipRect().center());
+    for (QQuickItem* at = deepestAt(window->contentItem(), centre); at; at = at->parentItem()) {
+        if (at == item)
+            return true;
+    }
+    return false;
 }
 
 QObject* getf(const QObject* entry)
@@ -295,17 +327,47 @@ StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path)
         return StatusCode::Failed;
     while (!path.isEmpty()) {
         const QString text = path.first().toString();
-        QQuickItem* entry = menu ? findf(menu, text) : nullptr;
-        if (!entry) {
+        if (!menu || !findf(menu, text)) {
             AppLogger::inst().error(
                 QStringLiteral("Did not find menu item %1 of menu %2").arg(text, menuId).toStdString());
+            return StatusCode::Failed;
+        }
+        // A menu that has just popped up is still being laid out: its entry
+        // is clicked once it is shown, enabled, still, done opening and the
+        // one a click at its centre reaches.
+        QQuickItem* seen = nullptr;
+        QRectF seenAt;
+        const auto ready = [&](QQuickItem* entry) {
+            const QVariant opened = menu ? menu->property("opened") : QVariant();
+            if (!clickable(entry) || (opened.isValid() && !opened.toBool()))
+                return false;
+            const QRectF at = entry->mapRectToScene(entry->clipRect());
+            const bool still = entry == seen && at == seenAt && !at.isEmpty();
+            seen = entry;
+            seenAt = at;
+            return still && reachableAtCentre(entry);
+        };
+        QQuickItem* entry = awaitTarget<QQuickItem>([&] { return menu ? findf(menu, text) : nullptr; }, ready);
+        if (!entry) {
+            AppLogger::inst().error(
+                QStringLiteral("Menu item %1 of menu %2 never came to rest where a click reaches it")
+                    .arg(text, menuId)
+                    .toStdString());
             return StatusCode::Failed;
         }
         // Taken before the click: the entry's action may close its menu and
         // delete both while the click processes events.
         const QPointer<QQuickItem> clicked = entry;
+        const bool triggers = entry->metaObject()->indexOfSignal("triggered()") >= 0;
+        QSignalSpy triggered(entry, SIGNAL(triggered()));
         if (!window || click(entry, window, true) != StatusCode::OK)
             return StatusCode::Failed;
+        // A click that another entry took is no success.
+        if (triggers && triggered.isEmpty() && !(clicked && getf(clicked))) {
+            AppLogger::inst().error(
+                QStringLiteral("The click on menu item %1 of menu %2 did not reach it").arg(text, menuId).toStdString());
+            return StatusCode::Failed;
+        }
         QTest::qWait(50);
         menu = clicked ? getf(clicked) : nullptr;
         path.removeFirst();

@@ -127,6 +127,25 @@ TEST_F(PatternTest, ClickMenuItem_LogsTheTopMenuWhenASubMenuEntryIsMissing)
     EXPECT_TRUE(newLogText().contains("Did not find menu item Deeper of menu topMenu")) << newLogText().toStdString();
 }
 
+// A menu popped up at the pointer is still being laid out when the pattern
+// starts: the asked entry is clicked once it is where a click reaches it,
+// every time.
+TEST_F(PatternTest, ClickMenuItem_OnAJustOpenedMenuPicksTheAskedEntry)
+{
+    ASSERT_TRUE(loadPatterns(&proxy));
+    ASSERT_TRUE(focus());
+    QObject* menu = window->property("rowMenu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    for (int run = 1; run <= 50; ++run) {
+        SCOPED_TRACE(run);
+        QMetaObject::invokeMethod(window.get(), "popupRowMenu", Q_ARG(QVariant, 100 + run), Q_ARG(QVariant, 300));
+        ASSERT_EQ(ClickMenuItem("rowMenu", {"Teach Instruction"}), StatusCode::OK);
+        ASSERT_EQ(window->property("teachTriggered").toInt(), run);
+        ASSERT_EQ(window->property("deleteTriggered").toInt(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 2000));
+    }
+}
+
 TEST_F(PatternTest, ClickTreeItem_WalksThePathLevelByLevel)
 {
     ASSERT_TRUE(loadPatterns(&proxy));
