@@ -26,6 +26,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -208,6 +209,24 @@ bool isPlainName(const QString& name)
         return false;
     const fs::path path(name.toStdWString());
     return !path.has_root_path() && path.filename() == path;
+}
+
+// Why a station of that name cannot be made in the folder; empty when it
+// can. Asked before anything is clicked, so that a refusal leaves the open
+// station and the window as they were.
+std::string stationPlaceProblem(const QString& name, const fs::path& folder)
+{
+    // The longest of the station's file names, its autosave, must fit a folder entry.
+    const std::size_t longest = std::size_t(name.toUtf8().size()) + sizeof(".msln.autosave") - 1;
+    if (longest > NAME_MAX)
+        return common::format("the name is too long: its files would take names of {} bytes, more than {}", longest,
+                              NAME_MAX);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
+        return common::format("the folder {} cannot be made: {}", folder, ec.message());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return common::format("the folder {} cannot be written", folder);
+    return {};
 }
 
 // Clears the place of a station about to be made there: only a station
@@ -468,6 +487,10 @@ StatusCode CreateStation(const QString& name)
     if (!isPlainName(name))
         return StatusCode::Failed;
     const QString ws = TestGetPath(DefaultWorkspaceFolder());
+    if (const std::string problem = stationPlaceProblem(name, fs::path(ws.toStdWString())); !problem.empty()) {
+        AppLogger::inst().error(common::format("Cannot create the station {}: {}", name.toStdString(), problem));
+        return StatusCode::Failed;
+    }
     const fs::path stationPath = fs::path(ws.toStdWString()) / fs::path(name.toStdWString());
     fs::path archive = stationPath;
     archive += ".msln";

@@ -249,6 +249,9 @@ TEST_F(StationPatternTest, CreateStation_InvalidNamesTouchNothing)
         SCOPED_TRACE(name);
         EXPECT_EQ(CreateStation(name), StatusCode::Failed);
     }
+    // A name whose files the folder cannot hold is refused before a click.
+    EXPECT_EQ(CreateStation(QString(300, QLatin1Char('n'))), StatusCode::Failed);
+    EXPECT_TRUE(newLogText().contains("the name is too long")) << newLogText().toStdString();
     EXPECT_EQ(passedLines(), 0) << "no step ran";
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b/station.sdf")));
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b.msln")));

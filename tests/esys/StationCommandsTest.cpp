@@ -750,6 +750,20 @@ TEST_F(StationWindowTest, NewStationOverAnExistingOne_AsksBeforeReplacingIt)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Cell.log.1"))));
 }
 
+// A name whose files no folder can hold is refused before the open station
+// is closed.
+TEST_F(StationWindowTest, NewStationWithATooLongName_LeavesTheOpenStationOpen)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    const QString before = stationFile();
+    EXPECT_EQ(invoke("vtl.newStation", {QString(300, QLatin1Char('n')), path(QStringLiteral("ws"))}), QVariant(false));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(station->property("stationOpen").toBool());
+    EXPECT_EQ(stationFile(), before);
+    EXPECT_TRUE(message().contains(QStringLiteral("too long"))) << message().toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Cell/station.sdf"))));
+}
+
 // A relative folder is taken inside the folder the dialog shows.
 TEST_F(StationWindowTest, NewStationInARelativeFolder_GoesInsideTheShownFolder)
 {
