@@ -304,6 +304,22 @@ StatusCode ClickItem(bool is_left, const QString& id, const QString& text)
     return click(item, item->window(), is_left);
 }
 
+StatusCode CloseMainWindow()
+{
+    QQuickItem* button = awaitTarget<QQuickItem>(
+        [] { return scene()->findItem(QStringLiteral("closeWindowButton"), QString()); },
+        [](QQuickItem* item) { return item->window() != nullptr; });
+    if (!button)
+        return StatusCode::Failed;
+    QQuickWindow* window = button->window();
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (clickable(button) && reachableAtCentre(button) && (!modal || modal == window))
+        return click(button, window, true);
+    // A click would meet the dialog over the button, not the button.
+    window->close();
+    return StatusCode::OK;
+}
+
 StatusCode RenameItem(const QString& newName, const QString& id, const QString& text)
 {
     if (const StatusCode code = ClickItem(false, id, text); code != StatusCode::OK)

@@ -146,6 +146,27 @@ TEST_F(PatternTest, ClickMenuItem_OnAJustOpenedMenuPicksTheAskedEntry)
     }
 }
 
+// The main window closes as its Close button closes it, also while a modal
+// dialog of its own lies over the button and would take the click.
+TEST_F(WindowFixture, CloseMainWindow_ClosesTheWindowAlsoUnderAModalDialog)
+{
+    for (const bool withDialog : {false, true}) {
+        SCOPED_TRACE(withDialog ? "a dialog is open" : "nothing over the button");
+        ASSERT_TRUE(load("Closing.qml"));
+        if (withDialog) {
+            QObject* dialog = window->property("dialog").value<QObject*>();
+            QMetaObject::invokeMethod(dialog, "open");
+            ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 2000));
+        }
+        EXPECT_EQ(CloseMainWindow(), StatusCode::OK);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 2000));
+        EXPECT_EQ(window->property("closings").toInt(), 1);
+        EXPECT_EQ(window->property("closeClicks").toInt(), withDialog ? 0 : 1);
+        window.reset();
+        settle();
+    }
+}
+
 TEST_F(PatternTest, ClickTreeItem_WalksThePathLevelByLevel)
 {
     ASSERT_TRUE(loadPatterns(&proxy));
