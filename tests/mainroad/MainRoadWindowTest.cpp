@@ -67,22 +67,6 @@ using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 
-// What the window's own QML says on standard error along the road: meant
-// for its developers, and none is to be printed.
-QStringList gQmlWarnings;
-QtMessageHandler gPassedOn = nullptr;
-std::mutex gQmlWarningsMutex;
-
-void catchQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.startsWith(QLatin1String("qrc:/"))) {
-        const std::lock_guard lock(gQmlWarningsMutex);
-        gQmlWarnings << text;
-    }
-    if (gPassedOn)
-        gPassedOn(type, context, text);
-}
-
 QQuickWindow* actionDialog()
 {
     return korvelle::test::ActionDialog();
@@ -508,10 +492,8 @@ protected:
 
 TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedProgramsAndASecondStation)
 {
-    gPassedOn = qInstallMessageHandler(catchQmlWarning);
-    struct Uninstall {
-        ~Uninstall() { qInstallMessageHandler(gPassedOn); }
-    } uninstall;
+    // What the window's own QML says on standard error along the road.
+    korvelle::test::QrcLines qrcLines;
     // A new station and the arm.
     vtl::layout::Manipulator* robot = nullptr;
     ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("RoadCell"), {-800, 0, 0}));
@@ -867,9 +849,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_14_path_editor"));
 
     {
-        const std::lock_guard lock(gQmlWarningsMutex);
-        EXPECT_TRUE(gQmlWarnings.isEmpty()) << gQmlWarnings.size() << " lines, the first: "
-                                            << gQmlWarnings.value(0).toStdString();
+        const QStringList lines = qrcLines.take();
+        EXPECT_TRUE(lines.isEmpty()) << lines.size() << " lines, the first: " << lines.value(0).toStdString();
     }
 
     // The window closed: the application is asked to quit.

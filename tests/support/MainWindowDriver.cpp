@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -472,6 +473,42 @@ bool PaneAreaIsDark(QQuickWindow* dialog)
     const QImage image = dialog->grabWindow();
     const qreal ratio = image.devicePixelRatio();
     return qGray(image.pixel(QPoint(14, 44) * ratio)) < 128;
+}
+
+namespace {
+
+std::mutex gQrcMutex;
+QStringList gQrcLines;
+QtMessageHandler gQrcPassedOn = nullptr;
+
+void catchQrcLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("qrc:/"))) {
+        const std::lock_guard lock(gQrcMutex);
+        gQrcLines << text;
+    }
+    if (gQrcPassedOn)
+        gQrcPassedOn(type, context, text);
+}
+
+} // namespace
+
+QrcLines::QrcLines()
+{
+    gQrcPassedOn = qInstallMessageHandler(catchQrcLine);
+}
+
+QrcLines::~QrcLines()
+{
+    qInstallMessageHandler(gQrcPassedOn);
+    gQrcPassedOn = nullptr;
+}
+
+QStringList QrcLines::take()
+{
+    QCoreApplication::processEvents();
+    const std::lock_guard lock(gQrcMutex);
+    return std::exchange(gQrcLines, {});
 }
 
 QStringList EventTitles()
