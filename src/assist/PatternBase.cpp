@@ -20,10 +20,13 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtDebug>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -118,6 +121,36 @@ QQuickItem* findf(QObject* menu, const QString& text)
     return nullptr;
 }
 
+// The deepest shown item at a point of the window's scene, topmost first
+// as they are drawn: by z, then the later sibling.
+QQuickItem* deepestAt(QQuickItem* item, const QPointF& scenePoint)
+{
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if ((*child)->isVisible() && (*child)->contains((*child)->mapFromScene(scenePoint)))
+            return deepestAt(*child, scenePoint);
+    }
+    return item;
+}
+
+// Whether a click at the centre of the item's visible part reaches it, not
+// another item laid over it (the entries of a menu still being laid out
+// lie on one another).
+bool reachableAtCentre(QQuickItem* item)
+{
+    QQuickWindow* window = item->window();
+    if (!window)
+        return false;
+    const QPointF centre = item->mapToScene(item->clipRect().center());
+    for (QQuickItem* at = deepestAt(window->contentItem(), centre); at; at = at->parentItem()) {
+        if (at == item)
+            return true;
+    }
+    return false;
+}
+
 QObject* getf(const QObject* entry)
 {
     return qvariant_cast<QObject*>(entry->property("subMenu"));
@@ -176,6 +209,24 @@ bool isPlainName(const QString& name)
         return false;
     const fs::path path(name.toStdWString());
     return !path.has_root_path() && path.filename() == path;
+}
+
+// Why a station of that name cannot be made in the folder; empty when it
+// can. Asked before anything is clicked, so that a refusal leaves the open
+// station and the window as they were.
+std::string stationPlaceProblem(const QString& name, const fs::path& folder)
+{
+    // The longest of the station's file names, its autosave, must fit a folder entry.
+    const std::size_t longest = std::size_t(name.toUtf8().size()) + sizeof(".msln.autosave") - 1;
+    if (longest > NAME_MAX)
+        return common::format("the name is too long: its files would take names of {} bytes, more than {}", longest,
+                              NAME_MAX);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
+        return common::format("the folder {} cannot be made: {}", folder, ec.message());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return common::format("the folder {} cannot be written", folder);
+    return {};
 }
 
 // Clears the place of a station about to be made there: only a station
@@ -253,6 +304,22 @@ StatusCode ClickItem(bool is_left, const QString& id, const QString& text)
     return click(item, item->window(), is_left);
 }
 
+StatusCode CloseMainWindow()
+{
+    QQuickItem* button = awaitTarget<QQuickItem>(
+        [] { return scene()->findItem(QStringLiteral("closeWindowButton"), QString()); },
+        [](QQuickItem* item) { return item->window() != nullptr; });
+    if (!button)
+        return StatusCode::Failed;
+    QQuickWindow* window = button->window();
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (clickable(button) && reachableAtCentre(button) && (!modal || modal == window))
+        return click(button, window, true);
+    // A click would meet the dialog over the button, not the button.
+    window->close();
+    return StatusCode::OK;
+}
+
 StatusCode RenameItem(const QString& newName, const QString& id, const QString& text)
 {
     if (const StatusCode code = ClickItem(false, id, text); code != StatusCode::OK)
@@ -295,17 +362,47 @@ StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path)
         return StatusCode::Failed;
     while (!path.isEmpty()) {
         const QString text = path.first().toString();
-        QQuickItem* entry = menu ? findf(menu, text) : nullptr;
-        if (!entry) {
+        if (!menu || !findf(menu, text)) {
             AppLogger::inst().error(
                 QStringLiteral("Did not find menu item %1 of menu %2").arg(text, menuId).toStdString());
+            return StatusCode::Failed;
+        }
+        // A menu that has just popped up is still being laid out: its entry
+        // is clicked once it is shown, enabled, still, done opening and the
+        // one a click at its centre reaches.
+        QQuickItem* seen = nullptr;
+        QRectF seenAt;
+        const auto ready = [&](QQuickItem* entry) {
+            const QVariant opened = menu ? menu->property("opened") : QVariant();
+            if (!clickable(entry) || (opened.isValid() && !opened.toBool()))
+                return false;
+            const QRectF at = entry->mapRectToScene(entry->clipRect());
+            const bool still = entry == seen && at == seenAt && !at.isEmpty();
+            seen = entry;
+            seenAt = at;
+            return still && reachableAtCentre(entry);
+        };
+        QQuickItem* entry = awaitTarget<QQuickItem>([&] { return menu ? findf(menu, text) : nullptr; }, ready);
+        if (!entry) {
+            AppLogger::inst().error(
+                QStringLiteral("Menu item %1 of menu %2 never came to rest where a click reaches it")
+                    .arg(text, menuId)
+                    .toStdString());
             return StatusCode::Failed;
         }
         // Taken before the click: the entry's action may close its menu and
         // delete both while the click processes events.
         const QPointer<QQuickItem> clicked = entry;
+        const bool triggers = entry->metaObject()->indexOfSignal("triggered()") >= 0;
+        QSignalSpy triggered(entry, SIGNAL(triggered()));
         if (!window || click(entry, window, true) != StatusCode::OK)
             return StatusCode::Failed;
+        // A click that another entry took is no success.
+        if (triggers && triggered.isEmpty() && !(clicked && getf(clicked))) {
+            AppLogger::inst().error(
+                QStringLiteral("The click on menu item %1 of menu %2 did not reach it").arg(text, menuId).toStdString());
+            return StatusCode::Failed;
+        }
         QTest::qWait(50);
         menu = clicked ? getf(clicked) : nullptr;
         path.removeFirst();
@@ -406,6 +503,10 @@ StatusCode CreateStation(const QString& name)
     if (!isPlainName(name))
         return StatusCode::Failed;
     const QString ws = TestGetPath(DefaultWorkspaceFolder());
+    if (const std::string problem = stationPlaceProblem(name, fs::path(ws.toStdWString())); !problem.empty()) {
+        AppLogger::inst().error(common::format("Cannot create the station {}: {}", name.toStdString(), problem));
+        return StatusCode::Failed;
+    }
     const fs::path stationPath = fs::path(ws.toStdWString()) / fs::path(name.toStdWString());
     fs::path archive = stationPath;
     archive += ".msln";

@@ -27,6 +27,11 @@ StatusCode ClickGridItem(const QString& gridId, const QString& text);
 StatusCode ClickMenuItem(const QString& menuId, QList<QVariant>&& path);
 StatusCode ClickTreeItem(bool is_left, const QString& treeId, QList<QVariant>&& path);
 StatusCode EnterText(const QString& text, const QString& id);
+// Closes the main window as its Close button ("closeWindowButton") does: by
+// a click on the button, or, while a dialog of the window's own lies over
+// it, by the window's own close, which asks about unsaved work as the button
+// does and takes the dialog along.
+StatusCode CloseMainWindow();
 // Maps a well-known name onto the install folder of $VANTREL_INSTALL_PATH;
 // the name itself when that is unset.
 QString TestGetPath(const QString& name);

@@ -119,7 +119,7 @@ inline const PatternHandler ListItemsPattern = [](const QJsonObject&, QJsonObjec
 inline constexpr char CloseMainWindowName[] = "quit";
 inline const PatternHandler CloseMainWindowPattern = [](const QJsonObject&, QJsonObject&) {
     handlers::received("pattern 'quit' received.");
-    return ClickItem(true, QStringLiteral("closeWindowButton"), QString());
+    return CloseMainWindow();
 };
 
 inline constexpr char GrabWindowName[] = "grab";

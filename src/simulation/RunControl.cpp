@@ -81,6 +81,7 @@ bool Simulation::start(int index)
     try {
         vtl::broker::SignalBroker::startSimulation();
         undoIndex = index;
+        collisionFailureShown = false;
         if (GetAutoSavedState())
             State::UpdateAutoSaved();
         else
@@ -99,7 +100,6 @@ bool Simulation::start(int index)
             runStatus = Status::Running;
             starting = false;
             steppedWithoutRun = false;
-            componentsInRun = !componentIds.empty();
         }
         jobCondition.notify_one();
         startControllers();
@@ -223,9 +223,9 @@ void Simulation::stopByController(unsigned taskId, MotionStatus status)
             running = running || s == Status::Running;
             failed = failed || s == Status::Error;
         }
-        // The run's smart components go on after the programs have ended,
-        // until the user stops them; a failed task still ends the run.
-        if ((running || componentsInRun) && !failed)
+        // The run ends with its last task; the stop job stops its smart
+        // components. A run without tasks goes on until the user stops it.
+        if (running && !failed)
             return;
         runStatus = failed ? Status::Error : Status::Stopped;
         if (failed)

@@ -303,6 +303,17 @@ void Simulation::doJob()
     taken.clear();
 }
 
+// A check that cannot run fails alike in every cycle: the user is told once
+// a run, in a box over the window, and the log keeps it once.
+void Simulation::reportCollisionFailure(const std::string& why)
+{
+    if (collisionFailureShown.exchange(true))
+        return;
+    vtl::AppLogger::inst().error(vtl::common::format("simulation: the collision check failed: {}", why));
+    vtl::broker::SignalBroker::messageBox(vtl::common::format(
+        "The collision check cannot run, so this run reports no collisions: {}", why));
+}
+
 void Simulation::cycle(std::deque<std::function<void()>>& taken)
 {
     setRenderStatusAndAnnounce(RenderStatus::Updating, true);
@@ -323,8 +334,15 @@ void Simulation::cycle(std::deque<std::function<void()>>& taken)
     }
 
     if ((running || pathEditorRunning.load()) && simulationEnabled.load()) {
-        if (auto* collisions = vtl::collision::CollisionSystem::Get())
-            guarded("the collision check", [&] { collisions->detectCollisions(); });
+        if (auto* collisions = vtl::collision::CollisionSystem::Get()) {
+            try {
+                collisions->detectCollisions();
+            } catch (const std::exception& e) {
+                reportCollisionFailure(e.what());
+            } catch (...) {
+                reportCollisionFailure("an unknown exception");
+            }
+        }
     }
 
     setRenderStatusAndAnnounce(RenderStatus::Updated, false);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -183,6 +184,7 @@ private:
     void stopThread();
     void doJob();
     void cycle(std::deque<std::function<void()>>& taken);
+    void reportCollisionFailure(const std::string& why);
 
     void startControllers();
     // A job: initialises and starts the listed components in order, then the
@@ -204,8 +206,6 @@ private:
     // A start is under way (guarded by jobStatusMutex): a second one waits
     // for no one and does nothing.
     bool starting = false;
-    // The current run started smart components (guarded by jobStatusMutex).
-    bool componentsInRun = false;
     // The status is what the path editor's stepping made of a stopped
     // engine, not a run (guarded by jobStatusMutex).
     bool steppedWithoutRun = false;
@@ -213,6 +213,8 @@ private:
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};
     std::atomic<bool> simulationEnabled{true};
+    // A failed collision check was told in this run; a start clears it.
+    std::atomic<bool> collisionFailureShown{false};
     std::deque<std::function<void()>> jobs;
     // The thread has left its loop (guarded by jobStatusMutex).
     bool stopped = false;

@@ -193,8 +193,11 @@ void Scene::deleteVisual(Visual* visual)
         if (auto* gui = dynamic_cast<GuiVisual*>(child))
             releaseGui(gui);
 
-    if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
+    if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual) {
         visuals.erase(it);
+        // The next station may give its id to another object.
+        hiddenIds.erase(visual->getId());
+    }
     if (visual == highlightedEdgeVisual)
         highlightedEdgeVisual = nullptr;
     // A temporary visual goes with the parent it was hung below.
@@ -228,36 +231,74 @@ std::uint32_t Scene::stationLogicId()
 void Scene::setDisplayMode(DisplayMode mode)
 {
     addRenderTask([this, mode] {
-        const auto solid = [](Visual* v) { return v->isType(VisualType::Solid); };
-        const auto wire = [](Visual* v) { return v->isType(VisualType::WireFrame); };
         Ogre::Camera* camera = Camera::Get()->ogreCamera();
         switch (mode) {
         case DisplayMode::Shading:
-            camera->setPolygonMode(Ogre::PM_SOLID);
-            doSetVisible(solid, true);
-            doSetVisible(wire, false);
-            break;
         case DisplayMode::ShadingWithWireFrame:
-            camera->setPolygonMode(Ogre::PM_SOLID);
-            doSetVisible([&](Visual* v) { return solid(v) || wire(v); }, true);
-            break;
         case DisplayMode::WireFrame:
             camera->setPolygonMode(Ogre::PM_SOLID);
-            doSetVisible(solid, false);
-            doSetVisible(wire, true);
             break;
         case DisplayMode::Triangulation:
             camera->setPolygonMode(Ogre::PM_WIREFRAME);
-            doSetVisible(solid, true);
-            doSetVisible(wire, false);
             break;
+        default:
+            return;
         }
+        displayMode = mode;
+        applyDisplayMode(worldVisual);
     });
 }
 
-void Scene::doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible)
+// A mode changes how the shown objects are drawn, never which are shown:
+// what the user hid stays hidden.
+void Scene::applyDisplayMode(Visual* from)
 {
-    std::deque<Visual*> pending{worldVisual};
+    const auto solid = [this](Visual* v) { return v->isType(VisualType::Solid) && !hiddenByUser(v); };
+    const auto wire = [this](Visual* v) { return v->isType(VisualType::WireFrame) && !hiddenByUser(v); };
+    const auto anySolid = [](Visual* v) { return v->isType(VisualType::Solid); };
+    const auto anyWire = [](Visual* v) { return v->isType(VisualType::WireFrame); };
+    switch (displayMode) {
+    case DisplayMode::Shading:
+    case DisplayMode::Triangulation:
+        doSetVisible(solid, true, from);
+        doSetVisible(anyWire, false, from);
+        break;
+    case DisplayMode::ShadingWithWireFrame:
+        doSetVisible([&](Visual* v) { return solid(v) || wire(v); }, true, from);
+        break;
+    case DisplayMode::WireFrame:
+        doSetVisible(anySolid, false, from);
+        doSetVisible(wire, true, from);
+        break;
+    }
+}
+
+bool Scene::hiddenByUser(const Visual* visual) const
+{
+    for (const Visual* at = visual; at && at != worldVisual; at = at->getParent()) {
+        if (at->getId() != 0 && hiddenIds.count(at->getId()) != 0)
+            return true;
+        // Hiding the parent leaves this one alone (an attached tool, say).
+        if (!at->followsParentVisibility())
+            return false;
+    }
+    return false;
+}
+
+void Scene::forgetHidden(const Visual* visual)
+{
+    if (hiddenIds.empty())
+        return;
+    hiddenIds.erase(visual->getId());
+    for (const Visual* child : visual->getChildren()) {
+        if (child->followsParentVisibility())
+            forgetHidden(child);
+    }
+}
+
+void Scene::doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible, Visual* from)
+{
+    std::deque<Visual*> pending{from ? from : worldVisual};
     while (!pending.empty()) {
         Visual* current = pending.front();
         pending.pop_front();

@@ -419,7 +419,16 @@ private:
     void collectContactBodies(Visual* visual, std::vector<std::uint32_t>& bodies) const;
     void postCollision(std::vector<std::uint32_t> bodies, bool inContact);
     void doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
-    void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible);
+    // From `from` down (the world when null).
+    void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible, Visual* from = nullptr);
+    // The display mode's kinds of visual shown or hidden at and below `from`.
+    void applyDisplayMode(Visual* from);
+    // Hidden through its own or an enclosing object's visibility, which the
+    // display mode keeps.
+    bool hiddenByUser(const Visual* visual) const;
+    // Forgets what was hidden at and below the visual, as far as it is shown
+    // and hidden with it.
+    void forgetHidden(const Visual* visual);
     void doBuildVisual(smartcomp::SmartComponent* component);
     // The station logic's id; 0 while there is none.
     static std::uint32_t stationLogicId();
@@ -478,6 +487,8 @@ private:
     std::uint32_t gridCellCount = 0;
     std::uint32_t gridCellLength = 0;
     bool instancesDirty = false;
+    DisplayMode displayMode = DisplayMode::Shading;  // render thread
+    std::unordered_set<std::uint32_t> hiddenIds;     // render thread: hidden by the user
     std::vector<Visual*> visualsOfType(VisualType type) const;
     void setVisibleOfType(VisualType type, bool visible, bool recursive);
     std::vector<Visual*> polylines;

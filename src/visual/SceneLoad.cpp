@@ -441,6 +441,12 @@ void Scene::doSetVisualVisible(std::uint32_t id, bool visible)
         return;
     Visual* visual = it->second;
     visual->setVisible(visible, true);
+    // Shown again with all below it, as the display mode draws them.
+    forgetHidden(visual);
+    if (visible)
+        applyDisplayMode(visual);
+    else
+        hiddenIds.insert(id);
     using enum VisualType;
     if (visual->isType({Part, Assembly, Manipulator, Tool, Device, Link, WObj, Path, MoveInstruction}))
         selection::VisualSelection::Get()->setCompoundObjectEnabled(visual, visible);

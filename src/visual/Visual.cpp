@@ -218,14 +218,18 @@ bool Visual::hasAttachedObject(const std::string& name) const
     return false;
 }
 
+bool Visual::followsParentVisibility() const
+{
+    return !attached && !anchored && getName().find("Local Frame") == std::string::npos;
+}
+
 void Visual::setVisible(bool show, bool recursive)
 {
     sceneNode->setVisible(show, false);
     if (recursive) {
         for (Visual* child : getChildren()) {
-            if (child->attached || child->anchored || child->getName().find("Local Frame") != std::string::npos)
-                continue;
-            child->setVisible(show, true);
+            if (child->followsParentVisibility())
+                child->setVisible(show, true);
         }
     }
     visible = show;

@@ -74,6 +74,9 @@ public:
     bool isCopied() const { return copied; }
     bool isAttached() const { return attached; }
     bool isAnchored() const { return anchored; }
+    // Shown and hidden with its parent (an attached or anchored visual and a
+    // local frame keep their own visibility).
+    bool followsParentVisibility() const;
     void setAttachState(bool state) { attached = state; }
     std::string getName() const;
 

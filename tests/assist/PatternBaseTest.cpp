@@ -127,6 +127,46 @@ TEST_F(PatternTest, ClickMenuItem_LogsTheTopMenuWhenASubMenuEntryIsMissing)
     EXPECT_TRUE(newLogText().contains("Did not find menu item Deeper of menu topMenu")) << newLogText().toStdString();
 }
 
+// A menu popped up at the pointer is still being laid out when the pattern
+// starts: the asked entry is clicked once it is where a click reaches it,
+// every time.
+TEST_F(PatternTest, ClickMenuItem_OnAJustOpenedMenuPicksTheAskedEntry)
+{
+    ASSERT_TRUE(loadPatterns(&proxy));
+    ASSERT_TRUE(focus());
+    QObject* menu = window->property("rowMenu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    for (int run = 1; run <= 50; ++run) {
+        SCOPED_TRACE(run);
+        QMetaObject::invokeMethod(window.get(), "popupRowMenu", Q_ARG(QVariant, 100 + run), Q_ARG(QVariant, 300));
+        ASSERT_EQ(ClickMenuItem("rowMenu", {"Teach Instruction"}), StatusCode::OK);
+        ASSERT_EQ(window->property("teachTriggered").toInt(), run);
+        ASSERT_EQ(window->property("deleteTriggered").toInt(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 2000));
+    }
+}
+
+// The main window closes as its Close button closes it, also while a modal
+// dialog of its own lies over the button and would take the click.
+TEST_F(WindowFixture, CloseMainWindow_ClosesTheWindowAlsoUnderAModalDialog)
+{
+    for (const bool withDialog : {false, true}) {
+        SCOPED_TRACE(withDialog ? "a dialog is open" : "nothing over the button");
+        ASSERT_TRUE(load("Closing.qml"));
+        if (withDialog) {
+            QObject* dialog = window->property("dialog").value<QObject*>();
+            QMetaObject::invokeMethod(dialog, "open");
+            ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 2000));
+        }
+        EXPECT_EQ(CloseMainWindow(), StatusCode::OK);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 2000));
+        EXPECT_EQ(window->property("closings").toInt(), 1);
+        EXPECT_EQ(window->property("closeClicks").toInt(), withDialog ? 0 : 1);
+        window.reset();
+        settle();
+    }
+}
+
 TEST_F(PatternTest, ClickTreeItem_WalksThePathLevelByLevel)
 {
     ASSERT_TRUE(loadPatterns(&proxy));
@@ -230,6 +270,9 @@ TEST_F(StationPatternTest, CreateStation_InvalidNamesTouchNothing)
         SCOPED_TRACE(name);
         EXPECT_EQ(CreateStation(name), StatusCode::Failed);
     }
+    // A name whose files the folder cannot hold is refused before a click.
+    EXPECT_EQ(CreateStation(QString(300, QLatin1Char('n'))), StatusCode::Failed);
+    EXPECT_TRUE(newLogText().contains("the name is too long")) << newLogText().toStdString();
     EXPECT_EQ(passedLines(), 0) << "no step ran";
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b/station.sdf")));
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b.msln")));

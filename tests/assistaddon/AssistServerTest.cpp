@@ -12,11 +12,19 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +197,84 @@ TEST_F(AssistServerTest, RefusesWebPagesForeignHostsAndOversizedBodies)
         EXPECT_EQ(echoCalls - before, row.status == 200 ? 1 : 0);
     }
     EXPECT_TRUE(logText().contains("refused: it comes from a web page (http://example.com)"));
+}
+
+// The status line's code of what the server answers to a request written
+// as it stands; -1 when it answers nothing. The request may be refused
+// before all of it was written.
+int rawStatus(int port, const std::string& request)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{20, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    int status = -1;
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(socket, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += std::size_t(n);
+        }
+        std::string answer;
+        char buffer[512];
+        ssize_t n = 0;
+        while (answer.find("\r\n") == std::string::npos && (n = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, std::size_t(n));
+        if (answer.rfind("HTTP/1.1 ", 0) == 0)
+            status = std::atoi(answer.c_str() + 9);
+    }
+    ::close(socket);
+    return status;
+}
+
+std::string chunked(std::size_t size)
+{
+    std::string body = "{\"name\":\"" + std::string(size, 'x') + "\"}";
+    std::string text;
+    for (std::size_t at = 0; at < body.size(); at += 65536) {
+        const std::string piece = body.substr(at, 65536);
+        char length[32];
+        std::snprintf(length, sizeof length, "%zx\r\n", piece.size());
+        text += length + piece + "\r\n";
+    }
+    return text + "0\r\n\r\n";
+}
+
+// A body sent in chunks is refused before it is read, whatever its size (the
+// HTTP layer would read it whole, past the cap), and so is a request that
+// names its host twice.
+TEST_F(AssistServerTest, RefusesChunkedBodiesAndRequestsWithTwoHosts)
+{
+    auto server = listening();
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    const std::string head = "POST /echo HTTP/1.1\r\n" + host + "Content-Type: application/json\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"plain", head + "Content-Length: 2\r\n\r\n{}", 200},
+        {"small, in chunks", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(10), 405},
+        {"2 MiB, in chunks", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(2 * 1024 * 1024), 405},
+        {"two hosts", head + "Host: example.com\r\nContent-Length: 2\r\n\r\n{}", 405},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const int before = echoCalls;
+        auto answer = std::async(std::launch::async, [&] { return rawStatus(port, row.request); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        EXPECT_EQ(answer.get(), row.status);
+        EXPECT_EQ(echoCalls - before, row.status == 200 ? 1 : 0);
+    }
+    EXPECT_TRUE(logText().contains("refused: its body is sent in chunks (chunked)"));
+    EXPECT_TRUE(logText().contains("refused: it names more than one host"));
 }
 
 TEST_F(AssistServerTest, RequiresTheTokenWhenOneIsSet)

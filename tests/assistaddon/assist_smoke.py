@@ -295,6 +295,33 @@ def main():
             shutil.copyfile(picture, args.screenshot)
             print(f"picture: {args.screenshot}", flush=True)
 
+        # Refused requests leave the station as it was: a name whose files no
+        # folder holds, and a body sent in chunks (refused before it is read).
+        second = os.path.join(workspace, "second", "station.sdf")
+        status, _ = client.request("/create_station", {"name": "n" * 300})
+        check(status == 405, f"create_station with a 300-character name: 405 (got {status})")
+        items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
+        check(os.path.isfile(second)
+              and {"PushButton": "saveStationButton", "name": "saveStationButton"} in items,
+              "the refused create_station left the station second open")
+        check(not any(item.get("name") == "newStationDialog" for item in items),
+              "and opened no new-station dialog")
+        with socket.create_connection(("127.0.0.1", port), timeout=20) as raw:
+            piece = json.dumps({"name": "chunked"}).encode()
+            raw.sendall((f"POST /create_station HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                         f"X-Korvelle-Token: {token}\r\nTransfer-Encoding: chunked\r\n\r\n"
+                         f"{len(piece):x}\r\n").encode() + piece + b"\r\n0\r\n\r\n")
+            answer = raw.recv(64)
+        check(answer.startswith(b"HTTP/1.1 405"), f"a chunked create_station: 405 (got {answer[:20]!r})")
+        check(not os.path.exists(os.path.join(workspace, "chunked")), "and made no station")
+
+        # Quit while the new-station dialog is open: one request ends the program.
+        status, _ = client.request("/click", {"id": "fileMenuPane_MenuItem", "text": "Create new station"})
+        check(status == 200, f"open the new-station dialog: 200 (got {status})")
+        status, body = client.request("/grab")
+        picture = json.loads(body or b"{}").get("img", "")
+        if os.path.isfile(picture):
+            shutil.copyfile(picture, args.screenshot.replace(".png", "_before_quit.png"))
         quit_program(client, program, root)
     finally:
         end_program(program, root)

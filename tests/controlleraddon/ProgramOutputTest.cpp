@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,68 @@ TEST(ProgramOutput, TheTasksThreadsReachTheModelInOrderAndOnlyTheNewestLinesStay
     EXPECT_EQ(model.rowCount(), 0);
     model.append(QStringLiteral("after\n"));
     EXPECT_EQ(linesOf(model), QStringList{QStringLiteral("after")});
+}
+
+// A program that prints without end, with and without line feeds: the pane
+// keeps its newest lines, none longer than it shows, and the GUI thread keeps up.
+TEST(ProgramOutput, AnEndlessPrintKeepsTheNewestLinesAndTheGuiThreadKeepsUp)
+{
+    for (const bool feeds : {true, false}) {
+        SCOPED_TRACE(feeds ? "lines" : "one endless line");
+        ProgramOutputModel model;
+        std::atomic<bool> printing{true};
+        std::atomic<long> printed{0};
+        std::thread task([&] {
+            const std::string text = feeds ? "1e+100\n" : "1e+100";
+            while (printing.load()) {
+                vtl::broker::SignalBroker::appendOutputContent(text);
+                ++printed;
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        int passes = 0;
+        while (clock.elapsed() < 1500) {
+            QCoreApplication::processEvents();
+            ++passes;
+        }
+        printing = false;
+        task.join();
+        // What was printed last arrives with one more take.
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_GT(printed.load(), 100000) << "the task prints freely";
+        EXPECT_GT(passes, 20) << "the GUI thread is not flooded";
+        const QStringList lines = linesOf(model);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), ProgramOutputModel::MaxLines);
+        for (const QString& line : lines)
+            ASSERT_LE(line.size(), ProgramOutputModel::MaxLineLength);
+        if (feeds)
+            EXPECT_EQ(lines.last(), QStringLiteral("1e+100"));
+    }
+}
+
+// More than the pending bound between two passes of the GUI thread: the
+// oldest goes, the pane says so, and what is kept begins at a line.
+TEST(ProgramOutput, OutputBeyondThePendingBoundIsCutAtALineAndTold)
+{
+    ProgramOutputModel model;
+    EXPECT_FALSE(model.outputDropped());
+    const std::string line(99, 'x');
+    std::thread task([&] {
+        for (std::size_t i = 0; i < 3 * ProgramOutputModel::MaxPendingBytes / 100; ++i)
+            vtl::broker::SignalBroker::appendOutputContent(line + "\n");
+        vtl::broker::SignalBroker::appendOutputContent("last\n");
+    });
+    task.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.lineCount() > 0 && linesOf(model).last() == "last"; }, 5000));
+    EXPECT_TRUE(model.outputDropped());
+    const QStringList lines = linesOf(model);
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_EQ(lines[i], QString::fromStdString(line)) << i;
+    model.clear();
+    EXPECT_FALSE(model.outputDropped());
 }
 
 } // namespace

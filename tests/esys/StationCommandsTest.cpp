@@ -547,6 +547,25 @@ TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
     QTest::keyClick(window(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("elsewhere/Full.msln")); }))
         << message().toStdString();
+    // A full path is that path with the button too, not one inside the
+    // folder shown; a relative one lies inside the folder shown.
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), path(QStringLiteral("new/folder/Cell3b.msln")));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::qWait(500);
+    EXPECT_EQ(stationFile(), path(QStringLiteral("new/folder/Cell3b.msln"))) << message().toStdString();
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), path(QStringLiteral("ws/Back.msln")));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/Back.msln")); }))
+        << stationFile().toStdString() << ": " << message().toStdString();
+    QDir().mkpath(path(QStringLiteral("ws/sub")));
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), QStringLiteral("sub/Inner.msln"));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/sub/Inner.msln")); }))
+        << stationFile().toStdString() << ": " << message().toStdString();
+    ASSERT_EQ(invoke("vtl.saveStationAs", {path(QStringLiteral("elsewhere/Full.msln")), true}), QVariant(true));
 
     // After a failure the dialog still opens in the station's folder.
     EXPECT_EQ(invoke("vtl.saveStationAs", {QStringLiteral(".msln")}), QVariant(false));
@@ -729,6 +748,20 @@ TEST_F(StationWindowTest, NewStationOverAnExistingOne_AsksBeforeReplacingIt)
     ASSERT_TRUE(station->property("stationOpen").toBool()) << message().toStdString();
     EXPECT_EQ(vtl::GetStationElem()->get("part"), nullptr);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Cell.log.1"))));
+}
+
+// A name whose files no folder can hold is refused before the open station
+// is closed.
+TEST_F(StationWindowTest, NewStationWithATooLongName_LeavesTheOpenStationOpen)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    const QString before = stationFile();
+    EXPECT_EQ(invoke("vtl.newStation", {QString(300, QLatin1Char('n')), path(QStringLiteral("ws"))}), QVariant(false));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(station->property("stationOpen").toBool());
+    EXPECT_EQ(stationFile(), before);
+    EXPECT_TRUE(message().contains(QStringLiteral("too long"))) << message().toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Cell/station.sdf"))));
 }
 
 // A relative folder is taken inside the folder the dialog shows.

@@ -7,6 +7,8 @@
 #include "collision/CollisionSystem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "layout/Body.h"
+#include "layout/Part.h"
 #include "qmlgui/CameraAnimator.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfManager.h"
@@ -17,6 +19,8 @@
 #include "station/Manager.h"
 #include "visual/Camera.h"
 #include "visual/Scene.h"
+#include "visual/Visual.h"
+#include "visual/VisualType.h"
 #include "visual/VisualStateManager.h"
 
 #include <OgreCamera.h>
@@ -776,6 +780,94 @@ std::vector<unsigned> bodies()
             ids.push_back(id);
     });
     return ids;
+}
+
+// Whether a body's faces and its wire frame are drawn, read between two frames.
+std::pair<bool, bool> bodyDrawn(unsigned bodyId)
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    if (!scene->HasVisual(bodyId))
+        return {false, false};
+    vtl::visual::Visual* solid = scene->GetVisual(bodyId);
+    bool wire = false;
+    for (vtl::visual::Visual* child : solid->getChildren())
+        if (child->isType(vtl::VisualType::WireFrame))
+            wire = child->isVisible();
+    return {solid->isVisible(), wire};
+}
+
+// The eye of a row of the Layout tree.
+QQuickItem* eyeOfRow(const QString& text)
+{
+    for (QQuickItem* item = drive::FindShown(text); item; item = item->parentItem())
+        if (auto* eye = item->findChild<QQuickItem*>(QStringLiteral("visibleCheckBox")))
+            return eye;
+    return nullptr;
+}
+
+// The display style pane, opened from the Graphics tools.
+QQuickItem* openDisplayModes()
+{
+    return clickGraphicsTool("setDisplayStyle", "Display Mode") ? shownPane("setDisplayModePane") : nullptr;
+}
+
+bool modeChecked(int mode)
+{
+    QQuickItem* button = drive::FindByObjectName(QStringLiteral("displayMode_%1").arg(mode));
+    return button && button->property("checked").toBool();
+}
+
+// A part hidden with its eye in the Layout tree stays hidden whatever the
+// display mode; shown again, it is drawn as the mode draws bodies. The
+// display style pane opens with the current mode chosen.
+TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHiddenAndThePaneShowsTheCurrentMode)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox(QVector3D(400, 0, 0)));
+    const unsigned hiddenBody = sdf::SdfManager::Get<vtl::layout::Part>(objectNamed("Part_1"))->getBodies().front()->getId();
+    const unsigned shownBody = sdf::SdfManager::Get<vtl::layout::Part>(objectNamed("Part_2"))->getBodies().front()->getId();
+    drive::Settle(10);
+    viewAllOfTheScene();
+    ASSERT_TRUE(drive::ShowLayoutTree());
+    drive::Settle(4);
+    QQuickItem* eye = eyeOfRow(QStringLiteral("Part_1"));
+    ASSERT_TRUE(eye);
+    ASSERT_TRUE(drive::ClickItem(eye));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bodyDrawn(hiddenBody).first; }, 5000));
+    EXPECT_TRUE(eye->property("source").toString().endsWith(QStringLiteral("invisible.svg")));
+
+    ASSERT_TRUE(openDisplayModes());
+    EXPECT_TRUE(modeChecked(0)) << "the pane shows Shading, the mode the view draws in";
+    struct Mode {
+        int mode;
+        bool faces;
+        bool edges;
+    };
+    for (const Mode& m : {Mode{3, true, false}, Mode{1, true, true}, Mode{2, false, true}, Mode{0, true, false}}) {
+        SCOPED_TRACE(m.mode);
+        ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_%1").arg(m.mode))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bodyDrawn(shownBody) == std::pair(m.faces, m.edges); }, 5000));
+        drive::Settle(4);
+        EXPECT_EQ(bodyDrawn(hiddenBody), std::pair(false, false)) << "the hidden part stays hidden";
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        // Opened again, the pane shows the mode just chosen.
+        ASSERT_TRUE(openDisplayModes());
+        EXPECT_TRUE(modeChecked(m.mode));
+    }
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    drive::Screenshot(QStringLiteral("graphics-wire-frame-with-a-hidden-part"));
+    EXPECT_TRUE(eye->property("source").toString().endsWith(QStringLiteral("invisible.svg")));
+
+    // Shown again in the wire frame: its edges, not its faces.
+    ASSERT_TRUE(drive::ClickItem(eyeOfRow(QStringLiteral("Part_1"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyDrawn(hiddenBody) == std::pair(false, true); }, 5000))
+        << bodyDrawn(hiddenBody).first << bodyDrawn(hiddenBody).second;
+    ASSERT_TRUE(openDisplayModes());
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyDrawn(hiddenBody) == std::pair(true, false); }, 5000));
+    QMetaObject::invokeMethod(actionDialog(), "close");
 }
 
 TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPausesTheRun)

@@ -72,22 +72,6 @@ using korvelle::test::Screenshot;
 using korvelle::test::sendTo;
 using korvelle::test::Settle;
 
-// What the window's own QML says on standard error along the road: meant
-// for its developers, and none is to be printed.
-QStringList gQmlWarnings;
-QtMessageHandler gPassedOn = nullptr;
-std::mutex gQmlWarningsMutex;
-
-void catchQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.startsWith(QLatin1String("qrc:/"))) {
-        const std::lock_guard lock(gQmlWarningsMutex);
-        gQmlWarnings << text;
-    }
-    if (gPassedOn)
-        gPassedOn(type, context, text);
-}
-
 QQuickWindow* actionDialog()
 {
     return korvelle::test::ActionDialog();
@@ -333,6 +317,28 @@ void makeCollisionSet(const QString& first, const QStringList& second)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sets->rowCount() == before + 1; }, 5000));
 }
 
+
+// A station opened again with File, "Open station", its file picked in
+// Qt's dialog and "Open".
+void openFromFileMenu(const QString& fileName)
+{
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Open station"), QStringLiteral("fileMenuPane_MenuItem"))));
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        dialog = korvelle::test::MainWindow()->findChild<QObject*>(QStringLiteral("openStationDialog"));
+        return dialog && dialog->property("visible").toBool();
+    }, 10000));
+    QQuickItem* entry = FindShown(fileName);
+    ASSERT_NE(entry, nullptr) << fileName.toStdString();
+    Settle(4);
+    ASSERT_TRUE(ClickItem(entry));
+    Settle(2);
+    Screenshot(QStringLiteral("mainroad_13_open_dialog"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Open")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 20000));
+}
+
 int listCount(const char* name)
 {
     QQuickItem* list = FindByObjectName(QString::fromLatin1(name));
@@ -465,10 +471,8 @@ protected:
 
 TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedProgramsAndASecondStation)
 {
-    gPassedOn = qInstallMessageHandler(catchQmlWarning);
-    struct Uninstall {
-        ~Uninstall() { qInstallMessageHandler(gPassedOn); }
-    } uninstall;
+    // What the window's own QML says on standard error along the road.
+    korvelle::test::QrcLines qrcLines;
     // A new station and the arm.
     vtl::layout::Manipulator* robot = nullptr;
     ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("RoadCell"), {-800, 0, 0}));
@@ -771,6 +775,42 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     EXPECT_NE(FindShown(QStringLiteral("Open or create a station first")), nullptr);
     Screenshot(QStringLiteral("mainroad_13_no_collision_set_without_station"));
     QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));
+
+    // Opened again: its collision set still reports the torch's rows in a
+    // run, and the run, with the gate in its station logic, ends when the
+    // program ends, telling so in the event log.
+    ASSERT_NO_FATAL_FAILURE(openFromFileMenu(QString::fromStdString(file.filename().string())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().size() == 1 && shown(tools().front().first); }, 20000));
+    Settle(10);
+    ASSERT_TRUE(showPanel(QStringLiteral("Collision Viewer")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return listCount("collisionSetTable") == 1; }, 5000));
+    EXPECT_EQ(listCount("collisionMessages"), 0);
+    const int endedBefore = int(korvelle::test::EventTitles().count(QStringLiteral("Simulation ended")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("startSimulation")));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("InMotion"))) << statusText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return listCount("collisionMessages") > 0; }, 60000))
+        << "the reopened station's collision set reports the torch";
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return statusText() == QStringLiteral("Motion Status: Finished") ||
+               statusText() == QStringLiteral("Motion Status: Error");
+    }, 120000)) << "the run ends with its program: " << statusText().toStdString();
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return korvelle::test::EventTitles().count(QStringLiteral("Simulation ended")) == endedBefore + 1;
+    }, 5000)) << korvelle::test::EventTitles().join(QStringLiteral("; ")).toStdString();
+    const QStringList titles = korvelle::test::EventTitles();
+    EXPECT_TRUE(std::any_of(titles.cbegin(), titles.cend(),
+                            [](const QString& t) { return t.startsWith(QStringLiteral("Collision: ")); }))
+        << titles.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(korvelle::test::WaitForMessageBox(500), nullptr) << "no check failed";
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_13_reopened_run_collisions"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
+    Settle(4);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(6);
     vtl::layout::Manipulator* second = nullptr;
     ASSERT_NO_FATAL_FAILURE(second = stationWithArm(QStringLiteral("SecondCell"), {0, 0, 0}));
     ASSERT_NE(second->getWrist()->getTask(), nullptr);
@@ -797,9 +837,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_14_path_editor"));
 
     {
-        const std::lock_guard lock(gQmlWarningsMutex);
-        EXPECT_TRUE(gQmlWarnings.isEmpty()) << gQmlWarnings.size() << " lines, the first: "
-                                            << gQmlWarnings.value(0).toStdString();
+        const QStringList lines = qrcLines.take();
+        EXPECT_TRUE(lines.isEmpty()) << lines.size() << " lines, the first: " << lines.value(0).toStdString();
     }
 
     // The window closed: the application is asked to quit.

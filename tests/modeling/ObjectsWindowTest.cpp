@@ -143,6 +143,7 @@ protected:
 
 TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
 {
+    korvelle::test::QrcLines qrcLines;
     auto* commands = vtl::CommandManager::inst();
     ASSERT_TRUE(openTool(QStringLiteral("createPart"), QStringLiteral("Create Part")));
     const QString partName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
@@ -170,6 +171,9 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
 
     ASSERT_TRUE(openFromMenu(QStringLiteral("createSurface"), QStringLiteral("Surface Circle"),
                              QStringLiteral("Create Surface Circle")));
+    // The panes said nothing meant for developers.
+    const QStringList warnings = qrcLines.take();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     const std::string diskName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
     setPos(QStringLiteral("poseEditor"), QVector3D(0, 300, 0));
     FindByObjectName(QStringLiteral("radiusInput_box"))->setProperty("value", 150);

@@ -94,15 +94,11 @@ TEST_F(RunControlTest, AStartedRunEndsWhenItsTasksEnd_AndRestoreBringsTheStation
     EXPECT_EQ(engine->getRunStatus(), Status::Running);
     EXPECT_TRUE(log.entries().empty());
     engine->stopByController(second, Status::Stopped);
-    // The components go on after the programs, until the user stops them.
-    EXPECT_EQ(engine->getRunStatus(), Status::Running);
-    EXPECT_TRUE(log.entries().empty());
-    const std::size_t updates = feeder->updateCount();
-    ASSERT_TRUE(waitUntil([&] { return feeder->updateCount() > updates + 1; }));
-    engine->stopByUser();
+    // The run ends with its last task, and its components stop with it.
     EXPECT_EQ(engine->getRunStatus(), Status::Stopped);
     drain();
-    EXPECT_EQ(log.only({"set", "end", "report"}), (Strings{"endSimulation", "setMotionFinished", "setRestorable:1"}));
+    EXPECT_EQ(log.only({"set", "end", "report"}),
+              (Strings{"setMotionFinished", "endSimulation", "setRestorable:1", "reportEvent:30001"}));
     EXPECT_TRUE(log.contains("stop:" + f));
     EXPECT_TRUE(log.contains("stop:" + s));
     EXPECT_FALSE(engine->isInSimulation());
@@ -380,6 +376,9 @@ TEST_F(RunControlTest, UnregisteredEntriesOfTheScenarioAreSkipped)
     EXPECT_NO_THROW(startRun());
     EXPECT_TRUE(log.contains("start:" + std::to_string(feeder->getId()) + "@0"));
     EXPECT_FALSE(log.contains("run:" + std::to_string(robotId)));
+    // No task is left to end the run: its components go on until Stop.
+    ASSERT_TRUE(waitUntil([&] { return feeder->updateCount() >= 3; }));
+    EXPECT_EQ(engine->getRunStatus(), Status::Running);
     engine->stopByUser();
     EXPECT_NO_THROW(engine->restore());
     // Back for the clean-up.
@@ -388,6 +387,38 @@ TEST_F(RunControlTest, UnregisteredEntriesOfTheScenarioAreSkipped)
         if (object->getId() == ghostTask)
             sdf::SdfManager::Add(object);
     }
+}
+
+TEST_F(RunControlTest, ACollisionCheckThatCannotRunIsToldOnceARun)
+{
+    // Every check fails, as one does for an object without its kinematic model.
+    CountingCollisions collisions("object 97 has no kinematic model");
+    std::vector<std::string> boxes;
+    std::mutex boxesMutex;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(
+        broker, &vtl::broker::SignalBrokerPrivate::messageBox, broker,
+        [&](const std::string& text) {
+            std::lock_guard lock(boxesMutex);
+            boxes.push_back(text);
+        },
+        Qt::DirectConnection);
+    const auto told = [&] {
+        std::lock_guard lock(boxesMutex);
+        return boxes;
+    };
+    activateNewScenario();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const int before = collisions.checks.load();
+        startRun();
+        ASSERT_TRUE(waitUntil([&] { return collisions.checks.load() > before + 3; }));
+        engine->stopByUser();
+        drain();
+        ASSERT_EQ(told().size(), std::size_t(run));
+        EXPECT_NE(told().back().find("object 97 has no kinematic model"), std::string::npos) << told().back();
+    }
+    QObject::disconnect(connection);
 }
 
 } // namespace

@@ -5,23 +5,55 @@
 #include "smartcomp/SmartTestSupport.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "collision/CollisionSystem.h"
 
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace simtest {
 
 using vtl::simulation::Simulation;
+
+// Counts the checks the engine asks for; each throws `failure` when it is set.
+class CountingCollisions : public vtl::collision::CollisionSystem {
+public:
+    explicit CountingCollisions(std::string failure = {}) : failure(std::move(failure)) { SetInstance(this); }
+    ~CountingCollisions() override { SetInstance(nullptr); }
+    void load() override {}
+    void addCollisionSet(const vtl::collision::CollisionSet&) override {}
+    vtl::collision::CollisionSet getCollisionSet(std::uint32_t) override { return {}; }
+    void removeCollisionSet(std::uint32_t) override {}
+    void setCollisionSetActive(std::uint32_t, bool) override {}
+    void setCollisionSetName(std::uint32_t, const std::string&) override {}
+    std::vector<vtl::collision::CollisionPair> detectCollisions() override
+    {
+        ++checks;
+        if (!failure.empty())
+            throw std::out_of_range(failure);
+        return {};
+    }
+    std::vector<vtl::collision::CollisionPair> detectCollisionsWithPoses(vtl::collision::IPoseProvider&) override
+    {
+        return {};
+    }
+    std::atomic<int> checks{0};
+
+private:
+    const std::string failure;
+};
 
 // Waits for a condition that other threads make true; false after a
 // generous bound, so a hang fails the test instead of the run.

@@ -25,29 +25,6 @@ namespace {
 using Status = Simulation::MotionStatus;
 using Strings = std::vector<std::string>;
 
-// Counts the checks the engine asks for.
-class CountingCollisions : public vtl::collision::CollisionSystem {
-public:
-    CountingCollisions() { SetInstance(this); }
-    ~CountingCollisions() override { SetInstance(nullptr); }
-    void load() override {}
-    void addCollisionSet(const vtl::collision::CollisionSet&) override {}
-    vtl::collision::CollisionSet getCollisionSet(std::uint32_t) override { return {}; }
-    void removeCollisionSet(std::uint32_t) override {}
-    void setCollisionSetActive(std::uint32_t, bool) override {}
-    void setCollisionSetName(std::uint32_t, const std::string&) override {}
-    std::vector<vtl::collision::CollisionPair> detectCollisions() override
-    {
-        ++checks;
-        return {};
-    }
-    std::vector<vtl::collision::CollisionPair> detectCollisionsWithPoses(vtl::collision::IPoseProvider&) override
-    {
-        return {};
-    }
-    std::atomic<int> checks{0};
-};
-
 // A component that records the simulated times of its per-cycle updates.
 class CountingComponent : public smarttest::TestComponent {
 public:

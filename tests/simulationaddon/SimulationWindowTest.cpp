@@ -281,15 +281,6 @@ protected:
     }
 };
 
-// The titles of the event log's entries.
-QStringList eventTitles()
-{
-    auto* log = qobject_cast<QAbstractItemModel*>(rootObject("logPaneModel"));
-    QStringList titles;
-    for (int row = 0; log && row < log->rowCount(); ++row)
-        titles << log->index(row, 0).data(Qt::UserRole + 5).toString();
-    return titles;
-}
 
 } // namespace
 
@@ -313,14 +304,14 @@ TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged
 
     QString title;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const QString& t : eventTitles())
+        for (const QString& t : korvelle::test::EventTitles())
             if (t.startsWith(QStringLiteral("Collision: ")) && t.endsWith(QStringLiteral(" with Pillar")))
                 title = t;
         return !title.isEmpty();
-    }, 10000)) << eventTitles().join(QStringLiteral("; ")).toStdString();
+    }, 10000)) << korvelle::test::EventTitles().join(QStringLiteral("; ")).toStdString();
     EXPECT_NE(FindShown(title), nullptr) << "the panel lists " << title.toStdString();
     // Logged when the pair starts to touch, not on every check.
-    EXPECT_EQ(eventTitles().count(title), 1);
+    EXPECT_EQ(korvelle::test::EventTitles().count(title), 1);
 
     // Past the pillar the colours go; restoring the station takes back what is left.
     ASSERT_TRUE(waitForStatus("Finished", 60000));
@@ -539,6 +530,52 @@ TEST_F(SimulationWindowTest, ARecursionWithoutEndStopsTheRunWithTheCallDepthErro
     vtl::controller::CompileTask(Ids::task);
     ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
     ASSERT_TRUE(clickTool("restoreStationState"));
+}
+
+// A program that prints without end, started and stopped as a user does:
+// the memory stays flat meanwhile, Stop ends the run cleanly, and the Output
+// panel shows the newest of what was printed.
+TEST_F(SimulationWindowTest, AnEndlessPrintKeepsTheMemoryFlatAndStopEndsTheRun)
+{
+    std::ofstream(programFile()) << "NUM x;\n"
+                                    "VOID main()\n"
+                                    "    x := 1;\n"
+                                    "    WHILE (true) x := x * 10; Print(\"{}\", x); ENDWHILE\n"
+                                    "END\n";
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Output")));
+    ASSERT_TRUE(showSimulationTools());
+    const double before = residentMegabytes();
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    double highest = before;
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(100);
+        highest = std::max(highest, residentMegabytes());
+    }
+    auto* output = qobject_cast<QAbstractItemModel*>(rootObject("programOutputModel"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_GT(output->rowCount(), 0) << "the printing reaches the panel";
+    Screenshot(QStringLiteral("endless_print_running"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000)) << statusText().toStdString();
+    QTest::qWait(1000);
+    highest = std::max(highest, residentMegabytes());
+    EXPECT_LT(highest - before, 300.0) << "from " << before << " MB to " << highest << " MB";
+    EXPECT_LE(output->rowCount(), 10000);
+    for (int row = 0; row < output->rowCount(); ++row)
+        ASSERT_LE(output->index(row, 0).data().toString().size(), 2000) << row;
+    QQuickItem* lines = FindByObjectName(QStringLiteral("programOutputLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->isVisible());
+    EXPECT_EQ(lines->property("count").toInt(), output->rowCount());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("endless_print_stopped"));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    std::ofstream(programFile()) << kProgram;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
 }
 
 namespace {
@@ -1785,20 +1822,19 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
     EXPECT_EQ(statusText(), QStringLiteral("Motion Status: InMotion"));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_mover_in_run"));
-    // The program ends; the components go on until Stop.
-    auto* engine = vtl::simulation::Simulation::inst();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto status = engine->getTaskStatus();
-            return status.count(Ids::task) && status.at(Ids::task) == vtl::simulation::Simulation::MotionStatus::Stopped;
-        },
-        60000));
-    const double afterProgram = vtl::physics::GetWorldPose(Ids::block).pos.x;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(Ids::block).pos.x > afterProgram + 20; }, 10000));
-    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: InMotion"));
+    // The program ends, and the run with it: its components stop, and the
+    // event log tells that the run ended.
+    ASSERT_TRUE(waitForStatus("Finished", 60000)) << statusText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::EventTitles().contains(QStringLiteral("Simulation ended")); }, 5000))
+        << korvelle::test::EventTitles().join(QStringLiteral("; ")).toStdString();
+    const double afterRun = simulationTime();
+    const double blockAfterRun = vtl::physics::GetWorldPose(Ids::block).pos.x;
+    QTest::qWait(500);
+    EXPECT_EQ(simulationTime(), afterRun) << "the time stands still";
+    EXPECT_EQ(vtl::physics::GetWorldPose(Ids::block).pos.x, blockAfterRun) << "the mover stopped";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("gate_run_finished"));
     QMetaObject::invokeMethod(dialog, "close");
-    ASSERT_TRUE(clickTool("stopSimulation"));
-    ASSERT_TRUE(waitForStatus("Finished", 10000));
     ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
     ASSERT_TRUE(clickTool("restoreStationState"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetWorldPose(Ids::block).pos.x - blockX) < 1e-6; },

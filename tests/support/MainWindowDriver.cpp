@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -485,6 +487,54 @@ bool PaneAreaIsDark(QQuickWindow* dialog)
     const QImage image = dialog->grabWindow();
     const qreal ratio = image.devicePixelRatio();
     return qGray(image.pixel(QPoint(14, 44) * ratio)) < 128;
+}
+
+namespace {
+
+std::mutex gQrcMutex;
+QStringList gQrcLines;
+QtMessageHandler gQrcPassedOn = nullptr;
+
+void catchQrcLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("qrc:/"))) {
+        const std::lock_guard lock(gQrcMutex);
+        gQrcLines << text;
+    }
+    if (gQrcPassedOn)
+        gQrcPassedOn(type, context, text);
+}
+
+} // namespace
+
+QrcLines::QrcLines()
+{
+    gQrcPassedOn = qInstallMessageHandler(catchQrcLine);
+}
+
+QrcLines::~QrcLines()
+{
+    qInstallMessageHandler(gQrcPassedOn);
+    gQrcPassedOn = nullptr;
+}
+
+QStringList QrcLines::take()
+{
+    QCoreApplication::processEvents();
+    const std::lock_guard lock(gQrcMutex);
+    return std::exchange(gQrcLines, {});
+}
+
+QStringList EventTitles()
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    auto* log = engine ? qobject_cast<QAbstractItemModel*>(
+                             qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))))
+                       : nullptr;
+    QStringList titles;
+    for (int row = 0; log && row < log->rowCount(); ++row)
+        titles << log->index(row, 0).data(Qt::UserRole + 5).toString();
+    return titles;
 }
 
 QQuickWindow* WaitForMessageBox(int timeoutMs)

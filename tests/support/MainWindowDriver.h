@@ -116,5 +116,19 @@ bool CloseStationUnsaved();
 // the title bar, is drawn dark: the panes write light text, and the frame
 // under a pane that draws no background is white.
 bool PaneAreaIsDark(QQuickWindow* dialog);
+// The lines that the window's QML writes to the log while one lives,
+// meant for its developers ("qrc:/..."), from any thread: none is to be
+// printed along a user's road.
+class QrcLines {
+public:
+    QrcLines();
+    ~QrcLines();
+    QrcLines(const QrcLines&) = delete;
+    QrcLines& operator=(const QrcLines&) = delete;
+    QStringList take();
+};
+// The titles of the event log's entries ("Simulation ended", ...), oldest
+// first; empty without the home plug-in's log.
+QStringList EventTitles();
 
 } // namespace korvelle::test

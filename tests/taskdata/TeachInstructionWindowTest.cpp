@@ -338,6 +338,23 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
         const QString tip = QStringLiteral("Teach after instruction\nThe path is empty: Teach at last adds the first move");
         EXPECT_NE(FindShown(tip), nullptr) << after->property("tips").toString().toStdString();
         Screenshot(QStringLiteral("teach_after_disabled_tip"), ActionDialog());
+        // With MoveC chosen no key teaches, and their tips say how a
+        // circular move is made.
+        QQuickItem* types = FindByObjectName(QStringLiteral("motionTypeList"));
+        ASSERT_TRUE(ClickItem(types));
+        ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("MoveC")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return types->property("displayText").toString() == "MoveC"; }, 3000));
+        QQuickItem* atLast = FindByObjectName(QStringLiteral("teachAtLast"));
+        EXPECT_FALSE(atLast->isEnabled());
+        QTest::mouseMove(ActionDialog(), korvelle::test::Centre(atLast));
+        const QString circular = QStringLiteral(
+            "Teach at last\nA circular move is not taught:\nselect two moves, then Convert to Move Circular");
+        EXPECT_NE(FindShown(circular), nullptr) << atLast->property("tips").toString().toStdString();
+        Screenshot(QStringLiteral("teach_movec_tip"), ActionDialog());
+        ASSERT_TRUE(ClickItem(types));
+        ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("MoveL")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return types->property("displayText").toString() == "MoveL"; }, 3000));
+        QTest::mouseMove(ActionDialog(), QPoint(5, 5));
     }
     EXPECT_FALSE(FindByObjectName(QStringLiteral("modifyInstruction"))->isEnabled());
     EXPECT_EQ(FindByObjectName(QStringLiteral("motionTypeList"))->property("displayText").toString(),

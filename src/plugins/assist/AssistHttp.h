@@ -16,6 +16,8 @@ public:
     virtual bool hasHeader(const char* name) const = 0;
     // Empty when the header is missing.
     virtual std::string header(const char* name) const = 0;
+    // How many times the header is given.
+    virtual std::size_t headerCount(const char* name) const = 0;
 };
 
 // What a route or the filter answers: the status and, when not empty, a

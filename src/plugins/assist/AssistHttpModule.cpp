@@ -16,6 +16,7 @@ public:
     const std::string& body() const override { return request.body; }
     bool hasHeader(const char* name) const override { return request.has_header(name); }
     std::string header(const char* name) const override { return request.get_header_value(name); }
+    std::size_t headerCount(const char* name) const override { return request.get_header_value_count(name); }
 
 private:
     const httplib::Request& request;

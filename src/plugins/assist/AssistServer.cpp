@@ -180,6 +180,13 @@ struct AssistServer::Impl {
     {
         if (request.hasHeader("Origin"))
             return "it comes from a web page (" + request.header("Origin") + ")";
+        // Which of several hosts counts differs from one reader to the next.
+        if (request.headerCount("Host") > 1)
+            return "it names more than one host";
+        // The HTTP layer holds only a body of given length to the cap, so a
+        // body sent in chunks is refused before it is read.
+        if (request.hasHeader("Transfer-Encoding"))
+            return "its body is sent in chunks (" + request.header("Transfer-Encoding") + ")";
         if (!hostAllowed(request))
             return "it names the host '" + request.header("Host") + "'";
         if (!token.empty() && !sameSecret(request.header(kTokenHeader), token))

@@ -23,6 +23,7 @@
 #include "layout/Device.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
+#include "layout/Tool.h"
 #include "physics/World.h"
 #include "simulation/Simulation.h"
 #include "motion/Settings.h"
@@ -79,7 +80,8 @@ void loadCollisions()
 
 // The controllers bind to the station's robots, and their motion moves the
 // kinematic models of the robots and the external axes: all must exist
-// before the controllers load.
+// before the controllers load. The tools' models place their bodies for the
+// collision checks and the tool frames.
 void prepareRobots()
 {
     vtl::layout::LoadLayouts();
@@ -93,6 +95,8 @@ void prepareRobots()
     };
     for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators())
         add(robot);
+    for (vtl::layout::Tool* tool : vtl::layout::Layout::inst()->tools())
+        add(tool);
     // External axes that units drive, and that robots ride on.
     for (vtl::layout::Device* device : vtl::layout::Layout::inst()->devices())
         add(device);

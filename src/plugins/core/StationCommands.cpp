@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -61,7 +62,13 @@ void checkStationName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
         || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         throw std::invalid_argument(vtl::common::format("\"{}\" cannot name a station: use a plain file name",
-                                                        name.toStdString()));
+                                                        name.toStdString()));    // Checked before anything is closed: the longest of the station's file
+    // names, its autosave, must fit a folder entry.
+    const std::size_t longest = std::size_t(name.toUtf8().size()) + sizeof(".msln.autosave") - 1;
+    if (longest > NAME_MAX)
+        throw std::invalid_argument(vtl::common::format(
+            "the station name is too long: its files would take names of {} bytes, more than the {} a folder holds",
+            longest, NAME_MAX));
 }
 
 QString clockTime()

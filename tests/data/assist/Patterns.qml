@@ -39,6 +39,28 @@ Window {
         }
     }
 
+    // A row's menu as it pops up: its entries lie on one another until the
+    // menu has been laid out, a moment after it opened.
+    property int teachTriggered: 0
+    property int deleteTriggered: 0
+    property alias rowMenu: rowMenu
+    function popupRowMenu(x, y) { rowMenu.popup(x, y) }
+    Menu {
+        id: rowMenu
+        property bool laidOut: false
+        onAboutToShow: { laidOut = false; layoutTimer.restart() }
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            interactive: false
+            model: rowMenu.contentModel
+            spacing: rowMenu.laidOut ? 0 : -40
+        }
+        MenuItem { text: "Teach Instruction"; height: 40; onTriggered: patternWindow.teachTriggered++ }
+        MenuItem { text: "Delete"; height: 40; onTriggered: patternWindow.deleteTriggered++ }
+    }
+    Timer { id: layoutTimer; interval: 120 }
+    Connections { target: layoutTimer; function onTriggered() { rowMenu.laidOut = true } }
+
     Menu {
         id: topMenu
         MenuItem { text: "First"; onTriggered: patternWindow.firstTriggered++ }

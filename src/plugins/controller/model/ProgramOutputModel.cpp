@@ -2,16 +2,68 @@
 
 #include "broker/SignalBrokerPrivate.h"
 
+#include <QMetaObject>
+
+#include <mutex>
+#include <string>
+
 namespace plugin::controller {
 
-ProgramOutputModel::ProgramOutputModel(QObject* parent) : QAbstractListModel(parent)
+// The printed text not yet taken by the GUI thread, shared with the tasks'
+// threads. One take is posted at a time, however much is printed meanwhile.
+struct ProgramOutputModel::Pending {
+    std::mutex mutex;
+    // Null once the model is gone: nothing more is posted to it.
+    ProgramOutputModel* model = nullptr;
+    std::string text;
+    bool dropped = false;
+    bool posted = false;
+
+    void add(const std::string& piece)
+    {
+        const std::lock_guard lock(mutex);
+        if (!model || piece.empty())
+            return;
+        text += piece;
+        // Cut back to the bound only when twice over it, so that the cost of
+        // cutting is spread over what was printed since.
+        if (text.size() > 2 * MaxPendingBytes) {
+            std::size_t cut = text.size() - MaxPendingBytes;
+            // At a line's end when one is near, and never inside a character.
+            if (const std::size_t feed = text.find('\n', cut); feed != std::string::npos && feed - cut < MaxLineLength)
+                cut = feed + 1;
+            while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                ++cut;
+            text.erase(0, cut);
+            dropped = true;
+        }
+        if (posted)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(model, &ProgramOutputModel::takePending, Qt::QueuedConnection);
+    }
+};
+
+ProgramOutputModel::ProgramOutputModel(QObject* parent)
+    : QAbstractListModel(parent), pending(std::make_shared<Pending>())
 {
-    // The tasks print on their own threads: the pieces queue up in order.
-    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::appendOutputContent, this,
-            [this](const std::string& piece) { append(QString::fromStdString(piece)); }, Qt::QueuedConnection);
+    pending->model = this;
+    // The tasks print on their own threads: the pieces are joined there, in
+    // order, and taken over here.
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    connect(broker, &vtl::broker::SignalBrokerPrivate::appendOutputContent, this,
+            [shared = pending](const std::string& piece) { shared->add(piece); }, Qt::DirectConnection);
     // The output tells of the runs of one station: the next starts without it.
-    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::stationLoaded, this,
-            &ProgramOutputModel::clear);
+    connect(broker, &vtl::broker::SignalBrokerPrivate::stationLoaded, this, &ProgramOutputModel::clear);
+    // Each run tells of its own output left out.
+    connect(broker, &vtl::broker::SignalBrokerPrivate::startSimulation, this, [this] { setDropped(false); },
+            Qt::QueuedConnection);
+}
+
+ProgramOutputModel::~ProgramOutputModel()
+{
+    const std::lock_guard lock(pending->mutex);
+    pending->model = nullptr;
 }
 
 int ProgramOutputModel::rowCount(const QModelIndex& parent) const
@@ -36,8 +88,17 @@ QString ProgramOutputModel::text() const
     return lines.join(QLatin1Char('\n'));
 }
 
+void ProgramOutputModel::setDropped(bool on)
+{
+    if (dropped == on)
+        return;
+    dropped = on;
+    emit outputDroppedChanged();
+}
+
 void ProgramOutputModel::clear()
 {
+    setDropped(false);
     if (lines.isEmpty())
         return;
     beginResetModel();
@@ -45,6 +106,25 @@ void ProgramOutputModel::clear()
     lastOpen = false;
     endResetModel();
     emit lineCountChanged();
+}
+
+void ProgramOutputModel::takePending()
+{
+    std::string text;
+    bool cut = false;
+    {
+        const std::lock_guard lock(pending->mutex);
+        text.swap(pending->text);
+        cut = pending->dropped;
+        pending->dropped = false;
+        pending->posted = false;
+    }
+    if (cut) {
+        // What is left begins a line of its own.
+        lastOpen = false;
+        setDropped(true);
+    }
+    append(QString::fromStdString(text));
 }
 
 void ProgramOutputModel::append(const QString& piece)
@@ -56,15 +136,39 @@ void ProgramOutputModel::append(const QString& piece)
     const bool endsOpen = !parts.back().isEmpty();
     if (!endsOpen)
         parts.removeLast();
-    if (lastOpen && !lines.isEmpty() && !parts.isEmpty()) {
-        lines.last() += parts.takeFirst();
+    bool lastChanged = false;
+    QStringList added;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (i == 0 && lastOpen && !lines.isEmpty()) {
+            const qsizetype room = MaxLineLength - lines.last().size();
+            if (room > 0 && !part.isEmpty()) {
+                lines.last() += part.left(room);
+                part.remove(0, room);
+                lastChanged = true;
+            }
+            if (part.isEmpty())
+                continue;
+        }
+        // A line longer than the pane shows goes on in the next.
+        do {
+            added << part.left(MaxLineLength);
+            part.remove(0, MaxLineLength);
+        } while (!part.isEmpty());
+    }
+    if (lastChanged) {
         const QModelIndex last = index(int(lines.size()) - 1);
         emit dataChanged(last, last);
     }
-    if (!parts.isEmpty()) {
+    if (added.size() >= MaxLines) {
+        // Only the newest of these stay, and nothing of what was there.
+        beginResetModel();
+        lines = added.mid(added.size() - MaxLines);
+        endResetModel();
+    } else if (!added.isEmpty()) {
         const int first = int(lines.size());
-        beginInsertRows(QModelIndex(), first, first + int(parts.size()) - 1);
-        lines.append(parts);
+        beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+        lines.append(added);
         endInsertRows();
     }
     lastOpen = endsOpen;

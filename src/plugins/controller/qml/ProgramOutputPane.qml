@@ -34,6 +34,13 @@ Rectangle {
                 ToolTip.text: enabled ? qsTr("Clear the program output") : qsTr("There is no output to clear")
                 onClicked: programOutputModel.clear()
             }
+            NormalText {
+                objectName: "programOutputDropped"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: programOutputModel.outputDropped
+                color: ui.warnintBoxColor
+                text: qsTr("Earlier output was left out: the program printed faster than this pane can show. The newest is kept.")
+            }
         }
     }
 
@@ -48,7 +55,11 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         property bool following: true
         onMovementEnded: following = atYEnd
-        onCountChanged: if (following) Qt.callLater(positionViewAtEnd)
+        // Also when the newest lines replace all that was shown, and the count stays.
+        Connections {
+            target: programOutputModel
+            function onLineCountChanged() { if (lines.following) Qt.callLater(lines.positionViewAtEnd) }
+        }
         delegate: Text {
             required property int index
             required property string display

@@ -72,7 +72,16 @@ Item {
         property var nameField: null
         property var typed: null
         property var typedNameAccepted: root.saveStationAsFile
-        onVisibleChanged: if (visible) fileDialogAdapter.adapt(saveStationAsDialog)
-        onAccepted: root.saveStationAsFile(selectedFile, currentFolder)
+        onVisibleChanged: if (visible) { typed = null; fileDialogAdapter.adapt(saveStationAsDialog) }
+        onAccepted: {
+            // A full path typed is that path, a relative one lies in the
+            // folder shown when it was typed; Qt's own answer joins both.
+            const typed = root.typedName(saveStationAsDialog, selectedFile)
+            saveStationAsDialog.typed = null
+            if (typed)
+                root.saveStationAsFile(typed[0], typed[1])
+            else
+                root.saveStationAsFile(selectedFile, currentFolder)
+        }
     }
 }

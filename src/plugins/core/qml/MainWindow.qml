@@ -171,6 +171,8 @@ ApplicationWindow {
             dialog.typed = [field.text.trim(), dialog.currentFolder]
             if (field.text.indexOf("/") < 0)
                 field.editingFinished()
+            else
+                root.enableAcceptButton(dialog, field.text.trim() !== "")
         })
         // Enter takes what was typed, in the folder shown while typing (the
         // dialog itself has rewritten both by now).
@@ -183,6 +185,29 @@ ApplicationWindow {
             dialog.typedNameAccepted(typed[0], typed[1])
         })
         return true
+    }
+    // A path typed into the name field makes Qt's button no use: it stays
+    // disabled, or joins even a full path to the folder shown.
+    function enableAcceptButton(dialog, on) {
+        // The dialog's own button: the nearest one around its name field.
+        const isAccept = function(item) { return item.text === dialog.acceptLabel && item.autoExclusive !== undefined }
+        for (let around = dialog.nameField; around; around = around.parent) {
+            const button = firstItem(around, isAccept)
+            if (button) {
+                button.enabled = on
+                return
+            }
+        }
+    }
+    // What was typed into the dialog's name field, with the folder shown
+    // then, when the dialog's answer came from it; null after a pick of
+    // another file.
+    function typedName(dialog, selected) {
+        const typed = dialog.typed
+        if (!typed || typed[0] === "")
+            return null
+        const chosen = vtlstation.toLocalPath(selected)
+        return chosen.endsWith(typed[0]) || chosen.endsWith(typed[0] + "." + vtlstation.fileExtension) ? typed : null
     }
     // The dialog's items appear only once it has opened.
     Timer {

@@ -26,8 +26,14 @@ void GraphicsOptionModel::setDisplayMode(DisplayMode mode)
         vtl::AppLogger::inst().warn("display mode " + std::to_string(int(mode)) + " is unknown: nothing changes");
         return;
     }
-    if (auto* scene = SceneOrSkip("the display mode"))
-        scene->setDisplayMode(static_cast<vtl::visual::Scene::DisplayMode>(mode));
+    auto* scene = SceneOrSkip("the display mode");
+    if (!scene)
+        return;
+    scene->setDisplayMode(static_cast<vtl::visual::Scene::DisplayMode>(mode));
+    if (m_displayMode != mode) {
+        m_displayMode = mode;
+        emit displayModeChanged();
+    }
 }
 
 void GraphicsOptionModel::setCameraProjection(QString projection)

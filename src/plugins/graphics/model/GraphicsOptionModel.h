@@ -10,6 +10,8 @@ namespace plugin::graphics {
 class GraphicsOptionModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString cameraProjection READ cameraProjection NOTIFY cameraProjectionChanged)
+    // The mode last given to the scene, as the display style pane shows it.
+    Q_PROPERTY(int displayMode READ displayMode NOTIFY displayModeChanged)
 
 public:
     enum DisplayMode { Shading = 0, ShadingWithWireFrame = 1, WireFrame = 2, Triangulation = 3 };
@@ -22,13 +24,16 @@ public:
     // line, the camera keeps its projection.
     Q_INVOKABLE void setCameraProjection(QString projection);
     QString cameraProjection() const { return m_projection; }
+    int displayMode() const { return m_displayMode; }
 
 signals:
     void cameraProjectionChanged();
+    void displayModeChanged();
 
 private:
     QObject* m_plugin;
     QString m_projection = QStringLiteral("perspective");
+    int m_displayMode = Shading;
 };
 
 } // namespace plugin::graphics

@@ -28,6 +28,7 @@ Rectangle {
             RadioButton {
                 objectName: "displayMode_" + index
                 text: modelData.text
+                checked: graphicsOptionModel.displayMode === modelData.mode
                 onClicked: graphicsOptionModel.setDisplayMode(modelData.mode)
             }
         }

@@ -36,10 +36,14 @@ Rectangle {
     }
 
     // A teach button's tip: its name, and while it is disabled, why.
-    function teachTip(name) {
-        if (teachModel.teachEnabled)
+    // `beforeOrAfter`: the key needs a current instruction.
+    function teachTip(name, enabled, beforeOrAfter) {
+        if (enabled)
             return name
-        if (teachModel.isPathEmpty)
+        // MoveC, as the motion type of a taught move, is offered by no teach key.
+        if (Number(teachModel.instructionType) === 33)
+            return qsTr("%1\nA circular move is not taught:\nselect two moves, then Convert to Move Circular").arg(name)
+        if (beforeOrAfter && teachModel.isPathEmpty)
             return qsTr("%1\nThe path is empty: Teach at last adds the first move").arg(name)
         if (teachModel.motionPending)
             return qsTr("%1\nThe robot is still moving").arg(name)
@@ -97,7 +101,7 @@ Rectangle {
                     ToolButton {
                         id: teachBefore
                         objectName: "teachBefore"
-                        tips: pane.teachTip(qsTr("Teach before instruction"))
+                        tips: pane.teachTip(qsTr("Teach before instruction"), teachModel.teachEnabled, true)
                         source: "qrc:/images/teach_before.svg"
                         enabled: teachModel.teachEnabled
                         onClicked: { teachModel.teachBefore(); pane.zeroInputs() }
@@ -105,7 +109,7 @@ Rectangle {
                     ToolButton {
                         id: teachAfter
                         objectName: "teachAfter"
-                        tips: pane.teachTip(qsTr("Teach after instruction"))
+                        tips: pane.teachTip(qsTr("Teach after instruction"), teachModel.teachEnabled, true)
                         source: "qrc:/images/teach_after.svg"
                         enabled: teachModel.teachEnabled
                         onClicked: { teachModel.teachAfter(); pane.zeroInputs() }
@@ -113,7 +117,7 @@ Rectangle {
                     ToolButton {
                         id: teachAtLast
                         objectName: "teachAtLast"
-                        tips: qsTr("Teach at last")
+                        tips: pane.teachTip(qsTr("Teach at last"), teachModel.teachAtLastEnabled, false)
                         source: "qrc:/images/teach_at_last.svg"
                         enabled: teachModel.teachAtLastEnabled
                         onClicked: { teachModel.teachAtLast(); pane.zeroInputs() }
