@@ -471,8 +471,8 @@ void ExecuteContext::bindExtFunctions(std::string_view moduleName, const ulvar_o
         Module* module = m_task->getModule(moduleName);
         if (!module)
             return;
-        if (Symbol* plain = module->d()->findVar(entry->name)) {
-            bind(dynamic_cast<Var*>(plain), entry);
+        if (Var* plain = dynamic_cast<Var*>(module->d()->findVar(entry->name))) {
+            bind(plain, entry);
             continue;
         }
         // overloads are held under their signatures: every one calls the same entry
