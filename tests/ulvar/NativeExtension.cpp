@@ -59,6 +59,9 @@ void wrongPt(void* ctx)
 
 void percent(void* ctx) { ulvar_print_client_output(ctx, "100%s %d"); }
 
+// one entry for every overload of the routine
+void overloaded(void* ctx, void*) { ulvar_push_num_ret_value(ctx, 5); }
+
 const ulvar_opaque_function Table[] = {
     {"twice", reinterpret_cast<void*>(twice), nullptr},
     {"plusBase", reinterpret_cast<void*>(plusBase), &base},
@@ -71,6 +74,7 @@ const ulvar_opaque_function Table[] = {
     {"percent", reinterpret_cast<void*>(percent), nullptr},
     {"makePt", reinterpret_cast<void*>(makePt), nullptr},
     {"wrongPt", reinterpret_cast<void*>(wrongPt), nullptr},
+    {"ov", reinterpret_cast<void*>(overloaded), nullptr},
     {"notInTheModule", reinterpret_cast<void*>(percent), nullptr},
     {nullptr, nullptr, nullptr},
 };

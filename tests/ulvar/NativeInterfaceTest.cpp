@@ -21,7 +21,9 @@ protected:
         "OPAQUE VOID wrongType(NUM x); OPAQUE VOID needsRef(ANYTYPE x); OPAQUE VOID unbound();\n"
         "OPAQUE NUM countArgs(NUM first, ...); OPAQUE NUM countWithData(NUM first, ...);\n"
         "OPAQUE VOID fails(); OPAQUE VOID percent();\n"
-        "RECORD pt { NUM x; NUM y; } OPAQUE pt makePt(); OPAQUE pt wrongPt();\n";
+        "RECORD pt { NUM x; NUM y; } OPAQUE pt makePt(); OPAQUE pt wrongPt();\n"
+        "@property(\"overloadable\", \"opaque\") NUM ov(NUM x);\n"
+        "@property(\"overloadable\", \"opaque\") NUM ov(STRING s);\n";
 
     // compiles the program as "ext.ubin", naming the extension library
     Run runWith(const std::string& body, const std::string& library = "nativeext")
@@ -57,6 +59,13 @@ TEST_F(NativeExtension, RoutinesReadArgumentsAndReturnResults)
                     "percent(); pt p; p := makePt(); Print(\" {} {}\", p.x, p.y); END\n");
     EXPECT_EQ(r.status, Finished) << r.errors;
     EXPECT_EQ(r.output, "42 42 7 from native 0 2 3 100%s %d 1.5 -2");
+}
+
+TEST_F(NativeExtension, EveryOverloadCallsTheEntryOfItsName)
+{
+    Run r = runWith("VOID main() Print(\"{} {}\", ov(1), ov(\"a\")); END\n");
+    EXPECT_EQ(r.status, Finished) << r.errors;
+    EXPECT_EQ(r.output, "5 5");
 }
 
 TEST_F(NativeExtension, MisuseRaisesLanguageErrors)

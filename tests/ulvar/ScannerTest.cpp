@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,13 @@ TEST(Scanner, TextsAndPayloads)
     const Scanned qualified = scan("Mod::Fn(1)");
     ASSERT_EQ(qualified.tokens.size(), 4u);
     EXPECT_EQ(qualified.tokens[0].text, "Mod::Fn");
+
+    // the colons and whatever identifier characters follow them, up to "("
+    for (const char* source : {"Mod::(1)", "Mod::2x(1)"}) {
+        const Scanned called = scan(source);
+        ASSERT_EQ(called.tokens.size(), 4u) << source;
+        EXPECT_EQ(called.tokens[0].text, std::string_view(source, std::strchr(source, '(') - source));
+    }
 
     const Scanned split = scan("Mod::Fn (1)");
     EXPECT_EQ(split.tokens[0].text, "Mod");

@@ -295,6 +295,8 @@ bool TaskPrivate::registerOpaqueTypes(std::string_view moduleName, const OpaqueT
         return false;
     for (const OpaqueTypeEntry* entry = table; entry && entry->name; ++entry) {
         Type* type = module->d()->symbolTable()->findType(entry->name, false);
+        // A type that is not opaque is refused like a missing one: an
+        // exception would unwind through the extension library's C frames.
         if (!type || type->kind() != OpaqueKind)
             return false;
         auto* opaque = type->d()->asOpaque();

@@ -458,7 +458,9 @@ void UlvarParser::makeLambda(Type* returnType, Expr* expression, const Token& fi
     SymbolTable* inner = ctx->scopes.empty() ? nullptr : ctx->scopes.front();
     if (inner)
         ctx->scopes.pop_front();
-    // module-local: nothing outside the module names a lambda
+    // Module-local, not the routine scope: a lambda declared with the routine
+    // scope would be held by a local of the enclosing routine that its frame
+    // never has, and the call of it would name a local out of range.
     ctx->scope = ModuleScope;
     FuncDecl* fd = ctx->declareFunction(module->addString(name), returnType, first.location);
     fd->enclosing = enclosing;

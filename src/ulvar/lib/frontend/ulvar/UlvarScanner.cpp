@@ -199,15 +199,13 @@ Token UlvarScanner::scanIdentifier()
             advance(true);
             collect(':');
             collect(':');
-            if (!failed() && chars::isIdentifierStart(peek)) {
-                while (chars::isIdentifierChar(peek)) {
-                    advance(true);
-                    if (failed())
-                        break;
-                    collect(ch);
-                }
-                qualified = !failed() && peek == '(';
+            while (!failed() && chars::isIdentifierChar(peek)) {
+                advance(true);
+                if (failed())
+                    break;
+                collect(ch);
             }
+            qualified = !failed() && peek == '(';
         }
         if (!qualified) {
             seek(savedPosition);

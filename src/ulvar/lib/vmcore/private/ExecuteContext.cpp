@@ -18,6 +18,7 @@
 #include "ulvar/lib/vmcore/DatabaseInstance.h"
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/Insn.h"
+#include "ulvar/lib/vmcore/OpaqueFunction.h"
 #include "ulvar/lib/vmcore/Operand.h"
 #include "ulvar/lib/vmcore/UlvarError.h"
 #include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
@@ -567,13 +568,17 @@ void ExecuteContext::link(bool recovering)
         setStatus(Error);
         return;
     }
-    bindExtFunctions();
     // the snapshot request, once the builtin module provides its kind
     if (const KindHandler* snapshot = kindEntry(SnapshotKind); snapshot && snapshot->enabled) {
         Var* snapint = m_task->d()->findVar("snapint");
         Value* value = snapint ? snapint->value() : nullptr;
         if (value && value->isAllocated())
             addInterruptHandler(SnapshotKind, 0, static_cast<double*>(value->ptr()), 0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(executorMutex());
+        for (const auto& [moduleName, table] : m_task->extFuncs())
+            bindExtFunctions(moduleName, static_cast<const ulvar_opaque_function*>(table));
     }
     if (status() == Created)
         setStatus(Linked);

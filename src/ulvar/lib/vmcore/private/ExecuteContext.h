@@ -30,6 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct ulvar_opaque_function;
+
 namespace ulvar {
 
 class Arena;
@@ -491,8 +493,8 @@ public:
     // One native call with the last argc locals as arguments; entry points at
     // a native table entry (name, function, data).
     void callNative(const void* entry, unsigned argc);
-    // binds the task's registered native tables to its opaque routines
-    void bindExtFunctions();
+    // binds one registered native table to the opaque routines of its module
+    void bindExtFunctions(std::string_view moduleName, const ulvar_opaque_function* table);
     // Held by whichever thread runs instructions of this task while an
     // interruptible native call is in progress, and by native code that
     // touches the context's frames or arena from the call thread.

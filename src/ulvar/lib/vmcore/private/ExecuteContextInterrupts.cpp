@@ -10,6 +10,7 @@
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/common/private/SymbolTable.h"
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/OpaqueFunction.h"
@@ -454,22 +455,34 @@ void ExecuteContext::callNative(const void* entryAddress, unsigned argc)
     m_extCallWrappers[slots.size() - 1]->call(entry->fn, slots);
 }
 
-void ExecuteContext::bindExtFunctions()
+void ExecuteContext::bindExtFunctions(std::string_view moduleName, const ulvar_opaque_function* table)
 {
-    std::lock_guard<std::mutex> lock(executorMutex());
-    for (const auto& [moduleName, table] : m_task->extFuncs()) {
+    const auto bind = [](Var* var, const ulvar_opaque_function* entry) {
+        Function* fn = var ? Value::ValueToFunction(var->value()) : nullptr;
+        if (fn)
+            fn->d()->nativeEntry = const_cast<ulvar_opaque_function*>(entry);
+    };
+    for (const ulvar_opaque_function* entry = table; entry && entry->name; ++entry) {
+        if (!entry->fn) {
+            printError("c extension \"%s\" doesn't have valid address\n", entry->name);
+            setStatus(Error);
+            return;
+        }
         Module* module = m_task->getModule(moduleName);
-        for (auto* entry = static_cast<const ulvar_opaque_function*>(table); entry && entry->name; ++entry) {
-            if (!entry->fn) {
-                printError("c extension \"%s\" doesn't have valid address\n", entry->name);
-                setStatus(Error);
-                break;
-            }
-            if (!module)
-                break;
-            Function* fn = module->findFunction(entry->name, false);
-            if (fn && fn->module() == module)
-                fn->d()->nativeEntry = const_cast<ulvar_opaque_function*>(entry);
+        if (!module)
+            return;
+        if (Var* plain = dynamic_cast<Var*>(module->d()->findVar(entry->name))) {
+            bind(plain, entry);
+            continue;
+        }
+        // overloads are held under their signatures: every one calls the same entry
+        for (Symbol* symbol : module->d()->symbolTable()->findAll(entry->name, false)) {
+            Var* var = dynamic_cast<Var*>(symbol);
+            if (!var)
+                ThrowUnexpected(kExecuteContextInterruptsSource, __LINE__);
+            Var* real = var->realVar();
+            if (real && real->type() && real->type()->isProto())
+                bind(real, entry);
         }
     }
 }
