@@ -99,6 +99,37 @@ TEST_F(BodyTest, BrepBody_LoadsOnceAndNumbersItsFaces)
     EXPECT_EQ(box->getFaceMap().Extent(), 3);
 }
 
+// A body refused when its station opened is never read, whatever asks for
+// its shape; its element stays as it was, and a body beside it loads.
+TEST_F(BodyTest, ARefusedBody_IsNotReadAndKeepsItsElement)
+{
+    writeBox("Refused.brep");
+    writeBox("Good.brep");
+    Part* both = part(305, {{306, "brep", "station://data/Refused.brep"}, {307, "brep", "station://data/Good.brep"}});
+    Body* refused = both->getBodies().front();
+    Body* good = both->getBodies().back();
+    const std::string before = refused->getElement()->toXMLString();
+    Body::SetRefusal(refused->getElement(), "loading it took more than 20 s of processor time");
+
+    EXPECT_EQ(refused->getRefusal(), "loading it took more than 20 s of processor time");
+    EXPECT_EQ(good->getRefusal(), "");
+    try {
+        refused->ensureShapeLoaded();
+        FAIL() << "a refused body was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "body Body_306 was not loaded: loading it took more than 20 s of processor time");
+    }
+    EXPECT_THROW(refused->getFaceMap(), std::runtime_error);
+    EXPECT_TRUE(refused->getShape().IsNull());
+    EXPECT_EQ(refused->getElement()->toXMLString(), before);
+    EXPECT_EQ(good->getFaceMap().Extent(), 6);
+
+    // A new opening starts with none.
+    Body::ClearRefusals();
+    EXPECT_EQ(refused->getRefusal(), "");
+    EXPECT_EQ(refused->getFaceMap().Extent(), 6);
+}
+
 TEST_F(BodyTest, GetBodyEdge_ReversedIsTheSameEdgeTheOtherWay)
 {
     writeBox("Box.brep");
