@@ -158,11 +158,12 @@ std::string readBytes(const BodySource& body)
 {
     if (!body.entry.empty())
         return common::ZipManager::Read(body.file, body.entry).str();
-    std::ifstream in(body.file, std::ios::binary);
+    std::ifstream in(body.file, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error(common::format("cannot open {}", body.file));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         throw std::runtime_error(common::format("cannot read {}", body.file));
     return bytes;
 }
@@ -510,21 +511,23 @@ std::vector<BodyVerdict> checkBodies(const std::vector<BodySource>& bodies, cons
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         try {
             const std::string bytes = readBytes(bodies[i]);
-            common::MemoryReadBuffer buffer(bytes.data(), bytes.size());
-            std::istream stream(&buffer);
+            // A verdict is kept only for bytes that passed the gate below
+            // (under the same check, which names the verdicts).
+            keys[i] = verdictKey(bytes, limits);
+            if (const auto kept = keptVerdict(keys[i])) {
+                verdicts[i] = *kept;
+                report(1);
+                continue;
+            }
             // The fast first gate: counts that ask for more than the file
             // holds or than any real part has need no child.
+            common::MemoryReadBuffer buffer(bytes.data(), bytes.size());
+            std::istream stream(&buffer);
             const station::ShapeFileVerdict counts = station::checkShapeFile(stream);
             if (!counts.sound) {
                 AppLogger::inst().error(common::format("body {}: {} refused before reading, at byte {}: {}",
                                                        bodies[i].name, bodies[i].file, counts.offset, counts.reason));
                 verdicts[i] = {false, damaged(counts.reason)};
-                report(1);
-                continue;
-            }
-            keys[i] = verdictKey(bytes, limits);
-            if (const auto kept = keptVerdict(keys[i])) {
-                verdicts[i] = *kept;
                 report(1);
                 continue;
             }
