@@ -627,6 +627,26 @@ std::vector<BodyVerdict> checkBodies(const std::vector<BodySource>& bodies, cons
     return verdicts;
 }
 
+std::string checkLibraryBody(const std::string& uri, const std::string& name, const BodyCheckLimits& limits)
+{
+    std::optional<LibraryEntry> library;
+    try {
+        library = LibraryEntryOfUri(uri);
+    } catch (const std::exception& error) {
+        return common::format("its shape file cannot be read: {}", error.what());
+    }
+    if (!library)
+        return {};
+    // One child for every body of the library object (an imported robot's
+    // links): the verdicts are kept, so the others' first reads find theirs.
+    std::vector<BodySource> bodies{BodySource{name, library->archive, library->entry, nullptr}};
+    for (BodySource& other : stationBodies(library->owner))
+        if (other.file == library->archive && !other.entry.empty() && other.entry != library->entry)
+            bodies.push_back(std::move(other));
+    const std::vector<BodyVerdict> verdicts = checkBodies(bodies, limits);
+    return verdicts.front().loadable ? std::string() : verdicts.front().reason;
+}
+
 int runBodyCheckChild()
 {
     using namespace bodycheck;

@@ -78,6 +78,12 @@ std::vector<BodyVerdict> checkBodies(const std::vector<BodySource>& bodies, cons
                                      const std::function<void(std::size_t done, std::size_t total)>& progress = {},
                                      const std::atomic<bool>* stop = nullptr);
 
+// The verdict on one library body ("vtlib://<id>:<entry>", the library
+// object <id> registered) as checkBodies gives it: the empty text when it may
+// be loaded, else why not. For the layout's check of library bodies, which
+// are read when first drawn rather than when a station opens.
+std::string checkLibraryBody(const std::string& uri, const std::string& name, const BodyCheckLimits& limits);
+
 // The folder of kept verdicts: $XDG_CACHE_HOME/korvelle/body-verdicts, else
 // $HOME/.cache/korvelle/body-verdicts.
 std::filesystem::path bodyVerdictFolder();

@@ -256,6 +256,13 @@ void Body::ensureShapeLoaded()
 
     TopoDS_Shape shape;
     if (uri.starts_with("vtlib")) {
+        if (const LibraryBodyCheck check = libraryBodyCheck()) {
+            if (std::string refusal = check(uri, getName()); !refusal.empty()) {
+                const std::string text = common::format("body {} was not loaded: {}", getName(), refusal);
+                SetRefusal(element, std::move(refusal));
+                throw std::runtime_error(text);
+            }
+        }
         const auto bytes = ReadFileFromURI(uri);
         if (!bytes)
             throw std::runtime_error(common::format("cannot read body geometry {}", uri));

@@ -1,5 +1,7 @@
 #include "geometry/BodyCheck.h"
 
+#include "common/ZipManager.h"
+
 #include "support/BodyFindings.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -142,6 +144,28 @@ TEST_F(BodyCheckTest, VerdictsAreKeptByContent_ButNotRunningOutOfTime)
     const std::vector<BodyVerdict> otherLimits = checkBodies(again, {5, TestLimits.bytes}, {}, &stopped);
     EXPECT_FALSE(otherLimits[0].loadable);
     EXPECT_TRUE(fs::is_directory(folder / "cache" / "korvelle" / "body-verdicts"));
+}
+
+// A library's bodies are entries of its archive, checked there.
+TEST_F(BodyCheckTest, BodiesInALibraryArchive_AreCheckedAsTheirEntries)
+{
+    const BodySource box = body("box", WrittenShape(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
+    const BodySource spinning = body("periodic_range", PeriodicRangeFinding());
+    const fs::path archive = folder / "Parts.vtlib";
+    {
+        auto handle = vtl::common::ZipManager::CreateZip(archive);
+        vtl::common::ZipManager::CopyFileToZip(box.file, handle);
+        vtl::common::ZipManager::CopyFileToZip(spinning.file, handle);
+        vtl::common::ZipManager::CloseZip(handle);
+    }
+    const std::vector<BodyVerdict> verdicts =
+        checkBodies({{"box", archive, "box.brep", nullptr}, {"spinning", archive, "periodic_range.brep", nullptr},
+                     {"missing", archive, "none.brep", nullptr}},
+                    TestLimits);
+    ASSERT_EQ(verdicts.size(), 3u);
+    EXPECT_TRUE(verdicts[0].loadable) << verdicts[0].reason;
+    EXPECT_EQ(verdicts[1].reason, "loading it took more than 3 s of processor time");
+    EXPECT_EQ(verdicts[2].reason.rfind("its shape file cannot be read: ", 0), 0u) << verdicts[2].reason;
 }
 
 } // namespace

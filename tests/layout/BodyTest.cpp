@@ -61,6 +61,22 @@ protected:
         return own(Part::Create(element));
     }
 
+    // A library archive Parts.vtlib holding Box.brep, named by a part (the
+    // library object) with that id.
+    void boxLibrary(unsigned libraryId)
+    {
+        const auto box = writeBox("Box.brep");
+        const auto archive = dir / "Parts.vtlib";
+        {
+            auto handle = vtl::common::ZipManager::CreateZip(archive);
+            vtl::common::ZipManager::CopyFileToZip(box, handle);
+            vtl::common::ZipManager::CloseZip(handle);
+        }
+        auto library = station->appendObject("part", libraryId, "Library");
+        library->Set("uri", "file://" + archive.string());
+        own(Part::Create(library));
+    }
+
     Body* body(unsigned partId, unsigned bodyId, const std::string& type, const std::string& uri)
     {
         return part(partId, {{bodyId, type, uri}})->getBodies().front();
@@ -294,19 +310,39 @@ TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflows
 
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
 {
-    const auto box = writeBox("Box.brep");
-    const auto archive = dir / "Parts.vtlib";
-    {
-        auto handle = vtl::common::ZipManager::CreateZip(archive);
-        vtl::common::ZipManager::CopyFileToZip(box, handle);
-        vtl::common::ZipManager::CloseZip(handle);
-    }
-    auto library = station->appendObject("part", 341, "Library");
-    library->Set("uri", "file://" + archive.string());
-    own(Part::Create(library));
+    boxLibrary(341);
 
     Body* fromLibrary = body(342, 343, "brep", "vtlib://341:Box.brep");
     EXPECT_EQ(fromLibrary->getFaceMap().Extent(), 6);
+}
+
+// A library body is judged by the program's check before it is first read;
+// one it refuses is not read and stays refused.
+TEST_F(BodyTest, LibraryBody_RefusedByTheLibraryCheck_IsNotRead)
+{
+    boxLibrary(361);
+    static std::vector<std::string> asked;
+    asked.clear();
+    vtl::layout::setLibraryBodyCheck([](const std::string& uri, const std::string& name) -> std::string {
+        asked.push_back(name + " " + uri);
+        return name == "Body_363" ? "the shape file is damaged: it spins" : "";
+    });
+    struct Unset {
+        ~Unset() { vtl::layout::setLibraryBodyCheck(nullptr); }
+    } const unset;
+
+    Body* refused = body(362, 363, "brep", "vtlib://361:Box.brep");
+    Body* loaded = body(364, 365, "brep", "vtlib://361:Box.brep");
+    try {
+        refused->ensureShapeLoaded();
+        FAIL() << "a refused library body was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "body Body_363 was not loaded: the shape file is damaged: it spins");
+    }
+    EXPECT_EQ(refused->getRefusal(), "the shape file is damaged: it spins");
+    EXPECT_THROW(refused->ensureShapeLoaded(), std::runtime_error);
+    EXPECT_EQ(loaded->getFaceMap().Extent(), 6);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Body_363 vtlib://361:Box.brep", "Body_365 vtlib://361:Box.brep"}));
 }
 
 TEST_F(BodyTest, ColourFileAndMaterial)

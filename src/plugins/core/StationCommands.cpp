@@ -9,6 +9,7 @@
 #include "esys/MethodAction.h"
 #include "geometry/BodyCheck.h"
 #include "layout/Body.h"
+#include "layout/ShapeReadGuard.h"
 #include "simulation/StationRelease.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
@@ -50,6 +51,24 @@ const QString kBodyCheckSecondsKey = QStringLiteral("core/bodyCheckSeconds");
 const QString kBodyCheckMegabytesKey = QStringLiteral("core/bodyCheckMegabytes");
 
 using vtl::ToPath;
+
+vtl::geometry::BodyCheckLimits bodyCheckLimits()
+{
+    QSettings settings;
+    vtl::geometry::BodyCheckLimits limits;
+    limits.seconds = std::max(1, settings.value(kBodyCheckSecondsKey, limits.seconds).toInt());
+    limits.bytes = std::uint64_t(std::max(64, settings.value(kBodyCheckMegabytesKey, int(limits.bytes >> 20)).toInt()))
+                   << 20;
+    return limits;
+}
+
+// Library bodies are read when first drawn (a robot, tool or component just
+// imported): each is loaded whole by a child first too, on the thread that
+// draws it. Its verdict is kept, so a library's bodies are checked once.
+std::string checkLibraryBody(const std::string& uri, const std::string& name)
+{
+    return vtl::geometry::checkLibraryBody(uri, name, bodyCheckLimits());
+}
 
 QString toText(const std::filesystem::path& path)
 {
@@ -112,6 +131,7 @@ void runSaveActions()
 
 StationCommands::StationCommands(QObject* parent) : QObject(parent)
 {
+    vtl::layout::setLibraryBodyCheck(&checkLibraryBody);
     QSettings settings;
     m_workspaceFolder = settings.value(kWorkspaceKey).toString();
     if (m_workspaceFolder.isEmpty())
@@ -145,7 +165,10 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
     });
 }
 
-StationCommands::~StationCommands() = default;
+StationCommands::~StationCommands()
+{
+    vtl::layout::setLibraryBodyCheck(nullptr);
+}
 
 void StationCommands::registerActions(std::function<void(const QString&)> report)
 {
@@ -362,11 +385,7 @@ QStringList StationCommands::checkBodiesAside()
     const std::vector<vtl::geometry::BodySource> bodies = vtl::geometry::stationBodies(vtl::GetStationElem());
     if (bodies.empty())
         return {};
-    QSettings settings;
-    vtl::geometry::BodyCheckLimits limits;
-    limits.seconds = std::max(1, settings.value(kBodyCheckSecondsKey, limits.seconds).toInt());
-    limits.bytes = std::uint64_t(std::max(64, settings.value(kBodyCheckMegabytesKey, int(limits.bytes >> 20)).toInt()))
-                   << 20;
+    const vtl::geometry::BodyCheckLimits limits = bodyCheckLimits();
     std::vector<vtl::geometry::BodyVerdict> verdicts;
     runAside(OpenPhase::Bodies, [&](const Progress& progress, const std::atomic<bool>& stop) {
         verdicts = vtl::geometry::checkBodies(bodies, limits, progress, &stop);
