@@ -52,7 +52,7 @@ const BenchStation& benchStation()
         made.folder = fs::temp_directory_path() / ("korvelle-bodycheck-bench-" + std::to_string(::getpid()));
         fs::remove_all(made.folder);
         fs::create_directories(made.folder / "cache");
-        ::setenv("XDG_CACHE_HOME", (made.folder / "cache").c_str(), 1);
+        ::setenv("KORVELLE_CACHE_DIR", (made.folder / "cache").c_str(), 1);
         made.file = made.folder / "Plant.msln";
         vtl::station::Create(made.file);
         const auto station = vtl::GetStationElem();

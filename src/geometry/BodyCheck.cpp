@@ -438,6 +438,8 @@ std::string loadWholeBody(std::istream& stream)
 
 std::filesystem::path bodyVerdictFolder()
 {
+    if (const char* own = std::getenv("KORVELLE_CACHE_DIR"); own && *own && std::filesystem::path(own).is_absolute())
+        return std::filesystem::path(own) / "body-verdicts";
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache && std::filesystem::path(cache).is_absolute())
         return std::filesystem::path(cache) / "korvelle" / "body-verdicts";
     const char* home = std::getenv("HOME");

@@ -84,7 +84,9 @@ std::vector<BodyVerdict> checkBodies(const std::vector<BodySource>& bodies, cons
 // are read when first drawn rather than when a station opens.
 std::string checkLibraryBody(const std::string& uri, const std::string& name, const BodyCheckLimits& limits);
 
-// The folder of kept verdicts: $XDG_CACHE_HOME/korvelle/body-verdicts, else
+// The folder of kept verdicts: $KORVELLE_CACHE_DIR/body-verdicts when that is
+// set (tests point it at a folder of their own), else
+// $XDG_CACHE_HOME/korvelle/body-verdicts, else
 // $HOME/.cache/korvelle/body-verdicts.
 std::filesystem::path bodyVerdictFolder();
 

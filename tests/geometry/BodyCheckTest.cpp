@@ -42,16 +42,16 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "cache");
-        const char* before = std::getenv("XDG_CACHE_HOME");
+        const char* before = std::getenv("KORVELLE_CACHE_DIR");
         cacheBefore = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+        ::setenv("KORVELLE_CACHE_DIR", (folder / "cache").c_str(), 1);
     }
     void TearDown() override
     {
         if (cacheBefore)
-            ::setenv("XDG_CACHE_HOME", cacheBefore->c_str(), 1);
+            ::setenv("KORVELLE_CACHE_DIR", cacheBefore->c_str(), 1);
         else
-            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv("KORVELLE_CACHE_DIR");
         fs::remove_all(folder);
     }
 
@@ -143,7 +143,7 @@ TEST_F(BodyCheckTest, VerdictsAreKeptByContent_ButNotRunningOutOfTime)
     // Other limits are another check.
     const std::vector<BodyVerdict> otherLimits = checkBodies(again, {5, TestLimits.bytes}, {}, &stopped);
     EXPECT_FALSE(otherLimits[0].loadable);
-    EXPECT_TRUE(fs::is_directory(folder / "cache" / "korvelle" / "body-verdicts"));
+    EXPECT_TRUE(fs::is_directory(folder / "cache" / "body-verdicts"));
 }
 
 // A library's bodies are entries of its archive, checked there.

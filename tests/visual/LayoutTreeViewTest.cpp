@@ -306,9 +306,9 @@ TEST(LayoutPane, ABodyThatWouldFreezeTheLoad_IsNamedAndGreyedWhileTheOtherIsDraw
     if (!window)
         GTEST_SKIP() << "drawing needs a display";
     QTemporaryDir dir;
-    const char* cacheBefore = std::getenv("XDG_CACHE_HOME");
+    const char* cacheBefore = std::getenv("KORVELLE_CACHE_DIR");
     const std::optional<std::string> keptCache = cacheBefore ? std::optional<std::string>(cacheBefore) : std::nullopt;
-    ::setenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
+    ::setenv("KORVELLE_CACHE_DIR", (dir.path() + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
     QSettings settings;
     settings.setValue(QStringLiteral("core/bodyCheckSeconds"), 2);
     settings.setValue(QStringLiteral("core/bodyCheckMegabytes"), 1024);
@@ -320,9 +320,9 @@ TEST(LayoutPane, ABodyThatWouldFreezeTheLoad_IsNamedAndGreyedWhileTheOtherIsDraw
             settings.remove(QStringLiteral("core/bodyCheckSeconds"));
             settings.remove(QStringLiteral("core/bodyCheckMegabytes"));
             if (cache)
-                ::setenv("XDG_CACHE_HOME", cache->c_str(), 1);
+                ::setenv("KORVELLE_CACHE_DIR", cache->c_str(), 1);
             else
-                ::unsetenv("XDG_CACHE_HOME");
+                ::unsetenv("KORVELLE_CACHE_DIR");
         }
     } const restore{keptCache};
 
