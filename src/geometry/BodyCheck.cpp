@@ -17,7 +17,6 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Poly_Triangulation.hxx>
 #include <Standard_OutOfMemory.hxx>
 #include <Standard_Version.hxx>
 #include <TopExp.hxx>
@@ -101,9 +100,9 @@ void walkAndMesh(const TopoDS_Shape& shape)
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-    std::size_t edges = 0;
-    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
-        ++edges;
+    // (The explorers meet every occurrence, each repetition again.)
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next()) {
+    }
     bool triangulated = false;
     for (int i = 1; i <= faces.Extent() && !triangulated; ++i) {
         TopLoc_Location location;
@@ -115,15 +114,10 @@ void walkAndMesh(const TopoDS_Shape& shape)
         Bnd_Box box;
         BRepBndLib::Add(shape, box);
     }
-    std::size_t triangles = 0;
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         TopLoc_Location location;
-        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location);
-        if (!mesh.IsNull())
-            triangles += std::size_t(mesh->NbTriangles());
+        (void)BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location);
     }
-    (void)edges;
-    (void)triangles;
 }
 
 Outcome loadWhole(std::istream& stream)
