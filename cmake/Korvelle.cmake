@@ -291,7 +291,7 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _korvelle_generated_units ${PROJECT_SOURCE_DIR})
 
 # The log folder of every test process: the tests' own, in the build.
-set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs")
+set(KORVELLE_TEST_LOG_ENV "KORVELLE_LOG_DIR=${CMAKE_BINARY_DIR}/tests/logs;KORVELLE_CACHE_DIR=${CMAKE_BINARY_DIR}/tests/cache")
 
 # korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...]
 #                [SUITES_BY_TEST <suite>...])
@@ -329,9 +329,9 @@ function(korvelle_tests target)
   # Test programs with the same flags share one precompiled header.
   set_target_properties(${exe} PROPERTIES KORVELLE_SHARE_PCH ON)
   # Tests run through "cmake -E env": a list-valued ENVIRONMENT property loses
-  # all but its first entry on its way through test discovery. Their logs go
-  # to the build's folder, never the user's; a test's own entries come last
-  # and win.
+  # all but its first entry on its way through test discovery. Their logs and
+  # kept body verdicts go to the build's folder, never the user's; a test's
+  # own entries come last and win.
   set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${KORVELLE_TEST_LOG_ENV};${ARG_ENVIRONMENT}")
   # Tests sharing something outside their process (the display's clipboard)

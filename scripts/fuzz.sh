@@ -12,7 +12,8 @@
 # KORVELLE_FUZZ_JOBS       targets run at once (default 3)
 # KORVELLE_FUZZ_TARGETS    space-separated subset of the targets
 # KORVELLE_JOBS            build jobs (default: the processors)
-# KORVELLE_FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (default 10)
+# KORVELLE_FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (default 10;
+#                          body_load has 20, as the child that loads an opening station's bodies)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,7 +28,7 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 jobs=${KORVELLE_FUZZ_JOBS:-3}
 per_input=${KORVELLE_FUZZ_TIMEOUT:-10}
 all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read
-  stl_read formula_read coupling_formula step_read iges_read shape_read station_load library_import)
+  stl_read formula_read coupling_formula step_read iges_read shape_read body_load station_load library_import)
 read -r -a targets <<< "${KORVELLE_FUZZ_TARGETS:-${all_targets[*]}}"
 # The longest input each target is given. libFuzzer's own limit (4,096 bytes,
 # or the longest seed) never reaches what breaks a reader: a chain of
@@ -40,8 +41,13 @@ declare -A max_len=(
   [sdf_read_string]=131072 [zip_unpack]=131072
   [pcd_read]=65536 [ply_read]=65536 [text_read]=65536 [stl_read]=65536
   [formula_read]=16384 [coupling_formula]=16384 [uri_resolve]=4096
-  [step_read]=262144 [iges_read]=131072 [shape_read]=131072 [station_load]=131072 [library_import]=131072
+  [step_read]=262144 [iges_read]=131072 [shape_read]=131072 [body_load]=131072 [station_load]=131072
+  [library_import]=131072
 )
+# The seconds one input may take, where a target's own limit is not the
+# default: the whole load of a body has what an opening station's child has
+# (its 4 GB are every target's -rss_limit_mb).
+declare -A per_input_seconds=([body_load]=20)
 
 # What the normal build needs, then clang with libFuzzer, the sanitizer
 # runtimes and clang's OpenMP (the point-cloud library uses OpenMP).
@@ -96,7 +102,7 @@ run_target() {
   seed=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
   [ "${seed:-0}" -gt "$len" ] && len=$seed
   TMPDIR=$dir/tmp ASAN_OPTIONS=$ASAN_OPTIONS${asan_extra[$target]:-} "$build/fuzz/fuzz_$target" "$dir/corpus" \
-    -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
+    -max_total_time="$seconds" -timeout="${per_input_seconds[$target]:-$per_input}" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
 }

@@ -26,6 +26,8 @@ packages=(
   # OpenCASCADE: body shapes of the layout and the geometry toolkit (its CMake targets link TBB;
   # the visualization package carries NCollection_AliasedArray.hxx, which BRep_Builder.hxx needs)
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev libtbb-dev
+  # the names of body verdicts kept between openings (SHA-256 of the shape file)
+  libssl-dev
   # point clouds: PCD/PLY readers and writer, normal estimation (OpenMP via libgomp from g++)
   libpcl-dev
   # CAD import: STEP and IGES readers and the XCAF documents with names and colours

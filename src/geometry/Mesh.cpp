@@ -25,6 +25,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <mutex>
 #include <numbers>
@@ -310,6 +311,14 @@ void GenerateMeshForShapeEdges(const TopoDS_Shape& shape, double linearDeflectio
         for (const TopoDS_Shape& edge : detail::DistinctEdges(shape))
             generateMesh(edge, linearDeflection, angularDeflection);
     });
+}
+
+void MeshForDisplay(const TopoDS_Shape& shape)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+    BRepMesh_IncrementalMesh(shape, std::max(0.01, size * 0.002), false, 0.35, false);
 }
 
 } // namespace vtl::geometry

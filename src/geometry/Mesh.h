@@ -27,4 +27,8 @@ void GenerateMesh(const TopoDS_Shape& shape, double linearDeflection, double ang
 // Every distinct edge of the shape meshed once, by its own size.
 void GenerateMeshForShapeEdges(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection);
 
+// The scene's meshing of a body that comes without triangles: a deflection of
+// 0.2 % of its bounding box's diagonal (at least 0.01), 0.35 rad.
+void MeshForDisplay(const TopoDS_Shape& shape);
+
 } // namespace vtl::geometry

@@ -72,12 +72,12 @@ struct Slot
     unsigned depth = 0; // touched by the owning thread only
 };
 constexpr std::size_t SlotCount = 256;
-Slot slots[SlotCount];
+Slot threadSlots[SlotCount];
 std::atomic<unsigned long> faultsCaught{0};
 
 Slot* slotOf(pid_t thread)
 {
-    for (Slot& slot : slots)
+    for (Slot& slot : threadSlots)
         if (slot.thread.load(std::memory_order_acquire) == thread)
             return &slot;
     return nullptr;
@@ -156,7 +156,7 @@ void noteAllocation(const volatile void* block, std::size_t)
     if (notingCalls.load(std::memory_order_relaxed) == 0)
         return;
     if (Slot* slot = slotOf(::gettid()))
-        callMemory[slot - slots].note(block);
+        callMemory[slot - threadSlots].note(block);
 }
 
 void noteFree(const volatile void*) {}
@@ -164,7 +164,7 @@ void noteFree(const volatile void*) {}
 class NotedCall
 {
 public:
-    NotedCall() : memory(callMemory[slotOf(::gettid()) - slots]), outermost(memory.begin())
+    NotedCall() : memory(callMemory[slotOf(::gettid()) - threadSlots]), outermost(memory.begin())
     {
         if (outermost)
             notingCalls.fetch_add(1);
@@ -347,7 +347,7 @@ public:
         const pid_t self = ::gettid();
         slot = slotOf(self);
         if (!slot) {
-            for (Slot& candidate : slots) {
+            for (Slot& candidate : threadSlots) {
                 pid_t free = 0;
                 if (candidate.thread.compare_exchange_strong(free, self, std::memory_order_acq_rel)) {
                     slot = &candidate;

@@ -6,6 +6,7 @@
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Format.h"
+#include "common/MemoryReadBuffer.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/ShapeFileCheck.h"
@@ -24,47 +25,14 @@
 
 #include <fstream>
 #include <istream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <streambuf>
 
 namespace vtl::layout {
 
 namespace {
-
-// Reads a library entry's bytes in place.
-class MemoryBuffer : public std::streambuf
-{
-public:
-    MemoryBuffer(const char* data, std::size_t size)
-    {
-        char* begin = const_cast<char*>(data);
-        setg(begin, begin, begin + size);
-    }
-
-protected:
-    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
-    {
-        if (!(which & std::ios_base::in))
-            return pos_type(off_type(-1));
-        off_type base = 0;
-        if (direction == std::ios_base::cur)
-            base = gptr() - eback();
-        else if (direction == std::ios_base::end)
-            base = egptr() - eback();
-        return seekpos(pos_type(base + offset), which);
-    }
-
-    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
-    {
-        const off_type offset = position;
-        if (!(which & std::ios_base::in) || offset < 0 || offset > egptr() - eback())
-            return pos_type(off_type(-1));
-        setg(eback(), eback() + offset, egptr());
-        return position;
-    }
-};
 
 TopoDS_Shape readShape(std::istream& stream, const std::string& uri, const std::string& body)
 {
@@ -85,6 +53,18 @@ TopoDS_Shape readShape(std::istream& stream, const std::string& uri, const std::
             uri, body));
     }
     return shape;
+}
+
+struct Refusals
+{
+    std::mutex mutex;
+    std::map<const sdf::Element*, std::pair<std::weak_ptr<sdf::Element>, std::string>> reasons;
+};
+
+Refusals& refusals()
+{
+    static Refusals all;
+    return all;
 }
 
 [[noreturn]] void throwIndex(std::string_view what, unsigned index, int count)
@@ -233,6 +213,33 @@ void Body::removeFromParent()
     element->removeFromParent();
 }
 
+void Body::SetRefusal(const std::shared_ptr<sdf::Element>& element, std::string reason)
+{
+    if (!element)
+        return;
+    Refusals& all = refusals();
+    const std::lock_guard lock(all.mutex);
+    all.reasons[element.get()] = {element, std::move(reason)};
+}
+
+void Body::ClearRefusals()
+{
+    Refusals& all = refusals();
+    const std::lock_guard lock(all.mutex);
+    all.reasons.clear();
+}
+
+std::string Body::getRefusal() const
+{
+    Refusals& all = refusals();
+    const std::lock_guard lock(all.mutex);
+    const auto found = all.reasons.find(element.get());
+    // (An element freed since may have left its address to this one.)
+    if (found == all.reasons.end() || found->second.first.lock() != element)
+        return {};
+    return found->second.second;
+}
+
 void Body::ensureShapeLoaded()
 {
     const std::lock_guard lock(geometry->mutex);
@@ -244,13 +251,22 @@ void Body::ensureShapeLoaded()
     // Other types (meshes) are drawn by the scene from their files.
     if (fileType != "brep")
         return;
+    if (const std::string refusal = getRefusal(); !refusal.empty())
+        throw std::runtime_error(common::format("body {} was not loaded: {}", getName(), refusal));
 
     TopoDS_Shape shape;
     if (uri.starts_with("vtlib")) {
+        if (const LibraryBodyCheck check = libraryBodyCheck()) {
+            if (std::string refusal = check(uri, getName()); !refusal.empty()) {
+                const std::string text = common::format("body {} was not loaded: {}", getName(), refusal);
+                SetRefusal(element, std::move(refusal));
+                throw std::runtime_error(text);
+            }
+        }
         const auto bytes = ReadFileFromURI(uri);
         if (!bytes)
             throw std::runtime_error(common::format("cannot read body geometry {}", uri));
-        MemoryBuffer buffer(bytes->data(), bytes->size());
+        common::MemoryReadBuffer buffer(bytes->data(), bytes->size());
         std::istream stream(&buffer);
         shape = readShape(stream, uri, getName());
     } else if (uri.starts_with("station")) {

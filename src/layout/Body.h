@@ -57,8 +57,18 @@ public:
     void removeFromParent();
 
     // Reads a "brep" geometry from a "station" or "vtlib" URI when the shape
-    // is still null; other file types keep a null shape.
+    // is still null; other file types keep a null shape. A refused body is
+    // not read: std::runtime_error with the reason.
     void ensureShapeLoaded();
+
+    // The bodies whose shape files the check of an opening station refused
+    // (by their elements): they are never read, and the document keeps them
+    // as they are, so that saving loses nothing. Set before the station's
+    // objects are built; a new opening clears them.
+    static void SetRefusal(const std::shared_ptr<sdf::Element>& element, std::string reason);
+    static void ClearRefusals();
+    // Why this body is not loaded; empty when it may be.
+    std::string getRefusal() const;
     // The current shape; does not load.
     const TopoDS_Shape& getShape() const;
     // Replaces the shape; the face map is rebuilt on its next use.

@@ -19,6 +19,7 @@ std::string readUnguarded(TopoDS_Shape& shape, std::istream& stream)
 
 // Read by the render thread and the GUI's models alike.
 std::atomic<ShapeReader> reader{&readUnguarded};
+std::atomic<LibraryBodyCheck> libraryCheck{nullptr};
 
 } // namespace
 
@@ -30,6 +31,16 @@ void setShapeReadGuard(ShapeReader guarded)
 ShapeReader shapeReadGuard()
 {
     return reader.load();
+}
+
+void setLibraryBodyCheck(LibraryBodyCheck check)
+{
+    libraryCheck.store(check);
+}
+
+LibraryBodyCheck libraryBodyCheck()
+{
+    return libraryCheck.load();
 }
 
 } // namespace vtl::layout

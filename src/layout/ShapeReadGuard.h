@@ -20,4 +20,14 @@ using ShapeReader = std::string (*)(TopoDS_Shape& shape, std::istream& stream);
 void setShapeReadGuard(ShapeReader reader);
 ShapeReader shapeReadGuard();
 
+// Judges a library body's shape file ("vtlib://" URI) before the body is
+// first read: the empty text when it may be read, else why not (the body is
+// then refused, see Body::SetRefusal). A library comes from whoever made it;
+// the program sets the check that loads the body whole in a child process
+// first. Until one is set (and after nullptr) library bodies are read as
+// they come.
+using LibraryBodyCheck = std::string (*)(const std::string& uri, const std::string& bodyName);
+void setLibraryBodyCheck(LibraryBodyCheck check);
+LibraryBodyCheck libraryBodyCheck();
+
 } // namespace vtl::layout

@@ -91,11 +91,12 @@ bool isSpace(int c)
 }
 
 // What the walk keeps of each shape read: how deep its sub-shapes nest, and
-// how many shapes a walk over it meets, every repetition counted.
+// how many shapes and faces a walk over it meets, every repetition counted.
 struct TableShape
 {
     std::uint16_t depth;
     std::uint64_t parts;
+    std::uint64_t faces;
 };
 
 class Walker
@@ -579,16 +580,21 @@ private:
             skip(7 * Byte, "a shape"); // flags
             std::uint16_t depth = 1;
             std::uint64_t parts = 1;
+            std::uint64_t faces = type == Face ? 1 : 0;
             while (const auto* sub = subShape(total, i, "a shape's list of sub-shapes")) {
                 depth = std::max<std::uint16_t>(depth, sub->depth + 1);
                 parts = std::min(parts + sub->parts, ShapeFileMaxShapeParts + 1);
+                faces = std::min(faces + sub->faces, ShapeFileMaxFaceOccurrences + 1);
             }
             if (depth > ShapeFileMaxShapeNesting)
                 refuse(common::format("its shapes nest more than {} deep", ShapeFileMaxShapeNesting));
             if (parts > ShapeFileMaxShapeParts)
                 refuse(common::format("shape {}, counted with every repetition of its parts, has more than {} parts",
                                       i + 1, ShapeFileMaxShapeParts));
-            table.push_back({depth, parts});
+            if (faces > ShapeFileMaxFaceOccurrences)
+                refuse(common::format("shape {}, counted with every repetition of its faces, has more than {} faces",
+                                      i + 1, ShapeFileMaxFaceOccurrences));
+            table.push_back({depth, parts, faces});
         }
     }
 

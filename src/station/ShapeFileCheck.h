@@ -25,6 +25,12 @@ inline constexpr int ShapeFileMaxShapeNesting = 1000;
 // over the shape a file holds may meet at most this many shapes.
 inline constexpr std::uint64_t ShapeFileMaxShapeParts = 1'000'000'000;
 
+// The faces such a walk meets, every repetition counted, at most: ten times
+// more than the largest single parts hold. OpenCASCADE's walks over the faces
+// (maps, bounding boxes, the mesher) cost time and memory for each of them,
+// and a body of a few kilobytes could otherwise ask for minutes and gigabytes.
+inline constexpr std::uint64_t ShapeFileMaxFaceOccurrences = 10'000'000;
+
 struct ShapeFileVerdict
 {
     bool sound = true;

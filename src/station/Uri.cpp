@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace vtl {
@@ -108,26 +109,33 @@ std::filesystem::path UriToFilePath(std::string_view uri)
     throw std::logic_error(common::format("uri prefix error: {}", scheme));
 }
 
+std::optional<LibraryEntry> LibraryEntryOfUri(const std::string& uri)
+{
+    constexpr std::string_view libraryPrefix = "vtlib://";
+    const std::string_view text = uri;
+    if (!text.starts_with(libraryPrefix))
+        return std::nullopt;
+    const std::string_view rest = text.substr(libraryPrefix.size());
+    const auto colon = rest.find(':');
+    const unsigned objectId = station::ParseLibraryObjectId(rest.substr(0, colon));
+    const std::string entry(colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1));
+    sdf::SdfObject* object = sdf::SdfManager::Get(objectId);
+    if (!object || !object->getElement())
+        throw std::runtime_error(common::format("library object {} of '{}' has no element", objectId, uri));
+    const auto archiveUri = object->getElement()->Get<std::string>("uri");
+    return LibraryEntry{UriToFilePath(archiveUri), entry, object->getElement()};
+}
+
 std::unique_ptr<common::ZipBuffer> ReadFileFromURI(const std::string& uri)
 {
     constexpr std::string_view resourcePrefix = "resource://";
-    constexpr std::string_view libraryPrefix = "vtlib://";
     const std::string_view text = uri;
     if (text.starts_with(resourcePrefix)) {
         const std::string entry(text.substr(resourcePrefix.size()));
         return std::make_unique<common::ZipBuffer>(common::ZipManager::Read(common::GetResourcePath(), entry));
     }
-    if (text.starts_with(libraryPrefix)) {
-        const std::string_view rest = text.substr(libraryPrefix.size());
-        const auto colon = rest.find(':');
-        const unsigned objectId = station::ParseLibraryObjectId(rest.substr(0, colon));
-        const std::string entry(colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1));
-        sdf::SdfObject* object = sdf::SdfManager::Get(objectId);
-        if (!object || !object->getElement())
-            throw std::runtime_error(common::format("library object {} of '{}' has no element", objectId, uri));
-        const auto archiveUri = object->getElement()->Get<std::string>("uri");
-        return std::make_unique<common::ZipBuffer>(common::ZipManager::Read(UriToFilePath(archiveUri), entry));
-    }
+    if (const auto library = LibraryEntryOfUri(uri))
+        return std::make_unique<common::ZipBuffer>(common::ZipManager::Read(library->archive, library->entry));
     return std::make_unique<common::ZipBuffer>();
 }
 

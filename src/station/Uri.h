@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+namespace sdf {
+class Element;
+}
 
 namespace vtl {
 
@@ -28,6 +33,17 @@ std::filesystem::path UriToFilePath(std::string_view uri);
 // Errors of the registry (std::out_of_range for an unknown id), of the id's
 // parsing and of the archive reader are passed on.
 std::unique_ptr<common::ZipBuffer> ReadFileFromURI(const std::string& uri);
+
+// The archive and entry that "vtlib://<id>:<entry>" names, and the element
+// of library object <id>; nothing for any other URI. Errors as for
+// ReadFileFromURI.
+struct LibraryEntry
+{
+    std::filesystem::path archive;
+    std::string entry;
+    std::shared_ptr<sdf::Element> owner;
+};
+std::optional<LibraryEntry> LibraryEntryOfUri(const std::string& uri);
 
 namespace station {
 

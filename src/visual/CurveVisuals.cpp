@@ -2,6 +2,8 @@
 
 #include "visual/Scene.h"
 
+#include "geometry/Mesh.h"
+
 #include "layout/Body.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
@@ -350,7 +352,7 @@ void CurveVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& 
     for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next()) {
         TopLoc_Location location;
         if (BRep_Tool::Polygon3D(TopoDS::Edge(it.Current()), location).IsNull()) {
-            MeshForDisplay(shape);
+            geometry::MeshForDisplay(shape);
             break;
         }
     }

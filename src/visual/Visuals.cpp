@@ -10,6 +10,7 @@
 
 #include "common/AppLogger.h"
 #include "geometry/BodyColorTool.h"
+#include "geometry/Mesh.h"
 #include "layout/Body.h"
 #include "layout/Joint.h"
 #include "layout/Link.h"
@@ -27,10 +28,7 @@
 #include "sdformat/SdfManager.h"
 #include "selection/VisualSelection.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <BRepBndLib.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -309,14 +307,6 @@ std::uint64_t MeshVisual::getVerticesNum()
 
 // ---------------------------------------------------------------- solids
 
-void MeshForDisplay(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
-    BRepMesh_IncrementalMesh(shape, std::max(0.01, size * 0.002), false, 0.35, false);
-}
-
 struct SolidVisual::Geometry
 {
     TopoDS_Shape shape;
@@ -416,7 +406,7 @@ void SolidVisual::attachShapeMesh()
         triangulated = !BRep_Tool::Triangulation(TopoDS::Face(geometry->faces(i)), location).IsNull();
     }
     if (!triangulated && geometry->faces.Extent() > 0)
-        MeshForDisplay(geometry->shape);
+        geometry::MeshForDisplay(geometry->shape);
     try {
         MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {

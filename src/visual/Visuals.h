@@ -404,10 +404,6 @@ private:
     DeviceVisual(Visual* parent, sdf::SdfNode* device, bool withChildren);
 };
 
-// Meshes a B-rep shape read without triangulations or edge polygons, with a
-// deflection relative to its size.
-void MeshForDisplay(const TopoDS_Shape& shape);
-
 void CreateManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren);
 
 } // namespace vtl::visual

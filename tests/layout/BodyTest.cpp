@@ -61,6 +61,22 @@ protected:
         return own(Part::Create(element));
     }
 
+    // A library archive Parts.vtlib holding Box.brep, named by a part (the
+    // library object) with that id.
+    void boxLibrary(unsigned libraryId)
+    {
+        const auto box = writeBox("Box.brep");
+        const auto archive = dir / "Parts.vtlib";
+        {
+            auto handle = vtl::common::ZipManager::CreateZip(archive);
+            vtl::common::ZipManager::CopyFileToZip(box, handle);
+            vtl::common::ZipManager::CloseZip(handle);
+        }
+        auto library = station->appendObject("part", libraryId, "Library");
+        library->Set("uri", "file://" + archive.string());
+        own(Part::Create(library));
+    }
+
     Body* body(unsigned partId, unsigned bodyId, const std::string& type, const std::string& uri)
     {
         return part(partId, {{bodyId, type, uri}})->getBodies().front();
@@ -97,6 +113,37 @@ TEST_F(BodyTest, BrepBody_LoadsOnceAndNumbersItsFaces)
     // A new shape brings its own face numbers.
     box->setShape(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape());
     EXPECT_EQ(box->getFaceMap().Extent(), 3);
+}
+
+// A body refused when its station opened is never read, whatever asks for
+// its shape; its element stays as it was, and a body beside it loads.
+TEST_F(BodyTest, ARefusedBody_IsNotReadAndKeepsItsElement)
+{
+    writeBox("Refused.brep");
+    writeBox("Good.brep");
+    Part* both = part(305, {{306, "brep", "station://data/Refused.brep"}, {307, "brep", "station://data/Good.brep"}});
+    Body* refused = both->getBodies().front();
+    Body* good = both->getBodies().back();
+    const std::string before = refused->getElement()->toXMLString();
+    Body::SetRefusal(refused->getElement(), "loading it took more than 20 s of processor time");
+
+    EXPECT_EQ(refused->getRefusal(), "loading it took more than 20 s of processor time");
+    EXPECT_EQ(good->getRefusal(), "");
+    try {
+        refused->ensureShapeLoaded();
+        FAIL() << "a refused body was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "body Body_306 was not loaded: loading it took more than 20 s of processor time");
+    }
+    EXPECT_THROW(refused->getFaceMap(), std::runtime_error);
+    EXPECT_TRUE(refused->getShape().IsNull());
+    EXPECT_EQ(refused->getElement()->toXMLString(), before);
+    EXPECT_EQ(good->getFaceMap().Extent(), 6);
+
+    // A new opening starts with none.
+    Body::ClearRefusals();
+    EXPECT_EQ(refused->getRefusal(), "");
+    EXPECT_EQ(refused->getFaceMap().Extent(), 6);
 }
 
 TEST_F(BodyTest, GetBodyEdge_ReversedIsTheSameEdgeTheOtherWay)
@@ -263,19 +310,39 @@ TEST_F(BodyTest, AShapeFileNestingShapesTooDeep_IsRefusedBeforeItsShapeOverflows
 
 TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
 {
-    const auto box = writeBox("Box.brep");
-    const auto archive = dir / "Parts.vtlib";
-    {
-        auto handle = vtl::common::ZipManager::CreateZip(archive);
-        vtl::common::ZipManager::CopyFileToZip(box, handle);
-        vtl::common::ZipManager::CloseZip(handle);
-    }
-    auto library = station->appendObject("part", 341, "Library");
-    library->Set("uri", "file://" + archive.string());
-    own(Part::Create(library));
+    boxLibrary(341);
 
     Body* fromLibrary = body(342, 343, "brep", "vtlib://341:Box.brep");
     EXPECT_EQ(fromLibrary->getFaceMap().Extent(), 6);
+}
+
+// A library body is judged by the program's check before it is first read;
+// one it refuses is not read and stays refused.
+TEST_F(BodyTest, LibraryBody_RefusedByTheLibraryCheck_IsNotRead)
+{
+    boxLibrary(361);
+    static std::vector<std::string> asked;
+    asked.clear();
+    vtl::layout::setLibraryBodyCheck([](const std::string& uri, const std::string& name) -> std::string {
+        asked.push_back(name + " " + uri);
+        return name == "Body_363" ? "the shape file is damaged: it spins" : "";
+    });
+    struct Unset {
+        ~Unset() { vtl::layout::setLibraryBodyCheck(nullptr); }
+    } const unset;
+
+    Body* refused = body(362, 363, "brep", "vtlib://361:Box.brep");
+    Body* loaded = body(364, 365, "brep", "vtlib://361:Box.brep");
+    try {
+        refused->ensureShapeLoaded();
+        FAIL() << "a refused library body was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "body Body_363 was not loaded: the shape file is damaged: it spins");
+    }
+    EXPECT_EQ(refused->getRefusal(), "the shape file is damaged: it spins");
+    EXPECT_THROW(refused->ensureShapeLoaded(), std::runtime_error);
+    EXPECT_EQ(loaded->getFaceMap().Extent(), 6);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Body_363 vtlib://361:Box.brep", "Body_365 vtlib://361:Box.brep"}));
 }
 
 TEST_F(BodyTest, ColourFileAndMaterial)

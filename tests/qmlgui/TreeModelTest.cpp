@@ -168,9 +168,10 @@ TEST(TreeModel, RolesIconsAndCheckBoxes)
 {
     Model model;
     const auto names = model.roleNames();
-    EXPECT_EQ(names.size(), 15);
+    EXPECT_EQ(names.size(), 16);
     EXPECT_EQ(names.value(0), "display");
     EXPECT_EQ(names.value(360), "pcinvisible");
+    EXPECT_EQ(names.value(361), "refusal");
     EXPECT_FALSE(names.contains(TreeModel::SourceIdRole));
     EXPECT_FALSE(names.contains(TreeModel::SignalTypeRole));
 
@@ -183,6 +184,8 @@ TEST(TreeModel, RolesIconsAndCheckBoxes)
     EXPECT_EQ(model.data(index, TreeModel::TypeRole).toInt(), int(TreeItemType::Frame));
     EXPECT_EQ(model.data(index, TreeModel::SourceIdRole).toUInt(), 42u);
     EXPECT_EQ(model.data(index, TreeModel::StatusRole).toString(), "library");
+    // Only a refused body's row has a reason.
+    EXPECT_EQ(model.data(index, TreeModel::RefusalRole).toString(), QString());
     EXPECT_EQ(model.data(index, TreeModel::VisibilityRole).toBool(), true);
     EXPECT_FALSE(model.data(QModelIndex(), 0).isValid());
     EXPECT_FALSE(model.setData(QModelIndex(), 1, 0));

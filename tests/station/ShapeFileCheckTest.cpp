@@ -1,5 +1,7 @@
 #include "station/ShapeFileCheck.h"
 
+#include "support/BodyFindings.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -157,15 +159,7 @@ TopoDS_Face face(const Handle(Geom_Surface)& surface)
     return face;
 }
 
-TopoDS_Compound compound(const std::vector<TopoDS_Shape>& shapes)
-{
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const TopoDS_Shape& shape : shapes)
-        builder.Add(compound, shape);
-    return compound;
-}
+using korvelle::test::CompoundOf;
 
 TopoDS_Shape curves3d()
 {
@@ -177,7 +171,7 @@ TopoDS_Shape curves3d()
     TColStd_Array1OfReal weights(1, 3);
     weights.Init(1.0);
     weights(2) = 0.5;
-    return compound({
+    return CompoundOf({
         edge(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))),
         edge(new Geom_Circle(axes, 2.0)),
         edge(new Geom_Ellipse(axes, 3.0, 1.0)),
@@ -232,7 +226,7 @@ TopoDS_Shape curves2d()
     builder.UpdateEdge(seam, pcurves[0], pcurves[1], plane, Tolerance);
     builder.Continuity(seam, plane, other, GeomAbs_G1);
     edges.push_back(seam);
-    return compound(edges);
+    return CompoundOf(edges);
 }
 
 TopoDS_Shape surfaces()
@@ -245,7 +239,7 @@ TopoDS_Shape surfaces()
     TColStd_Array2OfReal weights(1, 2, 1, 3);
     weights.Init(1.0);
     weights(1, 2) = 2.0;
-    return compound({
+    return CompoundOf({
         face(new Geom_Plane(gp_Pln(gp_Pnt(1, 0, 0), gp_Dir(0, 1, 0)))),
         face(new Geom_BezierSurface(poles)),
         face(new Geom_BezierSurface(poles, weights)),
@@ -294,7 +288,7 @@ TopoDS_Shape triangulationsOnly()
         builder.UpdateEdge(edge, withParameters ? new Poly_Polygon3D(nodes, parameters) : new Poly_Polygon3D(nodes));
         shapes.push_back(edge);
     }
-    return compound(shapes);
+    return CompoundOf(shapes);
 }
 
 TopoDS_Shape meshed(TopoDS_Shape shape, bool normals)
@@ -324,7 +318,7 @@ TopoDS_Shape vertexPoints()
     TopoDS_Vertex onFace;
     builder.MakeVertex(onFace, gp_Pnt(0.25, 0.75, 0), Tolerance);
     builder.UpdateVertex(onFace, 0.25, 0.75, plane, Tolerance);
-    return compound({plane, onPlane, onEdge, onFace});
+    return CompoundOf({plane, onPlane, onEdge, onFace});
 }
 
 // The same box under simple, composed, powered and inverted locations.
@@ -337,15 +331,15 @@ TopoDS_Shape located()
     const TopLoc_Location moved(move);
     const TopLoc_Location turned(turn);
     const TopoDS_Shape box = meshed(BRepPrimAPI_MakeBox(1, 1, 1).Shape(), false);
-    const TopoDS_Shape nested = compound({box.Moved(turned), box.Moved(moved * turned)});
-    return compound({
+    const TopoDS_Shape nested = CompoundOf({box.Moved(turned), box.Moved(moved * turned)});
+    return CompoundOf({
         box,
         box.Moved(moved),
         box.Moved(moved * turned),
         box.Moved(turned.Powered(3)),
         box.Moved((moved * turned.Powered(-2)).Inverted()),
         nested.Moved(moved),
-        compound({}),
+        CompoundOf({}),
     });
 }
 
@@ -367,7 +361,7 @@ std::vector<std::pair<std::string, TopoDS_Shape>> writtenShapes()
         {"extruded spline", BRepPrimAPI_MakePrism(spline, gp_Vec(0, 0, 2)).Shape()},
         {"revolved spline", BRepPrimAPI_MakeRevol(spline, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape()},
         {"meshed box and cylinder",
-         meshed(compound({BRepPrimAPI_MakeBox(1, 2, 3).Shape(), BRepPrimAPI_MakeCylinder(1, 2).Shape()}), false)},
+         meshed(CompoundOf({BRepPrimAPI_MakeBox(1, 2, 3).Shape(), BRepPrimAPI_MakeCylinder(1, 2).Shape()}), false)},
         {"meshed torus with normals", meshed(BRepPrimAPI_MakeTorus(2, 0.5).Shape(), true)},
         {"triangulations and polygons alone", triangulationsOnly()},
         {"vertex points", vertexPoints()},
@@ -639,6 +633,21 @@ TEST(ShapeFileCheck, TheLimitsAndHeadingsTheReaderTakes_AreSound)
         const ShapeFileVerdict verdict = check(bytes);
         EXPECT_TRUE(verdict.sound) << verdict.reason;
         EXPECT_EQ(verdict.offset, bytes.size());
+    }
+}
+
+// The count check is the fast first gate: a face repeated past what any real
+// part holds is refused before a child runs, and the limit itself passes.
+TEST(ShapeFileCheck, FacesCountedWithRepetition_AreHeldAgainstTheLimit)
+{
+    for (const auto& [times, sound] : {std::pair{215, true}, {216, false}}) {
+        SCOPED_TRACE(times);
+        std::istringstream stream(korvelle::test::RepeatedFacesFinding(times), std::ios::binary);
+        const ShapeFileVerdict verdict = checkShapeFile(stream);
+        EXPECT_EQ(verdict.sound, sound) << verdict.reason;
+        if (!sound)
+            EXPECT_EQ(verdict.reason,
+                      "shape 4, counted with every repetition of its faces, has more than 10000000 faces");
     }
 }
 

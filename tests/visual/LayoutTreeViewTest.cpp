@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "StationTest.h"
 
+#include "support/BodyFindings.h"
 #include "support/StationXml.h"
 
 #include "qmlgui/MouseHandler.h"
@@ -13,12 +14,17 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeStorage.h"
 
+#include "common/ZipManager.h"
+#include "layout/Body.h"
+#include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
 #include <QQmlApplicationEngine>
+#include <QSettings>
+#include <QTimer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,9 +32,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <BRepPrimAPI_MakeBox.hxx>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -282,6 +293,174 @@ TEST(LayoutPane, CloseAndReopenInOneHandlerLeavesTheReopenedStationShown)
     ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return layout->rowCount() == 0; }, 5000));
     ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+}
+
+// A station whose block body's shape file would freeze or exhaust the load
+// (each finding of an audit with crafted files), opened through the File
+// menu: the window answers while the bodies are checked, says once which
+// body was not loaded and why, draws the other body, greys the refused row
+// with the reason as its tip, and a save keeps the refused file as it was.
+TEST(LayoutPane, ABodyThatWouldFreezeTheLoad_IsNamedAndGreyedWhileTheOtherIsDrawn)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const char* cacheBefore = std::getenv("KORVELLE_CACHE_DIR");
+    const std::optional<std::string> keptCache = cacheBefore ? std::optional<std::string>(cacheBefore) : std::nullopt;
+    ::setenv("KORVELLE_CACHE_DIR", (dir.path() + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
+    QSettings settings;
+    settings.setValue(QStringLiteral("core/bodyCheckSeconds"), 2);
+    settings.setValue(QStringLiteral("core/bodyCheckMegabytes"), 1024);
+    struct Restore {
+        std::optional<std::string> cache;
+        ~Restore()
+        {
+            QSettings settings;
+            settings.remove(QStringLiteral("core/bodyCheckSeconds"));
+            settings.remove(QStringLiteral("core/bodyCheckMegabytes"));
+            if (cache)
+                ::setenv("KORVELLE_CACHE_DIR", cache->c_str(), 1);
+            else
+                ::unsetenv("KORVELLE_CACHE_DIR");
+        }
+    } const restore{keptCache};
+
+    auto* engine = qvariant_cast<QQmlApplicationEngine*>(qApp->property("qmlengine"));
+    QObject* station = engine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>();
+    ASSERT_NE(station, nullptr);
+    const std::string pillar = korvelle::test::WrittenShape(BRepPrimAPI_MakeBox(50, 50, 400).Shape());
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        QStringList reasons; // one of them
+        bool child = true;   // refused by the child, not by the count check before it
+    } findings[] = {
+        {"a periodic curve's range of 1e300", korvelle::test::PeriodicRangeFinding(),
+         {QStringLiteral("loading it took more than 2 s of processor time")}},
+        {"a face placed 7 million times", korvelle::test::PlacedFacesFinding(),
+         {QStringLiteral("loading it took more than 2 s of processor time"),
+          QStringLiteral("loading it needed more than 1024 MB of memory")}},
+        {"998 million face occurrences", korvelle::test::RepeatedFacesFinding(),
+         {QStringLiteral("the shape file is damaged: shape 4, counted with every repetition of its faces, has more "
+                         "than 10000000 faces")},
+         false},
+        {"a mutated cylinder that the mesher never finishes", korvelle::test::MesherFinding(),
+         {QStringLiteral("loading it took more than 2 s of processor time"),
+          QStringLiteral("loading it needed more than 1024 MB of memory")}},
+    };
+    const auto brepBody = [](unsigned id, const std::string& name, const std::string& file) {
+        return "<body id=\"" + std::to_string(id) + "\"><name>" + name +
+               "</name><geometry><file_type>brep</file_type><uri>station://data/" + file + "</uri></geometry></body>";
+    };
+    bool first = true;
+    for (const auto& finding : findings) {
+        SCOPED_TRACE(finding.name);
+        const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+        vtl::station::Create(file);
+        std::filesystem::create_directories(vtl::GetDataDir());
+        std::ofstream(vtl::GetDataDir() / "pillar.brep", std::ios::binary) << pillar;
+        std::ofstream(vtl::GetDataDir() / "block.brep", std::ios::binary) << finding.bytes;
+        korvelle::test::AppendToStation(partXml(500, "Pillar", 0, brepBody(501, "Pillar_body", "pillar.brep"), -300) +
+                                        partXml(510, "Block", 0, brepBody(511, "Block_body", "block.brep"), 300));
+        vtl::station::Save();
+        vtl::station::Close();
+
+        // The window's own timer goes on while the bodies are checked.
+        int ticksWhileChecking = 0;
+        QTimer clock;
+        clock.setInterval(20);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (station->property("opening").toBool() && station->property("openPhase").toInt() == 1)
+                ++ticksWhileChecking;
+        });
+        clock.start();
+        station->setProperty("workspaceFolder", dir.path());
+        ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+        ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Open station")));
+        ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Cell.msln"), true));
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = window->findChild<QObject*>(QStringLiteral("stationErrorDialog"));
+                return dialog && dialog->property("opened").toBool();
+            },
+            60000));
+        clock.stop();
+        if (finding.child)
+            EXPECT_GT(ticksWhileChecking, 5);
+        const QString message = dialog->property("message").toString();
+        QString reason;
+        for (const QString& candidate : finding.reasons)
+            if (message == QStringLiteral("Station Cell is open; 1 body could not be loaded: Block_body: ") + candidate)
+                reason = candidate;
+        EXPECT_FALSE(reason.isEmpty()) << message.toStdString();
+
+        // The other body is drawn; the refused one is not read.
+        EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->HasVisual(501); }, 10000));
+        EXPECT_FALSE(vtl::visual::Scene::Get()->HasVisual(511));
+        ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Body>(511));
+        EXPECT_EQ(QString::fromStdString(sdf::SdfManager::Get<vtl::layout::Body>(511)->getRefusal()), reason);
+        if (first)
+            if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+                visualtest::Settle().save(QString::fromLocal8Bit(shots) + QStringLiteral("/refused-body-message.png"));
+        QMetaObject::invokeMethod(dialog, "close");
+
+        ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+        QQuickItem* tree = findItem(window->contentItem(), QStringLiteral("layoutTree"));
+        ASSERT_NE(tree, nullptr);
+        QQuickItem* refused = nullptr;
+        QQuickItem* loaded = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                refused = loaded = nullptr;
+                for (QQuickItem* label : shownRows(tree)) {
+                    if (label->property("text").toString() == QStringLiteral("Block_body"))
+                        refused = label;
+                    if (label->property("text").toString() == QStringLiteral("Pillar_body"))
+                        loaded = label;
+                }
+                return refused && loaded;
+            },
+            5000))
+            << texts(shownRows(tree)).join(", ").toStdString();
+        // The rows: the name labels' delegates.
+        QQuickItem* refusedRow = refused->parentItem()->parentItem();
+        QQuickItem* loadedRow = loaded->parentItem()->parentItem();
+        EXPECT_EQ(refusedRow->property("refusal").toString(), reason);
+        EXPECT_TRUE(refusedRow->property("dimmed").toBool());
+        EXPECT_EQ(loadedRow->property("refusal").toString(), QString());
+        EXPECT_FALSE(loadedRow->property("dimmed").toBool());
+        EXPECT_NE(refused->property("color"), loaded->property("color"));
+        // The reason is the refused row's tip.
+        QTest::mouseMove(window, refused->mapToScene(QPointF(refused->width() / 4, refused->height() / 2)).toPoint());
+        QObject* tip = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                tip = refusedRow->findChild<QObject*>(QStringLiteral("refusalTip"));
+                return tip && tip->property("visible").toBool();
+            },
+            5000));
+        if (tip)
+            EXPECT_EQ(tip->property("text").toString(), reason);
+        if (first) {
+            first = false;
+            if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+                visualtest::Settle().save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree-refused-body.png"));
+        }
+        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));
+
+        // Saved, the refused body's file is still the one that came.
+        bool saved = false;
+        QMetaObject::invokeMethod(station, "saveStation", Q_RETURN_ARG(bool, saved));
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(vtl::common::ZipManager::Read(file, "data/block.brep").str(), finding.bytes);
+        ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+        ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !station->property("stationOpen").toBool(); }, 5000));
+        ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+    }
 }
 
 // The layout model's point-cloud request reaches the cloud's visual on the

@@ -13,6 +13,7 @@
 #include "visual/TargetVisuals.h"
 #include "visual/Visuals.h"
 
+#include "geometry/Mesh.h"
 #include "geometry/PointList.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
@@ -55,14 +56,14 @@ TopoDS_Wire polyline(const std::vector<gp_Pnt>& points)
     for (const gp_Pnt& p : points)
         polygon.Add(p);
     TopoDS_Wire wire = polygon.Wire();
-    MeshForDisplay(wire);
+    vtl::geometry::MeshForDisplay(wire);
     return wire;
 }
 
 TopoDS_Edge meshedEdge(const gp_Pnt& a, const gp_Pnt& b)
 {
     TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(a, b).Edge();
-    MeshForDisplay(edge);
+    vtl::geometry::MeshForDisplay(edge);
     return edge;
 }
 

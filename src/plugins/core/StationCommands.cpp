@@ -7,8 +7,12 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "geometry/BodyCheck.h"
+#include "layout/Body.h"
+#include "layout/ShapeReadGuard.h"
 #include "simulation/StationRelease.h"
 #include "station/Manager.h"
+#include "station/StationData.h"
 #include "station/Unpacker.h"
 
 #include "common/AppLogger.h"
@@ -43,8 +47,29 @@ const QString kExtension = QStringLiteral("msln");
 const QString kWorkspaceKey = QStringLiteral("core/workspaceFolder");
 const QString kAutosaveKey = QStringLiteral("core/autosaveMinutes");
 constexpr int kDefaultAutosaveMinutes = 5;
+// The limits of the child that loads an opening station's bodies first.
+const QString kBodyCheckSecondsKey = QStringLiteral("core/bodyCheckSeconds");
+const QString kBodyCheckMegabytesKey = QStringLiteral("core/bodyCheckMegabytes");
 
 using vtl::ToPath;
+
+vtl::geometry::BodyCheckLimits bodyCheckLimits()
+{
+    QSettings settings;
+    vtl::geometry::BodyCheckLimits limits;
+    limits.seconds = std::max(1, settings.value(kBodyCheckSecondsKey, limits.seconds).toInt());
+    limits.bytes = std::uint64_t(std::max(64, settings.value(kBodyCheckMegabytesKey, int(limits.bytes >> 20)).toInt()))
+                   << 20;
+    return limits;
+}
+
+// Library bodies are read when first drawn (a robot, tool or component just
+// imported): each is loaded whole by a child first too, on the thread that
+// draws it. Its verdict is kept, so a library's bodies are checked once.
+std::string checkLibraryBody(const std::string& uri, const std::string& name)
+{
+    return vtl::geometry::checkLibraryBody(uri, name, bodyCheckLimits());
+}
 
 QString toText(const std::filesystem::path& path)
 {
@@ -113,6 +138,7 @@ void runSaveActions()
 
 StationCommands::StationCommands(QObject* parent) : QObject(parent)
 {
+    vtl::layout::setLibraryBodyCheck(&checkLibraryBody);
     QSettings settings;
     m_workspaceFolder = settings.value(kWorkspaceKey).toString();
     if (m_workspaceFolder.isEmpty())
@@ -146,7 +172,10 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
     });
 }
 
-StationCommands::~StationCommands() = default;
+StationCommands::~StationCommands()
+{
+    vtl::layout::setLibraryBodyCheck(nullptr);
+}
 
 void StationCommands::registerActions(std::function<void(const QString&)> report)
 {
@@ -340,10 +369,43 @@ bool StationCommands::openStation(const QVariant& file, bool recover)
             vtl::station::Recover(ToPath(path), unpack);
         else
             vtl::station::Load(ToPath(path), unpack);
-        afterOpen(recover ? tr("Station %1 is open, recovered from its autosave: save it to keep the changes")
-                                .arg(toText(ToPath(path).stem()))
-                          : tr("Station %1 is open").arg(toText(ToPath(path).stem())));
+        const QStringList refused = checkBodiesAside();
+        QString outcome = recover ? tr("Station %1 is open, recovered from its autosave: save it to keep the changes")
+                                        .arg(toText(ToPath(path).stem()))
+                                  : tr("Station %1 is open").arg(toText(ToPath(path).stem()));
+        if (refused.size() == 1)
+            outcome += tr("; 1 body could not be loaded: %1").arg(refused.front());
+        else if (!refused.isEmpty())
+            outcome += tr("; %1 bodies could not be loaded: %2").arg(refused.size()).arg(refused.join(QStringLiteral("; ")));
+        afterOpen(outcome);
+        if (!refused.isEmpty())
+            emit loadIncomplete(tr("Opening the station"), outcome);
     });
+}
+
+// Every body of the opening station is loaded whole by a child process under
+// limits first (see geometry/BodyCheck.h); the ones it refused are marked, so
+// that nothing reads them, and named here.
+QStringList StationCommands::checkBodiesAside()
+{
+    vtl::layout::Body::ClearRefusals();
+    const std::vector<vtl::geometry::BodySource> bodies = vtl::geometry::stationBodies(vtl::GetStationElem());
+    if (bodies.empty())
+        return {};
+    const vtl::geometry::BodyCheckLimits limits = bodyCheckLimits();
+    std::vector<vtl::geometry::BodyVerdict> verdicts;
+    runAside(OpenPhase::Bodies, [&](const Progress& progress, const std::atomic<bool>& stop) {
+        verdicts = vtl::geometry::checkBodies(bodies, limits, progress, &stop);
+    });
+    QStringList refused;
+    for (std::size_t i = 0; i < bodies.size() && i < verdicts.size(); ++i) {
+        if (verdicts[i].loadable)
+            continue;
+        vtl::layout::Body::SetRefusal(bodies[i].element, verdicts[i].reason);
+        refused << QStringLiteral("%1: %2").arg(QString::fromStdString(bodies[i].name),
+                                               QString::fromStdString(verdicts[i].reason));
+    }
+    return refused;
 }
 
 void StationCommands::setSaveHeld(bool held)
@@ -539,10 +601,11 @@ namespace {
 
 // Shared by the worker and the waiting thread, so that neither outlives what
 // the other writes.
-struct UnpackJob {
+struct AsideJob {
     std::atomic<std::size_t> done{0};
     std::atomic<std::size_t> total{0};
     std::atomic<bool> finished{false};
+    std::atomic<bool> stop{false};
     std::exception_ptr error;
 };
 
@@ -553,16 +616,24 @@ int clampedCount(std::size_t count)
 
 }  // namespace
 
-// A large station takes seconds to unpack. Meanwhile the window keeps
-// painting and answering, the way a modal dialog's loop does: the progress
-// is shown, and commands that would meet the half-open station are refused.
-// Returning only once the archive is unpacked keeps every caller's order:
-// an automation request is answered when its station is open.
 void StationCommands::unpackAside(const std::filesystem::path& archive, const std::filesystem::path& folder)
 {
-    auto job = std::make_shared<UnpackJob>();
+    runAside(OpenPhase::Unpack, [&](const Progress& progress, const std::atomic<bool>&) {
+        vtl::common::ZipManager::Unpack(archive, folder, progress);
+    });
+}
+
+// A large station takes seconds to unpack and to check. Meanwhile the window
+// keeps painting and answering, the way a modal dialog's loop does: the
+// progress is shown, and commands that would meet the half-open station are
+// refused. Returning only once the work is done keeps every caller's order:
+// an automation request is answered when its station is open.
+void StationCommands::runAside(OpenPhase phase, const std::function<void(const Progress&, const std::atomic<bool>&)>& work)
+{
+    auto job = std::make_shared<AsideJob>();
     m_openDone = 0;
     m_openTotal = 0;
+    m_openPhase = phase;
     m_opening = true;
     emit openProgressChanged();
     emit openingChanged();
@@ -575,12 +646,14 @@ void StationCommands::unpackAside(const std::filesystem::path& archive, const st
         }
     } ended{this};
 
-    std::thread worker([job, archive, folder] {
+    std::thread worker([job, &work] {
         try {
-            vtl::common::ZipManager::Unpack(archive, folder, [&job](std::size_t done, std::size_t total) {
-                job->total.store(total, std::memory_order_relaxed);
-                job->done.store(done, std::memory_order_relaxed);
-            });
+            work(
+                [&job](std::size_t done, std::size_t total) {
+                    job->total.store(total, std::memory_order_relaxed);
+                    job->done.store(done, std::memory_order_relaxed);
+                },
+                job->stop);
         } catch (...) {
             job->error = std::current_exception();
         }
@@ -603,9 +676,11 @@ void StationCommands::unpackAside(const std::filesystem::path& archive, const st
     };
     connect(&poll, &QTimer::timeout, &loop, update);
     poll.start();
-    // Also returns at once when the program is quitting; the join then
-    // waits for the worker, which writes only into the working folder.
+    // Also returns at once when the program is quitting; the work is then
+    // told to stop, and the join waits for it.
     loop.exec();
+    if (!job->finished.load(std::memory_order_acquire))
+        job->stop.store(true);
     worker.join();
     poll.stop();
     if (job->error)

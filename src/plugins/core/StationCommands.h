@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 
@@ -40,6 +42,9 @@ class StationCommands : public QObject {
     Q_PROPERTY(QString openingName READ openingName NOTIFY openingChanged)
     Q_PROPERTY(int openDone READ openDone NOTIFY openProgressChanged)
     Q_PROPERTY(int openTotal READ openTotal NOTIFY openProgressChanged)
+    // What the opening does now: 0 unpacking the archive, 1 checking the
+    // bodies (each loaded whole by a child process under limits first).
+    Q_PROPERTY(int openPhase READ openPhase NOTIFY openProgressChanged)
 
 public:
     // Controllers first: work objects ask their controller while being built.
@@ -110,6 +115,7 @@ public:
     QString openingName() const { return m_openingName; }
     int openDone() const { return m_openDone; }
     int openTotal() const { return m_openTotal; }
+    int openPhase() const { return static_cast<int>(m_openPhase); }
 
 signals:
     void stationChanged();
@@ -123,6 +129,8 @@ signals:
     void autosaved(const QString& file);
     // For the window's error dialog.
     void commandFailed(const QString& title, const QString& message);
+    // Once after an open that left bodies out, naming each and why.
+    void loadIncomplete(const QString& title, const QString& message);
 
 private:
     bool run(const QString& what, const std::function<void()>& body);
@@ -136,9 +144,16 @@ private:
     // controllers let go of the station, and its objects are freed.
     void releaseOpenStation();
     void updateTimer();
-    // Unpacks on a worker thread while this thread's events go on, and
-    // returns once it is done; rethrows what the unpack threw.
+    enum class OpenPhase { Unpack, Bodies };
+    using Progress = std::function<void(std::size_t done, std::size_t total)>;
+    // Runs work on a worker thread while this thread's events go on, and
+    // returns once it is done; rethrows what it threw. The flag tells the
+    // work to stop (the program is quitting).
+    void runAside(OpenPhase phase, const std::function<void(const Progress&, const std::atomic<bool>&)>& work);
     void unpackAside(const std::filesystem::path& archive, const std::filesystem::path& folder);
+    // Checks the opening station's bodies aside; the refused ones are
+    // marked, and named with their reasons in the result.
+    QStringList checkBodiesAside();
     // Throws while a station is being opened: a command run meanwhile (from
     // a shortcut or an automation request) would work on a half-open station.
     void refuseWhileOpening() const;
@@ -158,6 +173,7 @@ private:
     QString m_openingName;
     int m_openDone = 0;
     int m_openTotal = 0;
+    OpenPhase m_openPhase = OpenPhase::Unpack;
 };
 
 }  // namespace plugin::core

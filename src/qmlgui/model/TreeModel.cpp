@@ -5,6 +5,8 @@
 #include "qmlgui/model/TreeStorage.h"
 
 #include "common/AppLogger.h"
+#include "layout/Body.h"
+#include "sdformat/SdfManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -20,7 +22,7 @@ TreeModel::TreeModel(QObject* parent)
             {ObjectIdRole, "objectid"},        {FullNameRole, "fullname"},
             {CheckStateRole, "checkstate"},    {VisibilityRole, "visibility"},
             {StatusRole, "status"},            {ListIndexRole, "listindex"},
-            {PcInvisibleRole, "pcinvisible"}},
+            {PcInvisibleRole, "pcinvisible"}, {RefusalRole, "refusal"}},
       treeStorage(std::make_unique<TreeStorage>()),
       treeController(std::make_unique<TreeController>(*treeStorage))
 {
@@ -125,6 +127,12 @@ QVariant TreeModel::getUIData(const TreeItem* item, int role) const
         return item->getListIndex();
     case PcInvisibleRole:
         return item->getPcInvisible();
+    case RefusalRole: {
+        const unsigned id = item->getId();
+        if (id == 0 || !sdf::SdfManager::ExistsAs<layout::Body>(id))
+            return QString();
+        return QString::fromStdString(sdf::SdfManager::Get<layout::Body>(id)->getRefusal());
+    }
     default:
         return {};
     }

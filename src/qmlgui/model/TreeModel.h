@@ -47,6 +47,9 @@ public:
     static constexpr int StatusRole = 358;
     static constexpr int ListIndexRole = 359;
     static constexpr int PcInvisibleRole = 360;
+    // Why a body's object was not loaded (its shape file was refused when
+    // the station opened); empty for every other row.
+    static constexpr int RefusalRole = 361;
 
     explicit TreeModel(QObject* parent = nullptr);
     ~TreeModel() override;
@@ -111,7 +114,7 @@ private:
 
     void setupItemCallback(TreeItem* item);
     void notifyRowChanged(TreeItem* item, int role);
-    static bool isUIRole(int role) { return role >= CheckStateRole && role <= PcInvisibleRole; }
+    static bool isUIRole(int role) { return role >= CheckStateRole && role <= RefusalRole; }
     void checkIdIsFree(std::optional<uint> id) const;
 
     QHash<int, QByteArray> names;

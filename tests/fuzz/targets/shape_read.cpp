@@ -4,15 +4,13 @@
 // The reader must build a shape, fail, or be stopped by the guard; never
 // fault past it or spin.
 #include "FuzzSupport.h"
+#include "GuardedInput.h"
 
-#include "geometry/SignalGuard.h"
 #include "geometry/UntrustedRead.h"
 #include "station/ShapeFileCheck.h"
 
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
-
-#include <sanitizer/lsan_interface.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -42,17 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-// What a stopped read held is lost by design: each input is read first with
-// leak tracking off, and read again with it on only when nothing stopped it,
-// so that the reader's own leaks are still found.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const unsigned long faults = vtl::geometry::detail::guardedFaultCount();
-    __lsan_disable();
-    read(bytes);
-    __lsan_enable();
-    if (vtl::geometry::detail::guardedFaultCount() == faults)
-        read(bytes);
+    fuzz::handleGuardedInput([&] { read(bytes); });
     return 0;
 }

@@ -1140,9 +1140,11 @@ ApplicationWindow {
             PlainLabel {
                 objectName: "openingStationCount"
                 Layout.fillWidth: true
-                text: vtlstation.openTotal === 0 ? qsTr("Reading the archive")
-                                                 : qsTr("%1 of %2 files unpacked").arg(vtlstation.openDone)
-                                                       .arg(vtlstation.openTotal)
+                text: vtlstation.openPhase === 1
+                      ? qsTr("%1 of %2 bodies checked").arg(vtlstation.openDone).arg(vtlstation.openTotal)
+                      : vtlstation.openTotal === 0 ? qsTr("Reading the archive")
+                                                   : qsTr("%1 of %2 files unpacked").arg(vtlstation.openDone)
+                                                         .arg(vtlstation.openTotal)
                 font.pixelSize: ui.smallFontSize
                 color: ui.textDimColor
             }
@@ -1171,6 +1173,7 @@ ApplicationWindow {
         }
     }
     Connections {
+        id: stationMessages
         target: vtlstation
         function onCommandFailed(what, message) {
             // A dialog still open shows its own error instead of being covered.
@@ -1179,6 +1182,11 @@ ApplicationWindow {
                 creating.error = message
                 return
             }
+            stationMessages.showDialog(what, message)
+        }
+        // An open that left bodies out says so once, in the same dialog.
+        function onLoadIncomplete(what, message) { stationMessages.showDialog(what, message) }
+        function showDialog(what, message) {
             const dialog = root.made(stationErrorDialogLoader)
             dialog.title = what
             dialog.message = message

@@ -33,7 +33,9 @@ MouseArea {
     property var treeModel: treeView.model && treeView.model.sourceModel ? treeView.model.sourceModel : treeView.model
     // The model offers the role at all.
     readonly property bool hasExtDisplay: model.extdisplay !== undefined
-    readonly property bool dimmed: !treeView.enabled || !visibility
+    // Why the row's object was not loaded; such a row is greyed, the reason its tip.
+    readonly property string refusal: model.refusal === undefined || model.refusal === null ? "" : model.refusal
+    readonly property bool dimmed: !treeView.enabled || !visibility || refusal !== ""
     property string text: hasExtDisplay ? String(model.display) + String(model.extdisplay) : String(model.display)
     readonly property int indentation: ui.treeViewItemIndent
     readonly property int leftMargin: ui.treeViewItemPadding
@@ -49,6 +51,7 @@ MouseArea {
     implicitHeight: ui.treeViewItemHeight
     implicitWidth: treeView.width > 0 ? treeView.width : 100
     acceptedButtons: Qt.LeftButton | Qt.RightButton
+    hoverEnabled: refusal !== ""
 
     function showRenameArea(item) {
         if (!renameEnabled)
@@ -218,6 +221,25 @@ MouseArea {
             font.weight: Font.Normal
             text: node.text
             color: node.dimmed ? ui.disabledTextColor : ui.contentTextColor
+        }
+    }
+
+    // Made only for a refused row: most rows have no tip.
+    Loader {
+        active: node.refusal !== ""
+        sourceComponent: ToolTip {
+            objectName: "refusalTip"
+            parent: node
+            visible: node.containsMouse
+            delay: 500
+            width: Math.min(implicitWidth, 480)
+            text: node.refusal
+            contentItem: Text {
+                text: node.refusal
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: ui.contentTextColor
+            }
         }
     }
 }
