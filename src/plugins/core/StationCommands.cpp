@@ -8,6 +8,7 @@
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
 #include "simulation/StationRelease.h"
+#include "station/DocumentCheck.h"
 #include "station/Manager.h"
 #include "station/Unpacker.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 #include <stdexcept>
 
 
@@ -464,6 +466,19 @@ void StationCommands::afterOpen(const QString& outcome)
     // What the load actions filled in is the station as opened.
     markSaved();
     report(outcome);
+    // Objects the document holds but the opening left out stay in the
+    // document; the window says once which and why.
+    const std::vector<std::string> notLoaded = vtl::station::TakeNotLoaded();
+    if (notLoaded.empty())
+        return;
+    const QString count = notLoaded.size() == 1 ? tr("1 item of the station")
+                                                : tr("%1 items of the station").arg(notLoaded.size());
+    QString message = tr("%1; %2 could not be loaded:").arg(outcome, count);
+    for (const std::string& line : notLoaded)
+        message += QLatin1Char('\n') + QString::fromStdString(line);
+    stationLogger().warn(message.toStdString());
+    report(message);
+    emit commandFailed(tr("Opening the station"), message);
 }
 
 void StationCommands::markSaved()
