@@ -1,12 +1,16 @@
 // A station document is outside input: a value of a task, a controller or a
 // smart component that cannot be drawn or moved refuses the station, naming
-// the element and the value.
+// the element and the value; a URI that names a device, a FIFO or a folder is
+// refused before anything reads it.
 #include "TestSupport.h"
 
 #include "station/DocumentCheck.h"
 #include "station/Manager.h"
+#include "station/Uri.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -89,6 +93,34 @@ TEST_F(DocumentCheckTest, SoundValuesAndSentinels_OpenTheStation)
         EXPECT_NO_THROW(vtl::station::Load(stationWith(type, text)));
         vtl::station::Close();
     }
+}
+
+TEST_F(DocumentCheckTest, UrisNamingAnythingButARegularFile_AreRefusedBeforeReading)
+{
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    struct Row {
+        fs::path path;
+        const char* what;
+    };
+    for (const Row& row : {Row{"/dev/zero", "a character device"}, Row{fifo, "a FIFO"}, Row{folder, "a folder"}}) {
+        SCOPED_TRACE(row.what);
+        const std::string uri = "file://" + row.path.string();
+        try {
+            vtl::station::requireReadableFile(vtl::UriToFilePath(uri), uri);
+            ADD_FAILURE() << uri << " passed";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("which is ") + row.what + ", not a regular file"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    stationtest::writeFile(dir / "cloud.pcd", "x");
+    EXPECT_EQ(vtl::station::requireReadableFile(dir / "cloud.pcd", "file://cloud.pcd"), dir / "cloud.pcd");
+    // A file that is not there is the reader's to report.
+    EXPECT_NO_THROW(vtl::station::requireReadableFile(dir / "missing.pcd", "file://missing.pcd"));
 }
 
 } // namespace
