@@ -43,6 +43,11 @@ declare -A max_len=(
   [step_read]=262144 [iges_read]=131072 [shape_read]=131072 [station_load]=131072 [library_import]=131072
 )
 
+# Dictionaries of words that make an input hostile, spliced in by libFuzzer
+# (tests/fuzz/dict): the station document's numbers that are not finite or
+# out of reach, quaternions that are no rotation, ids 0 and attachment loops.
+declare -A dictionary=([station_load]=station.dict [sdf_read_string]=station.dict)
+
 # What the normal build needs, then clang with libFuzzer, the sanitizer
 # runtimes and clang's OpenMP (the point-cloud library uses OpenMP).
 ./scripts/install-deps.sh
@@ -92,12 +97,13 @@ run_target() {
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   cp -r "$root/tests/fuzz/corpus/$target/." "$dir/corpus/"
-  local rc=0 len=${max_len[$target]:-131072} seed
+  local rc=0 len=${max_len[$target]:-131072} seed dict=()
+  [ -n "${dictionary[$target]:-}" ] && dict=(-dict="$root/tests/fuzz/dict/${dictionary[$target]}")
   seed=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
   [ "${seed:-0}" -gt "$len" ] && len=$seed
   TMPDIR=$dir/tmp ASAN_OPTIONS=$ASAN_OPTIONS${asan_extra[$target]:-} "$build/fuzz/fuzz_$target" "$dir/corpus" \
     -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "${dict[@]}" >"$dir/log" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
 }
 
