@@ -140,6 +140,24 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
     }
 }
 
+TEST_F(HostileStationTest, RefusedObject_SurvivesSaveAndIsRefusedAgain)
+{
+    addXml(std::string(witnesses) + "<part id=\"20\"><name>Block</name><pose>1e308 0 0 1 0 0 0</pose></part>");
+    reopen();
+    Layout::inst();
+    ASSERT_EQ(vtl::station::TakeNotLoaded().size(), 1u);
+    vtl::layout::ResetLayout();
+    reopen();
+    const auto kept = std::find_if(station->elements().begin(), station->elements().end(),
+                                   [](const auto& child) { return child->getId() == 20; });
+    ASSERT_NE(kept, station->elements().end());
+    EXPECT_EQ((*kept)->asPose("pose").pos.x, 1e308);
+    Layout::inst();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(20));
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs(11));
+    EXPECT_EQ(vtl::station::TakeNotLoaded().size(), 1u);
+}
+
 TEST_F(HostileStationTest, CameraPoseThatCannotBeDrawn_LeavesTheDefaultView)
 {
     station->Set("last_viewpoint_pose", makePose(1e308, 0, 0));

@@ -151,6 +151,37 @@ TEST(HostileStation, WhatCannotBeDrawnIsNamedOnceAndTheRestIsDrawn)
     ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
 }
 
+TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Many.msln";
+    vtl::station::Create(file);
+    std::string parts;
+    for (unsigned i = 0; i < 14; ++i)
+        parts += "<part id=\"" + std::to_string(600 + i) + "\"><name>Far_" + std::to_string(i) +
+                 "</name><pose>0 0 1e300 1 0 0 0</pose></part>";
+    korvelle::test::AppendToStation(parts);
+    vtl::station::Save();
+    vtl::station::Close();
+
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+    ASSERT_TRUE(errorShown(window));
+    const QString message = errorDialog(window)->property("message").toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Station Many is open; 14 items of the station could not be loaded:")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Far_11")));
+    EXPECT_FALSE(message.contains(QStringLiteral("Far_12")));
+    EXPECT_TRUE(message.endsWith(QStringLiteral("and 2 more, listed in the log"))) << message.toStdString();
+    screenshot(QStringLiteral("hostile-station-many"));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+}
+
 TEST(HostileStation, ATaskValueThatCannotBeMovedRefusesTheStationInWords)
 {
     QQuickWindow* window = visualtest::MainWindow();

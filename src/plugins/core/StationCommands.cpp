@@ -474,9 +474,16 @@ void StationCommands::afterOpen(const QString& outcome)
     const QString count = notLoaded.size() == 1 ? tr("1 item of the station")
                                                 : tr("%1 items of the station").arg(notLoaded.size());
     QString message = tr("%1; %2 could not be loaded:").arg(outcome, count);
+    QString all = message;
     for (const std::string& line : notLoaded)
-        message += QLatin1Char('\n') + QString::fromStdString(line);
-    stationLogger().warn(message.toStdString());
+        all += QLatin1Char('\n') + QString::fromStdString(line);
+    stationLogger().warn(all.toStdString());
+    // A box keeps to what a reader takes in; the log holds every line.
+    constexpr std::size_t shown = 12;
+    for (std::size_t i = 0; i < notLoaded.size() && i < shown; ++i)
+        message += QLatin1Char('\n') + QString::fromStdString(notLoaded[i]);
+    if (notLoaded.size() > shown)
+        message += QLatin1Char('\n') + tr("and %1 more, listed in the log").arg(notLoaded.size() - shown);
     report(message);
     emit commandFailed(tr("Opening the station"), message);
 }
