@@ -151,6 +151,59 @@ TEST(HostileStation, WhatCannotBeDrawnIsNamedOnceAndTheRestIsDrawn)
     ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
 }
 
+// The other rows of the hostile documents: a cloud far away and one without
+// an id, a robot whose link has no rotation and one whose joint has no id, a
+// tool whose TCP is not a number, and a part and a cloud hung on each other.
+TEST(HostileStation, CloudsRobotsToolsAndLoopsAreNamedToo)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Others.msln";
+    vtl::station::Create(file);
+    std::filesystem::create_directories(vtl::GetDataDir());
+    visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
+    std::string flatLink = korvelle::test::LinkedRobotXml(300, "Flat");
+    flatLink.replace(flatLink.find("<pose>0.000000 0.000000 110.000000 1 0 0 0</pose>"),
+                     std::string("<pose>0.000000 0.000000 110.000000 1 0 0 0</pose>").size(), "<pose>0 0 110 0 0 0 0</pose>");
+    std::string noJointId = korvelle::test::LinkedRobotXml(400, "Nameless");
+    noJointId.replace(noJointId.find("<joint id=\"412\">"), std::string("<joint id=\"412\">").size(), "<joint id=\"0\">");
+    korvelle::test::AppendToStation(
+        partXml(500, "Keeper", "0 600 0 1 0 0 0") +
+        "<pointcloud id=\"530\"><name>Far</name><pose>0 1e308 0 1 0 0 0</pose></pointcloud>"
+        "<pointcloud id=\"0\"><name>Nought</name></pointcloud>"
+        "<pointcloud id=\"531\"><name>Scan</name></pointcloud>" +
+        flatLink + noJointId +
+        "<tool id=\"600\"><name>Gun</name><link id=\"601\"><name>Gun_link</name></link><tooldata id=\"602\">"
+        "<name>tip</name><value>true 0 0 nan 1 0 0 0 1 0 0 0 1 0 0 0 0 0 0</value></tooldata></tool>"
+        "<attachment id=\"540\"><source_id>500</source_id><target_id>531</target_id></attachment>"
+        "<attachment id=\"541\"><source_id>531</source_id><target_id>500</target_id></attachment>");
+    vtl::station::Save();
+    vtl::station::Close();
+
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+    ASSERT_TRUE(errorShown(window));
+    const QString message = errorDialog(window)->property("message").toString();
+    for (const char* piece :
+         {"Station Others is open; 6 items of the station could not be loaded:",
+          "point cloud 'Far' (id 530): pose position y is 1e+308, beyond ±1e9 mm; the point cloud was not loaded",
+          "point cloud 'Nought': its id is 0, which names no object",
+          "robot 'Flat' (id 300): link 'Link_1' (id 302) pose orientation (0, 0, 0, 0) has no length to normalise",
+          "robot 'Nameless' (id 400): its joint 'Joint_2' has the id 0, which names no object",
+          "tool 'Gun' (id 600): tooldata 'tip' (id 602) value tool frame position z is not a number",
+          "point cloud 'Scan' (id 531) cannot be attached to part 'Keeper' (id 500): that hangs on it already"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(piece))) << piece << "\nin\n" << message.toStdString();
+    screenshot(QStringLiteral("hostile-station-others"));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasVisual(500); }, 5000));
+    for (const unsigned id : {530u, 300u, 400u, 600u})
+        EXPECT_FALSE(hasVisual(id)) << id;
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+}
+
 TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
 {
     QQuickWindow* window = visualtest::MainWindow();
