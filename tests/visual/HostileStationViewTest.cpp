@@ -42,6 +42,22 @@ std::string partXml(unsigned id, const std::string& name, const std::string& pos
            bodyXml(id + 1) + "</part>";
 }
 
+// A new open station in dir with a box shape its bodies can use.
+std::filesystem::path createStation(const QTemporaryDir& dir, const std::string& name)
+{
+    const auto file = std::filesystem::path(dir.path().toStdString()) / (name + ".msln");
+    vtl::station::Create(file);
+    std::filesystem::create_directories(vtl::GetDataDir());
+    visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
+    return file;
+}
+
+bool closeThroughFileMenu()
+{
+    return visualtest::ClickText(QStringLiteral("File")) && visualtest::ClickText(QStringLiteral("Close station")) &&
+           QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000);
+}
+
 QObject* errorDialog(QQuickWindow* window)
 {
     return window->findChild<QObject*>(QStringLiteral("stationErrorDialog"));
@@ -75,10 +91,7 @@ TEST(HostileStation, WhatCannotBeDrawnIsNamedOnceAndTheRestIsDrawn)
     if (!window)
         GTEST_SKIP() << "drawing needs a display";
     QTemporaryDir dir;
-    const auto file = std::filesystem::path(dir.path().toStdString()) / "Hostile.msln";
-    vtl::station::Create(file);
-    std::filesystem::create_directories(vtl::GetDataDir());
-    visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
+    const auto file = createStation(dir, "Hostile");
     korvelle::test::AppendToStation(
         partXml(500, "Keeper", "0 600 0 1 0 0 0") + partXml(510, "Far", "1e308 0 0 1 0 0 0") +
         partXml(520, "Flat", "0 0 0 0 0 0 0") + "<part id=\"0\"><name>Nought</name></part>" +
@@ -146,9 +159,7 @@ TEST(HostileStation, WhatCannotBeDrawnIsNamedOnceAndTheRestIsDrawn)
     EXPECT_FALSE(visualtest::Settle().isNull());
 
     // The window answers: the station closes through the File menu.
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    ASSERT_TRUE(closeThroughFileMenu());
 }
 
 // The other rows of the hostile documents: a cloud far away and one without
@@ -160,10 +171,7 @@ TEST(HostileStation, CloudsRobotsToolsAndLoopsAreNamedToo)
     if (!window)
         GTEST_SKIP() << "drawing needs a display";
     QTemporaryDir dir;
-    const auto file = std::filesystem::path(dir.path().toStdString()) / "Others.msln";
-    vtl::station::Create(file);
-    std::filesystem::create_directories(vtl::GetDataDir());
-    visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
+    const auto file = createStation(dir, "Others");
     std::string flatLink = korvelle::test::LinkedRobotXml(300, "Flat");
     flatLink.replace(flatLink.find("<pose>0.000000 0.000000 110.000000 1 0 0 0</pose>"),
                      std::string("<pose>0.000000 0.000000 110.000000 1 0 0 0</pose>").size(), "<pose>0 0 110 0 0 0 0</pose>");
@@ -199,9 +207,7 @@ TEST(HostileStation, CloudsRobotsToolsAndLoopsAreNamedToo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasVisual(500); }, 5000));
     for (const unsigned id : {530u, 300u, 400u, 600u})
         EXPECT_FALSE(hasVisual(id)) << id;
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    ASSERT_TRUE(closeThroughFileMenu());
 }
 
 TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
@@ -210,8 +216,7 @@ TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
     if (!window)
         GTEST_SKIP() << "drawing needs a display";
     QTemporaryDir dir;
-    const auto file = std::filesystem::path(dir.path().toStdString()) / "Many.msln";
-    vtl::station::Create(file);
+    const auto file = createStation(dir, "Many");
     std::string parts;
     for (unsigned i = 0; i < 14; ++i)
         parts += "<part id=\"" + std::to_string(600 + i) + "\"><name>Far_" + std::to_string(i) +
@@ -230,9 +235,7 @@ TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
     EXPECT_TRUE(message.endsWith(QStringLiteral("and 2 more, listed in the log"))) << message.toStdString();
     screenshot(QStringLiteral("hostile-station-many"));
     ASSERT_TRUE(visualtest::ClickText(QStringLiteral("OK")));
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
-    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    ASSERT_TRUE(closeThroughFileMenu());
 }
 
 TEST(HostileStation, ATaskValueThatCannotBeMovedRefusesTheStationInWords)
@@ -241,8 +244,7 @@ TEST(HostileStation, ATaskValueThatCannotBeMovedRefusesTheStationInWords)
     if (!window)
         GTEST_SKIP() << "drawing needs a display";
     QTemporaryDir dir;
-    const auto file = std::filesystem::path(dir.path().toStdString()) / "Target.msln";
-    vtl::station::Create(file);
+    const auto file = createStation(dir, "Target");
     korvelle::test::AppendToStation(partXml(500, "Keeper", "0 0 0 1 0 0 0") +
                                     "<vendor_data><vendor>Shop</vendor><entry><name>p10</name><value type=\"robtarget\">"
                                     "nan 0 0 1 0 0 0 0 0 0 0 9e9 9e9 9e9 9e9 9e9 9e9</value></entry></vendor_data>");
