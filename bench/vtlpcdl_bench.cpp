@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -116,7 +117,23 @@ void BM_Pcl_ReadAndEstimate(benchmark::State &state)
     benchcheck::WithinTolerance(state, "max_angle_vs_ours", worst, 1e-2, "the normals (rad)");
 }
 
+// 300,000 copies of one point (a scanner's stuck frame): the k-d tree cannot
+// split them, so a search among them visits them all.
+void BM_Library_EstimateCopiesOfAPoint(benchmark::State &state)
+{
+    const std::vector<vtl::rob::PosTemplate<float>> points(300000, vtl::rob::PosTemplate<float>(1, 2, 3));
+    std::vector<vtl::rob::Vec3Template<float>> normals;
+    for (auto _ : state) {
+        if (!vtl::pcd::NormalEstimator().estimate(points, normals, 20))
+            state.SkipWithError("the estimate failed");
+        benchmark::DoNotOptimize(normals.data());
+    }
+    benchcheck::WithinTolerance(state, "missing_normals", double(points.size()) - double(normals.size()), 0.5,
+                                "the normal count");
+}
+
 } // namespace
 
+BENCHMARK(BM_Library_EstimateCopiesOfAPoint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Library_ReadAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Pcl_ReadAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

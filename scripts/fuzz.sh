@@ -49,6 +49,11 @@ declare -A max_len=(
 # (its 4 GB are every target's -rss_limit_mb).
 declare -A per_input_seconds=([body_load]=20)
 
+# Dictionaries of words that make an input hostile, spliced in by libFuzzer
+# (tests/fuzz/dict): the station document's numbers that are not finite or
+# out of reach, quaternions that are no rotation, ids 0 and attachment loops.
+declare -A dictionary=([station_load]=station.dict [sdf_read_string]=station.dict)
+
 # What the normal build needs, then clang with libFuzzer, the sanitizer
 # runtimes and clang's OpenMP (the point-cloud library uses OpenMP).
 ./scripts/install-deps.sh
@@ -98,12 +103,13 @@ run_target() {
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   cp -r "$root/tests/fuzz/corpus/$target/." "$dir/corpus/"
-  local rc=0 len=${max_len[$target]:-131072} seed
+  local rc=0 len=${max_len[$target]:-131072} seed dict=()
+  [ -n "${dictionary[$target]:-}" ] && dict=(-dict="$root/tests/fuzz/dict/${dictionary[$target]}")
   seed=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
   [ "${seed:-0}" -gt "$len" ] && len=$seed
   TMPDIR=$dir/tmp ASAN_OPTIONS=$ASAN_OPTIONS${asan_extra[$target]:-} "$build/fuzz/fuzz_$target" "$dir/corpus" \
     -max_total_time="$seconds" -timeout="${per_input_seconds[$target]:-$per_input}" -rss_limit_mb=4096 -detect_leaks=1 -max_len="$len" -len_control=0 \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "${dict[@]}" >"$dir/log" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
 }
 

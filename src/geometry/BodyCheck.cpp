@@ -150,6 +150,8 @@ Outcome loadWhole(std::istream& stream)
 
 std::string readBytes(const BodySource& body)
 {
+    // A device or a FIFO named as a body's file would be read without end.
+    station::requireReadableFile(body.file, body.file.string());
     if (!body.entry.empty())
         return common::ZipManager::Read(body.file, body.entry).str();
     std::ifstream in(body.file, std::ios::binary | std::ios::ate);

@@ -1,6 +1,7 @@
 #include "geometry/BodyColorTool.h"
 
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Format.h"
 #include "sdformat/Element.h"
@@ -95,7 +96,12 @@ ColorInfo BodyColorTool::GetColorInfo(std::shared_ptr<sdf::Element> body)
         if (bytes && !bytes->empty())
             document.load_buffer(bytes->data(), bytes->size());
     } else {
-        document.load_file(UriToFilePath(uri).c_str());
+        const std::filesystem::path file = UriToFilePath(uri);
+        try {
+            document.load_file(station::requireReadableFile(file, uri).c_str());
+        } catch (const std::runtime_error& error) {
+            AppLogger::inst().warn(common::format("the colours of a body are not read: {}", error.what()));
+        }
     }
     // A missing or unreadable file reads as no colours at all.
     const pugi::xml_node root = document.child("root");

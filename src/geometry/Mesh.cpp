@@ -222,7 +222,7 @@ void generateMesh(const TopoDS_Shape& shape, double linearDeflection, double ang
     if (deflection < 1e-5)
         return;
     const double degrees = angularDeflection == 0.0 ? CurrentSettings().angularDeflection : angularDeflection;
-    const double angle = degrees / 180.0 * std::numbers::pi;
+    const double angle = degrees / 180.0 * std::numbers::pi_v<double>;
     BRepMesh_IncrementalMesh(shape, meshParams(deflection, angle));
     detail::RecoverFaceTriangulations(shape, deflection, angle);
 }

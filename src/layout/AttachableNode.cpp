@@ -4,18 +4,17 @@
 
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 
 #include <stdexcept>
 #include <unordered_set>
 
 namespace vtl::layout {
 
-namespace {
-
-// The target hangs somewhere below the source in the visual tree. Walks ids
-// through the registry without throwing: a visual parent that is no longer
-// registered ends the chain, and so does a loop in a damaged document.
-bool isVisualDescendant(unsigned nodeId, unsigned ancestorId)
+// Walks ids through the registry without throwing: a visual parent that is
+// no longer registered ends the chain, and so does a loop in a damaged
+// document.
+bool AttachableNode::HangsBelow(unsigned nodeId, unsigned ancestorId)
 {
     std::unordered_set<unsigned> seen;
     unsigned current = nodeId;
@@ -30,8 +29,6 @@ bool isVisualDescendant(unsigned nodeId, unsigned ancestorId)
     return false;
 }
 
-} // namespace
-
 AttachableNode::AttachableNode(std::shared_ptr<sdf::Element> element, sdf::ObjectType type)
     : SdfContainer(std::move(element), type)
 {
@@ -41,6 +38,7 @@ AttachableNode::~AttachableNode() = default;
 
 void AttachableNode::setPose(const vtl::rob::PoseTemplate<double>& newPose)
 {
+    requireDrawablePose(*this, newPose);
     pose = newPose;
     AttachmentManager* manager = AttachmentManager::inst();
     if (manager->isAttached(id))
@@ -78,7 +76,7 @@ bool AttachableNode::CheckAttachable(unsigned sourceId, unsigned targetId)
         if (source->getVisParentId() == targetId)
             return false;
         // Keeps the visual tree free of cycles.
-        if (isVisualDescendant(targetId, sourceId))
+        if (HangsBelow(targetId, sourceId))
             return false;
         return source->canAttachTo(target);
     } catch (const std::out_of_range&) {

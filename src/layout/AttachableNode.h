@@ -22,6 +22,9 @@ public:
 
     // The full test before attaching sourceId to targetId; never throws.
     static bool CheckAttachable(unsigned sourceId, unsigned targetId);
+    // Whether nodeId hangs somewhere below ancestorId in the visual tree.
+    // Never throws; the walk ends at an unregistered id and at a loop.
+    static bool HangsBelow(unsigned nodeId, unsigned ancestorId);
 
 protected:
     AttachableNode(std::shared_ptr<sdf::Element> element, sdf::ObjectType type);

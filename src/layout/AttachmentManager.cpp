@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 #include "station/StationData.h"
 
 #include <algorithm>
@@ -133,6 +134,19 @@ void AttachmentManager::setAttachmentPose(unsigned id, const vtl::rob::PoseTempl
     sourceAttachments.at(id)->setPose(pose);
 }
 
+namespace {
+
+// "part 'Block' (id 126)", or the bare id of an object that is not registered.
+std::string describe(unsigned objectId)
+{
+    if (sdf::SdfManager::Exists(objectId))
+        if (const sdf::SdfObject* object = sdf::SdfManager::Get(objectId); object && object->getElement())
+            return sdf::DescribeElement(*object->getElement());
+    return common::format("object {}", objectId);
+}
+
+} // namespace
+
 void AttachmentManager::addAttachment(Attachment* attachment)
 {
     if (!attachment)
@@ -145,6 +159,14 @@ void AttachmentManager::addAttachment(Attachment* attachment)
         throw std::logic_error(common::format("object {} cannot be attached: it is no node", sourceId));
     if (sourceAttachments.contains(sourceId))
         throw std::logic_error(common::format("object {} is attached already", sourceId));
+    // An attachment that closes a loop would make every walk up the visual
+    // tree, and the scene's node graph, circle for ever.
+    if (sourceId == targetId)
+        throw std::invalid_argument(common::format("{} cannot be attached to itself", describe(sourceId)));
+    if (AttachableNode::HangsBelow(targetId, sourceId))
+        throw std::invalid_argument(common::format("{} cannot be attached to {}: that hangs on it already, so the "
+                                                   "attachment would close a loop",
+                                                   describe(sourceId), describe(targetId)));
 
     const unsigned oldVisualParent = source->getVisParentId();
     sourceAttachments.emplace(sourceId, attachment);

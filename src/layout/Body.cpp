@@ -270,7 +270,7 @@ void Body::ensureShapeLoaded()
         std::istream stream(&buffer);
         shape = readShape(stream, uri, getName());
     } else if (uri.starts_with("station")) {
-        const std::filesystem::path path = UriToFilePath(uri);
+        const std::filesystem::path path = station::requireReadableFile(UriToFilePath(uri), uri);
         std::ifstream stream(path, std::ios::binary);
         if (!stream)
             throw std::runtime_error(common::format("cannot open body geometry file {}", path));

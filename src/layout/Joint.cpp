@@ -6,7 +6,9 @@
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vtl::layout {
@@ -69,6 +71,10 @@ Link* Joint::getParentLink() const
 
 void Joint::setValue(double newValue)
 {
+    if (!std::isfinite(newValue) || std::abs(newValue) > sdf::MaxCoordinate)
+        throw std::invalid_argument(common::format("joint {} ({}) cannot take the value {}: it is not finite or beyond "
+                                                   "±1e9",
+                                                   getName(), id, sdf::NumberText(newValue)));
     value = newValue;
     element->Set("value", newValue);
 }

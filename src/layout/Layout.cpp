@@ -17,10 +17,15 @@
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
+#include "station/DocumentCheck.h"
 #include "station/StationData.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vtl::layout {
@@ -92,14 +97,104 @@ void releaseStationObjects(const std::shared_ptr<sdf::Element>& station)
         releaseOwned(*it);
 }
 
+// The objects nested in a layout object (as its direct children) that are
+// registered under their own ids.
+constexpr const char* nestedObjectTags[] = {"body", "link", "joint", "wrist", "device_frame", "tooldata"};
+
+bool isNestedObject(const sdf::Element& element)
+{
+    for (const char* tag : nestedObjectTags)
+        if (element.label() == tag)
+            return true;
+    return false;
+}
+
+// Only direct children: deeper down the same tags name references (a
+// coupling's "joint" holds a joint's index).
+void collectNested(const sdf::Element& element, std::vector<const sdf::Element*>& objects)
+{
+    for (const auto& child : element.elements())
+        if (isNestedObject(*child))
+            objects.push_back(child.get());
+}
+
+// Why the layout leaves the object of element out, empty when it builds it:
+// an id that names no object or is held already (the object and each object
+// nested in it are registered under their ids, and the scene draws them by
+// id), or a value that cannot be drawn or moved.
+std::string refusal(const sdf::Element& element, unsigned stationId)
+{
+    std::vector<const sdf::Element*> objects{&element};
+    collectNested(element, objects);
+    std::unordered_set<unsigned> own;
+    for (const sdf::Element* object : objects) {
+        const unsigned objectId = object->getId();
+        if (objectId == 0)
+            return object == &element ? "its id is 0, which names no object"
+                                      : "its " + sdf::DescribeElement(*object) + " has the id 0, which names no object";
+        if (!own.insert(objectId).second || objectId == stationId || sdf::SdfManager::Exists(objectId))
+            return object == &element
+                       ? "its id " + std::to_string(objectId) + " is held by another object of the station"
+                       : "its " + sdf::DescribeElement(*object) + " has an id another object of the station holds";
+    }
+    if (const sdf::BadValue bad = sdf::FindBadValue(element))
+        return bad.text();
+    return {};
+}
+
+std::string noun(const sdf::Element& element)
+{
+    const std::string described = sdf::DescribeElement(element);
+    return described.substr(0, std::min(described.find(" '"), described.find(" (")));
+}
+
+void refuse(const sdf::Element& element, const std::string& reason)
+{
+    const std::string text = "station.sdf: " + sdf::DescribeElement(element) + ": " + reason + "; the " +
+                             noun(element) + " was not loaded";
+    AppLogger::inst().error(text);
+    station::NoteNotLoaded(text);
+}
+
 template <typename T>
 void build(const std::shared_ptr<sdf::Element>& station, const char* tag, std::list<T*>& list,
-           std::vector<sdf::SdfObject*>& made)
+           std::vector<sdf::SdfObject*>& made, unsigned stationId)
 {
     for (const auto& child : station->children(tag)) {
+        if (const std::string reason = refusal(*child, stationId); !reason.empty()) {
+            refuse(*child, reason);
+            continue;
+        }
         T* object = T::Create(child);
         made.push_back(object);
         list.push_back(object);
+    }
+}
+
+// Attachments come from the document too: one whose source or target was not
+// loaded, whose pose cannot be drawn, or that would close a loop (the
+// manager refuses those with std::invalid_argument) is left out.
+void buildAttachments(const std::shared_ptr<sdf::Element>& station, std::list<Attachment*>& list)
+{
+    for (const auto& child : station->children("attachment")) {
+        std::string reason;
+        if (const sdf::BadValue bad = sdf::FindBadValue(*child))
+            reason = bad.text();
+        for (const char* end : {"source_id", "target_id"}) {
+            const unsigned objectId = child->Get<unsigned>(end, 0u);
+            if (reason.empty() && !sdf::SdfManager::ExistsAs<sdf::SdfNode>(objectId))
+                reason = common::format("its {} {} names no loaded object", end == std::string_view("source_id")
+                                                                                  ? "source" : "target", objectId);
+        }
+        if (reason.empty()) {
+            try {
+                list.push_back(Attachment::Create(child));
+                continue;
+            } catch (const std::invalid_argument& error) {
+                reason = error.what();
+            }
+        }
+        refuse(*child, reason);
     }
 }
 
@@ -108,21 +203,31 @@ std::unique_ptr<LayoutPrivate> buildLayout(const std::shared_ptr<sdf::Element>& 
     auto d = std::make_unique<LayoutPrivate>(station);
     std::vector<sdf::SdfObject*> made;
     try {
-        build(station, "frame", d->frames, made);
-        build(station, "part", d->parts, made);
-        build(station, "pointcloud", d->pointclouds, made);
-        build(station, "assembly", d->assemblies, made);
-        build(station, "manipulator", d->manipulators, made);
-        build(station, "tool", d->tools, made);
-        build(station, "device", d->devices, made);
-        build(station, "view_point", d->viewpoints, made);
+        const unsigned stationId = d->getId();
+        build(station, "frame", d->frames, made, stationId);
+        build(station, "part", d->parts, made, stationId);
+        build(station, "pointcloud", d->pointclouds, made, stationId);
+        build(station, "assembly", d->assemblies, made, stationId);
+        build(station, "manipulator", d->manipulators, made, stationId);
+        build(station, "tool", d->tools, made, stationId);
+        build(station, "device", d->devices, made, stationId);
+        build(station, "view_point", d->viewpoints, made, stationId);
         // Attachments look their sources up, so every other kind comes first.
-        for (const auto& child : station->children("attachment"))
-            d->attachments.push_back(Attachment::Create(child));
+        buildAttachments(station, d->attachments);
 
         for (const auto& entry : station->touch("visibility")->children("objectid"))
             d->visibilities.try_emplace(entry->asUInt(), entry);
-        d->lastViewPointPose = station->asPose("last_viewpoint_pose");
+        // A camera pose that cannot be drawn is not used (the stored one
+        // stays in the document); the view starts from its default.
+        const auto camera = station->asPose("last_viewpoint_pose");
+        if (const std::string problem = sdf::PoseProblem(camera); !problem.empty()) {
+            const std::string text = "station.sdf: the saved camera pose (last_viewpoint_pose): " + problem +
+                                     "; the view starts from its default";
+            AppLogger::inst().error(text);
+            station::NoteNotLoaded(text);
+        } else {
+            d->lastViewPointPose = camera;
+        }
 
         sdf::SdfManager::Add(d.get());
     } catch (...) {

@@ -10,6 +10,8 @@
 #include "pointcloud/ReaderBase.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
+#include "station/DocumentCheck.h"
 #include "station/StationData.h"
 #include "station/Uri.h"
 
@@ -71,7 +73,14 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
         // leaves the cloud empty, as an unreadable file does.
         std::filesystem::path file;
         try {
-            file = UriToFilePath(uri);
+            file = station::requireReadableFile(UriToFilePath(uri), uri);
+        } catch (const std::runtime_error& error) {
+            // A uri that names a device or a FIFO is said once in the window.
+            const std::string text = common::format("station.sdf: {}: {}; the point cloud was loaded without points",
+                                                    sdf::DescribeElement(*element), error.what());
+            AppLogger::inst().error(text);
+            station::NoteNotLoaded(text);
+            return;
         } catch (const std::exception& error) {
             AppLogger::inst().warn(common::format("point cloud {}: {}", id, error.what()));
             return;

@@ -5,6 +5,7 @@
 #include "pointcloud/PclReader.h"
 #include "pointcloud/PclWriter.h"
 #include "pointcloud/PlyReader.h"
+#include "pointcloud/ReaderBase.h"
 
 #include "common/ModuleBeside.h"
 
@@ -64,13 +65,14 @@ bool NormalEstimator::estimate(const std::vector<vtl::rob::PosTemplate<float>> &
 
 bool PclReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points)
 {
-    return backend::table().readPcd(path, points);
+    return IsRegularFile(path) && backend::table().readPcd(path, points);
 }
 
 bool PclReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points,
                      std::vector<vtl::rob::Vec3Template<float>> &normals)
 {
-    return backend::table().readPcdWithNormals(path, points, normals);
+    normals.clear();
+    return IsRegularFile(path) && backend::table().readPcdWithNormals(path, points, normals);
 }
 
 bool PCDReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points)
@@ -88,7 +90,7 @@ bool PCDReader::read(const std::filesystem::path &path, std::vector<vtl::rob::Po
 
 bool PlyReader::read(const std::filesystem::path &path, std::vector<vtl::rob::PosTemplate<float>> &points)
 {
-    return backend::table().readPly(path, points);
+    return IsRegularFile(path) && backend::table().readPly(path, points);
 }
 
 WriterBase::~WriterBase() = default;

@@ -13,6 +13,12 @@ namespace vtl::pcd {
 
 ReaderBase::~ReaderBase() = default;
 
+bool IsRegularFile(const std::filesystem::path &path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 namespace {
 
 std::vector<std::string> wordsOf(const std::string &line)
@@ -99,6 +105,8 @@ std::size_t lineOfPoint(const std::filesystem::path &path, std::size_t index)
     const std::unique_ptr<ReaderBase> reader = createReader(path);
     if (dynamic_cast<TextReader *>(reader.get()))
         return TextReader::lineOfRecord(path, index);
+    if (!IsRegularFile(path))
+        return 0;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return 0;

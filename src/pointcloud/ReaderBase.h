@@ -30,6 +30,10 @@ public:
 // is not opened here.
 std::unique_ptr<ReaderBase> createReader(const std::filesystem::path &path);
 
+// The readers read regular files only (links followed): a device such as
+// /dev/zero has no end, and a FIFO holds its reader until someone writes.
+bool IsRegularFile(const std::filesystem::path &path);
+
 // The line (from 1) that holds the point of that index (from 0, in the order
 // the reader createReader chooses gives them), for files whose points are
 // text: text files and the ascii bodies of PCD and PLY files. 0 for a binary

@@ -66,9 +66,7 @@ bool readNumber(const char *&cursor, const char *end, float &value)
 // The whole file; false when it cannot be opened or sized.
 bool readBytes(const std::filesystem::path &path, std::string &bytes)
 {
-    // A folder opens like a file on Linux but has no bytes to read.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!IsRegularFile(path))
         return false;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)

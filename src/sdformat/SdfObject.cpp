@@ -3,6 +3,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfContainer.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 #include "sdformat/WristInterface.h"
 
 #include <algorithm>
@@ -219,6 +220,7 @@ vtl::rob::PoseTemplate<double> SdfNode::getPose() const
 
 void SdfNode::setPose(const vtl::rob::PoseTemplate<double>& newPose)
 {
+    requireDrawablePose(*this, newPose);
     if (element)
         element->Set("pose", newPose);
     pose = newPose;

@@ -1,5 +1,6 @@
 #include "station/Manager.h"
 
+#include "station/DocumentCheck.h"
 #include "station/ManagerPrivate.h"
 #include "station/Unpacker.h"
 #include "station/Uri.h"
@@ -331,6 +332,7 @@ void writeStation(ManagerPrivate& d, const std::filesystem::path& target, bool a
 
 void closeStation(ManagerPrivate& d)
 {
+    TakeNotLoaded();
     if (d.logger) {
         d.logger->trace("station closed");
         d.logger.reset();
@@ -388,6 +390,7 @@ void Manager::SaveSdf()
 void Create(const std::filesystem::path& file)
 {
     ManagerPrivate& d = managerData();
+    TakeNotLoaded();
     const std::filesystem::path path = stationPath(file);
     WorkingFolder::CheckReplaceable(folderFor(path), path);
     d.open = false;
@@ -423,6 +426,7 @@ namespace {
 void openExisting(const std::filesystem::path& file, bool recover, const Unpacker& unpack)
 {
     ManagerPrivate& d = managerData();
+    TakeNotLoaded();
     const std::filesystem::path path = stationPath(file);
     if (!std::filesystem::is_regular_file(path))
         throw std::runtime_error(common::format("Cannot open the station {}: there is no such file", path));
@@ -455,6 +459,7 @@ void openExisting(const std::filesystem::path& file, bool recover, const Unpacke
         for (const auto& skipped : document->skipped())
             d.logger->trace(skipped);
         auto station = document->Root()->touch("station");
+        CheckDocumentValues(*station);
         const unsigned storedNextId = station->Get<unsigned>("next_dataid");
         sdf::SdfManager::SetNextIdAfterLoad(storedNextId, *document->Root());
         d.document = std::move(document);

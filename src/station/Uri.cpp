@@ -66,6 +66,24 @@ std::filesystem::path requireInStationFolder(const std::filesystem::path& path)
     return path;
 }
 
+std::filesystem::path requireReadableFile(const std::filesystem::path& path, std::string_view uri)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular)
+        return path;
+    const char* what = "something other than a file";
+    switch (status.type()) {
+    case std::filesystem::file_type::directory: what = "a folder"; break;
+    case std::filesystem::file_type::character: what = "a character device"; break;
+    case std::filesystem::file_type::block: what = "a block device"; break;
+    case std::filesystem::file_type::fifo: what = "a FIFO"; break;
+    case std::filesystem::file_type::socket: what = "a socket"; break;
+    default: break;
+    }
+    throw std::runtime_error(common::format("uri '{}' names {}, which is {}, not a regular file", uri, path, what));
+}
+
 void SetCurrentStationFolder(const std::filesystem::path& folder)
 {
     const std::lock_guard lock(folderMutex());
@@ -123,7 +141,8 @@ std::optional<LibraryEntry> LibraryEntryOfUri(const std::string& uri)
     if (!object || !object->getElement())
         throw std::runtime_error(common::format("library object {} of '{}' has no element", objectId, uri));
     const auto archiveUri = object->getElement()->Get<std::string>("uri");
-    return LibraryEntry{UriToFilePath(archiveUri), entry, object->getElement()};
+    return LibraryEntry{station::requireReadableFile(UriToFilePath(archiveUri), archiveUri), entry,
+                        object->getElement()};
 }
 
 std::unique_ptr<common::ZipBuffer> ReadFileFromURI(const std::string& uri)

@@ -58,6 +58,13 @@ void SetCurrentStationFolder(const std::filesystem::path& folder);
 // folder is known.
 std::filesystem::path requireInStationFolder(const std::filesystem::path& path);
 
+// What a document's URI names is read only when it is a regular file (links
+// followed): a device such as /dev/zero never ends, a FIFO holds its reader
+// until someone writes, a folder has no bytes. Throws std::runtime_error
+// naming the uri and what path is; a path that names nothing is left to the
+// reader to report. Returns path.
+std::filesystem::path requireReadableFile(const std::filesystem::path& path, std::string_view uri);
+
 // The object id of a "vtlib://" URI's rest ("<id>:<entry>"): an unsigned
 // 32-bit decimal number. std::invalid_argument without digits,
 // std::out_of_range beyond 4294967295.

@@ -5,6 +5,7 @@
 #include "task/WObjDataItem.h"
 
 #include "broker/SignalBroker.h"
+#include "sdformat/ValueCheck.h"
 #include "sdformat/SdfManager.h"
 
 #include <memory>
@@ -142,6 +143,17 @@ vtl::rob::PoseTemplate<double> DataItem::getPose() const
 
 void DataItem::setPose(const vtl::rob::PoseTemplate<double>&)
 {
+}
+
+void DataItem::requireStorable(const std::any& value) const
+{
+    RequireStorable(value, sdf::DescribeElement(*element));
+}
+
+void DataItem::RequireStorable(const std::any& value, const std::string& what)
+{
+    if (const std::string problem = sdf::ValueProblem(value); !problem.empty())
+        throw std::invalid_argument(what + ": value " + problem + "; the value was not stored");
 }
 
 // --- ToolDataItem ---

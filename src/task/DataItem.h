@@ -13,7 +13,9 @@
 #include "rob/ToolData.h"
 #include "rob/ZoneData.h"
 
+#include <any>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vtl::task {
@@ -61,13 +63,21 @@ public:
     {
         return element->as<T>("value");
     }
+    // A value the station could not read back (a target out of reach, a
+    // load below 0 kg, a quaternion without length) is refused with
+    // std::invalid_argument, whichever pane, request or program sets it.
     template <typename T>
     void setValue(const T& value)
     {
+        requireStorable(std::any(value));
         element->set("value", value);
     }
 
 protected:
+    void requireStorable(const std::any& value) const;
+    // what names the item in the message.
+    static void RequireStorable(const std::any& value, const std::string& what);
+
     // Checks that the element is a "dataitem" directly under a "task" element
     // (std::logic_error otherwise) and reads the task id and built-in flag.
     DataItem(std::shared_ptr<sdf::Element> element, sdf::ObjectType type);
@@ -87,6 +97,7 @@ template <typename T>
 std::shared_ptr<sdf::Element> DataItem::BuildElement(const std::shared_ptr<sdf::Element>& taskElement, unsigned id,
                                                      std::string_view name, const T& value, bool builtin)
 {
+    RequireStorable(std::any(value), "data item '" + std::string(name) + "'");
     auto element = taskElement->appendObject("dataitem", id, name);
     try {
         element->set("is_builtin", builtin);

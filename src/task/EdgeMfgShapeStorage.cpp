@@ -61,7 +61,7 @@ std::filesystem::path edgeFilePath(const std::string& uri)
 
 TopoDS_Edge readEdgeFile(const std::string& uri)
 {
-    const std::filesystem::path path = edgeFilePath(uri);
+    const std::filesystem::path path = station::requireReadableFile(edgeFilePath(uri), uri);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open edge file " + path.string());

@@ -1,4 +1,5 @@
 #include "visual/Camera.h"
+#include "visual/Drawable.h"
 
 #include "visual/CameraPreRender.h"
 #include "visual/GlobalFrame.h"
@@ -143,6 +144,8 @@ void Camera::setVerticleDir(int axis)
 
 void Camera::setWorldPosition(const rob::PosTemplate<float>& p)
 {
+    if (!Drawable(p))
+        return ReportUndrawable("camera", "a position that is not finite or beyond ±1e9 mm");
     sceneNode->_setDerivedPosition(toOgre(p));
     sceneNode->needUpdate();
     broker::SignalBroker::cameraMoved();
@@ -150,6 +153,8 @@ void Camera::setWorldPosition(const rob::PosTemplate<float>& p)
 
 void Camera::setWorldRotation(const rob::RotationTemplate<float>& r)
 {
+    if (!Drawable(r))
+        return ReportUndrawable("camera", "a rotation whose quaternion is not finite or has no length");
     sceneNode->_setDerivedOrientation(toOgre(r));
     sceneNode->needUpdate();
     broker::SignalBroker::cameraMoved();

@@ -344,8 +344,6 @@ void CurveVisual::addEdges(const std::string& prefix)
 
 void CurveVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape)
 {
-    assert((shape.ShapeType() == TopAbs_WIRE || shape.ShapeType() == TopAbs_EDGE) &&
-           "shape.ShapeType() == TopAbs_WIRE || shape.ShapeType() == TopAbs_EDGE");
     if (shape.ShapeType() != TopAbs_WIRE && shape.ShapeType() != TopAbs_EDGE)
         throw std::logic_error("a curve visual needs an edge or a wire");
     // Curves read from files may come without edge polygons.
@@ -366,7 +364,6 @@ void CurveVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& 
 
 CurveVisual* CurveVisual::Build(Visual* parent, const TopoDS_Shape& shape)
 {
-    assert(shape.ShapeType() == TopAbs_EDGE && "shape.ShapeType() == TopAbs_EDGE");
     if (shape.ShapeType() != TopAbs_EDGE)
         throw std::logic_error("a curve visual of its own needs an edge");
     auto* visual = new CurveVisual(parent->getName() + "_curve_", parent, shape);

@@ -1,8 +1,10 @@
 #include "visual/DynamicLines.h"
+#include "visual/Drawable.h"
 
 #include <Ogre.h>
 
-#include <cassert>
+#include <stdexcept>
+#include <string>
 #include <cmath>
 
 namespace vtl::visual {
@@ -92,14 +94,20 @@ void DynamicLines::declareVertexLayout()
 
 void DynamicLines::addPoint(float x, float y, float z)
 {
-    assert(!std::isnan(x) && !std::isnan(y) && !std::isnan(z));
+    // OGRE's bounds assert on what is not a number: a path or envelope point
+    // from a program or a document is refused here.
+    if (!Drawable(rob::PosTemplate<float>(x, y, z)))
+        throw std::invalid_argument("a line point that is not finite or lies beyond ±1e9 mm cannot be drawn");
     points.emplace_back(x, y, z);
     dirty = true;
 }
 
 void DynamicLines::setPoint(unsigned index, const rob::PosTemplate<float>& p)
 {
-    assert(index < points.size());
+    if (index >= points.size())
+        throw std::out_of_range("line point " + std::to_string(index) + " of " + std::to_string(points.size()));
+    if (!Drawable(p))
+        throw std::invalid_argument("a line point that is not finite or lies beyond ±1e9 mm cannot be drawn");
     points[index] = p;
     dirty = true;
 }

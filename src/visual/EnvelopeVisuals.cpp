@@ -37,9 +37,6 @@ WorkEnvelope2DVisual::WorkEnvelope2DVisual(const std::string& name, Visual* pare
 
 void WorkEnvelope2DVisual::addPoint(float x, float y, float z)
 {
-    assert(!std::isnan(x) && "!std::isnan(x)");
-    assert(!std::isnan(y) && "!std::isnan(y)");
-    assert(!std::isnan(z) && "!std::isnan(z)");
     // The profile comes from another component: release builds refuse it too.
     if (std::isnan(x) || std::isnan(y) || std::isnan(z))
         throw std::runtime_error("work envelope point is not a number");

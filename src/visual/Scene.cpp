@@ -18,6 +18,7 @@
 #include <Ogre.h>
 
 #include <cassert>
+#include <stdexcept>
 
 namespace vtl::visual {
 
@@ -180,7 +181,8 @@ void Scene::setLightDir(int index, float x, float y, float z)
 
 void Scene::registerVisual(Visual* visual)
 {
-    assert(visual->getId() != 0 && "v->id != 0");
+    if (visual->getId() == 0)
+        throw std::invalid_argument("the visual " + visual->getName() + " has the id 0, which names no object");
     visuals[visual->getId()] = visual;
 }
 

@@ -1,8 +1,10 @@
 #include "visual/Visual.h"
 
+#include "visual/Drawable.h"
 #include "visual/OgreConvert.h"
 #include "visual/Scene.h"
 
+#include "common/AppLogger.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
@@ -10,7 +12,8 @@
 
 #include <Ogre.h>
 
-#include <cassert>
+#include <charconv>
+#include <stdexcept>
 #include "common/Format.h"
 #include <iostream>
 
@@ -18,7 +21,37 @@ namespace vtl::visual {
 
 namespace {
 Ogre::SceneManager* sceneManager() { return Scene::Get()->GetSceneManager(); }
+
+// An object's visual is found by the object's id, and 0 names no object.
+unsigned objectId(unsigned id, std::string_view what)
+{
+    if (id == 0)
+        throw std::invalid_argument(common::format("{} has the id 0, which names no object: it is not drawn", what));
+    return id;
+}
+
+std::string drawnText(float value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string drawnText(const rob::PosTemplate<float>& p)
+{
+    return "(" + drawnText(p.x) + ", " + drawnText(p.y) + ", " + drawnText(p.z) + ")";
+}
+
+std::string drawnText(float w, float x, float y, float z)
+{
+    return "(" + drawnText(w) + ", " + drawnText(x) + ", " + drawnText(y) + ", " + drawnText(z) + ")";
+}
 } // namespace
+
+void ReportUndrawable(std::string_view visual, std::string_view what)
+{
+    AppLogger::inst().error(common::format("visual {}: {} cannot be drawn and was not applied", visual, what));
+}
 
 Visual::Visual(Scene* scene) : id(sdf::SdfManager::GenerateTransientId()), type(VisualType::World), world(true)
 {
@@ -38,15 +71,13 @@ Visual::Visual(const std::string& name, Visual* parent) : id(sdf::SdfManager::Ge
     makeChildNode(parent, &nodeName);
 }
 
-Visual::Visual(unsigned id, const std::string& name, Visual* parent) : id(id)
+Visual::Visual(unsigned id, const std::string& name, Visual* parent) : id(objectId(id, "the visual " + name))
 {
-    assert(id != 0 && "id != 0");
     makeChildNode(parent, &name);
 }
 
-Visual::Visual(unsigned id, Visual* parent) : id(id)
+Visual::Visual(unsigned id, Visual* parent) : id(objectId(id, "a visual"))
 {
-    assert(id != 0 && "id != 0");
     makeChildNode(parent, nullptr);
 }
 
@@ -56,9 +87,8 @@ Visual::Visual(Visual* parent) : id(sdf::SdfManager::GenerateTransientId())
     makeChildNode(parent, &nodeName);
 }
 
-Visual::Visual(sdf::SdfNode* node, Visual* parent) : id(node->getId())
+Visual::Visual(sdf::SdfNode* node, Visual* parent) : id(objectId(node->getId(), "object " + node->getName()))
 {
-    assert(id != 0 && "id != 0");
     const std::string nodeName = common::format("{}_{}", node->getName(), id);
     makeChildNode(parent, &nodeName);
     if (const auto& element = node->getElement()) {
@@ -104,6 +134,11 @@ void Visual::attachVisual(Visual* child)
     Ogre::SceneNode* node = child->sceneNode;
     if (node->getParentSceneNode() == sceneNode)
         return;
+    // A node hung below itself would make OGRE's every update walk circle.
+    for (const Ogre::Node* above = sceneNode; above; above = above->getParent())
+        if (above == node)
+            throw std::invalid_argument(common::format("visual {} cannot hang below {}: that hangs below it already",
+                                                       child->getName(), getName()));
     if (Ogre::SceneNode* old = node->getParentSceneNode())
         old->removeChild(node);
     sceneNode->addChild(node);
@@ -151,6 +186,8 @@ void Visual::clearCopiedChildren()
 
 void Visual::setPosition(const rob::PosTemplate<float>& p)
 {
+    if (!Drawable(p))
+        return ReportUndrawable(getName(), "the position " + drawnText(p));
     sceneNode->setPosition(toOgre(p));
     selection::VisualSelection::Get()->markDirty(this);
 }
@@ -159,6 +196,8 @@ rob::PosTemplate<float> Visual::getPosition() const { return fromOgre(sceneNode-
 
 void Visual::setWorldPosition(const rob::PosTemplate<float>& p)
 {
+    if (!Drawable(p))
+        return ReportUndrawable(getName(), "the world position " + drawnText(p));
     sceneNode->_setDerivedPosition(toOgre(p));
     selection::VisualSelection::Get()->markDirty(this);
 }
@@ -167,6 +206,8 @@ rob::PosTemplate<float> Visual::getWorldPosition() const { return fromOgre(scene
 
 void Visual::setRotation(const rob::RotationTemplate<float>& r)
 {
+    if (!Drawable(r))
+        return ReportUndrawable(getName(), "the rotation " + drawnText(r.w, r.x, r.y, r.z));
     sceneNode->setOrientation(toOgre(r));
     selection::VisualSelection::Get()->markDirty(this);
 }
@@ -178,12 +219,17 @@ rob::RotationTemplate<float> Visual::getWorldRotation() const
 
 void Visual::setOrientation(const rob::OrientTemplate<double>& o)
 {
+    if (!DrawableRotation(float(o.q1), float(o.q2), float(o.q3), float(o.q4)))
+        return ReportUndrawable(getName(), "the orientation " + drawnText(float(o.q1), float(o.q2), float(o.q3), float(o.q4)));
     sceneNode->setOrientation(float(o.q1), float(o.q2), float(o.q3), float(o.q4));
     selection::VisualSelection::Get()->markDirty(this);
 }
 
 void Visual::setPose(const rob::PoseTemplate<float>& pose)
 {
+    if (!Drawable(pose))
+        return ReportUndrawable(getName(), "the pose " + drawnText(pose.pos) + " " +
+                                               drawnText(pose.orient.q1, pose.orient.q2, pose.orient.q3, pose.orient.q4));
     sceneNode->setPosition(toOgre(pose.pos));
     sceneNode->setOrientation(toOgre(pose.orient));
     selection::VisualSelection::Get()->markDirty(this);
@@ -196,6 +242,9 @@ rob::PoseTemplate<float> Visual::getPose() const
 
 void Visual::setWorldPose(const rob::PoseTemplate<float>& pose)
 {
+    if (!Drawable(pose))
+        return ReportUndrawable(getName(), "the world pose " + drawnText(pose.pos) + " " +
+                                               drawnText(pose.orient.q1, pose.orient.q2, pose.orient.q3, pose.orient.q4));
     sceneNode->_setDerivedPosition(toOgre(pose.pos));
     sceneNode->_setDerivedOrientation(toOgre(pose.orient));
     selection::VisualSelection::Get()->markDirty(this);
@@ -235,7 +284,12 @@ void Visual::setVisible(bool show, bool recursive)
     visible = show;
 }
 
-void Visual::setScale(double x, double y, double z) { sceneNode->setScale(float(x), float(y), float(z)); }
+void Visual::setScale(double x, double y, double z)
+{
+    if (!Drawable(rob::PosTemplate<float>(float(x), float(y), float(z))))
+        return ReportUndrawable(getName(), "the scale " + drawnText(rob::PosTemplate<float>(float(x), float(y), float(z))));
+    sceneNode->setScale(float(x), float(y), float(z));
+}
 
 void Visual::resetAppearance()
 {

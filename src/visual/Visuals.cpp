@@ -624,8 +624,8 @@ Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
         return nullptr;
     switch (shape.ShapeType()) {
     case TopAbs_SHAPE:
-        assert(0);
-        return nullptr;
+        // A shape file can claim the abstract type: nothing to draw.
+        throw std::runtime_error("the shape of body " + body->getName() + " has no kind that can be drawn");
     case TopAbs_WIRE:
     case TopAbs_EDGE:
         CurveVisual::Build(part, node, shape);
@@ -856,8 +856,8 @@ LinkVisual* LinkVisual::Build(sdf::SdfNode* link, Visual* parent, bool withChild
     if (!withChildren || !container)
         return visual;
     for (sdf::SdfObject* child : container->getChildren()) {
+        // A document may list any object as a link's child: only nodes are drawn.
         auto* node = dynamic_cast<sdf::SdfNode*>(child);
-        assert(node && "node");
         if (!node)
             continue;
         if (child->isType(sdf::ObjectType::Part))

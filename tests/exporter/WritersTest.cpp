@@ -191,7 +191,7 @@ TEST(Writers, NumbersInEachLanguage)
     struct Row { double value; const char* rapid; const char* ulvarPosition; const char* krl; };
     const Row rows[] = {
         {0.1, "0.1", "0.1", "0.100"},     {1e6, "1e+06", "1e+06", "1000000.000"},
-        {9e9, "9e+09", "9e+09", "9000000000.000"}, {-0.0, "-0", "-0", "-0.000"},
+        {9e8, "9e+08", "9e+08", "900000000.000"}, {-0.0, "-0", "-0", "-0.000"},
         {1e-5, "1e-05", "1e-05", "0.000"}, {100, "100", "100", "100.000"},
     };
     for (const Row& r : rows) {

@@ -20,6 +20,7 @@
 #include <QQuaternion>
 #include <QVector3D>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -120,16 +121,33 @@ TEST_F(ImportCommandTest, ABrokenEntryIsRefusedAndNothingIsPushed)
     WriteArchive(broken, {{"model.config", ModelConfig("Tool", "Broken")}, {"tool.sdf", "<sdf><station><tool id="}});
     const fs::path empty = folder.path() / "Empty.vtlib";
     WriteArchive(empty, {{"model.config", ModelConfig("Tool", "Empty")}});
+    // Values the scene could not draw: a TCP that is not a number, a load of -5 kg.
+    const auto toolWith = [](const std::string& toolData) {
+        return "<?xml version=\"1.0\"?><sdf version=\"1.0\"><station><tool id=\"8\"><name>Gun</name><link id=\"9\">"
+               "<name>L</name></link><tooldata id=\"10\"><name>tip</name><value>" +
+               toolData + "</value></tooldata></tool></station></sdf>";
+    };
+    const fs::path nanTcp = folder.path() / "NanTcp.vtlib";
+    WriteArchive(nanTcp, {{"model.config", ModelConfig("Tool", "NanTcp")},
+                          {"tool.sdf", toolWith("true 0 0 nan 1 0 0 0 1 0 0 0 1 0 0 0 0 0 0")}});
+    const fs::path negativeMass = folder.path() / "NegativeMass.vtlib";
+    WriteArchive(negativeMass, {{"model.config", ModelConfig("Tool", "NegativeMass")},
+                                {"tool.sdf", toolWith("true 0 0 0 1 0 0 0 -5 0 0 0 1 0 0 0 0 0 0")}});
+    const std::map<fs::path, QString> reasons{
+        {nanTcp, QStringLiteral("tool frame position z is not a number")},
+        {negativeMass, QStringLiteral("load mass is -5, below 0 kg")}};
     QString failure;
     auto connection = QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed,
                                        [&failure](const QString&, const QString& message) { failure = message; });
     const std::size_t objects = sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool).size();
-    for (const fs::path& file : {broken, empty}) {
+    for (const fs::path& file : {broken, empty, nanTcp, negativeMass}) {
         failure.clear();
         EXPECT_EQ(invoke("vtl.importTool", {QStringLiteral("T"), QString::fromStdString(file.string()), QVector3D(),
                                             QQuaternion()}),
                   0u);
         EXPECT_TRUE(failure.contains(QStringLiteral("Read sdf data failed"))) << failure.toStdString();
+        if (const auto reason = reasons.find(file); reason != reasons.end())
+            EXPECT_TRUE(failure.contains(reason->second)) << failure.toStdString();
     }
     QObject::disconnect(connection);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);

@@ -21,6 +21,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -151,6 +152,23 @@ TEST_F(PoseCommandTest, PlainObjectsMultiTargetMovesAndCopiedOrientationsUndoExa
     EXPECT_TRUE(samePose(GetWorldPose(a), turned(0, 0, 900, 0)));
     commands()->undo();
     EXPECT_TRUE(samePose(GetWorldPose(a), before));
+
+    // A typed value or a request the scene could not draw moves nothing and
+    // leaves no undo step: beyond ±1e9 mm, not a number, no rotation.
+    Pose far = before;
+    far.pos.x = 1e308;
+    Pose notANumber = before;
+    notANumber.pos.y = std::numeric_limits<double>::quiet_NaN();
+    Pose noRotation = before;
+    noRotation.orient = {};
+    noRotation.orient.q1 = 0;
+    const int index = commands()->index();
+    for (const Pose& pose : {far, notANumber, noRotation}) {
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("setPose"),
+                                                 {a, QVariant::fromValue(before), QVariant::fromValue(pose)});
+        EXPECT_TRUE(samePose(GetWorldPose(a), before)) << pose.toString();
+        EXPECT_EQ(commands()->index(), index);
+    }
 }
 
 TEST_F(PoseCommandTest, VisibilityUndoRestoresWhatTheObjectHadAtConstruction)

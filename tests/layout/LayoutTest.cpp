@@ -204,20 +204,22 @@ TEST_F(LayoutTest, FailedBuild_LeavesNothingRegistered)
         std::string xml;
     };
     const std::vector<Case> cases = {
-        {"duplicate id", "<frame id=\"10\"/><part id=\"11\"/><view_point id=\"10\"/>"},
-        {"attachment without source", "<frame id=\"10\"/><part id=\"11\"/><attachment id=\"12\"><source_id>404"
-                                      "</source_id><target_id>11</target_id></attachment>"},
+        // Ids and values the document gets wrong leave only their object out;
+        // what fails while an object is built still ends the build.
+        {"robot whose wrist hangs on no link",
+         "<frame id=\"10\"/><part id=\"11\"/>" +
+             robotXml(50, "<wrist id=\"70\"><name>Wrist</name><parent>404</parent></wrist>", false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         addXml(c.xml);
         for (int attempt = 0; attempt < 2; ++attempt) {
             EXPECT_ANY_THROW(Layout::inst());
-            for (const unsigned id : {1u, 10u, 11u})
+            for (const unsigned id : {1u, 10u, 11u, 49u, 50u})
                 EXPECT_FALSE(sdf::SdfManager::ExistsAs(id)) << id;
             EXPECT_TRUE(vtl::layout::AttachmentManager::inst()->getSourceAttachments().empty());
         }
-        for (const char* tag : {"frame", "part", "view_point", "attachment"}) {
+        for (const char* tag : {"frame", "part", "manipulator", "attachment"}) {
             while (station->get(tag))
                 station->get(tag)->removeFromParent();
         }

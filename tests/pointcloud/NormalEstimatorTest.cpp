@@ -41,6 +41,25 @@ TEST(NormalEstimator, PlaneNormalsFaceTheOrigin)
     expectAll(normals, 0, 0, -1);
 }
 
+// A k-d tree cannot split copies of one point: the copies share the normal
+// fitted among the distinct points instead of a neighbourhood of copies.
+TEST(NormalEstimator, CopiesOfAPointShareTheNormalOfTheSurfaceAround)
+{
+    std::vector<Point> points = plane(32, 5.0f);
+    const Point copied = points[100];
+    points.insert(points.end(), 5000, copied);
+    std::vector<Normal> normals;
+    ASSERT_TRUE(NormalEstimator().estimate(points, normals, 20));
+    ASSERT_EQ(normals.size(), points.size());
+    expectAll(normals, 0, 0, -1);
+
+    // Nothing but copies: no plane to fit, the default normal for every copy.
+    const std::vector<Point> copies(3000, copied);
+    ASSERT_TRUE(NormalEstimator().estimate(copies, normals, 20));
+    ASSERT_EQ(normals.size(), copies.size());
+    expectAll(normals, 0, 0, 1);
+}
+
 TEST(NormalEstimator, SphereNormalsPointToTheCentre)
 {
     std::vector<Point> points;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -233,6 +235,31 @@ TEST(Readers, MalformedFilesFailCleanly)
             EXPECT_TRUE(normals.empty());
         }
     }
+}
+
+// A device never ends and a FIFO holds its reader until someone writes: a
+// station's cloud may name either, so no reader opens anything but a file.
+TEST(Readers, DevicesFifosAndFoldersAreFalseWithoutReading)
+{
+    TempFolder folder;
+    std::vector<Point> points;
+    std::vector<Normal> normals;
+    for (const char *name : {"zero.pcd", "zero.ply", "zero.txt"})
+        std::filesystem::create_symlink("/dev/zero", folder.path() / name);
+    for (const char *name : {"pipe.pcd", "pipe.ply", "pipe.txt"})
+        ASSERT_EQ(::mkfifo((folder.path() / name).c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "folder.pcd");
+    for (const char *name : {"zero", "pipe"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path stem = folder.path() / name;
+        EXPECT_FALSE(PCDReader().read(stem.string() + ".pcd", points));
+        EXPECT_FALSE(PCDReader().read(stem.string() + ".pcd", points, normals));
+        EXPECT_FALSE(PlyReader().read(stem.string() + ".ply", points));
+        EXPECT_FALSE(TextReader().read(stem.string() + ".txt", points));
+    }
+    EXPECT_FALSE(PCDReader().read(folder.path() / "folder.pcd", points, normals));
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(normals.empty());
 }
 
 TEST(Readers, MissingFileIsFalse)

@@ -22,6 +22,25 @@ inline std::string PoseXml(double x, double y, double z)
     return "<pose>" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " 1 0 0 0</pose>";
 }
 
+// A six-axis robot with ids from id on: links id+1..id+7 (110 mm apart),
+// joints id+11..id+16, the wrist id+20 on the last link. `jointChildren`
+// gives joint i more children (its index in the list is i-1).
+inline std::string LinkedRobotXml(unsigned id, const std::string& name,
+                                  const std::vector<std::string>& jointChildren = {})
+{
+    std::string xml = "<manipulator id=\"" + std::to_string(id) + "\"><name>" + name + "</name>";
+    for (unsigned i = 0; i <= 6; ++i)
+        xml += "<link id=\"" + std::to_string(id + 1 + i) + "\"><name>Link_" + std::to_string(i) + "</name>" +
+               PoseXml(0, 0, 110.0 * i) + "</link>";
+    for (unsigned i = 1; i <= 6; ++i)
+        xml += "<joint id=\"" + std::to_string(id + 10 + i) + "\"><name>Joint_" + std::to_string(i) +
+               "</name><index>" + std::to_string(i) + "</index><parent>" + std::to_string(id + i) +
+               "</parent><child>" + std::to_string(id + 1 + i) + "</child>" +
+               (i <= jointChildren.size() ? jointChildren[i - 1] : std::string()) + "</joint>";
+    return xml + "<wrist id=\"" + std::to_string(id + 20) + "\"><name>Wrist</name><parent>" +
+           std::to_string(id + 7) + "</parent>" + PoseXml(0, 0, 770) + "</wrist></manipulator>";
+}
+
 // Moves the objects of `xml` (the children of a station element) into the
 // open station; its name, visibility list and view point stay the station's.
 inline void AppendToStation(const std::string& xml)

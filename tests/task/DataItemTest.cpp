@@ -157,15 +157,28 @@ TEST_F(DataItems, RobTargetSettersChangeOnePartAndAnnounceNothing)
     EXPECT_EQ(item->getConfData(), vtl::rob::ConfData(0, 1, 0, 0));
     EXPECT_EQ(item->getPose(), pose(4, 5, 6));
 
-    for (const double axis : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
-        vtl::rob::ExtJoint axes;
-        axes.eax_c = axis;
-        item->setExtJoint(axes);
-        EXPECT_TRUE(item->hasExtJoint()) << axis;
-    }
+    vtl::rob::ExtJoint axes;
+    axes.eax_c = 0.0;
+    item->setExtJoint(axes);
+    EXPECT_TRUE(item->hasExtJoint());
+    // What the station could not read back is not stored: an axis that is
+    // not a number, a position out of reach, a quaternion without length.
+    axes.eax_c = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(item->setExtJoint(axes), std::invalid_argument);
+    EXPECT_THROW(item->setPose(pose(1e308, 0, 0)), std::invalid_argument);
+    vtl::rob::OrientTemplate<double> noRotation;
+    noRotation.q1 = 0;
+    EXPECT_THROW(item->setOrient(noRotation), std::invalid_argument);
+    EXPECT_EQ(item->getExtJoint().eax_c, 0.0);
+    EXPECT_EQ(item->getPose(), pose(4, 5, 6));
     item->setExtJoint(vtl::rob::ExtJoint());
     EXPECT_FALSE(item->hasExtJoint());
     EXPECT_TRUE(log.events.empty());
+    vtl::rob::RobTarget far(pose(0, 0, 2e9));
+    EXPECT_THROW(RobTargetDataItem::Build(task, newId(), far, "far"), std::invalid_argument);
+    vtl::rob::ToolData heavy;
+    heavy.tload.mass = -5;
+    EXPECT_THROW(ToolDataItem::Build(task, newId(), heavy, "heavy"), std::invalid_argument);
 }
 
 TEST_F(DataItems, JointTargetsKeepTheirPoseWithTheObjectOnly)

@@ -44,20 +44,6 @@
 
 namespace {
 
-std::string linkedRobotXml(unsigned id, const std::string& name)
-{
-    std::string xml = "<manipulator id=\"" + std::to_string(id) + "\"><name>" + name + "</name>";
-    for (unsigned i = 0; i <= 6; ++i)
-        xml += "<link id=\"" + std::to_string(id + 1 + i) + "\"><name>Link_" + std::to_string(i) + "</name>" +
-               korvelle::test::PoseXml(0, 0, 110.0 * i) + "</link>";
-    for (unsigned i = 1; i <= 6; ++i)
-        xml += "<joint id=\"" + std::to_string(id + 10 + i) + "\"><name>Joint_" + std::to_string(i) +
-               "</name><index>" + std::to_string(i) + "</index><parent>" + std::to_string(id + i) +
-               "</parent><child>" + std::to_string(id + 1 + i) + "</child></joint>";
-    return xml + "<wrist id=\"" + std::to_string(id + 20) + "\"><name>Wrist</name><parent>" +
-           std::to_string(id + 7) + "</parent>" + korvelle::test::PoseXml(0, 0, 770) + "</wrist></manipulator>";
-}
-
 std::string bodyXml(unsigned id, const std::string& name)
 {
     return "<body id=\"" + std::to_string(id) + "\"><name>" + name +
@@ -79,7 +65,7 @@ void writeLayoutStation(const std::filesystem::path& file)
     visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
     korvelle::test::AppendToStation(
         "<frame id=\"600\"><name>Frame_1</name>" + korvelle::test::PoseXml(0, -600, 0) + "</frame>" +
-        linkedRobotXml(100, "Robot_1") + linkedRobotXml(200, "Robot_2") +
+        korvelle::test::LinkedRobotXml(100, "Robot_1") + korvelle::test::LinkedRobotXml(200, "Robot_2") +
         "<tool id=\"300\"><name>Gun</name><link id=\"301\"><name>Gun_link</name></link></tool>"
         "<attachment id=\"350\"><source_id>300</source_id><target_id>120</target_id>"
         "<pose>0 0 0 1 0 0 0</pose></attachment>"

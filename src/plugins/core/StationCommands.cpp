@@ -11,6 +11,7 @@
 #include "layout/Body.h"
 #include "layout/ShapeReadGuard.h"
 #include "simulation/StationRelease.h"
+#include "station/DocumentCheck.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "station/Unpacker.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 #include <stdexcept>
 
 
@@ -533,6 +535,26 @@ void StationCommands::afterOpen(const QString& outcome)
     // What the load actions filled in is the station as opened.
     markSaved();
     report(outcome);
+    // Objects the document holds but the opening left out stay in the
+    // document; the window says once which and why.
+    const std::vector<std::string> notLoaded = vtl::station::TakeNotLoaded();
+    if (notLoaded.empty())
+        return;
+    const QString count = notLoaded.size() == 1 ? tr("1 item of the station")
+                                                : tr("%1 items of the station").arg(notLoaded.size());
+    QString message = tr("%1; %2 could not be loaded:").arg(outcome, count);
+    QString all = message;
+    for (const std::string& line : notLoaded)
+        all += QLatin1Char('\n') + QString::fromStdString(line);
+    stationLogger().warn(all.toStdString());
+    // A box keeps to what a reader takes in; the log holds every line.
+    constexpr std::size_t shown = 12;
+    for (std::size_t i = 0; i < notLoaded.size() && i < shown; ++i)
+        message += QLatin1Char('\n') + QString::fromStdString(notLoaded[i]);
+    if (notLoaded.size() > shown)
+        message += QLatin1Char('\n') + tr("and %1 more, listed in the log").arg(notLoaded.size() - shown);
+    report(message);
+    emit commandFailed(tr("Opening the station"), message);
 }
 
 void StationCommands::markSaved()

@@ -76,7 +76,8 @@ ImportMechanismCommand::Prepared ImportMechanismCommand::Prepare(const std::stri
         station = vtl::ReadTemplateFromLib(library, entry);
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error("Reading " + entry + ".sdf of " + library.string() + ": " + error.what());
-        throw std::runtime_error("Read sdf data failed");
+        // The reason reaches the user: a library from elsewhere is refused in words.
+        throw std::runtime_error(std::string("Read sdf data failed: ") + error.what());
     }
     Prepared prepared;
     prepared.mechanism = vtl::layout::CreateMechanismElem(name, kind, library, station, pose);

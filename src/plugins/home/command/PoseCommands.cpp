@@ -13,6 +13,7 @@
 #include "physics/World.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 #include "sdk/SdkMetaTypes.h"
 #include "task/Task.h"
 
@@ -277,11 +278,10 @@ void RequireObject(unsigned objectId)
 
 void RequireFinitePose(const WorldPose& pose)
 {
-    const double parts[] = {pose.pos.x,      pose.pos.y,      pose.pos.z,      pose.orient.q1,
-                            pose.orient.q2, pose.orient.q3, pose.orient.q4};
-    for (const double part : parts)
-        if (!std::isfinite(part))
-            throw std::invalid_argument("the new pose " + pose.toString() + " is not a finite pose");
+    // The bounds of a station document: a pose the scene cannot draw is not
+    // taken from a pane or a request either.
+    if (const std::string problem = sdf::PoseProblem(pose); !problem.empty())
+        throw std::invalid_argument("the new pose " + pose.toString() + " cannot be drawn: " + problem);
 }
 
 void changeObjectPose(unsigned objectId, const WorldPose& oldPose, const WorldPose& newPose, bool moveDataFollowing)

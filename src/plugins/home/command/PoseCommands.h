@@ -112,8 +112,9 @@ public:
 // std::out_of_range with a clear text for an id that names no object.
 void RequireObject(unsigned objectId);
 
-// std::invalid_argument for a pose with a NaN or infinite part: no pane or
-// command ever stores one, since it would be saved with the station.
+// std::invalid_argument for a pose with a NaN or infinite part, a position
+// beyond ±1e9 mm or a quaternion without length: no pane or command ever
+// stores one, since it would be saved with the station.
 void RequireFinitePose(const WorldPose& pose);
 
 // The one way the home plug-in's panes move an object: the command fits its
