@@ -35,6 +35,32 @@ Rectangle {
         onlyVisible: true
     }
 
+    // A read-only value follows the component (a counter's count after its
+    // Increase button), once for all the changes of one turn; the values
+    // being edited stay as typed.
+    Connections {
+        target: editSmartComponentModel
+        function onScPropertyValueChanged(propertyId, scId) {
+            if (scId === pane.componentId)
+                Qt.callLater(pane.refreshReadOnly)
+        }
+    }
+    function refreshReadOnly() {
+        const list = componentModel.properties
+        if (!list)
+            return
+        for (let i = 0; i < list.rowCount(); ++i) {
+            const fresh = list.getPropertyModel(i)
+            if (!fresh.readonly)
+                continue
+            for (let j = 0; j < editors.count; ++j) {
+                const loader = editors.itemAt(j)
+                if (loader && loader.row.id === fresh.id && loader.item)
+                    loader.item.row = fresh
+            }
+        }
+    }
+
     function refresh() {
         const found = []
         const list = componentModel.properties
