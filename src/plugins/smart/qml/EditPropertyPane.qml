@@ -171,6 +171,8 @@ Rectangle {
                         id: inputButton
                         required property var modelData
                         objectName: "inputSignalButton"
+                        // Wide enough for the whole "name = value".
+                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
                         // Follows the signal, so the caption shows every change, the
                         // button's own and those of a run.
                         // The component first: the signal resolves when its id is written.
@@ -190,6 +192,8 @@ Rectangle {
                         id: outputButton
                         required property var modelData
                         objectName: "outputSignalButton"
+                        // Wide enough for the whole "name = value".
+                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
                         // The component first: the signal resolves when its id is written.
                         SignalBaseModel { id: outputSignal }
                         Component.onCompleted: {
