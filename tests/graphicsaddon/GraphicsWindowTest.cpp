@@ -4,6 +4,10 @@
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 
+#include "plugins/graphics/model/LightModel.h"
+#include "plugins/graphics/model/MaterialModel.h"
+#include "plugins/graphics/model/MechanismMaterialModel.h"
+
 #include "collision/CollisionSystem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -24,6 +28,7 @@
 #include "visual/VisualStateManager.h"
 
 #include <OgreCamera.h>
+#include <OgreGpuProgramParams.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -325,8 +330,12 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     QQuickItem* lights = shownPane("lightSettingPane");
     ASSERT_TRUE(lights);
     EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Light Setting"));
+    // A second pane's model, made before the change, shows what the scene
+    // draws with.
+    plugin::graphics::LightModel second;
     setSlider(lights, "ambientSlider", 0.0);
     EXPECT_FLOAT_EQ(lights->findChild<QObject*>(QStringLiteral("lightModel"))->property("ambient").toFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(second.ambient(), 0.0f);
     const double unlit = viewBrightness();
     EXPECT_LT(unlit, plain - 3) << "without ambient light the box darkens";
     EXPECT_FLOAT_EQ(readScene([](Ogre::SceneManager& manager) { return manager.getAmbientLight().r; }), 0.0f);
@@ -335,6 +344,21 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     drive::Settle();
     EXPECT_FALSE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light3")->getVisible(); }));
     EXPECT_TRUE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light1")->getVisible(); }));
+    EXPECT_TRUE(second.enabled());
+    second.setLightIndex(3);
+    EXPECT_FALSE(second.enabled());
+    // Each light has its own values, and a write reaches the light at once.
+    second.setLightIndex(2);
+    const float diffuse2 = second.diffuse();
+    second.setDiffuse(0.7f);
+    EXPECT_FLOAT_EQ(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light2")->getDiffuseColour().r; }),
+                    0.7f);
+    second.setLightIndex(3);
+    EXPECT_NE(second.diffuse(), 0.7f);
+    second.setLightIndex(2);
+    EXPECT_FLOAT_EQ(second.diffuse(), 0.7f);
+    second.setDiffuse(diffuse2);
+    second.setLightIndex(3);
     // Light 3 shines straight down once its direction is typed.
     for (const auto& [axis, text] : {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"z", "-1"}}) {
         QQuickItem* field = lights->findChild<QQuickItem*>(QStringLiteral("direction_") + QLatin1String(axis));
@@ -349,6 +373,7 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
         return manager.getLight("light3")->getParentSceneNode()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
     });
     EXPECT_NEAR(down.z, -1.0f, 1e-4f) << down.x << " " << down.y;
+    EXPECT_NEAR(second.direction().z(), -1.0f, 1e-4f);
     drive::Screenshot(QStringLiteral("graphics-light-pane"), actionDialog());
     drive::Screenshot(QStringLiteral("graphics-light-dark"));
     ASSERT_TRUE(drive::ClickItem(lights->findChild<QQuickItem*>(QStringLiteral("lightEnabled"))));
@@ -360,6 +385,7 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Body Material"));
     QQuickItem* material = shownPane("graphicsSettingPane");
     ASSERT_TRUE(material);
+    plugin::graphics::MaterialModel secondMaterial;
     const double unglowing = viewBrightness();
     setSlider(material, "materialEmissive", 1.0);
     EXPECT_GT(viewBrightness(), unglowing + 10) << "a self-lit body draws near white";
@@ -368,6 +394,7 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     const double diffuse = viewBrightness();
     setSlider(material, "materialDiffuse", 0.0);
     EXPECT_LT(viewBrightness(), diffuse - 3) << "without diffuse light the box darkens";
+    EXPECT_FLOAT_EQ(secondMaterial.diffuse(), 0.0f);
     setSlider(material, "materialDiffuse", 1.0);
     choose(material, "materialCulling", QStringLiteral("CULL_CLOCKWISE"));
     drive::Settle();
@@ -376,6 +403,7 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
         EXPECT_EQ(readScene([name](Ogre::SceneManager&) { return bodyPass(name)->getCullingMode(); }),
                   Ogre::CULL_CLOCKWISE);
     }
+    EXPECT_EQ(secondMaterial.cullingMode(), int(Ogre::CULL_CLOCKWISE));
     drive::Screenshot(QStringLiteral("graphics-material-pane"), actionDialog());
     choose(material, "materialCulling", QStringLiteral("CULL_NONE"));
     QMetaObject::invokeMethod(actionDialog(), "close");
@@ -392,6 +420,22 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     EXPECT_FALSE(mechanism->findChild<QQuickItem*>(QStringLiteral("roughnessSlider"))->isEnabled());
     EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("emissiveButton"))->isEnabled())
         << "the pass's own emissive colour is drawn";
+    // Its program has an alpha, which the model writes; the pane leaves the
+    // control disabled, since the pass does not blend.
+    plugin::graphics::MechanismMaterialModel secondMechanism;
+    EXPECT_FALSE(secondMechanism.parameters().contains(QStringLiteral("alpha")));
+    EXPECT_FALSE(mechanism->findChild<QQuickItem*>(QStringLiteral("alphaSlider"))->isEnabled());
+    const auto alphaOfMechanism = [] {
+        return readScene([](Ogre::SceneManager&) {
+            const auto params = bodyPass("Mechanism")->getFragmentProgramParameters();
+            return *params->getFloatPointer(params->_findNamedConstantDefinition("alpha")->physicalIndex);
+        });
+    };
+    secondMechanism.setAlpha(0.5f);
+    EXPECT_FLOAT_EQ(alphaOfMechanism(), 0.5f);
+    EXPECT_FLOAT_EQ(secondMechanism.alpha(), 0.5f);
+    secondMechanism.setAlpha(1.0f);
+    EXPECT_FLOAT_EQ(alphaOfMechanism(), 1.0f);
     drive::Screenshot(QStringLiteral("graphics-mechanism-material"), actionDialog());
     QMetaObject::invokeMethod(actionDialog(), "close");
 

@@ -412,4 +412,50 @@ TEST_F(PropertyEditorsWindowTest, CreatingAComponentLeavesNoWarningAboutObjectZe
     EXPECT_FALSE(log.contains(QStringLiteral("object 0 is no smart component"))) << log.toStdString();
 }
 
+// A counter's input buttons at design time: Increase is an undo step,
+// Decrease is not, so Undo after them takes back the increase, which gives
+// back the count it found, and leaves the counter in the station.
+TEST_F(PropertyEditorsWindowTest, ACountersDecreaseButtonIsNoUndoStep)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    ASSERT_TRUE(addFromMenu(QStringLiteral("Counter")));
+    ASSERT_TRUE(openValues(QStringLiteral("Counter_1")));
+    Settle(8);
+    const auto button = [](const char* name) -> QQuickItem* {
+        for (QQuickItem* shown : shownNamed(QStringLiteral("inputSignalButton")))
+            if (shown->property("text").toString().startsWith(QLatin1String(name)))
+                return shown;
+        return nullptr;
+    };
+    SmartComponent* counter = named("Counter_1");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(ClickItem(button("Increase")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter->getProperty(1)->value() == "1"; }, 3000));
+    ASSERT_TRUE(ClickItem(button("Increase")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter->getProperty(1)->value() == "2"; }, 3000));
+    ASSERT_TRUE(ClickItem(button("Decrease")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter->getProperty(1)->value() == "1"; }, 3000));
+    // The read-only count follows the buttons.
+    QQuickItem* count = editorOf(QStringLiteral("Count"));
+    ASSERT_NE(count, nullptr);
+    const auto shownCount = [count] {
+        const auto* label = count->property("item").value<QQuickItem*>()->findChild<QQuickItem*>();
+        return label ? label->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownCount() == QStringLiteral("1"); }, 3000))
+        << shownCount().toStdString();
+    Screenshot(QStringLiteral("smart_counter_buttons"), button("Decrease")->window());
+    QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("editPropertyPane"))->window(), "close");
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) == nullptr; }, 3000));
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Undo")));
+    Settle(4);
+    EXPECT_EQ(counter->getProperty(1)->value(), "1") << "the second increase found 1";
+    ASSERT_TRUE(ClickText(QStringLiteral("Undo")));
+    Settle(4);
+    EXPECT_EQ(counter->getProperty(1)->value(), "0") << "the first increase found 0";
+    EXPECT_EQ(named("Counter_1"), counter) << "the counter stays";
+}
+
 } // namespace property_editors_window_test

@@ -99,7 +99,7 @@ TEST_F(RuntimeStateTest, DeleteAllIsOneStepThatBringsBackObjectsAndOrder)
     commands->undo();
 }
 
-TEST_F(RuntimeStateTest, CounterDesignTimeChangesAreEachOneUndoStep)
+TEST_F(RuntimeStateTest, ACounterIncreaseIsAnUndoStepADecreaseOrResetIsNot)
 {
     auto* counter = build<Counter>("Counter", "Counter_1");
     ASSERT_NE(counter, nullptr);
@@ -114,29 +114,25 @@ TEST_F(RuntimeStateTest, CounterDesignTimeChangesAreEachOneUndoStep)
     commands->redo();
     EXPECT_EQ(counter->count(), 2);
 
-    // The inputs at design time: each change is its own step, so an undo
-    // reverts that change and not an earlier increase.
+    // The inputs at design time: an increase is an undo step, a decrease
+    // and a reset are not, so undo after them reverts the last increase.
     counter->setStaticSignalValue(11, 1);
     EXPECT_EQ(counter->count(), 3);
+    const int steps = commands->index();
     counter->setStaticSignalValue(12, 1);
     EXPECT_EQ(counter->count(), 2);
+    EXPECT_EQ(commands->index(), steps);
     commands->undo();
+    EXPECT_EQ(counter->count(), 2) << "the undone increase gives back the count it found";
+    commands->redo();
     EXPECT_EQ(counter->count(), 3);
-    const int steps = commands->index();
     counter->setStaticSignalValue(13, 1);
     EXPECT_EQ(counter->getProperty(1)->value(), "0");
-    EXPECT_EQ(commands->index(), steps + 1);
-    commands->undo();
-    EXPECT_EQ(counter->count(), 3);
+    EXPECT_EQ(commands->index(), steps) << "a reset pushes nothing";
     // A value of 0 changes nothing; the inputs' own values stay 0.
     counter->setStaticSignalValue(11, 0);
-    EXPECT_EQ(counter->count(), 3);
+    EXPECT_EQ(counter->count(), 0);
     EXPECT_EQ(counter->getComponentSignal(11)->getDigitalValue(), 0);
-    // Reset at 0 is no step.
-    commands->pushInternal(new plugin::smart::SetCounterCommand(counter->getId(), 0));
-    const int atZero = commands->index();
-    counter->setStaticSignalValue(13, 1);
-    EXPECT_EQ(commands->index(), atZero);
 }
 
 TEST_F(RuntimeStateTest, CounterCountsRisingInputsDuringARunAndFeedsBindings)

@@ -15,6 +15,7 @@
 #include "station/Uri.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -354,11 +355,20 @@ TEST_F(SmartComponentCommands, TheEditorNamesLocatesAndPicksObjectsForReferences
     ASSERT_TRUE(sdf::SdfManager::ExistsAs(finger));
     EXPECT_EQ(model->getObjectPath(finger), "Gripper/") << "a link of a station-level tool";
 
-    // Pictures that exist: a missing one is a warning and an empty square.
-    for (const QString status : {QString(), QStringLiteral("library")}) {
-        const QString image = model->getTreeViewDelegateImage(gate, status);
-        EXPECT_TRUE(QFile::exists(image.mid(3))) << image.toStdString();
-    }
+    // The type's picture, its library form with any status; both ship.
+    EXPECT_EQ(model->getTreeViewDelegateImage(gate, {}).toStdString(), "qrc:/images/attacher.svg");
+    EXPECT_EQ(model->getTreeViewDelegateImage(gate, QStringLiteral("library")).toStdString(),
+              "qrc:/images/attacher_library.svg");
+    // The plug-in carries the pictures of every type, the station logic's too.
+    QLibrary plugin(QStringLiteral(SMART_PLUGIN_FILE));
+    ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
+    for (const char* type : {"Attacher", "Counter", "Detacher", "LinearMover", "LineSensor", "LogicGate",
+                             "PlaneSensor", "PoseMover", "PulseGenerator", "Queue", "RangedLinearMover", "SetParent",
+                             "Source", "Spray", "UserComponent", "StationLogic"})
+        for (const char* form : {".svg", "_library.svg"}) {
+            const QString image = QStringLiteral(":/images/") + QString::fromLatin1(type).toLower() + QLatin1String(form);
+            EXPECT_TRUE(QFile::exists(image)) << image.toStdString();
+        }
     EXPECT_EQ(model->getTreeViewDelegateImage(top, {}), "");
 
     struct Case {

@@ -4,14 +4,13 @@
 #include <QVariantList>
 #include <QVector3D>
 
-#include <array>
-
 namespace plugin::graphics {
 
 // The scene's ambient light and its four directional lights "light1" to
-// "light4", one of them current. The values are read from the render objects
-// when the model is made and kept here; a write changes the kept value at
-// once and the render object with the next frame.
+// "light4", one of them current. Every read asks the render objects and every
+// write changes them at once, so all panes show what the scene draws with.
+// Without a scene a light reads as switched on, unlit and shining down, and
+// writes change nothing.
 class LightModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(float ambient READ ambient WRITE setAmbient NOTIFY ambientChanged)
@@ -26,18 +25,18 @@ public:
 
     explicit LightModel(QObject* parent = nullptr);
 
-    float ambient() const { return m_ambient; }
+    float ambient() const;
     void setAmbient(float value);
     int lightIndex() const { return m_index; }
     // 1 to 4; any other index is refused with a log line.
     void setLightIndex(int index);
-    bool enabled() const { return current().enabled; }
+    bool enabled() const;
     void setEnabled(bool value);
-    float diffuse() const { return current().diffuse; }
+    float diffuse() const;
     void setDiffuse(float value);
-    float specular() const { return current().specular; }
+    float specular() const;
     void setSpecular(float value);
-    QVector3D direction() const { return current().direction; }
+    QVector3D direction() const;
     void setDirection(const QVector3D& value);
 
 signals:
@@ -52,18 +51,7 @@ private slots:
     void onOpenPane(QVariantList args);
 
 private:
-    struct Light {
-        bool enabled = true;
-        float diffuse = 0;
-        float specular = 0;
-        QVector3D direction{0, 0, -1};
-    };
-    const Light& current() const { return m_lights[std::size_t(m_index - 1)]; }
-    Light& current() { return m_lights[std::size_t(m_index - 1)]; }
-
     int m_index = 1;
-    float m_ambient = 0;
-    std::array<Light, LightCount> m_lights;
 };
 
 } // namespace plugin::graphics

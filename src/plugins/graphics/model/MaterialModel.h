@@ -5,8 +5,10 @@
 namespace plugin::graphics {
 
 // The shared material "Body" with which bodies are drawn, and the culling of
-// its selected and highlighted variants. Values are read when the model is
-// made and kept; writes reach the material with the next frame.
+// its selected and highlighted variants. Every read asks the material and
+// every write changes it at once, so all panes show what bodies are drawn
+// with. Without the material reads give white, unlit by its own light and
+// not culled, and writes change nothing.
 class MaterialModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(float ambient READ ambient WRITE setAmbient NOTIFY ambientValueChanged)
@@ -19,18 +21,18 @@ class MaterialModel : public QObject {
 public:
     explicit MaterialModel(QObject* parent = nullptr);
 
-    float ambient() const { return m_ambient; }
+    float ambient() const;
     void setAmbient(float value);
-    float diffuse() const { return m_diffuse; }
+    float diffuse() const;
     void setDiffuse(float value);
-    float specular() const { return m_specular; }
+    float specular() const;
     void setSpecular(float value);
-    float shininess() const { return m_shininess; }
+    float shininess() const;
     void setShininess(float value);
-    float emissive() const { return m_emissive; }
+    float emissive() const;
     void setEmissive(float value);
     // OGRE's culling: 1 none, 2 clockwise, 3 anticlockwise; others are refused.
-    int cullingMode() const { return m_cullingMode; }
+    int cullingMode() const;
     void setCullingMode(int mode);
 
 signals:
@@ -40,14 +42,6 @@ signals:
     void shininessValueChanged();
     void emissiveValueChanged();
     void cullingModeChanged();
-
-private:
-    float m_ambient = 1;
-    float m_diffuse = 1;
-    float m_specular = 0;
-    float m_shininess = 0;
-    float m_emissive = 0;
-    int m_cullingMode = 1;
 };
 
 } // namespace plugin::graphics

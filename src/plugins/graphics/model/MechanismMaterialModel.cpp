@@ -46,10 +46,12 @@ MechanismMaterialModel::Values ReadValues(const std::string& material)
             return;
         const Ogre::GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
         for (const char* name : kConstants) {
-            // An alpha shows only where the pass blends.
-            const bool drawn = std::string_view(name) != "alpha" || pass->isTransparent();
-            if (drawn && FindConstant(pass, name))
-                values.constants.append(QLatin1String(name));
+            if (!FindConstant(pass, name))
+                continue;
+            values.defined.append(QLatin1String(name));
+            // An alpha changes the drawing only where the pass blends.
+            if (std::string_view(name) != "alpha" || pass->isTransparent())
+                values.drawn.append(QLatin1String(name));
         }
         const auto floatAt = [&](const char* name, float& value) {
             if (const Ogre::GpuConstantDefinition* constant = FindConstant(pass, name))
@@ -70,26 +72,26 @@ MechanismMaterialModel::Values ReadValues(const std::string& material)
     return values;
 }
 
-// Posts a write of the named constant of the material's fragment program;
+// Changes the named constant of the material's fragment program at once;
 // false when the program has no such constant.
 template <typename Write>
-bool PostConstant(const MechanismMaterialModel::Values& values, const QString& material, const char* name, Write write)
+bool ChangeConstant(const QString& material, const char* name, Write write)
 {
-    if (!values.hasPass || !values.constants.contains(QLatin1String(name)))
-        return false;
-    WriteScene("a mechanism material parameter", [material = material.toStdString(), name, write](vtl::visual::Scene&) {
-        Ogre::Pass* pass = FirstPass(material);
-        if (FindConstant(pass, name))
+    bool written = false;
+    ChangeScene("a mechanism material parameter", [&](vtl::visual::Scene&) {
+        Ogre::Pass* pass = FirstPass(material.toStdString());
+        if (FindConstant(pass, name)) {
             write(*pass->getFragmentProgramParameters());
+            written = true;
+        }
     });
-    return true;
+    return written;
 }
 
 } // namespace
 
 MechanismMaterialModel::MechanismMaterialModel(QObject* parent) : QObject(parent)
 {
-    resolvePass();
     if (auto* hub = vtl::gui::SignalAssistant::Get())
         connect(hub, &vtl::gui::SignalAssistant::paneOpened, this, &MechanismMaterialModel::onOpenPane,
                 Qt::SingleShotConnection);
@@ -101,7 +103,7 @@ QStringList MechanismMaterialModel::availableMaterials() const
             QStringLiteral("YASKAWA")};
 }
 
-void MechanismMaterialModel::resolvePass() { m_values = ReadValues(m_materialName.toStdString()); }
+MechanismMaterialModel::Values MechanismMaterialModel::values() const { return ReadValues(m_materialName.toStdString()); }
 
 void MechanismMaterialModel::notifyParametersChanged()
 {
@@ -120,26 +122,25 @@ void MechanismMaterialModel::setMaterialName(const QString& name)
     if (name == m_materialName)
         return;
     m_materialName = name;
-    resolvePass();
     emit materialNameChanged();
     notifyParametersChanged();
 }
 
 bool MechanismMaterialModel::writeFloatConstant(const char* name, float value)
 {
-    return PostConstant(m_values, m_materialName, name,
+    return ChangeConstant(m_materialName, name,
                         [name, value](Ogre::GpuProgramParameters& params) { params.setNamedConstant(name, value); });
 }
 
 bool MechanismMaterialModel::writeIntConstant(const char* name, int value)
 {
-    return PostConstant(m_values, m_materialName, name,
+    return ChangeConstant(m_materialName, name,
                         [name, value](Ogre::GpuProgramParameters& params) { params.setNamedConstant(name, value); });
 }
 
 bool MechanismMaterialModel::writeColourConstant(const char* name, const QColor& value)
 {
-    return PostConstant(m_values, m_materialName, name,
+    return ChangeConstant(m_materialName, name,
                         [name, r = float(value.redF()), g = float(value.greenF()), b = float(value.blueF())](
                             Ogre::GpuProgramParameters& params) {
                             const float colour[3] = {r, g, b};
@@ -147,13 +148,12 @@ bool MechanismMaterialModel::writeColourConstant(const char* name, const QColor&
                         });
 }
 
-void MechanismMaterialModel::setFloat(float& kept, const char* name, float value,
+void MechanismMaterialModel::setFloat(float current, const char* name, float value,
                                       void (MechanismMaterialModel::*changed)())
 {
-    if (SameFloat(kept, value))
+    if (SameFloat(current, value))
         return;
-    if (writeFloatConstant(name, value))
-        kept = value;
+    writeFloatConstant(name, value);
     emit(this->*changed)();
     vtl::broker::SignalBroker::updateScene();
 }
@@ -163,66 +163,59 @@ void MechanismMaterialModel::setBaseColor(const QColor& value)
     // The program takes three channels: the colour is kept opaque.
     QColor opaque = value;
     opaque.setAlphaF(1.0f);
-    if (opaque == m_values.baseColor)
+    if (opaque == baseColor())
         return;
-    // Set on the member itself: g++ 12 takes copying the local in, with moc's
-    // code inlined beside it, for a dangling pointer.
-    if (writeColourConstant("materialBaseColor", opaque)) {
-        m_values.baseColor = value;
-        m_values.baseColor.setAlphaF(1.0f);
-    }
+    writeColourConstant("materialBaseColor", opaque);
     emit baseColorChanged();
     vtl::broker::SignalBroker::updateScene();
 }
 
 void MechanismMaterialModel::setRoughness(float value)
 {
-    setFloat(m_values.roughness, "materialRoughness", value, &MechanismMaterialModel::roughnessChanged);
+    setFloat(roughness(), "materialRoughness", value, &MechanismMaterialModel::roughnessChanged);
 }
 
 void MechanismMaterialModel::setMetallic(float value)
 {
-    setFloat(m_values.metallic, "materialMetallic", value, &MechanismMaterialModel::metallicChanged);
+    setFloat(metallic(), "materialMetallic", value, &MechanismMaterialModel::metallicChanged);
 }
 
 void MechanismMaterialModel::setAlpha(float value)
 {
-    setFloat(m_values.alpha, "alpha", value, &MechanismMaterialModel::alphaChanged);
+    setFloat(alpha(), "alpha", value, &MechanismMaterialModel::alphaChanged);
 }
 
 void MechanismMaterialModel::setPhong2PbrLightRatio(float value)
 {
-    setFloat(m_values.phong2PbrLightRatio, "phong2PbrLightRatio", value,
+    setFloat(phong2PbrLightRatio(), "phong2PbrLightRatio", value,
              &MechanismMaterialModel::phong2PbrLightRatioChanged);
 }
 
 void MechanismMaterialModel::setExposure(float value)
 {
-    setFloat(m_values.exposure, "exposure", value, &MechanismMaterialModel::exposureChanged);
+    setFloat(exposure(), "exposure", value, &MechanismMaterialModel::exposureChanged);
 }
 
 void MechanismMaterialModel::setEmissive(const QColor& value)
 {
     QColor opaque = value;
     opaque.setAlphaF(1.0f);
-    if (opaque == m_values.emissive || !m_values.hasPass)
+    const Values current = values();
+    if (opaque == current.emissive || !current.hasPass)
         return;
-    m_values.emissive = opaque;
-    WriteScene("a mechanism material's emissive colour",
-               [material = m_materialName.toStdString(), r = float(opaque.redF()), g = float(opaque.greenF()),
-                b = float(opaque.blueF())](vtl::visual::Scene&) {
-                   if (Ogre::Pass* pass = FirstPass(material))
-                       pass->setSelfIllumination(r, g, b);
-               });
+    ChangeScene("a mechanism material's emissive colour", [this, &opaque](vtl::visual::Scene&) {
+        if (Ogre::Pass* pass = FirstPass(m_materialName.toStdString()))
+            pass->setSelfIllumination(float(opaque.redF()), float(opaque.greenF()), float(opaque.blueF()));
+    });
     emit emissiveChanged();
+    vtl::broker::SignalBroker::updateScene();
 }
 
 void MechanismMaterialModel::setHdrEnabled(bool value)
 {
-    if (value == m_values.hdrEnabled)
+    if (value == hdrEnabled())
         return;
-    if (writeIntConstant("hdr", value ? 1 : 0))
-        m_values.hdrEnabled = value;
+    writeIntConstant("hdr", value ? 1 : 0);
     emit hdrEnabledChanged();
     emit exposureChanged();
     vtl::broker::SignalBroker::updateScene();

@@ -8,9 +8,11 @@
 namespace plugin::graphics {
 
 // The shading parameters of one mechanism material, held as named constants
-// of its fragment program. A material, technique or constant that is not
-// there reads as the fallback and takes no writes; `materialFound` and
-// `parameters` tell the pane which controls have something to change.
+// of its fragment program. Every read asks the material and every write
+// changes it at once, so all panes show what mechanisms are drawn with. A
+// material, technique or constant that is not there reads as the fallback
+// and takes no writes; `materialFound` and `parameters` tell the pane which
+// controls change the drawing.
 class MechanismMaterialModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString materialName READ materialName WRITE setMaterialName NOTIFY materialNameChanged)
@@ -30,32 +32,33 @@ public:
 
     QString materialName() const { return m_materialName; }
     void setMaterialName(const QString& name);
-    QColor baseColor() const { return m_values.baseColor; }
+    QColor baseColor() const { return values().baseColor; }
     void setBaseColor(const QColor& value);
-    float roughness() const { return m_values.roughness; }
+    float roughness() const { return values().roughness; }
     void setRoughness(float value);
-    float metallic() const { return m_values.metallic; }
+    float metallic() const { return values().metallic; }
     void setMetallic(float value);
-    float alpha() const { return m_values.alpha; }
+    float alpha() const { return values().alpha; }
     void setAlpha(float value);
-    QColor emissive() const { return m_values.emissive; }
+    QColor emissive() const { return values().emissive; }
     void setEmissive(const QColor& value);
-    float phong2PbrLightRatio() const { return m_values.phong2PbrLightRatio; }
+    float phong2PbrLightRatio() const { return values().phong2PbrLightRatio; }
     void setPhong2PbrLightRatio(float value);
-    bool hdrEnabled() const { return m_values.hdrEnabled; }
+    bool hdrEnabled() const { return values().hdrEnabled; }
     void setHdrEnabled(bool value);
-    float exposure() const { return m_values.exposure; }
+    float exposure() const { return values().exposure; }
     void setExposure(float value);
-    bool materialFound() const { return m_values.hasPass; }
+    bool materialFound() const { return values().hasPass; }
     // The named constants the material's program has and draws with.
-    QStringList parameters() const { return m_values.constants; }
+    QStringList parameters() const { return values().drawn; }
 
     Q_INVOKABLE QStringList availableMaterials() const;
 
     // What the render objects hold for a material, or the fallbacks.
     struct Values {
         bool hasPass = false;
-        QStringList constants;  // the named constants the fragment program has and draws with
+        QStringList defined;  // the named constants the fragment program has
+        QStringList drawn;    // those of them that change the drawing
         QColor baseColor = QColor(200, 200, 200);
         float roughness = 0.5f;
         float metallic = 0.5f;
@@ -81,16 +84,15 @@ private slots:
     void onOpenPane(QVariantList args);
 
 private:
-    void resolvePass();
     void notifyParametersChanged();
-    // Posts the write when the program has the constant; true when it has.
+    // Changes the constant at once when the program has it; true when it has.
     bool writeFloatConstant(const char* name, float value);
     bool writeIntConstant(const char* name, int value);
     bool writeColourConstant(const char* name, const QColor& value);
-    void setFloat(float& kept, const char* name, float value, void (MechanismMaterialModel::*changed)());
+    void setFloat(float current, const char* name, float value, void (MechanismMaterialModel::*changed)());
+    Values values() const;
 
     QString m_materialName = QStringLiteral("Mechanism");
-    Values m_values;
 };
 
 } // namespace plugin::graphics

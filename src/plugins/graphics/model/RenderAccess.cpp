@@ -31,6 +31,11 @@ bool ReadScene(const char* what, const std::function<void(vtl::visual::Scene&)>&
     return true;
 }
 
+bool ChangeScene(const char* what, const std::function<void(vtl::visual::Scene&)>& change)
+{
+    return ReadScene(what, change);
+}
+
 bool WriteScene(const char* what, std::function<void(vtl::visual::Scene&)> write)
 {
     vtl::visual::Scene* scene = SceneOrSkip(what);

@@ -14,8 +14,9 @@ class Scene;
 namespace plugin::graphics {
 
 // The render thread owns the scene's OGRE objects and holds the scene's lock
-// for a whole frame. The GUI thread reads them under that lock and changes
-// them only through render tasks, so neither ever meets a half-drawn frame.
+// for a whole frame. The GUI thread reads and changes them under that lock,
+// or changes them through render tasks, so neither ever meets a half-drawn
+// frame.
 
 // The scene, or null with a log line naming what is skipped: the scene exists
 // from the 3D view's first frame on.
@@ -24,6 +25,11 @@ vtl::visual::Scene* SceneOrSkip(const char* what);
 // Runs read on the calling thread between two frames; false when there is no
 // scene yet.
 bool ReadScene(const char* what, const std::function<void(vtl::visual::Scene&)>& read);
+
+// Runs change on the calling thread between two frames, so that the next
+// read already sees it; false when there is no scene yet. The caller asks
+// for the redraw once it has announced the change.
+bool ChangeScene(const char* what, const std::function<void(vtl::visual::Scene&)>& change);
 
 // Posts write to the render thread and asks for a redraw; false when there is
 // no scene yet.

@@ -91,7 +91,7 @@ Rectangle {
         }
         Row2 {
             label: qsTr("Alpha")
-            Level { parameter: "alpha"; value: material.alpha; onMoved: material.alpha = value }
+            Level { objectName: "alphaSlider"; parameter: "alpha"; value: material.alpha; onMoved: material.alpha = value }
         }
         Row2 {
             label: qsTr("Light Ratio")

@@ -87,31 +87,21 @@ void ClearQueueCommand::undo()
     queueOf(m_queueId)->setPropertyValue(3, m_queueText);
 }
 
-SetCounterCommand::SetCounterCommand(unsigned counterId, int count)
-    : SetCounterCommand(counterId, counterOf(counterId)->count(), count)
+IncreaseCounterCommand::IncreaseCounterCommand(unsigned counterId)
+    : m_counterId(counterId), m_previousCount(counterOf(counterId)->count())
 {
 }
 
-SetCounterCommand::SetCounterCommand(unsigned counterId, int previousCount, int count)
-    : m_counterId(counterId), m_previousCount(previousCount), m_count(count)
+IncreaseCounterCommand::~IncreaseCounterCommand() = default;
+
+void IncreaseCounterCommand::redo()
 {
+    counterOf(m_counterId)->setCount(m_previousCount + 1);
 }
 
-SetCounterCommand::~SetCounterCommand() = default;
-
-void SetCounterCommand::redo()
-{
-    counterOf(m_counterId)->setCount(m_count);
-}
-
-void SetCounterCommand::undo()
+void IncreaseCounterCommand::undo()
 {
     counterOf(m_counterId)->setCount(m_previousCount);
-}
-
-IncreaseCounterCommand::IncreaseCounterCommand(unsigned counterId)
-    : SetCounterCommand(counterId, counterOf(counterId)->count(), counterOf(counterId)->count() + 1)
-{
 }
 
 RemoveStateCommand::RemoveStateCommand(const QVariantList& args) : vtl::ActionCommand(args)

@@ -58,30 +58,20 @@ private:
     unsigned m_queueId = 0;
 };
 
-// Sets a counter to a count fixed at construction; undo gives back the count
-// it found then, whatever happened in between.
-class SetCounterCommand : public QUndoCommand
+// Raises a counter by one from the count it had when the command was made;
+// undo gives back that count, whatever happened in between.
+class IncreaseCounterCommand : public QUndoCommand
 {
 public:
-    SetCounterCommand(unsigned counterId, int count);
-    ~SetCounterCommand() override;
+    explicit IncreaseCounterCommand(unsigned counterId);
+    ~IncreaseCounterCommand() override;
 
     void redo() override;
     void undo() override;
 
-protected:
-    SetCounterCommand(unsigned counterId, int previousCount, int count);
-
 private:
     unsigned m_counterId = 0;
     int m_previousCount = 0;
-    int m_count = 0;
-};
-
-class IncreaseCounterCommand : public SetCounterCommand
-{
-public:
-    explicit IncreaseCounterCommand(unsigned counterId);
 };
 
 // Removes a saved station state; the action's argument is the state's id.

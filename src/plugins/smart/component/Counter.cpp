@@ -76,16 +76,12 @@ void Counter::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue valu
 {
     if (IntOf(value) == 0)
         return;
-    // Every design-time change is an undo step, so that an undo reverts this
-    // change and not an earlier one.
-    auto* commands = vtl::CommandManager::inst();
+    // Only an increase is an undo step; a decrease and a reset change the
+    // count at once, and undo after them reverts the last step pushed.
     switch (id) {
-    case 11: commands->pushInternal(new IncreaseCounterCommand(getId())); break;
-    case 12: commands->pushInternal(new SetCounterCommand(getId(), count() - 1)); break;
-    case 13:
-        if (count() != 0)
-            commands->pushInternal(new SetCounterCommand(getId(), 0));
-        break;
+    case 11: vtl::CommandManager::inst()->pushInternal(new IncreaseCounterCommand(getId())); break;
+    case 12: setCount(count() - 1); break;
+    case 13: setCount(0); break;
     default: break;
     }
 }

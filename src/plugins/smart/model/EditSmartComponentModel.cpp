@@ -22,7 +22,6 @@
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/StationLogic.h"
 
-#include <QFile>
 #include <QSettings>
 
 #include <charconv>
@@ -390,13 +389,8 @@ QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QStri
         return {};
     const QString type =
         QString::fromStdString(sdf::SdfManager::Get(scId)->getElement()->asString("type")).toLower();
-    // The type's own picture is the one the add menu shows; a type without
-    // one gets the object tree's smart-component picture.
-    const QString own = QStringLiteral(":/images/") + type + QStringLiteral("_compose.svg");
-    if (QFile::exists(own))
-        return QStringLiteral("qrc") + own;
-    return status.isEmpty() ? QStringLiteral("qrc:/images/smart_component.svg")
-                            : QStringLiteral("qrc:/images/smart_component_library.svg");
+    return QStringLiteral("qrc:/images/") + type + (status.isEmpty() ? QString() : QStringLiteral("_library")) +
+           QStringLiteral(".svg");
 }
 
 bool EditSmartComponentModel::canReferenceObject(uint objId, uint scId) const

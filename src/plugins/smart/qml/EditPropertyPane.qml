@@ -35,6 +35,32 @@ Rectangle {
         onlyVisible: true
     }
 
+    // A read-only value follows the component (a counter's count after its
+    // Increase button), once for all the changes of one turn; the values
+    // being edited stay as typed.
+    Connections {
+        target: editSmartComponentModel
+        function onScPropertyValueChanged(propertyId, scId) {
+            if (scId === pane.componentId)
+                Qt.callLater(pane.refreshReadOnly)
+        }
+    }
+    function refreshReadOnly() {
+        const list = componentModel.properties
+        if (!list)
+            return
+        for (let i = 0; i < list.rowCount(); ++i) {
+            const fresh = list.getPropertyModel(i)
+            if (!fresh.readonly)
+                continue
+            for (let j = 0; j < editors.count; ++j) {
+                const loader = editors.itemAt(j)
+                if (loader && loader.row.id === fresh.id && loader.item)
+                    loader.item.row = fresh
+            }
+        }
+    }
+
     function refresh() {
         const found = []
         const list = componentModel.properties
@@ -145,6 +171,8 @@ Rectangle {
                         id: inputButton
                         required property var modelData
                         objectName: "inputSignalButton"
+                        // Wide enough for the whole "name = value".
+                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
                         // Follows the signal, so the caption shows every change, the
                         // button's own and those of a run.
                         // The component first: the signal resolves when its id is written.
@@ -164,6 +192,8 @@ Rectangle {
                         id: outputButton
                         required property var modelData
                         objectName: "outputSignalButton"
+                        // Wide enough for the whole "name = value".
+                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
                         // The component first: the signal resolves when its id is written.
                         SignalBaseModel { id: outputSignal }
                         Component.onCompleted: {
