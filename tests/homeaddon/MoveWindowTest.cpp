@@ -823,6 +823,36 @@ TEST_F(MoveWindowTest, SetNormalToFaceTakesAFaceClickedInTheView)
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::CommandManager::inst()->count() == steps + 1; }, 3000));
 }
 
+// A tool data row's Pose menu opens Set Normal to Face on that tool data.
+TEST_F(MoveWindowTest, TheToolDataPoseMenuOpensSetNormalToFace)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("ToolNormalCell")));
+    vtl::task::Task* task = robot->getWrist()->getTask();
+    const std::size_t items = task->getDataItems().size();
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createTooldata")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createTooldataPane")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("tooldataApplyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task->getDataItems().size() == items + 1; }, 5000));
+    const QString name = QString::fromStdString(task->getDataItems().back()->getName());
+    closePane();
+
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = FindShown(name, QString())) != nullptr; }, 5000)) << name.toStdString();
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Pose")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Set Normal to Face")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("setNormalToFacePane")) != nullptr; }, 5000));
+    QObject* dialog = window->findChild<QObject*>(QStringLiteral("actionDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == QStringLiteral("Set Normal to Face"); }, 3000));
+    Settle(6);
+    Screenshot(QStringLiteral("tooldata_pose_normal_to_face"), paneWindow(QStringLiteral("setNormalToFacePane")));
+    closePane();
+}
+
 TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
 {
     vtl::layout::Manipulator* robot = nullptr;

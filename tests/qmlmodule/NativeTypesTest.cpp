@@ -107,6 +107,25 @@ TEST_F(HotLoader, LoadsOncePerPathAndAgainAtEverySave)
     EXPECT_EQ(holder->property("b").toInt(), 10);
 }
 
+TEST_F(HotLoader, AReloadCompilesTheDocumentsThePaneUsesAfresh)
+{
+    const QString helper = folder.filePath(QStringLiteral("Helper.qml"));
+    ASSERT_TRUE(writeFile(helper, rectangle(10)));
+    ASSERT_TRUE(writeFile(path, "import QtQuick\nHelper {}\n"));
+    QSignalSpy loaded(loader, &THotLoader::loaded);
+    loader->setSource(path);
+    ASSERT_NE(item(), nullptr);
+    EXPECT_EQ(item()->width(), 10);
+
+    ASSERT_TRUE(writeFile(helper, rectangle(20)));
+    ASSERT_TRUE(writeFile(path, "import QtQuick\n// saved again\nHelper {}\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 2; }, 5000));
+    EXPECT_EQ(item()->width(), 20);
+
+    holder->setProperty("a", 3);
+    EXPECT_EQ(holder->property("b").toInt(), 6);
+}
+
 TEST_F(HotLoader, ClearingTheSourceUnloads)
 {
     QSignalSpy sourceChanged(loader, &THotLoader::sourceChanged);

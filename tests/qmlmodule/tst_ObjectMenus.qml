@@ -253,7 +253,14 @@ TestCase {
         tryVerify(function() { return menu.opened })
         menu.pose.open()
         tryVerify(function() { return menu.pose.opened })
-        compare(findChild(menu.pose, "setNormalToFace").visible, data.shown)
+        const entry = findChild(menu.pose, "setNormalToFace")
+        compare(entry.visible, data.shown)
+        if (data.shown) {
+            // Below the two entries before it, once the open menu has laid them out.
+            tryVerify(function() { return entry.y > 0 })
+            mouseClick(entry)
+            compare(calls, ["openPane qrc:/home/SetNormalToFace.qml [12]"])
+        }
         menu.pose.close()
         menu.close()
     }

@@ -38,22 +38,35 @@ void THotLoader::setSource(const QString& source)
     load();
 }
 
-void THotLoader::unload()
+void THotLoader::unload(Disposal disposal)
 {
     if (m_component) {
-        m_component->deleteLater();
+        QQmlComponent* component = m_component;
         m_component = nullptr;
+        if (disposal == Disposal::Now)
+            delete component;
+        else
+            component->deleteLater();
     }
     if (m_item) {
         QQuickItem* old = m_item;
         m_item = nullptr;
-        // Clearing the whole component cache now would stop every live
-        // binding of the program; the old file's entries are trimmed once its
-        // item is gone.
-        connect(old, &QObject::destroyed, this, &THotLoader::trimCacheLater);
-        old->setVisible(false);
-        old->deleteLater();
+        if (disposal == Disposal::Now) {
+            delete old;
+        } else {
+            // Clearing the whole component cache would stop every live binding
+            // of the program; the old file's entries are trimmed once its item
+            // is gone.
+            connect(old, &QObject::destroyed, this, &THotLoader::trimCacheLater);
+            old->setVisible(false);
+            old->deleteLater();
+        }
     }
+    // Only what no live object uses goes: the documents of the old item are
+    // compiled afresh at the next load, the rest of the program keeps its own.
+    if (disposal == Disposal::Now)
+        if (QQmlEngine* engine = qmlEngine(this))
+            engine->trimComponentCache();
 }
 
 void THotLoader::trimCacheLater()
@@ -117,7 +130,9 @@ void THotLoader::complete()
 
 void THotLoader::reload()
 {
-    unload();
+    // The watcher's report comes from the event loop, never from the item's
+    // own code, so the old item can go at once and its documents with it.
+    unload(Disposal::Now);
     load();
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());

@@ -30,7 +30,10 @@ signals:
     void itemChanged();
 
 private:
-    void unload();
+    // A source written from QML may come from the shown item's own code, so
+    // that item is deleted later; a reload deletes it at once.
+    enum class Disposal { Later, Now };
+    void unload(Disposal disposal = Disposal::Later);
     void load();
     void complete();
     void reload();

@@ -45,18 +45,12 @@ TMenu {
             }
         }
     }
-    // No pane picks a face yet: the entry stays, dimmed, and says why
-    // rather than open nothing.
     MenuItem {
         objectName: "setNormalToFace"
         text: qsTr("Set Normal to Face")
         visible: item.model.type === TreeModel.ItemType.Frame || item.model.type === TreeModel.ItemType.ToolData
         height: visible ? implicitHeight : 0
-        opacity: 0.4
-        hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: qsTr("Not available yet: picking a face in the 3D view to align to is not supported.")
-        ToolTip.delay: 300
+        onTriggered: actionDialog.openPane("qrc:/home/SetNormalToFace.qml", [item.model.id])
     }
     Action {
         text: qsTr("Copy Orientation")
