@@ -108,6 +108,11 @@ TestCase {
         // The box follows the item's role.
         signalTable.setChecked(5, true)
         compare(cell(5, 1).checked, true)
+
+        // A box the user clicked still follows the role afterwards.
+        signalTable.setChecked(3, true)
+        signalTable.setChecked(3, false)
+        compare(c.checked, false, "the clicked box follows its role again")
     }
 
     function test_rightPressesLeaveTheRowAlone_data() {

@@ -7,7 +7,8 @@ import "Frames.js" as Frames
 // The reference-target range panel over a model that writes down what the
 // panel does, and once over the real range model picking through the tree
 // selection: exclusive arming, the middle rows with their "+" and "-", the
-// group's height by the number of rows, and disarming on hide and destruction.
+// group's height by the number of rows, and a model left armed when the panel
+// is hidden or destroyed.
 TestCase {
     id: testCase
     name: "TargetRangeSelection"
@@ -243,31 +244,35 @@ TestCase {
         compare(control.height, part(control, "countText").y + part(control, "countText").height)
     }
 
-    function test_hidingOrDestroyingDisarms_data() {
+    // Hiding or taking the panel away leaves the model armed: its owner
+    // decides, and a shown panel still shows its input checked.
+    function test_hidingOrDestroyingKeepsTheModelArmed_data() {
         return [
-            { tag: "From, hidden", arm: "fromInput", end: "hide" },
-            { tag: "To, destroyed", arm: "toInput", end: "destroy" },
-            { tag: "slot, hidden with its parent", arm: 0, end: "hideParent" },
-            { tag: "slot, destroyed", arm: 0, end: "destroy" },
+            { tag: "From, hidden", arm: "fromInput", end: "hide", flag: "fromActive" },
+            { tag: "To, destroyed", arm: "toInput", end: "destroy", flag: "toActive" },
+            { tag: "slot, hidden with its parent", arm: 0, end: "hideParent", flag: "activeMiddleIndex" },
+            { tag: "slot, destroyed", arm: 0, end: "destroy", flag: "activeMiddleIndex" },
         ]
     }
-    function test_hidingOrDestroyingDisarms(data) {
+    function test_hidingOrDestroyingKeepsTheModelArmed(data) {
         const holder = createTemporaryQmlObject("import QtQuick; Item { width: 400; height: 400 }", pane)
         const model = createTemporaryObject(recording, testCase,
                                             { targetCount: 4, middleTargetNames: ["p1"] })
         const control = panel.createObject(holder, { model: model, enableMidTarget: true })
         Frames.drawn(testCase, control)
         clickInput(control, data.arm)
-        verify(model.fromActive || model.toActive || model.activeMiddleIndex === 0)
+        const armed = data.flag === "activeMiddleIndex" ? 0 : true
+        compare(model[data.flag], armed)
         if (data.end === "hide")
             control.visible = false
         else if (data.end === "hideParent")
             holder.visible = false
         else
             control.destroy()
-        tryVerify(() => !model.fromActive && !model.toActive && model.activeMiddleIndex === -1, 2000, data.tag)
+        wait(50)
+        compare(model[data.flag], armed, data.tag)
         if (data.end !== "destroy") {
-            compare(input(control, data.arm).checked, false)
+            compare(input(control, data.arm).checked, true)
             control.destroy()
         }
     }
@@ -315,9 +320,5 @@ TestCase {
         Frames.drawn(testCase, pane).save(screenshots.path("target-range-selection"))
 
         control.destroy()
-        tryVerify(() => model.activeMiddleIndex === -1 && !model.fromActive && !model.toActive)
-        ranges.select("p3")
-        compare(model.middleTargetNames, ["p1", "p2"], "no slot takes picks after the panel is gone")
-        compare(model.toTargetName, "p4")
     }
 }

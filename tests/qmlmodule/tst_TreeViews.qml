@@ -230,7 +230,7 @@ TestCase {
             { tag: "valid", name: "Path_30", row: "path1", sent: "renameTreeItem [5," + path + ",\"Path_30\"]" },
             { tag: "unchanged", name: "Path_10", row: "path1", sent: undefined },
             { tag: "layout object", name: "Spare_2", row: "hidden", sent: "renameTreeItem [4," + part + ",\"Spare_2\"]" },
-            { tag: "layout object, empty", name: "", row: "hidden", sent: "showMessage [\"Input is empty.\"]" },
+            { tag: "layout object, empty", name: "", row: "hidden", sent: "renameTreeItem [4," + part + ",\"\"]" },
         ]
     }
     function test_rename(data) {

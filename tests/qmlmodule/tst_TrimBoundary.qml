@@ -7,8 +7,8 @@ import "Frames.js" as Frames
 
 // The trim-boundary panel over a model that writes down what the panel does,
 // and once over the real trim model taking face clicks: picking on and off,
-// Clear, the five-row frame with its scroll handle, and disarming on hide
-// and destruction.
+// Clear, the five-row frame with its scroll handle, and picking that only
+// the user or the shared group switches off.
 TestCase {
     id: testCase
     name: "TrimBoundary"
@@ -117,13 +117,14 @@ TestCase {
         compare(findChild(list.itemAtIndex(1), "pointText").text, points(data.count)[1])
     }
 
-    function test_hidingOrDestroyingSwitchesPickingOff_data() {
+    // Only the user or the shared group switches picking off.
+    function test_hidingOrDestroyingKeepsPicking_data() {
         return [
             { tag: "hidden", end: "hide" },
             { tag: "destroyed", end: "destroy" },
         ]
     }
-    function test_hidingOrDestroyingSwitchesPickingOff(data) {
+    function test_hidingOrDestroyingKeepsPicking(data) {
         const model = createTemporaryObject(recording, testCase)
         const control = panel.createObject(pane, { model: model })
         Frames.drawn(testCase, control)
@@ -134,10 +135,11 @@ TestCase {
             control.visible = false
         else
             control.destroy()
-        tryCompare(model, "pointSelectionChecked", false)
-        compare(takeCalls(model), "pointSelectionChecked=false", "told once")
+        wait(50)
+        compare(model.pointSelectionChecked, true)
+        compare(takeCalls(model), "", "not told anything")
         if (data.end === "hide") {
-            compare(part(control, "pointSelection").checked, false)
+            compare(part(control, "pointSelection").checked, true)
             control.destroy()
         }
     }
@@ -172,11 +174,14 @@ TestCase {
         mouseClick(part(part(control, "pointSelection"), "clearButton"))
         compare(list.count, 0)
 
+        // Points picked while the list is collapsed are there when it opens.
         toggle(control)
         verify(model.pointSelectionChecked)
-        control.destroy()
-        tryCompare(model, "pointSelectionChecked", false)
+        control.expanded = false
         ranges.clickFace(1, 1, 1)
-        compare(model.rowCount(), 0, "no points after the panel is gone")
+        compare(model.rowCount(), 1)
+        control.expanded = true
+        tryCompare(list, "count", 1)
+        verify(part(control, "pointSelection").checked)
     }
 }

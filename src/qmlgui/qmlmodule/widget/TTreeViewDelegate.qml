@@ -84,9 +84,10 @@ MouseArea {
             hideRenameArea()
             return
         }
-        // Task data is checked by the name manager; other names only must not be empty.
+        // Task data names become the robot language's identifiers: the name
+        // manager checks them. Other objects take any name.
         const verdict = model.taskid ? nameManager.isTaskDataNameValidAndInUse(name, model.taskid)
-                                     : name === "" ? NameManager.Empty : NameManager.None
+                                     : NameManager.None
         switch (verdict) {
         case NameManager.None:
             vtl.invokeAction("renameTreeItem", [model.id, model.type, name])

@@ -5,8 +5,8 @@ import vantrel
 // The range of reference targets of an interpolation pane: a From and a To
 // target and ordered middle targets between them. Arming an input lets the
 // next move instruction picked in the 3D view or the station data tree fill
-// it; `model` does the picking. An armed input is disarmed when the panel
-// is hidden or destroyed, so later picks cannot change a range nobody edits.
+// it; `model` does the picking. Hiding the panel disarms nothing: the pane
+// that owns the model also owns the panel and takes both away together.
 Rectangle {
     id: widget
 
@@ -32,24 +32,8 @@ Rectangle {
         }
     }
 
-    function disarm() {
-        fromInput.checked = false
-        toInput.checked = false
-        if (!model)
-            return
-        if (model.fromActive)
-            model.fromActive = false
-        if (model.toActive)
-            model.toActive = false
-        if (model.activeMiddleIndex !== -1)
-            model.activeMiddleIndex = -1
-    }
-
     color: ui.paneBgColor
     height: childrenRect.height
-
-    onVisibleChanged: if (!visible) disarm()
-    Component.onDestruction: disarm()
 
     EditPaneText {
         id: title

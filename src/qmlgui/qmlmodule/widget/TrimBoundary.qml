@@ -5,24 +5,16 @@ import vantrel
 
 // The trim-boundary points of a guide-surface operation: while "Points" is
 // checked, face clicks in the 3D view append points to `model`, listed in
-// pick order. Hiding or destroying the panel switches picking off, so clicks
-// never add points to an operation that is no longer being edited.
+// pick order. Only the user or the shared button group unchecks "Points":
+// a collapsed or hidden panel keeps picking, and shows "Points" checked
+// again when it is opened. The pane owning the model takes both away.
 FoldLayout {
     id: trimBoundary
 
     property TrimBoundaryModel model: null
     property alias group: pointSelection.group
 
-    function disarm() {
-        pointSelection.checked = false
-        if (model && model.pointSelectionChecked)
-            model.pointSelectionChecked = false
-    }
-
     title: qsTr("Trim Boundaries")
-
-    onVisibleChanged: if (!visible) disarm()
-    Component.onDestruction: disarm()
 
     SelectionInput {
         id: pointSelection
