@@ -505,6 +505,42 @@ protected:
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QCoreApplication::processEvents();
     }
+    // A row of a list longer than its view may stand outside it, where a
+    // click would land on something else: the list is scrolled to it first,
+    // as a user scrolls to see it.
+    void scrollIntoView(const QString& text)
+    {
+        QQuickItem* entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = visibleText(text)) != nullptr; }))
+            return;
+        QQuickItem* list = entry->parentItem();
+        while (list && !list->property("contentY").isValid())
+            list = list->parentItem();
+        if (!list)
+            return;
+        const QRectF row = entry->mapRectToItem(list, QRectF(0, 0, entry->width(), entry->height()));
+        if (row.top() < 0 || row.bottom() > list->height())
+            list->setProperty("contentY", list->property("contentY").toDouble() + row.top());
+        QTest::qWait(100);
+    }
+    // A file picked in the dialog's list, as a user does: the list of a
+    // folder just entered may still be laid out, and a click that landed
+    // while its rows moved is made again once they stand.
+    void pickFile(const QString& name)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            scrollIntoView(name);
+            clickText(name);
+            if (QTest::qWaitFor([&] {
+                    QQuickItem* field = visibleItem(QStringLiteral("fileNameTextField"));
+                    return field && field->property("text").toString() == name;
+                }, 1000))
+                return;
+        }
+        QQuickItem* field = visibleItem(QStringLiteral("fileNameTextField"));
+        ADD_FAILURE() << "the dialog did not take the pick of " << name.toStdString() << ": its name field holds '"
+                      << (field ? field->property("text").toString().toStdString() : std::string("(none)")) << "'";
+    }
 };
 
 // Qt's own save dialog, driven as a user does: a typed name with Enter or the
@@ -578,7 +614,7 @@ TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
     // Picking an existing file asks first; the default answer keeps it.
     ASSERT_EQ(invoke("vtl.saveStationAs", {path(QStringLiteral("ws/Copy2.msln")), true}), QVariant(true));
     openSaveAs();
-    clickText(QStringLiteral("Other.msln"));
+    pickFile(QStringLiteral("Other.msln"));
     ASSERT_TRUE(clickButton(QStringLiteral("Save")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("replaceDialog")); }));
     EXPECT_TRUE(visibleItem(QStringLiteral("keepButton"))->hasActiveFocus());
@@ -588,7 +624,7 @@ TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
     EXPECT_EQ(QString::number(QFileInfo(path(QStringLiteral("ws/Other.msln"))).size()), otherBefore);
 
     openSaveAs();
-    clickText(QStringLiteral("Other.msln"));
+    pickFile(QStringLiteral("Other.msln"));
     ASSERT_TRUE(clickButton(QStringLiteral("Save")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("replaceDialog")); }));
     ASSERT_TRUE(click(QStringLiteral("replaceButton")));
