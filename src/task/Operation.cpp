@@ -166,9 +166,10 @@ std::string Operation::getComment() const
 
 void Operation::setComment(const std::string& comment)
 {
-    if (comment.empty()) {
-        if (element->exists("comment"))
-            element->remove("comment");
+    // Only an existing comment is removed by an empty text; on an operation
+    // without one the empty child is written, as for instructions.
+    if (comment.empty() && element->exists("comment")) {
+        element->remove("comment");
         return;
     }
     element->set("comment", comment);

@@ -330,7 +330,8 @@ TEST_F(Operations, CommentIsReadWrittenAndRemoved)
     EXPECT_EQ(operation->getComment(), "");
     EXPECT_FALSE(operation->getElement()->exists("comment"));
     operation->setComment("");
-    EXPECT_FALSE(operation->getElement()->exists("comment"));
+    EXPECT_TRUE(operation->getElement()->exists("comment"));
+    EXPECT_EQ(operation->getComment(), "");
     operation->setComment("deburr first");
     EXPECT_EQ(operation->getComment(), "deburr first");
     EXPECT_EQ(operation->getElement()->asString("comment"), "deburr first");
