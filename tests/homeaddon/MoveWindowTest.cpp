@@ -4,6 +4,7 @@
 // together, the gripper placed by points, frames created from the "Create
 // Frame" tool, the gripper moved frame to frame, and a part dragged twice by
 // the handle's arrow with the mouse. Each change one undo step.
+#include "TreeDrag.h"
 #include "support/HandlePick.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
@@ -73,13 +74,7 @@ using Pose = vtl::rob::PoseTemplate<double>;
 
 bool choose(const QString& box, const QString& text)
 {
-    QQuickItem* list = FindByObjectName(box);
-    if (!list || !ClickItem(list))
-        return false;
-    QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
-    return entry && ClickItem(entry) && QTest::qWaitFor([list, text] {
-               return list->property("displayText").toString() == text;
-           }, 3000);
+    return hometest::ChooseEntry(box, text);
 }
 
 void setXYZ(const QString& box, const QVector3D& p)
