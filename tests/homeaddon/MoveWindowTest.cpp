@@ -4,6 +4,7 @@
 // together, the gripper placed by points, frames created from the "Create
 // Frame" tool, the gripper moved frame to frame, and a part dragged twice by
 // the handle's arrow with the mouse. Each change one undo step.
+#include "TreeDrag.h"
 #include "support/HandlePick.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
@@ -73,13 +74,7 @@ using Pose = vtl::rob::PoseTemplate<double>;
 
 bool choose(const QString& box, const QString& text)
 {
-    QQuickItem* list = FindByObjectName(box);
-    if (!list || !ClickItem(list))
-        return false;
-    QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
-    return entry && ClickItem(entry) && QTest::qWaitFor([list, text] {
-               return list->property("displayText").toString() == text;
-           }, 3000);
+    return hometest::ChooseEntry(box, text);
 }
 
 void setXYZ(const QString& box, const QVector3D& p)
@@ -637,6 +632,60 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
     commands->undo();
     for (std::size_t i = 0; i < targets.size(); ++i)
         EXPECT_LT(worldPose(targets[i]).pos.distance(before[i].pos), 1e-6) << "target " << i << " back";
+    closePane();
+}
+
+// The pane of a target has three pickers that take the tree's selection, the
+// move instruction, the reference frame (a target is a frame too) and the
+// alignment object: only one is on at a time, so one click in the tree never
+// fills two of them.
+TEST_F(MoveWindowTest, ThePickersOfATargetsPaneAreOnOneAtATime)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("PickerCell")));
+    vtl::task::Task* task = robot->getWrist()->getTask();
+    auto* path = vtl::task::Path::Build(task, sdf::SdfManager::GenerateNextId(), task->getId());
+    auto* target = vtl::task::RobTargetDataItem::Build(
+        task, sdf::SdfManager::GenerateNextId(),
+        vtl::rob::RobTarget(Pose(vtl::rob::PosTemplate<double>(300, -200, 400), vtl::rob::OrientTemplate<double>())),
+        "picked");
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "fine")
+            zone = item->getId();
+    path->insertInstruction<vtl::task::MoveL>(0, sdf::SdfManager::GenerateNextId(), false, target->getId(),
+                                              task->getSpeedId("v100"), zone,
+                                              task->getTool0()->getId(), task->getWobj0()->getId());
+    // As the task tree's "Manipulate Target" opens it.
+    QObject* dialog = korvelle::test::ActionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/home/ManipulateObjectPane.qml")),
+                                          Q_ARG(QVariant, QVariantList{target->getId()}), Q_ARG(QVariant, QVariantMap())));
+    QQuickItem* targetInput = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (targetInput = korvelle::test::FindByObjectNameNow(QStringLiteral("selectTargetInput"))) && targetInput->isVisible(); },
+        5000));
+
+    ASSERT_TRUE(ClickItem(targetInput));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return targetInput->property("checked").toBool(); }, 2000));
+    ASSERT_TRUE(choose(QStringLiteral("referenceFrameBox"), QStringLiteral("Select Frame")));
+    // Shown only once "Select Frame" is chosen.
+    QQuickItem* frameField = FindByObjectName(QStringLiteral("selectFrame"));
+    ASSERT_NE(frameField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameField->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(targetInput->property("checked").toBool()) << "the frame picker turned the target picker off";
+    Settle(6);
+    Screenshot(QStringLiteral("manipulate_target_frame_picker_on"), paneWindow(QStringLiteral("manipulateObjectPane")));
+
+    ASSERT_TRUE(ClickItem(targetInput));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return targetInput->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(frameField->property("checked").toBool()) << "the target picker turned the frame picker off";
+
+    QQuickItem* alignment = FindByObjectName(QStringLiteral("alignmentObjInput"));
+    ASSERT_NE(alignment, nullptr);
+    ASSERT_TRUE(ClickItem(alignment));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alignment->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(targetInput->property("checked").toBool()) << "the alignment picker turned the target picker off";
     closePane();
 }
 

@@ -126,6 +126,21 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_setLocalOrigin")));
     QQuickItem* editor = FindByObjectName(QStringLiteral("localOriginPoseEditor"));
     ASSERT_NE(editor, nullptr);
+    // Its reference-frame and alignment pickers both take the tree's
+    // selection: one on at a time, so one click never fills both.
+    ASSERT_TRUE(hometest::ChooseEntry(QStringLiteral("referenceFrameBox"), QStringLiteral("Select Frame")));
+    QQuickItem* frameField = FindByObjectName(QStringLiteral("selectFrame"));
+    ASSERT_NE(frameField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameField->property("checked").toBool(); }, 2000));
+    QQuickItem* alignment = FindByObjectName(QStringLiteral("alignmentObjInput"));
+    ASSERT_NE(alignment, nullptr);
+    ASSERT_TRUE(ClickItem(alignment));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alignment->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(frameField->property("checked").toBool()) << "the alignment picker turned the frame picker off";
+    Settle(6);
+    Screenshot(QStringLiteral("origin_local_origin_frame_picker"), hometest::PaneWindow(QStringLiteral("setLocalOriginPane")));
+    ASSERT_TRUE(ClickItem(alignment));
+    ASSERT_TRUE(hometest::ChooseEntry(QStringLiteral("referenceFrameBox"), QStringLiteral("World")));
     QMetaObject::invokeMethod(editor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(250, -150, 40))));
     Settle(6);
     Screenshot(QStringLiteral("origin_local_origin_pane"), hometest::PaneWindow(QStringLiteral("setLocalOriginPane")));

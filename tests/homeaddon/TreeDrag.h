@@ -1,7 +1,7 @@
 #pragma once
 
-// What the home plug-in's tree window tests share: the window of a pane and a
-// row dragged onto another with the mouse.
+// What the home plug-in's tree window tests share: the window of a pane, an
+// entry chosen in a list box, and a row dragged onto another with the mouse.
 
 #include "support/MainWindowDriver.h"
 
@@ -16,6 +16,19 @@ inline QQuickWindow* PaneWindow(const QString& pane)
 {
     QQuickItem* item = korvelle::test::FindByObjectName(pane);
     return item ? item->window() : nullptr;
+}
+
+// Opens the list box of that object name and clicks its entry `text`; true
+// once the box shows it.
+inline bool ChooseEntry(const QString& box, const QString& text)
+{
+    QQuickItem* list = korvelle::test::FindByObjectName(box);
+    if (!list || !korvelle::test::ClickItem(list))
+        return false;
+    QQuickItem* entry = korvelle::test::FindShown(text, QStringLiteral("listBox_Item"));
+    return entry && korvelle::test::ClickItem(entry) && QTest::qWaitFor([list, text] {
+               return list->property("displayText").toString() == text;
+           }, 3000);
 }
 
 // Drags the row showing `from` onto the row showing `to`, takes the picture

@@ -74,9 +74,40 @@ QQuickItem* childNamed(QQuickItem* root, const QString& name)
 
 // Turns the wheel over the dialog's labels until the item lies well above
 // its Generate bar.
-bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
+// Turns the wheel up over the pane until `item` lies wholly inside the
+// pane's scrolled area; false when it never does.
+// The wheel's events carry rising time stamps, or Qt takes them for one.
+quint64 nextWheelStamp()
 {
     static quint64 stamp = 0;
+    return stamp += 100;
+}
+
+bool scrollUpTo(QQuickWindow* dialog, QQuickItem* item)
+{
+    QQuickItem* flickable = item;
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    if (!flickable)
+        return false;
+    const QPointF over(dialog->width() * 0.3, dialog->height() - 120.0);
+    for (int turn = 0; turn < 20; ++turn) {
+        if (!QTest::qWaitFor([&] { return !flickable->property("moving").toBool(); }, 5000))
+            return false;
+        korvelle::test::Settle(2);
+        const qreal top = item->mapToItem(flickable, QPointF(0, 0)).y();
+        if (top >= 0 && top + item->height() <= flickable->height())
+            return true;
+        QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(nextWheelStamp());
+        QGuiApplication::sendEvent(dialog, &wheel);
+    }
+    return false;
+}
+
+bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
+{
     QQuickItem* flickable = item;
     while (flickable && !flickable->inherits("QQuickFlickable"))
         flickable = flickable->parentItem();
@@ -96,8 +127,7 @@ bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
         const QPointF over(dialog->width() * 0.3, dialog->height() - 120.0);
         QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        stamp += 100;
-        wheel.setTimestamp(stamp);
+        wheel.setTimestamp(nextWheelStamp());
         QGuiApplication::sendEvent(dialog, &wheel);
     }
     return false;
@@ -564,6 +594,19 @@ TEST_F(AdditiveWindowTest, LayeredPageSaysAnStlBodyHasNoCadFacesAndKeepsPreviewA
     ASSERT_TRUE(ClickText(QStringLiteral("Block_body")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !problem->isVisible(); }, 3000));
+
+    // One picker at a time: the guide surfaces' turns the build body's off,
+    // and the body stays.
+    QQuickItem* bodyInput = FindByObjectName(QStringLiteral("buildBodyInput"));
+    QQuickItem* guide = childNamed(FindByObjectName(QStringLiteral("guideSurfaces")), QStringLiteral("faceSelection"));
+    ASSERT_TRUE(bodyInput && guide);
+    EXPECT_TRUE(bodyInput->property("checked").toBool());
+    ASSERT_TRUE(scrollUpTo(dialog, guide));
+    ASSERT_TRUE(ClickItem(guide));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guide->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(bodyInput->property("checked").toBool()) << "the guide surfaces' picker turned the body's off";
+    EXPECT_EQ(model->property("buildBodyName").toString(), QStringLiteral("Block_body"));
+    Screenshot(QStringLiteral("process_layered_additive_guide_picker"), dialog);
 }
 
 } // namespace additivewindow

@@ -283,8 +283,19 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     Screenshot(QStringLiteral("process_curve_listed_view"));
     ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("Select Plane")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("referencePlane").toInt() == 3; }, 3000));
-    EXPECT_NE(FindByObjectName(QStringLiteral("selectPlane")), nullptr);
+    QQuickItem* planeInput = FindByObjectName(QStringLiteral("selectPlane"));
+    ASSERT_NE(planeInput, nullptr);
     EXPECT_FALSE(curve->property("generateEnabled").toBool()) << "no plane face picked yet";
+    // One picker at a time: choosing the plane turns its picker on and the
+    // curves' off; the curves stay listed. The curves' picker back on turns
+    // the plane's off.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return planeInput->property("checked").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("active").toBool(); }, 3000))
+        << "the plane picker turned curve picking off";
+    EXPECT_EQ(list->property("curveCount").toUInt(), 1u);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("curveSelection"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("active").toBool(); }, 3000));
+    EXPECT_FALSE(planeInput->property("checked").toBool()) << "the curve picker turned the plane picker off";
     Screenshot(QStringLiteral("process_curve_pane"), actionDialog());
 
     QObject* seams = openPage(QStringLiteral("qrc:/process/CreateArcSeamMfgPane.qml"),

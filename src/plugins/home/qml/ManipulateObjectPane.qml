@@ -86,11 +86,16 @@ Rectangle {
                 onActivated: index => manipulateModel.setTargetType(index)
             }
         }
+        // The target, reference-frame and alignment pickers all take the
+        // tree's selection (a target is a frame as well): one on at a time,
+        // so one click never fills two of them.
+        ButtonGroup { id: treePickers }
         SelectionInput {
             objectName: "selectTargetInput"
             width: parent.width
             visible: manipulateModel.objectTypeName === "Target"
             text: qsTr("Select a move instruction in the tree")
+            group: treePickers
             onCheckedChanged: manipulateModel.isSelectingTarget = checked
         }
 
@@ -99,6 +104,7 @@ Rectangle {
             width: parent.width
             enabled: pane.controlsEnabled
             referenceFrameModel: manipulateModel.referenceFrameModel
+            group: treePickers
         }
 
         Row {
@@ -198,6 +204,7 @@ Rectangle {
             enabled: pane.controlsEnabled
             visible: manipulateModel.getUIElementVisible(pane.poseEditorElement, manipulateModel.uiMode)
             model: manipulateModel.poseEditorModel
+            group: treePickers
         }
         PushButton {
             objectName: "applyPoseButton"

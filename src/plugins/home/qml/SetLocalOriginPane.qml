@@ -25,16 +25,21 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
+        // The reference-frame and alignment pickers both take the tree's
+        // selection: one on at a time, so one click never fills both.
+        ButtonGroup { id: treePickers }
         SelectReferenceFrame {
             objectName: "localOriginReferenceFrame"
             width: parent.width
             referenceFrameModel: originModel.referenceFrameModel
+            group: treePickers
         }
         PoseEditor {
             id: poseEditor
             objectName: "localOriginPoseEditor"
             width: parent.width
             model: originModel.poseEditorModel
+            group: treePickers
         }
         Item {
             width: content.width

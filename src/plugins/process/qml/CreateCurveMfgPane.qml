@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import vantrel
 import plugin.process 1.0
@@ -42,10 +43,13 @@ Rectangle {
         anchors.top: parent.top
         spacing: 0
 
+        // The curves' and the plane's pickers: one on at a time.
+        ButtonGroup { id: pickers }
         CurveSelection {
             objectName: "curvePicks"
             Layout.fillWidth: true
             model: curveModel.curveListModel
+            group: pickers
         }
         FoldLayout {
             Layout.fillWidth: true
@@ -80,6 +84,7 @@ Rectangle {
                 Layout.topMargin: ui.paneUnderControlMargin
                 height: ui.paneSingleLineControlHeight
                 clearBtnVisible: true
+                group: pickers
                 text: curveModel.selectedPlaneName
                 onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
                 onClearBtnClicked: curveModel.clearSelectedPlane()

@@ -58,6 +58,8 @@ Rectangle {
             Layout.leftMargin: ui.paneLeftMargin
             Layout.rightMargin: ui.paneRightMargin
             checked: pane.visible
+            // With the guide surfaces' picker: one on at a time.
+            group: pickers
             clearBtnVisible: true
             text: layeredModel.buildBodyName !== "" ? layeredModel.buildBodyName : qsTr("Pick a body in the tree")
             onCheckedChanged: layeredModel.setBuildBodyInputChecked(checked)

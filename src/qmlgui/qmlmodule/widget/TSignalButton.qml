@@ -4,7 +4,9 @@ import QtQuick.Controls
 // A toggle for one digital signal record (`sgData`: signalId, value,
 // autoReset, name). A click hands the opposite value to `handleSignal`;
 // a latching button then shows that value at once and follows the record
-// again from the record's next value change.
+// again from the record's next value change: a button that stopped
+// following would keep showing a state the signal has left (a set the
+// controller refused, a reset by the station's logic).
 Button {
     id: signalButton
 
