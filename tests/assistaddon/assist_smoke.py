@@ -255,6 +255,11 @@ def main():
         check(status == 200, f"create_assembly Fixtures: 200 (got {status})")
         check(eventually(lambda: client.request("/click", {"id": "saveStationButton"})[0] == 200
                          and station_holds(sdf, "Fixtures")), "the station holds the assembly Fixtures")
+        # Without a name the pane's own default names the assembly.
+        status, _ = client.request("/create_assembly", {})
+        check(status == 200, f"create_assembly without a name: 200 (got {status})")
+        check(eventually(lambda: client.request("/click", {"id": "saveStationButton"})[0] == 200
+                         and station_holds(sdf, "Assembly_1")), "the station holds the assembly Assembly_1")
         status, body = client.request("/grab")
         picture = json.loads(body or b"{}").get("img", "")
         if status == 200 and os.path.isfile(picture):
