@@ -327,6 +327,27 @@ TEST_F(StationPatternTest, CreateStation_KeepsAStationOpenHereButTakesOverAStale
     EXPECT_FALSE(QFileInfo::exists(workspace.filePath("stale"))) << "the lock of an ended process does not hold";
 }
 
+// Without a name the pane keeps the name it proposes; the name step is
+// then no step at all.
+TEST_F(StationPatternTest, CreateAssembly_EntersOnlyAGivenName)
+{
+    const struct {
+        const char* name;
+        const char* created;
+        int steps;
+    } cases[] = {{"", "Assembly_1", 5}, {"Fixtures", "Fixtures", 6}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(load("Assembly.qml"));
+        messages.clear();
+        EXPECT_EQ(CreateAssembly(row.name), StatusCode::OK) << newLogText().toStdString();
+        EXPECT_EQ(window->property("created").toStringList(), QStringList{row.created});
+        EXPECT_EQ(passedLines(), row.steps) << messages.join('\n').toStdString();
+        window.reset();
+        settle();
+    }
+}
+
 class GrabTest : public WindowFixture {};
 
 TEST_F(GrabTest, GrabCurrentWindow_MakesTheFolderAndKeepsEveryPicture)

@@ -121,6 +121,17 @@ def eventually(condition, timeout=30):
     return True
 
 
+def log_text(folder):
+    text = ""
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as log:
+                text += log.read()
+        except OSError:
+            pass
+    return text
+
+
 def station_holds(sdf, text):
     try:
         with open(sdf, encoding="utf-8", errors="replace") as document:
@@ -255,6 +266,11 @@ def main():
         check(status == 200, f"create_assembly Fixtures: 200 (got {status})")
         check(eventually(lambda: client.request("/click", {"id": "saveStationButton"})[0] == 200
                          and station_holds(sdf, "Fixtures")), "the station holds the assembly Fixtures")
+        # Without a name the pane's own default names the assembly.
+        status, _ = client.request("/create_assembly", {})
+        check(status == 200, f"create_assembly without a name: 200 (got {status})")
+        check(eventually(lambda: client.request("/click", {"id": "saveStationButton"})[0] == 200
+                         and station_holds(sdf, "Assembly_1")), "the station holds the assembly Assembly_1")
         status, body = client.request("/grab")
         picture = json.loads(body or b"{}").get("img", "")
         if status == 200 and os.path.isfile(picture):
@@ -314,6 +330,14 @@ def main():
             answer = raw.recv(64)
         check(answer.startswith(b"HTTP/1.1 405"), f"a chunked create_station: 405 (got {answer[:20]!r})")
         check(not os.path.exists(os.path.join(workspace, "chunked")), "and made no station")
+
+        # A family that the gallery does not show ends the import at its cell,
+        # before any later step runs.
+        status, _ = client.request("/import_robot", {"family": "No such family", "robot": "none"})
+        check(status == 405, f"import_robot of a family not shown: 405 (got {status})")
+        check(eventually(lambda: 'failed: StatusCode::OK == ClickGridItem("robotModelGrid", family)'
+                         in log_text(os.path.join(root, "logs")), timeout=5),
+              "the import stopped at the family's cell")
 
         # Quit while the new-station dialog is open: one request ends the program.
         status, _ = client.request("/click", {"id": "fileMenuPane_MenuItem", "text": "Create new station"})
