@@ -440,8 +440,11 @@ std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         out.push_back(line);
+    }
     return out;
 }
 
@@ -539,7 +542,7 @@ TEST(GskWriter, WorkObjectOnATrackWritesAxesAndBasePoses)
     Writer writer("GSK");
     writer.model->setTaskId(t.task->getId());
     const std::string text = writer.model->generateCode();
-    EXPECT_NE(text.find("\nU1=0.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000 ,0.0000 ,0.0000;\n"), std::string::npos);
+    EXPECT_NE(text.find("\nU1=0.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000 ,0.0000 ,0.0000;\r\n"), std::string::npos);
     const auto main = mainLines(text);
     ASSERT_EQ(main.size(), 1u);
     EXPECT_NE(main[0].find("-60.0000, 250.0000, 30.0000, 1, 1, 1350.0000, 0.0000, 0.0000, "), std::string::npos);
@@ -584,6 +587,25 @@ TEST(GskWriter, HeaderCarriesTheClocksDate)
     const auto all = lines(writer.model->generateCode());
     EXPECT_EQ(all[0], "#Modification Date:2027-01-02");
     EXPECT_EQ(all[6], "#Axis Num:6");
+}
+
+TEST(GskWriter, PrintedJobEndsEveryLineWithCrLf)
+{
+    ExportTask t;
+    t.generic("Path_1", {{"movel", "p", at(100, 0, 0)}, {"actioninst", "SETOUT OT1, ON"}});
+    Writer writer("GSK");
+    writer.model->setTaskId(t.task->getId());
+    ::testing::internal::CaptureStdout();
+    writer.model->exportCode(false, QString());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(endsWith(printed, "END\r\n")) << printed;
+    std::size_t feeds = 0;
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        if (printed[i] == '\n') {
+            ++feeds;
+            EXPECT_TRUE(i > 0 && printed[i - 1] == '\r') << "line " << feeds;
+        }
+    EXPECT_EQ(feeds, lines(printed).size());
 }
 
 struct FanucCase {

@@ -70,6 +70,10 @@ TEST_F(EventBuilding, EntriesComeFromTheDatabaseOrFallBack)
     EXPECT_TRUE(imported.detail.endsWith("</p>"));
     EXPECT_TRUE(stamp.match(imported.timestamp).hasMatch()) << imported.timestamp.toStdString();
 
+    // The unit that stays off comes first, the unit holding the axis second.
+    EXPECT_EQ(EventBuilder::inst()->build("40006", "Newcomer", "Carrier", "1").summary.toStdString(),
+              "Newcomer cannot be activated: axis 1 is used by Carrier");
+
     const vtl::Event unknown = EventBuilder::inst()->build("12345", "a", "b", "c");
     EXPECT_EQ(unknown.code, "") << "not the code asked for";
     EXPECT_EQ(unknown.level, "Error");

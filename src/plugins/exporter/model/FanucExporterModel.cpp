@@ -76,6 +76,7 @@ std::string FanucExporterModel::generateCode()
             body += jointRecord(std::get<vtl::rob::RobJointA>(positions[i]));
         body += "};\n";
     }
+    // A listing without its closing line does not load on the controller.
     body += "/END\n";
 
     const QDateTime time = now();
@@ -156,6 +157,7 @@ void FanucExporterModel::writePath(std::string& out, const FanucTreeItem* item, 
     writeLine(out, "UFRAME[5]=PR[7] ;");
     writeLine(out, "UFRAME_NUM=5;");
     writeLine(out, "UTOOL_NUM=5;");
+    // A comment is a program line too, and every program line ends with ";".
     writeLine(out, "! " + name + ";");
     if (!first.isJointTargetInst())
         writeApproach(out, first, "first");

@@ -33,7 +33,7 @@ std::string gskPoseText(const vtl::rob::PoseTemplate<double>& pose)
 
 std::string frameLine(char kind, std::size_t number, const vtl::rob::PoseTemplate<double>& pose)
 {
-    return kind + std::to_string(number) + "=" + gskPoseText(pose) + " ,0.0000 ,0.0000;\n";
+    return kind + std::to_string(number) + "=" + gskPoseText(pose) + " ,0.0000 ,0.0000;\r\n";
 }
 
 std::string jointsText(const vtl::rob::RobJointA& joints)
@@ -97,13 +97,15 @@ GskExporterModel::GskExporterModel(QObject* parent) : ExporterModel(parent)
     instructionWriters["actioninst"] = [this](std::string& out, vtl::task::Instruction& i) { writeAction(out, i); };
 }
 
+// A job ends its lines with CR LF in the text itself, so a printed job reads
+// as a saved one.
 std::string GskExporterModel::generateCode()
 {
     userFrames.clear();
     tools.clear();
-    std::string out = "#Modification Date:" + now().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "\n";
-    out += "#Copy Source:[******]\n#Sub Type: \n#ReMark:\n#Comment:This is new job\n#Write protect:FALSE\n"
-           "#Axis Num:6\n";
+    std::string out = "#Modification Date:" + now().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "\r\n";
+    out += "#Copy Source:[******]\r\n#Sub Type: \r\n#ReMark:\r\n#Comment:This is new job\r\n#Write protect:FALSE\r\n"
+           "#Axis Num:6\r\n";
     for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(workObjectGroup())) {
         const auto* wobj = static_cast<const vtl::task::WObjDataItem*>(item);
         userFrames.push_back(wobj);
@@ -115,9 +117,9 @@ std::string GskExporterModel::generateCode()
         tools.push_back(tool);
         out += frameLine('T', tools.size(), tool->getValue<vtl::rob::ToolData>().tframe);
     }
-    out += "MAIN;\n";
+    out += "MAIN;\r\n";
     forEachCheckedPath([&](const GskTreeItem* item, vtl::task::Operation&) { writePath(out, item); });
-    out += "END\n";
+    out += "END\r\n";
     return out;
 }
 
@@ -164,7 +166,7 @@ void GskExporterModel::writeMoveLine(std::string& out, const std::string& comman
     const vtl::rob::PoseTemplate<double> pose =
         wobj.ufprog ? point.getPose() : poseInRobotBase(move.getWObjData(), point.extJoint, point.getPose());
     out += command + " P*(" + jointsText(*joints) + axes + ", " + frameNumbers(move) + gskPoseText(pose) + "), "
-        + speedText(move) + zoneText(move) + suffix + ";\n";
+        + speedText(move) + zoneText(move) + suffix + ";\r\n";
 }
 
 void GskExporterModel::writeLinearOrJoint(std::string& out, vtl::task::Instruction& instruction)
@@ -189,12 +191,12 @@ void GskExporterModel::writeAbsJoint(std::string& out, vtl::task::Instruction& i
     const vtl::rob::JointTargetA target = move.getJointTargetA();
     const auto [axes, suffix] = gskExternalAxes(move.getWObjItem()->getWobjDataAsIs(), target.extJoint);
     out += "MOVJ P*(" + jointsText(target.robJointA) + axes + ", " + frameNumbers(move)
-        + gskPoseText(vtl::rob::PoseTemplate<double>()) + "), V50, " + zoneText(move) + suffix + ";\n";
+        + gskPoseText(vtl::rob::PoseTemplate<double>()) + "), V50, " + zoneText(move) + suffix + ";\r\n";
 }
 
 void GskExporterModel::writeAction(std::string& out, vtl::task::Instruction& instruction)
 {
-    out += dynamic_cast<vtl::task::ActionInst&>(instruction).getContent() + "\n";
+    out += dynamic_cast<vtl::task::ActionInst&>(instruction).getContent() + "\r\n";
 }
 
 } // namespace plugin::exporter
