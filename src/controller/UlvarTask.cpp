@@ -3,6 +3,7 @@
 #include "controller/Manager.h"
 
 #include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
 #include "sdformat/AtomicFile.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
@@ -187,7 +188,9 @@ void UlvarTask::addFile(const std::filesystem::path& file, const std::vector<cha
     const std::filesystem::path target = confined(file);
     try {
         sdf::writeFileAtomically(target, std::string_view(bytes.data(), count));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // The caller shows the short text; why it failed goes to the log.
+        vtl::AppLogger::inst().warn(std::string("write file failed: ") + error.what());
         throw std::runtime_error("write file failed");
     }
 }

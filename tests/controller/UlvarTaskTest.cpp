@@ -153,6 +153,17 @@ TEST_F(Tasks, FilesStayInsideTheControllersFolder)
     EXPECT_FALSE(fs::exists(inside));
     task->deleteFile(inside); // already gone: nothing
 
+    // a file that cannot be written says so and leaves what stood there
+    fs::create_directories(inside / "sub");
+    try {
+        task->addFile(inside, bytes, 2);
+        ADD_FAILURE() << "a folder was overwritten by a file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "write file failed");
+    }
+    EXPECT_TRUE(fs::is_directory(inside / "sub"));
+    fs::remove_all(inside);
+
     // an element naming files elsewhere is refused when read
     for (const char* uri : {"system://8/program/task_3/module1", "system://../outside"}) {
         auto stray = element->append("task");

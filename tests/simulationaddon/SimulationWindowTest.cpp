@@ -29,6 +29,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
+#include "simulation/State.h"
 #include "simulation/Scenario.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationObject.h"
@@ -848,6 +849,31 @@ QStringList editorTitles()
 }
 
 } // namespace
+
+TEST_F(SimulationWindowTest, AnUncheckedValueBoxOfTheSavePaneLeavesThoseValuesOut)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(clickTool("saveCurrentState"));
+    ASSERT_NE(FindShown(QStringLiteral("Save Current State")), nullptr);
+    ASSERT_TRUE(typeInto("stateNameInput", QStringLiteral("Without joints")));
+    QQuickItem* joints = FindByObjectName(QStringLiteral("saveJoints"));
+    ASSERT_NE(joints, nullptr);
+    EXPECT_TRUE(joints->property("checked").toBool());
+    ASSERT_TRUE(ClickItem(joints));
+    EXPECT_FALSE(joints->property("checked").toBool());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("save_state_pane_without_joints"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveStateOk"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !editorTitles().contains(QStringLiteral("Save Current State")); }, 5000));
+
+    const vtl::simulation::State* saved = nullptr;
+    for (const auto& [id, state] : vtl::simulation::GetStates())
+        if (state->getName() == "Without joints")
+            saved = state;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->mechanisms.empty());
+    EXPECT_FALSE(saved->objects.empty()) << "poses were still asked for";
+}
 
 namespace {
 
