@@ -126,6 +126,36 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_setLocalOrigin")));
     QQuickItem* editor = FindByObjectName(QStringLiteral("localOriginPoseEditor"));
     ASSERT_NE(editor, nullptr);
+
+    // The frame pick and the alignment pick: turning one on turns the other off.
+    QQuickItem* frameSelector = FindByObjectName(QStringLiteral("localOriginReferenceFrame"));
+    ASSERT_NE(frameSelector, nullptr);
+    QQuickItem* frameBox = frameSelector->findChild<QQuickItem*>(QStringLiteral("referenceFrameBox"));
+    ASSERT_TRUE(ClickItem(frameBox));
+    ASSERT_TRUE(ClickText(QStringLiteral("Select Frame")));
+    Settle();
+    auto pickButton = [](QQuickItem* owner, const char* input) {
+        QQuickItem* field = owner->findChild<QQuickItem*>(QString::fromLatin1(input));
+        return field ? field->findChild<QQuickItem*>(QStringLiteral("selectButton")) : nullptr;
+    };
+    QQuickItem* framePick = pickButton(frameSelector, "frameInput");
+    QQuickItem* alignmentPick = pickButton(editor, "alignmentObjInput");
+    ASSERT_NE(framePick, nullptr);
+    ASSERT_NE(alignmentPick, nullptr);
+    // Choosing a frame of its own turns the frame pick on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framePick->property("checked").toBool(); }, 2000));
+    ASSERT_TRUE(ClickItem(alignmentPick));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alignmentPick->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(framePick->property("checked").toBool());
+    Screenshot(QStringLiteral("origin_one_pick_on"), hometest::PaneWindow(QStringLiteral("setLocalOriginPane")));
+    ASSERT_TRUE(ClickItem(framePick));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framePick->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(alignmentPick->property("checked").toBool());
+    ASSERT_TRUE(ClickItem(framePick));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !framePick->property("checked").toBool(); }, 2000));
+    ASSERT_TRUE(ClickItem(frameBox));
+    ASSERT_TRUE(ClickText(QStringLiteral("World")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameBox->property("currentIndex").toInt() == 0; }, 2000));
     QMetaObject::invokeMethod(editor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(250, -150, 40))));
     Settle(6);
     Screenshot(QStringLiteral("origin_local_origin_pane"), hometest::PaneWindow(QStringLiteral("setLocalOriginPane")));

@@ -18,6 +18,9 @@ Rectangle {
         onPaneShouldClose: signalAssistant.closeActionDialog()
     }
 
+    // Only one of the two pickers takes view clicks at a time.
+    ButtonGroup { id: pickers }
+
     Column {
         id: content
         x: ui.paneLeftMargin
@@ -29,12 +32,14 @@ Rectangle {
             objectName: "localOriginReferenceFrame"
             width: parent.width
             referenceFrameModel: originModel.referenceFrameModel
+            group: pickers
         }
         PoseEditor {
             id: poseEditor
             objectName: "localOriginPoseEditor"
             width: parent.width
             model: originModel.poseEditorModel
+            group: pickers
         }
         Item {
             width: content.width
