@@ -179,13 +179,13 @@ TEST(LogPaneModel, MotionEventsNameTheTargetOrUnknownTarget)
     vtl::broker::SignalBroker::reportMotionEvent("10021", action);
     ASSERT_TRUE(waitForRows(log, 4));
     QStringList expected;
-    for (const auto& [code, target] : {std::pair{"50023", "MoveL Target_10"}, std::pair{"10022", "Unknown Target"},
+    for (const auto& [code, target] : {std::pair{"50023", "Target_10"}, std::pair{"10022", "Unknown Target"},
                                        std::pair{"10018", "Unknown Target"}, std::pair{"10021", "Unknown Target"}})
         expected << vtl::EventBuilder::inst()->build(code, target, "", "").summary;
     EXPECT_EQ(column(log, "title"), expected);
 }
 
-TEST(LogPaneModel, MotionErrorsNameTheMoveAndItsTargetOrTheProgramLine)
+TEST(LogPaneModel, MotionErrorsNameTheTargetOrTheProgramLine)
 {
     tasktest::TaskWithItems task;
     vtl::task::Path* path = task.newPath();
@@ -196,8 +196,8 @@ TEST(LogPaneModel, MotionErrorsNameTheMoveAndItsTargetOrTheProgramLine)
     vtl::broker::SignalBroker::reportMotionEvent("50002", 0, "line 7 of program.u");
     vtl::broker::SignalBroker::reportMotionEvent("50019", 0);
     ASSERT_TRUE(waitForRows(log, 4));
-    EXPECT_EQ(column(log, "title"), (QStringList{"Position not reachable: MoveJ Target_30",
-                                                  "Configuration error: MoveJ Target_30",
+    EXPECT_EQ(column(log, "title"), (QStringList{"Position not reachable: Target_30",
+                                                  "Configuration error: Target_30",
                                                   "Position not reachable: line 7 of program.u",
                                                   "Joint out of range: Unknown Target"}));
 }

@@ -45,26 +45,26 @@ void RegisterComponentTypes()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterComponentType<Attacher>();
-        RegisterComponentType<Detacher>();
+        auto* types = vtl::smartcomp::Manager::inst();
+        RegisterComponentType<UserComponent>();
+        types->registerVisualType(TypeNameOf(UserComponent::ClassName), &BuildUserComponentVisual);
         RegisterComponentType<LinearMover>();
         RegisterComponentType<RangedLinearMover>();
-        RegisterComponentType<Queue>();
         RegisterComponentType<LogicGate>();
-        RegisterComponentType<UserComponent>();
-        RegisterComponentType<Counter>();
-        RegisterComponentType<Source>();
-        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
-                                                            &BuildUserComponentVisual);
-        RegisterComponentType<LineSensor>();
-        RegisterComponentType<PlaneSensor>();
-        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(LineSensor::ClassName), &BuildSensorVisual);
-        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(PlaneSensor::ClassName), &BuildSensorVisual);
         RegisterComponentType<PulseGenerator>();
-        RegisterComponentType<PoseMover>();
+        RegisterComponentType<PlaneSensor>();
+        types->registerVisualType(TypeNameOf(PlaneSensor::ClassName), &BuildSensorVisual);
+        RegisterComponentType<LineSensor>();
+        types->registerVisualType(TypeNameOf(LineSensor::ClassName), &BuildSensorVisual);
         RegisterComponentType<Spray>();
+        types->registerVisualType(TypeNameOf(Spray::ClassName), &BuildSprayVisual);
+        RegisterComponentType<Queue>();
+        RegisterComponentType<Source>();
+        RegisterComponentType<Counter>();
+        RegisterComponentType<Attacher>();
+        RegisterComponentType<Detacher>();
+        RegisterComponentType<PoseMover>();
         RegisterComponentType<SetParent>();
-        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(Spray::ClassName), &BuildSprayVisual);
     });
 }
 
@@ -90,11 +90,48 @@ void registerCommand(QObject* receiver, const QString& name)
 void RegisterSmartActions(QObject* receiver)
 {
     auto* actions = vtl::ActionManager::inst();
-    // The station logic shares the smart-component kinds, but deleting it
-    // would take every component of the station with it.
-    actions->registerObjectDeleteCommand(int(sdf::ObjectType::StationLogic), &RefuseStationLogicDelete);
-    actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
+    auto* commands = vtl::CommandManager::inst();
+    for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
+        // The station logic shares the smart-component kinds, but deleting it
+        // would take every component of the station with it.
+        if (type == int(sdf::ObjectType::StationLogic))
+            actions->registerObjectDeleteCommand(type, &RefuseStationLogicDelete);
+        else
+            actions->registerObjectDeleteCommand(
+                type, [commands](unsigned id) { commands->pushInternal(new DeleteSmartComponentCommand(id)); });
+    }
     EditSmartComponentModel::inst();
+    actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
+    actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, command->componentId());
+    });
+    actions->registerSlot(QStringLiteral("vtl.importSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new ImportSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        const unsigned id = command->componentId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, id);
+    });
+    registerCommand<AddPropertyCommand>(receiver, QStringLiteral("vtl.addComponentProperty"));
+    registerCommand<ModifyPropertyCommand>(receiver, QStringLiteral("vtl.modifyComponentProperty"));
+    registerCommand<DeletePropertyCommand>(receiver, QStringLiteral("vtl.deleteComponentProperty"));
+    registerCommand<CreateBindingCommand>(receiver, QStringLiteral("vtl.createPropertyBinding"));
+    registerCommand<ModifyBindingCommand>(receiver, QStringLiteral("vtl.modifyPropertyBinding"));
+    registerCommand<DeleteBindingCommand>(receiver, QStringLiteral("vtl.deletePropertyBinding"));
+    registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
+    registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
+    registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
+    registerCommand<CreateConnectionCommand>(receiver, QStringLiteral("vtl.createConnection"));
+    registerCommand<ModifyConnectionCommand>(receiver, QStringLiteral("vtl.modifySignalConnection"));
+    registerCommand<DeleteConnectionCommand>(receiver, QStringLiteral("vtl.deleteSignalConnection"));
+    registerCommand<MoveSignalConnectionForwardCommand>(receiver, QStringLiteral("vtl.moveSignalConnectionForward"));
+    registerCommand<MoveChildComponentCommand>(receiver, QStringLiteral("vtl.moveChildComponent"));
+    registerCommand<MoveControllerSystemCommand>(receiver, QStringLiteral("vtl.moveControllerSystem"));
+    registerCommand<ClonePartCommand>(receiver, QStringLiteral("vtl.clonePart"));
+    registerCommand<CloneAssemblyCommand>(receiver, QStringLiteral("vtl.cloneAssembly"));
+    registerCommand<RemoveStateCommand>(receiver, QStringLiteral("vtl.removeState"));
+    registerCommand<SetUserComponentRoleCommand>(receiver, QStringLiteral("vtl.setUserComponentRole"));
     // The station logic's editor: where the top-level components are wired
     // and the saved states listed.
     actions->registerSlot(QStringLiteral("vtl.editStationLogic"), receiver, [] {
@@ -104,42 +141,6 @@ void RegisterSmartActions(QObject* receiver)
             vtl::AppLogger::inst().warn(std::string("The station logic is not opened: ") + error.what());
         }
     });
-    auto* commands = vtl::CommandManager::inst();
-    actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
-        auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
-        commands->pushInternal(command);
-        vtl::MethodAction::InjectReturn(receiver, command->componentId());
-    });
-    registerCommand<AddPropertyCommand>(receiver, QStringLiteral("vtl.addComponentProperty"));
-    registerCommand<ModifyPropertyCommand>(receiver, QStringLiteral("vtl.modifyComponentProperty"));
-    registerCommand<DeletePropertyCommand>(receiver, QStringLiteral("vtl.deleteComponentProperty"));
-    registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
-    registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
-    registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
-    registerCommand<CreateBindingCommand>(receiver, QStringLiteral("vtl.createPropertyBinding"));
-    registerCommand<ModifyBindingCommand>(receiver, QStringLiteral("vtl.modifyPropertyBinding"));
-    registerCommand<DeleteBindingCommand>(receiver, QStringLiteral("vtl.deletePropertyBinding"));
-    registerCommand<CreateConnectionCommand>(receiver, QStringLiteral("vtl.createConnection"));
-    registerCommand<ModifyConnectionCommand>(receiver, QStringLiteral("vtl.modifySignalConnection"));
-    registerCommand<DeleteConnectionCommand>(receiver, QStringLiteral("vtl.deleteSignalConnection"));
-    registerCommand<MoveSignalConnectionForwardCommand>(receiver, QStringLiteral("vtl.moveSignalConnectionForward"));
-    actions->registerSlot(QStringLiteral("vtl.importSmartComponent"), receiver, [receiver, commands] {
-        auto* command = new ImportSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
-        const unsigned id = command->componentId();
-        commands->pushInternal(command);
-        vtl::MethodAction::InjectReturn(receiver, id);
-    });
-    registerCommand<ClonePartCommand>(receiver, QStringLiteral("vtl.clonePart"));
-    registerCommand<CloneAssemblyCommand>(receiver, QStringLiteral("vtl.cloneAssembly"));
-    registerCommand<RemoveStateCommand>(receiver, QStringLiteral("vtl.removeState"));
-    registerCommand<MoveChildComponentCommand>(receiver, QStringLiteral("vtl.moveChildComponent"));
-    registerCommand<MoveControllerSystemCommand>(receiver, QStringLiteral("vtl.moveControllerSystem"));
-    registerCommand<SetUserComponentRoleCommand>(receiver, QStringLiteral("vtl.setUserComponentRole"));
-    for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
-        if (type != int(sdf::ObjectType::StationLogic))
-            actions->registerObjectDeleteCommand(
-                type, [commands](unsigned id) { commands->pushInternal(new DeleteSmartComponentCommand(id)); });
-    }
 }
 
 } // namespace plugin::smart

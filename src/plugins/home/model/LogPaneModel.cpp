@@ -5,7 +5,6 @@
 #include "qmlgui/EventBuilder.h"
 #include "sdformat/SdfManager.h"
 #include "task/MoveInst.h"
-#include "task/MotionSubject.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -181,14 +180,10 @@ void LogPaneModel::onReportMotionEvent(std::string id, uint instructionId, std::
 
 std::string LogPaneModel::MotionSubject(const std::string& code, unsigned instructionId, const std::string& text)
 {
-    // The motion layer's own errors name the move and its target; a move of
-    // a program written by hand has its place in the program as the text.
-    if (code.rfind("50", 0) == 0) {
-        if (std::string subject = vtl::task::MotionSubject(instructionId); !subject.empty())
-            return subject;
-        if (instructionId == 0 && !text.empty())
-            return text;
-    }
+    // A move of a program written by hand has no instruction; its place in
+    // the program says more than "Unknown Target".
+    if (instructionId == 0 && !text.empty() && code.rfind("50", 0) == 0)
+        return text;
     return MotionTargetName(instructionId);
 }
 
