@@ -222,6 +222,8 @@ void Aggregation::placeSignalConnection(Connection* connection)
             table.at(order[i])->setIndex(static_cast<unsigned>(i + 1));
         order.insert(order.begin() + index, connection->getId());
     } else {
+        // A stored index past the end would leave a gap in the order, and
+        // deleting by index would then take out the wrong connection.
         connection->setIndex(static_cast<unsigned>(count));
         order.push_back(connection->getId());
     }

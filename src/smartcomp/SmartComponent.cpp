@@ -262,17 +262,12 @@ void SmartComponent::handleSignalValue(unsigned id, int value, std::int64_t time
 void SmartComponent::setStaticInputSignal(unsigned id, SignalValue value)
 {
     SCSignal* signal = getComponentSignal(id);
-    const bool recorded = beginSetSignalValue(id, value);
-    try {
-        signal->setValue(value);
-        if (signal->isAutoReset())
-            signal->setValue(0);
-        notifySignalValueChanged(id);
-    } catch (...) {
-        if (recorded)
-            endSetSignalValue(id);
-        throw;
-    }
+    signal->setValue(value);
+    if (signal->isAutoReset())
+        signal->setValue(0);
+    notifySignalValueChanged(id);
+    // The entry stays until the type's override ends it.
+    beginSetSignalValue(id, value);
 }
 
 void SmartComponent::setStaticOutputSignal(unsigned id, SignalValue value)

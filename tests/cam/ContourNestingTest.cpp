@@ -118,6 +118,14 @@ TEST(ContourNesting, Failures)
     const PolyLines overlapping{Square(0, 0, 2), Square(1, 1, 2)};
     EXPECT_EQ(MessageOf([&] { cadcam::ComputeNestedTree(overlapping, true); }),
               "Contours must not have intersection.");
+    // Nesting checks each pair with the larger contour as the outer one; an
+    // empty contour has nothing to check.
+    const PolyLine openSquare = MakePolyLine2d({P2(0, 0), P2(4, 0), P2(4, 4), P2(0, 4)});
+    EXPECT_EQ(MessageOf([&] { cadcam::CheckInnerContour(openSquare, Square(1, 1, 1)); }),
+              "Outer contour must be closed.");
+    EXPECT_EQ(MessageOf([&] { cadcam::CheckInnerContour(Square(0, 0, 5), openSquare); }),
+              "Inner contour must be closed.");
+    EXPECT_EQ(MessageOf([&] { cadcam::CheckInnerContour(PolyLine(), openSquare); }), "no exception");
     const PolyLines sharing{Square(0, 0, 10), Square(1, 1, 3), Square(2, 2, 3)};
     EXPECT_EQ(MessageOf([&] { cadcam::CheckCommonArea(sharing, {0, 0, 0}); }), "Contours must not have common area.");
     const PolyLines figureEight{MakePolyLine2d({P2(0, 0), P2(1, 1), P2(1, 0), P2(0, 1), P2(0, 0)})};
