@@ -2,6 +2,10 @@
 // includes PCL's io headers. Part of the module the library opens on first use.
 #include "pointcloud/PclBackend.h"
 
+#include "common/AppLogger.h"
+#include "common/Format.h"
+
+#include <pcl/console/print.h>
 #include <pcl/io/pcd_io.h>
 #include <pcl/io/ply_io.h>
 #include <pcl/point_cloud.h>
@@ -242,8 +246,11 @@ bool isPlyType(const std::string &type)
 // properties, and no element count beyond the file's size, since every
 // element takes at least one byte. A file without vertices, or whose vertices
 // lack x, y or z, holds no cloud (and PCL indexes into the empty one).
-bool plyHeaderIsSound(const std::filesystem::path &path)
+// The elements beside the vertices, which are not read, are listed in
+// unread ("12 face, 3 edge").
+bool plyHeaderIsSound(const std::filesystem::path &path, std::string &unread)
 {
+    unread.clear();
     const std::uintmax_t size = fileSize(path);
     std::ifstream file(path, std::ios::binary);
     std::string line;
@@ -293,6 +300,8 @@ bool plyHeaderIsSound(const std::filesystem::path &path)
                 if (vertexCount != 0 || count == 0)
                     return false;
                 vertexCount = count;
+            } else if (count != 0) {
+                unread += (unread.empty() ? "" : ", ") + words[2] + " " + element;
             }
         } else if (keyword == "property") {
             if (element.empty())
@@ -411,12 +420,16 @@ bool readPcdWithNormals(const std::filesystem::path &path, Points &points, Norma
 bool readPly(const std::filesystem::path &path, Points &points)
 {
     pcl::PointCloud<pcl::PointXYZ> cloud;
+    std::string unread;
     try {
-        if (!plyHeaderIsSound(path) || pcl::io::loadPLYFile(path.string(), cloud) < 0)
+        if (!plyHeaderIsSound(path, unread) || pcl::io::loadPLYFile(path.string(), cloud) < 0)
             return false;
     } catch (const std::exception &e) {
         throwConverted("Reading the point cloud", path, e);
     }
+    // What PCL would have printed about them, said once in the log.
+    if (!unread.empty())
+        AppLogger::inst().info(common::format("point cloud {}: only its vertices are read; left out: {}", path, unread));
     copyPositions(cloud, points);
     return true;
 }
@@ -470,6 +483,11 @@ bool estimateNormals(const Points &points, Normals &normals, int k);
 extern "C" __attribute__((visibility("default"))) const vtl::pcd::backend::Table *vtlpcdl_backend_table()
 {
     using namespace vtl::pcd::backend;
+    // PCL writes its notes and warnings to standard error and offers no way
+    // to take them: it is silenced, the readers say what matters in the log
+    // and their callers say why a file was refused.
+    static const bool quiet = (pcl::console::setVerbosityLevel(pcl::console::L_ALWAYS), true);
+    static_cast<void>(quiet);
     static const Table table{readPcd, readPcdWithNormals, readPly, writePcd, writePcdWithNormals, estimateNormals};
     return &table;
 }

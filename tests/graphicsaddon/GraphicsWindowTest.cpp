@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <atomic>
@@ -452,8 +453,58 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     QMetaObject::invokeMethod(actionDialog(), "close");
 }
 
+// The 3D view's part of a grabbed frame, once the view has drawn what was
+// asked of it.
+QImage viewPicture()
+{
+    drive::Settle(8);
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    if (!view)
+        return {};
+    const QImage image = drive::MainWindow()->grabWindow();
+    const qreal ratio = drive::MainWindow()->devicePixelRatio();
+    const QRectF area = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    return image.copy(QRect((area.topLeft() * ratio).toPoint(), (area.size() * ratio).toSize()) & image.rect());
+}
+
+// The share of pixels (every second one each way) whose grey differs by
+// more than a trace between two pictures of the view.
+double changedShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    int changed = 0;
+    int count = 0;
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2) {
+            changed += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24;
+            ++count;
+        }
+    return count ? double(changed) / count : 0;
+}
+
+// A middle drag across the view's centre, as a user orbits.
+void orbit(int dx)
+{
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    ASSERT_TRUE(view);
+    QQuickWindow* window = drive::MainWindow();
+    const QPointF centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+    auto send = [window](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &event);
+        QTest::qWait(20);
+    };
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, centre);
+    for (int step = 1; step <= 5; ++step)
+        send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, centre + QPointF(dx * step / 5.0, 0));
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, centre + QPointF(dx, 0));
+    static_cast<void>(restingCamera());
+}
+
 // Triangulation draws each triangle's edges in the body's colour where the
-// wire frame draws the body's edges alone.
+// wire frame draws the body's edges alone; the view goes on following the
+// camera and the station in that mode.
 TEST_F(GraphicsWindowTest, TriangulationDrawsTheTriangleEdgesOfTheMeshes)
 {
     ASSERT_TRUE(addBox(QVector3D(0, 600, 0)));
@@ -461,18 +512,43 @@ TEST_F(GraphicsWindowTest, TriangulationDrawsTheTriangleEdgesOfTheMeshes)
     viewAllOfTheScene();
     ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
     ASSERT_TRUE(shownPane("setDisplayModePane"));
-    const double shaded = viewBrightness();
+    const QImage shadedPicture = viewPicture();
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
+    const QImage wirePicture = viewPicture();
     const double wire = viewBrightness();
     drive::Screenshot(QStringLiteral("graphics-mode-wire-frame"));
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_3"))));
+    const QImage trianglesPicture = viewPicture();
     const double triangles = viewBrightness();
     drive::Screenshot(QStringLiteral("graphics-mode-triangulation"));
-    EXPECT_GT(std::abs(triangles - shaded), 3) << "the faces are not filled";
     EXPECT_GT(triangles, wire + 0.2) << "the triangles' edges draw in the body's light colour";
-    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
-    EXPECT_NEAR(viewBrightness(), shaded, 3);
+    // The diagonals of the box's faces are lines of their own, drawn where
+    // neither the wire frame nor the filled faces draw any.
+    EXPECT_GT(changedShare(trianglesPicture, wirePicture), 0.002) << "the triangles' edges are drawn";
+    EXPECT_GT(changedShare(trianglesPicture, shadedPicture), 0.02) << "the faces are not filled";
     QMetaObject::invokeMethod(actionDialog(), "close");
+
+    // The picture follows an orbit of the camera in this mode.
+    const auto eye = cameraPosition();
+    ASSERT_NO_FATAL_FAILURE(orbit(160));
+    EXPECT_GT(distance(cameraPosition(), eye), 1.0f) << "the camera orbits";
+    const QImage orbited = viewPicture();
+    drive::Screenshot(QStringLiteral("graphics-triangulation-orbited"));
+    EXPECT_GT(changedShare(orbited, trianglesPicture), 0.004) << "the view draws the turned camera";
+
+    // A new station after a close shows nothing of the old one: the same
+    // view of an empty station as the shaded mode draws it.
+    ASSERT_TRUE(drive::CloseStationUnsaved());
+    static QTemporaryDir folder;
+    ASSERT_TRUE(drive::NewStation(QStringLiteral("Next"), folder.path()));
+    const QImage emptied = viewPicture();
+    drive::Screenshot(QStringLiteral("graphics-triangulation-new-station"));
+    EXPECT_GT(changedShare(emptied, orbited), 0.004) << "the old box is gone from the view";
+    ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
+    ASSERT_TRUE(shownPane("setDisplayModePane"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    EXPECT_LT(changedShare(viewPicture(), emptied), 0.002) << "an empty station draws alike in every mode";
 }
 
 // The camera's projection and its orthographic window's height, read

@@ -123,7 +123,11 @@ TEST(PCDReader, RejectedBodyWithNormalsLeavesPointsAndNormals)
 TEST(PlyReader, ReadsOnlyTheVerticesOfAMesh)
 {
     std::vector<Point> points;
-    ASSERT_TRUE(createReader("t.ply")->read(dataDir / "tetrahedron_ascii.ply", points));
+    // The faces left out are the log's business, not standard error's.
+    ::testing::internal::CaptureStderr();
+    const bool read = createReader("t.ply")->read(dataDir / "tetrahedron_ascii.ply", points);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(read);
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[1].x, 1.0f);
     EXPECT_EQ(points[3].z, 1.0f);

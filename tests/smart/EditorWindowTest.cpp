@@ -21,6 +21,7 @@
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,10 @@ protected:
         EXPECT_TRUE(korvelle::test::ResetWindow());
         // A test that checks for warnings hears those of its own panes only.
         korvelle::test::TakeQmlWarnings();
+        // Developer lines of the panes ("qrc:/..."), none along a user's road.
+        EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
     }
+    korvelle::test::QrcLines qrcLines;
     static void undo()
     {
         window->requestActivate();
@@ -544,6 +548,52 @@ TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
     Settle(4);
     ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
     EXPECT_TRUE(QTest::qWaitFor([stateId] { return !vtl::simulation::GetStates().contains(stateId); }, 3000));
+}
+
+// Saved, closed and opened again, the station's logic opens from the
+// Simulation tab with its tables laid out and not one developer line.
+TEST_F(EditorWindowTest, TheStationLogicOpensAfterAReopenWithoutAWarning)
+{
+    static QTemporaryDir work;
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("ReopenedCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("editStationLogic")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("composeTab")));
+    ASSERT_TRUE(addFromMenu(QStringLiteral("LogicGate")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("LogicGate_1") != 0; }, 3000));
+    // A signal of the logic's own, so that its tables have rows to lay out.
+    const QVariantMap signal{{"number", 1u},        {"startIndex", 0}, {"step", 1},
+                             {"baseName", "Start"}, {"description", ""}, {"type", 2},
+                             {"autoReset", false},  {"uiVisible", true}, {"value", 0}};
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.addComponentSignal"),
+                                             {signal, vtl::smartcomp::StationLogic::inst()->getId()});
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    Settle(4);
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_TRUE(korvelle::test::CloseStationUnsaved());
+    Settle(6);
+    qrcLines.take();
+    korvelle::test::TakeQmlWarnings();
+
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    Settle(10);
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("editStationLogic")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000));
+    Settle(10);
+    for (const char* tab : {"composeTab", "propertiesTab", "signalsTab"})
+        if (FindByObjectName(QString::fromLatin1(tab))) {
+            EXPECT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(tab)))) << tab;
+            Settle(6);
+        }
+    Screenshot(QStringLiteral("editor_station_logic_reopened"));
+    EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // Nothing is offered that cannot be made, and the editor, its add menu and

@@ -118,6 +118,7 @@ protected:
     {
         if (window)
             EXPECT_TRUE(korvelle::test::ResetWindow());
+        SmartCellFixture::TearDown();
     }
     // A user component made from the ribbon, its editor open on the compose tab.
     static unsigned userComponentWithEditor()

@@ -45,6 +45,13 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000)) << "the window takes the focus";
     }
+    // Developer lines of the panes ("qrc:/..."), none along a user's road.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
+    }
+    korvelle::test::QrcLines qrcLines;
     static inline QQuickWindow* window = nullptr;
 };
 

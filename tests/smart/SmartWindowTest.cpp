@@ -105,9 +105,13 @@ protected:
     // the editors and panes this one opened and its station closed unsaved.
     void TearDown() override
     {
-        if (window)
-            EXPECT_TRUE(korvelle::test::ResetWindow());
+        if (!window)
+            return;
+        EXPECT_TRUE(korvelle::test::ResetWindow());
+        // Developer lines of the panes ("qrc:/..."), none along a user's road.
+        EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
     }
+    korvelle::test::QrcLines qrcLines;
 
     static vtl::smartcomp::SmartComponent* component(const std::string& type, const std::string& name)
     {

@@ -103,6 +103,13 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    // Developer lines of the panes ("qrc:/..."), none along a user's road.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
+    }
+    korvelle::test::QrcLines qrcLines;
     static void undo()
     {
         // The keys go to the focus window, which a dialog that just closed

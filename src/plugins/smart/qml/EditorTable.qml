@@ -46,7 +46,9 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: table.model
-        columnWidthProvider: function() { return table.columnWidth }
+        // Before the pane is laid out the table has no width yet; a width of
+        // its own keeps the view from falling back to the cells' (none).
+        columnWidthProvider: function() { return Math.max(1, table.columnWidth) }
         rowHeightProvider: function() { return table.rowHeight }
         onWidthChanged: forceLayout()
         delegate: Rectangle {
