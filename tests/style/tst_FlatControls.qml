@@ -16,6 +16,7 @@ TestCase {
 
     Component { id: controlText; ControlText { font.pixelSize: 14; text: "one\ntwo\nthree"; lineHeight: 2; padding: 5 } }
     Component { id: buttonBox; DialogButtonBox { } }
+    Component { id: checkBox; CheckBox { text: "Reverse" } }
     Component { id: menuItem; MenuItem { } }
     Component { id: popup; Popup { Item { implicitWidth: 100; implicitHeight: 50 } } }
     Component { id: pane; Pane { padding: 20; Item { implicitWidth: 100; implicitHeight: 40 } } }
@@ -194,5 +195,33 @@ TestCase {
         const text = createTemporaryObject(controlText, testCase)
         compare(text.fontInfo.family, "DejaVu Sans")
         compare(text.fontInfo.pixelSize, 14)
+    }
+
+    // The indicator is drawn from a larger source, yet a one-line check box is
+    // only as tall as its text or its 14 px indicator.
+    function test_checkBoxSizeFollowsItsText() {
+        const box = createTemporaryObject(checkBox, testCase)
+        verify(box)
+        compare(box.implicitHeight, Math.max(box.contentItem.implicitHeight, 14))
+        compare(box.implicitWidth, box.contentItem.implicitWidth)
+        compare(box.contentItem.leftPadding, 18)
+    }
+
+    function test_checkBoxStates_data() {
+        return [
+            { tag: "unchecked", props: {}, image: "un_check", isChecked: false },
+            { tag: "checked", props: { checked: true }, image: "check", isChecked: true },
+            { tag: "partial", props: { tristate: true, checkState: Qt.PartiallyChecked }, image: "partial_check", isChecked: false },
+            { tag: "not checkable", props: { checkable: false, checked: true }, image: "disable_check", isChecked: true },
+            { tag: "disabled, checked", props: { enabled: false, checked: true }, image: "check", isChecked: true, text: "#818181" },
+        ]
+    }
+
+    function test_checkBoxStates(data) {
+        const box = createTemporaryObject(checkBox, testCase, data.props)
+        verify(box)
+        compare(String(box.indicator.source), "qrc:/images/" + data.image + ".svg")
+        compare(box.isChecked, data.isChecked)
+        compare(box.contentItem.color, data.text !== undefined ? data.text : "#dddddd")
     }
 }

@@ -9,9 +9,11 @@ T.CheckBox {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
+    // The indicator counts at the 14 px it is drawn at: its implicit size is
+    // that of its 30 px source, which made every check box 30 px tall.
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding,
-                             implicitIndicatorHeight + topPadding + bottomPadding)
+                             indicator.height + topPadding + bottomPadding)
     padding: 0
     spacing: 4
 
