@@ -212,6 +212,22 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     EXPECT_GE(commands->count(), 3);
 }
 
+TEST_F(ObjectsWindowTest, APrimitivePaneRefusesAnEmptyPartName)
+{
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Box"), QStringLiteral("Create Box")));
+    QQuickItem* name = FindByObjectName(QStringLiteral("partNameInput"));
+    const QString proposed = name->property("text").toString();
+    ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
+    QTest::keyClick(name->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name->window(), Qt::Key_Backspace);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearButton"))));
+    EXPECT_EQ(name->property("text").toString(), proposed);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(proposed.toStdString()) != 0; }, 5000));
+    EXPECT_TRUE(dialogClosed());
+}
+
 TEST_F(ObjectsWindowTest, TwoSelectedBodiesMoveToANewPart)
 {
     std::vector<TopoDS_Shape> shapes{plugin::modeling::primitives::Box(50, 50, 50)};
