@@ -149,6 +149,12 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     const QString partName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
     EXPECT_TRUE(partName.startsWith(QStringLiteral("Part_"))) << partName.toStdString();
     Screenshot(QStringLiteral("objects_part_pane"), actionDialog());
+    QQuickItem* partInput = FindByObjectName(QStringLiteral("partNameInput"));
+    ASSERT_TRUE(korvelle::test::TypeInto(partInput, partName));
+    QTest::keyClick(partInput->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(partInput->window(), Qt::Key_Backspace);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    ASSERT_TRUE(korvelle::test::TypeInto(partInput, partName));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(partName.toStdString()) != 0; }, 5000));
     EXPECT_TRUE(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(partName.toStdString()))
@@ -164,7 +170,16 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     assemblyName->setProperty("text", partName);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
     Screenshot(QStringLiteral("objects_assembly_name_in_use"), actionDialog());
-    assemblyName->setProperty("text", QStringLiteral("Assembly_1"));
+    // A cleared name would make a station object without a name: refused too.
+    ASSERT_TRUE(korvelle::test::TypeInto(assemblyName, QStringLiteral("Assembly_1")));
+    QTest::keyClick(assemblyName->window(), Qt::Key_Backspace);
+    QTest::keyClick(assemblyName->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(assemblyName->window(), Qt::Key_Backspace);
+    EXPECT_TRUE(assemblyName->property("text").toString().isEmpty());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    Screenshot(QStringLiteral("objects_assembly_name_empty"), actionDialog());
+    ASSERT_TRUE(korvelle::test::TypeInto(assemblyName, QStringLiteral("Assembly_1")));
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return named<vtl::layout::Assembly>("Assembly_1") != 0; }, 5000));
     EXPECT_TRUE(dialogClosed());
@@ -195,6 +210,22 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
     EXPECT_TRUE(sdf::SdfManager::Exists(disk));
     EXPECT_GE(commands->count(), 3);
+}
+
+TEST_F(ObjectsWindowTest, APrimitivePaneRefusesAnEmptyPartName)
+{
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Box"), QStringLiteral("Create Box")));
+    QQuickItem* name = FindByObjectName(QStringLiteral("partNameInput"));
+    const QString proposed = name->property("text").toString();
+    ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
+    QTest::keyClick(name->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name->window(), Qt::Key_Backspace);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearButton"))));
+    EXPECT_EQ(name->property("text").toString(), proposed);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(proposed.toStdString()) != 0; }, 5000));
+    EXPECT_TRUE(dialogClosed());
 }
 
 TEST_F(ObjectsWindowTest, TwoSelectedBodiesMoveToANewPart)

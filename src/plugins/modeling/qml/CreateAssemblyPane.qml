@@ -33,7 +33,9 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: assemblyModel.assemblyName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                                                        : nameManager.isLayoutObjNameInUse(displayText)
         }
         Item {
             width: content.width

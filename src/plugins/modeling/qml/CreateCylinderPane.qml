@@ -46,6 +46,8 @@ PartPane {
         objectName: "diameterInput"
         width: pane.fieldWidth
         text: qsTr("Diameter (mm)")
+        // Twice the radius's range: a narrower one would clamp the diameter
+        // and, through the coupling, cut a large radius down to half of it.
         from: 0; to: 200000; step: 1; value: 200
         onValueChanged: if (radius && Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
     }

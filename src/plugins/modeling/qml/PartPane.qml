@@ -77,7 +77,9 @@ Item {
             objectName: "partNameInput"
             width: column.width
             height: pane.rowHeight
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                                                        : nameManager.isLayoutObjNameInUse(displayText)
         }
 
         Column {
