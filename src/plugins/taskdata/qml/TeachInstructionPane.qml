@@ -344,8 +344,9 @@ Rectangle {
                 id: teachPoseGroup
                 objectName: "teachPoseGroup"
                 title: qsTr("Set Tcp Pose")
-                // Offered while the robot holds the tool (status 1).
-                enabled: teachModel.robholdStatus === 1 && !teachModel.isStepEditing
+                // Offered while the robot holds the tool.
+                enabled: teachModel.robholdStatus === TeachInstructionModel.RobHoldStatus.TooldataHold
+                         && !teachModel.isStepEditing
 
                 PoseEditor {
                     id: poseEditor
