@@ -17,7 +17,7 @@ Rectangle {
     readonly property alias model: teachModel
     readonly property int labelWidth: 110
     readonly property int rowHeight: ui.paneSingleLineControlHeight
-    readonly property bool translating: teachModel.axis <= 2
+    readonly property bool translating: teachModel.axis <= TeachInstructionModel.AxisKind.Z
 
     implicitWidth: 450
     width: 450
