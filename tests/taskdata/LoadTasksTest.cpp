@@ -1,7 +1,10 @@
 // Building the tasks of an opened station with "vtl.loadTasks".
 #include "TaskDataFixture.h"
 
+#include "plugins/taskdata/TaskDataAddon.h"
 #include "qmlgui/model/NameManager.h"
+
+#include <QQmlEngine>
 
 using namespace taskdatatest;
 
@@ -86,4 +89,23 @@ TEST_F(LoadTasksTest, ATaskWithoutItsControllerLoadsWithoutJointTargetPoses)
     reload();
     ASSERT_TRUE(sdf::SdfManager::Exists(j1));
     EXPECT_DOUBLE_EQ(sdf::SdfManager::Get<vtl::task::JointTargetDataItem>(j1)->getPose().pos.x, 0);
+}
+
+// Other plug-ins and the QML find the plug-in's fifteen pane types under
+// "plugin.taskdata" 1.0, registered in their documented order.
+TEST(TaskDataQmlTypes, TheFifteenPaneTypesAreRegisteredInOrder)
+{
+    plugin::taskdata::TaskDataAddon::RegisterQmlTypes();
+    const char* names[] = {"CalcTargetConfModel",         "OperationTreeModel",     "EditConfigurationModel",
+                           "EditInstructionPaneModel",    "TeachInstructionModel",  "ModifyExtJointModel",
+                           "ModifyJointTargetModel",      "RobExtJointEditorModel", "CreateWobjModel",
+                           "WobjsModel",                  "OptimizeModel",          "GridRenderer",
+                           "ActionInstructionModel",      "TrackConfigurationModel",
+                           "PositionerConfigurationModel"};
+    int previous = -1;
+    for (const char* name : names) {
+        const int id = qmlTypeId("plugin.taskdata", 1, 0, name);
+        EXPECT_GT(id, previous) << name;
+        previous = id;
+    }
 }

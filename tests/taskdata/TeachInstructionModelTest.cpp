@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace taskdatatest {
 namespace {
@@ -111,7 +114,7 @@ TEST_F(TeachModel, AnEmptyPathTakesTheDefaultsOffersOnlyTeachAtLastAndIsNoLonger
     EXPECT_EQ(model.tooldataId(), tool0);
     EXPECT_EQ(model.wobjId(), wobj0);
     EXPECT_EQ(model.zoneId(), zone);
-    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::TooldataHold));
+    EXPECT_EQ(model.robholdStatus(), TeachInstructionModel::RobHoldStatus::TooldataHold);
     EXPECT_TRUE(model.teachAtLastEnabled());
     EXPECT_FALSE(model.teachEnabled());
     EXPECT_FALSE(model.modifyInstructionEnabled());
@@ -245,7 +248,7 @@ TEST_F(TeachModel, AStationaryToolAndAFixedWorkObjectOfferNoJoggingNorTeaching)
         vtl::task::ToolDataItem::Build(task, next(), vtl::rob::ToolData(false, pose(0, 0, 0), {}), "Fixed")->getId();
     open(generic->getId());
     model.setTooldataId(fixed);
-    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::NeitherHold));
+    EXPECT_EQ(model.robholdStatus(), TeachInstructionModel::RobHoldStatus::NeitherHold);
     EXPECT_FALSE(model.transformEnabled());
     EXPECT_FALSE(model.teachAtLastEnabled());
 }
@@ -284,7 +287,7 @@ TEST_F(TeachModel, StepsMoveTheHandleInItsOwnFrameAndTheWristFollowsThroughTheTa
     EXPECT_DOUBLE_EQ(model.translationValue(), 12.35);
     expectNear(model.newPose(), ten * Pose(vtl::rob::PosTemplate<double>(2.346, 0, 0)));
 
-    model.setAxis(int(Axis::RX));
+    model.setAxis(Axis::RX);
     EXPECT_DOUBLE_EQ(model.translationValue(), 0);
     const Pose before = model.newPose();
     model.translateForward();
@@ -428,7 +431,7 @@ TEST_F(TeachModel, TheWristPoseFollowsTheHeldFrameThroughTheTaskFrameForEachHold
     answerJump();
     // A stationary tool with the robot carrying the work object past it.
     model.setTooldataId(fixedTool);
-    ASSERT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::WobjHold));
+    ASSERT_EQ(model.robholdStatus(), TeachInstructionModel::RobHoldStatus::WobjHold);
     const Pose frame = controller->taskFrame;
 
     // The handle on the work object's user frame.
@@ -442,12 +445,12 @@ TEST_F(TeachModel, TheWristPoseFollowsTheHeldFrameThroughTheTaskFrameForEachHold
 
     // The robot holds both, or neither: no wrist pose to ask for.
     model.setTooldataId(tool0);
-    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::BothHold));
+    EXPECT_EQ(model.robholdStatus(), TeachInstructionModel::RobHoldStatus::BothHold);
     EXPECT_THROW(model.getNewWristPose(), std::logic_error);
     EXPECT_FALSE(model.transformEnabled());
     model.setTooldataId(fixedTool);
     model.setWobjId(wobj0);
-    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::NeitherHold));
+    EXPECT_EQ(model.robholdStatus(), TeachInstructionModel::RobHoldStatus::NeitherHold);
     EXPECT_THROW(model.getNewWristPose(), std::logic_error);
 }
 
@@ -459,7 +462,7 @@ TEST_F(TeachModel, PressingAnotherArrowOfTheHandleSwitchesTheAxisAndStartsFromTh
     ASSERT_DOUBLE_EQ(model.translationValue(), 20);
     // The Y arrow (drag mode 2) while the axis is X.
     model.beginHandleDrag(10, 10, 2);
-    EXPECT_EQ(model.axis(), int(Axis::Y));
+    EXPECT_EQ(model.axis(), Axis::Y);
     EXPECT_DOUBLE_EQ(model.translationValue(), 0);
     EXPECT_TRUE(model.handle()->dragging());
     EXPECT_DOUBLE_EQ(model.handle()->startValue(), 20);
@@ -487,6 +490,31 @@ TEST(TeachHandle, RotationDragsMeasureASignedAngleAboutTheAxisAndTurnAboutIt)
     handle.beginDrag(0, 0, 1, 0);  // a translation: no turn
     expectNear(handle.rotationFor(quarter), Pose());
     EXPECT_THROW(handle.beginDrag(0, 0, 4, 0) == 4 && handle.signedDistance(V(1, 0, 0)), std::logic_error);
+}
+
+// QML names the jog axis and the hold status through the model's type, and
+// the two properties carry those enumerations.
+TEST(TeachInstructionModelQml, TheEnumerationsAreReachedThroughTheModelType)
+{
+    qmlRegisterType<TeachInstructionModel>("plugin.taskdata", 1, 0, "TeachInstructionModel");
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport plugin.taskdata\n"
+                      "TeachInstructionModel {\n"
+                      "  property int rz: TeachInstructionModel.AxisKind.RZ\n"
+                      "  property int toolHold: TeachInstructionModel.RobHoldStatus.TooldataHold\n"
+                      "  property bool heldByRobot: robholdStatus === TeachInstructionModel.RobHoldStatus.NeitherHold\n"
+                      "  Component.onCompleted: axis = TeachInstructionModel.AxisKind.RY\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("rz").toInt(), int(Axis::RZ));
+    EXPECT_EQ(object->property("toolHold").toInt(), int(TeachInstructionModel::RobHoldStatus::TooldataHold));
+    EXPECT_TRUE(object->property("heldByRobot").toBool());
+    auto* model = qobject_cast<TeachInstructionModel*>(object.get());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(int(model->axis()), int(Axis::RY));
 }
 
 } // namespace

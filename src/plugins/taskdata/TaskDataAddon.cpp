@@ -100,22 +100,23 @@ TaskDataAddon::~TaskDataAddon() = default;
 void TaskDataAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.taskdata";
-    qmlRegisterType<CreateWobjModel>(uri, 1, 0, "CreateWobjModel");
-    qmlRegisterType<WobjsModel>(uri, 1, 0, "WobjsModel");
-    qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
-    qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
-    qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
-    qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
     qmlRegisterType<CalcTargetConfModel>(uri, 1, 0, "CalcTargetConfModel");
-    RegisterOptimizeTypes(uri);
-    qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
-    qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
+    qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
     qmlRegisterType<EditConfigurationModel>(uri, 1, 0, "EditConfigurationModel");
-    qmlRegisterUncreatableType<ConfigString>(uri, 1, 0, "ConfigString", QStringLiteral("listed by the model"));
-    qmlRegisterType<RobExtJointEditorModel>(uri, 1, 0, "RobExtJointEditorModel");
+    qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
+    qmlRegisterType<TeachInstructionModel>(uri, 1, 0, "TeachInstructionModel");
     qmlRegisterType<ModifyExtJointModel>(uri, 1, 0, "ModifyExtJointModel");
     qmlRegisterType<ModifyJointTargetModel>(uri, 1, 0, "ModifyJointTargetModel");
-    qmlRegisterType<TeachInstructionModel>(uri, 1, 0, "TeachInstructionModel");
+    qmlRegisterType<RobExtJointEditorModel>(uri, 1, 0, "RobExtJointEditorModel");
+    qmlRegisterType<CreateWobjModel>(uri, 1, 0, "CreateWobjModel");
+    qmlRegisterType<WobjsModel>(uri, 1, 0, "WobjsModel");
+    RegisterOptimizeTypes(uri);
+    qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
+    qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
+    qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
+    // The target-configuration section model and the configuration list entry come after the fifteen.
+    qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
+    qmlRegisterUncreatableType<ConfigString>(uri, 1, 0, "ConfigString", QStringLiteral("listed by the model"));
 }
 
 bool TaskDataAddon::initialize()

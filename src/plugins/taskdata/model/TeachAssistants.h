@@ -12,13 +12,26 @@ class Visual;
 
 namespace plugin::taskdata {
 
+// The two enumerations of the teach pane. The teach model derives from this
+// class so that QML names them through the model's type
+// (TeachInstructionModel.AxisKind.X); the assistants use the same types.
+class TeachEnums : public QObject {
+    Q_OBJECT
+public:
+    enum class AxisKind { X = 0, Y = 1, Z = 2, RX = 3, RY = 4, RZ = 5 };
+    Q_ENUM(AxisKind)
+    enum class RobHoldStatus { BothHold = 0, TooldataHold = 1, WobjHold = 2, NeitherHold = 3 };
+    Q_ENUM(RobHoldStatus)
+
+    explicit TeachEnums(QObject* parent = nullptr) : QObject(parent) {}
+};
+
 // What the teach pane knows about the path and the frames: an empty path,
 // who holds the tool and the work object, and the kind of move to teach.
 class TeachStateManager : public QObject {
     Q_OBJECT
 public:
-    enum class RobHoldStatus { BothHold = 0, TooldataHold = 1, WobjHold = 2, NeitherHold = 3 };
-    Q_ENUM(RobHoldStatus)
+    using RobHoldStatus = TeachEnums::RobHoldStatus;
 
     explicit TeachStateManager(QObject* parent = nullptr);
 
@@ -92,8 +105,7 @@ private:
 class TeachMotionAssistant : public QObject {
     Q_OBJECT
 public:
-    enum class AxisKind { X = 0, Y = 1, Z = 2, RX = 3, RY = 4, RZ = 5 };
-    Q_ENUM(AxisKind)
+    using AxisKind = TeachEnums::AxisKind;
     using Pose = vtl::rob::PoseTemplate<double>;
 
     explicit TeachMotionAssistant(QObject* parent = nullptr);

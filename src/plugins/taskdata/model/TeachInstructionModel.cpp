@@ -85,7 +85,7 @@ void TeachInstructionModel::guarded(const char* what, Work work)
 }
 
 TeachInstructionModel::TeachInstructionModel(QObject* parent)
-    : QObject(parent),
+    : TeachEnums(parent),
       m_instNav(new InstructionNavigatorModel(this)),
       m_state(new TeachStateManager(this)),
       m_ui(new TeachUIManager(this)),
@@ -194,11 +194,12 @@ void TeachInstructionModel::setRotationStep(double value)
     });
 }
 
-void TeachInstructionModel::setAxis(int axis)
+void TeachInstructionModel::setAxis(AxisKind axis)
 {
-    if (axis < int(AxisKind::X) || axis > int(AxisKind::RZ) || axis == int(m_motion->axis()))
+    // QML may write any number into an enumeration property.
+    if (int(axis) < int(AxisKind::X) || int(axis) > int(AxisKind::RZ) || axis == m_motion->axis())
         return;
-    m_motion->setAxis(AxisKind(axis));
+    m_motion->setAxis(axis);
     emit axisChanged();
     m_motion->resetValues();
 }
@@ -746,7 +747,7 @@ void TeachInstructionModel::beginHandleDrag(float x, float y, int mode)
 void TeachInstructionModel::setAxisFromHandleMode(int mode)
 {
     if (mode >= 1 && mode <= 6)
-        setAxis(mode - 1);
+        setAxis(AxisKind(mode - 1));
 }
 
 void TeachInstructionModel::onHandleMoving(float x, float y)

@@ -37,14 +37,14 @@ class InstructionNavigatorModel;
 // stored mechanism poses or a pose entry, and where it stands is taught as a new move before or after the current instruction or
 // at the end of the path. The teach buttons wait for the controller's answer
 // to a jog or jump, so that a taught target is always a pose the robot took.
-class TeachInstructionModel : public QObject {
+class TeachInstructionModel : public TeachEnums {
     Q_OBJECT
     Q_PROPERTY(uint targetId READ targetId WRITE setTargetId NOTIFY targetIdChanged)
     Q_PROPERTY(uint taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
     Q_PROPERTY(uint mechanismId READ mechanismId WRITE setMechanismId NOTIFY mechanismIdChanged)
     Q_PROPERTY(double translationStep READ translationStep WRITE setTranslationStep NOTIFY translationStepChanged)
     Q_PROPERTY(double rotationStep READ rotationStep WRITE setRotationStep NOTIFY rotationStepChanged)
-    Q_PROPERTY(int axis READ axis WRITE setAxis NOTIFY axisChanged)
+    Q_PROPERTY(AxisKind axis READ axis WRITE setAxis NOTIFY axisChanged)
     Q_PROPERTY(double translationValue READ translationValue WRITE setTranslationValue NOTIFY translationValueChanged)
     Q_PROPERTY(double rotationValue READ rotationValue WRITE setRotationValue NOTIFY rotationValueChanged)
     Q_PROPERTY(plugin::taskdata::InstructionNavigatorModel* instNavModel READ instNavModel CONSTANT)
@@ -56,7 +56,7 @@ class TeachInstructionModel : public QObject {
     Q_PROPERTY(bool isPathEmpty READ isPathEmpty WRITE setIsPathEmpty NOTIFY isPathEmptyChanged)
     Q_PROPERTY(QQmlListProperty<vtl::gui::IdNameModel> extAxisList READ extAxisList NOTIFY extAxisListChanged)
     Q_PROPERTY(QStringList mechanismPoses READ mechanismPoses WRITE setMechanismPoses NOTIFY mechanismPosesChanged)
-    Q_PROPERTY(int robholdStatus READ robholdStatus WRITE setRobholdStatus NOTIFY robholdStatusChanged)
+    Q_PROPERTY(RobHoldStatus robholdStatus READ robholdStatus WRITE setRobholdStatus NOTIFY robholdStatusChanged)
     Q_PROPERTY(bool transformEnabled READ transformEnabled WRITE setTransformEnabled NOTIFY transformEnabledChanged)
     Q_PROPERTY(bool teachEnabled READ teachEnabled WRITE setTeachEnabled NOTIFY teachEnabledChanged)
     Q_PROPERTY(bool teachAtLastEnabled READ teachAtLastEnabled WRITE setTeachAtLastEnabled NOTIFY
@@ -72,8 +72,6 @@ class TeachInstructionModel : public QObject {
 
 public:
     using Pose = vtl::rob::PoseTemplate<double>;
-    using AxisKind = TeachMotionAssistant::AxisKind;
-    using RobHoldStatus = TeachStateManager::RobHoldStatus;
 
     explicit TeachInstructionModel(QObject* parent = nullptr);
     ~TeachInstructionModel() override;
@@ -88,8 +86,8 @@ public:
     void setTranslationStep(double value);
     double rotationStep() const { return m_motion->rotationStep(); }
     void setRotationStep(double value);
-    int axis() const { return int(m_motion->axis()); }
-    void setAxis(int axis);
+    AxisKind axis() const { return m_motion->axis(); }
+    void setAxis(AxisKind axis);
     double translationValue() const { return m_motion->translationValue(); }
     void setTranslationValue(double value);
     double rotationValue() const { return m_motion->rotationValue(); }
@@ -112,8 +110,8 @@ public:
     QStringList mechanismPoses() const { return m_mechanismPoses; }
     void setMechanismPoses(const QStringList& poses);
     vtl::gui::PoseEditorModel* moveObjectPoseModel() const { return m_poseEditor; }
-    int robholdStatus() const { return int(m_state->robholdStatus()); }
-    void setRobholdStatus(int status) { m_state->setRobholdStatus(RobHoldStatus(status)); }
+    RobHoldStatus robholdStatus() const { return m_state->robholdStatus(); }
+    void setRobholdStatus(RobHoldStatus status) { m_state->setRobholdStatus(status); }
     bool transformEnabled() const { return m_ui->transformEnabled(); }
     void setTransformEnabled(bool value) { m_ui->setTransformEnabled(value); }
     bool teachEnabled() const { return m_ui->teachEnabled() && !motionPending(); }

@@ -17,7 +17,7 @@ Rectangle {
     readonly property alias model: teachModel
     readonly property int labelWidth: 110
     readonly property int rowHeight: ui.paneSingleLineControlHeight
-    readonly property bool translating: teachModel.axis <= 2
+    readonly property bool translating: teachModel.axis <= TeachInstructionModel.AxisKind.Z
 
     implicitWidth: 450
     width: 450
@@ -344,8 +344,9 @@ Rectangle {
                 id: teachPoseGroup
                 objectName: "teachPoseGroup"
                 title: qsTr("Set Tcp Pose")
-                // Offered while the robot holds the tool (status 1).
-                enabled: teachModel.robholdStatus === 1 && !teachModel.isStepEditing
+                // Offered while the robot holds the tool.
+                enabled: teachModel.robholdStatus === TeachInstructionModel.RobHoldStatus.TooldataHold
+                         && !teachModel.isStepEditing
 
                 PoseEditor {
                     id: poseEditor
