@@ -1513,17 +1513,23 @@ TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppl
     ASSERT_NE(range, nullptr);
     // Each end is armed by a click and filled by the next move picked in the tree.
     auto* selection = vtl::gui::TreeSelectionModel::Get();
-    for (const auto& [input, move] : {std::pair{"fromInput", moves.front()}, std::pair{"toInput", moves.back()}}) {
-        QQuickItem* field = FindByObjectName(QString::fromLatin1(input));
+    struct End { const char* input; const char* armed; const char* name; vtl::task::MoveInst* move; };
+    for (const End& end : {End{"fromInput", "fromActive", "fromTargetName", moves.front()},
+                           End{"toInput", "toActive", "toTargetName", moves.back()}}) {
+        auto* move = end.move;
+        QQuickItem* field = FindByObjectName(QString::fromLatin1(end.input));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(ClickItem(field));
+        // Under load the click is taken a while later: the pick waits for it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return range->property(end.armed).toBool(); }, 3000)) << end.input;
         // A row scrolled away is picked as the tree would pick it; asking
         // for it now, once the click has been drawn, spares waiting for it.
         const QString row = QString::fromStdString(move->getDisplayString());
         korvelle::test::Settle(2);
         if (!FindShownNow(row) || !ClickText(row))
             selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !range->property(end.name).toString().isEmpty(); }, 3000))
+            << end.input;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return range->property("targetCount").toInt() == 5; }, 3000))
         << range->property("targetCount").toInt();
