@@ -191,12 +191,15 @@ void Simulation::postStopJob()
 void Simulation::stopByUser()
 {
     std::vector<unsigned> stopping;
+    bool wasRun = true;
     {
         std::lock_guard lock(jobStatusMutex);
         if (runStatus != Status::Running && runStatus != Status::Paused)
             return;
         runStatus = Status::Stopped;
         stopping = tasksWhere([](Status s) { return s == Status::Running || s == Status::Paused; });
+        wasRun = !steppedWithoutRun;
+        steppedWithoutRun = false;
     }
     jobCondition.notify_one();
     for (const unsigned taskId : stopping) {
@@ -204,9 +207,13 @@ void Simulation::stopByUser()
             controller->stopMotion(taskId);
     }
     postStopJob();
-    vtl::broker::SignalBroker::endSimulation();
+    // A path playback steps the engine without starting a run: there is no
+    // undo macro to close and no state saved by it to restore.
+    if (wasRun)
+        vtl::broker::SignalBroker::endSimulation();
     vtl::broker::SignalBroker::setMotionFinished();
-    vtl::broker::SignalBroker::setRestorable(true);
+    if (wasRun)
+        vtl::broker::SignalBroker::setRestorable(true);
 }
 
 void Simulation::stopByController(unsigned taskId, MotionStatus status)

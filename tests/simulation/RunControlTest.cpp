@@ -336,6 +336,15 @@ TEST_F(RunControlTest, AStartAfterThePathEditorSteppedAStoppedEngineBeginsARun)
     engine->setSteppingStatus();
     ASSERT_TRUE(waitUntil([&] { return engine->getRunStatus() == Status::Paused; }));
     log.clear();
+    // Stopping the playback closes no run: no undo macro was opened for it.
+    engine->stopByUser();
+    drain();
+    EXPECT_EQ(engine->getRunStatus(), Status::Stopped);
+    EXPECT_EQ(log.only({"set", "end"}), (Strings{"setMotionFinished"}));
+
+    engine->setSteppingStatus();
+    ASSERT_TRUE(waitUntil([&] { return engine->getRunStatus() == Status::Paused; }));
+    log.clear();
     EXPECT_TRUE(engine->start(6));
     drain();
     EXPECT_EQ(engine->getRunStatus(), Status::Running);
