@@ -28,6 +28,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -212,11 +213,14 @@ std::string CADLoader::colorUri(const sdf::Element& body) const
     return common::format("{}Body_{}.xml", dataUri, body.getId(true));
 }
 
-// Empty names get generated ones; names in any script are kept as UTF-8.
+// Empty names and names outside ASCII get generated ones: object names
+// become identifiers in robot programs and controller exports, which take
+// ASCII only.
 std::string CADLoader::nameOf(const TDF_Label& label, const char* kind)
 {
     std::string name = labelName(label);
-    if (!name.empty())
+    const bool ascii = std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 127; });
+    if (!name.empty() && ascii)
         return name;
     const std::string_view which(kind);
     if (which == "assembly")

@@ -394,7 +394,7 @@ TEST_F(CadImportTest, GeneratedAndKeptNames)
 
     DocumentLoader loader(doc, false, 1, 7);
     loader.loadFile("names.step", Pose());
-    EXPECT_EQ(loader.getPartIndex(), 8u);
+    EXPECT_EQ(loader.getPartIndex(), 9u);
     ASSERT_EQ(loader.partEls.size(), 4u);
     std::vector<std::string> partNames;
     std::vector<std::vector<std::string>> bodyNames;
@@ -404,21 +404,22 @@ TEST_F(CadImportTest, GeneratedAndKeptNames)
         for (const auto& body : bodiesOf(part))
             bodyNames.back().push_back(body->asString("name"));
     }
-    EXPECT_EQ(partNames, (std::vector<std::string>{"Part_7", "Träger", "Pair", "Single"}));
+    EXPECT_EQ(partNames, (std::vector<std::string>{"Part_7", "Part_8", "Pair", "Single"}));
     // A body built from the part's own shape reads the part's name (generated
     // names are not passed on); unnamed bodies are numbered per part.
     EXPECT_EQ(bodyNames[0], (std::vector<std::string>{"Body_1"}));
-    EXPECT_EQ(bodyNames[1], (std::vector<std::string>{"Träger"}));
+    EXPECT_EQ(bodyNames[1], (std::vector<std::string>{"Body_1"}));
     EXPECT_EQ(bodyNames[2], (std::vector<std::string>{"Body_1", "Body_2"}));
     EXPECT_EQ(bodyNames[3], (std::vector<std::string>{"Body_1"}));
 
-    // The UTF-8 name also survives a STEP file.
+    // A name outside ASCII read back from a STEP file is generated too.
     doc.writeStep(dir / "names.step");
     const auto fromFile = importStep(dir / "names.step", Pose(), 1.0, 20.0, false, 1, 7);
     std::set<std::string> fileNames;
     for (const auto& part : fromFile->partEls)
         fileNames.insert(part->asString("name"));
-    EXPECT_TRUE(fileNames.contains("Träger")) << ::testing::PrintToString(fileNames);
+    EXPECT_TRUE(fileNames.contains("Part_7")) << ::testing::PrintToString(fileNames);
+    EXPECT_FALSE(fileNames.contains("Träger"));
 }
 
 TEST_F(CadImportTest, UnusableModelsFailWithTheirDetail)
