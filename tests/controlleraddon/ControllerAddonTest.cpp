@@ -32,6 +32,7 @@
 #include "station/StationData.h"
 #include "task/Task.h"
 
+#include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -238,6 +239,23 @@ TEST_F(ControllerAddonTest, SomeVendorsRaiseTheTaskFrameByTheSecondJointsZeroHei
     auto* plain = ControllerLifecycle::inst().create(robot());
     const auto plainWorld = vtl::physics::GetWorldPose(base);
     EXPECT_NEAR(plain->getTaskFramePose().pos.z, plainWorld.pos.z, 1e-9);
+}
+
+// The panes of other plug-ins find the twelve types under "plugin.controller"
+// 1.0, registered in their documented order.
+TEST(ControllerQmlTypes, TheTwelveTypesAreRegisteredInOrder)
+{
+    ControllerAddon::RegisterQmlTypes();
+    const char* names[] = {"ControllerModel",        "ControllerSignalsTableModel", "AddMechanicalUnitModel",
+                           "SetAsExternalAxisUnitModel", "ControllerSignalModel",   "MechanicalUnitModel",
+                           "MechanicalUnitGroupModel", "TaskModel",                 "SynchronizationModel",
+                           "JogJointModel",          "JogLinearModel",              "JogJointSliderModel"};
+    int previous = -1;
+    for (const char* name : names) {
+        const int id = qmlTypeId("plugin.controller", 1, 0, name);
+        EXPECT_GT(id, previous) << name;
+        previous = id;
+    }
 }
 
 TEST(ControllerSettings, AMissingKeyIsWrittenWithItsDefaultAndAStoredValueIsKept)

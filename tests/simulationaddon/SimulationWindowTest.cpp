@@ -283,6 +283,34 @@ protected:
 };
 
 
+// The window with the run's plug-ins and no station opened.
+class NoStationWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                QStringList{QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                            QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                                            QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                            QStringLiteral(SMART_PLUGIN_FILE)});
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+    }
+
+    static inline QQuickWindow* window = nullptr;
+};
+
+QString timeText()
+{
+    QQuickItem* text = FindByObjectName(QStringLiteral("simulationTimeText"));
+    return text ? text->property("text").toString() : QString();
+}
+
 } // namespace
 
 TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged)
@@ -340,6 +368,27 @@ TEST_F(SimulationWindowTest, TheControllerPaneShowsTheRobotsController)
     for (const char* text : {"Task", "Mechanical Unit Group", "Mechanical Unit", "Signal", "Source", "program.u"})
         EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
     Screenshot(QStringLiteral("controller_pane"));
+}
+
+// Before any station: every simulation tool is off, and the status bar reads
+// a finished motion at time 0.0.
+TEST_F(NoStationWindowTest, TheToolsAreOffAndTheStatusReadsFinishedAtZero)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(showSimulationTools());
+    auto* tools = vtl::gui::ToolGroupDesc::Get()->getToolGroupDescModel(QStringLiteral("Simulation"));
+    ASSERT_NE(tools, nullptr);
+    const int actionRole = tools->roleNames().key("action");
+    ASSERT_GT(tools->rowCount(), 0);
+    for (int row = 0; row < tools->rowCount(); ++row) {
+        const QString action = tools->index(row).data(actionRole).toString();
+        QQuickItem* button = FindByObjectName(action);
+        ASSERT_NE(button, nullptr) << action.toStdString();
+        EXPECT_FALSE(button->isEnabled()) << action.toStdString();
+    }
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"));
+    EXPECT_EQ(timeText(), QStringLiteral("Simulation Time: 0.0"));
+    Screenshot(QStringLiteral("simulation_tools_without_station"));
 }
 
 TEST_F(SimulationWindowTest, EachToolShowsTheTipOfTheToolGroupTableEvenWhileDisabled)

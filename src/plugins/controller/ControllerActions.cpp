@@ -10,6 +10,12 @@
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
 #include "plugins/controller/model/OpenedDocsModel.h"
+#include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/JogJointModel.h"
+#include "plugins/controller/model/JogLinearModel.h"
+#include "plugins/controller/model/SignalModels.h"
+#include "plugins/controller/model/SynchronizationModel.h"
+#include "plugins/controller/model/TaskModel.h"
 
 #include "collision/CollisionSystem.h"
 #include "controller/Controller.h"
@@ -33,6 +39,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QtQml>
 #include <QVariantMap>
 
 #include <limits>
@@ -122,6 +129,23 @@ void clearCollisions()
 QString SignalEditorTitle(const QString& controllerName)
 {
     return controllerName + QStringLiteral(" signals");
+}
+
+void ControllerAddon::RegisterQmlTypes()
+{
+    qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
+                                                QStringLiteral("the controller model is published as controllerModel"));
+    qmlRegisterType<ControllerSignalsTableModel>("plugin.controller", 1, 0, "ControllerSignalsTableModel");
+    qmlRegisterType<AddMechanicalUnitModel>("plugin.controller", 1, 0, "AddMechanicalUnitModel");
+    qmlRegisterType<SetAsExternalAxisUnitModel>("plugin.controller", 1, 0, "SetAsExternalAxisUnitModel");
+    qmlRegisterType<ControllerSignalModel>("plugin.controller", 1, 0, "ControllerSignalModel");
+    qmlRegisterType<MechanicalUnitModel>("plugin.controller", 1, 0, "MechanicalUnitModel");
+    qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
+    qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
+    qmlRegisterType<SynchronizationModel>("plugin.controller", 1, 0, "SynchronizationModel");
+    qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
+    qmlRegisterType<JogLinearModel>("plugin.controller", 1, 0, "JogLinearModel");
+    qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
 }
 
 vtl::motion::Settings ControllerAddon::ReadMotionSettings(QSettings& store)

@@ -63,19 +63,7 @@ ControllerAddon::ControllerAddon(QObject* parent)
       output(new ProgramOutputModel(this))
 {
     installPluginTranslator(QStringLiteral("controlleraddon"));
-    qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
-                                                QStringLiteral("the controller model is published as controllerModel"));
-    qmlRegisterType<AddMechanicalUnitModel>("plugin.controller", 1, 0, "AddMechanicalUnitModel");
-    qmlRegisterType<SetAsExternalAxisUnitModel>("plugin.controller", 1, 0, "SetAsExternalAxisUnitModel");
-    qmlRegisterType<MechanicalUnitModel>("plugin.controller", 1, 0, "MechanicalUnitModel");
-    qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
-    qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
-    qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
-    qmlRegisterType<JogLinearModel>("plugin.controller", 1, 0, "JogLinearModel");
-    qmlRegisterType<SynchronizationModel>("plugin.controller", 1, 0, "SynchronizationModel");
-    qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
-    qmlRegisterType<ControllerSignalModel>("plugin.controller", 1, 0, "ControllerSignalModel");
-    qmlRegisterType<ControllerSignalsTableModel>("plugin.controller", 1, 0, "ControllerSignalsTableModel");
+    RegisterQmlTypes();
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");

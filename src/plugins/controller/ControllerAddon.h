@@ -55,6 +55,10 @@ public:
     // longer the open one or the robot is gone.
     static void CreateQueuedController(unsigned manipulatorId, const std::weak_ptr<sdf::Element>& station);
 
+    // The plug-in's QML types under "plugin.controller" 1.0, in the order
+    // other plug-ins' panes have known them.
+    static void RegisterQmlTypes();
+
     // The actions, for the plug-in and its tests.
     static void RegisterActions(QObject* receiver, QObject* core);
 

@@ -37,7 +37,9 @@ SimulationAddon::SimulationAddon(QObject* parent) : vtl::IPlugin(parent)
                                                 QStringLiteral("owned by signalSetupModel"));
     qmlRegisterUncreatableType<SignalSetupModel>("plugin.simulation", 1, 0, "SignalSetupModel",
                                                  QStringLiteral("published as signalSetupModel"));
-    // Under the widget module's URI, so every plug-in's panes can compare the motion status.
+    // Under the widget module's URI, so every plug-in's panes can compare the
+    // motion status. Not creatable: a second instance would open a second
+    // undo macro for every run and take over the scenario commands' list.
     qmlRegisterUncreatableType<SimulationControlModel>("vantrel", 1, 0, "SimulationControlModel",
                                                        QStringLiteral("published as simulationControlModel"));
     installPluginTranslator(QStringLiteral("simulationaddon"));

@@ -117,6 +117,9 @@ SimulationControlModel::~SimulationControlModel()
 
 QQmlListProperty<SimulationState> SimulationControlModel::savedStates()
 {
+    // One set of wrappers per change of the states: a view reads the list
+    // more than once while it builds its rows, and wrappers deleted on each
+    // read would leave the rows it built pointing at freed objects.
     if (!statesRead) {
         statesRead = true;
         Guarded("listing the saved states", [this] {
