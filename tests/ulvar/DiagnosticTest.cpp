@@ -151,6 +151,9 @@ TEST(Diagnostic, StdoutClient_PrintsHeadExcerptAndCaret)
     SourceFolder folder;
     const std::string path = folder.write("main.u", "MODULE main\n    x := 1;\r\n  y;\n");
     const std::string missing = folder.write("other.u", "") + ".gone";
+    // an inline target literal puts the column far to the right
+    const std::string wide = "    MoveL [[" + std::string(150, '1') + "]], v100;";
+    const std::string widePath = folder.write("wide.u", "MODULE wide\n" + wide + "\n");
     // a generated module on one line: only a window around the column
     const std::string oneLine = folder.write("flat.u", "x := " + std::string(100000, 'a') + ";\n");
     struct Case {
@@ -168,6 +171,10 @@ TEST(Diagnostic, StdoutClient_PrintsHeadExcerptAndCaret)
          path + ":2:7: error: \n      x := 1;\n        ^~~~ expect an expression\n"},
         {"last line", &path, 3, 3, 27, path + ":3:3: error: \n    y;\n    ^~~~ return value is ignored\n"},
         {"past the end: no excerpt", &path, 9, 1, 113, path + ":9:1: error: expect an expression\n"},
+        {"a column far right shows the whole line", &widePath, 2, 160, 113,
+         widePath + ":2:160: error: \n  " + wide + "\n  " + std::string(159, ' ') + "^~~~ expect an expression\n"},
+        {"a column past the line's end", &path, 3, 9, 113,
+         path + ":3:9: error: \n    y;\n  " + std::string(8, ' ') + "^~~~ expect an expression\n"},
         {"a window of a long line", &oneLine, 1, 50001, 113,
          oneLine + ":1:50001: error: \n  ..." + std::string(160, 'a') + "...\n  " + std::string(63, ' ') +
              "^~~~ expect an expression\n"},

@@ -146,7 +146,8 @@ TEST_F(ValueTextForm, NumbersIgnoreTheLocale)
 TEST_F(ValueTextForm, PrintOnlyForms)
 {
     EXPECT_EQ(Value().toPrintableString(), "void");
-    EXPECT_EQ(Value(colorType(), 5).toPrintableString(), "color::N/A");
+    // a value no member has prints without the type, so it never reads back
+    EXPECT_EQ(Value(colorType(), 5).toPrintableString(), "N/A");
     // the enum keeps the name it was declared with
     Type* paint = make.alias("paint", colorType());
     EXPECT_EQ(Value(paint, 1).toPrintableString(), "paint::green");

@@ -351,13 +351,14 @@ void Value::printToStream(std::string& out, bool printable) const
         return;
     }
     case EnumKind: {
+        const EnumMember* member = real->d()->asEnum()->findValue(getEnum());
+        if (!member) {
+            out += "N/A";
+            return;
+        }
         out += m_type->name();
         out += "::";
-        const EnumMember* member = real->d()->asEnum()->findValue(getEnum());
-        if (member)
-            out += member->name;
-        else
-            out += "N/A";
+        out += member->name;
         return;
     }
     case RecordKind:

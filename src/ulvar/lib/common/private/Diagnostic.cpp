@@ -241,26 +241,27 @@ void StdoutDiagnosticClient::printExcerpt(const Location& location)
     }
     if (lineEnds < wanted)
         return;
-    // A bounded window of the line around the column: a generated module
-    // may hold its whole text on one line.
-    constexpr std::streamsize Before = 60;
-    constexpr std::streamsize After = 100;
-    const std::streamsize column = std::max(location.column - 1, 0);
-    const std::streamsize skip = std::max<std::streamsize>(column - Before, 0);
-    std::streamsize skipped = 0;
-    while (skipped < skip && in.get(c) && c != '\n')
-        ++skipped;
-    if (skipped < skip)
-        return; // the column lies beyond the line's end
     std::string source;
-    while (static_cast<std::streamsize>(source.size()) < column - skip + After && in.get(c) && c != '\n')
+    while (in.get(c) && c != '\n')
         source += c;
-    const bool cut = static_cast<std::streamsize>(source.size()) == column - skip + After && in.get(c) && c != '\n';
     if (!source.empty() && source.back() == '\r')
         source.pop_back();
-    const std::string lead = skip > 0 ? "..." : "";
-    m_out << "\n  " << lead << source << (cut ? "..." : "") << "\n  "
-          << std::string(static_cast<std::size_t>(column - skip) + lead.size(), ' ') << "^~~~ ";
+    const std::size_t column = static_cast<std::size_t>(std::max(location.column - 1, 0));
+    // A line too long to print whole (a generated module may hold its whole
+    // text on one line) is shown as a window around the column.
+    constexpr std::size_t LongestWholeLine = 1000;
+    constexpr std::size_t Before = 60;
+    constexpr std::size_t After = 100;
+    if (source.size() > LongestWholeLine) {
+        const std::size_t skip = std::min(column > Before ? column - Before : 0, source.size());
+        const std::size_t length = column - skip + After;
+        const bool cut = skip + length < source.size();
+        const std::string lead = skip > 0 ? "..." : "";
+        m_out << "\n  " << lead << source.substr(skip, length) << (cut ? "..." : "") << "\n  "
+              << std::string(column - skip + lead.size(), ' ') << "^~~~ ";
+        return;
+    }
+    m_out << "\n  " << source << "\n  " << std::string(column, ' ') << "^~~~ ";
 }
 
 // --- engine ----------------------------------------------------------------
