@@ -63,7 +63,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: isoModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Select face") }
         SelectionInput {
@@ -109,7 +111,7 @@ Rectangle {
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
-            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0
+            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
             onClicked: {
                 isoModel.create(nameInput.displayText)
                 actionDialog.close()

@@ -44,7 +44,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: radialModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Guideline Type") }
         ListBox {
@@ -130,7 +132,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: pane.ready
+                enabled: pane.ready && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 onClicked: {
                     radialModel.create(nameInput.displayText)
                     actionDialog.close()

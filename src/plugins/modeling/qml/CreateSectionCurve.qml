@@ -29,7 +29,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: nameManager.nextLayoutObjName("SectionCurve")
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Section Plane Normal Direction") }
         ListBox {
@@ -77,7 +79,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: sectionModel.facesModel.faceCount > 0
+                enabled: sectionModel.facesModel.faceCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 onClicked: {
                     sectionModel.create(nameInput.displayText)
                     actionDialog.close()
