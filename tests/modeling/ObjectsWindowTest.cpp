@@ -325,6 +325,12 @@ TEST_F(ObjectsWindowTest, ToolsFromADummyAndFromAPartAndAModifiedBaseFrame)
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("tool_frame_2")) != nullptr; }, 3000));
     Settle(2);
     Screenshot(QStringLiteral("objects_tool_pane_dummy"), actionDialog());
+    // A cleared tool name holds Create back until a name is typed again.
+    QQuickItem* nameField = FindByObjectName(QStringLiteral("toolNameInput"));
+    clearField(nameField, QString::fromStdString(dummyName));
+    EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    ASSERT_TRUE(korvelle::test::TypeInto(nameField, QString::fromStdString(dummyName)));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(dummyName) != 0; }, 5000));
     auto* dummyTool = sdf::SdfManager::Get<vtl::layout::Tool>(named<vtl::layout::Tool>(dummyName));
