@@ -280,6 +280,42 @@ TEST_F(ObjectsWindowTest, TheCurveSurfaceAndMechanismPanesRefuseAnEmptyName)
     actionDialog()->close();
 }
 
+TEST_F(ObjectsWindowTest, TheCurvePanesFoldTheirSections)
+{
+    struct Case {
+        const char* entry;
+        const char* title;
+        const char* section;
+        const char* inside;
+    };
+    const Case cases[] = {
+        {"Iso-parametric Curves", "Create Isoparametric Curves", "Select face", "faceInput"},
+        {"Iso-parametric Curves", "Create Isoparametric Curves", "Curve Direction", "orderPlusV"},
+        {"Radial Curves", "Create Radial Curves", "Curve Order and Direction", "reverseOrderBox"},
+        {"Section Curves", "Create Section Curves", "Section Plane Normal Direction", "directionBox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QString::fromLatin1(c.entry),
+                                 QString::fromLatin1(c.title)));
+        QQuickItem* title = FindShown(QString::fromLatin1(c.section), QStringLiteral("titleText"));
+        ASSERT_NE(title, nullptr) << "the section has a fold bar";
+        QQuickItem* fold = nullptr;
+        for (QQuickItem* item : title->parentItem()->childItems())
+            if (item->objectName() == QLatin1String("foldButton"))
+                fold = item;
+        ASSERT_NE(fold, nullptr);
+        QQuickItem* inside = FindByObjectName(QString::fromLatin1(c.inside));
+        ASSERT_TRUE(inside->isVisible());
+        ASSERT_TRUE(ClickItem(fold));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !inside->isVisible(); }, 3000)) << "folded away";
+        ASSERT_TRUE(ClickItem(fold));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inside->isVisible(); }, 3000)) << "shown again";
+    }
+    Screenshot(QStringLiteral("objects_section_folds"), actionDialog());
+    actionDialog()->close();
+}
+
 TEST_F(ObjectsWindowTest, TwoSelectedBodiesMoveToANewPart)
 {
     std::vector<TopoDS_Shape> shapes{plugin::modeling::primitives::Box(50, 50, 50)};

@@ -85,22 +85,25 @@ Rectangle {
             model: radialModel.sideFaceSelectionModel
             group: pickers
         }
-        EditPaneText { text: qsTr("Curve Order and Direction") }
-        RowLayout {
-            CheckBox {
-                objectName: "reverseOrderBox"
-                text: qsTr("Reverse Order")
-                onCheckedChanged: {
-                    radialModel.setReverseOrder(checked)
-                    radialModel.clearRadialEdges()
+        FoldLayout {
+            title: qsTr("Curve Order and Direction")
+            Layout.fillWidth: true
+            RowLayout {
+                CheckBox {
+                    objectName: "reverseOrderBox"
+                    text: qsTr("Reverse Order")
+                    onCheckedChanged: {
+                        radialModel.setReverseOrder(checked)
+                        radialModel.clearRadialEdges()
+                    }
                 }
-            }
-            CheckBox {
-                objectName: "reverseDirectionBox"
-                text: qsTr("Reverse Direction")
-                onCheckedChanged: {
-                    radialModel.setReverseDirection(checked)
-                    radialModel.clearRadialEdges()
+                CheckBox {
+                    objectName: "reverseDirectionBox"
+                    text: qsTr("Reverse Direction")
+                    onCheckedChanged: {
+                        radialModel.setReverseDirection(checked)
+                        radialModel.clearRadialEdges()
+                    }
                 }
             }
         }
