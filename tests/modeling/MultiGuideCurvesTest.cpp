@@ -39,6 +39,18 @@ using plugin::modeling::GuideCurve;
 using plugin::modeling::SampleGuides;
 using plugin::modeling::SpineGuides;
 
+// The text of the runtime error the call raises; empty when it raises none.
+template <typename Fn>
+std::string Thrown(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
+}
+
 TopoDS_Edge Line(const gp_Pnt& a, const gp_Pnt& b)
 {
     return BRepBuilderAPI_MakeEdge(a, b).Edge();
@@ -144,7 +156,7 @@ TEST(MultiGuideSpine, PointsSpacedAroundTheCrossing)
     EXPECT_TRUE(SpineGuides(guides, BRepBuilderAPI_MakeWire(spine).Wire(), 2, 1, 5).empty());
     // A guide without a surface gives a reason instead.
     guides.push_back({10, Line({0, 0, 5}, {0, 100, 5}), false});
-    EXPECT_THROW(SpineGuides(guides, spine, 2, 1, 5), std::runtime_error);
+    EXPECT_EQ(Thrown([&] { SpineGuides(guides, spine, 2, 1, 5); }), "The wire has no pcurve representation");
 }
 
 TEST(MultiGuideSpine, AClosedGuideWrapsAround)
@@ -261,7 +273,7 @@ TEST_F(CurvePartsTest, RectangleOffsetIsOneClosedWireWithArcCorners)
     EXPECT_NEAR(widest, 30, 1e-3);
 
     model.getEdgeList()->edges.push_back({8, std::nullopt, Line({0, 0, 0}, {0, -5, 0})});
-    EXPECT_THROW(model.offsetWire(5), std::runtime_error);
+    EXPECT_EQ(Thrown([&] { model.offsetWire(5); }), "edges are from different body");
 }
 
 }  // namespace

@@ -212,20 +212,108 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     EXPECT_GE(commands->count(), 3);
 }
 
+// Empties the name field as a user does: selects all of it and deletes it.
+void clearField(QQuickItem* field, const QString& text)
+{
+    ASSERT_TRUE(korvelle::test::TypeInto(field, text));
+    QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field->window(), Qt::Key_Backspace);
+}
+
 TEST_F(ObjectsWindowTest, APrimitivePaneRefusesAnEmptyPartName)
 {
     ASSERT_TRUE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Box"), QStringLiteral("Create Box")));
     QQuickItem* name = FindByObjectName(QStringLiteral("partNameInput"));
     const QString proposed = name->property("text").toString();
-    ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
-    QTest::keyClick(name->window(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(name->window(), Qt::Key_Backspace);
+    clearField(name, proposed);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearButton"))));
     EXPECT_EQ(name->property("text").toString(), proposed);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(proposed.toStdString()) != 0; }, 5000));
     EXPECT_TRUE(dialogClosed());
+}
+
+TEST_F(ObjectsWindowTest, TheCurveSurfaceAndMechanismPanesRefuseAnEmptyName)
+{
+    struct Case {
+        const char* menu;
+        const char* entry;
+        const char* title;
+        const char* input;
+        bool createsAtOnce;
+    };
+    const Case cases[] = {
+        {"createSurface", "Surface Circle", "Create Surface Circle", "partNameInput", true},
+        {"createAdvancedCurve", "Projection Curves", "Create Projection Curves", "curveNameInput", true},
+        {"createAdvancedCurve", "Section Curves", "Create Section Curves", "curveNameInput", false},
+        {"createAdvancedCurve", "Iso-parametric Curves", "Create Isoparametric Curves", "curveNameInput", false},
+        {"createAdvancedCurve", "Radial Curves", "Create Radial Curves", "curveNameInput", false},
+        {"createAdvancedCurve", "Multi-Guide Curves", "Create Multi-Guide Spine Curve", "curveNameInput", false},
+        {"createAdvancedCurve", "Curve on Surface", "Create Curve on Surface", "curveNameInput", false},
+        {"createAdvancedCurve", "Wire Offset", "Planar Wire Offset", "curveNameInput", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_TRUE(openFromMenu(QString::fromLatin1(c.menu), QString::fromLatin1(c.entry), QString::fromLatin1(c.title)));
+        QQuickItem* name = FindByObjectName(QString::fromLatin1(c.input));
+        const QString proposed = name->property("text").toString();
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        EXPECT_EQ(create->isEnabled(), c.createsAtOnce);
+        clearField(name, proposed);
+        EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
+        EXPECT_FALSE(create->isEnabled());
+        ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return create->isEnabled() == c.createsAtOnce; }, 3000));
+    }
+
+    ASSERT_TRUE(openTool(QStringLiteral("createMechanism"), QStringLiteral("Create Mechanism")));
+    QQuickItem* name = FindByObjectName(QStringLiteral("mechanismNameInput"));
+    const QString proposed = name->property("text").toString();
+    clearField(name, proposed);
+    EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
+    // The compile button's tip names the name before the missing links.
+    QTest::mouseMove(actionDialog(), korvelle::test::Centre(FindByObjectName(QStringLiteral("compileMechanism"))));
+    EXPECT_NE(FindShown(QStringLiteral("The name is empty, not valid or taken.")), nullptr);
+    Screenshot(QStringLiteral("objects_mechanism_empty_name"), actionDialog());
+    ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
+    actionDialog()->close();
+}
+
+TEST_F(ObjectsWindowTest, TheCurvePanesFoldTheirSections)
+{
+    struct Case {
+        const char* entry;
+        const char* title;
+        const char* section;
+        const char* inside;
+    };
+    const Case cases[] = {
+        {"Iso-parametric Curves", "Create Isoparametric Curves", "Select face", "faceInput"},
+        {"Iso-parametric Curves", "Create Isoparametric Curves", "Curve Direction", "orderPlusV"},
+        {"Radial Curves", "Create Radial Curves", "Curve Order and Direction", "reverseOrderBox"},
+        {"Section Curves", "Create Section Curves", "Section Plane Normal Direction", "directionBox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QString::fromLatin1(c.entry),
+                                 QString::fromLatin1(c.title)));
+        QQuickItem* title = FindShown(QString::fromLatin1(c.section), QStringLiteral("titleText"));
+        ASSERT_NE(title, nullptr) << "the section has a fold bar";
+        QQuickItem* fold = nullptr;
+        for (QQuickItem* item : title->parentItem()->childItems())
+            if (item->objectName() == QLatin1String("foldButton"))
+                fold = item;
+        ASSERT_NE(fold, nullptr);
+        QQuickItem* inside = FindByObjectName(QString::fromLatin1(c.inside));
+        ASSERT_TRUE(inside->isVisible());
+        ASSERT_TRUE(ClickItem(fold));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !inside->isVisible(); }, 3000)) << "folded away";
+        ASSERT_TRUE(ClickItem(fold));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inside->isVisible(); }, 3000)) << "shown again";
+    }
+    Screenshot(QStringLiteral("objects_section_folds"), actionDialog());
+    actionDialog()->close();
 }
 
 TEST_F(ObjectsWindowTest, TwoSelectedBodiesMoveToANewPart)
@@ -273,6 +361,12 @@ TEST_F(ObjectsWindowTest, ToolsFromADummyAndFromAPartAndAModifiedBaseFrame)
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("tool_frame_2")) != nullptr; }, 3000));
     Settle(2);
     Screenshot(QStringLiteral("objects_tool_pane_dummy"), actionDialog());
+    // A cleared tool name holds Create back until a name is typed again.
+    QQuickItem* nameField = FindByObjectName(QStringLiteral("toolNameInput"));
+    clearField(nameField, QString::fromStdString(dummyName));
+    EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    ASSERT_TRUE(korvelle::test::TypeInto(nameField, QString::fromStdString(dummyName)));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(dummyName) != 0; }, 5000));
     auto* dummyTool = sdf::SdfManager::Get<vtl::layout::Tool>(named<vtl::layout::Tool>(dummyName));

@@ -1503,7 +1503,7 @@ selected dependency?</source>
 <context>
     <name>plugin::modeling::CreatePlanarWireOffsetModel</name>
     <message>
-        <source>the edges belong to different bodies</source>
+        <source>edges are from different body</source>
         <translation>这些边属于不同的实体</translation>
     </message>
     <message>

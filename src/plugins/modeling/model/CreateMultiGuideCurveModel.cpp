@@ -99,7 +99,7 @@ struct Travel {
             return curve.Value(end);
         GCPnts_AbscissaPoint abscissa(curve, forward ? s : -s, start);
         if (!abscissa.IsDone())
-            throw std::runtime_error("no point was found at the distance along a guide curve");
+            throw std::runtime_error("abscissa failed");
         return curve.Value(abscissa.Parameter());
     }
 
@@ -194,7 +194,7 @@ std::vector<std::vector<gp_Pnt>> SpineGuides(const std::vector<GuideCurve>& guid
         if (wire.IsNull())
             continue;
         if (!vtl::geometry::WireHasCurveOnSurfaceRepr(wire))
-            throw std::runtime_error("a guide curve lies on no surface, so its crossing with the spine is unknown");
+            throw std::runtime_error("The wire has no pcurve representation");
         const Travel travel(wire);
         try {
             const auto [edge, param] = Crossing(travel.edges, spineEdge);

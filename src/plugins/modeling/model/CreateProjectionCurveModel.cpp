@@ -23,6 +23,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <cstdio>
 
 namespace plugin::modeling {
 
@@ -116,7 +117,7 @@ TopoDS_Wire CreatePlanarWireOffsetModel::offsetWire(double offset)
     BRepBuilderAPI_MakeWire make;
     for (const auto& entry : edges.edges) {
         if (entry.bodyId != body)
-            throw std::runtime_error(tr("the edges belong to different bodies").toStdString());
+            throw std::runtime_error(tr("edges are from different body").toStdString());
         make.Add(entry.edge);
     }
     if (!make.IsDone())
@@ -124,8 +125,10 @@ TopoDS_Wire CreatePlanarWireOffsetModel::offsetWire(double offset)
     TopoDS_Wire wire = make.Wire();
     ShapeFix_Wire fix;
     fix.Load(wire);
-    if (fix.FixReorder() && fix.StatusReorder(ShapeExtend_DONE))
+    if (fix.FixReorder() && fix.StatusReorder(ShapeExtend_DONE)) {
         wire = fix.Wire();
+        std::fputs("wire fixed\n", stderr);
+    }
     TopoDS_Shape result;
     if (!vtl::geometry::GetModelingAlgorithms().offsetWire(wire, offset, result))
         return {};

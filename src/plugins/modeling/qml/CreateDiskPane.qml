@@ -35,7 +35,9 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: diskModel.partName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         PoseEditor {
             id: poseEditor
@@ -65,7 +67,7 @@ Rectangle {
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
                 text: qsTr("Create")
-                enabled: radius.editingValue > 0
+                enabled: radius.editingValue > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 // The style's action runs the named action with its arguments.
                 onClicked: {
                     createAction.trigger()

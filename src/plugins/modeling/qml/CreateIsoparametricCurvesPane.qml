@@ -56,6 +56,8 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
+        // The name is no fold section: a section clips what it holds, and the
+        // name's warning hangs below the field.
         EditPaneText { text: qsTr("Name") }
         TTextInput {
             objectName: "curveNameInput"
@@ -63,34 +65,42 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: isoModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
-        EditPaneText { text: qsTr("Select face") }
-        SelectionInput {
-            id: faceInput
-            objectName: "faceInput"
+        FoldLayout {
+            title: qsTr("Select face")
             Layout.fillWidth: true
-            clearBtnVisible: true
-            text: isoModel.faceName !== "" ? isoModel.faceName
-                  : checked ? qsTr("Select face from 3D view.") : qsTr("Click here to select face from 3D view.")
-            onClearBtnClicked: isoModel.clear()
+            SelectionInput {
+                id: faceInput
+                objectName: "faceInput"
+                Layout.fillWidth: true
+                clearBtnVisible: true
+                text: isoModel.faceName !== "" ? isoModel.faceName
+                      : checked ? qsTr("Select face from 3D view.") : qsTr("Click here to select face from 3D view.")
+                onClearBtnClicked: isoModel.clear()
+            }
         }
-        EditPaneText { text: qsTr("Curve Direction") }
-        RowLayout {
-            EditPaneText { text: qsTr("Direction"); Layout.preferredWidth: 90 }
-            ButtonGroup { id: directions }
-            Choice { objectName: "directionPlusU"; text: "+U"; value: CreateIsoparametricCurvesModel.PositiveU; ButtonGroup.group: directions }
-            Choice { objectName: "directionMinusU"; text: "-U"; value: CreateIsoparametricCurvesModel.NegativeU; ButtonGroup.group: directions }
-            Choice { objectName: "directionPlusV"; text: "+V"; value: CreateIsoparametricCurvesModel.PositiveV; ButtonGroup.group: directions }
-            Choice { objectName: "directionMinusV"; text: "-V"; value: CreateIsoparametricCurvesModel.NegativeV; ButtonGroup.group: directions }
-        }
-        RowLayout {
-            EditPaneText { text: qsTr("Order"); Layout.preferredWidth: 90 }
-            ButtonGroup { id: orders }
-            Choice { objectName: "orderPlusU"; text: "+U"; isOrder: true; enabled: !pane.alongU; value: CreateIsoparametricCurvesModel.PositiveU; ButtonGroup.group: orders }
-            Choice { objectName: "orderMinusU"; text: "-U"; isOrder: true; enabled: !pane.alongU; value: CreateIsoparametricCurvesModel.NegativeU; ButtonGroup.group: orders }
-            Choice { objectName: "orderPlusV"; text: "+V"; isOrder: true; enabled: pane.alongU; value: CreateIsoparametricCurvesModel.PositiveV; ButtonGroup.group: orders }
-            Choice { objectName: "orderMinusV"; text: "-V"; isOrder: true; enabled: pane.alongU; value: CreateIsoparametricCurvesModel.NegativeV; ButtonGroup.group: orders }
+        FoldLayout {
+            title: qsTr("Curve Direction")
+            Layout.fillWidth: true
+            RowLayout {
+                EditPaneText { text: qsTr("Direction"); Layout.preferredWidth: 90 }
+                ButtonGroup { id: directions }
+                Choice { objectName: "directionPlusU"; text: "+U"; value: CreateIsoparametricCurvesModel.PositiveU; ButtonGroup.group: directions }
+                Choice { objectName: "directionMinusU"; text: "-U"; value: CreateIsoparametricCurvesModel.NegativeU; ButtonGroup.group: directions }
+                Choice { objectName: "directionPlusV"; text: "+V"; value: CreateIsoparametricCurvesModel.PositiveV; ButtonGroup.group: directions }
+                Choice { objectName: "directionMinusV"; text: "-V"; value: CreateIsoparametricCurvesModel.NegativeV; ButtonGroup.group: directions }
+            }
+            RowLayout {
+                EditPaneText { text: qsTr("Order"); Layout.preferredWidth: 90 }
+                ButtonGroup { id: orders }
+                Choice { objectName: "orderPlusU"; text: "+U"; isOrder: true; enabled: !pane.alongU; value: CreateIsoparametricCurvesModel.PositiveU; ButtonGroup.group: orders }
+                Choice { objectName: "orderMinusU"; text: "-U"; isOrder: true; enabled: !pane.alongU; value: CreateIsoparametricCurvesModel.NegativeU; ButtonGroup.group: orders }
+                Choice { objectName: "orderPlusV"; text: "+V"; isOrder: true; enabled: pane.alongU; value: CreateIsoparametricCurvesModel.PositiveV; ButtonGroup.group: orders }
+                Choice { objectName: "orderMinusV"; text: "-V"; isOrder: true; enabled: pane.alongU; value: CreateIsoparametricCurvesModel.NegativeV; ButtonGroup.group: orders }
+            }
         }
         MachiningRange {
             objectName: "machiningRange"
@@ -109,7 +119,7 @@ Rectangle {
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
-            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0
+            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
             onClicked: {
                 isoModel.create(nameInput.displayText)
                 actionDialog.close()

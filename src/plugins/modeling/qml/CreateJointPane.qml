@@ -331,6 +331,8 @@ Rectangle {
             objectName: "minLimit"
             width: column.width
             text: pane.revolute ? qsTr("Min Limit (deg)") : qsTr("Min Limit (mm)")
+            // Wider than the accepted range, so that a limit typed past it is
+            // named in the warning instead of being clamped without a word.
             from: -1e7
             to: 1e7
             onValueChanged: pane.checkLimits()

@@ -91,7 +91,9 @@ Rectangle {
             height: ui.paneSingleLineControlHeight
             text: paneModel.mechanismName
             onDisplayTextChanged: {
-                errorType = nameManager.isLayoutObjNameInUse(displayText)
+                // A cleared name would leave the mechanism without a name.
+                errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                                      : nameManager.isLayoutObjNameInUse(displayText)
                 if (Number(errorType) === NameManager.ErrorType.None && displayText !== paneModel.mechanismName)
                     paneModel.mechanismName = displayText
             }

@@ -39,7 +39,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: guideModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         CurveSelection {
             objectName: "guideSelection"
@@ -137,7 +139,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: pane.ready
+                enabled: pane.ready && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 onClicked: {
                     guideModel.create(nameInput.displayText)
                     actionDialog.close()

@@ -44,7 +44,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: radialModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Guideline Type") }
         ListBox {
@@ -83,22 +85,25 @@ Rectangle {
             model: radialModel.sideFaceSelectionModel
             group: pickers
         }
-        EditPaneText { text: qsTr("Curve Order and Direction") }
-        RowLayout {
-            CheckBox {
-                objectName: "reverseOrderBox"
-                text: qsTr("Reverse Order")
-                onCheckedChanged: {
-                    radialModel.setReverseOrder(checked)
-                    radialModel.clearRadialEdges()
+        FoldLayout {
+            title: qsTr("Curve Order and Direction")
+            Layout.fillWidth: true
+            RowLayout {
+                CheckBox {
+                    objectName: "reverseOrderBox"
+                    text: qsTr("Reverse Order")
+                    onCheckedChanged: {
+                        radialModel.setReverseOrder(checked)
+                        radialModel.clearRadialEdges()
+                    }
                 }
-            }
-            CheckBox {
-                objectName: "reverseDirectionBox"
-                text: qsTr("Reverse Direction")
-                onCheckedChanged: {
-                    radialModel.setReverseDirection(checked)
-                    radialModel.clearRadialEdges()
+                CheckBox {
+                    objectName: "reverseDirectionBox"
+                    text: qsTr("Reverse Direction")
+                    onCheckedChanged: {
+                        radialModel.setReverseDirection(checked)
+                        radialModel.clearRadialEdges()
+                    }
                 }
             }
         }
@@ -130,7 +135,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: pane.ready
+                enabled: pane.ready && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 onClicked: {
                     radialModel.create(nameInput.displayText)
                     actionDialog.close()

@@ -22,6 +22,8 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
+        // The name is no fold section: a section clips what it holds, and the
+        // name's warning hangs below the field.
         EditPaneText { text: qsTr("Name") }
         TTextInput {
             id: nameInput
@@ -29,21 +31,26 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: nameManager.nextLayoutObjName("SectionCurve")
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
-        EditPaneText { text: qsTr("Section Plane Normal Direction") }
-        ListBox {
-            objectName: "directionBox"
+        FoldLayout {
+            title: qsTr("Section Plane Normal Direction")
             Layout.fillWidth: true
-            height: ui.paneSingleLineControlHeight
-            textRole: "text"
-            valueRole: "value"
-            model: [{ "text": qsTr("X Axis"), "value": CreateSectionCurveModel.X },
-                    { "text": qsTr("Y Axis"), "value": CreateSectionCurveModel.Y },
-                    { "text": qsTr("Z Axis"), "value": CreateSectionCurveModel.Z }]
-            currentIndex: 2
-            onCurrentValueChanged: sectionModel.sectionDirection = currentValue
-            Component.onCompleted: sectionModel.sectionDirection = CreateSectionCurveModel.Z
+            ListBox {
+                objectName: "directionBox"
+                Layout.fillWidth: true
+                height: ui.paneSingleLineControlHeight
+                textRole: "text"
+                valueRole: "value"
+                model: [{ "text": qsTr("X Axis"), "value": CreateSectionCurveModel.X },
+                        { "text": qsTr("Y Axis"), "value": CreateSectionCurveModel.Y },
+                        { "text": qsTr("Z Axis"), "value": CreateSectionCurveModel.Z }]
+                currentIndex: 2
+                onCurrentValueChanged: sectionModel.sectionDirection = currentValue
+                Component.onCompleted: sectionModel.sectionDirection = CreateSectionCurveModel.Z
+            }
         }
         FaceSelection {
             objectName: "faceSelection"
@@ -77,7 +84,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: sectionModel.facesModel.faceCount > 0
+                enabled: sectionModel.facesModel.faceCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 onClicked: {
                     sectionModel.create(nameInput.displayText)
                     actionDialog.close()

@@ -50,7 +50,9 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: curveModel.curveName
-            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            // A cleared name would leave a station object without a name.
+            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
+                                              : nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Curve Type") }
         ListBox {
@@ -121,7 +123,7 @@ Rectangle {
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
-            enabled: curveModel.startPointText !== "" && (pane.iso || curveModel.endPointText !== "")
+            enabled: curveModel.startPointText !== "" && (pane.iso || curveModel.endPointText !== "") && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
             onClicked: {
                 curveModel.create(nameInput.displayText)
                 actionDialog.close()
