@@ -169,6 +169,14 @@ TEST(StationViewCamera, OrbitStatesAndTheirSignals)
     order.clear();
     c.model.clearOrbitPivot();
     EXPECT_TRUE(order.empty()) << "nothing to clear";
+
+    // Cancelling stops a pick once; with no pick under way it says nothing.
+    c.model.beginOrbitPivotPick();
+    order.clear();
+    c.model.cancelOrbitPivotPick();
+    EXPECT_FALSE(c.model.isOrbitPivotPicking());
+    c.model.cancelOrbitPivotPick();
+    EXPECT_EQ(order, (std::vector<const char*>{"picking"}));
 }
 
 TEST(StationViewCamera, APickStraightAheadKeepsTheCamera)
