@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QQuickWindow>
+#include <QtQml/qqml.h>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -61,7 +62,12 @@ void Environment::Init()
     Instance = new Environment;
 }
 
-Environment::Environment(QObject* parent) : QObject(parent) {}
+Environment::Environment(QObject* parent) : QObject(parent)
+{
+    // Widgets that only read the enumeration import it from their own module;
+    // registering again on each construction replaces nothing.
+    qmlRegisterType<Environment>("vantrel.widget", 1, 0, "Environment");
+}
 
 Environment::~Environment()
 {

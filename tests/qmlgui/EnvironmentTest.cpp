@@ -15,6 +15,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <utility>
 
 #include <xcb/xcb.h>
@@ -62,6 +65,18 @@ TEST(Environment, FoldersNotifyOnlyWhenTheyChange)
     ASSERT_TRUE(environment.setProperty("lastSavedCodeFolder", "/tmp/code"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(environment.property("lastSavedCodeFolder").toString(), "/tmp/code");
+}
+
+TEST(Environment, AConstructedEnvironmentIsCreatableFromTheWidgetModule)
+{
+    Environment environment;
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import vantrel.widget 1.0\nEnvironment {}\n", QUrl());
+    std::unique_ptr<QObject> created(component.create());
+    ASSERT_TRUE(created) << component.errorString().toStdString();
+    EXPECT_TRUE(qobject_cast<Environment*>(created.get()));
+    EXPECT_NE(created.get(), &environment);
 }
 
 TEST(Environment, UrlsAndPaths)

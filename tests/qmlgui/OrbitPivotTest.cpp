@@ -3,6 +3,14 @@
 #include "qmlgui/CameraAnimator.h"
 #include "qmlgui/model/StationDataModel.h"
 
+#include "selection/Result.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -161,6 +169,14 @@ TEST(StationViewCamera, OrbitStatesAndTheirSignals)
     order.clear();
     c.model.clearOrbitPivot();
     EXPECT_TRUE(order.empty()) << "nothing to clear";
+
+    // Cancelling stops a pick once; with no pick under way it says nothing.
+    c.model.beginOrbitPivotPick();
+    order.clear();
+    c.model.cancelOrbitPivotPick();
+    EXPECT_FALSE(c.model.isOrbitPivotPicking());
+    c.model.cancelOrbitPivotPick();
+    EXPECT_EQ(order, (std::vector<const char*>{"picking"}));
 }
 
 TEST(StationViewCamera, APickStraightAheadKeepsTheCamera)
@@ -234,6 +250,57 @@ TEST(StationViewCamera, NormalViewOfThePivotLocksItWhenActive)
     const Vec z = c.pickFrame.rotation() * Vec(0, 0, 1);
     EXPECT_NEAR(view.pos.distance(Pos(z * 40.f)), 0, 1e-3) << "on the frame's z axis at the same distance";
     EXPECT_NEAR(forward(view).dot(z), -1, 1e-5) << "looking down it";
+}
+
+// The face of a 10 mm box whose outward normal is `normal`.
+vtl::selection::FacePtr boxFace(const gp_Dir& normal)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(box, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face face = TopoDS::Face(faces(i));
+        gp_Dir n = BRepAdaptor_Surface(face).Plane().Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        if (n.IsEqual(normal, 1e-9))
+            return std::make_shared<TopoDS_Face>(face);
+    }
+    return nullptr;
+}
+
+TEST(StationViewCamera, OnlyASurfaceGivesAPivotFrame_ItsXAxisFollowsTheWorldX)
+{
+    using vtl::VisualType;
+    vtl::selection::Result hit;
+    hit.hit = true;
+    hit.point = Pos(1, 2, 3);
+    Pose frame(Pos(9, 9, 9));
+    // Without a face only a solid or a mesh counts as a surface.
+    for (VisualType kind : {VisualType::Frame, VisualType::Curve, VisualType::Edge, VisualType::Point,
+                            VisualType::PointCloud, VisualType::Robtarget})
+        EXPECT_FALSE(StationDataModel::SurfaceFrameOfHit(hit, kind, frame)) << int(kind);
+    EXPECT_NEAR(frame.pos.x, 9.f, 1e-6f);
+    ASSERT_TRUE(StationDataModel::SurfaceFrameOfHit(hit, VisualType::Mesh, frame));
+    EXPECT_NEAR(frame.pos.z, 3.f, 1e-6f);
+    EXPECT_LT(Rotation::AngularDistance(frame.orient, Rotation::Identity()), 1e-5f);
+
+    // On the top face the frame is the world's; on the +x face z is x, and x
+    // comes from the world y axis, so y is the world z.
+    const auto pickOnFace = [&frame](const gp_Dir& normal, const Pos& at) {
+        vtl::selection::Result onFace;
+        onFace.hit = true;
+        onFace.face = boxFace(normal);
+        onFace.localPoint = onFace.point = at;
+        return onFace.face && StationDataModel::SurfaceFrameOfHit(onFace, VisualType::Solid, frame);
+    };
+    ASSERT_TRUE(pickOnFace(gp_Dir(0, 0, 1), Pos(5, 5, 10)));
+    EXPECT_LT(Rotation::AngularDistance(frame.orient, Rotation::Identity()), 1e-5f);
+    ASSERT_TRUE(pickOnFace(gp_Dir(1, 0, 0), Pos(10, 5, 5)));
+    const Vec x = frame.rotation() * Vec(1, 0, 0);
+    const Vec y = frame.rotation() * Vec(0, 1, 0);
+    EXPECT_NEAR(x.y, 1.f, 1e-5f);
+    EXPECT_NEAR(y.z, 1.f, 1e-5f);
 }
 
 } // namespace

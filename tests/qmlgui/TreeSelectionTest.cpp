@@ -95,14 +95,14 @@ TEST_F(Hub, SummarisesNoneOneAndTwoRows)
     struct Case
     {
         std::vector<unsigned> ids;
-        int count, firstSignals, currentSignals;
+        int count, firstSignals, currentSignals, visibilitySignals;
         QVariant type, visible;
     };
     const Case cases[] = {
-        {{1}, 1, 1, 1, QVariant::fromValue(TreeItemType::Part), true},
-        {{1, 2}, 2, 1, 0, QVariant(), false},
-        {{1, 3}, 2, 1, 0, QVariant::fromValue(TreeItemType::Part), false},
-        {{}, 0, 0, 0, QVariant(), QVariant()},
+        {{1}, 1, 1, 1, 1, QVariant::fromValue(TreeItemType::Part), true},
+        {{1, 2}, 2, 1, 0, 1, QVariant(), false},
+        {{1, 3}, 2, 1, 0, 1, QVariant::fromValue(TreeItemType::Part), false},
+        {{}, 0, 0, 0, 0, QVariant(), QVariant()},
     };
     for (const Case& c : cases) {
         first.clear();
@@ -116,8 +116,9 @@ TEST_F(Hub, SummarisesNoneOneAndTwoRows)
         EXPECT_EQ(summary->getCount(), c.count);
         EXPECT_EQ(summary->getType(), c.type);
         EXPECT_EQ(summary->getVisibility(), c.visible);
-        EXPECT_GE(first.count(), c.firstSignals);
+        EXPECT_EQ(first.count(), c.firstSignals);
         EXPECT_EQ(current.count(), c.currentSignals);
+        EXPECT_EQ(visibility.count(), c.visibilitySignals);
         EXPECT_EQ(summary->getCurrent() == summary->getFirst(), c.count > 0);
     }
     EXPECT_FALSE(summary->getFirst()->getId().isValid()) << "an empty selection clears the first row";

@@ -4,6 +4,7 @@
 
 #include "rob/Dir.h"
 #include "rob/Pose.h"
+#include "visual/VisualType.h"
 
 #include <QString>
 
@@ -19,6 +20,10 @@ class Path;
 class Task;
 class WObjDataItem;
 } // namespace vtl::task
+
+namespace vtl::selection {
+struct Result;
+} // namespace vtl::selection
 
 namespace vtl::gui {
 
@@ -64,6 +69,10 @@ public:
         std::function<std::pair<float, float>()> distanceLimits;
     };
     static CameraScene DefaultCameraScene();
+    // The pivot frame of a pick whose visual is of the kind given: false
+    // unless the hit lies on a surface (a solid face, or a solid or mesh
+    // visual); z along the face normal when a solid face has one.
+    static bool SurfaceFrameOfHit(const vtl::selection::Result& hit, VisualType kind, CameraPose& frame);
 
     static StationDataModel* Get() { return gStationDataModel; }
 

@@ -12,12 +12,12 @@
 #include "visual/Scene.h"
 #include "visual/Visual.h"
 
-#include <BRepAdaptor_Surface.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLib.hxx>
 #include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Face.hxx>
 
@@ -44,26 +44,35 @@ Vec axisOf(const Rotation& r, float x, float y, float z) { return r * Vec(x, y, 
 // The unit normal of a picked solid face at the hit, in the shape's frame.
 std::optional<Vec> faceNormal(const selection::Result& hit)
 {
-    if (!hit.face || hit.face->IsNull())
-        return std::nullopt;
     const TopoDS_Face& face = *hit.face;
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     if (surface.IsNull())
         return std::nullopt;
     GeomAPI_ProjectPointOnSurf project(gp_Pnt(hit.localPoint.x, hit.localPoint.y, hit.localPoint.z), surface);
-    if (project.NbPoints() < 1)
+    if (!project.IsDone() || project.NbPoints() < 1)
         return std::nullopt;
     double u = 0;
     double v = 0;
     project.LowerDistanceParameters(u, v);
-    BRepAdaptor_Surface adaptor(face, false);
-    BRepLProp_SLProps props(adaptor, u, v, 1, 1e-7);
-    if (!props.IsNormalDefined())
+    gp_Dir n;
+    if (GeomLib::NormEstim(surface, gp_Pnt2d(u, v), 1e-6, n) >= 2)
         return std::nullopt;
-    gp_Dir n = props.Normal();
     if (face.Orientation() == TopAbs_REVERSED)
         n.Reverse();
     return Vec(float(n.X()), float(n.Y()), float(n.Z()));
+}
+
+// z along the normal, x the world x axis made normal to it (the y axis where
+// the normal is x), so a frame on a face keeps a fixed turn about its normal.
+Rotation normalFrame(const Vec& normal)
+{
+    const Vec z = normal.normalized();
+    Vec x = Vec(1, 0, 0) - z * z.x;
+    if (x.length() < 0.001f)
+        x = Vec(0, 1, 0) - z * z.y;
+    x = x.normalized();
+    const Vec y = z.cross(x).normalized();
+    return Rotation::FromAxes(rob::DirTemplate<float>(x), rob::DirTemplate<float>(y), rob::DirTemplate<float>(z));
 }
 
 bool scenePickSurfaceFrame(float x, float y, Pose& frame)
@@ -71,19 +80,27 @@ bool scenePickSurfaceFrame(float x, float y, Pose& frame)
     const selection::Result hit = selection::VisualSelection::Get()->select(x, y);
     if (!hit.hit || !hit.visual)
         return false;
-    frame = Pose(hit.point);
-    try {
-        if (const auto n = faceNormal(hit)) {
-            const Vec world = hit.pose.rotation() * *n;
-            frame.orient = rob::OrientTemplate<float>(Rotation::From2Vectors(Vec(0, 0, 1), world));
-        }
-    } catch (const Standard_Failure&) {
-        // A face without a usable normal keeps the world's axes.
-    }
-    return true;
+    return StationDataModel::SurfaceFrameOfHit(hit, hit.visual->getType(), frame);
 }
 
 } // namespace
+
+bool StationDataModel::SurfaceFrameOfHit(const selection::Result& hit, VisualType kind, CameraPose& frame)
+{
+    const bool hasFace = hit.face && !hit.face->IsNull();
+    if (!hasFace && kind != VisualType::Solid && kind != VisualType::Mesh)
+        return false;
+    frame = Pose(hit.point);
+    if (hasFace && kind == VisualType::Solid) {
+        try {
+            if (const auto n = faceNormal(hit))
+                frame.orient = rob::OrientTemplate<float>(normalFrame(hit.pose.rotation() * *n));
+        } catch (const Standard_Failure&) {
+            // A face without a usable normal keeps the world's axes.
+        }
+    }
+    return true;
+}
 
 StationDataModel::CameraScene StationDataModel::DefaultCameraScene()
 {
