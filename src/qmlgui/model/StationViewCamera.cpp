@@ -71,12 +71,16 @@ bool scenePickSurfaceFrame(float x, float y, Pose& frame)
     const selection::Result hit = selection::VisualSelection::Get()->select(x, y);
     if (!hit.hit || !hit.visual)
         return false;
+    // Curves, points and frames have no surface to turn about.
+    const bool solid = hit.visual->isType(VisualType::Solid);
+    if (!hit.face && !solid && !hit.visual->isType(VisualType::Mesh))
+        return false;
     frame = Pose(hit.point);
+    if (!solid)
+        return true;
     try {
-        if (const auto n = faceNormal(hit)) {
-            const Vec world = hit.pose.rotation() * *n;
-            frame.orient = rob::OrientTemplate<float>(Rotation::From2Vectors(Vec(0, 0, 1), world));
-        }
+        if (const auto n = faceNormal(hit))
+            frame.orient = rob::OrientTemplate<float>(StationDataModel::NormalFrame(hit.pose.rotation() * *n));
     } catch (const Standard_Failure&) {
         // A face without a usable normal keeps the world's axes.
     }
@@ -84,6 +88,18 @@ bool scenePickSurfaceFrame(float x, float y, Pose& frame)
 }
 
 } // namespace
+
+rob::RotationTemplate<float> StationDataModel::NormalFrame(const rob::Vec3Template<float>& normal)
+{
+    const Vec z = normal * (1.f / normal.length());
+    Vec x = Vec(1, 0, 0) - z * z.x;
+    if (x.length() < 0.001f)
+        x = Vec(0, 1, 0) - z * z.y;
+    x = x * (1.f / x.length());
+    Vec y = z.cross(x);
+    y = y * (1.f / y.length());
+    return Rotation::FromAxes(Dir(x.x, x.y, x.z), Dir(y.x, y.y, y.z), Dir(z.x, z.y, z.z));
+}
 
 StationDataModel::CameraScene StationDataModel::DefaultCameraScene()
 {
