@@ -449,7 +449,8 @@ Visual* PointVisual::Build(Visual* parent, sdf::SdfNode* node, const rob::PosTem
     visual->buildObject("Point");
     visual->setMaterial("Point", "PointSelected", "PointHighlighted");
     visual->resetAppearance();
-    selection::VisualSelection::Get()->addPointVisual(visual);
+    // Pickable, never sensed.
+    selection::VisualSelection::Get()->addPointVisual(visual, false);
     return visual;
 }
 

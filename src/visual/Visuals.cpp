@@ -95,6 +95,18 @@ void LineVisual::update()
         line->update();
 }
 
+LineVisual* LineVisual::Build(Visual* parent, const std::vector<rob::PosTemplate<float>>* points)
+{
+    auto* visual = new LineVisual("previewedCurveVisual", parent);
+    DynamicLines* strip = visual->createDynamicLine(RenderOpType::LineStrip);
+    if (points)
+        for (const auto& p : *points)
+            strip->addPoint(p.x, p.y, p.z);
+    visual->update();
+    visual->setMaterial("PreviewCurve", "PreviewCurve", "PreviewCurve");
+    return visual;
+}
+
 std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
 {
     const SceneSettings& s = Scene::Get()->getSettings();

@@ -251,6 +251,9 @@ TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElem
             ASSERT_TRUE(selection->hasVisual(body)) << id;
             EXPECT_TRUE(selection->getObject(body)->detectable) << id;
         }
+        Visual* point = scene()->GetVisual(FixtureIds::pointBody);
+        ASSERT_TRUE(selection->hasVisual(point));
+        EXPECT_FALSE(selection->getObject(point)->detectable) << "points are picked, never sensed";
         // The block's body names no material: it is drawn in "Body", whose
         // selected and highlighted forms tint it.
         auto* block = visual<SolidVisual>(FixtureIds::blockBody);
@@ -299,6 +302,24 @@ TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElem
         EXPECT_TRUE(faces->hasNoEntity()) << "every face hidden";
         EXPECT_EQ(faces->getFacesNum(), 6u) << "faces still count the face map";
         scene()->deleteVisual(faces);
+    });
+}
+
+TEST_F(BodyVisualsTest, APreviewedCurveIsOneStripThroughItsPointsRegisteredNowhere)
+{
+    onRenderThread([&] {
+        const std::vector<Pos> points{Pos(0, 0, 0), Pos(100, 0, 0), Pos(100, 50, 20)};
+        LineVisual* line = LineVisual::Build(scene()->GetWorldVisual(), &points);
+        EXPECT_EQ(line->getName().rfind("previewedCurveVisual", 0), 0u) << line->getName();
+        ASSERT_EQ(line->getLines().size(), 1u);
+        const auto& drawn = line->getLines()[0]->getPoints();
+        ASSERT_EQ(drawn.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ((drawn[i] - points[i]).length(), 0) << i;
+        EXPECT_EQ(materialOf(*line->getLines()[0]), "PreviewCurve");
+        EXPECT_FALSE(scene()->HasVisual(line->getId()));
+        EXPECT_FALSE(vtl::selection::VisualSelection::Get()->hasVisual(line));
+        delete line;
     });
 }
 
