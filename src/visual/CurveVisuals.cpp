@@ -1,5 +1,6 @@
 #include "visual/CurveVisuals.h"
 
+#include "visual/Detectable.h"
 #include "visual/Scene.h"
 
 #include "geometry/Mesh.h"
@@ -359,7 +360,7 @@ void CurveVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& 
     // Read without creating: the document is not changed on the render thread.
     auto* body = dynamic_cast<layout::Body*>(node);
     visual->addEdges(body ? body->getGeometryUri() : node->getName());
-    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, true);
+    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, BodyIsDetectable(node));
 }
 
 CurveVisual* CurveVisual::Build(Visual* parent, const TopoDS_Shape& shape)
@@ -368,7 +369,7 @@ CurveVisual* CurveVisual::Build(Visual* parent, const TopoDS_Shape& shape)
         throw std::logic_error("a curve visual of its own needs an edge");
     auto* visual = new CurveVisual(parent->getName() + "_curve_", parent, shape);
     visual->addEdges(visual->getName());
-    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, true);
+    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, false);
     return visual;
 }
 
@@ -448,7 +449,8 @@ Visual* PointVisual::Build(Visual* parent, sdf::SdfNode* node, const rob::PosTem
     visual->buildObject("Point");
     visual->setMaterial("Point", "PointSelected", "PointHighlighted");
     visual->resetAppearance();
-    selection::VisualSelection::Get()->addPointVisual(visual);
+    // Pickable, never sensed.
+    selection::VisualSelection::Get()->addPointVisual(visual, false);
     return visual;
 }
 

@@ -33,6 +33,9 @@ namespace vtl::visual {
 class FacetVisual;
 class SolidVisual;
 
+// The body colour of solids that show no station object.
+inline constexpr const char* UnboundSolidColor = "#ED1C24";
+
 // A body that gives nothing to draw.
 class NoTriangleMesh : public std::exception
 {

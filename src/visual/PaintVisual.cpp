@@ -131,7 +131,7 @@ PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
     // The layer's mesh is named after the body's, so it gets the layer's id to stay unique.
     mesh->setName(mesh->getName() + std::to_string(visual->getId()));
     MeshManager::loadPaintToGpu(*mesh);
-    visual->mesh = std::move(mesh);
+    visual->setMesh(mesh.release());
     visual->entity = Scene::Get()->GetSceneManager()->createEntity(visual->mesh->getName(), visual->mesh->getName(),
                                                                    Ogre::RGN_AUTODETECT);
     visual->attachObject(visual->entity);
@@ -141,7 +141,32 @@ PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
     return visual;
 }
 
-PaintVisual::~PaintVisual() { MeshManager::FreeOwnMesh(entity, mesh ? mesh->getName() : std::string()); }
+PaintVisual::PaintVisual(const PaintVisual& other) : Visual(other), sprayRefs(other.sprayRefs), mesh(other.mesh),
+    entity(other.entity), paintColor(other.paintColor)
+{
+    copied = true;
+}
+
+PaintVisual& PaintVisual::operator=(const PaintVisual& other)
+{
+    if (this == &other)
+        return *this;
+    Visual::operator=(other);
+    sprayRefs = other.sprayRefs;
+    mesh = other.mesh;
+    entity = other.entity;
+    paintColor = other.paintColor;
+    copied = true;
+    return *this;
+}
+
+PaintVisual::~PaintVisual()
+{
+    if (copied)
+        return;
+    MeshManager::FreeOwnMesh(entity, mesh ? mesh->getName() : std::string());
+    delete mesh;
+}
 
 void PaintVisual::reset()
 {

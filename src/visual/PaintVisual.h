@@ -4,7 +4,6 @@
 #include "visual/Visual.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Ogre {
@@ -22,9 +21,15 @@ class PaintVisual : public Visual
 public:
     // Null with a warning when the body gives nothing to paint on.
     static PaintVisual* Build(Visual* parent, std::uint32_t sprayId);
+    // A copy shows the same paint: it shares the node, the entity and the
+    // mesh of its source and is marked copied, so that only the source
+    // frees them.
+    PaintVisual(const PaintVisual& other);
+    PaintVisual& operator=(const PaintVisual& other);
     ~PaintVisual() override;
 
-    PaintMesh* getMesh() const { return mesh.get(); }
+    void setMesh(PaintMesh* paint) { mesh = paint; }
+    PaintMesh* getMesh() const { return mesh; }
     void setPaintColor(float r, float g, float b) { paintColor = Color(r, g, b, 255); }
     Color& getPaintColor() { return paintColor; }
     // Wipes every vertex's coverage, keeping its colour, and uploads it.
@@ -39,7 +44,7 @@ protected:
 
 private:
     std::vector<std::uint32_t> sprayRefs;
-    std::unique_ptr<PaintMesh> mesh;
+    PaintMesh* mesh = nullptr;
     Ogre::Entity* entity = nullptr;
     Color paintColor{0, 0, 0, 255};
 };

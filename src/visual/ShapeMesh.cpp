@@ -171,7 +171,7 @@ void MeshManager::loadShape(SolidVisual* visual)
 {
     const ColorInfo colors = sdf::SdfManager::Exists(visual->getId())
                                  ? geometry::BodyColorTool::GetColorInfo(visual->getId())
-                                 : ColorInfo{"#EEEEEE", {}};
+                                 : ColorInfo{UnboundSolidColor, {}};
     loadShape(visual, colors);
 }
 

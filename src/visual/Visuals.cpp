@@ -1,6 +1,7 @@
 #include "visual/Visuals.h"
 
 #include "visual/CurveVisuals.h"
+#include "visual/Detectable.h"
 #include "visual/EnvelopeVisuals.h"
 
 #include "visual/FloatPose.h"
@@ -92,6 +93,18 @@ void LineVisual::update()
         return;
     for (DynamicLines* line : lines)
         line->update();
+}
+
+LineVisual* LineVisual::Build(Visual* parent, const std::vector<rob::PosTemplate<float>>* points)
+{
+    auto* visual = new LineVisual("previewedCurveVisual", parent);
+    DynamicLines* strip = visual->createDynamicLine(RenderOpType::LineStrip);
+    if (points)
+        for (const auto& p : *points)
+            strip->addPoint(p.x, p.y, p.z);
+    visual->update();
+    visual->setMaterial("PreviewCurve", "PreviewCurve", "PreviewCurve");
+    return visual;
 }
 
 std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
@@ -269,7 +282,7 @@ MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
     visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addMeshVisual(visual);
+    selection::VisualSelection::Get()->addMeshVisual(visual, BodyIsDetectable(node), false);
     return visual;
 }
 
@@ -424,13 +437,17 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
 {
     auto* visual = new SolidVisual(parent, node->getId(), node->getName() + "_" + std::to_string(node->getId()), shape);
     Scene::Get()->registerVisual(visual);
+    const bool detectable = BodyIsDetectable(node);
     visual->attachShapeMesh();
-    auto* body = dynamic_cast<layout::Body*>(node);
-    const std::string material = body ? body->getMaterialName() : "MeshBody";
+    // A body without triangles stays registered and empty.
+    if (!visual->entity)
+        return visual;
+    selection::VisualSelection::Get()->addShape(visual->getShape(), visual, detectable);
+    std::string material = node->getElement()->get("visual/material/name", "");
+    if (material.empty())
+        material = "Body";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addShape(visual->getShape(), visual, true);
-    if (visual->entity)
-        WireFrameVisual::Build(visual, shape);
+    WireFrameVisual::Build(visual, shape);
     return visual;
 }
 
@@ -460,8 +477,9 @@ SolidVisual* SolidVisual::BuildWithMaterial(Visual* parent, const TopoDS_Shape& 
 {
     const unsigned solidId = sdf::SdfManager::GenerateTransientId();
     auto* visual = new SolidVisual(parent, solidId, "Visual_" + std::to_string(solidId), shape);
+    Scene::Get()->registerVisual(visual);
     visual->attachShapeMesh();
-    visual->setMaterial(material, material, material);
+    visual->setMaterial(material, "", "");
     return visual;
 }
 
@@ -489,9 +507,8 @@ void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
 
 rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
 {
-    // Solids of no station object are drawn in the default body colour.
     const std::string text =
-        sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face) : std::string("#EEEEEE");
+        sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face) : std::string(UnboundSolidColor);
     float rgb[3] = {0.9333f, 0.9333f, 0.9333f};
     if (!MeshManager::ParseColor(text, rgb))
         AppLogger::inst().warn("bad colour text \"" + text + "\": the default colour is used");
@@ -538,7 +555,7 @@ std::optional<Visual*> SolidVisual::copy(Visual* parent)
     return result;
 }
 
-std::uint32_t SolidVisual::getFacesNum() { return entity ? std::uint32_t(geometry->faces.Extent()) : 0; }
+std::uint32_t SolidVisual::getFacesNum() { return std::uint32_t(getFaceMap().Extent()); }
 
 std::uint64_t SolidVisual::getTrianglesNum()
 {

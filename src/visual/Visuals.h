@@ -39,6 +39,10 @@ public:
     explicit LineVisual(Visual* parent) : Visual(parent) {}
     ~LineVisual() override;
 
+    // A previewed curve: one strip through the points in "PreviewCurve",
+    // registered nowhere; the caller owns it.
+    static LineVisual* Build(Visual* parent, const std::vector<rob::PosTemplate<float>>* points);
+
     DynamicLines* createDynamicLine(RenderOpType type);
     void update() override;
     const std::vector<DynamicLines*>& getLines() const { return lines; }

@@ -303,5 +303,29 @@ TEST(StationViewCamera, OnlyASurfaceGivesAPivotFrame_ItsXAxisFollowsTheWorldX)
     EXPECT_NEAR(y.z, 1.f, 1e-5f);
 }
 
+TEST(StationViewCamera, SurfaceFramesKeepTheirXAsNearTheWorldsXAsTheNormalAllows)
+{
+    struct Case
+    {
+        Vec normal, x, y;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {Vec(0, 0, 1), Vec(1, 0, 0), Vec(0, 1, 0)},
+        {Vec(0, 0, -3), Vec(1, 0, 0), Vec(0, -1, 0)},
+        {Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)},      // the world's x is the normal: y stands in
+        {Vec(-1, 0, 0), Vec(0, 1, 0), Vec(0, 0, -1)},
+        {Vec(0, 1, 1), Vec(1, 0, 0), Vec(0, h, -h)},
+        {Vec(1, 0, 1), Vec(h, 0, -h), Vec(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        const Rotation r = StationDataModel::NormalFrame(c.normal);
+        const Vec z = c.normal * (1.f / c.normal.length());
+        EXPECT_LT((r * Vec(0, 0, 1) - z).length(), 1e-5) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+        EXPECT_LT((r * Vec(1, 0, 0) - c.x).length(), 1e-5) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+        EXPECT_LT((r * Vec(0, 1, 0) - c.y).length(), 1e-5) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+    }
+}
+
 } // namespace
 } // namespace orbit_pivot_test

@@ -6,8 +6,10 @@
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/StationDataModel.h"
 
 #include "broker/BrokerTypes.h"
+#include "geometry/Mesh.h"
 #include "layout/Body.h"
 #include "layout/Part.h"
 #include "sdformat/Element.h"
@@ -17,6 +19,7 @@
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
 #include "simulation/Simulation.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
@@ -26,6 +29,7 @@
 #include <OgreTextureManager.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 
@@ -717,6 +721,57 @@ TEST_F(ViewItem, ABodyOfARobotGetsNoGravityCentre)
                                        static_cast<vtl::visual::Visual*>(linkBody), link, robot})
             scene->deleteVisual(v);
     });
+    ASSERT_TRUE(drawFrames());
+}
+
+// The orbit pivot picked on a surface stands on the face with its z along the
+// face normal and its x as near the world's x as the normal allows; a curve
+// gives no surface to stand on.
+TEST_F(ViewItem, OrbitPivotPickedOnAFaceStandsOnItAndACurveGivesNone)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    auto* picking = vtl::selection::VisualSelection::Get();
+    vtl::visual::SolidVisual* box = nullptr;
+    vtl::visual::CurveVisual* curve = nullptr;
+    scene->addRenderTask([&] {
+        box = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), BRepPrimAPI_MakeBox(400, 300, 200).Shape(),
+                                              "PivotBox");
+        picking->addShape(box->getShape(), box, true);
+        // In front of the box's +x face and above it, so no ray through it meets the box.
+        const TopoDS_Shape edge = BRepBuilderAPI_MakeEdge(gp_Pnt(700, -100, 400), gp_Pnt(500, 400, 500)).Edge();
+        vtl::geometry::MeshForDisplay(edge);
+        curve = vtl::visual::CurveVisual::Build(box, edge);
+    });
+    ASSERT_TRUE(drawFrames());
+    // Looking along -x at the box, the world's z up.
+    using Dir = vtl::rob::DirTemplate<float>;
+    scene->setCameraPose(vtl::rob::PoseTemplate<float>(
+        vtl::rob::PosTemplate<float>(3000, 150, 150),
+        vtl::rob::OrientTemplate<float>(
+            vtl::rob::RotationTemplate<float>::FromAxes(Dir(0, 1, 0), Dir(0, 0, 1), Dir(1, 0, 0)))));
+    ASSERT_TRUE(drawFrames());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picking->isDirty(); }, 10000));
+    ASSERT_TRUE(drawFrames());
+
+    const auto pickFrame = vtl::gui::StationDataModel::DefaultCameraScene().pickSurfaceFrame;
+    vtl::rob::PoseTemplate<float> frame;
+    const QPoint face = project(400, 150, 100);
+    ASSERT_TRUE(pickFrame(float(face.x()), float(face.y()), frame));
+    EXPECT_NEAR(frame.pos.x, 400, 0.5);
+    const auto r = frame.rotation();
+    const auto along = [&](float x, float y, float z) { return r * vtl::rob::Vec3Template<float>(x, y, z); };
+    EXPECT_NEAR(along(0, 0, 1).x, 1, 1e-4) << "z along the face normal";
+    EXPECT_NEAR(along(1, 0, 0).y, 1, 1e-4) << "x: the world's y, as the world's x is the normal";
+    EXPECT_NEAR(along(0, 1, 0).z, 1, 1e-4);
+
+    const QPoint onCurve = project(600, 150, 450);
+    const vtl::selection::Result hit = picking->select(float(onCurve.x()), float(onCurve.y()));
+    ASSERT_TRUE(hit.hit);
+    ASSERT_EQ(hit.visual, curve);
+    frame = vtl::rob::PoseTemplate<float>(vtl::rob::PosTemplate<float>(1, 2, 3));
+    EXPECT_FALSE(pickFrame(float(onCurve.x()), float(onCurve.y()), frame));
+
+    scene->addRenderTask([=] { scene->deleteVisual(box); });
     ASSERT_TRUE(drawFrames());
 }
 

@@ -8,14 +8,21 @@
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
 #include "visual/EnvelopeVisuals.h"
+#include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/ViewPoses.h"
 
 #include "esys/ActionManager.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "selection/SelectableObject.h"
+#include "selection/VisualSelection.h"
 
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
@@ -29,6 +36,8 @@
 #include <TopoDS_Edge.hxx>
 #include <gp_Pnt.hxx>
 
+#include <OgreEntity.h>
+#include <OgreSubEntity.h>
 #include <OgreMaterial.h>
 #include <OgreSceneNode.h>
 
@@ -138,6 +147,14 @@ protected:
         return scene()->HasVisual(id) ? dynamic_cast<T*>(scene()->GetVisual(id)) : nullptr;
     }
 
+    static std::string entityMaterial(const Visual* visual)
+    {
+        for (Ogre::MovableObject* object : visual->getSceneNode()->getAttachedObjects())
+            if (auto* entity = dynamic_cast<Ogre::Entity*>(object))
+                return entity->getSubEntity(0)->getMaterialName();
+        return {};
+    }
+
     static std::string materialOf(const DynamicLines& line)
     {
         return line.getMaterial() ? line.getMaterial()->getName() : std::string();
@@ -221,6 +238,88 @@ TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)
         // A part passing its look down leaves the lines their own.
         scene()->GetVisual(FixtureIds::block)->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
         EXPECT_EQ(materialOf(frame->lineObject()), "WireFrame");
+    });
+}
+
+TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElement)
+{
+    onRenderThread([&] {
+        auto* selection = vtl::selection::VisualSelection::Get();
+        const std::uint32_t bodies[] = {FixtureIds::blockBody, FixtureIds::firstLinkPart + 100, FixtureIds::curveBody};
+        for (std::uint32_t id : bodies) {
+            Visual* body = scene()->GetVisual(id);
+            ASSERT_TRUE(selection->hasVisual(body)) << id;
+            EXPECT_TRUE(selection->getObject(body)->detectable) << id;
+        }
+        Visual* point = scene()->GetVisual(FixtureIds::pointBody);
+        ASSERT_TRUE(selection->hasVisual(point));
+        EXPECT_FALSE(selection->getObject(point)->detectable) << "points are picked, never sensed";
+        // The block's body names no material: it is drawn in "Body", whose
+        // selected and highlighted forms tint it.
+        auto* block = visual<SolidVisual>(FixtureIds::blockBody);
+        EXPECT_EQ(entityMaterial(block), "Body");
+        block->setSelected();
+        EXPECT_EQ(entityMaterial(block), "BodySelected");
+        block->clearHighlightOrSelect();
+
+        // Parts that sensors must not see: their bodies, built again, are
+        // still pickable but never sensed.
+        for (std::uint32_t id : bodies) {
+            auto* node = sdf::SdfManager::Get<sdf::SdfNode>(id);
+            node->getElement()->parent()->Set("detectable", false);
+            Visual* part = scene()->GetVisual(id)->getParent();
+            scene()->deleteVisual(scene()->GetVisual(id));
+            Visual* rebuilt = PartVisual::BuildBody(part, node);
+            ASSERT_NE(rebuilt, nullptr) << id;
+            ASSERT_TRUE(selection->hasVisual(rebuilt)) << id;
+            EXPECT_FALSE(selection->getObject(rebuilt)->detectable) << id;
+        }
+
+        // A solid of no station object: red, its faces counted with or
+        // without an entity, and the one-material solid in the registry.
+        const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+        auto* loose = SolidVisual::Build(scene()->GetWorldVisual(), box, "Body", "BodySelected", "BodyHighlighted");
+        EXPECT_EQ(loose->getFacesNum(), 6u);
+        const auto red = MeshManager::GetFaceColor(loose, 1);
+        EXPECT_NEAR(red[0], 0xED / 255.f, 1e-4);
+        EXPECT_NEAR(red[1], 0x1C / 255.f, 1e-4);
+        EXPECT_NEAR(red[2], 0x24 / 255.f, 1e-4);
+        scene()->deleteVisual(loose);
+        auto* preview = SolidVisual::BuildWithMaterial(scene()->GetWorldVisual(), box, "PreviewFace");
+        EXPECT_TRUE(scene()->HasVisual(preview->getId()));
+        EXPECT_FALSE(selection->hasVisual(preview));
+        preview->setSelected();
+        EXPECT_EQ(entityMaterial(preview), "PreviewFace") << "no selected material of its own";
+        scene()->deleteVisual(preview);
+        auto* empty = SolidVisual::BuildWithMaterial(scene()->GetWorldVisual(), TopoDS_Shape(), "PreviewFace");
+        EXPECT_TRUE(empty->hasNoEntity());
+        EXPECT_EQ(empty->getFacesNum(), 0u);
+        EXPECT_EQ(empty->getTrianglesNum(), 0u);
+        scene()->deleteVisual(empty);
+        auto* faces = SolidVisual::BuildWithMaterial(scene()->GetWorldVisual(), box, "PreviewFace");
+        for (int i = 1; i <= 6; ++i)
+            faces->setFaceVisible(std::uint64_t(i), false);
+        EXPECT_TRUE(faces->hasNoEntity()) << "every face hidden";
+        EXPECT_EQ(faces->getFacesNum(), 6u) << "faces still count the face map";
+        scene()->deleteVisual(faces);
+    });
+}
+
+TEST_F(BodyVisualsTest, APreviewedCurveIsOneStripThroughItsPointsRegisteredNowhere)
+{
+    onRenderThread([&] {
+        const std::vector<Pos> points{Pos(0, 0, 0), Pos(100, 0, 0), Pos(100, 50, 20)};
+        LineVisual* line = LineVisual::Build(scene()->GetWorldVisual(), &points);
+        EXPECT_EQ(line->getName().rfind("previewedCurveVisual", 0), 0u) << line->getName();
+        ASSERT_EQ(line->getLines().size(), 1u);
+        const auto& drawn = line->getLines()[0]->getPoints();
+        ASSERT_EQ(drawn.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ((drawn[i] - points[i]).length(), 0) << i;
+        EXPECT_EQ(materialOf(*line->getLines()[0]), "PreviewCurve");
+        EXPECT_FALSE(scene()->HasVisual(line->getId()));
+        EXPECT_FALSE(vtl::selection::VisualSelection::Get()->hasVisual(line));
+        delete line;
     });
 }
 

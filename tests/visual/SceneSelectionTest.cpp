@@ -181,7 +181,7 @@ TEST_F(SceneSelectionTest, SelectedPartShowsItsFrameAndOutlineUntilCleared)
         auto* part = static_cast<PartVisual*>(scene()->GetVisual(FixtureIds::block));
         EXPECT_TRUE(part->getLocalFrame()->isVisible());
         Visual* body = scene()->GetVisual(FixtureIds::blockBody);
-        EXPECT_EQ(entityMaterial(body), "MeshBodySelected");
+        EXPECT_EQ(entityMaterial(body), "BodySelected");
         EXPECT_EQ(queueGroup(body), 51) << "selected bodies are drawn into the outline's mask";
     });
     EXPECT_TRUE(borderHighlightEnabled());
@@ -204,7 +204,7 @@ TEST_F(SceneSelectionTest, SelectedPartShowsItsFrameAndOutlineUntilCleared)
         auto* part = static_cast<PartVisual*>(scene()->GetVisual(FixtureIds::block));
         EXPECT_FALSE(part->getLocalFrame()->isVisible());
         Visual* body = scene()->GetVisual(FixtureIds::blockBody);
-        EXPECT_EQ(entityMaterial(body), "MeshBody");
+        EXPECT_EQ(entityMaterial(body), "Body");
         EXPECT_EQ(queueGroup(body), int(Ogre::RENDER_QUEUE_MAIN));
     });
     EXPECT_FALSE(borderHighlightEnabled());
@@ -344,7 +344,7 @@ TEST_F(SceneSelectionTest, CollisionMarksEveryBodyBelowExceptASelectedOneUntilDe
     visualtest::OnRenderThread([&] {
         for (Visual* body : robotBodies)
             EXPECT_EQ(entityMaterial(body), "CollisionContact") << body->getName();
-        EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "MeshBodySelected");
+        EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "BodySelected");
     });
     scene()->clearSelections();
     visualtest::Settle();
@@ -357,7 +357,7 @@ TEST_F(SceneSelectionTest, CollisionMarksEveryBodyBelowExceptASelectedOneUntilDe
     visualtest::OnRenderThread([&] {
         for (Visual* body : robotBodies)
             EXPECT_EQ(entityMaterial(body), "Mechanism");
-        EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "MeshBody");
+        EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "Body");
     });
 
     // Emphasis groups: B after A leaves only B; None clears both.
@@ -404,7 +404,7 @@ TEST_F(SceneSelectionTest, ColoursAndMaterialsReachBodiesOnly)
     scene()->bodyVisualUseDefaultMaterial(FixtureIds::blockBody);
     visualtest::Settle();
     visualtest::OnRenderThread(
-        [&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "MeshBody"); });
+        [&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "Body"); });
     EXPECT_THROW(scene()->bodyVisualUseMaterial(999999, "x"), std::out_of_range);
     EXPECT_THROW(scene()->setVisualHighlighted(999999u), std::out_of_range);
 

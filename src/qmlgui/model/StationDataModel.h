@@ -159,6 +159,9 @@ public:
 
     // Where the camera at `camera` looks at `point` after turning in place.
     static CameraPose AimedAt(const CameraPose& camera, const vtl::rob::PosTemplate<float>& point);
+    // The axes of a frame on a surface: z along the normal, x the world's x
+    // made perpendicular to it (the world's y where x is the normal).
+    static vtl::rob::RotationTemplate<float> NormalFrame(const vtl::rob::Vec3Template<float>& normal);
 
 signals:
     void removeTooManyRows();

@@ -62,19 +62,6 @@ std::optional<Vec> faceNormal(const selection::Result& hit)
     return Vec(float(n.X()), float(n.Y()), float(n.Z()));
 }
 
-// z along the normal, x the world x axis made normal to it (the y axis where
-// the normal is x), so a frame on a face keeps a fixed turn about its normal.
-Rotation normalFrame(const Vec& normal)
-{
-    const Vec z = normal.normalized();
-    Vec x = Vec(1, 0, 0) - z * z.x;
-    if (x.length() < 0.001f)
-        x = Vec(0, 1, 0) - z * z.y;
-    x = x.normalized();
-    const Vec y = z.cross(x).normalized();
-    return Rotation::FromAxes(rob::DirTemplate<float>(x), rob::DirTemplate<float>(y), rob::DirTemplate<float>(z));
-}
-
 bool scenePickSurfaceFrame(float x, float y, Pose& frame)
 {
     const selection::Result hit = selection::VisualSelection::Get()->select(x, y);
@@ -94,12 +81,25 @@ bool StationDataModel::SurfaceFrameOfHit(const selection::Result& hit, VisualTyp
     if (hasFace && kind == VisualType::Solid) {
         try {
             if (const auto n = faceNormal(hit))
-                frame.orient = rob::OrientTemplate<float>(normalFrame(hit.pose.rotation() * *n));
+                frame.orient = rob::OrientTemplate<float>(NormalFrame(hit.pose.rotation() * *n));
         } catch (const Standard_Failure&) {
             // A face without a usable normal keeps the world's axes.
         }
     }
     return true;
+}
+
+// z along the normal, x the world x axis made normal to it (the y axis where
+// the normal is x), so a frame on a face keeps a fixed turn about its normal.
+rob::RotationTemplate<float> StationDataModel::NormalFrame(const rob::Vec3Template<float>& normal)
+{
+    const Vec z = normal.normalized();
+    Vec x = Vec(1, 0, 0) - z * z.x;
+    if (x.length() < 0.001f)
+        x = Vec(0, 1, 0) - z * z.y;
+    x = x.normalized();
+    const Vec y = z.cross(x).normalized();
+    return Rotation::FromAxes(rob::DirTemplate<float>(x), rob::DirTemplate<float>(y), rob::DirTemplate<float>(z));
 }
 
 StationDataModel::CameraScene StationDataModel::DefaultCameraScene()
