@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -62,6 +63,17 @@ TEST(MeshRecord, FlatMeshesAndTextMeshes)
     EXPECT_LT(firstOfB.x, 0.5f) << "and returns it to x = 0";
     EXPECT_EQ(ab->getIndex(unsigned(a->getIndexCount())) >= a->getVertexCount(), true);
     EXPECT_EQ(MeshManager::CreateTextMesh("A\t\xC3\xA4", 1)->getVertexCount(), a->getVertexCount());
+
+    // After a glyph the pen stands at its rightmost x: the B of "AB" sits
+    // that far right of a B alone.
+    const auto b = MeshManager::CreateTextMesh("B", 1);
+    const auto aThenB = MeshManager::CreateTextMesh("AB", 1);
+    float leftOfB = 1e9f, leftOfBAfterA = 1e9f;
+    for (unsigned i = 0; i < b->getVertexCount(); ++i) {
+        leftOfB = std::min(leftOfB, b->getVertex(i).x);
+        leftOfBAfterA = std::min(leftOfBAfterA, aThenB->getVertex(unsigned(a->getVertexCount()) + i).x);
+    }
+    EXPECT_NEAR(leftOfBAfterA - leftOfB, a->getBoundingBox().max.x, 1e-5f);
 }
 
 TEST(MeshRecord, PrimitiveSizes)
