@@ -69,6 +69,7 @@ public:
 
     // Shape meshes: one GPU mesh per current mesh name of a solid visual,
     // counted by its users, with per-vertex colours from the body's colours.
+    // Null when the visible faces give no triangle.
     static std::unique_ptr<Mesh> getShapeMesh(const SolidVisual* visual, const ColorInfo* colors);
     void loadShape(SolidVisual* visual, const ColorInfo& colors);
     void loadShape(SolidVisual* visual);

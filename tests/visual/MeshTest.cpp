@@ -195,6 +195,31 @@ TEST(ShapeMesh, TrianglesOnInvalidNodesAreDroppedAndReported)
         EXPECT_EQ(occurrences(log.file(), warning), before + 1);
 }
 
+// Every face that is not forward is wound the other way; only a reversed one
+// turns its normals too.
+TEST(ShapeMesh, OrientationDecidesWindingAndNormals)
+{
+    const struct
+    {
+        TopAbs_Orientation orientation;
+        std::vector<std::uint32_t> indices;
+        float normalZ;
+    } cases[] = {
+        {TopAbs_FORWARD, {0, 1, 2}, 1},
+        {TopAbs_REVERSED, {1, 0, 2}, -1},
+        {TopAbs_INTERNAL, {1, 0, 2}, 1},
+        {TopAbs_EXTERNAL, {1, 0, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        TopoDS_Face face = triangulatedFace({gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(0, 10, 0)}, {{1, 2, 3}});
+        face.Orientation(c.orientation);
+        Mesh mesh;
+        MeshManager::AppendFace(mesh, face, nullptr);
+        EXPECT_EQ(mesh.getIndices(), c.indices) << c.orientation;
+        EXPECT_EQ(mesh.getNormal(0)[2], c.normalZ) << c.orientation;
+    }
+}
+
 TEST(DynamicLines, CapacitiesArePowersOfTwoThatShrinkByHalves)
 {
     std::uint64_t capacity = 0;
