@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Ogre {
@@ -122,8 +123,9 @@ public:
     static std::unique_ptr<PaintMesh> createPaintMeshFromMesh(const Mesh* mesh);
     // The resampling edge length for a body of that largest extent.
     static double PaintEdgeLength(double largestExtent);
-    // Uploads a paint mesh with its colours in a buffer that takes updates.
-    static void loadPaintToGpu(const PaintMesh& mesh);
+    // Registers and uploads a paint mesh, its colours in a buffer of their
+    // own that takes updates; deleteMesh frees it.
+    void addPaintMesh(PaintMesh* mesh);
     // Writes the colours of the changed vertices to the GPU and forgets them.
     static void updatePaintMeshColor(PaintMesh& mesh);
 
@@ -135,6 +137,8 @@ public:
     static double SimplifyTolerance(double largestExtent);
 
 private:
+    static void loadToGpu(const PaintMesh* mesh);
+
     // Points and triangles only; every face normal is a placeholder (0, 0, 1).
     static cadcam::TMesh<double> toCadcamMesh(const Mesh& mesh);
 
@@ -152,6 +156,9 @@ private:
     std::unordered_map<std::string, Mesh*> meshes;
     std::unordered_map<std::string, std::uint32_t> meshRefCount;
     std::unordered_map<std::string, std::uint32_t> stlUsers;
+    // The entries of `meshes` that are paint meshes, so that deleteMesh frees
+    // them as such.
+    std::unordered_set<std::string> paintMeshNames;
 };
 
 } // namespace vtl::visual

@@ -24,7 +24,7 @@ public:
     static PaintVisual* Build(Visual* parent, std::uint32_t sprayId);
     ~PaintVisual() override;
 
-    PaintMesh* getMesh() const { return mesh.get(); }
+    PaintMesh* getMesh() const { return mesh; }
     void setPaintColor(float r, float g, float b) { paintColor = Color(r, g, b, 255); }
     Color& getPaintColor() { return paintColor; }
     // Wipes every vertex's coverage, keeping its colour, and uploads it.
@@ -39,7 +39,8 @@ protected:
 
 private:
     std::vector<std::uint32_t> sprayRefs;
-    std::unique_ptr<PaintMesh> mesh;
+    // Registered with, and owned by, the mesh manager.
+    PaintMesh* mesh = nullptr;
     Ogre::Entity* entity = nullptr;
     Color paintColor{0, 0, 0, 255};
 };
