@@ -143,8 +143,10 @@ private:
     static cadcam::TMesh<double> toCadcamMesh(const Mesh& mesh);
 
     void createGlobleMeshes();
-    // The drag handle's arrows, rings and assists and the UV indicator.
-    void createHandleMeshes();
+    // The drag handle's parts, then its arrows, rings and assists.
+    void createDragHandleMesh();
+    void createDragHandle();
+    void createUVIndicator();
     void createGlobalFrameMesh();
     void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);

@@ -178,14 +178,13 @@ void MeshManager::createGlobalFrameMesh()
 
 void MeshManager::createGlobleMeshes()
 {
-    createHandleMeshes();
     createGlobalFrameMesh();
-    createCylinderComponent("HandleShaft", 3, 200, 1, 16);
-    createConeComponent("HandleHead", 10, 45);
+    createDragHandleMesh();
     loadToGpu(createConeComponent("joint_arrow_head", 20, 200));
     loadToGpu(createConeComponent("path_arrow_head", 5, 20));
     createMfgArrow();
     createVectorHandleMesh();
+    createUVIndicator();
     createFrameOgreMesh("VTL_FrameMesh");
 }
 

@@ -25,6 +25,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <OgreEntity.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 
@@ -180,6 +181,52 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     });
     EXPECT_FALSE(extentNear(reset, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty());
 
+}
+
+// The handle's meshes are merged from the registered parts: arrows of a
+// shaft and a head, rings of quarter, full and half tube sectors.
+TEST_F(DragHandleView, HandleMeshesAreMergedFromTheirParts)
+{
+    visualtest::OnRenderThread([&] {
+        MeshManager* meshes = MeshManager::Get();
+        const auto uploaded = [](const std::string& name) {
+            return Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT);
+        };
+        for (const char* part : {"HandleShaft", "HandleHead", "torus_sector", "torus_full", "torus_half", "shaft",
+                                 "head"}) {
+            EXPECT_TRUE(meshes->hasGlobalMesh(part)) << part;
+            EXPECT_FALSE(uploaded(part)) << part;
+        }
+        for (const char* axis : {"Roll", "Pitch", "Yaw"})
+            for (const std::string& name : {"DragHandle" + std::string(axis), std::string(axis) + "HandleFull",
+                                            std::string(axis) + "HandleMain", std::string(axis) + "HandleAssist"}) {
+                EXPECT_TRUE(meshes->hasGlobalMesh(name)) << name;
+                EXPECT_TRUE(uploaded(name)) << name;
+            }
+        const Mesh* shaft = meshes->getGlobalMesh("HandleShaft");
+        const Mesh* head = meshes->getGlobalMesh("HandleHead");
+        const Mesh* arrow = meshes->getGlobalMesh("DragHandleX");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->getVertexCount(), shaft->getVertexCount() + head->getVertexCount());
+        float farthest = 0;
+        for (const auto& v : arrow->vertices)
+            farthest = std::max(farthest, v.x);
+        EXPECT_NEAR(farthest, 245, 1e-3);
+        // The roll ring: a quarter turn about x, from +z to +y.
+        const Mesh* roll = meshes->getGlobalMesh("DragHandleRoll");
+        const Box& rollBox = roll->getBoundingBox();
+        EXPECT_NEAR(rollBox.max.x - rollBox.min.x, 6, 1e-3);
+        EXPECT_NEAR(rollBox.max.y, 153, 1e-3);
+        EXPECT_NEAR(rollBox.max.z, 153, 1e-3);
+        EXPECT_NEAR(rollBox.min.y, 0, 1e-3) << "the tube is cut square at its ends";
+        EXPECT_NEAR(rollBox.min.z, 0, 1e-3);
+        const Mesh* indicator = meshes->getGlobalMesh("uv_indicator");
+        const std::size_t letters =
+            MeshManager::CreateTextMesh("U", 3)->getVertexCount() + MeshManager::CreateTextMesh("V", 3)->getVertexCount();
+        EXPECT_EQ(indicator->getVertexCount(), 2 * (meshes->getGlobalMesh("shaft")->getVertexCount() +
+                                                    meshes->getGlobalMesh("head")->getVertexCount()) +
+                                                   letters);
+    });
 }
 
 TEST_F(DragHandleView, ModesChangeOnlyTheRingThatIsPressed)
