@@ -27,6 +27,8 @@
 #include <OgreEntity.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+#include <OgreMesh.h>
 #include <OgreSubEntity.h>
 
 
@@ -226,6 +228,21 @@ TEST_F(DragHandleView, HandleMeshesAreMergedFromTheirParts)
         EXPECT_EQ(indicator->getVertexCount(), 2 * (meshes->getGlobalMesh("shaft")->getVertexCount() +
                                                     meshes->getGlobalMesh("head")->getVertexCount()) +
                                                    letters);
+
+        // The unit frame's lines in the axis colours.
+        Ogre::MeshPtr frame = Ogre::MeshManager::getSingleton().getByName("VTL_FrameMesh", Ogre::RGN_DEFAULT);
+        ASSERT_TRUE(frame);
+        float lines[6][6];
+        frame->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0)->readData(0, sizeof lines, lines);
+        const float colours[3][3] = {{0.94f, 0.05f, 0}, {0.74f, 0.86f, 0.13f}, {0.29f, 0.36f, 0.76f}};
+        for (int axis = 0; axis < 3; ++axis)
+            for (int end = 0; end < 2; ++end) {
+                const float* vertex = lines[2 * axis + end];
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(vertex[k], end == 1 && k == axis ? 1.0f : 0.0f) << axis << end << k;
+                    EXPECT_EQ(vertex[3 + k], colours[axis][k]) << axis << end << k;
+                }
+            }
     });
 }
 
