@@ -215,7 +215,7 @@ void MeshManager::SetColor(const std::string& name, const rob::ColorTemplate<flo
     auto buffer = colourBuffer(name, stride, offset);
     if (!buffer)
         return;
-    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_WRITE_ONLY));
     for (std::size_t v = 0; v < buffer->getNumVertices(); ++v)
         for (unsigned c = 0; c < 3; ++c)
             data[v * stride + offset + c] = color[c];
@@ -252,7 +252,7 @@ void MeshManager::SetFaceColor(const SolidVisual* visual, std::uint32_t face, co
     auto buffer = colourBuffer(visual->getCurrentMeshName(), stride, offset);
     if (!buffer)
         return;
-    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_WRITE_ONLY));
     for (std::size_t v = first; v < first + count; ++v)
         for (unsigned c = 0; c < 3; ++c)
             data[v * stride + offset + c] = color[c];
