@@ -6,6 +6,11 @@
 // and the most triangles one frame of the orbit drew, for comparing another
 // viewer's answer on the same files.
 //
+// Also a spray's paint update: the colours of the vertices one pass painted
+// written to the GPU mesh of a paint layer, beside the same update on the
+// former layout (paint interleaved with the geometry in one shadowed buffer,
+// which the update sends whole).
+//
 // Also the collision-mesh simplification on closed tori of 100 000 and
 // 1 000 000 triangles (no display needed: --benchmark_filter=Simplify),
 // beside CGAL's edge collapse to the same triangle count when CGAL is there.
@@ -31,7 +36,9 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 #include <OgreEntity.h>
+#include <OgreHardwareBufferManager.h>
 #include <OgreMesh.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubMesh.h>
@@ -219,6 +226,108 @@ void BM_OrbitFrames(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OrbitFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A paint layer of 256 x 256 vertices on a plate: 130 050 triangles.
+std::unique_ptr<vtl::visual::PaintMesh> paintPlate(const std::string& name)
+{
+    constexpr unsigned side = 256;
+    auto mesh = std::make_unique<vtl::visual::PaintMesh>(name);
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x) {
+            mesh->addVertex(float(x), float(y), 0);
+            mesh->addNormal(0, 0, 1);
+            mesh->addColor(0, 0, 1);
+        }
+    for (unsigned y = 0; y + 1 < side; ++y)
+        for (unsigned x = 0; x + 1 < side; ++x) {
+            const unsigned a = y * side + x;
+            for (unsigned i : {a, a + 1, a + side + 1, a, a + side + 1, a + side})
+                mesh->addIndex(i);
+        }
+    return mesh;
+}
+
+// The former upload: position, normal and paint in one dynamic buffer with a
+// shadow copy.
+void uploadInterleaved(const vtl::visual::PaintMesh& mesh)
+{
+    Ogre::MeshPtr ogreMesh = Ogre::MeshManager::getSingleton().createManual(mesh.getName(), Ogre::RGN_DEFAULT);
+    Ogre::SubMesh* sub = ogreMesh->createSubMesh();
+    sub->useSharedVertices = false;
+    sub->vertexData = new Ogre::VertexData();
+    Ogre::VertexDeclaration* declaration = sub->vertexData->vertexDeclaration;
+    declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+    declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+    declaration->addElement(0, 24, Ogre::VET_FLOAT4, Ogre::VES_DIFFUSE);
+    sub->vertexData->vertexCount = mesh.getVertexCount();
+    auto buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+        declaration->getVertexSize(0), mesh.getVertexCount(), Ogre::HardwareBuffer::HBU_DYNAMIC, true);
+    sub->vertexData->vertexBufferBinding->setBinding(0, buffer);
+    auto* out = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    for (unsigned i = 0; i < mesh.getVertexCount(); ++i) {
+        const auto& v = mesh.vertices[i];
+        for (float c : {v.x, v.y, v.z, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f})
+            *out++ = c;
+    }
+    buffer->unlock();
+    ogreMesh->_setBounds(Ogre::AxisAlignedBox(0, 0, 0, 256, 256, 0), false);
+    ogreMesh->load();
+}
+
+// Arg 0: the layer as the mesh manager uploads it; arg 1: the former layout.
+// Each pass paints `painted` vertices spread over the plate.
+void BM_PaintUpdate(benchmark::State& state)
+{
+    if (!viewbench::StartApp(state))
+        return;
+    static QQuickView view;
+    static QQuickItem* item = viewbench::ShowView(state, view);
+    if (!item)
+        return;
+    const bool former = state.range(0) == 1;
+    const auto painted = unsigned(state.range(1));
+    const std::string name = former ? "bench_paint_former" : "bench_paint";
+    auto mesh = paintPlate(name + std::to_string(painted));
+    vtl::visual::PaintMesh* layer = mesh.get();
+    viewbench::OnRenderThread(item, [&] {
+        if (former)
+            uploadInterleaved(*layer);
+        else
+            vtl::visual::MeshManager::Get()->addPaintMesh(mesh.release());
+    });
+    std::vector<double> micros;
+    viewbench::OnRenderThread(item, [&] {
+        QElapsedTimer clock;
+        unsigned pass = 0;
+        for (auto _ : state) {
+            const vtl::visual::Color colour(1, 0, 0, float(pass % 2) * 255);
+            for (unsigned i = 0; i < painted; ++i)
+                layer->setColor((pass * 7919 + i * 1451) % unsigned(layer->getVertexCount()), colour);
+            clock.start();
+            vtl::visual::MeshManager::updatePaintMeshColor(*layer);
+            QOpenGLContext::currentContext()->functions()->glFinish();
+            micros.push_back(double(clock.nsecsElapsed()) / 1e3);
+            ++pass;
+        }
+        if (former)
+            Ogre::MeshManager::getSingleton().remove(layer->getName(), Ogre::RGN_DEFAULT);
+        else
+            vtl::visual::MeshManager::Get()->deleteMesh(layer);
+    });
+    if (former)
+        mesh.reset();
+    std::sort(micros.begin(), micros.end());
+    state.counters["update_median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+    state.counters["vertices"] = 256.0 * 256.0;
+    state.counters["painted_per_pass"] = painted;
+}
+BENCHMARK(BM_PaintUpdate)
+    ->Args({0, 45})
+    ->Args({1, 45})
+    ->Args({0, 2000})
+    ->Args({1, 2000})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 // A closed torus (major radius 100, minor 40) of major × minor × 2 triangles
 // on shared vertices.

@@ -1,13 +1,13 @@
 // Writes the glyph table of the text meshes: the printable ASCII characters
 // of DejaVu Sans as filled, triangulated outlines, one unit per em.
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QTextStream>
 #include <private/qtriangulator_p.h>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -19,7 +19,6 @@ int main(int argc, char* argv[])
     }
     QFont font("DejaVu Sans");
     font.setPixelSize(1000);
-    const QFontMetricsF metrics(font);
     const double unit = 1.0 / 1000.0 * 1.43;  // capitals about 1.04 units high
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
@@ -40,7 +39,13 @@ int main(int argc, char* argv[])
             v[i + 1] *= -unit;
         }
         const int vertexCount = int(v.size() / 2);
-        out << "{" << metrics.horizontalAdvance(QChar(code)) * unit << ", {";
+        // The pen moves on by the glyph's rightmost x, not the font's advance:
+        // the next glyph starts where this one's outline ends, plus its own
+        // left side bearing.
+        double rightmost = 0;
+        for (int i = 0; i < vertexCount; ++i)
+            rightmost = std::max(rightmost, double(v[2 * i]));
+        out << "{" << rightmost << ", {";
         for (int i = 0; i < vertexCount; ++i)
             out << v[2 * i] << "," << v[2 * i + 1] << ",";
         out << "}, {";

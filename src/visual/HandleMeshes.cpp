@@ -4,113 +4,82 @@
 
 #include "rob/Rotation.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace vtl::visual {
 
 namespace {
 
 using Pose = rob::PoseTemplate<float>;
+using Axis = rob::DirTemplate<float>;
 
-constexpr int segments = 32;
+constexpr float halfPi = 1.5707964f, quarterPi = 0.78539819f, threeQuarterPi = 2.3561945f;
 
-Pose turned(float angle, const rob::Vec3Template<float>& axis, const rob::Posf& at = rob::Posf(0, 0, 0))
+Pose rot(float angle, const Axis& axis, const rob::Posf& at = rob::Posf(0, 0, 0))
 {
     return Pose(at, rob::OrientTemplate<float>(rob::RotationTemplate<float>(angle, axis)));
 }
 
-// Poses that carry the local +z onto +x, +y and +z.
-Pose toX() { return turned(std::numbers::pi_v<float> / 2, {0, 1, 0}); }
-Pose toY() { return turned(-std::numbers::pi_v<float> / 2, {1, 0, 0}); }
-
-// A ring about +z: a tube of radius `tube` along a circle of radius `radius`.
-Mesh torus(float radius, float tube)
-{
-    Mesh mesh;
-    constexpr int around = 64, across = 12;
-    for (int i = 0; i <= around; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * float(i) / float(around);
-        for (int j = 0; j <= across; ++j) {
-            const float b = 2 * std::numbers::pi_v<float> * float(j) / float(across);
-            const float nx = std::cos(b) * std::cos(a), ny = std::cos(b) * std::sin(a), nz = std::sin(b);
-            mesh.addVertex(radius * std::cos(a) + tube * nx, radius * std::sin(a) + tube * ny, tube * nz);
-            mesh.addNormal(nx, ny, nz);
-        }
-    }
-    const std::uint32_t m = across + 1;
-    for (std::uint32_t i = 0; i < around; ++i) {
-        for (std::uint32_t j = 0; j < across; ++j) {
-            const std::uint32_t k = i * m + j;
-            for (std::uint32_t n : {k, k + m, k + m + 1, k, k + m + 1, k + 1})
-                mesh.addIndex(n);
-        }
-    }
-    return mesh;
-}
-
-// A flat disc about +z; its material draws both sides.
-Mesh disc(float radius)
-{
-    Mesh mesh;
-    mesh.addVertex(0, 0, 0);
-    mesh.addNormal(0, 0, 1);
-    for (int j = 0; j <= 64; ++j) {
-        const float a = 2 * std::numbers::pi_v<float> * float(j) / 64.0f;
-        mesh.addVertex(radius * std::cos(a), radius * std::sin(a), 0);
-        mesh.addNormal(0, 0, 1);
-    }
-    for (std::uint32_t j = 0; j < 64; ++j)
-        for (std::uint32_t i : {0u, j + 1, j + 2})
-            mesh.addIndex(i);
-    return mesh;
-}
-
-// An arrow along +z from the origin: a shaft and a head.
-Mesh arrowMesh(float length, float shaftRadius, float headRadius, float headLength)
-{
-    Mesh mesh;
-    const auto shaft = MeshManager::MakeCylinder("", shaftRadius, length - headLength, 1, 16);
-    MeshManager::mergeMesh(mesh, *shaft, Pose());
-    MeshManager::mergeMesh(mesh, *MeshManager::MakeCone("", headRadius, headLength, segments),
-                           Pose(rob::Posf(0, 0, length - headLength)));
-    return mesh;
-}
+// b first, then a.
+Pose rot(float a, const Axis& aAxis, float b, const Axis& bAxis) { return rot(a, aAxis) * rot(b, bAxis); }
 
 } // namespace
 
-void MeshManager::createHandleMeshes()
+void MeshManager::createDragHandleMesh()
 {
-    const auto add = [this](const std::string& name, const Mesh& shape, const Pose& pose) {
+    createCylinderComponent("HandleShaft", 3, 200, 1, 16);
+    createConeComponent("HandleHead", 10, 45);
+    createTorusSectorComponent("torus_sector", halfPi, 150, 3, 32, 16);
+    createTorusSectorComponent("torus_full", 6.2831855f, 150, 3, 32, 16);
+    createTorusSectorComponent("torus_half", 3.1415927f, 150, 3, 32, 16);
+    createDragHandle();
+}
+
+void MeshManager::createDragHandle()
+{
+    const Mesh& shaft = *getGlobalMesh("HandleShaft");
+    const Mesh& head = *getGlobalMesh("HandleHead");
+    const auto add = [this](const std::string& name, std::initializer_list<std::pair<const Mesh*, Pose>> parts) {
         auto mesh = std::make_unique<Mesh>(name);
-        mergeMesh(*mesh, shape, pose);
+        for (const auto& [part, pose] : parts)
+            mergeMesh(*mesh, *part, pose);
         loadToGpu(registerGlobal(std::move(mesh)));
     };
-    const Mesh axisArrow = arrowMesh(245, 3, 10, 45);
-    add("DragHandleX", axisArrow, toX());
-    add("DragHandleY", axisArrow, toY());
-    add("DragHandleZ", axisArrow, Pose());
-    const Mesh ring = torus(150, 2.5f), mainRing = torus(150, 4.5f), assist = disc(145);
-    const struct
-    {
-        const char* ring;
-        const char* main;
-        const char* assist;
-        Pose pose;
-    } rings[] = {{"DragHandleRoll", "RollHandleMain", "RollHandleAssist", toX()},
-                 {"DragHandlePitch", "PitchHandleMain", "PitchHandleAssist", toY()},
-                 {"DragHandleYaw", "YawHandleMain", "YawHandleAssist", Pose()}};
-    for (const auto& r : rings) {
-        add(r.ring, ring, r.pose);
-        add(r.main, mainRing, r.pose);
-        add(r.assist, assist, r.pose);
-    }
-    // The UV indicator: long arrows along U (x) and the normal (z), a short
-    // one along V.
+    const Axis x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    add("DragHandleX", {{&shaft, rot(halfPi, y)}, {&head, rot(halfPi, y, rob::Posf(200, 0, 0))}});
+    add("DragHandleY", {{&shaft, rot(halfPi, Axis(-1, 0, 0))}, {&head, rot(halfPi, Axis(-1, 0, 0), rob::Posf(0, 200, 0))}});
+    add("DragHandleZ", {{&shaft, Pose()}, {&head, Pose(rob::Posf(0, 0, 200))}});
+    const Mesh* sector = getGlobalMesh("torus_sector");
+    const Mesh* full = getGlobalMesh("torus_full");
+    const Mesh* half = getGlobalMesh("torus_half");
+    add("DragHandleRoll", {{sector, rot(-halfPi, y)}});
+    add("DragHandlePitch", {{sector, rot(halfPi, x)}});
+    add("DragHandleYaw", {{sector, Pose()}});
+    add("RollHandleFull", {{full, rot(-halfPi, y)}});
+    add("PitchHandleFull", {{full, rot(halfPi, x)}});
+    add("YawHandleFull", {{full, Pose()}});
+    add("RollHandleMain", {{half, rot(quarterPi, x, -halfPi, y)}});
+    add("PitchHandleMain", {{half, rot(quarterPi, y, halfPi, x)}});
+    add("YawHandleMain", {{half, rot(-quarterPi, z)}});
+    add("RollHandleAssist", {{half, rot(-threeQuarterPi, x, -halfPi, y)}});
+    add("PitchHandleAssist", {{half, rot(-threeQuarterPi, y, halfPi, x)}});
+    add("YawHandleAssist", {{half, rot(threeQuarterPi, z)}});
+}
+
+// Arrows along U (x) and V (y), each with its letter beyond the head.
+void MeshManager::createUVIndicator()
+{
+    constexpr float length = 15, radius = 0.2f;
+    const Mesh* shaft = createCylinderComponent("shaft", radius, length, 1, 16);
+    const Mesh* head = createConeComponent("head", 3 * radius, length / 4);
+    const auto u = CreateTextMesh("U", 3);
+    const auto v = CreateTextMesh("V", 3);
+    const Axis x(1, 0, 0), y(0, 1, 0);
     auto indicator = std::make_unique<Mesh>("uv_indicator");
-    mergeMesh(*indicator, arrowMesh(40, 1, 3, 10), toX());
-    mergeMesh(*indicator, arrowMesh(20, 1, 3, 8), toY());
-    mergeMesh(*indicator, arrowMesh(40, 1, 3, 10), Pose());
+    mergeMesh(*indicator, *shaft, rot(halfPi, y));
+    mergeMesh(*indicator, *head, rot(halfPi, y, rob::Posf(length, 0, 0)));
+    mergeMesh(*indicator, *u, Pose(rob::Posf(20, 0, 0)));
+    mergeMesh(*indicator, *shaft, rot(-halfPi, x));
+    mergeMesh(*indicator, *head, rot(-halfPi, x, rob::Posf(0, length, 0)));
+    mergeMesh(*indicator, *v, Pose(rob::Posf(-2, 20, 0)));
     loadToGpu(registerGlobal(std::move(indicator)));
 }
 

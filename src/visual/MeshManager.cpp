@@ -78,7 +78,10 @@ void MeshManager::deleteMesh(Mesh* mesh)
     assert(it != meshes.end());
     meshes.erase(it);
     Ogre::MeshManager::getSingleton().remove(mesh->getName(), Ogre::RGN_AUTODETECT);
-    delete mesh;
+    if (paintMeshNames.erase(mesh->getName()) > 0)
+        delete static_cast<PaintMesh*>(mesh);
+    else
+        delete mesh;
 }
 
 void MeshManager::loadToGpu(const Mesh* mesh)

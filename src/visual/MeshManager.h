@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Ogre {
@@ -72,6 +73,7 @@ public:
 
     // Shape meshes: one GPU mesh per current mesh name of a solid visual,
     // counted by its users, with per-vertex colours from the body's colours.
+    // Null when the visible faces give no triangle.
     static std::unique_ptr<Mesh> getShapeMesh(const SolidVisual* visual, const ColorInfo* colors);
     void loadShape(SolidVisual* visual, const ColorInfo& colors);
     void loadShape(SolidVisual* visual);
@@ -124,8 +126,9 @@ public:
     static std::unique_ptr<PaintMesh> createPaintMeshFromMesh(const Mesh* mesh);
     // The resampling edge length for a body of that largest extent.
     static double PaintEdgeLength(double largestExtent);
-    // Uploads a paint mesh with its colours in a buffer that takes updates.
-    static void loadPaintToGpu(const PaintMesh& mesh);
+    // Registers and uploads a paint mesh, its colours in a buffer of their
+    // own that takes updates; deleteMesh frees it.
+    void addPaintMesh(PaintMesh* mesh);
     // Writes the colours of the changed vertices to the GPU and forgets them.
     static void updatePaintMeshColor(PaintMesh& mesh);
 
@@ -137,12 +140,16 @@ public:
     static double SimplifyTolerance(double largestExtent);
 
 private:
+    static void loadToGpu(const PaintMesh* mesh);
+
     // Points and triangles only; every face normal is a placeholder (0, 0, 1).
     static cadcam::TMesh<double> toCadcamMesh(const Mesh& mesh);
 
     void createGlobleMeshes();
-    // The drag handle's arrows, rings and assists and the UV indicator.
-    void createHandleMeshes();
+    // The drag handle's parts, then its arrows, rings and assists.
+    void createDragHandleMesh();
+    void createDragHandle();
+    void createUVIndicator();
     void createGlobalFrameMesh();
     void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);
@@ -154,6 +161,9 @@ private:
     std::unordered_map<std::string, Mesh*> meshes;
     std::unordered_map<std::string, std::uint32_t> meshRefCount;
     std::unordered_map<std::string, std::uint32_t> stlUsers;
+    // The entries of `meshes` that are paint meshes, so that deleteMesh frees
+    // them as such.
+    std::unordered_set<std::string> paintMeshNames;
 };
 
 } // namespace vtl::visual

@@ -178,14 +178,13 @@ void MeshManager::createGlobalFrameMesh()
 
 void MeshManager::createGlobleMeshes()
 {
-    createHandleMeshes();
     createGlobalFrameMesh();
-    createCylinderComponent("HandleShaft", 3, 200, 1, 16);
-    createConeComponent("HandleHead", 10, 45);
+    createDragHandleMesh();
     loadToGpu(createConeComponent("joint_arrow_head", 20, 200));
     loadToGpu(createConeComponent("path_arrow_head", 5, 20));
     createMfgArrow();
     createVectorHandleMesh();
+    createUVIndicator();
     createFrameOgreMesh("VTL_FrameMesh");
 }
 
@@ -270,8 +269,9 @@ void MeshManager::createFrameOgreMesh(const std::string& name)
     auto* declaration = sub->vertexData->vertexDeclaration;
     declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
     declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_DIFFUSE);
-    const float data[6][6] = {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0},
-                              {0, 1, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 1}};
+    const float data[6][6] = {{0, 0, 0, 0.94f, 0.05f, 0},    {1, 0, 0, 0.94f, 0.05f, 0},
+                              {0, 0, 0, 0.74f, 0.86f, 0.13f}, {0, 1, 0, 0.74f, 0.86f, 0.13f},
+                              {0, 0, 0, 0.29f, 0.36f, 0.76f}, {0, 0, 1, 0.29f, 0.36f, 0.76f}};
     sub->vertexData->vertexCount = 6;
     auto buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
         24, 6, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);

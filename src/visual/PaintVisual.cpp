@@ -43,48 +43,63 @@ PaintVisual* paintLayerOf(Visual* body)
 
 } // namespace
 
-void MeshManager::loadPaintToGpu(const PaintMesh& mesh)
+void MeshManager::addPaintMesh(PaintMesh* mesh)
+{
+    assert(!meshes.contains(mesh->getName()) && "!meshes.contains(mesh->getName())");
+    meshes.emplace(mesh->getName(), mesh);
+    paintMeshNames.insert(mesh->getName());
+    loadToGpu(mesh);
+}
+
+void MeshManager::loadToGpu(const PaintMesh* mesh)
 {
     auto& ogreMeshes = Ogre::MeshManager::getSingleton();
-    if (ogreMeshes.resourceExists(mesh.getName(), Ogre::RGN_DEFAULT))
+    if (ogreMeshes.resourceExists(mesh->getName(), Ogre::RGN_DEFAULT))
         return;
-    Ogre::MeshPtr ogreMesh = ogreMeshes.createManual(mesh.getName(), Ogre::RGN_DEFAULT);
+    Ogre::MeshPtr ogreMesh = ogreMeshes.createManual(mesh->getName(), Ogre::RGN_DEFAULT);
     Ogre::SubMesh* sub = ogreMesh->createSubMesh();
     sub->useSharedVertices = false;
     sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
     sub->vertexData = new Ogre::VertexData();
+    assert(mesh->hasNormal() && mesh->hasColor() && "mesh->hasNormal() && mesh->hasColor()");
+    // Geometry never changes after the upload; the paint colours do, so they
+    // sit in a buffer of their own that an update writes vertex by vertex.
     Ogre::VertexDeclaration* declaration = sub->vertexData->vertexDeclaration;
     declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
     declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
-    declaration->addElement(0, 24, Ogre::VET_FLOAT4, Ogre::VES_DIFFUSE);
-    const std::size_t vertexCount = mesh.getVertexCount();
+    declaration->addElement(1, 0, Ogre::VET_FLOAT4, Ogre::VES_DIFFUSE);
+    const std::size_t vertexCount = mesh->getVertexCount();
     sub->vertexData->vertexCount = vertexCount;
     auto& buffers = Ogre::HardwareBufferManager::getSingleton();
-    // Colours change while the simulation paints, so the buffer stays readable by the CPU side.
-    auto vertexBuffer = buffers.createVertexBuffer(declaration->getVertexSize(0), std::max<std::size_t>(vertexCount, 1),
-                                                   Ogre::HardwareBuffer::HBU_DYNAMIC, true);
-    sub->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
-    sub->indexData->indexCount = mesh.getIndexCount();
+    auto geometry = buffers.createVertexBuffer(declaration->getVertexSize(0), std::max<std::size_t>(vertexCount, 1),
+                                               Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    auto colours = buffers.createVertexBuffer(declaration->getVertexSize(1), std::max<std::size_t>(vertexCount, 1),
+                                              Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY, false);
+    sub->vertexData->vertexBufferBinding->setBinding(0, geometry);
+    sub->vertexData->vertexBufferBinding->setBinding(1, colours);
+    sub->indexData->indexCount = mesh->getIndexCount();
     auto indexBuffer = buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_32BIT,
-                                                 std::max<std::size_t>(mesh.getIndexCount(), 1),
+                                                 std::max<std::size_t>(mesh->getIndexCount(), 1),
                                                  Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
     sub->indexData->indexBuffer = indexBuffer;
-    auto* out = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    auto* out = static_cast<float*>(geometry->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    auto* paint = static_cast<float*>(colours->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    auto* indices = static_cast<std::uint32_t*>(indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
     for (unsigned i = 0; i < vertexCount; ++i) {
-        const auto& v = mesh.vertices[i];
+        const auto& v = mesh->vertices[i];
         *out++ = v.x;
         *out++ = v.y;
         *out++ = v.z;
-        for (float c : mesh.normals[i])
+        for (float c : mesh->normals[i])
             *out++ = c;
         for (unsigned k = 0; k < 4; ++k)
-            *out++ = mesh.color(i)[k];
+            *paint++ = mesh->color(i)[k];
     }
-    vertexBuffer->unlock();
-    auto* indices = static_cast<std::uint32_t*>(indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
-    std::copy(mesh.indices.begin(), mesh.indices.end(), indices);
+    std::copy(mesh->indices.begin(), mesh->indices.end(), indices);
+    geometry->unlock();
+    colours->unlock();
     indexBuffer->unlock();
-    const Box& box = mesh.getBoundingBox();
+    const Box& box = mesh->getBoundingBox();
     ogreMesh->_setBounds(Ogre::AxisAlignedBox(box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z), false);
     ogreMesh->load();
 }
@@ -105,12 +120,13 @@ void MeshManager::updatePaintMeshColor(PaintMesh& mesh)
     const auto& buffer = data->vertexBufferBinding->getBuffer(element->getSource());
     const std::size_t stride = data->vertexDeclaration->getVertexSize(element->getSource()) / 4;
     const std::size_t offset = element->getOffset() / 4;
-    auto* out = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    // Not discarding: the colours of the vertices left out stay as they are.
+    auto* out = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_WRITE_ONLY));
     for (std::uint32_t i : changed)
         for (unsigned k = 0; k < 4; ++k)
             out[i * stride + offset + k] = mesh.color(i)[k];
-    buffer->unlock();
     changed.clear();
+    buffer->unlock();
 }
 
 PaintVisual::PaintVisual(Visual* parent, std::uint32_t sprayId) : Visual("paint", parent)
@@ -130,8 +146,8 @@ PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
     Scene::Get()->registerVisual(visual);
     // The layer's mesh is named after the body's, so it gets the layer's id to stay unique.
     mesh->setName(mesh->getName() + std::to_string(visual->getId()));
-    MeshManager::loadPaintToGpu(*mesh);
     visual->setMesh(mesh.release());
+    MeshManager::Get()->addPaintMesh(visual->getMesh());
     visual->entity = Scene::Get()->GetSceneManager()->createEntity(visual->mesh->getName(), visual->mesh->getName(),
                                                                    Ogre::RGN_AUTODETECT);
     visual->attachObject(visual->entity);
@@ -164,8 +180,9 @@ PaintVisual::~PaintVisual()
 {
     if (copied)
         return;
-    MeshManager::FreeOwnMesh(entity, mesh ? mesh->getName() : std::string());
-    delete mesh;
+    MeshManager::FreeOwnMesh(entity, {});
+    if (mesh)
+        MeshManager::Get()->deleteMesh(mesh);
 }
 
 void PaintVisual::reset()

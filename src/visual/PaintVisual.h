@@ -44,6 +44,7 @@ protected:
 
 private:
     std::vector<std::uint32_t> sprayRefs;
+    // Registered with, and owned by, the mesh manager.
     PaintMesh* mesh = nullptr;
     Ogre::Entity* entity = nullptr;
     Color paintColor{0, 0, 0, 255};

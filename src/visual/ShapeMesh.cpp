@@ -92,8 +92,10 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     const auto base = std::uint32_t(mesh.getVertexCount());
     const gp_Trsf transform = location.Transformation();
     const bool moved = !location.IsIdentity();
-    const bool reversed = face.Orientation() == TopAbs_REVERSED;
-    const float sign = reversed ? -1.0f : 1.0f;
+    // Only a reversed face turns its normals; every face not forward (internal
+    // and external ones too) has its triangles wound the other way.
+    const float sign = face.Orientation() == TopAbs_REVERSED ? -1.0f : 1.0f;
+    const bool swapped = face.Orientation() != TopAbs_FORWARD;
     auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     const int nodes = triangulation->NbNodes();
     // Nodes that are NaN, infinite or too large for a float, numbered from 1.
@@ -127,7 +129,7 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
         const auto bad = [&](int node) { return node < 1 || node > nodes || invalid[std::size_t(node)]; };
         if (bad(a) || bad(b) || bad(c))
             continue;
-        if (reversed)
+        if (swapped)
             std::swap(a, b);
         for (int i : {a, b, c})
             mesh.addIndex(std::uint32_t(i) + base - 1);
@@ -137,19 +139,34 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
 
 std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const ColorInfo* colors)
 {
-    auto mesh = std::make_unique<Mesh>(visual->getCurrentMeshName());
-    rob::ColorTemplate<float> bodyColor;
+    const auto& faces = visual->getFaceMap();
+    if (faces.IsEmpty())
+        return nullptr;
+    rob::ColorTemplate<float> bodyColor(1, 1, 1);
     if (colors)
         bodyColor = colorOf(colors->bodyColor);
-    forEachVisibleTriangulatedFace(visual, [&](std::uint32_t index, const TopoDS_Face& face,
-                                               const TopLoc_Location&, const Handle(Poly_Triangulation)&) {
+    auto mesh = std::make_unique<Mesh>(visual->getCurrentMeshName());
+    std::vector<std::uint32_t> untriangulated;
+    for (int index = 1; index <= faces.Extent(); ++index) {
+        if (!visual->isFaceVisible(std::uint64_t(index)))
+            continue;
+        const TopoDS_Face& face = TopoDS::Face(faces(index));
         rob::ColorTemplate<float> color = bodyColor;
         if (colors) {
-            if (auto it = colors->faceColors.find(index); it != colors->faceColors.end())
+            if (auto it = colors->faceColors.find(std::uint32_t(index)); it != colors->faceColors.end())
                 color = colorOf(it->second);
         }
-        AppendFace(*mesh, face, colors ? &color : nullptr, index, visual->getName());
-    });
+        TopLoc_Location location;
+        if (BRep_Tool::Triangulation(face, location).IsNull())
+            untriangulated.push_back(std::uint32_t(index));
+        else
+            AppendFace(*mesh, face, colors ? &color : nullptr, std::uint32_t(index), visual->getName());
+    }
+    if (mesh->getTriangleCount() < 1 || mesh->getVertexCount() < 3)
+        return nullptr;
+    for (std::uint32_t index : untriangulated)
+        AppLogger::inst().warn(common::format("Face {} of '{}' has no triangulation, it is missing in rendering", index,
+                                              visual->getName()));
     return mesh;
 }
 
@@ -161,7 +178,7 @@ void MeshManager::loadShape(SolidVisual* visual, const ColorInfo& colors)
         return;
     }
     std::unique_ptr<Mesh> mesh = getShapeMesh(visual, &colors);
-    if (mesh->getTriangleCount() == 0)
+    if (!mesh)
         throw NoTriangleMesh();
     loadToGpu(mesh.get());
     meshRefCount[name] = 1;
@@ -198,7 +215,7 @@ void MeshManager::SetColor(const std::string& name, const rob::ColorTemplate<flo
     auto buffer = colourBuffer(name, stride, offset);
     if (!buffer)
         return;
-    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_WRITE_ONLY));
     for (std::size_t v = 0; v < buffer->getNumVertices(); ++v)
         for (unsigned c = 0; c < 3; ++c)
             data[v * stride + offset + c] = color[c];
@@ -235,7 +252,7 @@ void MeshManager::SetFaceColor(const SolidVisual* visual, std::uint32_t face, co
     auto buffer = colourBuffer(visual->getCurrentMeshName(), stride, offset);
     if (!buffer)
         return;
-    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    auto* data = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_WRITE_ONLY));
     for (std::size_t v = first; v < first + count; ++v)
         for (unsigned c = 0; c < 3; ++c)
             data[v * stride + offset + c] = color[c];

@@ -20,7 +20,7 @@ const char* CollisionMaterial(VisualStateLayer layer)
 }
 } // namespace
 
-VisualStateLayer VisualStateManager::PickTopLayer(std::uint32_t layers)
+VisualStateLayer VisualStateManager::pickTopLayer(std::uint32_t layers)
 {
     using enum VisualStateLayer;
     for (VisualStateLayer layer : {Selected, Highlighted, CollisionContact, CollisionNearMiss,
@@ -60,7 +60,7 @@ void VisualStateManager::refresh(Visual* visual)
     auto it = states.find(visual);
     if (it == states.end())
         return;
-    switch (const VisualStateLayer top = PickTopLayer(it->second.layers)) {
+    switch (const VisualStateLayer top = pickTopLayer(it->second.layers)) {
     case VisualStateLayer::Selected:
         visual->setSelected();
         break;

@@ -30,7 +30,7 @@ public:
     void remove(Visual* visual) { states.erase(visual); }
     void clearLayer(VisualStateLayer layer);
 
-    static VisualStateLayer PickTopLayer(std::uint32_t layers);
+    static VisualStateLayer pickTopLayer(std::uint32_t layers);
 
 private:
     struct VisualLayerState

@@ -12,17 +12,21 @@
 #include "visual/Scene.h"
 #include "visual/ViewPoses.h"
 
+#include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
 #include "selection/SelectableObject.h"
 #include "selection/VisualSelection.h"
+#include "support/Files.h"
+#include "visual/MeshManager.h"
 
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
@@ -33,7 +37,9 @@
 #include <TopoDS.hxx>
 #include <Poly_Polygon3D.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <OgreEntity.h>
@@ -320,6 +326,46 @@ TEST_F(BodyVisualsTest, APreviewedCurveIsOneStripThroughItsPointsRegisteredNowhe
         EXPECT_FALSE(scene()->HasVisual(line->getId()));
         EXPECT_FALSE(vtl::selection::VisualSelection::Get()->hasVisual(line));
         delete line;
+    });
+}
+
+// A body with one face that carries no triangulation is drawn from the
+// others; the missing face is logged once the mesh is built, and a body with
+// nothing visible to draw gives no mesh and no such line.
+TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
+{
+    TopoDS_Face meshed = BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, 10, 0, 10).Face();
+    Handle(Poly_Triangulation) triangulation = new Poly_Triangulation(3, 1, Standard_False);
+    triangulation->SetNode(1, gp_Pnt(0, 0, 0));
+    triangulation->SetNode(2, gp_Pnt(10, 0, 0));
+    triangulation->SetNode(3, gp_Pnt(0, 10, 0));
+    triangulation->SetTriangle(1, Poly_Triangle(1, 2, 3));
+    BRep_Builder builder;
+    builder.UpdateFace(meshed, triangulation);
+    const TopoDS_Face bare = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp::DZ()), 0, 10, 0, 10).Face();
+    TopoDS_Compound body;
+    builder.MakeCompound(body);
+    builder.Add(body, meshed);
+    builder.Add(body, bare);
+
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    ASSERT_FALSE(log.file().empty());
+    const std::string warning = "Face 2 of 'Patchy' has no triangulation, it is missing in rendering";
+    const std::size_t before = korvelle::test::occurrences(log.file(), warning);
+    onRenderThread([&] {
+        auto* solid = SolidVisual::Build(scene()->GetWorldVisual(), body, "Patchy");
+        ASSERT_NE(solid, nullptr);
+        EXPECT_FALSE(solid->hasNoEntity()) << "the triangulated face is drawn";
+        EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 1);
+        const std::unique_ptr<Mesh> mesh = MeshManager::getShapeMesh(solid, nullptr);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getVertexCount(), 3u);
+        EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
+        solid->setHiddenFaces({1});
+        EXPECT_EQ(MeshManager::getShapeMesh(solid, nullptr), nullptr) << "only the bare face is left";
+        EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
+        solid->setHiddenFaces({});
+        scene()->deleteVisual(solid);
     });
 }
 

@@ -25,7 +25,10 @@
 #include <TopoDS_Face.hxx>
 
 #include <OgreEntity.h>
+#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+#include <OgreMesh.h>
 #include <OgreSubEntity.h>
 
 
@@ -180,6 +183,67 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     });
     EXPECT_FALSE(extentNear(reset, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty());
 
+}
+
+// The handle's meshes are merged from the registered parts: arrows of a
+// shaft and a head, rings of quarter, full and half tube sectors.
+TEST_F(DragHandleView, HandleMeshesAreMergedFromTheirParts)
+{
+    visualtest::OnRenderThread([&] {
+        MeshManager* meshes = MeshManager::Get();
+        const auto uploaded = [](const std::string& name) {
+            return Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT);
+        };
+        for (const char* part : {"HandleShaft", "HandleHead", "torus_sector", "torus_full", "torus_half", "shaft",
+                                 "head"}) {
+            EXPECT_TRUE(meshes->hasGlobalMesh(part)) << part;
+            EXPECT_FALSE(uploaded(part)) << part;
+        }
+        for (const char* axis : {"Roll", "Pitch", "Yaw"})
+            for (const std::string& name : {"DragHandle" + std::string(axis), std::string(axis) + "HandleFull",
+                                            std::string(axis) + "HandleMain", std::string(axis) + "HandleAssist"}) {
+                EXPECT_TRUE(meshes->hasGlobalMesh(name)) << name;
+                EXPECT_TRUE(uploaded(name)) << name;
+            }
+        const Mesh* shaft = meshes->getGlobalMesh("HandleShaft");
+        const Mesh* head = meshes->getGlobalMesh("HandleHead");
+        const Mesh* arrow = meshes->getGlobalMesh("DragHandleX");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->getVertexCount(), shaft->getVertexCount() + head->getVertexCount());
+        float farthest = 0;
+        for (const auto& v : arrow->vertices)
+            farthest = std::max(farthest, v.x);
+        EXPECT_NEAR(farthest, 245, 1e-3);
+        // The roll ring: a quarter turn about x, from +z to +y.
+        const Mesh* roll = meshes->getGlobalMesh("DragHandleRoll");
+        const Box& rollBox = roll->getBoundingBox();
+        EXPECT_NEAR(rollBox.max.x - rollBox.min.x, 6, 1e-3);
+        EXPECT_NEAR(rollBox.max.y, 153, 1e-3);
+        EXPECT_NEAR(rollBox.max.z, 153, 1e-3);
+        EXPECT_NEAR(rollBox.min.y, 0, 1e-3) << "the tube is cut square at its ends";
+        EXPECT_NEAR(rollBox.min.z, 0, 1e-3);
+        const Mesh* indicator = meshes->getGlobalMesh("uv_indicator");
+        const std::size_t letters =
+            MeshManager::CreateTextMesh("U", 3)->getVertexCount() + MeshManager::CreateTextMesh("V", 3)->getVertexCount();
+        EXPECT_EQ(indicator->getVertexCount(), 2 * (meshes->getGlobalMesh("shaft")->getVertexCount() +
+                                                    meshes->getGlobalMesh("head")->getVertexCount()) +
+                                                   letters);
+
+        // The unit frame's lines in the axis colours.
+        Ogre::MeshPtr frame = Ogre::MeshManager::getSingleton().getByName("VTL_FrameMesh", Ogre::RGN_DEFAULT);
+        ASSERT_TRUE(frame);
+        float lines[6][6];
+        frame->getSubMesh(0)->vertexData->vertexBufferBinding->getBuffer(0)->readData(0, sizeof lines, lines);
+        const float colours[3][3] = {{0.94f, 0.05f, 0}, {0.74f, 0.86f, 0.13f}, {0.29f, 0.36f, 0.76f}};
+        for (int axis = 0; axis < 3; ++axis)
+            for (int end = 0; end < 2; ++end) {
+                const float* vertex = lines[2 * axis + end];
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(vertex[k], end == 1 && k == axis ? 1.0f : 0.0f) << axis << end << k;
+                    EXPECT_EQ(vertex[3 + k], colours[axis][k]) << axis << end << k;
+                }
+            }
+    });
 }
 
 TEST_F(DragHandleView, ModesChangeOnlyTheRingThatIsPressed)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -62,6 +63,17 @@ TEST(MeshRecord, FlatMeshesAndTextMeshes)
     EXPECT_LT(firstOfB.x, 0.5f) << "and returns it to x = 0";
     EXPECT_EQ(ab->getIndex(unsigned(a->getIndexCount())) >= a->getVertexCount(), true);
     EXPECT_EQ(MeshManager::CreateTextMesh("A\t\xC3\xA4", 1)->getVertexCount(), a->getVertexCount());
+
+    // After a glyph the pen stands at its rightmost x: the B of "AB" sits
+    // that far right of a B alone.
+    const auto b = MeshManager::CreateTextMesh("B", 1);
+    const auto aThenB = MeshManager::CreateTextMesh("AB", 1);
+    float leftOfB = 1e9f, leftOfBAfterA = 1e9f;
+    for (unsigned i = 0; i < b->getVertexCount(); ++i) {
+        leftOfB = std::min(leftOfB, b->getVertex(i).x);
+        leftOfBAfterA = std::min(leftOfBAfterA, aThenB->getVertex(unsigned(a->getVertexCount()) + i).x);
+    }
+    EXPECT_NEAR(leftOfBAfterA - leftOfB, a->getBoundingBox().max.x, 1e-5f);
 }
 
 TEST(MeshRecord, PrimitiveSizes)
@@ -181,6 +193,31 @@ TEST(ShapeMesh, TrianglesOnInvalidNodesAreDroppedAndReported)
     }
     if (!log.file().empty())
         EXPECT_EQ(occurrences(log.file(), warning), before + 1);
+}
+
+// Every face that is not forward is wound the other way; only a reversed one
+// turns its normals too.
+TEST(ShapeMesh, OrientationDecidesWindingAndNormals)
+{
+    const struct
+    {
+        TopAbs_Orientation orientation;
+        std::vector<std::uint32_t> indices;
+        float normalZ;
+    } cases[] = {
+        {TopAbs_FORWARD, {0, 1, 2}, 1},
+        {TopAbs_REVERSED, {1, 0, 2}, -1},
+        {TopAbs_INTERNAL, {1, 0, 2}, 1},
+        {TopAbs_EXTERNAL, {1, 0, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        TopoDS_Face face = triangulatedFace({gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(0, 10, 0)}, {{1, 2, 3}});
+        face.Orientation(c.orientation);
+        Mesh mesh;
+        MeshManager::AppendFace(mesh, face, nullptr);
+        EXPECT_EQ(mesh.getIndices(), c.indices) << c.orientation;
+        EXPECT_EQ(mesh.getNormal(0)[2], c.normalZ) << c.orientation;
+    }
 }
 
 TEST(DynamicLines, CapacitiesArePowersOfTwoThatShrinkByHalves)

@@ -9,6 +9,10 @@
 #include "visual/Scene.h"
 #include "visual/VisualType.h"
 
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,6 +70,39 @@ TEST_F(StationView, SpraysShareOnePaintLayerThatShowsOnlyWhereItIsPainted)
                 mesh->setColor(i, paint);
         vtl::visual::MeshManager::updatePaintMeshColor(*mesh);
         EXPECT_TRUE(mesh->getChangedColorIndexes().empty());
+
+        // The manager holds the layer's mesh; its geometry is fixed, the paint
+        // sits in a dynamic buffer of its own, four floats a vertex.
+        EXPECT_EQ(MeshManager::Get()->getMesh(mesh->getName()), mesh);
+        Ogre::MeshPtr gpu = Ogre::MeshManager::getSingleton().getByName(mesh->getName(), Ogre::RGN_AUTODETECT);
+        ASSERT_TRUE(gpu);
+        const Ogre::VertexData* data = gpu->getSubMesh(0)->vertexData;
+        const Ogre::VertexElement* paintElement = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
+        ASSERT_NE(paintElement, nullptr);
+        EXPECT_EQ(paintElement->getSource(), 1u);
+        EXPECT_EQ(paintElement->getOffset(), 0u);
+        EXPECT_EQ(paintElement->getType(), Ogre::VET_FLOAT4);
+        EXPECT_EQ(data->vertexDeclaration->getVertexSize(0), 24u);
+        const auto colours = data->vertexBufferBinding->getBuffer(1);
+        EXPECT_EQ(colours->getUsage(), Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
+        EXPECT_FALSE(colours->hasShadowBuffer());
+        EXPECT_EQ(data->vertexBufferBinding->getBuffer(0)->getUsage(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        // A vertex changed twice is written twice, the last colour standing;
+        // the others keep theirs.
+        const Color original = mesh->color(3);
+        mesh->setColor(3, Color(0.25f, 0.5f, 0.75f, 0));
+        mesh->setColor(3, Color(0.5f, 0.25f, 0.125f, 1));
+        vtl::visual::MeshManager::updatePaintMeshColor(*mesh);
+        EXPECT_TRUE(mesh->getChangedColorIndexes().empty());
+        std::vector<float> uploaded(mesh->getVertexCount() * 4);
+        colours->readData(0, uploaded.size() * sizeof(float), uploaded.data());
+        EXPECT_EQ(std::vector<float>(uploaded.begin() + 12, uploaded.begin() + 16),
+                  (std::vector<float>{0.5f, 0.25f, 0.125f, 1}));
+        for (unsigned i = 0; i < mesh->getVertexCount(); ++i)
+            if (i != 3)
+                ASSERT_EQ(uploaded[4 * i + 3], mesh->color(i)[3]) << i;
+        mesh->setColor(3, original);
+        vtl::visual::MeshManager::updatePaintMeshColor(*mesh);
     });
     const QImage painted = Settle();
     saveShot(painted, "paint-top.png");
@@ -104,8 +141,14 @@ TEST_F(StationView, SpraysShareOnePaintLayerThatShowsOnlyWhereItIsPainted)
         EXPECT_EQ(layers[0]->getSprayRefsCount(), 0u) << "every reference of the spray goes";
         layers[0]->addSprayRef(7);
     });
+    std::string layerMesh;
+    OnRenderThread([&] { layerMesh = layersUnder(FixtureIds::block)[0]->getMesh()->getName(); });
     scene->removePaintVisual(7, FixtureIds::block);
     Settle();
-    OnRenderThread([&] { EXPECT_TRUE(layersUnder(FixtureIds::block).empty()); });
+    OnRenderThread([&] {
+        EXPECT_TRUE(layersUnder(FixtureIds::block).empty());
+        EXPECT_FALSE(MeshManager::Get()->hasMesh(layerMesh)) << "the layer's mesh goes with it";
+        EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(layerMesh, Ogre::RGN_DEFAULT));
+    });
 }
 } // namespace paint_view_test

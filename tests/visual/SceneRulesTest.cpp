@@ -44,7 +44,7 @@ TEST(VisualStateManager, TopLayerByPriority)
         {std::uint32_t(EmphasizeCollisionGroupB) | std::uint32_t(BodyMaterial), EmphasizeCollisionGroupB},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VisualStateManager::PickTopLayer(c.layers), c.top) << c.layers;
+        EXPECT_EQ(VisualStateManager::pickTopLayer(c.layers), c.top) << c.layers;
 }
 
 TEST(MechanismVisual, VendorMaterialsAreExactNames)
