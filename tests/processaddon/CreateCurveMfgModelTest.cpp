@@ -15,6 +15,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp.hxx>
 #include <TopoDS.hxx>
 
 #include <numbers>
@@ -103,6 +104,23 @@ TEST_F(CurveModel, VectorsFollowTheWorldNormalInTheCurvesOwnFrame)
     model.setReferencePlane(CreateCurveMfgModel::ZX);
     const auto zx = worldVectors(*model.createMfgShapes()[1], lineId);
     EXPECT_NEAR(zx[0][0].y, 1, 1e-9);
+}
+
+TEST_F(CurveModel, AReversedWireIsTravelledBackwardsEdgeAfterEdge)
+{
+    CreateCurveMfgModel model;
+    model.getCurveListModel()->addCurves(wireId, true);
+    const auto shapes = model.createMfgShapes();
+    ASSERT_EQ(shapes.size(), 1u);
+    const auto& sets = dynamic_cast<const vtl::task::EdgeMfgShape&>(*shapes[0]).getMfgVectors();
+    ASSERT_EQ(sets.size(), 2u);
+    const auto point = [](const TopoDS_Edge& edge, bool last) {
+        return BRep_Tool::Pnt(last ? TopExp::LastVertex(edge, true) : TopExp::FirstVertex(edge, true));
+    };
+    EXPECT_TRUE(point(sets[0].getEdge(), false).IsEqual(gp_Pnt(50, 0, 40), 1e-9)) << "starts at the wire's end";
+    EXPECT_TRUE(point(sets[0].getEdge(), true).IsEqual(point(sets[1].getEdge(), false), 1e-9))
+        << "each edge starts where the one before it ends";
+    EXPECT_TRUE(point(sets[1].getEdge(), true).IsEqual(gp_Pnt(0, 0, 0), 1e-9));
 }
 
 TEST_F(CurveModel, UserPlaneNeedsAPlanarFace)

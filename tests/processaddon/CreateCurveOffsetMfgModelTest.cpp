@@ -24,8 +24,10 @@
 #include <gp_Ax3.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -295,23 +297,31 @@ TEST(PrincipalDirection, StepsAlongTheFlatterDirection)
         const char* name;
         TopoDS_Face face;
         double du, dv;
+        const char* trace;
     };
     const Case cases[] = {
-        {"a and c vanish", cylinder, 0, h},
+        {"a and c vanish", cylinder, 0, h, "case3: "},
         {"a and c vanish, equal curvatures", BRepBuilderAPI_MakeFace(new Geom_BezierSurface(saddle), 1e-7).Face(), h,
-         0},
+         0, "case3: "},
         {"two roots of equal curvature", BRepBuilderAPI_MakeFace(new Geom_BezierSurface(twisted), 1e-7).Face(), -h,
-         h},
+         h, "case1: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double u = c.face.IsSame(cylinder) ? 1.0 : 0.0;
+        testing::internal::CaptureStderr();
         const auto [du, dv] = PrincipalDirectionStep(c.face, u, 0, h);
+        const std::string trace = testing::internal::GetCapturedStderr();
         EXPECT_NEAR(du, c.du, 1e-12);
         EXPECT_NEAR(dv, c.dv, 1e-12);
+        // One line: the case, then the two curvatures it compared.
+        EXPECT_EQ(trace.rfind(c.trace, 0), 0u) << trace;
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     }
     const TopoDS_Face flat = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(PrincipalDirectionStep(flat, 0.5, 0.5, h), plugin::process::UmbilicPoint);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "this is a umbilic point\n");
 }
 
 TEST_F(CurveOffset, SavingAndLoadingKeepsTheFacePointsAndSettings)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -68,9 +69,15 @@ TEST_F(RadialCoverage, TheBaseFaceIsDroppedByASecondClickAndNeverASideFace)
 
     model.baseFaceClicked(bodyId, top);
     model.getSideFaceSelectionModel()->addFace(bodyId, front);
+    scene.calls.clear();
     model.baseFaceClicked(bodyId, front);
     EXPECT_EQ(model.getBaseFace().bodyId, 0u) << "a side face drops the base face";
     EXPECT_TRUE(model.getBaseFaceName().isEmpty());
+    // Only the base face loses its highlight; the side face keeps its own.
+    EXPECT_NE(std::find(scene.calls.begin(), scene.calls.end(),
+                        "clear " + std::to_string(bodyId) + ":" + std::to_string(top)),
+              scene.calls.end());
+    EXPECT_EQ(std::find(scene.calls.begin(), scene.calls.end(), "clear faces"), scene.calls.end());
 }
 
 TEST_F(RadialCoverage, IntersectionEdgesNeedSideFacesAndTheGuidelineChangeKeepsHeldEdges)

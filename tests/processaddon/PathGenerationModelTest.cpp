@@ -114,18 +114,17 @@ TEST(PathGenerationModel, MergingAndSeparateOperationsExcludeEachOther)
     EXPECT_EQ(multiple.count(), 2);
 }
 
-TEST(PathGenerationModel, ApproximationOutsideTheEnumerationIsRefused)
+TEST(PathGenerationModel, ApproximationOutsideTheEnumerationStoresLinear)
 {
     PathGenerationModel model;
-    model.setApproximationType(PathGenerationModel::Constant);
-    EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Constant);
     QSignalSpy changed(&model, &PathGenerationModel::approximationTypeChanged);
     for (const int value : {7, -1, 3}) {
+        model.setApproximationType(PathGenerationModel::Constant);
         EXPECT_TRUE(model.setProperty("approximationType", value));
-        EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Constant) << value;
-        EXPECT_EQ(model.property("approximationType").toInt(), PathGenerationModel::Constant) << value;
+        EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Linear) << value;
+        EXPECT_EQ(model.property("approximationType").toInt(), PathGenerationModel::Linear) << value;
     }
-    EXPECT_EQ(changed.count(), 3) << "a view showing the refused value reads the kept one back";
+    EXPECT_EQ(changed.count(), 6);
 }
 
 TEST(PathGenerationModel, OperationKindsAdjustTheSettings)

@@ -230,6 +230,7 @@ public:
     void selectBaseFace(std::uint32_t b, std::uint32_t f) override { calls.push_back(face("base", b, f)); }
     void selectSideFace(std::uint32_t b, std::uint32_t f) override { calls.push_back(face("side", b, f)); }
     void clearSelectedFaces() override { calls.push_back("clear faces"); }
+    void clearSelectedFace(std::uint32_t b, std::uint32_t f) override { calls.push_back(face("clear", b, f)); }
     void showUVIndicator(const TopoDS_Face& f) override
     {
         uvFace = f;

@@ -17,6 +17,8 @@ TestCase {
     Component { id: controlText; ControlText { font.pixelSize: 14; text: "one\ntwo\nthree"; lineHeight: 2; padding: 5 } }
     Component { id: buttonBox; DialogButtonBox { } }
     Component { id: checkBox; CheckBox { text: "Reverse" } }
+    Component { id: radioButton; RadioButton { text: "Aligned" } }
+    Component { id: switchButton; RadioButton { indicator: null; contentItem: Text { text: "Aligned" } } }
     Component { id: menuItem; MenuItem { } }
     Component { id: popup; Popup { Item { implicitWidth: 100; implicitHeight: 50 } } }
     Component { id: pane; Pane { padding: 20; Item { implicitWidth: 100; implicitHeight: 40 } } }
@@ -205,6 +207,20 @@ TestCase {
         compare(box.implicitHeight, Math.max(box.contentItem.implicitHeight, 14))
         compare(box.implicitWidth, box.contentItem.implicitWidth)
         compare(box.contentItem.leftPadding, 18)
+    }
+
+    // As with the check box: a one-line radio button is as tall as its text
+    // or its 14 px indicator, whose source is larger.
+    function test_radioButtonSizeFollowsItsText() {
+        const radio = createTemporaryObject(radioButton, testCase)
+        verify(radio)
+        compare(radio.implicitHeight, Math.max(radio.contentItem.implicitHeight, 14))
+        compare(radio.implicitWidth, radio.contentItem.implicitWidth)
+        compare(radio.contentItem.leftPadding, 18)
+        // A segmented switch has no indicator and is as tall as its text.
+        const bare = createTemporaryObject(switchButton, testCase)
+        verify(bare)
+        compare(bare.implicitHeight, bare.contentItem.implicitHeight)
     }
 
     function test_checkBoxStates_data() {

@@ -133,6 +133,10 @@ public:
     {
         post([](Scene& s) { s.clearSelectedFaces(); });
     }
+    void clearSelectedFace(std::uint32_t bodyId, std::uint32_t faceIndex) override
+    {
+        post([&](Scene& s) { s.clearSelectedFace(bodyId, faceIndex); });
+    }
     void showUVIndicator(const TopoDS_Face& worldFace) override
     {
         post([&](Scene& s) { s.showUVIndicatorVisual(worldFace); });

@@ -58,6 +58,8 @@ public:
     virtual void selectBaseFace(std::uint32_t bodyId, std::uint32_t faceIndex) = 0;
     virtual void selectSideFace(std::uint32_t bodyId, std::uint32_t faceIndex) = 0;
     virtual void clearSelectedFaces() = 0;
+    // Takes the highlight off one face; the other highlighted faces keep theirs.
+    virtual void clearSelectedFace(std::uint32_t bodyId, std::uint32_t faceIndex) = 0;
     virtual void showUVIndicator(const TopoDS_Face& worldFace) = 0;
     virtual void hideUVIndicator() = 0;
     virtual void deleteUVIndicator() = 0;

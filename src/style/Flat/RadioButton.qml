@@ -7,9 +7,12 @@ T.RadioButton {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
+    // The indicator counts at the 14 px it is drawn at: its implicit size is
+    // that of its 30 px source, which made every radio button 30 px tall.
+    // Segmented switches drop the indicator.
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding,
-                             implicitIndicatorHeight + topPadding + bottomPadding)
+                             (indicator ? indicator.height : 0) + topPadding + bottomPadding)
     spacing: 4
     padding: 0
 

@@ -12,12 +12,15 @@
 #include "task/ProcessParams.h"
 
 #include <BRepAdaptor_Surface.hxx>
-#include <TopExp_Explorer.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <vector>
 
 namespace plugin::process {
 
@@ -128,12 +131,20 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> CreateCurveMfgModel::createMfg
             vectors.generate(edge, local, 4);
             shape->addMfgVectors(vectors);
         } else if (curve.shape.ShapeType() == TopAbs_WIRE) {
-            TopoDS_Wire wire = TopoDS::Wire(curve.shape);
-            if (curve.reversed)
-                wire.Reverse();
-            for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next()) {
+            // The edges in the order the wire is travelled, which is not its
+            // stored order; a reversed wire is travelled from its end, each
+            // edge backwards.
+            std::vector<TopoDS_Edge> edges;
+            for (BRepTools_WireExplorer it(TopoDS::Wire(curve.shape)); it.More(); it.Next())
+                edges.push_back(it.Current());
+            if (curve.reversed) {
+                std::reverse(edges.begin(), edges.end());
+                for (TopoDS_Edge& edge : edges)
+                    edge.Reverse();
+            }
+            for (const TopoDS_Edge& edge : edges) {
                 vtl::geometry::MfgVectors vectors;
-                vectors.generate(TopoDS::Edge(it.Current()), local, 4);
+                vectors.generate(edge, local, 4);
                 shape->addMfgVectors(vectors);
             }
         }

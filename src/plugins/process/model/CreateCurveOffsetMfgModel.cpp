@@ -6,7 +6,6 @@
 #include "plugins/process/model/FaceLabel.h"
 #include "plugins/process/model/PreviewScene.h"
 
-#include "common/AppLogger.h"
 #include "geometry/EdgeTools.h"
 #include "geometry/FaceTools.h"
 #include "geometry/Mesh.h"
@@ -42,6 +41,7 @@
 
 #include <cmath>
 #include <deque>
+#include <iostream>
 #include <limits>
 #include <string>
 
@@ -120,8 +120,10 @@ std::pair<double, double> PrincipalDirectionStep(const TopoDS_Face& face, double
     CSLib_DerivativeStatus status;
     gp_Dir normal;
     CSLib::Normal(su, sv, 1e-5, status, normal);
+    // The walk is a developer's probe: its steps are traced on the
+    // standard error stream.
     if (status != CSLib_Done) {
-        vtl::AppLogger::inst().warn("normal failed");
+        std::cerr << "normal failed" << std::endl;
         throw NormalFail();
     }
     const gp_Vec n(normal);
@@ -129,29 +131,33 @@ std::pair<double, double> PrincipalDirectionStep(const TopoDS_Face& face, double
     const double l = n.Dot(suu), m = n.Dot(suv), nv = n.Dot(svv);
     double a = e * m - f * l, b = e * nv - g * l, c = f * nv - g * m;
     const double largest = std::max({std::abs(a), std::abs(b), std::abs(c)});
-    if (largest < 1e-7)
+    if (largest < 1e-7) {
+        std::cerr << "this is a umbilic point" << std::endl;
         throw UmbilicPoint(u, v);
+    }
     a /= largest;
     b /= largest;
     c /= largest;
     // The root of p t^2 + b t + q = 0 whose direction has the smaller
     // absolute normal curvature k; on a tie the second root.
-    const auto flatterRoot = [&](double p, double q, auto&& k) {
+    const auto flatterRoot = [&](double p, double q, auto&& k, const char* trace) {
         const double d = b * b - 4 * p * q;
         if (d < 0)
             throw std::logic_error("Discriminant < 0");
         const double t1 = (std::sqrt(d) - b) / (2 * p), t2 = (-b - std::sqrt(d)) / (2 * p);
+        std::cerr << trace << k(t1) << ' ' << k(t2) << std::endl;
         return std::abs(k(t2)) > std::abs(k(t1)) ? t1 : t2;
     };
     // t = du / dv, else t = dv / du.
     const auto alongV = [&](double t) { return (l * t * t + 2 * m * t + nv) / (e * t * t + 2 * f * t + g); };
     const auto alongU = [&](double t) { return (nv * t * t + 2 * m * t + l) / (g * t * t + 2 * f * t + e); };
     if (std::abs(a) > 1e-7)
-        return {h * flatterRoot(a, c, alongV), h};
+        return {h * flatterRoot(a, c, alongV, "case1: "), h};
     if (std::abs(c) > 1e-7)
-        return {h, h * flatterRoot(c, a, alongU)};
+        return {h, h * flatterRoot(c, a, alongU, "case2: ")};
     // The parameter lines are the principal directions.
     const double kv = nv / g, ku = l / e;
+    std::cerr << "case3: " << kv << ' ' << ku << std::endl;
     if (std::abs(ku) > std::abs(kv))
         return {0, h};
     return {h, 0};
@@ -508,7 +514,7 @@ void CreateCurveOffsetMfgModel::previewCurvature()
                     u += du;
                     v += dv;
                 } catch (const UmbilicPoint&) {
-                    vtl::AppLogger::inst().trace("umbilic");
+                    std::cerr << "umbilic" << std::endl;
                     u += 0.01;
                     v += 0.01;
                 }

@@ -120,8 +120,9 @@ void CreateRadialCoverageMfgModel::baseFaceClicked(uint bodyId, uint faceIndex)
 
 void CreateRadialCoverageMfgModel::clearBaseFace()
 {
+    // The side faces keep their highlight.
     if (baseFaceValid())
-        vtl::gui::GeometryScene::Get().clearSelectedFaces();
+        vtl::gui::GeometryScene::Get().clearSelectedFace(baseFace.bodyId, baseFace.faceIndex);
     PreviewScene::Get().removePreviewCurves();
     baseFace = {0, 0};
     face.Nullify();

@@ -1,6 +1,5 @@
 #include "plugins/process/model/PathGenerationModel.h"
 
-#include "common/AppLogger.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfObject.h"
@@ -111,10 +110,9 @@ PathGenerationModel::PathGenerationModel(QObject* parent) : QObject(parent)
 
 void PathGenerationModel::setApproximationType(ApproximationType type)
 {
+    // The enumeration has a fixed underlying type, so a value from QML or a
+    // preset outside it is well defined; it means the default, Linear.
     switch (type) {
-    case Linear:
-        record.approximationType = vtl::process::ApproximationType::Linear;
-        break;
     case Circular:
         record.approximationType = vtl::process::ApproximationType::Circular;
         break;
@@ -122,12 +120,9 @@ void PathGenerationModel::setApproximationType(ApproximationType type)
         record.approximationType = vtl::process::ApproximationType::Constant;
         break;
     default:
-        vtl::AppLogger::inst().error("Path generation: approximation type " + std::to_string(int(type)) +
-                                     " is none of Linear (0), Circular (1) and Constant (2); the setting is kept");
+        record.approximationType = vtl::process::ApproximationType::Linear;
         break;
     }
-    // Announced even when refused, so that a view showing the refused value
-    // reads the kept one back.
     emit approximationTypeChanged();
 }
 
