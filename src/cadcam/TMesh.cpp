@@ -1,10 +1,15 @@
 #include "cadcam/TMesh.h"
 
+#include "cadcam/IndexHashTable.h"
 #include "cadcam/PointCompare.h"
 #include "cadcam/TMeshBuilder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace cadcam {
@@ -77,6 +82,100 @@ void SortByKeysThenIndex(std::vector<Entry>& entries)
     }
 }
 
+// The points kept so far, found again by their neighbourhood: a point that
+// does not match the latest kept point may still lie within the tolerance of
+// an earlier one that the exact order put elsewhere (copies of a vertex on an
+// edge at x = 0 whose x differs by noise are sorted apart by the points
+// between them in y).
+template <typename T>
+class NearPointGrid
+{
+public:
+    static constexpr std::uint32_t none = IndexHashTable::none;
+
+    NearPointGrid(const std::vector<TPoint3d<T>>& points_, T tolerance_)
+        : points(points_), tolerance(tolerance_), cell(16 * tolerance_)
+    {
+    }
+
+    // The first kept point equal to p per axis within the tolerance.
+    std::uint32_t FindEarliest(const TPoint3d<T>& p) const
+    {
+        if (!Usable(p))
+            return none;
+        // The search reaches twice the tolerance, so that rounding in the
+        // cell of a point at the tolerance's edge cannot hide it.
+        std::array<T, 2> range[3];
+        std::size_t count[3];
+        for (int a = 0; a < 3; ++a) {
+            range[a] = {Cell(p[a] - 2 * tolerance), Cell(p[a] + 2 * tolerance)};
+            count[a] = range[a][1] > range[a][0] ? 2 : 1;
+        }
+        std::uint32_t earliest = none;
+        for (std::size_t i = 0; i < count[0]; ++i)
+            for (std::size_t j = 0; j < count[1]; ++j)
+                for (std::size_t k = 0; k < count[2]; ++k) {
+                    const Key key{range[0][i], range[1][j], range[2][k]};
+                    for (std::uint32_t at = heads.Find(Hash(key), [&](std::uint32_t h) { return keys[h] == key; });
+                         at != none; at = next[at])
+                        if (at < earliest && AreCoordinatesEqual(points[at], p, tolerance))
+                            earliest = at;
+                }
+        return earliest;
+    }
+
+    // Takes in the points kept since the last call.
+    void Sync()
+    {
+        while (keys.size() < points.size())
+            Add(static_cast<std::uint32_t>(keys.size()));
+    }
+
+private:
+    void Add(std::uint32_t index)
+    {
+        const TPoint3d<T>& p = points[index];
+        keys.resize(std::size_t(index) + 1);
+        next.resize(std::size_t(index) + 1, none);
+        if (!Usable(p))
+            return;
+        const Key key{Cell(p[0]), Cell(p[1]), Cell(p[2])};
+        keys[index] = key;
+        const auto [head, added] =
+            heads.FindOrInsert(Hash(key), [&](std::uint32_t h) { return keys[h] == key; }, index);
+        if (!added) {
+            next[index] = next[head];
+            next[head] = index;
+        }
+    }
+
+    using Key = std::array<T, 3>;
+
+    static std::size_t Hash(const Key& key)
+    {
+        std::uint64_t h = 0;
+        for (const T v : key)
+            h ^= std::bit_cast<std::uint64_t>(double(v)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return std::size_t(h);
+    }
+
+    // A coordinate that is not finite equals nothing within a tolerance.
+    static bool Usable(const TPoint3d<T>& p)
+    {
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    }
+
+    // Adding zero turns -0 into +0, so that both land in one cell.
+    T Cell(T v) const { return std::floor(v / cell) + T(0); }
+
+    const std::vector<TPoint3d<T>>& points;
+    T tolerance;
+    T cell;
+    IndexHashTable heads;
+    std::vector<Key> keys;
+    std::vector<std::uint32_t> next;
+};
+
 } // namespace
 
 template <typename T>
@@ -112,11 +211,43 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
     std::vector<std::uint32_t> runOf(soup.size());
     PointContainer merged;
     const T pointTolerance = T(DefaultPointTolerance());
+    // Points arrive in the exact order, so an earlier kept point other than
+    // the latest can only be near when a kept x (or, within the latest x, a
+    // kept y) below the point's lies within the tolerance; the grid of kept
+    // points is filled only once such a point comes.
+    NearPointGrid<T> earlier(merged, pointTolerance);
+    const T reach = 2 * pointTolerance;
+    T belowX = -std::numeric_limits<T>::infinity(), belowY = belowX;
     for (const Entry& entry : sorted) {
         const Point& p = soup[entry.index];
-        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance))
-            merged.push_back(p);
-        runOf[entry.index] = static_cast<std::uint32_t>(merged.size() - 1);
+        std::uint32_t run = static_cast<std::uint32_t>(merged.size()) - 1;
+        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance)) {
+            run = NearPointGrid<T>::none;
+            if (!merged.empty()) {
+                const Point& latest = merged.back();
+                bool near = (latest.GetX() < p.GetX() ? latest.GetX() : belowX) >= p.GetX() - reach;
+                if (!near && latest.GetX() == p.GetX())
+                    near = (latest.GetY() < p.GetY() ? latest.GetY() : belowY) >= p.GetY() - reach;
+                if (near) {
+                    earlier.Sync();
+                    run = earlier.FindEarliest(p);
+                }
+            }
+            if (run == NearPointGrid<T>::none) {
+                if (!merged.empty()) {
+                    const Point& latest = merged.back();
+                    if (latest.GetX() != p.GetX()) {
+                        belowX = latest.GetX();
+                        belowY = -std::numeric_limits<T>::infinity();
+                    } else if (latest.GetY() != p.GetY()) {
+                        belowY = latest.GetY();
+                    }
+                }
+                run = static_cast<std::uint32_t>(merged.size());
+                merged.push_back(p);
+            }
+        }
+        runOf[entry.index] = run;
     }
 
     this->tolerance = builder.GetTolerance();

@@ -102,6 +102,24 @@ TEST(AssignFromBuilder, ResultDoesNotDependOnTriangleOrder)
     }
 }
 
+// Two faces share the edge x = 0 from (0, 0) to (0, 1); the second face's
+// copies of its ends carry noise in x far below the tolerance. In the exact
+// order the copies of one end lie apart, the other end's points between them.
+TEST(AssignFromBuilder, NoisyCopiesOfASharedEdgeBecomeOnePointEach)
+{
+    Builder builder;
+    builder.AddTriangle(P3(0, 0, 0), P3(0, 1, 0), P3(-1, 0.5, 0));
+    builder.AddTriangle(P3(-2e-16, 1, 0), P3(1e-16, 0, 0), P3(1, 0.5, 0));
+    Mesh mesh;
+    mesh.AssignFromBuilder(builder);
+    EXPECT_EQ(*mesh.GetPoints(), (std::vector<P3>{P3(-1, 0.5, 0), P3(-2e-16, 1, 0), P3(0, 0, 0), P3(1, 0.5, 0)}));
+    // The two faces share both points of the edge.
+    const auto& t = *mesh.GetTriangles();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].GetPointIndex(0), t[1].GetPointIndex(1));
+    EXPECT_EQ(t[0].GetPointIndex(1), t[1].GetPointIndex(0));
+}
+
 TEST(PointComparisons, CompareAxisByAxisWithinTheTolerance)
 {
     EXPECT_TRUE(cadcam::AreCoordinatesEqual(P3(0, 0, 0), P3(1e-12, -1e-12, 1e-12), 1e-12));
