@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace cadcam {
 
@@ -98,8 +99,10 @@ public:
     {
     }
 
-    // The first kept point equal to p per axis within the tolerance.
-    std::uint32_t FindEarliest(const TPoint3d<T>& p) const
+    // The first kept point equal to p per axis within the tolerance that
+    // allowed accepts.
+    template <typename Allowed>
+    std::uint32_t FindEarliest(const TPoint3d<T>& p, Allowed&& allowed) const
     {
         if (!Usable(p))
             return none;
@@ -118,7 +121,7 @@ public:
                     const Key key{range[0][i], range[1][j], range[2][k]};
                     for (std::uint32_t at = heads.Find(Hash(key), [&](std::uint32_t h) { return keys[h] == key; });
                          at != none; at = next[at])
-                        if (at < earliest && AreCoordinatesEqual(points[at], p, tolerance))
+                        if (at < earliest && AreCoordinatesEqual(points[at], p, tolerance) && allowed(at))
                             earliest = at;
                 }
         return earliest;
@@ -176,6 +179,130 @@ private:
     std::vector<std::uint32_t> next;
 };
 
+// Points are kept in the exact order; a further point, also in that order,
+// finds the kept point it joins: the latest when they are equal per axis
+// within the tolerance, else the earliest such one. An earlier one can only
+// be near when a kept x (or, within the latest x, a kept y) below the
+// point's lies within the tolerance, so the grid of kept points is filled
+// only once such a point comes.
+template <typename T>
+class NearPointFinder
+{
+public:
+    static constexpr std::uint32_t none = NearPointGrid<T>::none;
+
+    NearPointFinder(std::vector<TPoint3d<T>>& kept_, T tolerance_)
+        : kept(kept_), tolerance(tolerance_), grid(kept_, tolerance_)
+    {
+    }
+
+    template <typename Allowed>
+    std::uint32_t Find(const TPoint3d<T>& p, Allowed&& allowed)
+    {
+        if (kept.empty())
+            return none;
+        const TPoint3d<T>& latest = kept.back();
+        const auto last = static_cast<std::uint32_t>(kept.size() - 1);
+        if (AreCoordinatesEqual(p, latest, tolerance) && allowed(last))
+            return last;
+        if (!(tolerance > 0) || !std::isfinite(tolerance))
+            return none;
+        const T reach = 2 * tolerance;
+        bool near = (latest.GetX() < p.GetX() ? latest.GetX() : belowX) >= p.GetX() - reach;
+        if (!near && latest.GetX() == p.GetX())
+            near = (latest.GetY() < p.GetY() ? latest.GetY() : belowY) >= p.GetY() - reach;
+        if (!near)
+            return none;
+        grid.Sync();
+        return grid.FindEarliest(p, allowed);
+    }
+
+    std::uint32_t Keep(const TPoint3d<T>& p)
+    {
+        if (!kept.empty()) {
+            const TPoint3d<T>& latest = kept.back();
+            if (latest.GetX() != p.GetX()) {
+                belowX = latest.GetX();
+                belowY = -std::numeric_limits<T>::infinity();
+            } else if (latest.GetY() != p.GetY()) {
+                belowY = latest.GetY();
+            }
+        }
+        kept.push_back(p);
+        return static_cast<std::uint32_t>(kept.size() - 1);
+    }
+
+private:
+    std::vector<TPoint3d<T>>& kept;
+    T tolerance;
+    NearPointGrid<T> grid;
+    T belowX = -std::numeric_limits<T>::infinity();
+    T belowY = -std::numeric_limits<T>::infinity();
+};
+
+// The merge joins the points of different sources that meet at its cursors;
+// copies within the tolerance that the exact order keeps apart are joined
+// here, again only when no source has a point on both sides. A joined point
+// takes the coordinates of its lowest source.
+template <typename T>
+void JoinNearCopiesOfOtherSources(std::vector<TPoint3d<T>>& points, std::vector<TTriangle<T>>& triangles,
+                                  const std::vector<std::uint32_t>& sourceStart,
+                                  const std::vector<std::uint32_t>& sourceList, T tolerance)
+{
+    const std::size_t n = points.size();
+    if (n < 2 || !(tolerance > 0) || !std::isfinite(tolerance))
+        return;
+    std::vector<TPoint3d<T>> kept;
+    kept.reserve(n);
+    NearPointFinder<T> finder(kept, tolerance);
+    std::vector<std::uint32_t> keptOf(n);
+    // The output points joined in each kept point, the first being its own.
+    std::vector<std::uint32_t> firstOf;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> joinedInto;
+    bool joined = false;
+    for (std::uint32_t q = 0; q < n; ++q) {
+        const auto shareASource = [&](std::uint32_t a) {
+            for (std::uint32_t i = sourceStart[a]; i < sourceStart[a + 1]; ++i)
+                for (std::uint32_t j = sourceStart[q]; j < sourceStart[q + 1]; ++j)
+                    if (sourceList[i] == sourceList[j])
+                        return true;
+            return false;
+        };
+        const auto allowed = [&](std::uint32_t k) {
+            if (shareASource(firstOf[k]))
+                return false;
+            const auto more = joinedInto.find(k);
+            if (more != joinedInto.end())
+                for (const std::uint32_t a : more->second)
+                    if (shareASource(a))
+                        return false;
+            return true;
+        };
+        std::uint32_t k = finder.Find(points[q], allowed);
+        if (k == NearPointFinder<T>::none) {
+            k = finder.Keep(points[q]);
+            firstOf.push_back(q);
+        } else {
+            joined = true;
+            std::vector<std::uint32_t>& more = joinedInto[k];
+            std::uint32_t lowest = firstOf[k];
+            for (const std::uint32_t a : more)
+                if (sourceList[sourceStart[a]] < sourceList[sourceStart[lowest]])
+                    lowest = a;
+            if (sourceList[sourceStart[q]] < sourceList[sourceStart[lowest]])
+                kept[k] = points[q];
+            more.push_back(q);
+        }
+        keptOf[q] = k;
+    }
+    if (!joined)
+        return;
+    for (TTriangle<T>& triangle : triangles)
+        for (int c = 0; c < 3; ++c)
+            triangle.SetPointIndex(c, keptOf[triangle.GetPointIndex(c)]);
+    points = std::move(kept);
+}
+
 } // namespace
 
 template <typename T>
@@ -211,42 +338,13 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
     std::vector<std::uint32_t> runOf(soup.size());
     PointContainer merged;
     const T pointTolerance = T(DefaultPointTolerance());
-    // Points arrive in the exact order, so an earlier kept point other than
-    // the latest can only be near when a kept x (or, within the latest x, a
-    // kept y) below the point's lies within the tolerance; the grid of kept
-    // points is filled only once such a point comes.
-    NearPointGrid<T> earlier(merged, pointTolerance);
-    const T reach = 2 * pointTolerance;
-    T belowX = -std::numeric_limits<T>::infinity(), belowY = belowX;
+    NearPointFinder<T> finder(merged, pointTolerance);
+    const auto any = [](std::uint32_t) { return true; };
     for (const Entry& entry : sorted) {
         const Point& p = soup[entry.index];
-        std::uint32_t run = static_cast<std::uint32_t>(merged.size()) - 1;
-        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance)) {
-            run = NearPointGrid<T>::none;
-            if (!merged.empty()) {
-                const Point& latest = merged.back();
-                bool near = (latest.GetX() < p.GetX() ? latest.GetX() : belowX) >= p.GetX() - reach;
-                if (!near && latest.GetX() == p.GetX())
-                    near = (latest.GetY() < p.GetY() ? latest.GetY() : belowY) >= p.GetY() - reach;
-                if (near) {
-                    earlier.Sync();
-                    run = earlier.FindEarliest(p);
-                }
-            }
-            if (run == NearPointGrid<T>::none) {
-                if (!merged.empty()) {
-                    const Point& latest = merged.back();
-                    if (latest.GetX() != p.GetX()) {
-                        belowX = latest.GetX();
-                        belowY = -std::numeric_limits<T>::infinity();
-                    } else if (latest.GetY() != p.GetY()) {
-                        belowY = latest.GetY();
-                    }
-                }
-                run = static_cast<std::uint32_t>(merged.size());
-                merged.push_back(p);
-            }
-        }
+        std::uint32_t run = finder.Find(p, any);
+        if (run == NearPointFinder<T>::none)
+            run = finder.Keep(p);
         runOf[entry.index] = run;
     }
 
@@ -352,6 +450,10 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
         source.newIndex = std::vector<std::uint32_t>();
     };
 
+    // The sources of every output point, for joining near copies below.
+    std::vector<std::uint32_t> sourceStart{0}, sourceList;
+    sourceStart.reserve(totalPoints + 1);
+    sourceList.reserve(totalPoints);
     std::vector<Cursor> group;
     while (heap.size() > 1) {
         // The group: the least cursor and those whose points equal it per
@@ -382,6 +484,9 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
             std::push_heap(heap.begin(), heap.end(), later);
         }
         outPoints.push_back(representative);
+        for (const Cursor& c : group)
+            sourceList.push_back(static_cast<std::uint32_t>(c.source));
+        sourceStart.push_back(static_cast<std::uint32_t>(sourceList.size()));
     }
     if (!heap.empty()) {
         Cursor last = heap.front();
@@ -389,9 +494,12 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
         for (; last.position < source.points->size(); ++last.position) {
             source.newIndex.push_back(static_cast<std::uint32_t>(outPoints.size()));
             outPoints.push_back((*source.points)[last.position]);
+            sourceList.push_back(static_cast<std::uint32_t>(last.source));
+            sourceStart.push_back(static_cast<std::uint32_t>(sourceList.size()));
         }
         finish(source);
     }
+    JoinNearCopiesOfOtherSources(outPoints, outTriangles, sourceStart, sourceList, this->tolerance);
     outPoints.shrink_to_fit();
     boxStale = true;
 }
