@@ -47,6 +47,23 @@ public:
         }
     }
 
+    // The stored index that isSame accepts, or none.
+    template <typename IsSame>
+    std::uint32_t Find(std::size_t hash, IsSame&& isSame) const
+    {
+        if (slots.empty())
+            return none;
+        const auto h = static_cast<std::uint32_t>(Mix(hash));
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots[at];
+            if (slot.index == none)
+                return none;
+            if (slot.hash == h && isSame(slot.index))
+                return slot.index;
+        }
+    }
+
 private:
     struct Slot
     {

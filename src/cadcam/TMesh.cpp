@@ -1,11 +1,17 @@
 #include "cadcam/TMesh.h"
 
+#include "cadcam/IndexHashTable.h"
 #include "cadcam/PointCompare.h"
 #include "cadcam/TMeshBuilder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace cadcam {
 
@@ -77,6 +83,226 @@ void SortByKeysThenIndex(std::vector<Entry>& entries)
     }
 }
 
+// The points kept so far, found again by their neighbourhood: a point that
+// does not match the latest kept point may still lie within the tolerance of
+// an earlier one that the exact order put elsewhere (copies of a vertex on an
+// edge at x = 0 whose x differs by noise are sorted apart by the points
+// between them in y).
+template <typename T>
+class NearPointGrid
+{
+public:
+    static constexpr std::uint32_t none = IndexHashTable::none;
+
+    NearPointGrid(const std::vector<TPoint3d<T>>& points_, T tolerance_)
+        : points(points_), tolerance(tolerance_), cell(16 * tolerance_)
+    {
+    }
+
+    // The first kept point equal to p per axis within the tolerance that
+    // allowed accepts.
+    template <typename Allowed>
+    std::uint32_t FindEarliest(const TPoint3d<T>& p, Allowed&& allowed) const
+    {
+        if (!Usable(p))
+            return none;
+        // The search reaches twice the tolerance, so that rounding in the
+        // cell of a point at the tolerance's edge cannot hide it.
+        std::array<T, 2> range[3];
+        std::size_t count[3];
+        for (int a = 0; a < 3; ++a) {
+            range[a] = {Cell(p[a] - 2 * tolerance), Cell(p[a] + 2 * tolerance)};
+            count[a] = range[a][1] > range[a][0] ? 2 : 1;
+        }
+        std::uint32_t earliest = none;
+        for (std::size_t i = 0; i < count[0]; ++i)
+            for (std::size_t j = 0; j < count[1]; ++j)
+                for (std::size_t k = 0; k < count[2]; ++k) {
+                    const Key key{range[0][i], range[1][j], range[2][k]};
+                    for (std::uint32_t at = heads.Find(Hash(key), [&](std::uint32_t h) { return keys[h] == key; });
+                         at != none; at = next[at])
+                        if (at < earliest && AreCoordinatesEqual(points[at], p, tolerance) && allowed(at))
+                            earliest = at;
+                }
+        return earliest;
+    }
+
+    // Takes in the points kept since the last call.
+    void Sync()
+    {
+        while (keys.size() < points.size())
+            Add(static_cast<std::uint32_t>(keys.size()));
+    }
+
+private:
+    void Add(std::uint32_t index)
+    {
+        const TPoint3d<T>& p = points[index];
+        keys.resize(std::size_t(index) + 1);
+        next.resize(std::size_t(index) + 1, none);
+        if (!Usable(p))
+            return;
+        const Key key{Cell(p[0]), Cell(p[1]), Cell(p[2])};
+        keys[index] = key;
+        const auto [head, added] =
+            heads.FindOrInsert(Hash(key), [&](std::uint32_t h) { return keys[h] == key; }, index);
+        if (!added) {
+            next[index] = next[head];
+            next[head] = index;
+        }
+    }
+
+    using Key = std::array<T, 3>;
+
+    static std::size_t Hash(const Key& key)
+    {
+        std::uint64_t h = 0;
+        for (const T v : key)
+            h ^= std::bit_cast<std::uint64_t>(double(v)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return std::size_t(h);
+    }
+
+    // A coordinate that is not finite equals nothing within a tolerance.
+    static bool Usable(const TPoint3d<T>& p)
+    {
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    }
+
+    // Adding zero turns -0 into +0, so that both land in one cell.
+    T Cell(T v) const { return std::floor(v / cell) + T(0); }
+
+    const std::vector<TPoint3d<T>>& points;
+    T tolerance;
+    T cell;
+    IndexHashTable heads;
+    std::vector<Key> keys;
+    std::vector<std::uint32_t> next;
+};
+
+// Points are kept in the exact order; a further point, also in that order,
+// finds the kept point it joins: the latest when they are equal per axis
+// within the tolerance, else the earliest such one. An earlier one can only
+// be near when a kept x (or, within the latest x, a kept y) below the
+// point's lies within the tolerance, so the grid of kept points is filled
+// only once such a point comes.
+template <typename T>
+class NearPointFinder
+{
+public:
+    static constexpr std::uint32_t none = NearPointGrid<T>::none;
+
+    NearPointFinder(std::vector<TPoint3d<T>>& kept_, T tolerance_)
+        : kept(kept_), tolerance(tolerance_), grid(kept_, tolerance_)
+    {
+    }
+
+    template <typename Allowed>
+    std::uint32_t Find(const TPoint3d<T>& p, Allowed&& allowed)
+    {
+        if (kept.empty())
+            return none;
+        const TPoint3d<T>& latest = kept.back();
+        const auto last = static_cast<std::uint32_t>(kept.size() - 1);
+        if (AreCoordinatesEqual(p, latest, tolerance) && allowed(last))
+            return last;
+        if (!(tolerance > 0) || !std::isfinite(tolerance))
+            return none;
+        const T reach = 2 * tolerance;
+        bool near = (latest.GetX() < p.GetX() ? latest.GetX() : belowX) >= p.GetX() - reach;
+        if (!near && latest.GetX() == p.GetX())
+            near = (latest.GetY() < p.GetY() ? latest.GetY() : belowY) >= p.GetY() - reach;
+        if (!near)
+            return none;
+        grid.Sync();
+        return grid.FindEarliest(p, allowed);
+    }
+
+    std::uint32_t Keep(const TPoint3d<T>& p)
+    {
+        if (!kept.empty()) {
+            const TPoint3d<T>& latest = kept.back();
+            if (latest.GetX() != p.GetX()) {
+                belowX = latest.GetX();
+                belowY = -std::numeric_limits<T>::infinity();
+            } else if (latest.GetY() != p.GetY()) {
+                belowY = latest.GetY();
+            }
+        }
+        kept.push_back(p);
+        return static_cast<std::uint32_t>(kept.size() - 1);
+    }
+
+private:
+    std::vector<TPoint3d<T>>& kept;
+    T tolerance;
+    NearPointGrid<T> grid;
+    T belowX = -std::numeric_limits<T>::infinity();
+    T belowY = -std::numeric_limits<T>::infinity();
+};
+
+// The merge joins the points of different sources that meet at its cursors;
+// copies within the tolerance that the exact order keeps apart are joined
+// here, again only when no source has a point on both sides. A joined point
+// takes the coordinates of its lowest source.
+template <typename T>
+void JoinNearCopiesOfOtherSources(std::vector<TPoint3d<T>>& points, std::vector<TTriangle<T>>& triangles,
+                                  const std::vector<std::uint32_t>& sourceStart,
+                                  const std::vector<std::uint32_t>& sourceList, T tolerance)
+{
+    const std::size_t n = points.size();
+    if (n < 2 || !(tolerance > 0) || !std::isfinite(tolerance))
+        return;
+    std::vector<TPoint3d<T>> kept;
+    kept.reserve(n);
+    NearPointFinder<T> finder(kept, tolerance);
+    std::vector<std::uint32_t> keptOf(n);
+    // The output points joined in each kept point, the first being its own.
+    std::vector<std::uint32_t> firstOf;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> joinedInto;
+    bool joined = false;
+    for (std::uint32_t q = 0; q < n; ++q) {
+        const auto shareASource = [&](std::uint32_t a) {
+            for (std::uint32_t i = sourceStart[a]; i < sourceStart[a + 1]; ++i)
+                for (std::uint32_t j = sourceStart[q]; j < sourceStart[q + 1]; ++j)
+                    if (sourceList[i] == sourceList[j])
+                        return true;
+            return false;
+        };
+        const auto allowed = [&](std::uint32_t k) {
+            if (shareASource(firstOf[k]))
+                return false;
+            const auto more = joinedInto.find(k);
+            if (more != joinedInto.end())
+                for (const std::uint32_t a : more->second)
+                    if (shareASource(a))
+                        return false;
+            return true;
+        };
+        std::uint32_t k = finder.Find(points[q], allowed);
+        if (k == NearPointFinder<T>::none) {
+            k = finder.Keep(points[q]);
+            firstOf.push_back(q);
+        } else {
+            joined = true;
+            std::vector<std::uint32_t>& more = joinedInto[k];
+            std::uint32_t lowest = firstOf[k];
+            for (const std::uint32_t a : more)
+                if (sourceList[sourceStart[a]] < sourceList[sourceStart[lowest]])
+                    lowest = a;
+            if (sourceList[sourceStart[q]] < sourceList[sourceStart[lowest]])
+                kept[k] = points[q];
+            more.push_back(q);
+        }
+        keptOf[q] = k;
+    }
+    if (!joined)
+        return;
+    for (TTriangle<T>& triangle : triangles)
+        for (int c = 0; c < 3; ++c)
+            triangle.SetPointIndex(c, keptOf[triangle.GetPointIndex(c)]);
+    points = std::move(kept);
+}
+
 } // namespace
 
 template <typename T>
@@ -112,11 +338,14 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
     std::vector<std::uint32_t> runOf(soup.size());
     PointContainer merged;
     const T pointTolerance = T(DefaultPointTolerance());
+    NearPointFinder<T> finder(merged, pointTolerance);
+    const auto any = [](std::uint32_t) { return true; };
     for (const Entry& entry : sorted) {
         const Point& p = soup[entry.index];
-        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance))
-            merged.push_back(p);
-        runOf[entry.index] = static_cast<std::uint32_t>(merged.size() - 1);
+        std::uint32_t run = finder.Find(p, any);
+        if (run == NearPointFinder<T>::none)
+            run = finder.Keep(p);
+        runOf[entry.index] = run;
     }
 
     this->tolerance = builder.GetTolerance();
@@ -221,6 +450,10 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
         source.newIndex = std::vector<std::uint32_t>();
     };
 
+    // The sources of every output point, for joining near copies below.
+    std::vector<std::uint32_t> sourceStart{0}, sourceList;
+    sourceStart.reserve(totalPoints + 1);
+    sourceList.reserve(totalPoints);
     std::vector<Cursor> group;
     while (heap.size() > 1) {
         // The group: the least cursor and those whose points equal it per
@@ -251,6 +484,9 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
             std::push_heap(heap.begin(), heap.end(), later);
         }
         outPoints.push_back(representative);
+        for (const Cursor& c : group)
+            sourceList.push_back(static_cast<std::uint32_t>(c.source));
+        sourceStart.push_back(static_cast<std::uint32_t>(sourceList.size()));
     }
     if (!heap.empty()) {
         Cursor last = heap.front();
@@ -258,9 +494,12 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
         for (; last.position < source.points->size(); ++last.position) {
             source.newIndex.push_back(static_cast<std::uint32_t>(outPoints.size()));
             outPoints.push_back((*source.points)[last.position]);
+            sourceList.push_back(static_cast<std::uint32_t>(last.source));
+            sourceStart.push_back(static_cast<std::uint32_t>(sourceList.size()));
         }
         finish(source);
     }
+    JoinNearCopiesOfOtherSources(outPoints, outTriangles, sourceStart, sourceList, this->tolerance);
     outPoints.shrink_to_fit();
     boxStale = true;
 }

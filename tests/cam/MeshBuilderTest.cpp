@@ -102,6 +102,24 @@ TEST(AssignFromBuilder, ResultDoesNotDependOnTriangleOrder)
     }
 }
 
+// Two faces share the edge x = 0 from (0, 0) to (0, 1); the second face's
+// copies of its ends carry noise in x far below the tolerance. In the exact
+// order the copies of one end lie apart, the other end's points between them.
+TEST(AssignFromBuilder, NoisyCopiesOfASharedEdgeBecomeOnePointEach)
+{
+    Builder builder;
+    builder.AddTriangle(P3(0, 0, 0), P3(0, 1, 0), P3(-1, 0.5, 0));
+    builder.AddTriangle(P3(-2e-16, 1, 0), P3(1e-16, 0, 0), P3(1, 0.5, 0));
+    Mesh mesh;
+    mesh.AssignFromBuilder(builder);
+    EXPECT_EQ(*mesh.GetPoints(), (std::vector<P3>{P3(-1, 0.5, 0), P3(-2e-16, 1, 0), P3(0, 0, 0), P3(1, 0.5, 0)}));
+    // The two faces share both points of the edge.
+    const auto& t = *mesh.GetTriangles();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].GetPointIndex(0), t[1].GetPointIndex(1));
+    EXPECT_EQ(t[0].GetPointIndex(1), t[1].GetPointIndex(0));
+}
+
 TEST(PointComparisons, CompareAxisByAxisWithinTheTolerance)
 {
     EXPECT_TRUE(cadcam::AreCoordinatesEqual(P3(0, 0, 0), P3(1e-12, -1e-12, 1e-12), 1e-12));
@@ -145,6 +163,30 @@ TEST(TMeshMerge, CoincidentPointsTakeTheCoordinatesOfTheLowestSource)
     merged.Merge(&second, &second + 1);
     EXPECT_EQ(merged.GetPointCount(), 6u);
     EXPECT_EQ(std::count(merged.PointsBegin(), merged.PointsEnd(), P3(1, 0, 0)), 1);
+}
+
+// The faces of the noisy shared edge above, each a mesh of its own.
+TEST(TMeshMerge, NoisyCopiesOfASharedEdgeBecomeOnePointEach)
+{
+    const auto face = [](const P3& a, const P3& b, const P3& c) {
+        Builder builder;
+        builder.AddTriangle(a, b, c);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->AssignFromBuilder(builder);
+        return mesh;
+    };
+    const std::vector<std::shared_ptr<Mesh>> faces{face(P3(0, 0, 0), P3(0, 1, 0), P3(-1, 0.5, 0)),
+                                                   face(P3(-2e-16, 1, 0), P3(1e-16, 0, 0), P3(1, 0.5, 0))};
+    Mesh merged;
+    merged.Merge(faces.begin(), faces.end());
+    // The joined points take the first face's coordinates.
+    std::vector<P3> points = *merged.GetPoints();
+    std::sort(points.begin(), points.end(), cadcam::IsPointLessExact<double>);
+    EXPECT_EQ(points, (std::vector<P3>{P3(-1, 0.5, 0), P3(0, 0, 0), P3(0, 1, 0), P3(1, 0.5, 0)}));
+    std::vector<std::array<P3, 3>> corners = TriangleCorners(merged);
+    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a[2].GetX() < b[2].GetX(); });
+    EXPECT_EQ(corners, (std::vector<std::array<P3, 3>>{{P3(0, 0, 0), P3(0, 1, 0), P3(-1, 0.5, 0)},
+                                                       {P3(0, 1, 0), P3(0, 0, 0), P3(1, 0.5, 0)}}));
 }
 
 TEST(TMeshMerge, ToleranceMismatchThrowsBeforeAnyChange)
