@@ -368,6 +368,49 @@ TEST_F(DefinitionTest, IdsIndicesAndFlagsFollowTheEdits)
     EXPECT_TRUE(model->isNameDuplicate("l0", 0, 0));
 }
 
+TEST_F(DefinitionTest, TheOldJ3KeepsIndexSevenAndAJointTurnedInactiveTakesTheNextInactiveIndex)
+{
+    model->setKinematicConfig(KinematicConfig::RRRRRR_P);
+    addLink(0);
+    addLink(1);
+    addLink(2);
+    addJoint(2001, 1000, 1001, 1);
+    Joint oldJ3;
+    oldJ3.name = "J3_old";
+    oldJ3.parentLinkId = 1001;
+    oldJ3.childLinkId = 1002;
+    oldJ3.isActive = false;
+    oldJ3.index = 7;
+    model->createJoint(2002, oldJ3);
+    EXPECT_EQ(model->joints.at(2002).index, 7u) << "not numbered as an inactive joint";
+
+    Joint renamed = model->joints.at(2002);
+    renamed.name = "OldJ3";
+    model->modifyJoint(2002, renamed);
+    EXPECT_EQ(renamed.index, 7u);
+    EXPECT_EQ(model->joints.at(2002).index, 7u);
+    EXPECT_EQ(model->joints.at(2002).name, "OldJ3");
+
+    Joint turned = model->joints.at(2001);
+    turned.isActive = false;
+    model->modifyJoint(2001, turned);
+    EXPECT_EQ(turned.index, 100u) << "written back into the caller's record";
+    EXPECT_EQ(model->joints.at(2001).index, 100u);
+    EXPECT_EQ(model->nextInactiveJointIndex, 101u);
+    EXPECT_EQ(model->getNextActiveJointIndex(), 2u) << "left as it was";
+}
+
+TEST_F(DefinitionTest, TheBaseFrameFollowsTheBaseLinksNewFirstObject)
+{
+    addLink(0);
+    EXPECT_LT(model->baseFramePose.pos.squaredDistance(Pos(1000, 0, 500)), 1e-9);
+    Link edited = model->links.at(1000);
+    edited.geometryIds = {305};
+    model->modifyLink(1000, edited);
+    EXPECT_LT(model->baseFramePose.pos.squaredDistance(Pos(305, 0, 0)), 1e-9) << "not the replaced first object";
+    EXPECT_EQ(model->getBaseLinkId(), 1000u);
+}
+
 TEST_F(DefinitionTest, JointPaneShowsNominalLimitsAndPutsAJoggedLinkBack)
 {
     addLink(0);

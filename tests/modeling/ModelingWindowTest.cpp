@@ -800,6 +800,42 @@ uint callUint(QObject* object, const char* method)
     return value;
 }
 
+TEST_F(ModelingWindowTest, ALinkWithItsNameClearedIsRefused)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("LinkNames"), QStringLiteral("Box"), {{0, 0, 0}}, parts, name));
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createLinkButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(clickInMainWindow(QString::fromStdString(parts.front())));
+    QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("linkOk"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000)) << "named L_1 and made of the box";
+
+    // Emptied as a user does: all of it selected and deleted.
+    QQuickItem* field = FindByObjectName(QStringLiteral("linkNameInput"));
+    ASSERT_TRUE(korvelle::test::TypeInto(field, QStringLiteral("L_1")));
+    QTest::keyClick(child, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(child, Qt::Key_Backspace);
+    ASSERT_EQ(field->property("text").toString(), QString());
+    EXPECT_FALSE(ok->isEnabled()) << "a link without a name";
+    QTest::mouseMove(child, korvelle::test::Centre(ok));
+    EXPECT_NE(FindShown(QStringLiteral("The name is empty, not valid or taken.")), nullptr);
+    Screenshot(QStringLiteral("mechanism_link_empty_name"), child);
+
+    ASSERT_TRUE(korvelle::test::TypeInto(field, QStringLiteral("Arm")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(ok));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    QObject* definition = definitionOf(actionDialog());
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(callUint(definition, "getNumOfLinks"), 1u);
+    EXPECT_NE(FindShown(QStringLiteral("Arm")), nullptr) << "the tree shows the link by its new name";
+}
+
 TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)
 {
     std::vector<std::string> parts;

@@ -503,7 +503,12 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
     ASSERT_FALSE(edge.IsNull());
 
     ASSERT_TRUE(openTool(QStringLiteral("createPoint"), QStringLiteral("Create Point")));
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled()) << "no edge yet";
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    EXPECT_FALSE(create->isEnabled()) << "no edge yet";
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("previewButton"))->isEnabled());
+    QTest::mouseMove(actionDialog(), korvelle::test::Centre(create));
+    EXPECT_NE(FindShown(QStringLiteral("Pick an edge in the 3D view.")), nullptr);
+    Screenshot(QStringLiteral("objects_point_why"), actionDialog());
     pickEdge(body, edge);
     QQuickItem* curve = FindByObjectName(QStringLiteral("curveInput"));
     const QString edgeName = QString::fromStdString(lineName) + QStringLiteral(" - Body - edge");
@@ -663,6 +668,9 @@ TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
     ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
     QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
     EXPECT_FALSE(apply->isEnabled());
+    QTest::mouseMove(actionDialog(), korvelle::test::Centre(apply));
+    EXPECT_NE(FindShown(QStringLiteral("Pick the target body: a body in the object tree.")), nullptr);
+    Screenshot(QStringLiteral("objects_boolean_why"), actionDialog());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetInput"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Body_1")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("cuttingInput"))));

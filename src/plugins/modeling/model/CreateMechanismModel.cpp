@@ -511,6 +511,8 @@ void CreateMechanismModel::modifyLink(uint linkId, const Link& link)
         throw std::out_of_range("no link of that id in the definition");
     if (linkId == baseLinkId && !link.isBaseLink)
         setBaseLinkId(0, false);
+    // Stored before the base link is set: the base frame is read from the
+    // link's first object, which the edit may have replaced.
     found->second = link;
     if (link.isBaseLink)
         setBaseLinkId(linkId);

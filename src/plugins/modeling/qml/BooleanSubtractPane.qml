@@ -51,10 +51,13 @@ Rectangle {
         Item {
             width: content.width
             height: applyButton.height
+            WhyDisabled {
+            anchors.right: parent.right
+            reason: booleanModel.lhsName === "" ? qsTr("Pick the target body: a body in the object tree.")
+                                                : qsTr("Pick the cutting body: a body in the object tree.")
             PushButton {
                 id: applyButton
                 objectName: "applyButton"
-                anchors.right: parent.right
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
                 text: qsTr("Apply")
@@ -67,6 +70,7 @@ Rectangle {
                     booleanModel.subtract()
                     actionDialog.close()
                 }
+            }
             }
         }
     }

@@ -112,6 +112,9 @@ Rectangle {
             pane.parentModel = args[0]
             crankModel.init(pane.parentModel)
             childActionDialog.title = qsTr("Create Crank")
+            // With no link chosen the list and the picked components would
+            // be dropped on the first click in the diagram: the fixed link
+            // is the one set up first.
             diagram.linkType = CreateCrankModel.Fixed
         }
     }
@@ -293,6 +296,7 @@ Rectangle {
                     pane.warning = pane.linksWarning()
                     if (pane.warning === "") {
                         pane.linkMode = false
+                        // As with the links: the inputs work on a joint from the start.
                         diagram.jointType = CreateCrankModel.FixedInput
                     }
                 }

@@ -14,7 +14,7 @@ Rectangle {
     property string warning: ""
     readonly property bool isNew: linkModel.linkId === 0
     readonly property bool nameOk: parentModel !== null
-                                   && (nameInput.displayText === (isNew ? "" : parentModel.getLinkName(linkModel.linkId))
+                                   && ((!isNew && nameInput.displayText === parentModel.getLinkName(linkModel.linkId))
                                        || Number(nameManager.isNameValidAndInUse(parentModel, nameInput.displayText))
                                           === NameManager.ErrorType.None)
     readonly property bool okEnabled: linkModel.geometryList.geometryCount > 0 && nameOk

@@ -84,6 +84,8 @@ Rectangle {
         Row {
             spacing: 10
             anchors.right: parent.right
+            WhyDisabled {
+            reason: qsTr("Pick an edge in the 3D view.")
             PushButton {
                 objectName: "previewButton"
                 text: qsTr("Preview")
@@ -92,6 +94,9 @@ Rectangle {
                 enabled: pointModel.edgeSelected
                 onClicked: pointModel.preview(distance.value)
             }
+            }
+            WhyDisabled {
+            reason: qsTr("Pick an edge in the 3D view.")
             PushButton {
                 objectName: "createButton"
                 text: qsTr("Create")
@@ -102,6 +107,7 @@ Rectangle {
                     pointModel.createPoint(distance.value)
                     actionDialog.close()
                 }
+            }
             }
         }
     }

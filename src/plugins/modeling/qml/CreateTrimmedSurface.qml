@@ -53,14 +53,18 @@ Rectangle {
             checked: false
             onCheckedChanged: if (trimModel.isIgnoreFaceFeatures !== checked) trimModel.isIgnoreFaceFeatures = checked
         }
+        WhyDisabled {
+        Layout.alignment: Qt.AlignRight
+        reason: trimModel.isFaceSelected ? qsTr("Pick three points or more on the face.")
+                                         : qsTr("Pick a face in the 3D view.")
         PushButton {
             objectName: "createButton"
-            Layout.alignment: Qt.AlignRight
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
             enabled: trimModel.isFaceSelected && trimModel.pointCount >= 3
             onClicked: if (trimModel.create()) actionDialog.close()
+        }
         }
     }
 }
