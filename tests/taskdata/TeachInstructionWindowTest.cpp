@@ -663,6 +663,12 @@ TEST_F(TeachInstructionWindowTest, TheTabbedPaneJogsFromItsTranslateTabAndTeache
     }
     EXPECT_NE(FindShown(QStringLiteral("Apply")), nullptr);
     EXPECT_TRUE(FindByObjectName(QStringLiteral("TeachTcpPosePage"))->isEnabled());
+    // While a step size is edited, the rest of the pane waits.
+    model.object->setProperty("isStepEditing", true);
+    for (const char* name : {"teachTabs", "teachSideColumn", "TeachTcpPosePage", "teachAtLast"})
+        EXPECT_FALSE(FindByObjectName(QString::fromLatin1(name))->isEnabled()) << name;
+    model.object->setProperty("isStepEditing", false);
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("teachTabs"))->isEnabled());
 
     vtl::CommandManager::inst()->undo();
     EXPECT_EQ(path->size(), 0u);
