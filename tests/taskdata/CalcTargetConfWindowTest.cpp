@@ -68,7 +68,8 @@ vtl::task::RobTargetDataItem* target(unsigned index)
     return move ? dynamic_cast<vtl::task::RobTargetDataItem*>(move->getTargetItem()) : nullptr;
 }
 
-// The status dots' colours of the result tree, in row order.
+// The status dots' colours of the result tree, in row order: the operation
+// first, then its targets.
 QStringList dotColours()
 {
     QStringList colours;
@@ -90,6 +91,21 @@ QStringList dotColours()
     for (QQuickItem* dot : dots)
         colours.append(dot->property("color").value<QColor>().name());
     return colours;
+}
+
+// The names of the result tree's selected rows.
+QStringList selectedRows()
+{
+    QStringList names;
+    QQuickItem* tree = FindByObjectName(QStringLiteral("resultTree"));
+    QList<QQuickItem*> pending{tree};
+    while (tree && !pending.isEmpty()) {
+        QQuickItem* item = pending.takeLast();
+        if (item->objectName() == QStringLiteral("opTreeRow") && item->isVisible() && item->property("selected").toBool())
+            names.append(item->property("display").toString());
+        pending.append(item->childItems());
+    }
+    return names;
 }
 
 // The table's fold; the driver finds only shown items. Asked `now`, it does
@@ -153,8 +169,8 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Calculate Target Configurations"));
     ASSERT_NE(FindShown(QStringLiteral("Please click the Calculate button")), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours().size() == 3; }, 5000)) << dotColours().join(",").toStdString();
-    EXPECT_EQ(dotColours(), (QStringList{"#ffffff", "#ffffff", "#ffffff"}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours().size() == 4; }, 5000)) << dotColours().join(",").toStdString();
+    EXPECT_EQ(dotColours(), (QStringList{"#ffffff", "#ffffff", "#ffffff", "#ffffff"}));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("calc_conf_opened"), dialog);
 
@@ -164,13 +180,15 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("calculateButton"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return tableRows() > 0; }, 5000));
     EXPECT_EQ(commands->index(), before + 1);
-    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#00ff7f", "#00ff7f", "#00ff7f"}; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#00ff7f", "#00ff7f", "#00ff7f", "#00ff7f"}; }, 5000))
         << dotColours().join(",").toStdString();
     EXPECT_TRUE(tableShown());
     EXPECT_NE(FindShown(QStringLiteral("(Configured) Operation_1")), nullptr);
 
     // A target's row shows its values.
     ASSERT_TRUE(ClickText(QString::fromStdString(target(1)->getName())));
+    EXPECT_TRUE(QTest::qWaitFor([] { return selectedRows() == QStringList{QString::fromStdString(target(1)->getName())}; }, 5000))
+        << selectedRows().join(",").toStdString();
     QQuickItem* confText = FindByObjectName(QStringLiteral("confDataText"));
     ASSERT_NE(confText, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return confText->property("text").toString().startsWith("cf1: "); }, 5000));
@@ -213,7 +231,7 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     pose.pos.x += 5000;
     target(2)->setPose(pose);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("calculateButton"))));
-    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#00ff7f", "#00ff7f", "#ff0000"}; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#ff0000", "#00ff7f", "#00ff7f", "#ff0000"}; }, 5000))
         << dotColours().join(",").toStdString();
     EXPECT_NE(FindShown(QStringLiteral("No feasible path found")), nullptr);
     korvelle::test::Settle(6);
@@ -236,7 +254,7 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     ASSERT_TRUE(taskdatawindow::MenuEntry(QStringLiteral("Operation_1"), QStringLiteral("Calculate Target Configurations")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("calculateButton"))));
-    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#00ff7f", "#ffff00", "#ffffff"}; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#ffff00", "#00ff7f", "#ffff00", "#ffffff"}; }, 5000))
         << dotColours().join(",").toStdString();
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("calc_conf_singular"), dialog);

@@ -19,6 +19,7 @@
 #include "layout/AttachmentManager.h"
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Path.h"
@@ -611,6 +612,68 @@ TEST_F(TeachInstructionWindowTest, TaughtMovesTakeThePathsToolAndWorkObjectAndAT
     EXPECT_EQ(taught->getToolItemId(), gun->getId());
     EXPECT_EQ(taught->getWObjItemId(), Ids::wobj1);
     QMetaObject::invokeMethod(ActionDialog(), "close");
+}
+
+
+// The tabbed teach pane, opened by its address: the same model behind the
+// tabs "Translate", "Joint Jog", "External Axis" and "Set Tcp Pose", with the
+// motion and the frames of a taught move on the right. A step from the
+// translate tab jogs the TCP, "Teach at last" records where it stands, and
+// each tab shows its own page.
+TEST_F(TeachInstructionWindowTest, TheTabbedPaneJogsFromItsTranslateTabAndTeachesAtLast)
+{
+    vtl::task::Path* path = fixturePath();
+    ASSERT_EQ(path->size(), 0u);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/taskdata/TeachInstructionPaneNew.qml"),
+                                                             {teachOperation()->getId()});
+    QQuickWindow* dialog = ActionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    QQuickItem* pane = FindByObjectName(QStringLiteral("teachInstructionPaneNew"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->implicitWidth(), 650);
+    EXPECT_EQ(pane->implicitHeight(), 410);
+    const Model model{pane->property("model").value<QObject*>()};
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Teach Instruction"));
+    for (const char* text : {"Translate", "Joint Jog", "External Axis", "Set Tcp Pose", "MOTION", "FRAMES"})
+        EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
+
+    const vtl::rob::Pose before = tcp();
+    ASSERT_TRUE(click("teachForward", model));
+    EXPECT_NEAR(distance(tcp(), before), 20, 0.01);
+    EXPECT_DOUBLE_EQ(model.get("translationValue").toDouble(), 20);
+    ASSERT_TRUE(click("teachAtLast", model));
+    EXPECT_EQ(path->size(), 1u);
+    EXPECT_FALSE(model.get("isPathEmpty").toBool());
+    Screenshot(QStringLiteral("teach_tabs_translate"), dialog);
+
+    const std::pair<const char*, const char*> tabs[] = {{"teachJointJogTab", "TeachJointJogPage"},
+                                                        {"teachExternalAxisTab", "TeachExternalAxisPage"},
+                                                        {"teachTcpPoseTab", "TeachTcpPosePage"}};
+    for (const auto& [tab, page] : tabs) {
+        ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(tab)))) << tab;
+        QQuickItem* shown = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (shown = korvelle::test::FindByObjectNameNow(QString::fromLatin1(page))) && shown->isVisible(); },
+            3000))
+            << page;
+        Screenshot(QStringLiteral("teach_tabs_") + QString::fromLatin1(page), dialog);
+    }
+    EXPECT_NE(FindShown(QStringLiteral("Apply")), nullptr);
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("TeachTcpPosePage"))->isEnabled());
+    // While a step size is edited, the rest of the pane waits.
+    model.object->setProperty("isStepEditing", true);
+    for (const char* name : {"teachTabs", "teachSideColumn", "TeachTcpPosePage", "teachAtLast"})
+        EXPECT_FALSE(FindByObjectName(QString::fromLatin1(name))->isEnabled()) << name;
+    model.object->setProperty("isStepEditing", false);
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("teachTabs"))->isEnabled());
+
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(path->size(), 0u);
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
 }
 
 } // namespace teach_instruction_window_test

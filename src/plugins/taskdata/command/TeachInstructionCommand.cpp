@@ -98,6 +98,8 @@ void TeachInstructionCommand::undo()
     const uint nextId = next && *next ? (*next)->getId() : 0;
     SceneCalls::Get().removeVisual(m_instructionId);
     path->removeInstruction(move);
+    // Redrawn once the move is gone, so the next segment starts where the
+    // path now has it start.
     if (nextId != 0)
         SceneCalls::Get().updateInstruction(nextId);
     vtl::task::DataItem::Remove(m_targetId);

@@ -82,7 +82,8 @@ private:
     QList<double> m_limits;
     QList<double> m_extJoint;
     QList<double> m_robJoint;
-    // The robot axes as stored, for the axes without an active joint.
+    // The robot axes as stored: an axis without an active joint goes back as
+    // stored, since writing 0 would lose a value the pane never showed.
     QList<double> m_storedRobJoint;
     bool m_isExtJoint = true;
     Jogger m_jogger;

@@ -54,55 +54,10 @@ FoldLayout {
             clip: true
             model: results.treeModel
             ScrollBar.vertical: ScrollBar {}
-            delegate: Item {
-                id: node
-                required property TreeView treeView
-                required property bool isTreeNode
-                required property bool expanded
-                required property bool hasChildren
-                required property int depth
-                required property int row
-                required property string display
-                required property var id
-                required property int status
-                implicitWidth: tree.width
-                implicitHeight: 24
-                Rectangle {
-                    anchors.fill: parent
-                    color: results.treeModel && results.treeModel.selectedRow === node.row ? "#094771" : "transparent"
-                }
-                EditPaneText {
-                    id: indicator
-                    x: node.depth * 14 + 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: node.hasChildren
-                    text: node.expanded ? "▾" : "▸"
-                    TapHandler { onTapped: node.treeView.toggleExpanded(node.row) }
-                }
-                Dot {
-                    objectName: "statusDot"
-                    x: node.depth * 14 + 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !node.hasChildren
-                    color: results.treeModel ? results.treeModel.getStatusColor(node.status) : "white"
-                }
-                EditPaneText {
-                    objectName: "resultName"
-                    x: node.depth * 14 + 34
-                    width: parent.width - x
-                    anchors.verticalCenter: parent.verticalCenter
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
-                    text: node.display
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.leftMargin: node.depth * 14 + 16
-                    onPressed: {
-                        results.treeModel.selectedItem(node.id)
-                        results.paneModel.setCurrValueByTargetId(node.id)
-                    }
-                }
+            selectionModel: ItemSelectionModel {}
+            delegate: OpTreeDelegate {
+                paneModel: results.paneModel
+                onWidthNeeded: (needed) => results.treeWidth = Math.max(results.treeWidth, Math.min(needed, results.width - 100))
             }
             Connections {
                 target: results.treeModel
@@ -112,6 +67,8 @@ FoldLayout {
                         return
                     tree.expandRecursively()
                     tree.forceLayout()
+                    tree.selectionModel.setCurrentIndex(tree.modelIndex(0, results.treeModel.selectedRow),
+                                                        ItemSelectionModel.ClearAndSelect | ItemSelectionModel.Rows)
                     tree.positionViewAtRow(results.treeModel.selectedRow, TableView.AlignVCenter)
                 }
             }
@@ -122,16 +79,19 @@ FoldLayout {
             id: splitter
             x: tree.width
             width: 4
+            onXChanged: if (splitterDrag.drag.active) results.treeWidth = x
             height: parent.height
             color: "#3C3C3C"
             MouseArea {
+                id: splitterDrag
                 anchors.fill: parent
                 cursorShape: Qt.SplitHCursor
                 drag.target: splitter
                 drag.axis: Drag.XAxis
                 drag.minimumX: 100
                 drag.maximumX: results.width - 100
-                onPositionChanged: results.treeWidth = splitter.x
+                // Dragging broke the splitter's binding: it follows the column again.
+                onReleased: splitter.x = Qt.binding(() => tree.width)
             }
         }
 
