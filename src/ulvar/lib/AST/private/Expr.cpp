@@ -517,12 +517,17 @@ std::optional<Value> EnumConstExpr::evaluate(Type* expected)
 {
     if (!expected || !type || !expected->isEquivalent(type) || expected->isUndefined())
         return std::nullopt;
-    const EnumMember* member = memberOf(expected, memberName);
+    // An expected type that is no enumeration (ANYTYPE, which an operator
+    // asks its operands for) fits every member: the member is then one of
+    // its own type, else "col::red == x" would be refused as a member of
+    // ANYTYPE.
+    Type* of = expected->realType()->isEnum() ? expected : type;
+    const EnumMember* member = memberOf(of, memberName);
     if (!member) {
-        location.report(11, expected->name(), memberName);
+        location.report(11, of->name(), memberName);
         return std::nullopt;
     }
-    return Value(expected, member->value);
+    return Value(of, member->value);
 }
 
 Operand* EnumConstExpr::generate(FuncDecl* fd)
