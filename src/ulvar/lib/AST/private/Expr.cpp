@@ -841,8 +841,12 @@ LabelNode* labelIn(FuncDecl* fd, LabelNode*& label)
 } // namespace
 
 AndOpExpr::AndOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpAnd, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
+    : BinaryOpExpr(ctx, OpAnd, left, right, loc, nullptr, nullptr)
 {
+    // one after the other: the order of two arguments is the compiler's, and
+    // the labels' numbers show in listings
+    label1 = newExprLabel(ctx);
+    label2 = newExprLabel(ctx);
 }
 
 AndOpExpr::~AndOpExpr() = default;
@@ -869,8 +873,12 @@ Operand* AndOpExpr::generate(FuncDecl* fd)
 }
 
 OrOpExpr::OrOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpOr, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
+    : BinaryOpExpr(ctx, OpOr, left, right, loc, nullptr, nullptr)
 {
+    // one after the other: the order of two arguments is the compiler's, and
+    // the labels' numbers show in listings
+    label1 = newExprLabel(ctx);
+    label2 = newExprLabel(ctx);
 }
 
 OrOpExpr::~OrOpExpr() = default;
