@@ -925,6 +925,8 @@ bool UnaryOpExpr::check()
         }
         if (Var* var = second->lvalueVar(); var && var->isConst()) {
             m_checkState = CheckFailed;
+            // the operator fills the first placeholder: "const data" alone
+            // would end the message after it
             location.report(47, OpKindText(opKind), "const data");
             return false;
         }
