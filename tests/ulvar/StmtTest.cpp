@@ -304,6 +304,11 @@ TEST(Statements, Diagnostics)
         {96, "VOID f() WHILE (1) ENDWHILE END", {"expect a BOOL type"}},
         {109, "RECORD r { NUM a; } VOID f() r v; SWITCH (v) DEFAULT: ENDSWITCH END",
          {"expression in switch statement should be of the bool, num, string, or enum type"}},
+        // the case values are still compared with the refused expression
+        {109, "RECORD r { NUM a; } VOID f() r v; SWITCH (v) CASE 1: ENDSWITCH END",
+         {"expression in switch statement should be of the bool, num, string, or enum type",
+          "mismatched expression type 'NUM' in case statement",
+          "expression in switch statement has type 'r'"}},
         {107, "VOID f(NUM n) SWITCH (n) CASE \"x\": ENDSWITCH END",
          {"mismatched expression type 'STRING' in case statement",
           "expression in switch statement has type 'NUM'"}},
