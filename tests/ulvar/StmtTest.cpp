@@ -325,6 +325,8 @@ TEST(Statements, Diagnostics)
         // a call in a module-level initialiser has no statement to put a variable before
         {118, "RECORD r { NUM a; } NUM g(r x) RETURN 1; END NUM probe := g({1});",
          {"invalid expression, aggregate argument outside a routine"}},
+        // the variable is still declared: its uses are not reported again
+        {16, "OPAQUE NUM x; VOID f() x := 1; END", {"opaque decl 'x' should be a function"}},
         {4, "VOID f() EXIT; END", {"unexpected EXIT"}},
         // CONTINUE needs a loop; a case branch outside every loop is none
         {4, "VOID f(NUM n) SWITCH (n) CASE 1: CONTINUE; ENDSWITCH END", {"unexpected CONTINUE"}},
