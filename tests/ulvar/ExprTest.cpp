@@ -238,8 +238,14 @@ TEST(OperatorExpressions, ConstantsFoldOrReport)
     Source s("CONST NUM sum := 1 + 2;\n"
              "CONST NUM quotient := 1 / 0;\n"
              "CONST BOOL both := true AND 2 > 1;\n"
+             "ENUM col { red, green }\n"
+             "CONST BOOL same := col::red == col::green;\n"
+             "CONST BOOL differ := col::green != col::red;\n"
              "VOID f() END\n");
     s.resolveAll();
+    // members of an enumeration fold as operands of their own type
+    EXPECT_FALSE(s.var("same")->var->value()->getBool());
+    EXPECT_TRUE(s.var("differ")->var->value()->getBool());
     EXPECT_EQ(s.var("sum")->var->value()->getNum(), 3.0);
     EXPECT_TRUE(s.var("sum")->isResolved());
     // the division is reported once at the operator and stays unfolded
@@ -282,6 +288,7 @@ TEST(ExpressionNodes, DiagnosticsOfChecks)
         {112, "NUM probe := (1 + 2)--;", {"expect a var expression"}},
         // a call checks its result type itself: an opaque result fits its type
         {0, "OPAQUE handle; handle make() END handle probe := make();", {}},
+        {0, "ENUM col { red, green } col v; BOOL probe := col::red == v;", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

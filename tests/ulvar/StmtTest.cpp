@@ -184,6 +184,10 @@ TEST(Statements, GoldenSequences)
          {"move\t%1, true", "jmp\t2, L5, %1", "postinc\t%1, %i", "load\t%1, %i", "move\t%2, 3",
           "gt\t%3, %1, %2", "jmp\t1, L1, %3", "jmp\t0, L2, %0", "jmp\t0, L5, %0",
           "jmp\t0, Lagain, %0", "nop\t", "jmp\t0, L4, %0", "jmp\t0, L4, %0", "return\t%0"}},
+        {"AND in a routine: its false label is made before its end label",
+         "VOID f() BOOL a; BOOL b; BOOL c; c := a AND b; END",
+         {"load\t%1, %a", "jmp\t2, L1, %1", "load\t%1, %b", "jmp\t0, L2, %0", "move\t%1, false",
+          "store\t%c, %1", "return\t%0"}},
         {"a sibling method is called with the caller's own receiver",
          "RECORD p { NUM a; NUM one() RETURN 1; END NUM f() RETURN one(); END }",
          {"push\t1, %this", "call\t@p.one, 1", "pop\t%1", "return\t%1", "return\t%0"}, "p.f"},
@@ -300,6 +304,11 @@ TEST(Statements, Diagnostics)
         {96, "VOID f() WHILE (1) ENDWHILE END", {"expect a BOOL type"}},
         {109, "RECORD r { NUM a; } VOID f() r v; SWITCH (v) DEFAULT: ENDSWITCH END",
          {"expression in switch statement should be of the bool, num, string, or enum type"}},
+        // the case values are still compared with the refused expression
+        {109, "RECORD r { NUM a; } VOID f() r v; SWITCH (v) CASE 1: ENDSWITCH END",
+         {"expression in switch statement should be of the bool, num, string, or enum type",
+          "mismatched expression type 'NUM' in case statement",
+          "expression in switch statement has type 'r'"}},
         {107, "VOID f(NUM n) SWITCH (n) CASE \"x\": ENDSWITCH END",
          {"mismatched expression type 'STRING' in case statement",
           "expression in switch statement has type 'NUM'"}},
@@ -316,6 +325,8 @@ TEST(Statements, Diagnostics)
         // a call in a module-level initialiser has no statement to put a variable before
         {118, "RECORD r { NUM a; } NUM g(r x) RETURN 1; END NUM probe := g({1});",
          {"invalid expression, aggregate argument outside a routine"}},
+        // the variable is still declared: its uses are not reported again
+        {16, "OPAQUE NUM x; VOID f() x := 1; END", {"opaque decl 'x' should be a function"}},
         {4, "VOID f() EXIT; END", {"unexpected EXIT"}},
         // CONTINUE needs a loop; a case branch outside every loop is none
         {4, "VOID f(NUM n) SWITCH (n) CASE 1: CONTINUE; ENDSWITCH END", {"unexpected CONTINUE"}},

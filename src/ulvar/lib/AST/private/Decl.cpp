@@ -523,10 +523,8 @@ VarDecl* ModuleDecl::declareVar(std::string_view declName, Type* type, ExprList*
         if (dims)
             loc.report(83, declName);
     }
-    if (ctx->blockState != ParseContext::ParamList && ctx->opaqueDecl) {
+    if (ctx->blockState != ParseContext::ParamList && ctx->opaqueDecl)
         loc.report(16, declName);
-        return nullptr;
-    }
     const bool moduleLevel = ctx->blockState == ParseContext::ModuleLevel;
     if (moduleLevel && module->vars().size() >= MaxVariables) {
         loc.report(62);

@@ -517,12 +517,17 @@ std::optional<Value> EnumConstExpr::evaluate(Type* expected)
 {
     if (!expected || !type || !expected->isEquivalent(type) || expected->isUndefined())
         return std::nullopt;
-    const EnumMember* member = memberOf(expected, memberName);
+    // An expected type that is no enumeration (ANYTYPE, which an operator
+    // asks its operands for) fits every member: the member is then one of
+    // its own type, else "col::red == x" would be refused as a member of
+    // ANYTYPE.
+    Type* of = expected->realType()->isEnum() ? expected : type;
+    const EnumMember* member = memberOf(of, memberName);
     if (!member) {
-        location.report(11, expected->name(), memberName);
+        location.report(11, of->name(), memberName);
         return std::nullopt;
     }
-    return Value(expected, member->value);
+    return Value(of, member->value);
 }
 
 Operand* EnumConstExpr::generate(FuncDecl* fd)
@@ -836,8 +841,12 @@ LabelNode* labelIn(FuncDecl* fd, LabelNode*& label)
 } // namespace
 
 AndOpExpr::AndOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpAnd, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
+    : BinaryOpExpr(ctx, OpAnd, left, right, loc, nullptr, nullptr)
 {
+    // one after the other: the order of two arguments is the compiler's, and
+    // the labels' numbers show in listings
+    label1 = newExprLabel(ctx);
+    label2 = newExprLabel(ctx);
 }
 
 AndOpExpr::~AndOpExpr() = default;
@@ -864,8 +873,12 @@ Operand* AndOpExpr::generate(FuncDecl* fd)
 }
 
 OrOpExpr::OrOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
-    : BinaryOpExpr(ctx, OpOr, left, right, loc, newExprLabel(ctx), newExprLabel(ctx))
+    : BinaryOpExpr(ctx, OpOr, left, right, loc, nullptr, nullptr)
 {
+    // one after the other: the order of two arguments is the compiler's, and
+    // the labels' numbers show in listings
+    label1 = newExprLabel(ctx);
+    label2 = newExprLabel(ctx);
 }
 
 OrOpExpr::~OrOpExpr() = default;
@@ -912,6 +925,8 @@ bool UnaryOpExpr::check()
         }
         if (Var* var = second->lvalueVar(); var && var->isConst()) {
             m_checkState = CheckFailed;
+            // the operator fills the first placeholder: "const data" alone
+            // would end the message after it
             location.report(47, OpKindText(opKind), "const data");
             return false;
         }

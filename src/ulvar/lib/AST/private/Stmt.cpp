@@ -646,15 +646,15 @@ SwitchStmt::~SwitchStmt() = default;
 void SwitchStmt::resolve(ParseContext* ctx)
 {
     ctx->currentStmt = this;
+    // the values of the clauses are compared with a tested expression of a
+    // known type, also with one refused for its type
     bool testedOk = false;
     if (tested) {
         testedOk = tested->check() && tested->type;
         if (testedOk) {
             Type* real = tested->type->realType();
-            if (!real->isBool() && !real->isNum() && !real->isString() && !real->isEnum()) {
+            if (!real->isBool() && !real->isNum() && !real->isString() && !real->isEnum())
                 tested->location.report(109);
-                testedOk = false;
-            }
         }
     }
     if (tested && cases) {
