@@ -22,7 +22,9 @@
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QTranslator>
 
 #include <chrono>
 #include <mutex>
@@ -146,6 +148,36 @@ TEST(SmartTypeName, IsTheClassNameWithoutItsNamespace)
     EXPECT_EQ(plugin::smart::TypeNameOf("plugin::smart::Attacher"), "Attacher");
     EXPECT_EQ(plugin::smart::TypeNameOf("Detacher"), "Detacher");
     EXPECT_THROW(plugin::smart::TypeNameOf("plugin::smart::"), std::logic_error);
+}
+
+namespace {
+
+// Answers every text with the context it was asked in.
+class ContextTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return QString::fromLatin1(context) + "|" + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(AttacherDetacherTest, TypeDescriptionsAreTranslatedInTheClassContextOrForFourTypesInQObject)
+{
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    for (const char* type : {"Attacher", "Detacher", "Counter", "LinearMover", "RangedLinearMover", "PoseMover",
+                             "LogicGate", "PulseGenerator", "Source", "Queue", "SetParent"}) {
+        const QString text = vtl::smartcomp::Manager::inst()->getDescFunc(type)();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("plugin::smart::%1|").arg(type))) << text.toStdString();
+    }
+    for (const char* type : {"LineSensor", "PlaneSensor", "Spray", "UserComponent"}) {
+        const QString text = vtl::smartcomp::Manager::inst()->getDescFunc(type)();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("QObject|"))) << type << ": " << text.toStdString();
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrderAndLoadingAddsNone)
