@@ -13,6 +13,7 @@
 #include "layout/ToolFrame.h"
 #include "layout/Wrist.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
 
@@ -76,6 +77,10 @@ void AttachObjectPaneModel::onOpenPane(const QVariantList& args)
         return;
     }
     setSourceId(args[0].toUInt());
+    // A robot goes onto a mechanism: picks in the view take whole mechanisms.
+    if (args[1].toInt() == int(vtl::gui::TreeItemType::Manipulator))
+        if (auto* tools = vtl::gui::GeometryToolsModel::Get())
+            tools->setSelectMode(vtl::gui::GeometrySelectModel::Mechanism);
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
         emit assistant->setActionDialogTitle(tr("Attach Source Object - ") + sourceName());
 }
