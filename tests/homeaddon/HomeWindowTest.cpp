@@ -19,6 +19,7 @@
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "layout/Wrist.h"
+#include "layout/Link.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
 #include "physics/World.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -373,7 +375,19 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     ASSERT_NE(FindByObjectName(QStringLiteral("attachObjectPane")), nullptr);
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName())));
+    // A chosen entry is shown selected in the view: a link itself, "tool0" as the wrist's tool data.
+    auto selectedInView = [](unsigned id) {
+        return QTest::qWaitFor([id] {
+            const auto selected = vtl::visual::Scene::Get()->getSelectedVisuals();
+            return std::find(selected.begin(), selected.end(), id) != selected.end();
+        }, 3000);
+    };
+    const vtl::layout::Link* link = robot->links.front();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_") + QString::fromStdString(link->getName())));
+    EXPECT_TRUE(selectedInView(link->getId())) << link->getName();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    EXPECT_TRUE(selectedInView(task->getTool0()->getId()));
+    Screenshot(QStringLiteral("home_attach_candidate"));
     // The wrist, then every link of the arm.
     EXPECT_EQ(FindByObjectName(QStringLiteral("attachCandidates"))->property("count").toInt(),
               int(1 + robot->links.size()));

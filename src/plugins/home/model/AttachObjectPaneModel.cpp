@@ -16,6 +16,10 @@
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/WristInterface.h"
+#include "task/DataItem.h"
+#include "task/Task.h"
+#include "visual/Scene.h"
 
 #include <QCoreApplication>
 
@@ -173,8 +177,19 @@ void AttachObjectPaneModel::rebuildCandidates()
             m_candidates.push_back(new IdNameType(link->getId(), link->getName(), AttachPaneItemType::Link));
 }
 
-void AttachObjectPaneModel::candidateSelected(uint id, int)
+void AttachObjectPaneModel::candidateSelected(uint id, int type)
 {
+    // The chosen entry shows in the view: a link itself, the wrist as its tool0.
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        if (type == int(AttachPaneItemType::Wrist)) {
+            const auto* wrist = sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get<sdf::WristInterface>(id) : nullptr;
+            const vtl::task::Task* task = wrist ? wrist->getTask() : nullptr;
+            if (task && task->getTool0())
+                scene->setVisualSelected(task->getTool0()->getId());
+        } else if (type == int(AttachPaneItemType::Link)) {
+            scene->setVisualSelected(id);
+        }
+    }
     if (id == m_candidateId)
         return;
     m_candidateId = id;
