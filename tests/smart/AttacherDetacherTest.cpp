@@ -180,6 +180,28 @@ TEST_F(AttacherDetacherTest, TypeDescriptionsAreTranslatedInTheClassContextOrFor
     QCoreApplication::removeTranslator(&translator);
 }
 
+TEST_F(AttacherDetacherTest, APropertyUnitComesAfterTheValueAndBeforeTheDescription)
+{
+    int units = 0;
+    for (const char* type : {"LinearMover", "RangedLinearMover", "PoseMover", "LineSensor", "PulseGenerator",
+                             "LogicGate", "Spray"}) {
+        auto* component = build<vtl::smartcomp::SmartComponent>(type, std::string(type) + "_Units");
+        ASSERT_NE(component, nullptr) << type;
+        for (const auto& property : component->getElement()->children("property")) {
+            const auto tags = childTags(*property);
+            const auto unit = std::find(tags.begin(), tags.end(), "unit");
+            if (unit == tags.end())
+                continue;
+            ++units;
+            EXPECT_EQ(unit - std::find(tags.begin(), tags.end(), "value"), 1)
+                << type << " " << property->get("name", "");
+            EXPECT_EQ(std::find(tags.begin(), tags.end(), "description") - unit, 1)
+                << type << " " << property->get("name", "");
+        }
+    }
+    EXPECT_GE(units, 10);
+}
+
 TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrderAndLoadingAddsNone)
 {
     struct Expected {
