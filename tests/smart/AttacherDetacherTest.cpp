@@ -193,10 +193,13 @@ TEST_F(AttacherDetacherTest, APropertyUnitComesAfterTheValueAndBeforeTheDescript
             if (unit == tags.end())
                 continue;
             ++units;
+            std::string order;
+            for (const auto& tag : tags)
+                order += tag + " ";
             EXPECT_EQ(unit - std::find(tags.begin(), tags.end(), "value"), 1)
-                << type << " " << property->get("name", "");
+                << type << " " << property->get("name", "") << ": " << order;
             EXPECT_EQ(std::find(tags.begin(), tags.end(), "description") - unit, 1)
-                << type << " " << property->get("name", "");
+                << type << " " << property->get("name", "") << ": " << order;
         }
     }
     EXPECT_GE(units, 10);
@@ -225,8 +228,7 @@ TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrder
             properties.push_back(std::to_string(property->getId()) + " " + property->get("name", "") + " " +
                                  property->get("type", ""));
             const auto tags = childTags(*property);
-            for (const char* tag : {"name", "type", "uivisible", "read_only", "value", "description"})
-                EXPECT_EQ(std::count(tags.begin(), tags.end(), tag), 1) << tag;
+            EXPECT_EQ(tags, (std::vector<std::string>{"name", "type", "uivisible", "read_only", "value", "description"}));
             EXPECT_FALSE(property->get("description", "").empty());
         }
         std::vector<std::string> sigs;
@@ -235,9 +237,7 @@ TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrder
                               signal->get("type", "") + " " + (signal->asBool("auto_reset") ? "1" : "0") + " " +
                               (signal->asBool("uivisible") ? "1" : "0"));
             const auto tags = childTags(*signal);
-            for (const char* tag : {"name", "type", "auto_reset", "uivisible", "value", "description"})
-                EXPECT_EQ(std::count(tags.begin(), tags.end(), tag), 1) << tag;
-            EXPECT_LT(std::find(tags.begin(), tags.end(), "auto_reset"), std::find(tags.begin(), tags.end(), "uivisible"));
+            EXPECT_EQ(tags, (std::vector<std::string>{"name", "type", "auto_reset", "uivisible", "value", "description"}));
         }
         EXPECT_EQ(properties, type.properties) << type.type;
         EXPECT_EQ(sigs, type.sigs) << type.type;

@@ -122,8 +122,7 @@ void LinearMover::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
     declareCommon(component, context);
-    declareProperty(component, 3, "Speed", "Double", 0.0, true, false)
-        ->setUnit("mm/s")
+    WithUnit(declareProperty(component, 3, "Speed", "Double", 0.0, true, false), "mm/s")
         .setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::LinearMover", "Speed")));
     declareReferenceFrame(component, 4, context);
     declareSignal(component, 11, "Execute", "DigitalInput", 0, false, true)
@@ -291,12 +290,10 @@ void RangedLinearMover::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
     declareCommon(component, context);
-    declareProperty(component, 3, "Distance", "Double", 0.0, true, false)
-        ->setUnit("mm")
+    WithUnit(declareProperty(component, 3, "Distance", "Double", 0.0, true, false), "mm")
         .setDescription(Translated(
             context, QT_TRANSLATE_NOOP("plugin::smart::RangedLinearMover", "Distance to move the object")));
-    declareProperty(component, 4, "Duration", "Double", 0.0, true, false)
-        ->setUnit("s")
+    WithUnit(declareProperty(component, 4, "Duration", "Double", 0.0, true, false), "s")
         .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::RangedLinearMover", "Time for the movement")));
     declareReferenceFrame(component, 5, context);

@@ -48,8 +48,7 @@ void PoseMover::Declare(vtl::smartcomp::SmartComponent* component)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Mechanism to move")));
     declareProperty(component, PosePId, "Pose", "Index", 0, true, false)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Pose to move to")));
-    declareProperty(component, 3, "Duration", "Double", 0.0, true, false)
-        ->setUnit("s")
+    WithUnit(declareProperty(component, 3, "Duration", "Double", 0.0, true, false), "s")
         .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Time for the operation")));
     declareSignal(component, ExecuteId, "Execute", "DigitalInput", 0, true, true)

@@ -36,20 +36,17 @@ PulseGenerator::PulseGenerator(std::shared_ptr<sdf::Element> element)
 void PulseGenerator::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
-    declareProperty(component, 1, "StartTime", "Double", 0.0, true, false)
-        ->setUnit("s")
+    WithUnit(declareProperty(component, 1, "StartTime", "Double", 0.0, true, false), "s")
         .setDescription(Translated(
             context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "Time to pass before the first pulse")));
-    declareProperty(component, 2, "Interval", "Double", 0.0, true, false)
-        ->setUnit("s")
+    WithUnit(declareProperty(component, 2, "Interval", "Double", 0.0, true, false), "s")
         .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "Interval between pulses")));
     declareProperty(component, 3, "Repeat", "Bool", true, true, false)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator",
                                                                "Specifies if the signal should be pulsed repeatedly "
                                                                "or only once")));
-    declareProperty(component, CurrentTimeId, "CurrentTime", "Double", 0.0, true, true)
-        ->setUnit("s")
+    WithUnit(declareProperty(component, CurrentTimeId, "CurrentTime", "Double", 0.0, true, true), "s")
         .setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "The current time")));
     declareSignal(component, ActiveId, "Active", "DigitalInput", 1, false, true)
         ->setDescription(Translated(
