@@ -24,6 +24,7 @@
 #include "layout/Tool.h"
 #include "physics/World.h"
 #include "qmlgui/VantrelSettings.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
@@ -712,6 +713,8 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName()), Qt::RightButton));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
     QTest::qWait(200);
+    // For a robot, picks in the view take whole mechanisms.
+    EXPECT_EQ(vtl::gui::GeometryToolsModel::Get()->getSelectMode(), vtl::gui::GeometrySelectModel::Mechanism);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(track->getName())));
     QQuickItem* ok = FindByObjectName(QStringLiteral("attachOkButton"));
     ASSERT_NE(ok, nullptr);
