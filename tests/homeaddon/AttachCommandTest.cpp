@@ -19,6 +19,7 @@
 #include "layout/ToolFrame.h"
 #include "layout/Wrist.h"
 #include "physics/World.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
@@ -272,6 +273,26 @@ TEST_F(AttachCommandTest, ARobotSourceGoesToTheControllerAndIsOfferedNoLinks)
     vtl::ActionManager::inst()->unregisterSlot(QStringLiteral("vtl.attachManipulatorToExternalAxis"));
     EXPECT_EQ(received, (QVariantList{robot->getId(), toolId, true}));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), base) << "nothing of its own pushed";
+}
+
+TEST_F(AttachCommandTest, OpeningThePaneForARobotPicksWholeMechanismsInTheView)
+{
+    vtl::gui::GeometryToolsModel tools;
+    vtl::gui::GeometryToolsModel* const before = vtl::gui::gGeometryToolsModel;
+    vtl::gui::gGeometryToolsModel = &tools;
+    using Mode = vtl::gui::GeometrySelectModel::GeometrySelectMode;
+    tools.setSelectMode(Mode::Face);
+    {
+        plugin::home::AttachObjectPaneModel pane;
+        pane.onOpenPane({toolId, int(vtl::gui::TreeItemType::Tool)});
+        EXPECT_EQ(tools.getSelectMode(), Mode::Face) << "a tool source keeps the selection mode";
+    }
+    {
+        plugin::home::AttachObjectPaneModel pane;
+        pane.onOpenPane({robot->getId(), int(vtl::gui::TreeItemType::Manipulator)});
+        EXPECT_EQ(tools.getSelectMode(), Mode::Mechanism);
+    }
+    vtl::gui::gGeometryToolsModel = before;
 }
 
 TEST_F(AttachCommandTest, AttachKeepsTheWorldPoseUnderATurnedTargetOrPutsTheSourceOnItsOrigin)

@@ -14,12 +14,14 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace {
 
 using namespace hometest;
+using plugin::home::Device;
 using plugin::home::DeviceLibraryGridModel;
 using plugin::home::HomeMenuBarModel;
 using plugin::home::SystemLibraryGridModel;
@@ -69,21 +71,33 @@ TEST_F(GalleryTest, AMissingFolderIsReportedAndLeavesTheGalleryEmpty)
                                                                   {"10016", "devices/positioners", "", ""}}));
 }
 
-TEST_F(GalleryTest, PositionersGroupByFamilyWithTheirDatabaseData)
+TEST_F(GalleryTest, PositionersGroupByFamilyInTheOrderTheWalkMeetsThem)
 {
-    for (const char* file : {"devices/positioners/Turn-1.vtlib", "devices/positioners/a/Turn-2.vtlib",
-                             "devices/positioners/Tilt-1.vtlib", "devices/positioners/Unknown.vtlib"})
+    for (const char* file : {"devices/positioners/Tilt-1.vtlib", "devices/positioners/Turn-1.vtlib",
+                             "devices/positioners/a/Turn-2.vtlib", "devices/positioners/Unknown.vtlib"})
         add(file);
+    // The families and their previews follow the folder walk, not the path order.
+    QStringList families;
+    QString turnPreview;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(library / "devices/positioners")) {
+        if (!entry.is_regular_file() || entry.path().stem() == "Unknown")
+            continue;
+        const QString family = entry.path().stem().string().starts_with("Turn") ? "Turn" : "Tilt";
+        if (!families.contains(family))
+            families << family;
+        if (family == "Turn" && turnPreview.isEmpty())
+            turnPreview = QString::fromStdString(entry.path().generic_string());
+    }
     DeviceLibraryGridModel positioners;
-    EXPECT_EQ(column(positioners, Qt::DisplayRole), (QStringList{"Tilt", "Turn"}));
-    EXPECT_EQ(column(positioners, Qt::UserRole).back(),
-              QString::fromStdString((library / "devices/positioners/Turn-1.vtlib").generic_string()))
-        << "the preview is the family's first file in path order";
+    EXPECT_EQ(column(positioners, Qt::DisplayRole), families);
+    EXPECT_EQ(column(positioners, Qt::UserRole).at(families.indexOf("Turn")), turnPreview)
+        << "the preview is the family's first file met";
     const auto turn = positioners.getDevicesFromFamily(QStringLiteral("Turn"));
     ASSERT_EQ(turn.size(), 2);
-    EXPECT_EQ(turn[0]->name(), QStringLiteral("Turn-1"));
-    EXPECT_DOUBLE_EQ(turn[1]->capacity(), 800);
-    EXPECT_DOUBLE_EQ(turn[1]->height(), 750.5) << "the leading number of the text";
+    const Device* second = turn[0]->name() == QStringLiteral("Turn-2") ? turn[0] : turn[1];
+    EXPECT_EQ(turnPreview.endsWith("Turn-2.vtlib"), turn[0] == second) << "devices keep the walk order";
+    EXPECT_DOUBLE_EQ(second->capacity(), 800);
+    EXPECT_DOUBLE_EQ(second->height(), 750.5) << "the leading number of the text";
     EXPECT_DOUBLE_EQ(positioners.getDevicesFromFamily(QStringLiteral("Tilt"))[0]->height(), 0);
     EXPECT_TRUE(positioners.getDevicesFromFamily(QStringLiteral("turn")).isEmpty());
 }

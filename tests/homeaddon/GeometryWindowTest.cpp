@@ -26,6 +26,7 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -133,6 +134,25 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     EXPECT_EQ(marks.value(QStringLiteral("1")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(marks.value(QStringLiteral("2")).toString(), QStringLiteral("succeeded"));
     EXPECT_EQ(marks.value(QStringLiteral("3")).toString(), QStringLiteral("failed")) << "no green check";
+    // The marks are the shared images, shown.
+    QList<QQuickItem*> marksShown;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("geometryFileStatus") && item->isVisible())
+            marksShown << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(pane->window()->contentItem());
+    int shownMarks = 0;
+    for (QQuickItem* mark : marksShown) {
+        const QString source = mark->property("source").toUrl().toString();
+        EXPECT_TRUE(source == QStringLiteral("qrc:/images/green_checkmark.svg") ||
+                    source == QStringLiteral("qrc:/images/code_error_high.svg")) << source.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([mark] { return mark->property("paintedWidth").toReal() > 0; }, 3000))
+            << source.toStdString();
+        ++shownMarks;
+    }
+    EXPECT_EQ(shownMarks, 4);
     EXPECT_TRUE(window->contentItem()->isEnabled()) << "the main window takes input again";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
     Settle(6);

@@ -19,10 +19,12 @@
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "layout/Wrist.h"
+#include "layout/Link.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
 #include "physics/World.h"
 #include "qmlgui/VantrelSettings.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
@@ -45,6 +47,7 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -373,7 +376,19 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     ASSERT_NE(FindByObjectName(QStringLiteral("attachObjectPane")), nullptr);
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName())));
+    // A chosen entry is shown selected in the view: a link itself, "tool0" as the wrist's tool data.
+    auto selectedInView = [](unsigned id) {
+        return QTest::qWaitFor([id] {
+            const auto selected = vtl::visual::Scene::Get()->getSelectedVisuals();
+            return std::find(selected.begin(), selected.end(), id) != selected.end();
+        }, 3000);
+    };
+    const vtl::layout::Link* link = robot->links.front();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_") + QString::fromStdString(link->getName())));
+    EXPECT_TRUE(selectedInView(link->getId())) << link->getName();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    EXPECT_TRUE(selectedInView(task->getTool0()->getId()));
+    Screenshot(QStringLiteral("home_attach_candidate"));
     // The wrist, then every link of the arm.
     EXPECT_EQ(FindByObjectName(QStringLiteral("attachCandidates"))->property("count").toInt(),
               int(1 + robot->links.size()));
@@ -698,6 +713,8 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName()), Qt::RightButton));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
     QTest::qWait(200);
+    // For a robot, picks in the view take whole mechanisms.
+    EXPECT_EQ(vtl::gui::GeometryToolsModel::Get()->getSelectMode(), vtl::gui::GeometrySelectModel::Mechanism);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(track->getName())));
     QQuickItem* ok = FindByObjectName(QStringLiteral("attachOkButton"));
     ASSERT_NE(ok, nullptr);

@@ -22,7 +22,9 @@
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QTranslator>
 
 #include <chrono>
 #include <mutex>
@@ -148,6 +150,61 @@ TEST(SmartTypeName, IsTheClassNameWithoutItsNamespace)
     EXPECT_THROW(plugin::smart::TypeNameOf("plugin::smart::"), std::logic_error);
 }
 
+namespace {
+
+// Answers every text with the context it was asked in.
+class ContextTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return QString::fromLatin1(context) + "|" + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(AttacherDetacherTest, TypeDescriptionsAreTranslatedInTheClassContextOrForFourTypesInQObject)
+{
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    for (const char* type : {"Attacher", "Detacher", "Counter", "LinearMover", "RangedLinearMover", "PoseMover",
+                             "LogicGate", "PulseGenerator", "Source", "Queue", "SetParent"}) {
+        const QString text = vtl::smartcomp::Manager::inst()->getDescFunc(type)();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("plugin::smart::%1|").arg(type))) << text.toStdString();
+    }
+    for (const char* type : {"LineSensor", "PlaneSensor", "Spray", "UserComponent"}) {
+        const QString text = vtl::smartcomp::Manager::inst()->getDescFunc(type)();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("QObject|"))) << type << ": " << text.toStdString();
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+TEST_F(AttacherDetacherTest, APropertyUnitComesAfterTheValueAndBeforeTheDescription)
+{
+    int units = 0;
+    for (const char* type : {"LinearMover", "RangedLinearMover", "PoseMover", "LineSensor", "PulseGenerator",
+                             "LogicGate", "Spray"}) {
+        auto* component = build<vtl::smartcomp::SmartComponent>(type, std::string(type) + "_Units");
+        ASSERT_NE(component, nullptr) << type;
+        for (const auto& property : component->getElement()->children("property")) {
+            const auto tags = childTags(*property);
+            const auto unit = std::find(tags.begin(), tags.end(), "unit");
+            if (unit == tags.end())
+                continue;
+            ++units;
+            std::string order;
+            for (const auto& tag : tags)
+                order += tag + " ";
+            EXPECT_EQ(unit - std::find(tags.begin(), tags.end(), "value"), 1)
+                << type << " " << property->get("name", "") << ": " << order;
+            EXPECT_EQ(std::find(tags.begin(), tags.end(), "description") - unit, 1)
+                << type << " " << property->get("name", "") << ": " << order;
+        }
+    }
+    EXPECT_GE(units, 10);
+}
+
 TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrderAndLoadingAddsNone)
 {
     struct Expected {
@@ -171,8 +228,7 @@ TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrder
             properties.push_back(std::to_string(property->getId()) + " " + property->get("name", "") + " " +
                                  property->get("type", ""));
             const auto tags = childTags(*property);
-            for (const char* tag : {"name", "type", "uivisible", "read_only", "value", "description"})
-                EXPECT_EQ(std::count(tags.begin(), tags.end(), tag), 1) << tag;
+            EXPECT_EQ(tags, (std::vector<std::string>{"name", "type", "uivisible", "read_only", "value", "description"}));
             EXPECT_FALSE(property->get("description", "").empty());
         }
         std::vector<std::string> sigs;
@@ -181,9 +237,7 @@ TEST_F(AttacherDetacherTest, ANewComponentDeclaresItsPropertiesAndSignalsInOrder
                               signal->get("type", "") + " " + (signal->asBool("auto_reset") ? "1" : "0") + " " +
                               (signal->asBool("uivisible") ? "1" : "0"));
             const auto tags = childTags(*signal);
-            for (const char* tag : {"name", "type", "auto_reset", "uivisible", "value", "description"})
-                EXPECT_EQ(std::count(tags.begin(), tags.end(), tag), 1) << tag;
-            EXPECT_LT(std::find(tags.begin(), tags.end(), "auto_reset"), std::find(tags.begin(), tags.end(), "uivisible"));
+            EXPECT_EQ(tags, (std::vector<std::string>{"name", "type", "auto_reset", "uivisible", "value", "description"}));
         }
         EXPECT_EQ(properties, type.properties) << type.type;
         EXPECT_EQ(sigs, type.sigs) << type.type;

@@ -101,35 +101,36 @@ HomeAddon::~HomeAddon()
 void HomeAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.home";
+    qmlRegisterType<AttachObjectPaneModel>(uri, 1, 0, "AttachObjectPaneModel");
+    qmlRegisterType<CreateFrameModel>(uri, 1, 0, "CreateFrameModel");
+    qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
+    qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
+    qmlRegisterType<FrameToFrameModel>(uri, 1, 0, "FrameToFrameModel");
+    qmlRegisterType<MoveObjectPaneModel>(uri, 1, 0, "MoveObjectPaneModel");
+    qmlRegisterType<PlaceObjectModel>(uri, 1, 0, "PlaceObjectModel");
     qmlRegisterType<RobotLibraryModel>(uri, 1, 0, "RobotLibraryModel");
+    qmlRegisterType<SetLocalOriginModel>(uri, 1, 0, "SetLocalOriginModel");
+    qmlRegisterType<SetNormalToFaceModel>(uri, 1, 0, "SetNormalToFaceModel");
     qmlRegisterType<HomeMenuBarModel>(uri, 1, 0, "HomeMenuBarModel");
     qmlRegisterType<ImportManipulatorModel>(uri, 1, 0, "ImportManipulatorModel");
+    qmlRegisterType<ImportGeometryModel>(uri, 1, 0, "ImportGeometryModel");
+    qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
     qmlRegisterType<ImportToolModel>(uri, 1, 0, "ImportToolModel");
     qmlRegisterType<ImportPositionerModel>(uri, 1, 0, "ImportPositionerModel");
     qmlRegisterType<ImportSysTrackModel>(uri, 1, 0, "ImportSysTrackModel");
-    qmlRegisterType<AttachObjectPaneModel>(uri, 1, 0, "AttachObjectPaneModel");
+    qmlRegisterType<ManipulateObjectModel>(uri, 1, 0, "ManipulateObjectModel");
+    qmlRegisterType<SaveAsLibraryModel>(uri, 1, 0, "SaveAsLibraryModel");
+    qmlRegisterType<ShowWorkEnvelopeModel>(uri, 1, 0, "ShowWorkEnvelopeModel");
+    qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
+    // Helper types the panes use besides their models.
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
+    qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
-    qmlRegisterType<CreateFrameModel>(uri, 1, 0, "CreateFrameModel");
-    qmlRegisterType<FrameToFrameModel>(uri, 1, 0, "FrameToFrameModel");
-    qmlRegisterType<PlaceObjectModel>(uri, 1, 0, "PlaceObjectModel");
-    qmlRegisterType<ManipulateObjectModel>(uri, 1, 0, "ManipulateObjectModel");
-    qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
-    qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
-    qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
     qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
-    qmlRegisterType<ImportGeometryModel>(uri, 1, 0, "ImportGeometryModel");
     qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
                                                       QStringLiteral("made by the geometry import model"));
-    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
-    qmlRegisterType<SaveAsLibraryModel>(uri, 1, 0, "SaveAsLibraryModel");
-    qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
-    qmlRegisterType<MoveObjectPaneModel>(uri, 1, 0, "MoveObjectPaneModel");
-    qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
-    qmlRegisterType<SetLocalOriginModel>(uri, 1, 0, "SetLocalOriginModel");
-    qmlRegisterType<ShowWorkEnvelopeModel>(uri, 1, 0, "ShowWorkEnvelopeModel");
-    qmlRegisterType<SetNormalToFaceModel>(uri, 1, 0, "SetNormalToFaceModel");
 }
 
 bool HomeAddon::initialize()
@@ -157,6 +158,16 @@ void HomeAddon::extensionsInitialized()
 {
     auto* actions = vtl::ActionManager::inst();
     auto* commands = vtl::CommandManager::inst();
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Frame), [commands](unsigned id) {
+        commands->pushInternal(new DeleteFrameCommand(id));
+    });
+    // Imported geometry: parts and assemblies.
+    for (const auto kind : {sdf::ObjectType::Part, sdf::ObjectType::Assembly}) {
+        actions->registerObjectDeleteCommand(int(kind), [commands](unsigned id) {
+            commands->pushInternal(new DeleteGeometryCommand(id));
+        });
+    }
+
     // Each import returns the new object's id, so a pane knows it succeeded.
     auto push = [this, commands](ImportMechanismCommand* command) {
         const unsigned id = command->mechanismId();
@@ -170,6 +181,9 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.importDevice"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
+    // A save that cannot write its file changes nothing and pushes nothing.
+    actions->registerSlot(QStringLiteral("vtl.saveAsLibrary"), this,
+                          [this, commands] { commands->pushInternal(new SaveAsLibraryCommand(this)); });
     // An attached source, or a detach of an unattached object, is refused
     // before anything is pushed, on whichever thread asks; the push itself
     // happens on the GUI thread.
@@ -186,19 +200,12 @@ void HomeAddon::extensionsInitialized()
         check();
         PushOnGuiThread(this, check, new DetachCommand(this));
     });
-    // A point-cloud file (its path or URL) as a new cloud of the station; answers its id.
-    actions->registerSlot(QStringLiteral("vtl.importPointCloud"), this, [this, commands] {
-        const QVariant arg = vtl::MethodAction::GetArgs(this, 0);
-        const QUrl url = arg.toUrl();
-        const QString file = url.isLocalFile() ? url.toLocalFile() : arg.toString();
-        auto* command = new ImportPointCloudCommand(vtl::ToPath(file));
-        const unsigned id = command->cloudId();
-        commands->pushInternal(command);
-        vtl::MethodAction::InjectReturn(this, id);
+    actions->registerSlot(QStringLiteral("vtl.copyOrientToSelection"), this,
+                          PoseActionBody(this, QStringLiteral("vtl.copyOrientToSelection")));
+    actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
+        vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
-    // A save that cannot write its file changes nothing and pushes nothing.
-    actions->registerSlot(QStringLiteral("vtl.saveAsLibrary"), this,
-                          [this, commands] { commands->pushInternal(new SaveAsLibraryCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.setWristPose"), this, PoseActionBody(this, QStringLiteral("vtl.setWristPose")));
     // A move the tree would refuse (a cycle, a part of a library-connected
     // object) throws before anything is pushed. During a run the set-parent
     // component asks from the simulation thread: the move is queued to the
@@ -225,18 +232,19 @@ void HomeAddon::extensionsInitialized()
     });
     actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
                           [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
-    // Imported geometry: parts and assemblies.
-    for (const auto kind : {sdf::ObjectType::Part, sdf::ObjectType::Assembly}) {
-        actions->registerObjectDeleteCommand(int(kind), [commands](unsigned id) {
-            commands->pushInternal(new DeleteGeometryCommand(id));
-        });
-    }
-    actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
-        vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
-    });
-    RegisterPoseActions(this);
-    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Frame), [commands](unsigned id) {
-        commands->pushInternal(new DeleteFrameCommand(id));
+    actions->registerSlot(QStringLiteral("vtl.setObjectVisible"), this,
+                          PoseActionBody(this, QStringLiteral("vtl.setObjectVisible")));
+    actions->registerSlot(QStringLiteral("vtl.setPose"), this, PoseActionBody(this, QStringLiteral("vtl.setPose")));
+
+    // Point clouds: their file import, answering the new cloud's id, and their delete.
+    actions->registerSlot(QStringLiteral("vtl.importPointCloud"), this, [this, commands] {
+        const QVariant arg = vtl::MethodAction::GetArgs(this, 0);
+        const QUrl url = arg.toUrl();
+        const QString file = url.isLocalFile() ? url.toLocalFile() : arg.toString();
+        auto* command = new ImportPointCloudCommand(vtl::ToPath(file));
+        const unsigned id = command->cloudId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(this, id);
     });
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::PointCloud), [commands](unsigned id) {
         commands->pushInternal(new DeletePointCloudCommand(id));

@@ -308,25 +308,26 @@ void changeObjectPoses(const std::vector<unsigned>& ids, const std::vector<World
         changeObjectPose(ids[i], oldPoses[i], newPoses[i], moveDataFollowing);
 }
 
-void RegisterPoseActions(QObject* receiver)
+std::function<void()> PoseActionBody(QObject* receiver, const QString& name)
 {
-    auto* actions = vtl::ActionManager::inst();
     auto* commands = vtl::CommandManager::inst();
-    actions->registerSlot(QStringLiteral("vtl.setPose"), receiver,
-                          [receiver, commands] { commands->pushInternal(new SetPoseCommand(receiver)); });
-    actions->registerSlot(QStringLiteral("vtl.setWristPose"), receiver,
-                          [receiver, commands] { commands->pushInternal(new SetWristPoseCommand(receiver)); });
-    actions->registerSlot(QStringLiteral("vtl.setObjectVisible"), receiver,
-                          [receiver, commands] { commands->pushInternal(new SetObjectVisibleCommand(receiver)); });
-    actions->registerSlot(QStringLiteral("vtl.copyOrientToSelection"), receiver, [receiver, commands] {
-        const unsigned sourceId = vtl::MethodAction::GetArgs(receiver, 0).toUInt();
-        auto* selection = vtl::gui::TreeSelectionModel::Get();
-        MacroScope macro;
-        if (!selection)
-            return;
-        for (unsigned id : selection->getSelectedIds())
-            commands->pushInternal(new ApplyCopiedOrientCommand(id, sourceId));
-    });
+    if (name == QLatin1String("vtl.setPose"))
+        return [receiver, commands] { commands->pushInternal(new SetPoseCommand(receiver)); };
+    if (name == QLatin1String("vtl.setWristPose"))
+        return [receiver, commands] { commands->pushInternal(new SetWristPoseCommand(receiver)); };
+    if (name == QLatin1String("vtl.setObjectVisible"))
+        return [receiver, commands] { commands->pushInternal(new SetObjectVisibleCommand(receiver)); };
+    if (name == QLatin1String("vtl.copyOrientToSelection"))
+        return [receiver, commands] {
+            const unsigned sourceId = vtl::MethodAction::GetArgs(receiver, 0).toUInt();
+            auto* selection = vtl::gui::TreeSelectionModel::Get();
+            MacroScope macro;
+            if (!selection)
+                return;
+            for (unsigned id : selection->getSelectedIds())
+                commands->pushInternal(new ApplyCopiedOrientCommand(id, sourceId));
+        };
+    return {};
 }
 
 } // namespace plugin::home

@@ -3,6 +3,7 @@
 #include "esys/ActionCommand.h"
 #include "rob/Pose.h"
 
+#include <functional>
 #include <vector>
 
 class QObject;
@@ -126,9 +127,9 @@ void changeObjectPose(unsigned objectId, const WorldPose& oldPose, const WorldPo
 void changeObjectPoses(const std::vector<unsigned>& ids, const std::vector<WorldPose>& oldPoses,
                        const std::vector<WorldPose>& newPoses, bool moveDataFollowing);
 
-// "vtl.setPose", "vtl.setWristPose", "vtl.setObjectVisible" and
-// "vtl.copyOrientToSelection" on that receiver.
-void RegisterPoseActions(QObject* receiver);
+// The body of "vtl.setPose", "vtl.setWristPose", "vtl.setObjectVisible" or
+// "vtl.copyOrientToSelection" on that receiver; empty for another name.
+std::function<void()> PoseActionBody(QObject* receiver, const QString& name);
 
 // Opens a macro on the command manager and closes it when it goes, so that
 // an exception never leaves one open.

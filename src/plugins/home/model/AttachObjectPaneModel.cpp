@@ -13,8 +13,13 @@
 #include "layout/ToolFrame.h"
 #include "layout/Wrist.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/WristInterface.h"
+#include "task/DataItem.h"
+#include "task/Task.h"
+#include "visual/Scene.h"
 
 #include <QCoreApplication>
 
@@ -76,6 +81,10 @@ void AttachObjectPaneModel::onOpenPane(const QVariantList& args)
         return;
     }
     setSourceId(args[0].toUInt());
+    // A robot goes onto a mechanism: picks in the view take whole mechanisms.
+    if (args[1].toInt() == int(vtl::gui::TreeItemType::Manipulator))
+        if (auto* tools = vtl::gui::GeometryToolsModel::Get())
+            tools->setSelectMode(vtl::gui::GeometrySelectModel::Mechanism);
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
         emit assistant->setActionDialogTitle(tr("Attach Source Object - ") + sourceName());
 }
@@ -168,8 +177,19 @@ void AttachObjectPaneModel::rebuildCandidates()
             m_candidates.push_back(new IdNameType(link->getId(), link->getName(), AttachPaneItemType::Link));
 }
 
-void AttachObjectPaneModel::candidateSelected(uint id, int)
+void AttachObjectPaneModel::candidateSelected(uint id, int type)
 {
+    // The chosen entry shows in the view: a link itself, the wrist as its tool0.
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        if (type == int(AttachPaneItemType::Wrist)) {
+            const auto* wrist = sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get<sdf::WristInterface>(id) : nullptr;
+            const vtl::task::Task* task = wrist ? wrist->getTask() : nullptr;
+            if (task && task->getTool0())
+                scene->setVisualSelected(task->getTool0()->getId());
+        } else if (type == int(AttachPaneItemType::Link)) {
+            scene->setVisualSelected(id);
+        }
+    }
     if (id == m_candidateId)
         return;
     m_candidateId = id;

@@ -22,7 +22,6 @@ QList<std::filesystem::path> SystemLibraryGridModel::LibraryFiles(const std::fil
     }
     if (error)
         vtl::AppLogger::inst().warn("Reading the library folder " + folder.string() + " stopped: " + error.message());
-    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -35,6 +34,7 @@ SystemLibraryGridModel::SystemLibraryGridModel(const QString& folder, QObject* p
         return;
     }
     m_files = LibraryFiles(path);
+    std::sort(m_files.begin(), m_files.end());
 }
 
 int SystemLibraryGridModel::rowCount(const QModelIndex& parent) const

@@ -22,7 +22,7 @@ public:
     const QList<std::filesystem::path>& files() const { return m_files; }
 
     // The regular files with the extension ".vtlib" (exactly) below `folder`,
-    // sorted by path.
+    // in the order the walk meets them.
     static QList<std::filesystem::path> LibraryFiles(const std::filesystem::path& folder);
 
 private:

@@ -22,9 +22,9 @@ Rectangle {
     property var statuses: ({})
 
     readonly property var statusImages: ({
-        "loading": "qrc:/home/images/loading.gif",
-        "succeeded": "qrc:/home/images/green_checkmark.svg",
-        "failed": "qrc:/home/images/code_error_high.svg"
+        "loading": "qrc:/images/loading.gif",
+        "succeeded": "qrc:/images/green_checkmark.svg",
+        "failed": "qrc:/images/code_error_high.svg"
     })
 
     function setStatus(index, status) {

@@ -32,7 +32,25 @@ vtl::smartcomp::SCSignal* declareSignal(vtl::smartcomp::SmartComponent* componen
     element->Set("auto_reset", autoReset);
     element->Set("uivisible", uiVisible);
     element->Set("value", value);
+    ArrangeLast(element, {"name", "type", "auto_reset", "uivisible", "value", "description"});
     return vtl::smartcomp::SCSignal::Create(component, element);
+}
+
+void ArrangeLast(const std::shared_ptr<sdf::Element>& element, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags) {
+        if (const auto child = element->get(tag)) {
+            element->remove(child);
+            element->append(child);
+        }
+    }
+}
+
+vtl::smartcomp::Property& WithUnit(vtl::smartcomp::Property* property, const std::string& unit)
+{
+    property->setUnit(unit);
+    ArrangeLast(property->getElement(), {"unit", "description"});
+    return *property;
 }
 
 bool IsMovableKind(sdf::ObjectType kind)

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ std::string Translated(const char* context, const char* text);
 // component's element and enters the property. T is the stored value type:
 // unsigned for "ObjectId", bool for "Bool", int for "Int32"/"Index", double,
 // a vector for "Vector3", an orientation for "Orient", text otherwise.
+// Moves the named children of the element, in the order given, behind the
+// others, so that a declaration stores them in its own order whichever of
+// them the format's template made first.
+void ArrangeLast(const std::shared_ptr<sdf::Element>& element, std::initializer_list<const char*> tags);
+
 template <typename T>
 vtl::smartcomp::Property* declareProperty(vtl::smartcomp::SmartComponent* component, unsigned id,
                                           const std::string& name, const std::string& type, const T& value,
@@ -49,8 +55,13 @@ vtl::smartcomp::Property* declareProperty(vtl::smartcomp::SmartComponent* compon
         element->Set("value", std::string(std::string_view(value)));
     else
         element->Set("value", value);
+    ArrangeLast(element, {"name", "type", "uivisible", "read_only", "value", "description"});
     return vtl::smartcomp::Property::Create(component, element);
 }
+
+// Gives a declared property its unit, stored between its value and its
+// description.
+vtl::smartcomp::Property& WithUnit(vtl::smartcomp::Property* property, const std::string& unit);
 
 // Appends a "signal" child (type, auto_reset, uivisible, value) and enters
 // the signal. Auto-reset comes before UI visibility, unlike the property.

@@ -171,9 +171,8 @@ void LineSensor::Declare(vtl::smartcomp::SmartComponent* component)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Start point")));
     declareProperty(component, 2, "End", "Vector3", LineVec3(0, 0, 100), true, false)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "End point")));
-    declareProperty(component, 3, "Radius", "Double", 0.0, true, false)
-        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Sensor radius")))
-        .setUnit("mm");
+    WithUnit(declareProperty(component, 3, "Radius", "Double", 0.0, true, false), "mm")
+        .setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Sensor radius")));
     declareProperty(component, 4, "SensedPart", "ObjectId", 0u, true, true)
         ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the line")));
     // Kept as text, so that the point reads with the six decimals it is

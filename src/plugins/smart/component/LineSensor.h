@@ -65,6 +65,7 @@ class LineSensor : public SensingComponent
 public:
     static constexpr const char* ClassName = "plugin::smart::LineSensor";
     static constexpr const char* Description = "Detects if any object intersects a line between two points";
+    static constexpr const char* Context = "QObject";
 
     explicit LineSensor(std::shared_ptr<sdf::Element> element);
 

@@ -122,9 +122,8 @@ void LinearMover::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
     declareCommon(component, context);
-    declareProperty(component, 3, "Speed", "Double", 0.0, true, false)
-        ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::LinearMover", "Speed")));
-    component->getProperty(3)->setUnit("mm/s");
+    WithUnit(declareProperty(component, 3, "Speed", "Double", 0.0, true, false), "mm/s")
+        .setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::LinearMover", "Speed")));
     declareReferenceFrame(component, 4, context);
     declareSignal(component, 11, "Execute", "DigitalInput", 0, false, true)
         ->setDescription(Translated(
@@ -291,14 +290,12 @@ void RangedLinearMover::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
     declareCommon(component, context);
-    declareProperty(component, 3, "Distance", "Double", 0.0, true, false)
-        ->setDescription(Translated(
+    WithUnit(declareProperty(component, 3, "Distance", "Double", 0.0, true, false), "mm")
+        .setDescription(Translated(
             context, QT_TRANSLATE_NOOP("plugin::smart::RangedLinearMover", "Distance to move the object")));
-    component->getProperty(3)->setUnit("mm");
-    declareProperty(component, 4, "Duration", "Double", 0.0, true, false)
-        ->setDescription(
+    WithUnit(declareProperty(component, 4, "Duration", "Double", 0.0, true, false), "s")
+        .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::RangedLinearMover", "Time for the movement")));
-    component->getProperty(4)->setUnit("s");
     declareReferenceFrame(component, 5, context);
     declareSignal(component, 11, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::RangedLinearMover",

@@ -30,9 +30,8 @@ void LogicGate::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Operator", "String", "AND", true, false)
         ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Logic operator")));
-    declareProperty(component, 2, "Delay", "Double", 0.0, true, false)
-        ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Time to delay")))
-        .setUnit("s");
+    WithUnit(declareProperty(component, 2, "Delay", "Double", 0.0, true, false), "s")
+        .setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Time to delay")));
     declareSignal(component, 11, "InputA", "DigitalInput", 0, false, true)
         ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "First input")));
     declareSignal(component, 12, "InputB", "DigitalInput", 0, false, true)

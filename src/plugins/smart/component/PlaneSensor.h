@@ -14,6 +14,7 @@ class PlaneSensor : public SensingComponent
 public:
     static constexpr const char* ClassName = "plugin::smart::PlaneSensor";
     static constexpr const char* Description = "Detects if any object intersects with a plane";
+    static constexpr const char* Context = "QObject";
 
     explicit PlaneSensor(std::shared_ptr<sdf::Element> element);
 

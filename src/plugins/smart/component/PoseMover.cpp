@@ -48,10 +48,9 @@ void PoseMover::Declare(vtl::smartcomp::SmartComponent* component)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Mechanism to move")));
     declareProperty(component, PosePId, "Pose", "Index", 0, true, false)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Pose to move to")));
-    declareProperty(component, 3, "Duration", "Double", 0.0, true, false)
-        ->setDescription(
+    WithUnit(declareProperty(component, 3, "Duration", "Double", 0.0, true, false), "s")
+        .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover", "Time for the operation")));
-    component->getProperty(3)->setUnit("s");
     declareSignal(component, ExecuteId, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PoseMover",
                                                                "Set to high (1) to start or resume the movement")));

@@ -36,21 +36,18 @@ PulseGenerator::PulseGenerator(std::shared_ptr<sdf::Element> element)
 void PulseGenerator::Declare(vtl::smartcomp::SmartComponent* component)
 {
     const char* const context = ClassName;
-    declareProperty(component, 1, "StartTime", "Double", 0.0, true, false)
-        ->setDescription(Translated(
+    WithUnit(declareProperty(component, 1, "StartTime", "Double", 0.0, true, false), "s")
+        .setDescription(Translated(
             context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "Time to pass before the first pulse")));
-    component->getProperty(1)->setUnit("s");
-    declareProperty(component, 2, "Interval", "Double", 0.0, true, false)
-        ->setDescription(
+    WithUnit(declareProperty(component, 2, "Interval", "Double", 0.0, true, false), "s")
+        .setDescription(
             Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "Interval between pulses")));
-    component->getProperty(2)->setUnit("s");
     declareProperty(component, 3, "Repeat", "Bool", true, true, false)
         ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator",
                                                                "Specifies if the signal should be pulsed repeatedly "
                                                                "or only once")));
-    declareProperty(component, CurrentTimeId, "CurrentTime", "Double", 0.0, true, true)
-        ->setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "The current time")));
-    component->getProperty(CurrentTimeId)->setUnit("s");
+    WithUnit(declareProperty(component, CurrentTimeId, "CurrentTime", "Double", 0.0, true, true), "s")
+        .setDescription(Translated(context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "The current time")));
     declareSignal(component, ActiveId, "Active", "DigitalInput", 1, false, true)
         ->setDescription(Translated(
             context, QT_TRANSLATE_NOOP("plugin::smart::PulseGenerator", "Set to high (1) to activate the timer")));

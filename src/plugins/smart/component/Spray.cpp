@@ -127,29 +127,23 @@ void Spray::Declare(vtl::smartcomp::SmartComponent* component)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Id of the designated object")));
     declareProperty(component, kSprayPreviewId, "Preview", "Bool", true, true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Show the preview cone if set to true")));
-    declareProperty(component, kSprayColorId, "Color", "Vector3", Vec3(100, 50, 0), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying color")));
-    component->getProperty(kSprayColorId)->setUnit("RGB");
+    WithUnit(declareProperty(component, kSprayColorId, "Color", "Vector3", Vec3(100, 50, 0), true, false), "RGB")
+        .setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying color")));
     declareProperty(component, 4, "Rate", "Double", 0.1, true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying rate")));
-    declareProperty(component, 5, "Distance", "Double", 20.0, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The distance from nozzle to part")));
-    component->getProperty(5)->setUnit("mm");
-    declareProperty(component, 6, "Diameter", "Double", 10.0, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The diameter of the nozzle")));
-    component->getProperty(6)->setUnit("mm");
-    declareProperty(component, 7, "Range", "Double", 50.0, true, false)
-        ->setDescription(
+    WithUnit(declareProperty(component, 5, "Distance", "Double", 20.0, true, false), "mm")
+        .setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The distance from nozzle to part")));
+    WithUnit(declareProperty(component, 6, "Diameter", "Double", 10.0, true, false), "mm")
+        .setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The diameter of the nozzle")));
+    WithUnit(declareProperty(component, 7, "Range", "Double", 50.0, true, false), "mm")
+        .setDescription(
             Translated(Context, QT_TRANSLATE_NOOP("QObject", "The max distance that the paint can reach")));
-    component->getProperty(7)->setUnit("mm");
-    declareProperty(component, 8, "Width", "Double", 50.0, true, false)
-        ->setDescription(Translated(
+    WithUnit(declareProperty(component, 8, "Width", "Double", 50.0, true, false), "mm")
+        .setDescription(Translated(
             Context, QT_TRANSLATE_NOOP("QObject", "The X pattern value when paint reach the max distance")));
-    component->getProperty(8)->setUnit("mm");
-    declareProperty(component, 9, "Height", "Double", 50.0, true, false)
-        ->setDescription(Translated(
+    WithUnit(declareProperty(component, 9, "Height", "Double", 50.0, true, false), "mm")
+        .setDescription(Translated(
             Context, QT_TRANSLATE_NOOP("QObject", "The Y pattern value when paint reach the max distance")));
-    component->getProperty(9)->setUnit("mm");
     declareSignal(component, kSprayActiveId, "Active", "DigitalInput", 0, false, true)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to activate the spray")));
     declareSignal(component, kSprayResetId, "Reset", "DigitalInput", 0, true, true)

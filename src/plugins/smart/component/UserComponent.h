@@ -13,6 +13,7 @@ class UserComponent : public vtl::smartcomp::Aggregation
 public:
     static constexpr const char* ClassName = "plugin::smart::UserComponent";
     static constexpr const char* Description = "Empty smart component";
+    static constexpr const char* Context = "QObject";
 
     explicit UserComponent(std::shared_ptr<sdf::Element> element);
 

@@ -196,7 +196,7 @@
     </message>
 </context>
 <context>
-    <name>plugin::smart::UserComponent</name>
+    <name>QObject</name>
     <message>
         <source>Empty smart component</source>
         <translation>空的智能组件</translation>
@@ -574,14 +574,14 @@
     </message>
 </context>
 <context>
-    <name>plugin::smart::LineSensor</name>
+    <name>QObject</name>
     <message>
         <source>Detects if any object intersects a line between two points</source>
         <translation>检测是否有对象与两点之间的线段相交</translation>
     </message>
 </context>
 <context>
-    <name>plugin::smart::PlaneSensor</name>
+    <name>QObject</name>
     <message>
         <source>Detects if any object intersects with a plane</source>
         <translation>检测是否有对象与平面相交</translation>
