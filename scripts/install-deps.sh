@@ -15,6 +15,8 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qttest
   # the file and folder dialogs of the Qt Quick dialogs (station open, save as, new)
   qml6-module-qt-labs-folderlistmodel
+  # the documents folder for the folder dialogs (QtCore's StandardPaths)
+  qml6-module-qtcore
   # whether the X display composites (the dialogs' clear shadow margin)
   libxcb1-dev
   # common library

@@ -21,6 +21,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -163,6 +164,20 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     const QString folder = workFolder + QStringLiteral("/mylib");
     fs::create_directories(folder.toStdString());
     FindByObjectName(QStringLiteral("libraryPathInput"))->setProperty("text", folder);
+    // "Browse" opens in the documents folder whatever the input holds (the
+    // dialog falls back to the working folder where there is none).
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("libraryBrowseButton")));
+    QObject* folderDialog = window->findChild<QObject*>(QStringLiteral("libraryFolderDialog"));
+    ASSERT_NE(folderDialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([folderDialog] { return folderDialog->property("visible").toBool(); }, 3000));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QUrl startsIn = folderDialog->property("currentFolder").toUrl();
+    EXPECT_NE(startsIn, QUrl::fromLocalFile(folder)) << startsIn.toString().toStdString();
+    if (fs::is_directory(documents.toStdString()))
+        EXPECT_EQ(startsIn, QUrl::fromLocalFile(documents)) << startsIn.toString().toStdString();
+    QMetaObject::invokeMethod(folderDialog, "reject");
+    ASSERT_TRUE(QTest::qWaitFor([folderDialog] { return !folderDialog->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("libraryPathInput"))->property("text").toString(), folder);
     Settle(6);
     Screenshot(QStringLiteral("library_save_pane"), hometest::PaneWindow(QStringLiteral("saveAsLibraryPane")));
     const fs::path file = fs::path(folder.toStdString()) / (nameInput->property("text").toString() + ".vtlib").toStdString();

@@ -1,3 +1,4 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -108,8 +109,7 @@ Rectangle {
         id: folderDialog
         objectName: "libraryFolderDialog"
         title: qsTr("Save Path")
-        // The path input starts in the documents folder (the environment's default).
-        currentFolder: "file://" + pathInput.text
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
         onVisibleChanged: if (visible && typeof fileDialogAdapter !== "undefined") fileDialogAdapter.adapt(folderDialog)
         onAccepted: pathInput.text = decodeURIComponent(selectedFolder.toString().replace(/^file:\/\//, ""))
     }
