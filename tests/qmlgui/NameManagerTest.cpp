@@ -146,6 +146,9 @@ TEST(NameManager, TaskDataNames)
     EXPECT_EQ(names.isTaskDataNameValidAndInUse("wobj1", 987654321), Error::None);
     EXPECT_EQ(names.nextTaskDataName("wobj", 987654321), "wobj_1");
     EXPECT_EQ(names.nextTaskDataName("wobj", f.path->getId()), "wobj_1");
+    // The highest index leaves no next one: no name is made up.
+    f.path->setName("Path_4294967295");
+    EXPECT_EQ(names.nextTaskDataName("Path", taskId), "Invalid name");
 }
 
 TEST(NameManager, ControllerNames)

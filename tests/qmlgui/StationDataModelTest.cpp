@@ -234,6 +234,33 @@ TEST(StationDataModel, EachBrokerEventChangesItsRows)
     EXPECT_EQ(f.model.rowCount(), 1) << "a load starts from an empty tree";
 }
 
+TEST(StationDataModel, AMovedOperationKeepsReporting_TheObjectFrameRowIsRenamedAlone)
+{
+    StationData f;
+    f.model.loadStationData();
+    QAbstractItemModelTester modelTester(&f.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* broker = Broker::inst();
+    const unsigned generic = f.generic->getId();
+
+    emit broker->genericOperationMoved(generic, 0);
+    ASSERT_EQ(f.row(generic).parent().data().toString(), "Operations");
+    emit broker->genericOperationMoved(generic, f.process->getId());
+    EXPECT_EQ(f.row(generic).parent(), f.row(f.process->getId()));
+    EXPECT_EQ(f.row(generic).row(), f.model.rowCount(f.row(f.process->getId())) - 1) << "appended as the last row";
+
+    QSignalSpy changed(&f.model, &QAbstractItemModel::dataChanged);
+    f.model.updateOperationDisplayText(generic, "Renamed");
+    ASSERT_EQ(changed.count(), 1) << "the moved row still reports its text";
+    EXPECT_EQ(changed.front().at(0).toModelIndex(), f.row(generic));
+    EXPECT_EQ(changed.front().at(2).value<QList<int>>(), QList<int>{Qt::DisplayRole});
+    EXPECT_EQ(f.row(generic).data().toString(), "Renamed");
+
+    const QModelIndex wobj = f.row(f.wobj);
+    f.model.renameWObjOf(f.wobj, "Frame_of");
+    EXPECT_EQ(wobj.data().toString(), "W");
+    EXPECT_EQ(childTexts(f.model, wobj), QStringList{"Frame_of"});
+}
+
 TEST(StationDataModel, AnswersTheDataAndSelectionQuestions)
 {
     StationData f;

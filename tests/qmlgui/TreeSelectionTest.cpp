@@ -135,6 +135,40 @@ TEST_F(Hub, SummarisesNoneOneAndTwoRows)
     EXPECT_EQ(summary->getFirst()->getDisplay().toString(), "renamed");
 }
 
+// The menus offer instruction actions on moves of any kind and target
+// actions only on the moves that go to a robot target.
+TEST_F(Hub, MoveQueriesTellInstructionsFromRobotTargets)
+{
+    View view(hub);
+    view.add(1, TreeItemType::MoveL);
+    view.add(2, TreeItemType::MoveC);
+    view.add(3, TreeItemType::MoveJ);
+    view.add(4, TreeItemType::MoveAbsJ);
+    view.add(5, TreeItemType::ActionInst);
+    view.add(6, TreeItemType::Frame);
+    hub.setSourceModel(&view.model);
+
+    struct Case
+    {
+        std::vector<unsigned> ids;
+        bool instructions, robtargets;
+    };
+    const Case cases[] = {
+        {{}, true, true},           {{1, 2, 3}, true, true}, {{1, 4}, true, false},
+        {{4}, true, false},         {{5}, false, false},     {{1, 5}, false, false},
+        {{3, 6}, false, false},
+    };
+    for (const Case& c : cases) {
+        hub.clearSelection();
+        if (!c.ids.empty())
+            hub.setSelected(&view.model, c.ids, Flag::ClearAndSelect);
+        SCOPED_TRACE(::testing::PrintToString(c.ids));
+        EXPECT_EQ(hub.hasOnlyInstructions(), c.instructions);
+        EXPECT_EQ(hub.hasOnlyRobtargets(), c.robtargets);
+        EXPECT_EQ(hub.hasSelection(), !c.ids.empty());
+    }
+}
+
 TEST_F(Hub, SwitchingViewsClearsTheOldSelection_AnObjectFrameMarksItsWorkObject)
 {
     View layout(hub);
