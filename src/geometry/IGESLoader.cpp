@@ -19,6 +19,8 @@ IGESLoader::~IGESLoader() = default;
 
 void IGESLoader::loadFile(const std::filesystem::path& path, const vtl::rob::PoseTemplate<double>& pose)
 {
+    // The path as given: here a backslash is an ordinary character of a file
+    // name, not a separator, and turning it into a slash would name another file.
     const std::u8string u8 = path.u8string();
     const std::string text(u8.begin(), u8.end());
     sendSignal("Reading the IGES file");
