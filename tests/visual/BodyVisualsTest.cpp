@@ -279,6 +279,14 @@ TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElem
             ASSERT_NE(rebuilt, nullptr) << id;
             ASSERT_TRUE(selection->hasVisual(rebuilt)) << id;
             EXPECT_FALSE(selection->getObject(rebuilt)->detectable) << id;
+            // A face hidden and shown again registers the body anew: it
+            // stays out of the sensors' sight.
+            if (auto* solid = dynamic_cast<SolidVisual*>(rebuilt)) {
+                solid->setFaceVisible(1, false);
+                EXPECT_FALSE(selection->getObject(solid)->detectable) << id;
+                solid->setVisible(true, true);
+                EXPECT_FALSE(selection->getObject(solid)->detectable) << id;
+            }
         }
 
         // A solid of no station object: red, its faces counted with or
