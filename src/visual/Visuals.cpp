@@ -827,11 +827,10 @@ void PointCloudVisual::setSelectedIndices(const std::vector<std::uint64_t>& indi
     updateRenderPrimitive();
 }
 
+// The normal look is the cloud's own point materials, whatever names a parent
+// handed down: a rebuild puts them back over a mark or a selected material.
 void PointCloudVisual::resetAppearance()
 {
-    Visual::resetAppearance();
-    if (selectedIndices.empty())
-        return;
     selectedIndices.clear();
     updateRenderPrimitive();
 }
