@@ -840,7 +840,8 @@ void PointCloudVisual::setUnselectedVisible(bool visible)
     if (hideUnselected == !visible)
         return;
     hideUnselected = !visible;
-    // Only a selection makes the flag show.
+    // The layout's switch for unselected points shows at once, not at the next selection;
+    // only a selection makes the flag show.
     if (!selectedIndices.empty())
         updateRenderPrimitive();
 }
