@@ -827,11 +827,10 @@ void PointCloudVisual::setSelectedIndices(const std::vector<std::uint64_t>& indi
     updateRenderPrimitive();
 }
 
+// The normal look is the cloud's own point materials, whatever names a parent
+// handed down: a rebuild puts them back over a mark or a selected material.
 void PointCloudVisual::resetAppearance()
 {
-    Visual::resetAppearance();
-    if (selectedIndices.empty())
-        return;
     selectedIndices.clear();
     updateRenderPrimitive();
 }
@@ -841,7 +840,8 @@ void PointCloudVisual::setUnselectedVisible(bool visible)
     if (hideUnselected == !visible)
         return;
     hideUnselected = !visible;
-    // Only a selection makes the flag show.
+    // The layout's switch for unselected points shows at once, not at the next selection;
+    // only a selection makes the flag show.
     if (!selectedIndices.empty())
         updateRenderPrimitive();
 }

@@ -279,6 +279,14 @@ TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElem
             ASSERT_NE(rebuilt, nullptr) << id;
             ASSERT_TRUE(selection->hasVisual(rebuilt)) << id;
             EXPECT_FALSE(selection->getObject(rebuilt)->detectable) << id;
+            // A face hidden and shown again registers the body anew: it
+            // stays out of the sensors' sight.
+            if (auto* solid = dynamic_cast<SolidVisual*>(rebuilt)) {
+                solid->setFaceVisible(1, false);
+                EXPECT_FALSE(selection->getObject(solid)->detectable) << id;
+                solid->setVisible(true, true);
+                EXPECT_FALSE(selection->getObject(solid)->detectable) << id;
+            }
         }
 
         // A solid of no station object: red, its faces counted with or
@@ -332,6 +340,30 @@ TEST_F(BodyVisualsTest, APreviewedCurveIsOneStripThroughItsPointsRegisteredNowhe
 // A body with one face that carries no triangulation is drawn from the
 // others; the missing face is logged once the mesh is built, and a body with
 // nothing visible to draw gives no mesh and no such line.
+TEST_F(BodyVisualsTest, APreviewedTriangleMeshIsOneLineListOfItsSegmentsInOrder)
+{
+    onRenderThread([&] {
+        const std::vector<std::pair<Pos, Pos>> segments{{Pos(0, 0, 0), Pos(10, 0, 0)}, {Pos(10, 0, 0), Pos(0, 10, 5)}};
+        Visual* preview = CreateTriangleMeshVisual(segments, scene()->GetWorldVisual());
+        auto* lines = dynamic_cast<LineVisual*>(preview);
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(preview->getName().rfind("previewed mesh", 0), 0u) << preview->getName();
+        EXPECT_EQ(preview->getType(), vtl::VisualType::None);
+        ASSERT_EQ(lines->getLines().size(), 1u);
+        EXPECT_EQ(lines->getLines()[0]->getOperationType(), RenderOpType::LineList);
+        const auto& drawn = lines->getLines()[0]->getPoints();
+        ASSERT_EQ(drawn.size(), 4u);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            EXPECT_EQ(drawn[2 * i].distance(segments[i].first), 0) << i;
+            EXPECT_EQ(drawn[2 * i + 1].distance(segments[i].second), 0) << i;
+        }
+        EXPECT_EQ(materialOf(*lines->getLines()[0]), "PreviewCurve");
+        preview->setSelected();
+        EXPECT_EQ(materialOf(*lines->getLines()[0]), "PreviewCurve") << "selecting it keeps its look";
+        scene()->deleteVisual(preview);
+    });
+}
+
 TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
 {
     TopoDS_Face meshed = BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, 10, 0, 10).Face();

@@ -14,6 +14,8 @@
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -380,6 +383,36 @@ TEST(PickBox, RayTriangleAndCornerTests)
     const Box moved = unit.transformed(shift);
     EXPECT_EQ(moved.min.x, 10);
     EXPECT_EQ(moved.center.x, 10.5f);
+}
+
+TEST(PickBox, ExpandsByOneUnitPrintsItsCornersAndTakesOpenCascadePoses)
+{
+    Box box(0, 0, 0, 1, 1, 1);
+    box.expand();
+    EXPECT_EQ(box.min.distance(Pos(-1, -1, -1)), 0);
+    EXPECT_EQ(box.max.distance(Pos(2, 2, 2)), 0);
+    EXPECT_EQ(box.center.distance(Pos(0.5f, 0.5f, 0.5f)), 0) << "the stored centre stays";
+    std::ostringstream out;
+    out << Box(0, 0, 0, 1, 2.5f, 3);
+    EXPECT_EQ(out.str(), "box:\n0, 0, 0\n1, 2.5, 3\n");
+
+    const vtl::rob::PoseTemplate<float> identity = vtl::visual::GP_Trsf2Posef(gp_Trsf());
+    EXPECT_EQ(identity.pos.distance(Pos(0, 0, 0)), 0);
+    EXPECT_FLOAT_EQ(identity.orient.q1, 1);
+    EXPECT_FLOAT_EQ(identity.orient.q4, 0);
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 2);
+    turn.SetTranslationPart(gp_Vec(1, 2, 3));
+    for (const double scale : {1.0, 2.0}) {
+        gp_Trsf trsf = turn;
+        trsf.SetScaleFactor(scale);
+        const vtl::rob::PoseTemplate<float> pose = vtl::visual::GP_Trsf2Posef(trsf);
+        EXPECT_EQ(pose.pos.distance(Pos(1, 2, 3)), 0) << scale;
+        EXPECT_NEAR(pose.orient.q1, std::cos(M_PI / 4), 1e-6) << "w first; the scale is dropped";
+        EXPECT_NEAR(pose.orient.q2, 0, 1e-6);
+        EXPECT_NEAR(pose.orient.q3, 0, 1e-6);
+        EXPECT_NEAR(pose.orient.q4, std::sin(M_PI / 4), 1e-6);
+    }
 }
 
 TEST(PickPlane, RaysAndLinesMeetThePlaneOrAreParallel)

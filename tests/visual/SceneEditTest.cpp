@@ -10,6 +10,7 @@
 #include "visual/InstanceResources.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
+#include "visual/VisualStateManager.h"
 #include "visual/Visuals.h"
 
 #include "selection/VisualSelection.h"
@@ -399,6 +400,38 @@ TEST_F(SceneEditTest, CloudsWithNormalsAreDrawnLitAndSelectedPointsInTheirOwnSec
         for (Visual* v : {static_cast<Visual*>(lit), static_cast<Visual*>(flat), static_cast<Visual*>(empty)})
             scene()->deleteVisual(v);
     });
+}
+
+TEST_F(SceneEditTest, CloudsTakeTheirOwnLookBackAfterAMarkOrAParentsMaterial)
+{
+    std::vector<Pos> points;
+    std::vector<Vec> normals;
+    sphereCap(points, normals);
+    PointCloudVisual* cloud = nullptr;
+    const auto material = [&] { return cloud->getManualObject()->getSections().at(0)->getMaterialName(); };
+    onRenderThread([&] {
+        cloud = PointCloudVisual::Build(scene()->GetWorldVisual(), points);
+        ASSERT_EQ(material(), "PointCloud");
+        VisualStateManager* states = scene()->GetStateManager();
+        states->setLayer(cloud, VisualStateLayer::CollisionContact, true);
+        states->refresh(cloud);
+        EXPECT_EQ(material(), "CollisionContact");
+        states->setLayer(cloud, VisualStateLayer::CollisionContact, false);
+        states->refresh(cloud);
+        EXPECT_EQ(material(), "PointCloud") << "the mark is taken off";
+        states->remove(cloud);
+
+        // Names handed down by a parent tint the selected look only.
+        cloud->setMaterial("Body", "BodySelected", "BodyHighlighted");
+        EXPECT_EQ(material(), "PointCloud");
+        cloud->setSelected();
+        EXPECT_EQ(material(), "BodySelected");
+        cloud->clearHighlightOrSelect();
+        EXPECT_EQ(material(), "PointCloud");
+    });
+    scene()->setCameraPose(scene()->getViewPoseForDir(vtl::rob::DirTemplate<float>(-1, 1, -1)));
+    saveShot(visualtest::Settle(), "pointcloud-restored.png");
+    onRenderThread([&] { scene()->deleteVisual(cloud); });
 }
 
 TEST_F(SceneEditTest, TheStationCloudReadsItsPointsAndNormalsInPlace)

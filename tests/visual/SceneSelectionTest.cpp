@@ -281,6 +281,42 @@ TEST_F(SceneSelectionTest, HoveredBodyLightensButASelectedOneDoesNot)
     EXPECT_FALSE(hasLayer(FixtureIds::firstLink + 2, Layer::Highlighted));
 }
 
+TEST_F(SceneSelectionTest, SelectedRobotShowsItsBaseFrameOnlyWhileSelected)
+{
+    const auto baseFrameShown = [] {
+        bool shown = false;
+        visualtest::OnRenderThread([&] {
+            auto* robot = dynamic_cast<ManipulatorVisual*>(scene()->GetVisual(FixtureIds::robot));
+            ASSERT_NE(robot, nullptr);
+            ASSERT_NE(robot->getBaseFrame(), nullptr);
+            EXPECT_EQ(robot->getBaseFrame()->getName().rfind("Base Frame", 0), 0u);
+            shown = robot->getBaseFrame()->isVisible();
+        });
+        return shown;
+    };
+    visualtest::Settle();
+    EXPECT_FALSE(baseFrameShown()) << "hidden when built";
+
+    scene()->setVisualHighlighted(FixtureIds::robot);
+    visualtest::Settle();
+    EXPECT_FALSE(baseFrameShown()) << "a hover leaves it hidden";
+    scene()->clearHighlightedVisual();
+
+    scene()->setVisualSelected(FixtureIds::robot);
+    saveShot(visualtest::Settle(), "robot-selected.png");
+    EXPECT_TRUE(baseFrameShown());
+    scene()->clearSelections();
+    visualtest::Settle();
+    EXPECT_FALSE(baseFrameShown());
+
+    // Showing the robot shows the frame too (its name is no local frame's);
+    // the next reset of its look hides it again.
+    visualtest::OnRenderThread([] { scene()->GetVisual(FixtureIds::robot)->setVisible(true, true); });
+    EXPECT_TRUE(baseFrameShown());
+    visualtest::OnRenderThread([] { scene()->GetVisual(FixtureIds::robot)->clearHighlightOrSelect(); });
+    EXPECT_FALSE(baseFrameShown());
+}
+
 TEST_F(SceneSelectionTest, SelectedFacesTakeTheirColourAndGiveItBack)
 {
     const auto faceColour = [](std::uint32_t face) {

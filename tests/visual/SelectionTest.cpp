@@ -534,6 +534,23 @@ TEST_F(SelectionTest, RectangleAndLassoEqualTheProjectionOfEveryPoint)
 }
 
 // Queries on two threads while another registers, removes and rebuilds.
+TEST_F(SelectionTest, TheFirstThreadToRunTheScenesTasksStaysTheRenderThread)
+{
+    bool renderThread = false;
+    visualtest::OnRenderThread([&] { renderThread = service()->isRenderThread(); });
+    ASSERT_TRUE(renderThread) << "the scene's tasks ran there first";
+    bool other = true;
+    std::thread later([&] {
+        service()->MarkRenderThread();
+        other = service()->isRenderThread();
+    });
+    later.join();
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(service()->isRenderThread()) << "nor is the test's thread";
+    visualtest::OnRenderThread([&] { renderThread = service()->isRenderThread(); });
+    EXPECT_TRUE(renderThread);
+}
+
 TEST_F(SelectionTest, QueriesRunWhileOthersChangeTheRegistry)
 {
     std::vector<vtl::visual::MeshVisual*> cones;
