@@ -118,7 +118,7 @@ bool OrbitViewController::pickFocalPoint(float x, float y, rob::Posf& point, boo
 
 void OrbitViewController::startRotating(float x, float y)
 {
-    if (hasPivot || pickFocalPoint(x, y, focalPoint, nullptr))
+    if (orbitPivotSet || pickFocalPoint(x, y, focalPoint, nullptr))
         return;
     rob::Posf o, d;
     ray(x, y, o, d);
@@ -133,7 +133,7 @@ void OrbitViewController::rotateScene(float dx, float dy)
 
 void OrbitViewController::translateScene(float x, float y, float dx, float dy)
 {
-    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, nullptr)) {
+    if (!orbitPivotSet && !pickFocalPoint(x, y, focalPoint, nullptr)) {
         rob::Posf o, d;
         ray(x, y, o, d);
         focalPoint = PanFallback(o, d, sceneUpAxis());
@@ -154,7 +154,7 @@ void OrbitViewController::translateScene(float x, float y, float dx, float dy)
 void OrbitViewController::zoom(float x, float y, float, float deltaY)
 {
     bool hitObject = false;
-    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
+    if (!orbitPivotSet && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
         rob::Posf o, d;
         ray(x, y, o, d);
         focalPoint = ZoomFallback(o, d, sceneUpAxis());
@@ -171,10 +171,10 @@ void OrbitViewController::zoom(float x, float y, float, float deltaY)
 void OrbitViewController::setOrbitPivot(const rob::PoseTemplate<float>& pivot)
 {
     orbitPivotFrame = pivot;
-    hasPivot = true;
+    orbitPivotSet = true;
     focalPoint = pivot.pos;
 }
 
-void OrbitViewController::clearOrbitPivot() { hasPivot = false; }
+void OrbitViewController::clearOrbitPivot() { orbitPivotSet = false; }
 
 } // namespace vtl::visual

@@ -22,7 +22,7 @@ public:
 
     const Pos& getFocalPoint() const { return focalPoint; }
     rob::PoseTemplate<float> getOrbitPivotFrame() const { return orbitPivotFrame; }
-    bool hasOrbitPivot() const { return hasPivot; }
+    bool hasOrbitPivot() const { return orbitPivotSet; }
 
     void startRotating(float x, float y);
     void rotateScene(float dx, float dy);
@@ -52,7 +52,7 @@ private:
     float fixedZoomDistance;
     Pos focalPoint{0, 0, 0};
     rob::PoseTemplate<float> orbitPivotFrame;
-    bool hasPivot = false;
+    bool orbitPivotSet = false;
 };
 
 } // namespace vtl::visual

@@ -10,10 +10,13 @@ namespace vtl::visual {
 
 void RenderTaskQueue::add(Task task, std::uint64_t key)
 {
-    std::lock_guard lock(mutex);
-    if (key != 0)
-        std::erase_if(tasks, [key](const auto& entry) { return entry.first == key; });
-    tasks.emplace_back(key, std::move(task));
+    {
+        std::lock_guard lock(mutex);
+        if (key != 0)
+            std::erase_if(tasks, [key](const auto& entry) { return entry.first == key; });
+        tasks.emplace_back(key, std::move(task));
+    }
+    // After the unlock: a receiver of the frame request may post again.
     if (posted)
         posted();
 }

@@ -17,8 +17,8 @@ class RenderTaskQueue
 public:
     using Task = std::function<void()>;
 
-    // `posted` runs after every post while the queue is locked (the scene
-    // asks for a frame there).
+    // `posted` runs after every post, once the queue is unlocked again (the
+    // scene asks for a frame there).
     explicit RenderTaskQueue(std::function<void()> posted = {}) : posted(std::move(posted)) {}
 
     void add(Task task, std::uint64_t key = 0);

@@ -300,15 +300,9 @@ void Scene::forgetHidden(const Visual* visual)
 
 void Scene::doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible, Visual* from)
 {
-    std::deque<Visual*> pending{from ? from : worldVisual};
-    while (!pending.empty()) {
-        Visual* current = pending.front();
-        pending.pop_front();
-        if (predicate(current))
-            current->setVisible(visible, false);
-        for (Visual* child : current->getChildren())
-            pending.push_back(child);
-    }
+    for (VisualTreeWalker walk(from ? from : worldVisual); walk.next();)
+        if (predicate(walk.current()))
+            walk.current()->setVisible(visible, false);
 }
 
 void Scene::setCameraPose(const rob::PoseTemplate<float>& pose)

@@ -291,7 +291,7 @@ public:
     void showUVIndicatorVisual(const TopoDS_Face& face);
     void hideUVIndicatorVisual();
     void deleteUVIndicatorVisual();
-    UVIndicatorVisual* getUVIndicatorVisual() const { return uvIndicator; }
+    UVIndicatorVisual* getUVIndicatorVisual() const { return uvIndicatorVisual; }
     void createDistanceVisual(const rob::PosTemplate<double>& p1, const rob::PosTemplate<double>& p2);
     void createAngleVisual(const rob::PosTemplate<double>& vertex, const rob::PosTemplate<double>& p1,
                            const rob::PosTemplate<double>& p2, double angle);
@@ -447,7 +447,7 @@ private:
     Visual* worldVisual = nullptr;
     GuiVisual* attachedGui = nullptr;
     OrbitPivotVisual* orbitPivotVisual = nullptr;
-    UVIndicatorVisual* uvIndicator = nullptr;
+    UVIndicatorVisual* uvIndicatorVisual = nullptr;
     std::vector<Visual*> dimensionVisuals;
     std::vector<Visual*> previewCurveVisuals;
     void releaseGui(GuiVisual* gui);
@@ -491,7 +491,7 @@ private:
     std::unordered_set<std::uint32_t> hiddenIds;     // render thread: hidden by the user
     std::vector<Visual*> visualsOfType(VisualType type) const;
     void setVisibleOfType(VisualType type, bool visible, bool recursive);
-    std::vector<Visual*> polylines;
+    std::vector<Visual*> polylineVisuals;
     mutable std::recursive_mutex sceneMutex;
 };
 

@@ -145,12 +145,17 @@ void Scene::doLoadStation()
             AppLogger::inst().error(std::string("cannot show an attachment: ") + error.what());
         }
     }
-    std::deque<std::function<void()>> tasks;
-    {
-        std::lock_guard lock(loadTaskMutex);
-        tasks.swap(loadTasks);
-    }
-    for (auto& task : tasks) {
+    // Until the queue is empty, so that what a load task queues runs with
+    // this load too; each task runs without the lock, as it may queue more.
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(loadTaskMutex);
+            if (loadTasks.empty())
+                break;
+            task = std::move(loadTasks.front());
+            loadTasks.pop_front();
+        }
         try {
             task();
         } catch (const std::exception& error) {

@@ -35,27 +35,27 @@ void Scene::resetDragHandle()
 void Scene::showUVIndicatorVisual(const TopoDS_Face& face)
 {
     addRenderTask([this, face] {
-        if (!uvIndicator)
-            uvIndicator = CreateUVIndicatorVisual(worldVisual);
-        uvIndicator->setFace(face);
+        if (!uvIndicatorVisual)
+            uvIndicatorVisual = CreateUVIndicatorVisual(worldVisual);
+        uvIndicatorVisual->setFace(face);
     });
 }
 
 void Scene::hideUVIndicatorVisual()
 {
     addRenderTask([this] {
-        if (uvIndicator)
-            uvIndicator->setVisible(false, true);
+        if (uvIndicatorVisual)
+            uvIndicatorVisual->setVisible(false, true);
     });
 }
 
 void Scene::deleteUVIndicatorVisual()
 {
     addRenderTask([this] {
-        if (!uvIndicator)
+        if (!uvIndicatorVisual)
             return;
-        deleteVisual(uvIndicator);
-        uvIndicator = nullptr;
+        deleteVisual(uvIndicatorVisual);
+        uvIndicatorVisual = nullptr;
     });
 }
 

@@ -461,16 +461,16 @@ void Scene::drawPolylines(const std::vector<std::vector<rob::PosTemplate<float>>
     addRenderTask([this, lists, parentId, withArrow] {
         Visual* parent = parentId == 0 ? worldVisual : GetVisual(parentId);
         for (const auto& points : lists)
-            polylines.push_back(CreatePolylineVisual(parent, points, withArrow));
+            polylineVisuals.push_back(CreatePolylineVisual(parent, points, withArrow));
     });
 }
 
 void Scene::removePolylines()
 {
     addRenderTask([this] {
-        for (Visual* polyline : polylines)
+        for (Visual* polyline : polylineVisuals)
             deleteVisual(polyline);
-        polylines.clear();
+        polylineVisuals.clear();
     });
 }
 

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <deque>
 #include <stdexcept>
 
 namespace vtl::visual {
@@ -123,15 +122,9 @@ rob::PoseTemplate<float> Scene::getVisualFocusPose(std::uint32_t visualId)
         box = Ogre::AxisAlignedBox(toOgre(g), toOgre(g) + Ogre::Vector3(s, s, s));
         factor = 0.5f;
     } else {
-        std::deque<Visual*> pending{v};
-        while (!pending.empty()) {
-            Visual* current = pending.front();
-            pending.pop_front();
-            if (current->isType({Solid, Curve, Mesh, Point}))
-                box.merge(worldBox(current));
-            for (Visual* child : current->getChildren())
-                pending.push_back(child);
-        }
+        for (VisualTreeWalker walk(v); walk.next();)
+            if (walk.current()->isType({Solid, Curve, Mesh, Point}))
+                box.merge(worldBox(walk.current()));
     }
     if (!usable(box))
         return camera->getWorldPose();

@@ -164,6 +164,17 @@ std::vector<Visual*> Visual::getChildren() const
     return children;
 }
 
+bool VisualTreeWalker::next()
+{
+    if (pending.empty())
+        return false;
+    visual = pending.front();
+    pending.pop_front();
+    for (Visual* child : visual->getChildren())
+        pending.push_back(child);
+    return true;
+}
+
 bool Visual::isTopLevel() const
 {
     Ogre::SceneNode* parent = sceneNode->getParentSceneNode();

@@ -8,6 +8,7 @@
 #include "rob/Rotation.h"
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -133,6 +134,22 @@ private:
     void bind();
     void makeChildNode(Visual* parent, const std::string* name);
     bool world = false;
+};
+
+// A breadth-first walk over a visual and its descendants, the start visual
+// first and each visual's children in child order.
+class VisualTreeWalker
+{
+public:
+    explicit VisualTreeWalker(Visual* start) : pending{start} {}
+    // Moves on to the next visual; false once every visual was visited.
+    bool next();
+    // The visual reached by the last next().
+    Visual* current() const { return visual; }
+
+private:
+    std::deque<Visual*> pending;
+    Visual* visual = nullptr;
 };
 
 } // namespace vtl::visual

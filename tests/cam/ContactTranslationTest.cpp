@@ -257,6 +257,25 @@ TEST(ContactSliceMotion, DistancesAndIntervals)
     EXPECT_THROW(scheibe_erster_kontakt(claim, slice, target, iv, 0, 1), DecreaseIntervalMayHelpFehler);
 }
 
+// The plain slice distance asks its discs the plain question: a nearly
+// level edge that pierces the lower disc is at distance 0 from it, where
+// the contact form measures from the edge's point nearest the axis.
+TEST(ContactSliceMotion, PlainDistanceAsksTheDiscsWithoutContact)
+{
+    Kugel sphere(1, 0);
+    Werkzeugscheibe slice(&sphere, 0.5, 1.5);
+    Translation still = Straight({0, 0, 0}, {0, 0, 1}, {1e-3, 0, 0});
+    // Rises 5e-7 over its length, passing the axis 1e-7 below the lower
+    // face and crossing the face at x = 0.4, inside the disc's rim.
+    Kante edge(V3{-1, 0.1, 0.5 - 3.5e-7}.data(), V3{1, 0.1, 0.5 + 1.5e-7}.data());
+    double punkt[3];
+    const double kontakt = scheibe_abstand_in_lage_kontakt(still, 0, slice, edge, punkt);
+    EXPECT_NEAR(kontakt, abstand_in_lage_kontakt(still, 0, *slice.scheibe_unten(), edge, punkt), 1e-15);
+    EXPECT_GT(kontakt, 0);
+    EXPECT_EQ(scheibe_abstand_in_lage(still, 0, slice, edge), abstand_in_lage(still, 0, *slice.scheibe_unten(), edge));
+    EXPECT_EQ(scheibe_abstand_in_lage(still, 0, slice, edge), 0);
+}
+
 TEST(ContactHollow, PointAndEdgeIntervals)
 {
     // Outer: a sphere of radius 2 about the origin; cavity: radius 1; band

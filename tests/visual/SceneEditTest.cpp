@@ -45,6 +45,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -132,6 +133,43 @@ TEST_F(SceneEditTest, PosesParentsAndLocalOriginsFollowThePostedChanges)
     onRenderThread([&] {
         EXPECT_EQ(loose->getParent(), scene()->GetWorldVisual());
         scene()->deleteVisual(loose);
+    });
+}
+
+TEST_F(SceneEditTest, TheTreeWalkGoesLevelByLevelFromItsStart)
+{
+    onRenderThread([] {
+        Visual* world = scene()->GetWorldVisual();
+        std::vector<Visual*> order;
+        for (VisualTreeWalker walk(world); walk.next();)
+            order.push_back(walk.current());
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), world);
+        const auto depth = [world](const Visual* v) {
+            int d = 0;
+            for (; v != world; v = v->getParent())
+                ++d;
+            return d;
+        };
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            EXPECT_LE(depth(order[i - 1]), depth(order[i])) << order[i]->getName();
+            const auto parent = std::find(order.begin(), order.begin() + i, order[i]->getParent());
+            EXPECT_NE(parent, order.begin() + i) << order[i]->getName() << " before its parent";
+        }
+        for (std::uint32_t id : {FixtureIds::block, FixtureIds::blockBody, FixtureIds::frame})
+            EXPECT_EQ(std::count(order.begin(), order.end(), scene()->GetVisual(id)), 1) << id;
+
+        // Started below the world, it stays in that subtree.
+        Visual* block = scene()->GetVisual(FixtureIds::block);
+        VisualTreeWalker below(block);
+        ASSERT_TRUE(below.next());
+        EXPECT_EQ(below.current(), block);
+        int visited = 1;
+        while (below.next()) {
+            ++visited;
+            EXPECT_GT(depth(below.current()), depth(block));
+        }
+        EXPECT_GT(visited, 1) << "the block's body is below it";
     });
 }
 

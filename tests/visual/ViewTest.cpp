@@ -249,11 +249,13 @@ TEST_F(ViewTest, StationLoad_BuildsInOrderRunsLoadTasksOnceAndHidesAfterBuilding
     ASSERT_TRUE(QTest::qWaitFor([&] { return view() && view()->property("sceneReady").toBool(); }, 10000));
     vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     ASSERT_NE(scene, nullptr);
-    int runs = 0;
+    int runs = 0, chained = 0;
     bool builtFirst = false;
     scene->addLoadTask([&] {
         ++runs;
         builtFirst = scene->HasVisual(FixtureIds::robot) && scene->HasVisual(FixtureIds::block);
+        // Queued while the load drains its tasks: it runs with this load.
+        scene->addLoadTask([&] { ++chained; });
     });
 
     const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
@@ -265,6 +267,7 @@ TEST_F(ViewTest, StationLoad_BuildsInOrderRunsLoadTasksOnceAndHidesAfterBuilding
     {
         std::lock_guard lock(scene->mutex());
         EXPECT_EQ(runs, 1);
+        EXPECT_EQ(chained, 1) << "a load task queued by a load task runs in the same load";
         EXPECT_TRUE(builtFirst) << "load tasks run after the visuals are built";
         ASSERT_TRUE(scene->HasVisual(FixtureIds::firstLinkPart + 2));
         EXPECT_EQ(scene->GetVisual(FixtureIds::firstLinkPart + 2)->getParent(),
@@ -290,6 +293,7 @@ TEST_F(ViewTest, StationLoad_BuildsInOrderRunsLoadTasksOnceAndHidesAfterBuilding
     settle();
     std::lock_guard lock(scene->mutex());
     EXPECT_EQ(runs, 1) << "a load task runs with one load only";
+    EXPECT_EQ(chained, 1);
     EXPECT_TRUE(scene->HasVisual(FixtureIds::robot));
 }
 

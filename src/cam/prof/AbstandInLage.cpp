@@ -47,9 +47,16 @@ double hoehe_in_lage(Motion& bewegung, double t, const double welt[3])
     return p[2];
 }
 
-// The slice distance; with a contact buffer the discs answer with theirs.
-double scheibe_abstand(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Simplex& simplex, double punkt[3])
+// The slice distance. The tool always answers with its contact point, whose
+// height picks the face; a disc beyond it is asked in the caller's form, as
+// a disc's plain and contact distances of a nearly level line differ.
+double scheibe_abstand(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Simplex& simplex, double punkt[3],
+                       bool kontakt)
 {
+    const auto scheibe_frage = [&](Kreisscheibe& s) {
+        return kontakt ? abstand_in_lage_kontakt(bewegung, t, s, simplex, punkt)
+                       : abstand_in_lage(bewegung, t, s, simplex);
+    };
     const double d = abstand_in_lage_kontakt(bewegung, t, *scheibe.werkzeug(), simplex, punkt);
     Kreisscheibe* unten = scheibe.scheibe_unten();
     Kreisscheibe* oben = scheibe.scheibe_oben();
@@ -57,9 +64,9 @@ double scheibe_abstand(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Sim
         return d;
     const double z = hoehe_in_lage(bewegung, t, punkt);
     if (unten && z < scheibe.z_unten())
-        return abstand_in_lage_kontakt(bewegung, t, *unten, simplex, punkt);
+        return scheibe_frage(*unten);
     if (oben && z > scheibe.z_oben())
-        return abstand_in_lage_kontakt(bewegung, t, *oben, simplex, punkt);
+        return scheibe_frage(*oben);
     double ergebnis = d;
     if (ergebnis < 0) {
         if (unten)
@@ -75,13 +82,13 @@ double scheibe_abstand(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Sim
 double scheibe_abstand_in_lage(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Simplex& simplex)
 {
     double punkt[3];
-    return scheibe_abstand(bewegung, t, scheibe, simplex, punkt);
+    return scheibe_abstand(bewegung, t, scheibe, simplex, punkt, false);
 }
 
 double scheibe_abstand_in_lage_kontakt(Motion& bewegung, double t, Werkzeugscheibe& scheibe, Simplex& simplex,
                                        double punkt[3])
 {
-    return scheibe_abstand(bewegung, t, scheibe, simplex, punkt);
+    return scheibe_abstand(bewegung, t, scheibe, simplex, punkt, true);
 }
 
 int scheibe_erster_kontakt(Motion& bewegung, Werkzeugscheibe& scheibe, Simplex& simplex, double q[2], double t0,
