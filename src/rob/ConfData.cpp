@@ -110,9 +110,7 @@ std::ostream& operator<<(std::ostream& os, const ConfData& conf)
 
 std::istream& operator>>(std::istream& is, ConfData& conf)
 {
-    ConfData read;
-    if (text::read(is, read.cf1) && text::read(is, read.cf4) && text::read(is, read.cf6) && text::read(is, read.cfx))
-        conf = read;
+    text::read(is, conf.cf1) && text::read(is, conf.cf4) && text::read(is, conf.cf6) && text::read(is, conf.cfx);
     return is;
 }
 

@@ -41,7 +41,8 @@ struct ConfData {
 };
 
 std::ostream& operator<<(std::ostream& os, const ConfData& conf);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, ConfData& conf);
 
 } // namespace vtl::rob

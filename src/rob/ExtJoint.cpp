@@ -110,13 +110,11 @@ std::ostream& operator<<(std::ostream& os, const ExtJoint& axes)
 
 std::istream& operator>>(std::istream& is, ExtJoint& axes)
 {
-    std::array<double, 6> values;
-    for (double& value : values) {
-        if (!text::read(is, value))
+    // From a bad value on, the axes keep theirs.
+    for (unsigned i = 1; i <= 6; ++i) {
+        if (!text::read(is, axes[i]))
             return is;
     }
-    for (unsigned i = 0; i < 6; ++i)
-        axes[i + 1] = values[i];
     return is;
 }
 

@@ -41,7 +41,8 @@ public:
 };
 
 std::ostream& operator<<(std::ostream& os, const ExtJoint& axes);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, ExtJoint& axes);
 
 } // namespace vtl::rob

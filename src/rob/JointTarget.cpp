@@ -26,10 +26,7 @@ std::ostream& operator<<(std::ostream& os, const JointTarget& target)
 
 std::istream& operator>>(std::istream& is, JointTarget& target)
 {
-    JointTarget read = target;
-    if (is >> read.robJoint >> read.extJoint)
-        target = read;
-    return is;
+    return is >> target.robJoint >> target.extJoint;
 }
 
 JointTarget JointTargetA::toJointTarget() const { return JointTarget(robJointA.toRobJoint(), extJoint); }
@@ -45,10 +42,7 @@ std::ostream& operator<<(std::ostream& os, const JointTargetA& target)
 
 std::istream& operator>>(std::istream& is, JointTargetA& target)
 {
-    JointTargetA read = target;
-    if (is >> read.robJointA >> read.extJoint)
-        target = read;
-    return is;
+    return is >> target.robJointA >> target.extJoint;
 }
 
 } // namespace vtl::rob

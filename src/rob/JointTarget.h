@@ -25,7 +25,8 @@ struct JointTarget {
 };
 
 std::ostream& operator<<(std::ostream& os, const JointTarget& target);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, JointTarget& target);
 
 } // namespace vtl::rob

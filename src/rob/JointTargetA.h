@@ -23,7 +23,8 @@ struct JointTargetA {
 };
 
 std::ostream& operator<<(std::ostream& os, const JointTargetA& target);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, JointTargetA& target);
 
 } // namespace vtl::rob

@@ -29,14 +29,12 @@ std::ostream& operator<<(std::ostream& os, const LoadData& load)
 
 std::istream& operator>>(std::istream& is, LoadData& load)
 {
-    LoadData read = load;
-    if (!text::read(is, read.mass) || !(is >> read.cog >> read.inertiaAxes))
+    if (!text::read(is, load.mass) || !(is >> load.cog >> load.inertiaAxes))
         return is;
-    for (double& value : read.inertia) {
+    for (double& value : load.inertia) {
         if (!text::read(is, value))
             return is;
     }
-    load = read;
     return is;
 }
 

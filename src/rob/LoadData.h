@@ -23,7 +23,8 @@ struct LoadData {
 };
 
 std::ostream& operator<<(std::ostream& os, const LoadData& load);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, LoadData& load);
 
 } // namespace vtl::rob

@@ -73,17 +73,13 @@ std::ostream& operator<<(std::ostream& os, const OrientTemplate<T>& o)
     return os;
 }
 
-// Reads four numbers without normalising; on failure the orientation keeps its value.
+// Reads four numbers straight into the components, without normalising; on
+// failure the stream fails and the components from the bad number on keep
+// their values.
 template <typename T>
 std::istream& operator>>(std::istream& is, OrientTemplate<T>& o)
 {
-    T q[4]{};
-    if (text::read(is, q[0]) && text::read(is, q[1]) && text::read(is, q[2]) && text::read(is, q[3])) {
-        o.q1 = q[0];
-        o.q2 = q[1];
-        o.q3 = q[2];
-        o.q4 = q[3];
-    }
+    text::read(is, o.q1) && text::read(is, o.q2) && text::read(is, o.q3) && text::read(is, o.q4);
     return is;
 }
 

@@ -72,13 +72,12 @@ std::ostream& operator<<(std::ostream& os, const PosTemplate<T>& p)
     return os;
 }
 
-// Reads three numbers; on failure the position keeps its value.
+// Reads three numbers straight into the components; on failure the stream
+// fails and the components from the bad number on keep their values.
 template <typename T>
 std::istream& operator>>(std::istream& is, PosTemplate<T>& p)
 {
-    T x{}, y{}, z{};
-    if (text::read(is, x) && text::read(is, y) && text::read(is, z))
-        p = PosTemplate<T>(x, y, z);
+    text::read(is, p.x) && text::read(is, p.y) && text::read(is, p.z);
     return is;
 }
 

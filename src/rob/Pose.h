@@ -97,14 +97,13 @@ std::ostream& operator<<(std::ostream& os, const PoseTemplate<T>& p)
     return os << p.orient;
 }
 
-// Reads seven numbers without normalising; on failure the pose keeps its value.
+// Reads seven numbers straight into the components, without normalising; on
+// failure the stream fails and the components from the bad number on keep
+// their values.
 template <typename T>
 std::istream& operator>>(std::istream& is, PoseTemplate<T>& p)
 {
-    PoseTemplate<T> read = p;
-    if (is >> read.pos >> read.orient)
-        p = read;
-    return is;
+    return is >> p.pos >> p.orient;
 }
 
 using Pose = PoseTemplate<double>;

@@ -90,15 +90,14 @@ void writeSix(std::ostream& os, const Six& v)
     }
 }
 
-bool readSix(std::istream& is, Six& v)
+// Straight into the joints: from a bad value on, the joints keep theirs.
+template <typename Joints>
+void readSix(std::istream& is, Joints& j)
 {
-    Six read;
-    for (double& value : read) {
-        if (!text::read(is, value))
-            return false;
+    for (double* value : {&j.j1, &j.j2, &j.j3, &j.j4, &j.j5, &j.j6}) {
+        if (!text::read(is, *value))
+            return;
     }
-    v = read;
-    return true;
 }
 
 void checkConfig(KinematicConfig config)
@@ -190,9 +189,7 @@ std::ostream& operator<<(std::ostream& os, const RobJoint& joints)
 
 std::istream& operator>>(std::istream& is, RobJoint& joints)
 {
-    Six v;
-    if (readSix(is, v))
-        assign(joints, v);
+    readSix(is, joints);
     return is;
 }
 
@@ -235,9 +232,7 @@ std::ostream& operator<<(std::ostream& os, const RobJointA& joints)
 
 std::istream& operator>>(std::istream& is, RobJointA& joints)
 {
-    Six v;
-    if (readSix(is, v))
-        assign(joints, v);
+    readSix(is, joints);
     return is;
 }
 

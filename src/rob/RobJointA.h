@@ -46,7 +46,8 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& os, const RobJointA& joints);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, RobJointA& joints);
 
 } // namespace vtl::rob

@@ -34,10 +34,7 @@ std::ostream& operator<<(std::ostream& os, const RobTarget& target)
 
 std::istream& operator>>(std::istream& is, RobTarget& target)
 {
-    RobTarget read = target;
-    if (is >> read.pos >> read.orient >> read.confData >> read.extJoint)
-        target = read;
-    return is;
+    return is >> target.pos >> target.orient >> target.confData >> target.extJoint;
 }
 
 } // namespace vtl::rob

@@ -36,7 +36,8 @@ struct RobTarget {
 };
 
 std::ostream& operator<<(std::ostream& os, const RobTarget& target);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, RobTarget& target);
 
 } // namespace vtl::rob

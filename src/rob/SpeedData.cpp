@@ -27,10 +27,8 @@ std::ostream& operator<<(std::ostream& os, const SpeedData& speed)
 
 std::istream& operator>>(std::istream& is, SpeedData& speed)
 {
-    SpeedData read;
-    if (text::read(is, read.v_tcp) && text::read(is, read.v_ori) && text::read(is, read.v_leax)
-        && text::read(is, read.v_reax))
-        speed = read;
+    text::read(is, speed.v_tcp) && text::read(is, speed.v_ori) && text::read(is, speed.v_leax)
+        && text::read(is, speed.v_reax);
     return is;
 }
 

@@ -52,7 +52,8 @@ inline constexpr SpeedData SpeedData::v6000{6000, 500, 5000, 1000};
 inline constexpr SpeedData SpeedData::v7000{7000, 500, 5000, 1000};
 
 std::ostream& operator<<(std::ostream& os, const SpeedData& speed);
-// On a malformed or missing value the stream fails and the record is unchanged.
+// On a malformed or missing value the stream fails; the fields from that value
+// on keep what they held.
 std::istream& operator>>(std::istream& is, SpeedData& speed);
 
 } // namespace vtl::rob

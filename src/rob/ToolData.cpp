@@ -30,9 +30,8 @@ std::ostream& operator<<(std::ostream& os, const ToolData& tool)
 std::istream& operator>>(std::istream& is, ToolData& tool)
 {
     is >> std::boolalpha;
-    ToolData read = tool;
-    if (text::read(is, read.robhold) && is >> read.tframe >> read.tload)
-        tool = read;
+    if (text::read(is, tool.robhold))
+        is >> tool.tframe >> tool.tload;
     return is;
 }
 

@@ -29,7 +29,8 @@ struct ToolData {
 // Switches the stream to alphabetic booleans and leaves it so.
 std::ostream& operator<<(std::ostream& os, const ToolData& tool);
 // Expects alphabetic booleans and leaves the stream so. On a malformed or
-// missing value the stream fails and the record is unchanged.
+// missing value the stream fails; the fields from that value on keep what
+// they held.
 std::istream& operator>>(std::istream& is, ToolData& tool);
 
 } // namespace vtl::rob

@@ -125,13 +125,12 @@ std::ostream& operator<<(std::ostream& os, const Vec3Template<T>& v)
     return os;
 }
 
-// Reads three numbers; on failure the vector keeps its value.
+// Reads three numbers straight into the components; on failure the stream
+// fails and the components from the bad number on keep their values.
 template <typename T>
 std::istream& operator>>(std::istream& is, Vec3Template<T>& v)
 {
-    T x{}, y{}, z{};
-    if (text::read(is, x) && text::read(is, y) && text::read(is, z))
-        v = Vec3Template<T>(x, y, z);
+    text::read(is, v.x) && text::read(is, v.y) && text::read(is, v.z);
     return is;
 }
 

@@ -51,14 +51,11 @@ std::ostream& operator<<(std::ostream& os, const WObjData& wobj)
 std::istream& operator>>(std::istream& is, WObjData& wobj)
 {
     is >> std::boolalpha;
-    WObjData read = wobj;
-    if (!text::read(is, read.robhold) || !text::read(is, read.ufprog))
+    if (!text::read(is, wobj.robhold) || !text::read(is, wobj.ufprog))
         return is;
-    if (!read.ufprog && !text::read(is, read.ufmec))
+    if (!wobj.ufprog && !text::read(is, wobj.ufmec))
         return is;
-    if (is >> read.uframe >> read.oframe)
-        wobj = std::move(read);
-    return is;
+    return is >> wobj.uframe >> wobj.oframe;
 }
 
 } // namespace vtl::rob

@@ -34,8 +34,8 @@ struct WObjData {
 // space would not read back, so it throws std::runtime_error and writes nothing.
 std::ostream& operator<<(std::ostream& os, const WObjData& wobj);
 // Expects alphabetic booleans and leaves the stream so; reads ufmec only when
-// ufprog is false. On a malformed or missing value the stream fails and the
-// record is unchanged.
+// ufprog is false. On a malformed or missing value the stream fails; the
+// fields from that value on keep what they held.
 std::istream& operator>>(std::istream& is, WObjData& wobj);
 
 } // namespace vtl::rob

@@ -53,21 +53,18 @@ std::ostream& operator<<(std::ostream& os, const ZoneData& zone)
 
 std::istream& operator>>(std::istream& is, ZoneData& zone)
 {
-    ZoneData read = zone;
-    if (!text::read(is, read.finep))
+    if (!text::read(is, zone.finep))
         return is;
-    for (double* value : {&read.pzoneTcp, &read.pzoneOri, &read.pzoneEax, &read.zoneOri, &read.zoneLeax, &read.zoneReax}) {
+    for (double* value : {&zone.pzoneTcp, &zone.pzoneOri, &zone.pzoneEax, &zone.zoneOri, &zone.zoneLeax, &zone.zoneReax}) {
         if (!text::read(is, *value))
             return is;
     }
     // Older texts end after the six sizes.
     if (valueFollows(is)) {
         unsigned cnt = 0;
-        if (!text::read(is, cnt))
-            return is;
-        read.cnt = cnt;
+        if (text::read(is, cnt))
+            zone.cnt = cnt;
     }
-    zone = read;
     return is;
 }
 

@@ -72,8 +72,8 @@ inline constexpr ZoneData ZoneData::CNT100{false, 100u};
 // finep in the stream's own boolean form, the six sizes, then cnt.
 std::ostream& operator<<(std::ostream& os, const ZoneData& zone);
 // Reads finep and the six sizes, and cnt when an eighth value follows (a
-// 7-value text keeps the record's cnt). On a malformed value the stream fails
-// and the record is unchanged.
+// 7-value text keeps the record's cnt). On a malformed value the stream fails;
+// the fields from that value on keep what they held.
 std::istream& operator>>(std::istream& is, ZoneData& zone);
 
 } // namespace vtl::rob

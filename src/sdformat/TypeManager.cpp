@@ -53,58 +53,6 @@ std::any parseText<bool>(std::string_view text)
     return !(text.empty() || text == "0" || text == "false");
 }
 
-// The vector types read component by component: a short or malformed text
-// keeps what was read and leaves the remaining components at their defaults
-// ("1 2" is (1, 2, 0)).
-template <typename... Components>
-void readComponents(std::string_view text, Components&... components)
-{
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    bool reading = true;
-    const auto readOne = [&](double& component) {
-        double number = 0.0;
-        if (reading && (in >> number))
-            component = number;
-        else
-            reading = false;
-    };
-    (readOne(components), ...);
-}
-
-template <>
-std::any parseText<vtl::rob::Vec3Template<double>>(std::string_view text)
-{
-    vtl::rob::Vec3Template<double> value;
-    readComponents(text, value.x, value.y, value.z);
-    return value;
-}
-
-template <>
-std::any parseText<vtl::rob::PosTemplate<double>>(std::string_view text)
-{
-    vtl::rob::PosTemplate<double> value;
-    readComponents(text, value.x, value.y, value.z);
-    return value;
-}
-
-template <>
-std::any parseText<vtl::rob::OrientTemplate<double>>(std::string_view text)
-{
-    vtl::rob::OrientTemplate<double> value;
-    readComponents(text, value.q1, value.q2, value.q3, value.q4);
-    return value;
-}
-
-template <>
-std::any parseText<vtl::rob::PoseTemplate<double>>(std::string_view text)
-{
-    vtl::rob::PoseTemplate<double> value;
-    readComponents(text, value.pos.x, value.pos.y, value.pos.z, value.orient.q1, value.orient.q2,
-                   value.orient.q3, value.orient.q4);
-    return value;
-}
-
 template <typename T>
 std::string printValue(const std::any& value)
 {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace vtl::rob;
 
@@ -246,18 +247,39 @@ TEST(PoseText, ExtractionKeepsValuesAsWrittenAndRoundTrips)
     EXPECT_EQ(back.orient.q3, awkward.orient.q3);
 }
 
-TEST(PoseText, FailurePartwayLeavesTheValueUnchanged)
+// The numbers before a bad one are taken; from the bad one on the pose keeps
+// what it held.
+TEST(PoseText, FailurePartwayKeepsTheComponentsFromTheBadNumberOn)
 {
-    for (const char* text : {"1 2 3 1 0 x 0", "1 2 3 1 0 0", "1,5 2 3 1 0 0 0", ""}) {
-        SCOPED_TRACE(text);
-        Pose p(Pos(7, 8, 9), Orient());
-        std::istringstream is(text);
+    struct Case {
+        const char* text;
+        Pose expected;
+    };
+    const Orient held(0.5, 0.5, 0.5, 0.5);
+    Orient partly = held;
+    partly.q1 = 1;
+    partly.q2 = 0;
+    const std::vector<Case> cases{
+        {"1 2 3 1 0 x 0", Pose(Pos(1, 2, 3), partly)},
+        {"1 2 3 1 0", Pose(Pos(1, 2, 3), partly)},
+        {"1,5 2 3 1 0 0 0", Pose(Pos(1, 8, 9), held)},
+        {"", Pose(Pos(7, 8, 9), held)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Pose p(Pos(7, 8, 9), held);
+        std::istringstream is(c.text);
         is >> p;
         EXPECT_TRUE(is.fail());
-        EXPECT_EQ(p.pos.x, 7);
-        EXPECT_EQ(p.pos.z, 9);
-        EXPECT_EQ(p.orient.q1, 1);
+        EXPECT_EQ(p.toString(), c.expected.toString());
     }
+    Vec3 v(7, 8, 9);
+    std::istringstream vector("1 2 x");
+    vector >> v;
+    EXPECT_TRUE(vector.fail());
+    EXPECT_EQ(v.x, 1);
+    EXPECT_EQ(v.y, 2);
+    EXPECT_EQ(v.z, 9);
 }
 
 TEST(PoseText, ParsingIgnoresTheStreamLocale)

@@ -215,43 +215,61 @@ TEST(StreamRoundTrip, ZoneKeepsCntAndReadsOlderTexts)
     EXPECT_TRUE(z == ZoneData::z5);
 }
 
-// A stream that fails partway through a value leaves the whole value as it
-// was and reports the failure.
-TEST(StreamRoundTrip, FailurePartwayLeavesValueUnchanged)
+// A stream that fails partway through a value reports the failure; the fields
+// before the bad value take what was read, those from it on keep what they held.
+TEST(StreamRoundTrip, FailurePartwayKeepsTheFieldsFromTheBadValueOn)
 {
     struct Case {
         const char* name;
         std::string text;
-        std::function<bool(std::istream&)> readKeepsValue;
+        std::function<std::string(std::istream&)> read;
+        std::string expected;
     };
-    const auto keeps = [](auto original) {
-        return [original](std::istream& is) {
+    // Tool and work-object data write their booleans as words.
+    const auto read = [](auto original, bool wordBooleans) {
+        return [original, wordBooleans](std::istream& is) {
             auto value = original;
             is >> value;
-            return streamed(value) == streamed(original);
+            std::ostringstream os;
+            if (wordBooleans)
+                os << std::boolalpha;
+            os << value;
+            return os.str();
         };
     };
+    const auto from = [&read](auto original) { return read(original, false); };
+    const auto words = [&read](auto original) { return read(original, true); };
     const Case cases[] = {
-        {"RobTarget bad quaternion", "1 2 3 1 0 zero 0 0 0 0 0 1 2 3 4 5 6", keeps(sampleTarget())},
-        {"RobTarget missing axes", "1 2 3 1 0 0 0 0 0 0 0 1 2", keeps(sampleTarget())},
-        {"RobTarget fractional quadrant", "1 2 3 1 0 0 0 0.5 0 0 0 1 2 3 4 5 6", keeps(sampleTarget())},
-        {"JointTarget", "1 2 3 4 5 6 1 2 x", keeps(JointTarget(RobJoint(9, 9, 9, 9, 9, 9)))},
-        {"JointTargetA", "1 2 3", keeps(JointTargetA())},
-        {"ConfData", "1 2 -", keeps(ConfData(1, 1, 1, 1))},
-        {"ToolData digit boolean", "1 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 0 0 0", keeps(ToolData())},
-        {"ToolData short", "false 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 0 0", keeps(ToolData())},
-        {"WObjData missing frame", "false false track 0 0 0 1 0 0 0", keeps(WObjData())},
-        {"WObjData bad word", "no true 0 0 0 1 0 0 0 0 0 0 1 0 0 0", keeps(WObjData())},
-        {"SpeedData", "100 500 5000", keeps(SpeedData::v10)},
-        {"ZoneData word boolean on a digit stream", "false 1 1 1 0.1 1 0.1", keeps(ZoneData::z50)},
-        {"ZoneData bad size", "0 1 1 x 0.1 1 0.1", keeps(ZoneData::z50)},
-        {"ZoneData bad cnt", "0 1 1 1 0.1 1 0.1 -5", keeps(ZoneData::z50)},
-        {"LoadData", "1 0 0 0 1 0 0 0 0 0", keeps(LoadData())},
+        {"RobTarget bad quaternion", "1 2 3 1 0 zero 0 0 0 0 0 1 2 3 4 5 6", from(sampleTarget()),
+         "1 2 3 1 0 0 0.7071067811865476 0 -1 2 4 1e+05 1e-04 1234.5678 9e+09 9e+09 9e+09"},
+        {"RobTarget missing axes", "1 2 3 1 0 0 0 0 0 0 0 7 8", from(sampleTarget()),
+         "1 2 3 1 0 0 0 0 0 0 0 7 8 1234.5678 9e+09 9e+09 9e+09"},
+        {"RobTarget fractional quadrant", "1 2 3 1 0 0 0 0.5 0 0 0 1 2 3 4 5 6", from(sampleTarget()),
+         "1 2 3 1 0 0 0 0 -1 2 4 1e+05 1e-04 1234.5678 9e+09 9e+09 9e+09"},
+        {"JointTarget", "1 2 3 4 5 6 1 2 x", from(JointTarget(RobJoint(9, 9, 9, 9, 9, 9))),
+         "1 2 3 4 5 6 1 2 9e+09 9e+09 9e+09 9e+09"},
+        {"JointTargetA", "1 2 3", from(JointTargetA()),
+         "1 2 3 1e+09 1e+09 1e+09 9e+09 9e+09 9e+09 9e+09 9e+09 9e+09"},
+        {"ConfData", "1 2 -", from(ConfData(1, 1, 1, 1)), "1 2 1 1"},
+        {"ToolData digit boolean", "1 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 0 0 0", words(ToolData()),
+         "true 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 0 0 0"},
+        {"ToolData short", "false 1 2 3 1 0 0 0 5 0 0 0 1 0 0 0 0 0", words(ToolData()),
+         "false 1 2 3 1 0 0 0 5 0 0 0 1 0 0 0 0 0 0"},
+        {"WObjData missing frame", "false false track 1 2 3 1 0 0 0", words(WObjData()),
+         "false false track 1 2 3 1 0 0 0 0 0 0 1 0 0 0"},
+        {"WObjData bad word", "no true 0 0 0 1 0 0 0 0 0 0 1 0 0 0", words(WObjData()),
+         "false true 0 0 0 1 0 0 0 0 0 0 1 0 0 0"},
+        {"SpeedData", "100 500 5000", from(SpeedData::v10), "100 500 5000 1000"},
+        {"ZoneData word boolean on a digit stream", "false 1 1 1 0.1 1 0.1", from(ZoneData::z50),
+         streamed(ZoneData::z50)},
+        {"ZoneData bad size", "0 1 1 x 0.1 1 0.1", from(ZoneData::z50), "0 1 1 75 7.5 75 7.5 4294967295"},
+        {"ZoneData bad cnt", "0 1 1 1 0.1 1 0.1 -5", from(ZoneData::z50), "0 1 1 1 0.1 1 0.1 4294967295"},
+        {"LoadData", "2 0 0 5 1 0 0 0 0 0", from(LoadData()), "2 0 0 5 1 0 0 0 0 0 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::istringstream is(c.text);
-        EXPECT_TRUE(c.readKeepsValue(is));
+        EXPECT_EQ(c.read(is), c.expected);
         EXPECT_TRUE(is.fail());
     }
 }

@@ -83,8 +83,9 @@ const std::vector<TextCase> textCases = {
      "false false track 1 2 3 1 0 0 0 0 0 0 1 0 0 0"},
     {"speeddata", "", "0 0 0 0"},
     {"speeddata", "100 500 5000 1000", "100 500 5000 1000"},
-    // Records read all or nothing: a short text leaves the default record.
-    {"speeddata", "100 500", "0 0 0 0"},
+    // A short text fills the fields it holds; the rest keep their defaults.
+    {"speeddata", "100 500", "100 500 0 0"},
+    {"robtarget", "1 2 3", "1 2 3 1 0 0 0 0 0 0 0 9e+09 9e+09 9e+09 9e+09 9e+09 9e+09"},
     {"zonedata", "", "1 0 0 0 0 0 0 4294967295"},
     {"zonedata", "0 10 15 15 1.5 15 1.5", "0 10 15 15 1.5 15 1.5 4294967295"},
     {"zonedata", "0 0 0 0 0 0 0 50", "0 0 0 0 0 0 0 50"},
