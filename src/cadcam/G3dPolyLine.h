@@ -120,19 +120,18 @@ public:
     }
 
     // Ends that coincide with the start are replaced by an exact copy of the
-    // start. On failure the polyline is unchanged.
+    // start. A failure keeps the ends already erased.
     void Close()
     {
         if (points.size() < 2)
             throw std::logic_error("cannot close");
         if (IsClosed())
             return;
-        std::size_t keep = points.size();
-        while (keep > 0 && IsEqual(points[keep - 1], points.front(), T(DefaultPointTolerance())))
-            --keep;
-        if (keep < 2)
-            throw std::logic_error("less than 2 points");
-        points.resize(keep);
+        while (IsEqual(points.back(), points.front(), T(DefaultPointTolerance()))) {
+            points.pop_back();
+            if (points.size() < 2)
+                throw std::logic_error("less than 2 points");
+        }
         AddPoint(Point(points.front()));
     }
 

@@ -90,7 +90,8 @@ TEST(G3dPolyLine, CloseRemovesEveryEndPointNearTheStart)
     PolyLine collapsing = MakePolyLine({P3(0, 0, 0), P3(1, 0, 0), P3(0.9e-12, 0, 0)});
     collapsing.RemovePoint(1);
     EXPECT_EQ(MessageOf([&] { collapsing.Close(); }), "less than 2 points");
-    EXPECT_EQ(collapsing.GetPointCount(), 2u);
+    // The trailing points already erased stay erased.
+    EXPECT_EQ(collapsing.GetPoints(), std::vector<P3>{P3(0, 0, 0)});
 }
 
 TEST(G3dPolyLine, EditingOperationsAndTheirErrors)
