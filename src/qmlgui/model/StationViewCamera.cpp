@@ -74,11 +74,11 @@ bool scenePickSurfaceFrame(float x, float y, Pose& frame)
 
 bool StationDataModel::SurfaceFrameOfHit(const selection::Result& hit, VisualType kind, CameraPose& frame)
 {
-    const bool hasFace = hit.face && !hit.face->IsNull();
-    if (!hasFace && kind != VisualType::Solid && kind != VisualType::Mesh)
+    const bool faceHit = hit.face && !hit.face->IsNull();
+    if (!faceHit && kind != VisualType::Solid && kind != VisualType::Mesh)
         return false;
     frame = Pose(hit.point);
-    if (hasFace && kind == VisualType::Solid) {
+    if (faceHit && kind == VisualType::Solid) {
         try {
             if (const auto n = faceNormal(hit))
                 frame.orient = rob::OrientTemplate<float>(NormalFrame(hit.pose.rotation() * *n));

@@ -22,6 +22,7 @@ Column {
             text: qsTranslate("TeachInstructionPane", "External Axis")
         }
         CheckBox {
+            id: teachLockTcp
             objectName: "teachLockTcp"
             text: qsTranslate("TeachInstructionPane", "Lock TCP")
             checked: false

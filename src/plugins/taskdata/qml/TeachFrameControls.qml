@@ -18,6 +18,7 @@ Grid {
         width: frames.itemWidth
         NormalText { text: qsTranslate("TeachInstructionPane", "Tooldata") }
         ListBox {
+            id: teachToolList
             objectName: "teachToolList"
             width: parent.width
             model: TooldataListModel { taskId: frames.teachModel.taskId }
@@ -35,6 +36,7 @@ Grid {
         width: frames.itemWidth
         NormalText { text: qsTranslate("TeachInstructionPane", "Wobjdata") }
         ListBox {
+            id: teachWobjList
             objectName: "teachWobjList"
             width: parent.width
             model: WobjsModel { taskId: frames.teachModel.taskId }

@@ -38,6 +38,7 @@ Column {
 
     EditPaneText { text: qsTranslate("TeachInstructionPane", "Current Instruction: ") }
     InstructionNavigator {
+        id: teachNavigator
         objectName: "teachNavigator"
         width: bar.width
         enabled: !bar.teachModel.isPathEmpty
@@ -46,6 +47,7 @@ Column {
     Row {
         spacing: 4
         ToolButton {
+            id: teachBefore
             objectName: "teachBefore"
             tips: bar.teachTip(qsTranslate("TeachInstructionPane", "Teach before instruction"), bar.teachModel.teachEnabled, true)
             source: "qrc:/images/teach_before.svg"
@@ -53,6 +55,7 @@ Column {
             onClicked: { bar.teachModel.teachBefore(); bar.taught() }
         }
         ToolButton {
+            id: teachAfter
             objectName: "teachAfter"
             tips: bar.teachTip(qsTranslate("TeachInstructionPane", "Teach after instruction"), bar.teachModel.teachEnabled, true)
             source: "qrc:/images/teach_after.svg"
@@ -60,6 +63,7 @@ Column {
             onClicked: { bar.teachModel.teachAfter(); bar.taught() }
         }
         ToolButton {
+            id: teachAtLast
             objectName: "teachAtLast"
             tips: bar.teachTip(qsTranslate("TeachInstructionPane", "Teach at last"), bar.teachModel.teachAtLastEnabled, false)
             source: "qrc:/images/teach_at_last.svg"
@@ -67,6 +71,7 @@ Column {
             onClicked: { bar.teachModel.teachAtLast(); bar.taught() }
         }
         ToolButton {
+            id: modifyInstruction
             objectName: "modifyInstruction"
             tips: qsTranslate("TeachInstructionPane", "Modify Instruction")
             source: "qrc:/images/modity_instruction.svg"
@@ -74,6 +79,7 @@ Column {
             onClicked: bar.teachModel.modifyInstruction()
         }
         ToolButton {
+            id: deleteInstruction
             objectName: "deleteInstruction"
             tips: qsTranslate("TeachInstructionPane", "Delete instruction")
             source: "qrc:/images/delete_instruction.svg"
@@ -81,6 +87,7 @@ Column {
             onClicked: bar.teachModel.deleteInstruction()
         }
         ToolButton {
+            id: switchHandle
             objectName: "switchHandle"
             tips: qsTranslate("TeachInstructionPane", "Switch the handle's attachment")
             source: "qrc:/images/switch_handle.svg"

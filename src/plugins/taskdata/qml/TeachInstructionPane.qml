@@ -39,6 +39,7 @@ Rectangle {
             spacing: ui.paneUnderControlMargin
 
             NormalText {
+                id: teachError
                 objectName: "teachError"
                 width: content.width
                 visible: text.length > 0
@@ -48,6 +49,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachInstructionGroup
                 objectName: "teachInstructionGroup"
                 title: qsTr("Instruction")
                 enabled: !teachModel.isStepEditing
@@ -60,6 +62,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachTransformGroup
                 objectName: "teachTransformGroup"
                 title: qsTr("Translate and Rotate")
                 enabled: teachModel.transformEnabled
@@ -72,6 +75,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachJointGroup
                 objectName: "teachJointGroup"
                 title: qsTr("Joint Jog")
                 expanded: false
@@ -82,6 +86,7 @@ Rectangle {
                     teachModel: pane.model
                 }
                 JogJointSliderGroup {
+                    id: teachJointSliders
                     objectName: "teachJointSliders"
                     Layout.fillWidth: true
                     objectId: teachModel.mechanismId
@@ -95,6 +100,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachPoseGroup
                 objectName: "teachPoseGroup"
                 title: qsTr("Set Tcp Pose")
                 // Offered while the robot holds the tool.
@@ -108,6 +114,7 @@ Rectangle {
             }
 
             FoldLayout {
+                id: teachParameterGroup
                 objectName: "teachParameterGroup"
                 title: qsTr("Instruction Parameters")
                 enabled: !teachModel.isStepEditing

@@ -75,6 +75,7 @@ Rectangle {
         spacing: ui.paneUnderControlMargin
 
         NormalText {
+            id: teachError
             objectName: "teachError"
             width: top.width
             visible: text.length > 0
@@ -127,6 +128,7 @@ Rectangle {
             enabled: !pane.stepEditing
             EditPaneText { text: qsTr("Joint Value") }
             JogJointSliderGroup {
+                id: teachJointSliders
                 objectName: "teachJointSliders"
                 width: parent.width
                 objectId: teachModel.mechanismId

@@ -13,6 +13,7 @@ Grid {
     spacing: ui.paneUnderControlMargin
 
     MotionTypeItem {
+        id: teachMotionType
         objectName: "teachMotionType"
         width: motion.itemWidth
         motionType: Number(motion.teachModel.instructionType)
@@ -21,6 +22,7 @@ Grid {
                                    motion.teachModel.instructionType = currentValue
     }
     SpeeddataItem {
+        id: teachSpeed
         objectName: "teachSpeed"
         width: motion.itemWidth
         taskId: motion.teachModel.taskId
@@ -28,6 +30,7 @@ Grid {
         onCurrentValueChanged: if (currentIndex >= 0 && currentValue) motion.teachModel.speedId = currentValue
     }
     ZonedataItem {
+        id: teachZone
         objectName: "teachZone"
         width: motion.itemWidth
         taskId: motion.teachModel.taskId

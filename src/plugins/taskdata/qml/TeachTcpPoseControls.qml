@@ -17,6 +17,7 @@ Column {
         alignmentVisible: false
     }
     PushButton {
+        id: teachApplyPose
         objectName: "teachApplyPose"
         text: qsTranslate("TeachInstructionPane", "Apply")
         onClicked: tcpPose.teachModel.setPoseByValue(poseEditor.pose)

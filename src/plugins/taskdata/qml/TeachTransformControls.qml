@@ -24,6 +24,7 @@ Column {
     // The step editors; while one is open the other and the pane's other
     // controls wait.
     TransformTitle {
+        id: translationTitle
         objectName: "translationTitle"
         width: controls.width
         height: ui.paneSingleLineControlHeight
@@ -33,6 +34,7 @@ Column {
         onEditingChanged: controls.teachModel.isStepEditing = editing
     }
     TransformTitle {
+        id: rotationTitle
         objectName: "rotationTitle"
         width: controls.width
         height: ui.paneSingleLineControlHeight
@@ -60,6 +62,7 @@ Column {
             }
         }
         IconButton {
+            id: teachBackward
             objectName: "teachBackward"
             width: 28; height: 28
             source: "qrc:/images/move_back.svg"
@@ -76,6 +79,7 @@ Column {
             onAccepted: controls.teachModel.translateByValue(Number(text.replace(",", ".")))
         }
         IconButton {
+            id: teachForward
             objectName: "teachForward"
             width: 28; height: 28
             source: "qrc:/images/move_foward.svg"
@@ -100,6 +104,7 @@ Column {
             }
         }
         IconButton {
+            id: rotateBackward
             objectName: "rotateBackward"
             width: 28; height: 28
             source: "qrc:/images/move_back.svg"
@@ -116,6 +121,7 @@ Column {
             onAccepted: controls.teachModel.rotateByValue(Number(text.replace(",", ".")))
         }
         IconButton {
+            id: rotateForward
             objectName: "rotateForward"
             width: 28; height: 28
             source: "qrc:/images/move_foward.svg"
