@@ -965,6 +965,18 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     QQuickItem* warning = FindShown(QStringLiteral("The input already exists."));
     ASSERT_NE(warning, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("signalApplyButton"))->isEnabled());
+    // The button that is off says why.
+    QTest::mouseMove(dialog, korvelle::test::Centre(FindByObjectName(QStringLiteral("signalApplyButton"))));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return FindShown(QStringLiteral("Another signal of this controller is named do1")) != nullptr; }, 5000));
+    Screenshot(QStringLiteral("controller_new_signal_name_taken_tip"), dialog);
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    QTest::mouseMove(dialog, QPoint(5, 5));
+    QTest::mouseMove(dialog, korvelle::test::Centre(FindByObjectName(QStringLiteral("signalApplyButton"))));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return FindShown(QStringLiteral("The signal needs a name that starts with a letter")) != nullptr; }, 5000));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
     ClickItem(FindByObjectName(QStringLiteral("signalApplyButton")));
     korvelle::test::Settle();
     EXPECT_TRUE(dialog->isVisible());
