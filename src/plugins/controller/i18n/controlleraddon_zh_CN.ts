@@ -11,6 +11,14 @@
         <source>Add</source>
         <translation>添加</translation>
     </message>
+    <message>
+        <source>Every mechanical unit of the controller is in a group already</source>
+        <translation>控制器的每个机械单元都已在组中</translation>
+    </message>
+    <message>
+        <source>Select the mechanical unit to add</source>
+        <translation>请选择要添加的机械单元</translation>
+    </message>
 </context>
 <context>
     <name>DebugView</name>
@@ -291,6 +299,10 @@
         <source>Apply</source>
         <translation>应用</translation>
     </message>
+    <message>
+        <source>The group needs a name</source>
+        <translation>组需要一个名称</translation>
+    </message>
 </context>
 <context>
     <name>plugin::controller::MechanicalUnitGroupModel</name>
@@ -483,6 +495,18 @@
     <message>
         <source>Create</source>
         <translation>创建</translation>
+    </message>
+    <message>
+        <source>Choose the robot task whose group gets the unit</source>
+        <translation>请选择获得该单元的机器人任务</translation>
+    </message>
+    <message>
+        <source>Every mounting frame of the device serves a unit already</source>
+        <translation>设备的每个安装框架都已用于某个单元</translation>
+    </message>
+    <message>
+        <source>Choose the mounting frame the unit moves</source>
+        <translation>请选择该单元移动的安装框架</translation>
     </message>
 </context>
 <context>

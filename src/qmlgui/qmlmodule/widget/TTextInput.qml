@@ -16,6 +16,8 @@ Rectangle {
     property alias placeholderText: input.placeholderText
     readonly property alias acceptableInput: input.acceptableInput
     property var errorType: NameManager.ErrorType.None
+    // The bubble's text while it shows, for a button that the refusal keeps off.
+    readonly property string warningText: warning.visible ? warning.text : ""
     // The width the field needs to show its hint whole, for owners that size
     // themselves to it.
     readonly property real hintImplicitWidth: Math.ceil(hintMetrics.boundingRect.width) + input.leftPadding
