@@ -457,6 +457,20 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     EXPECT_EQ(simulationTime(), pausedTime);
     EXPECT_EQ(robotJoint(1), pausedJoint);
     Screenshot(QStringLiteral("simulation_paused"));
+    // The controller's signals wait for the run to end: "New Signal" is off and says why.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Signal")), Qt::RightButton));
+    QQuickItem* newSignal = FindShown(QStringLiteral("New Signal"));
+    ASSERT_NE(newSignal, nullptr);
+    EXPECT_FALSE(newSignal->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(newSignal));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Signals cannot be changed while a simulation runs")), nullptr);
+    Screenshot(QStringLiteral("simulation_paused_signal_menu"));
+    for (QQuickItem* above = newSignal; above; above = above->parentItem())
+        if (above->parent() && above->parent()->inherits("QQuickMenu"))
+            QMetaObject::invokeMethod(above->parent(), "close");
+    korvelle::test::Settle();
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("New Signal")), nullptr);
 
     ASSERT_TRUE(clickTool("stepSimulation"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return simulationTime() > pausedTime; }, 5000));

@@ -225,6 +225,10 @@
         <source>Mechanical Unit is used by Mechanical Unit Group</source>
         <translation>机械单元正被机械单元组使用</translation>
     </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
+    </message>
 </context>
 <context>
     <name>plugin::controller::ControllerModel</name>
@@ -844,6 +848,10 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
     </message>
 </context>
 <context>
