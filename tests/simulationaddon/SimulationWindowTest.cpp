@@ -1369,6 +1369,29 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 2; }, 30000));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_analyzer_live"));
+    // During the run, paused to read them at leisure, the recording switch
+    // and the run list are off, and say why.
+    ASSERT_TRUE(clickTool("pauseSimulation"));
+    ASSERT_TRUE(waitForStatus("Paused"));
+    EXPECT_FALSE(enabled->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(enabled));
+    EXPECT_NE(korvelle::test::FindShownTip(
+                  QStringLiteral("Recording is switched on or off between runs, not during one")),
+              nullptr);
+    QQuickItem* runs = FindByObjectName(QStringLiteral("runList"));
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(runs->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(runs));
+    EXPECT_NE(korvelle::test::FindShownTip(
+                  QStringLiteral("The chart shows the run going on; another run can be chosen once it ends")),
+              nullptr);
+    Screenshot(QStringLiteral("signal_analyzer_live_run_list_tip"));
+    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("crossHairs"))));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
+                  "The chart follows the run going on; its time line and views are set between runs")),
+              nullptr);
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
+    ASSERT_TRUE(clickTool("resumeSimulation"));
     ASSERT_TRUE(waitForStatus("Finished", 120000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->rowCount() == runsBefore + 1; }, 5000));
     const int last = history->rowCount() - 1;
