@@ -820,6 +820,10 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_list"));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
+    // And its tip says so.
+    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario\nThe only scenario of the station stays")),
+              nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(undo->index(), start + 3);
     undo->undo();
