@@ -213,6 +213,14 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_EQ(FindByObjectName(QStringLiteral("externalAxisBox"))->property("currentText").toString(), "Track_1");
     EXPECT_EQ(FindByObjectName(QStringLiteral("jointTable"))->property("count").toInt(), 1);
     Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
+    // Without a name "Create" is off and says why.
+    const QString unitName = FindByObjectName(QStringLiteral("unitNameInput"))->property("text").toString();
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("unitNameInput"))));
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    EXPECT_TRUE(tipShows(dialog, "mechanicalUnitButton", QStringLiteral("The unit needs a name")));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("unitNameInput"), unitName));
     int index = commands().index();
     ASSERT_TRUE(clickButton("mechanicalUnitButton"));
     ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1") != nullptr; }, 5000));

@@ -400,6 +400,14 @@
         <source>Modify</source>
         <translation>修改</translation>
     </message>
+    <message>
+        <source>The unit needs a name</source>
+        <translation>单元需要一个名称</translation>
+    </message>
+    <message>
+        <source>Choose the mounting frame the unit moves</source>
+        <translation>请选择该单元移动的安装框架</translation>
+    </message>
 </context>
 <context>
     <name>ModifyTaskFrame</name>
