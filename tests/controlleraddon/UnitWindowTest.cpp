@@ -220,6 +220,9 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Backspace);
     EXPECT_TRUE(tipShows(dialog, "mechanicalUnitButton", QStringLiteral("The unit needs a name")));
+    EXPECT_TRUE(tipShows(dialog, "useRobotRadio",
+                         QStringLiteral("The robot's own unit comes with its controller: a unit made here is moved by "
+                                        "an external axis")));
     ASSERT_TRUE(typeText(dialog, QStringLiteral("unitNameInput"), unitName));
     int index = commands().index();
     ASSERT_TRUE(clickButton("mechanicalUnitButton"));

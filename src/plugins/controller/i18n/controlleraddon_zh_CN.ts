@@ -408,6 +408,10 @@
         <source>Choose the mounting frame the unit moves</source>
         <translation>请选择该单元移动的安装框架</translation>
     </message>
+    <message>
+        <source>The robot&apos;s own unit comes with its controller: a unit made here is moved by an external axis</source>
+        <translation>机器人自身的单元随其控制器而来：此处创建的单元由外部轴移动</translation>
+    </message>
 </context>
 <context>
     <name>ModifyTaskFrame</name>

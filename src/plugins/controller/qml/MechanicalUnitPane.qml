@@ -90,9 +90,12 @@ Rectangle {
             spacing: 20
             RadioButton {
                 id: robotRadio
+                objectName: "useRobotRadio"
                 text: qsTr("Use Robot")
                 checked: unitModel.useManipulator
                 enabled: false
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("The robot's own unit comes with its controller: a unit made here is moved by an external axis")
             }
             RadioButton {
                 id: externalRadio
