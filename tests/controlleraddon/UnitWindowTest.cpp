@@ -537,6 +537,7 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), taskName);
     EXPECT_FALSE(name->isEnabled());
+    EXPECT_TRUE(tipShows(dialog, "taskNameInput", QStringLiteral("The task is renamed from its row in the Controller tree")));
     QQuickItem* groups = FindByObjectName(QStringLiteral("taskGroupBox"));
     ASSERT_NE(groups, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return groups->property("currentText").toString() == "mecha_unit_group_1"; }, 5000))

@@ -583,6 +583,10 @@
         <source>Mechanical Unit Group</source>
         <translation>机械单元组</translation>
     </message>
+    <message>
+        <source>The task is renamed from its row in the Controller tree</source>
+        <translation>任务通过其在控制器树中的行重命名</translation>
+    </message>
 </context>
 <context>
     <name>UlvarDocsPane</name>
