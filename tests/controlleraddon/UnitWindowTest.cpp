@@ -145,6 +145,20 @@ QQuickWindow* openFromMenu(const QString& row, const QString& entry)
     return dialog;
 }
 
+// Types into a field of the dialog as a user does (below).
+bool typeText(QQuickWindow* dialog, const QString& field, const QString& text);
+
+// Hovers a button that is off and waits for its tip to say why.
+bool tipShows(QQuickWindow* dialog, const char* button, const QString& tip)
+{
+    QQuickItem* item = FindByObjectName(QString::fromLatin1(button));
+    if (!item || item->isEnabled())
+        return false;
+    QTest::mouseMove(dialog, QPoint(2, 2));
+    QTest::mouseMove(dialog, korvelle::test::Centre(item));
+    return korvelle::test::FindShownTip(tip) != nullptr;
+}
+
 bool clickButton(const char* objectName)
 {
     QQuickItem* button = FindByObjectName(QString::fromLatin1(objectName));
@@ -199,6 +213,17 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_EQ(FindByObjectName(QStringLiteral("externalAxisBox"))->property("currentText").toString(), "Track_1");
     EXPECT_EQ(FindByObjectName(QStringLiteral("jointTable"))->property("count").toInt(), 1);
     Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
+    // Without a name "Create" is off and says why.
+    const QString unitName = FindByObjectName(QStringLiteral("unitNameInput"))->property("text").toString();
+    EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("unitNameInput"))));
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    EXPECT_TRUE(tipShows(dialog, "mechanicalUnitButton", QStringLiteral("The unit needs a name")));
+    EXPECT_TRUE(tipShows(dialog, "useRobotRadio",
+                         QStringLiteral("The robot's own unit comes with its controller: a unit made here is moved by "
+                                        "an external axis")));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("unitNameInput"), unitName));
     int index = commands().index();
     ASSERT_TRUE(clickButton("mechanicalUnitButton"));
     ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1") != nullptr; }, 5000));
@@ -221,12 +246,26 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1")->group != nullptr; }, 5000));
     EXPECT_TRUE(unitOn("Track_1")->getActivated());
     EXPECT_EQ(commands().index(), index + 1);
+    // Nothing is left to add: "Add" is off and says why.
+    dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Add Mechanical Unit"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(tipShows(dialog, "addMechanicalUnitButton",
+                         QStringLiteral("Every mechanical unit of the controller is in a group already")));
+    Screenshot(QStringLiteral("controller_add_unit_pane_none_free"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    korvelle::test::Settle();
 
-    // The group pane lists it with its dot.
+    // The group pane lists it with its dot; without a name "Apply" is off and says why.
     dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Edit Mechanical Unit Group"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(FindByObjectName(QStringLiteral("extaxUnit_MechanismUnit_1")), nullptr);
     Screenshot(QStringLiteral("controller_group_pane"), dialog);
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("groupNameInput"), QStringLiteral("MechanismUnit_1")));
+    EXPECT_TRUE(tipShows(dialog, "applyGroupButton", QStringLiteral("The input already exists.")));
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    EXPECT_TRUE(tipShows(dialog, "applyGroupButton", QStringLiteral("The group needs a name")));
+    Screenshot(QStringLiteral("controller_group_pane_no_name"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
 
     // The Layout pane's menu on the second track: "Set as External Axis Unit"
@@ -240,6 +279,10 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_TRUE(QTest::qWaitFor([&] { return name->property("text").toString() == "Track_2_1"; }, 5000))
         << name->property("text").toString().toStdString();
     Screenshot(QStringLiteral("controller_set_external_axis_pane"), dialog);
+    // A name the controller holds keeps "Create" off, and its tip says so.
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("externalAxisUnitNameInput"), QStringLiteral("MechanismUnit_1")));
+    EXPECT_TRUE(tipShows(dialog, "createExternalAxisUnitButton", QStringLiteral("The input already exists.")));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("externalAxisUnitNameInput"), QStringLiteral("Track_2_1")));
     index = commands().index();
     ASSERT_TRUE(clickButton("createExternalAxisUnitButton"));
     ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_2") != nullptr; }, 5000));
@@ -494,6 +537,7 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), taskName);
     EXPECT_FALSE(name->isEnabled());
+    EXPECT_TRUE(tipShows(dialog, "taskNameInput", QStringLiteral("The task is renamed from its row in the Controller tree")));
     QQuickItem* groups = FindByObjectName(QStringLiteral("taskGroupBox"));
     ASSERT_NE(groups, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return groups->property("currentText").toString() == "mecha_unit_group_1"; }, 5000))
@@ -890,6 +934,7 @@ QStringList tableRow(QAbstractItemModel* table, int row)
 }
 
 // Types into one of the pane's text fields as a user does: click, select all, type.
+
 bool typeText(QQuickWindow* dialog, const QString& field, const QString& text)
 {
     QQuickItem* item = FindByObjectName(field);
@@ -965,6 +1010,14 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     QQuickItem* warning = FindShown(QStringLiteral("The input already exists."));
     ASSERT_NE(warning, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("signalApplyButton"))->isEnabled());
+    // The button that is off says why.
+    EXPECT_TRUE(tipShows(dialog, "signalApplyButton", QStringLiteral("Another signal of this controller is named do1")));
+    Screenshot(QStringLiteral("controller_new_signal_name_taken_tip"), dialog);
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_Backspace);
+    EXPECT_TRUE(
+        tipShows(dialog, "signalApplyButton", QStringLiteral("The signal needs a name that starts with a letter")));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
     ClickItem(FindByObjectName(QStringLiteral("signalApplyButton")));
     korvelle::test::Settle();
     EXPECT_TRUE(dialog->isVisible());

@@ -7,6 +7,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "qmlgui/VantrelSettings.h"
+#include "support/MainWindowDriver.h"
 #include "support/QuickItems.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,20 @@ TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
             EXPECT_TRUE(tick.tip.contains(QStringLiteral("writes every target inline"))) << tick.tip.toStdString();
         }
         shot(dialog, QStringLiteral("exporter_settings_") + r.tool);
+        if (&r == &rows[0]) {
+            // Without new files the name, the folder and Browse are off, saying why.
+            click(FindItem(pane, QStringLiteral("generateNewFiles")));
+            QQuickItem* browse = FindItem(pane, QStringLiteral("exportBrowse"));
+            ASSERT_NE(browse, nullptr);
+            EXPECT_FALSE(browse->isEnabled());
+            QTest::mouseMove(dialog, browse->mapToScene(QPointF(browse->width() / 2, browse->height() / 2)).toPoint());
+            EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
+                          "Generate New Files is off: the program is printed to the standard output, no file is written")),
+                      nullptr);
+            shot(dialog, QStringLiteral("exporter_settings_no_new_files"));
+            click(FindItem(pane, QStringLiteral("generateNewFiles")));
+            EXPECT_TRUE(browse->isEnabled());
+        }
         click(FindItem(pane, QStringLiteral("exportOk")));
         const QString file = out + "/" + r.file;
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));

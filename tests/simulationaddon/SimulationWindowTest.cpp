@@ -457,6 +457,20 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     EXPECT_EQ(simulationTime(), pausedTime);
     EXPECT_EQ(robotJoint(1), pausedJoint);
     Screenshot(QStringLiteral("simulation_paused"));
+    // The controller's signals wait for the run to end: "New Signal" is off and says why.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Signal")), Qt::RightButton));
+    QQuickItem* newSignal = FindShown(QStringLiteral("New Signal"));
+    ASSERT_NE(newSignal, nullptr);
+    EXPECT_FALSE(newSignal->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(newSignal));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Signals cannot be changed while a simulation runs")), nullptr);
+    Screenshot(QStringLiteral("simulation_paused_signal_menu"));
+    for (QQuickItem* above = newSignal; above; above = above->parentItem())
+        if (above->parent() && above->parent()->inherits("QQuickMenu"))
+            QMetaObject::invokeMethod(above->parent(), "close");
+    korvelle::test::Settle();
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("New Signal")), nullptr);
 
     ASSERT_TRUE(clickTool("stepSimulation"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return simulationTime() > pausedTime; }, 5000));
@@ -806,6 +820,10 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_list"));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
+    // And its tip says so.
+    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario\nThe only scenario of the station stays")),
+              nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(undo->index(), start + 3);
     undo->undo();
@@ -1355,6 +1373,29 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 2; }, 30000));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_analyzer_live"));
+    // During the run, paused to read them at leisure, the recording switch
+    // and the run list are off, and say why.
+    ASSERT_TRUE(clickTool("pauseSimulation"));
+    ASSERT_TRUE(waitForStatus("Paused"));
+    EXPECT_FALSE(enabled->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(enabled));
+    EXPECT_NE(korvelle::test::FindShownTip(
+                  QStringLiteral("Recording is switched on or off between runs, not during one")),
+              nullptr);
+    QQuickItem* runs = FindByObjectName(QStringLiteral("runList"));
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(runs->isEnabled());
+    QTest::mouseMove(window, korvelle::test::Centre(runs));
+    EXPECT_NE(korvelle::test::FindShownTip(
+                  QStringLiteral("The chart shows the run going on; another run can be chosen once it ends")),
+              nullptr);
+    Screenshot(QStringLiteral("signal_analyzer_live_run_list_tip"));
+    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("crossHairs"))));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
+                  "The chart follows the run going on; its time line and views are set between runs")),
+              nullptr);
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
+    ASSERT_TRUE(clickTool("resumeSimulation"));
     ASSERT_TRUE(waitForStatus("Finished", 120000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->rowCount() == runsBefore + 1; }, 5000));
     const int last = history->rowCount() - 1;

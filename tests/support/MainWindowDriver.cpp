@@ -314,6 +314,20 @@ QQuickItem* FindShownOutside(const QString& text, const QString& outside)
     });
 }
 
+QQuickItem* FindShownTip(const QString& text)
+{
+    return waitFor([&] {
+        return findInWindows([&](QQuickItem* item) {
+            if (item->property("text").toString() != text)
+                return false;
+            for (QQuickItem* above = item; above; above = above->parentItem())
+                if (above->parent() && above->parent()->inherits("QQuickToolTip"))
+                    return true;
+            return false;
+        });
+    });
+}
+
 QQuickItem* FindByObjectName(const QString& objectName)
 {
     return waitFor([&] { return FindByObjectNameNow(objectName); });

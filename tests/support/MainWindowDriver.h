@@ -52,6 +52,9 @@ QQuickItem* FindShownStartingWithNow(const QString& text);
 // keeps delegates of rows gone, culled but not hidden, for reuse; or one
 // that shows the same text as the object tree).
 QQuickItem* FindShownOutside(const QString& text, const QString& outside);
+// As FindShown, for a tool tip's text: an item of that text outside a tip
+// (a warning saying the same) does not count.
+QQuickItem* FindShownTip(const QString& text);
 // The shown item's centre in window coordinates, scrolled into view first
 // when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);

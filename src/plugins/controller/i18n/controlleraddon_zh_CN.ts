@@ -11,6 +11,14 @@
         <source>Add</source>
         <translation>添加</translation>
     </message>
+    <message>
+        <source>Every mechanical unit of the controller is in a group already</source>
+        <translation>控制器的每个机械单元都已在组中</translation>
+    </message>
+    <message>
+        <source>Select the mechanical unit to add</source>
+        <translation>请选择要添加的机械单元</translation>
+    </message>
 </context>
 <context>
     <name>DebugView</name>
@@ -217,6 +225,10 @@
         <source>Mechanical Unit is used by Mechanical Unit Group</source>
         <translation>机械单元正被机械单元组使用</translation>
     </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
+    </message>
 </context>
 <context>
     <name>plugin::controller::ControllerModel</name>
@@ -290,6 +302,10 @@
     <message>
         <source>Apply</source>
         <translation>应用</translation>
+    </message>
+    <message>
+        <source>The group needs a name</source>
+        <translation>组需要一个名称</translation>
     </message>
 </context>
 <context>
@@ -383,6 +399,18 @@
     <message>
         <source>Modify</source>
         <translation>修改</translation>
+    </message>
+    <message>
+        <source>The unit needs a name</source>
+        <translation>单元需要一个名称</translation>
+    </message>
+    <message>
+        <source>Choose the mounting frame the unit moves</source>
+        <translation>请选择该单元移动的安装框架</translation>
+    </message>
+    <message>
+        <source>The robot&apos;s own unit comes with its controller: a unit made here is moved by an external axis</source>
+        <translation>机器人自身的单元随其控制器而来：此处创建的单元由外部轴移动</translation>
     </message>
 </context>
 <context>
@@ -484,6 +512,18 @@
         <source>Create</source>
         <translation>创建</translation>
     </message>
+    <message>
+        <source>Choose the robot task whose group gets the unit</source>
+        <translation>请选择获得该单元的机器人任务</translation>
+    </message>
+    <message>
+        <source>Every mounting frame of the device serves a unit already</source>
+        <translation>设备的每个安装框架都已用于某个单元</translation>
+    </message>
+    <message>
+        <source>Choose the mounting frame the unit moves</source>
+        <translation>请选择该单元移动的安装框架</translation>
+    </message>
 </context>
 <context>
     <name>plugin::controller::JogJointModel</name>
@@ -542,6 +582,10 @@
     <message>
         <source>Mechanical Unit Group</source>
         <translation>机械单元组</translation>
+    </message>
+    <message>
+        <source>The task is renamed from its row in the Controller tree</source>
+        <translation>任务通过其在控制器树中的行重命名</translation>
     </message>
 </context>
 <context>
@@ -782,6 +826,22 @@
         <source>Apply</source>
         <translation>应用</translation>
     </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
+    </message>
+    <message>
+        <source>The signal needs a name that starts with a letter</source>
+        <translation>信号需要一个以字母开头的名称</translation>
+    </message>
+    <message>
+        <source>Another signal of this controller is named %1</source>
+        <translation>此控制器的另一个信号已命名为 %1</translation>
+    </message>
+    <message>
+        <source>The value must be 0 or 1</source>
+        <translation>值必须为 0 或 1</translation>
+    </message>
 </context>
 <context>
     <name>ControllerSignalPane</name>
@@ -804,6 +864,10 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
     </message>
 </context>
 <context>

@@ -34,7 +34,13 @@ Rectangle {
             objectName: "addMechanicalUnitButton"
             anchors.right: parent.right
             text: qsTr("Add")
-            enabled: unitBox.currentIndex >= 0 && addModel.mechanicalUnitList.length > 0
+            enabled: offReason === ""
+            readonly property string offReason: addModel.mechanicalUnitList.length === 0
+                                                ? qsTr("Every mechanical unit of the controller is in a group already")
+                                                : unitBox.currentIndex < 0 ? qsTr("Select the mechanical unit to add")
+                                                                           : ""
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: offReason
             onClicked: {
                 vtl.invokeAction("addMechanicalUnitToGroup", [addModel.controllerId, addModel.mugId, unitBox.currentValue])
                 actionDialog.close()

@@ -116,6 +116,7 @@ TTreeViewDelegate {
             Action {
                 text: qsTr("New Signal")
                 enabled: item.simulationFinished
+                property string offTip: qsTr("Signals cannot be changed while a simulation runs")
                 onTriggered: item.openPane("qrc:/controller/NewSignalPane.qml", [item.controllerId])
             }
         }

@@ -72,12 +72,14 @@ Rectangle {
             Action {
                 text: qsTr("Edit")
                 enabled: pane.simulationFinished
+                property string offTip: qsTr("Signals cannot be changed while a simulation runs")
                 onTriggered: actionDialog.openPane("qrc:/controller/NewSignalPane.qml",
                                                    [pane.controllerId, tableModel.getIdByRow(row)])
             }
             Action {
                 text: qsTr("Delete")
                 enabled: pane.simulationFinished
+                property string offTip: qsTr("Signals cannot be changed while a simulation runs")
                 onTriggered: tableModel.deleteSignal(row)
             }
         }

@@ -153,7 +153,12 @@ Rectangle {
             objectName: "applyGroupButton"
             anchors.right: parent.right
             text: qsTr("Apply")
-            enabled: nameInput.displayText !== "" && nameInput.errorType === NameManager.None
+            enabled: offReason === ""
+            readonly property string offReason: nameInput.displayText === ""
+                                                ? qsTr("The group needs a name")
+                                                : nameInput.errorType !== NameManager.None ? nameInput.warningText : ""
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: offReason
             onClicked: {
                 groupModel.modify(nameInput.displayText)
                 actionDialog.close()

@@ -90,9 +90,12 @@ Rectangle {
             spacing: 20
             RadioButton {
                 id: robotRadio
+                objectName: "useRobotRadio"
                 text: qsTr("Use Robot")
                 checked: unitModel.useManipulator
                 enabled: false
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("The robot's own unit comes with its controller: a unit made here is moved by an external axis")
             }
             RadioButton {
                 id: externalRadio
@@ -247,6 +250,12 @@ Rectangle {
             text: unitModel.isCreateMode ? qsTr("Create") : qsTr("Modify")
             enabled: pane.buttonEnabled
             onClicked: pane.apply()
+            // Why it is off; a warning below says the same at length.
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: nameInput.displayText === "" ? qsTr("The unit needs a name")
+                        : nameInput.errorType !== NameManager.None ? nameInput.warningText
+                        : !pane.frameChosen ? qsTr("Choose the mounting frame the unit moves")
+                        : pane.shownWarning
         }
         WarningRect {
             objectName: "mechanicalUnitWarning"

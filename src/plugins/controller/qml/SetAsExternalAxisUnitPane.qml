@@ -82,8 +82,18 @@ Rectangle {
             objectName: "createExternalAxisUnitButton"
             anchors.right: parent.right
             text: qsTr("Create")
-            enabled: nameInput.errorType === NameManager.None && axisModel.taskId !== 0
-                     && axisModel.currentFrameIndex !== -1
+            enabled: offReason === ""
+            readonly property string offReason: nameInput.errorType !== NameManager.None
+                                                ? nameInput.warningText
+                                                : axisModel.taskId === 0
+                                                  ? qsTr("Choose the robot task whose group gets the unit")
+                                                  : axisModel.currentFrameIndex === -1
+                                                    ? (axisModel.frameList.length === 0
+                                                       ? qsTr("Every mounting frame of the device serves a unit already")
+                                                       : qsTr("Choose the mounting frame the unit moves"))
+                                                    : ""
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: offReason
             onClicked: {
                 axisModel.create()
                 actionDialog.close()

@@ -38,6 +38,7 @@ Rectangle {
                 width: content.width - pane.labelWidth
                 height: pane.rowHeight
                 enabled: false
+                offTip: qsTr("The task is renamed from its row in the Controller tree")
                 text: taskModel.name
             }
         }

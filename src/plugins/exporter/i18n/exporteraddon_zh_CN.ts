@@ -78,5 +78,9 @@
         <source>Export failed: %1</source>
         <translation>导出失败：%1</translation>
     </message>
+    <message>
+        <source>Generate New Files is off: the program is printed to the standard output, no file is written</source>
+        <translation>未勾选“生成新文件”：程序打印到标准输出，不写入文件</translation>
+    </message>
 </context>
 </TS>

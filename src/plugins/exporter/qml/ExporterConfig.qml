@@ -151,9 +151,12 @@ Rectangle {
             checked: true
         }
         GridLayout {
+            id: fileControls
             Layout.fillWidth: true
             columns: 3
             enabled: generateBox.checked
+            readonly property string offTip:
+                qsTr("Generate New Files is off: the program is printed to the standard output, no file is written")
             Label { text: qsTr("File Name"); color: ui.textColor }
             TextField {
                 id: exportFileName
@@ -162,6 +165,8 @@ Rectangle {
                 Layout.columnSpan: 2
                 text: pane.writer ? pane.writer.baseFileName : ""
                 onTextEdited: if (pane.writer) pane.writer.baseFileName = text
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: fileControls.offTip
             }
             Label { text: qsTr("Save Path"); color: ui.textColor }
             TextField {
@@ -169,10 +174,15 @@ Rectangle {
                 objectName: "exportSavePath"
                 Layout.fillWidth: true
                 text: pane.addon ? pane.addon.startFolder() : environment.lastSavedCodeFolder
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: fileControls.offTip
             }
             Button {
+                objectName: "exportBrowse"
                 text: qsTr("Browse")
                 onClicked: folderDialog.open()
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: fileControls.offTip
             }
         }
         RowLayout {

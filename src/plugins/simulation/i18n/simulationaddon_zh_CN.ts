@@ -101,6 +101,10 @@
         <source>Remove scenario</source>
         <translation>删除场景</translation>
     </message>
+    <message>
+        <source>The only scenario of the station stays</source>
+        <translation>工作站唯一的场景不能删除</translation>
+    </message>
 </context>
 <context>
     <name>plugin::simulation::ScenarioModel</name>
@@ -347,6 +351,18 @@
     <message>
         <source>Enabled</source>
         <translation>启用</translation>
+    </message>
+    <message>
+        <source>Recording is switched on or off between runs, not during one</source>
+        <translation>记录只能在两次运行之间开启或关闭，运行期间不能切换</translation>
+    </message>
+    <message>
+        <source>The chart shows the run going on; another run can be chosen once it ends</source>
+        <translation>图表显示正在进行的运行；运行结束后才能选择其他运行</translation>
+    </message>
+    <message>
+        <source>The chart follows the run going on; its time line and views are set between runs</source>
+        <translation>图表跟随正在进行的运行；其时间线和视图在两次运行之间设置</translation>
     </message>
 </context>
 <context>

@@ -188,7 +188,9 @@ ComboBox {
                         }
                         IconButton {
                             objectName: "removeScenario_" + row.model.name
-                            tips: qsTr("Remove scenario")
+                            // Off for the last one: a station always has a scenario.
+                            tips: enabled ? qsTr("Remove scenario")
+                                          : qsTr("Remove scenario") + "\n" + qsTr("The only scenario of the station stays")
                             source: "qrc:/images/remove_scenario.svg"
                             enabled: rows.count > 1
                             onClicked: vtl.invokeAction("removeScenario", [row.model.id])

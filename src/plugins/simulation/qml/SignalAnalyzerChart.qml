@@ -17,6 +17,8 @@ Item {
     property color crossHairsColor: "#F8D5B5"
     property real controlRecLeftMargin: 0
     property bool controlRecEnabled: true
+    // Why the controls are off; the owner says when they are.
+    property string controlRecOffTip: ""
 
     readonly property real dataAreaHMargin: 40
     readonly property real dataAreaVMargin: ui.paneSingleLineControlHeight
@@ -429,6 +431,8 @@ Item {
             height: chart.controlHeight
             orientation: Qt.Horizontal
             policy: ScrollBar.AlwaysOn
+            ToolTip.visible: hovered && !enabled && chart.controlRecOffTip !== ""
+            ToolTip.text: chart.controlRecOffTip
             size: Math.min(1, chart.width / Math.max(1, chart.logicalWidth))
             position: chart.autoPos ? 1 - size : chart.zoomEnd / Math.max(1, chart.logicalWidth)
             background: Rectangle {
@@ -454,6 +458,8 @@ Item {
             objectName: "showLiveData"
             text: qsTr("Show Live Data")
             checked: true
+            ToolTip.visible: hovered && !enabled && chart.controlRecOffTip !== ""
+            ToolTip.text: chart.controlRecOffTip
             onCheckedChanged: if (chart.model) chart.model.setShowLiveData(checked)
         }
         CheckBox {
@@ -461,6 +467,8 @@ Item {
             objectName: "crossHairs"
             text: qsTr("Cross-hairs")
             checked: false
+            ToolTip.visible: hovered && !enabled && chart.controlRecOffTip !== ""
+            ToolTip.text: chart.controlRecOffTip
         }
     }
 }

@@ -41,6 +41,8 @@ Rectangle {
             objectName: "analyzerEnabled"
             text: qsTr("Enabled")
             enabled: !pane.inSimulation
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: qsTr("Recording is switched on or off between runs, not during one")
             onCheckedChanged: checked ? signalAnalyzerModel.connectSimulationSignal()
                                       : signalAnalyzerModel.disconnectSimulationSignal()
         }
@@ -49,6 +51,8 @@ Rectangle {
             objectName: "runList"
             width: 180
             enabled: !pane.inSimulation
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: qsTr("The chart shows the run going on; another run can be chosen once it ends")
             model: signalAnalyzerModel.historyList
             textRole: "name"
             valueRole: "id"
@@ -68,6 +72,7 @@ Rectangle {
         model: signalAnalyzerModel.chartModel
         controlRecLeftMargin: controls.width + 20
         controlRecEnabled: !pane.inSimulation
+        controlRecOffTip: qsTr("The chart follows the run going on; its time line and views are set between runs")
     }
 
     Rectangle {

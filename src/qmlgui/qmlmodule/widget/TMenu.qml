@@ -16,6 +16,10 @@ Menu {
 
     delegate: MenuItem {
         width: tmenu.menuWidth
+        // An action that is off may say why in a property `offTip` of its own.
+        readonly property string offTip: action && action.offTip !== undefined ? action.offTip : ""
+        ToolTip.visible: hovered && !enabled && offTip !== ""
+        ToolTip.text: offTip
     }
 
     background: Rectangle {

@@ -16,6 +16,10 @@ Rectangle {
     property alias placeholderText: input.placeholderText
     readonly property alias acceptableInput: input.acceptableInput
     property var errorType: NameManager.ErrorType.None
+    // The bubble's text while it shows, for a button that the refusal keeps off.
+    readonly property string warningText: warning.visible ? warning.text : ""
+    // Shown on a hover while the field is off: why it cannot be edited.
+    property string offTip: ""
     // The width the field needs to show its hint whole, for owners that size
     // themselves to it.
     readonly property real hintImplicitWidth: Math.ceil(hintMetrics.boundingRect.width) + input.leftPadding
@@ -65,6 +69,8 @@ Rectangle {
         placeholderTextColor: ui.textDimColor
         selectedTextColor: ui.selectedTextColor
         onAccepted: textInput.accepted(text)
+        ToolTip.visible: hovered && !enabled && textInput.offTip !== ""
+        ToolTip.text: textInput.offTip
 
         background: Rectangle {
             implicitWidth: 200
