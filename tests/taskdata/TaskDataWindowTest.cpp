@@ -123,6 +123,47 @@ protected:
 
 } // namespace
 
+// The work-object pane's Create button, while it is off, says why when the
+// pointer rests on it: a taken name, or a moved user frame with no unit.
+TEST_F(TaskDataWindowTest, TheWorkObjectPaneSaysWhyCreateIsOff)
+{
+    ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobjects")), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Create Workobject")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    QQuickItem* name = FindByObjectName(QStringLiteral("wobjNameInput"));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createWobjButton"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(create, nullptr);
+    const auto tipShows = [&](const QString& reason, const QString& shot) {
+        korvelle::test::Settle();
+        const QPoint centre = korvelle::test::Centre(create);
+        QTest::mouseMove(dialog, centre - QPoint(5, 0));
+        QTest::mouseMove(dialog, centre);
+        const bool shown =
+            QTest::qWaitFor([&] { return korvelle::test::FindShownNow(reason) != nullptr; }, 5000);
+        Screenshot(shot, dialog);
+        QTest::mouseMove(dialog, QPoint(5, 5));
+        return shown;
+    };
+
+    const QString free = name->property("text").toString();
+    name->setProperty("text", QStringLiteral("Workobject_1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !create->isEnabled(); }, 3000));
+    EXPECT_TRUE(
+        tipShows(QStringLiteral("The name is empty, not valid or taken."), QStringLiteral("taskdata_create_name_why")));
+
+    name->setProperty("text", free);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ufprogBox"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("False")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !create->isEnabled(); }, 3000));
+    EXPECT_TRUE(tipShows(QStringLiteral("Choose the mechanical unit that moves the user frame."),
+                         QStringLiteral("taskdata_create_unit_why")));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
 TEST_F(TaskDataWindowTest, CreateUndoRedoModifyAndRefusedDeletes)
 {
     ASSERT_NE(row(QStringLiteral("Workobject_1")), nullptr) << "the tree shows the fixture's work object";

@@ -240,13 +240,24 @@ Rectangle {
             onQuaternionChanged: if (posInputSelected) { wobjModel.setOframeRot(quaternion); wobjModel.setFramePreviewVisual() }
         }
 
-        PushButton {
-            id: applyButton
-            objectName: "createWobjButton"
+        // A disabled button takes no hover, so its holder tells why it is off.
+        Item {
             anchors.right: parent.right
-            text: wobjModel.isCreateMode ? qsTr("Create") : qsTr("Apply")
-            enabled: pane.buttonEnabled
-            onClicked: pane.apply()
+            width: applyButton.width
+            height: applyButton.height
+            HoverHandler { id: applyHover }
+            ToolTip.visible: applyHover.hovered && !applyButton.enabled
+            ToolTip.delay: 500
+            ToolTip.text: pane.popupOpen ? qsTr("Apply or close the point input first.")
+                        : nameInput.errorType !== NameManager.None ? qsTr("The name is empty, not valid or taken.")
+                        : qsTr("Choose the mechanical unit that moves the user frame.")
+            PushButton {
+                id: applyButton
+                objectName: "createWobjButton"
+                text: wobjModel.isCreateMode ? qsTr("Create") : qsTr("Apply")
+                enabled: pane.buttonEnabled
+                onClicked: pane.apply()
+            }
         }
     }
 
