@@ -16,4 +16,17 @@ inline QQuickItem* FindItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// The text of the tool tip on show below `item`, empty while none shows. The
+// tips of a window's controls share one tip item, whichever control it is for.
+inline QString ShownTip(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->isVisible() && child->parent() && child->parent()->inherits("QQuickToolTip"))
+            return child->parent()->property("text").toString();
+        if (const QString tip = ShownTip(child); !tip.isEmpty())
+            return tip;
+    }
+    return {};
+}
+
 } // namespace testsupport

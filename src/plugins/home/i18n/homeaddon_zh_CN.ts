@@ -679,6 +679,14 @@
 <context>
     <name>TranslateObjectsPane</name>
     <message>
+        <source>Finish editing the step first</source>
+        <translation>请先完成步长编辑</translation>
+    </message>
+    <message>
+        <source>Choose first whether the robot's data follow it</source>
+        <translation>请先选择数据对象是否随机器人移动</translation>
+    </message>
+    <message>
         <source>Move Data Objects Following the Robot :</source>
         <translation>数据对象随机器人移动：</translation>
     </message>
