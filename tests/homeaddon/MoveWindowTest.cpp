@@ -214,21 +214,6 @@ protected:
     static inline QString workFolder;
 };
 
-// The text of the tool tip the pointer resting on `item` brings up, empty
-// when none shows.
-QString tipOver(QQuickItem* item)
-{
-    QQuickWindow* window = item->window();
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseMove(window, centre - QPoint(30, 30));
-    QTest::qWait(50);
-    QTest::mouseMove(window, centre);
-    QTest::mouseMove(window, centre + QPoint(1, 0));
-    QString tip;
-    (void)QTest::qWaitFor([&] { return !(tip = testsupport::ShownTip(window->contentItem())).isEmpty(); }, 3000);
-    return tip;
-}
-
 // The shown message box's button of that text, clicked.
 bool answer(const QString& button)
 {
@@ -393,7 +378,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     QQuickItem* forward = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (forward = FindShown(QStringLiteral(">"), QStringLiteral("translateForwardButton"))) != nullptr; }, 5000));
     EXPECT_FALSE(forward->isEnabled());
-    EXPECT_EQ(tipOver(forward), QStringLiteral("Choose first whether the robot's data follow it"));
+    EXPECT_EQ(testsupport::TipOver(forward), QStringLiteral("Choose first whether the robot's data follow it"));
     Screenshot(QStringLiteral("move_translate_waits"), forward->window());
     ASSERT_TRUE(choose(QStringLiteral("translateMoveDataBox"), QStringLiteral("True")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translateAxis_Y")));
