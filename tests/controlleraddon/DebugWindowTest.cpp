@@ -6,6 +6,7 @@
 #include "ProgramWindow.h"
 
 #include "support/Files.h"
+#include "support/QuickItems.h"
 #include "plugins/controller/model/ControllerModel.h"
 
 #include <gtest/gtest.h>
@@ -287,23 +288,6 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
 
 namespace debug_window_test {
 
-namespace {
-
-// The text of the tool tip on show, empty while none shows. The tips of the
-// window's buttons share one tip item, whichever button it is for.
-QString shownTip(QQuickItem* item)
-{
-    for (QQuickItem* child : item->childItems()) {
-        if (child->isVisible() && child->parent() && child->parent()->inherits("QQuickToolTip"))
-            return child->parent()->property("text").toString();
-        if (const QString tip = shownTip(child); !tip.isEmpty())
-            return tip;
-    }
-    return {};
-}
-
-} // namespace
-
 // The debugger bar's tips say what a click does now: "Continue Debugging"
 // once the start has halted at a breakpoint, and, with edits not saved, that
 // a start saves them first, which it does, debugging the text shown.
@@ -334,10 +318,10 @@ TEST_F(DebugWindowTest, TheBarsTipsFollowTheButtonsAndAStartSavesTheEditsFirst)
     const std::string edited = textOf(editor);
     ASSERT_NE(readFile(program), edited);
     QTest::mouseMove(window, korvelle::test::Centre(start));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip(window->contentItem()) ==
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testsupport::ShownTip(window->contentItem()) ==
                                              QStringLiteral("Start Debugging: saves the unsaved edits first"); },
                                 3000))
-        << shownTip(window->contentItem()).toStdString();
+        << testsupport::ShownTip(window->contentItem()).toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("debug_tip_unsaved"));
 
@@ -354,7 +338,7 @@ TEST_F(DebugWindowTest, TheBarsTipsFollowTheButtonsAndAStartSavesTheEditsFirst)
     EXPECT_TRUE(editor->isClean());
     EXPECT_EQ(start->property("text").toString(), QStringLiteral("Continue Debugging"));
     QTest::qWait(700);
-    EXPECT_EQ(shownTip(window->contentItem()).toStdString(), "Continue Debugging");
+    EXPECT_EQ(testsupport::ShownTip(window->contentItem()).toStdString(), "Continue Debugging");
     korvelle::test::Settle();
     Screenshot(QStringLiteral("debug_tip_continue"));
 

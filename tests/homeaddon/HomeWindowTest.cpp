@@ -7,6 +7,7 @@
 // outside ASCII ("ü", "é"), and a module file with "ß" opens in the editor.
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 #include "WebLibraryServer.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -490,6 +491,13 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     ASSERT_TRUE(nameInput && taskBox);
     EXPECT_EQ(nameInput->property("text").toString(), QStringLiteral("Tooldata_1"));
     EXPECT_EQ(taskBox->property("displayText").toString(), QString::fromStdString(task->getName()));
+    // The default tool data's name is taken: "Create" is off and says why.
+    ASSERT_TRUE(typeInto(QStringLiteral("tooldataNameInput"), QStringLiteral("tool0")));
+    QQuickItem* toolButton = FindByObjectName(QStringLiteral("tooldataApplyButton"));
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([toolButton] { return !toolButton->isEnabled(); }, 2000));
+    EXPECT_EQ(testsupport::TipOver(toolButton), QStringLiteral("Enter a name that no other task data has"));
+    ASSERT_TRUE(typeInto(QStringLiteral("tooldataNameInput"), QStringLiteral("Tooldata_1")));
     placeAt(QStringLiteral("tooldataFrameEditor"), {0, 0, 150});
     ASSERT_NE(FindByObjectName(QStringLiteral("tooldataMassBox")), nullptr);
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 2.5));
@@ -547,6 +555,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     QQuickItem* speedButton = FindByObjectName(QStringLiteral("speeddataApplyButton"));
     ASSERT_NE(speedButton, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([speedButton] { return !speedButton->isEnabled(); }, 2000));
+    EXPECT_EQ(testsupport::TipOver(speedButton), QStringLiteral("Each speed is a number of 0 or more"));
     Settle(6);
     Screenshot(QStringLiteral("home_speeddata_refused"), speedButton->window());
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataTcpInput"), QStringLiteral("300")));

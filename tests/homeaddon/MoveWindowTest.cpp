@@ -8,6 +8,7 @@
 #include "support/HandlePick.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 #include "support/ViewClick.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -373,6 +374,12 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
         << selection->getSelectedIds().size();
     ASSERT_TRUE(ClickItem(FindShown(toolName), Qt::RightButton));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_translate")));
+    // Until the user says whether the robot's data follow, the steps wait and say so.
+    QQuickItem* forward = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (forward = FindShown(QStringLiteral(">"), QStringLiteral("translateForwardButton"))) != nullptr; }, 5000));
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(testsupport::TipOver(forward), QStringLiteral("Choose first whether the robot's data follow it"));
+    Screenshot(QStringLiteral("move_translate_waits"), forward->window());
     ASSERT_TRUE(choose(QStringLiteral("translateMoveDataBox"), QStringLiteral("True")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translateAxis_Y")));
     const Pose toolBefore = worldPose(toolId);

@@ -1,7 +1,10 @@
 #pragma once
 // Finding the items of a Qt Quick scene the way a user's eye finds them.
+#include <QPoint>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
+#include <QTest>
 
 namespace testsupport {
 
@@ -14,6 +17,35 @@ inline QQuickItem* FindItem(QQuickItem* item, const QString& name)
         if (QQuickItem* found = FindItem(child, name))
             return found;
     return nullptr;
+}
+
+// The text of the tool tip on show below `item`, empty while none shows. The
+// tips of a window's controls share one tip item, whichever control it is for.
+inline QString ShownTip(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->isVisible() && child->parent() && child->parent()->inherits("QQuickToolTip"))
+            return child->parent()->property("text").toString();
+        if (const QString tip = ShownTip(child); !tip.isEmpty())
+            return tip;
+    }
+    return {};
+}
+
+// The text of the tool tip that the pointer resting on `item` brings up,
+// empty when none shows within three seconds.
+inline QString TipOver(QQuickItem* item)
+{
+    QQuickWindow* window = item->window();
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // The pointer arrives from outside, as a hand brings it.
+    QTest::mouseMove(window, centre - QPoint(30, 30));
+    QTest::qWait(50);
+    QTest::mouseMove(window, centre);
+    QTest::mouseMove(window, centre + QPoint(1, 0));
+    QString tip;
+    (void)QTest::qWaitFor([&] { return !(tip = ShownTip(window->contentItem())).isEmpty(); }, 3000);
+    return tip;
 }
 
 } // namespace testsupport

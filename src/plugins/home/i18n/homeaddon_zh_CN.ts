@@ -225,6 +225,14 @@
 <context>
     <name>CreateTooldataPane</name>
     <message>
+        <source>The station has no task</source>
+        <translation>工作站中没有任务</translation>
+    </message>
+    <message>
+        <source>Enter a name that no other task data has</source>
+        <translation>请输入其他任务数据未使用的名称</translation>
+    </message>
+    <message>
         <source>Task</source>
         <translation>任务</translation>
     </message>
@@ -279,6 +287,18 @@
 </context>
 <context>
     <name>CreateSpeeddataPane</name>
+    <message>
+        <source>The station has no task</source>
+        <translation>工作站中没有任务</translation>
+    </message>
+    <message>
+        <source>Each speed is a number of 0 or more</source>
+        <translation>每个速度都须是不小于 0 的数</translation>
+    </message>
+    <message>
+        <source>Enter a name that no other task data has</source>
+        <translation>请输入其他任务数据未使用的名称</translation>
+    </message>
     <message>
         <source>Task</source>
         <translation>任务</translation>
@@ -678,6 +698,14 @@
 </context>
 <context>
     <name>TranslateObjectsPane</name>
+    <message>
+        <source>Finish editing the step first</source>
+        <translation>请先完成步长编辑</translation>
+    </message>
+    <message>
+        <source>Choose first whether the robot's data follow it</source>
+        <translation>请先选择数据对象是否随机器人移动</translation>
+    </message>
     <message>
         <source>Move Data Objects Following the Robot :</source>
         <translation>数据对象随机器人移动：</translation>

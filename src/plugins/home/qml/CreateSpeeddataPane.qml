@@ -21,6 +21,10 @@ Rectangle {
     readonly property bool buttonEnabled: speedModel.taskId !== 0 && speedsValid
                                           && Number(nameInput.errorType) === NameManager.None
                                           && nameInput.displayText !== ""
+    // Why the button is off, for its tip.
+    readonly property string refusal: speedModel.taskId === 0 ? qsTr("The station has no task")
+                                      : !speedsValid ? qsTr("Each speed is a number of 0 or more")
+                                      : qsTr("Enter a name that no other task data has")
 
     implicitWidth: 500
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
@@ -129,6 +133,8 @@ Rectangle {
             anchors.right: parent.right
             text: pane.createMode ? qsTr("Create") : qsTr("Apply")
             enabled: pane.buttonEnabled
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: pane.refusal
             onClicked: pane.apply()
         }
     }

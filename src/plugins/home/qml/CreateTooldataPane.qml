@@ -15,6 +15,9 @@ Rectangle {
     readonly property bool createMode: toolModel.paneType === CreateTooldataModel.Create
     readonly property bool buttonEnabled: toolModel.taskId !== 0 && nameInput.displayText !== "tool0"
                                           && Number(nameInput.errorType) === NameManager.None
+    // Why the button is off, for its tip.
+    readonly property string refusal: toolModel.taskId === 0 ? qsTr("The station has no task")
+                                                             : qsTr("Enter a name that no other task data has")
 
     implicitWidth: 500
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
@@ -169,6 +172,8 @@ Rectangle {
             anchors.right: parent.right
             text: pane.createMode ? qsTr("Create") : qsTr("Modify")
             enabled: pane.buttonEnabled
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: pane.refusal
             onClicked: pane.apply()
         }
     }

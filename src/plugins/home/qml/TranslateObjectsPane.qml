@@ -17,6 +17,10 @@ Rectangle {
     // With a robot among the objects the user first says whether its data follow.
     readonly property bool controlsEnabled: (!translateModel.isManipulator || moveDataBox.currentIndex > 0)
                                             && !translateModel.isStepEditing
+    // Why the step controls wait, for their tips.
+    readonly property string waitReason: translateModel.isStepEditing
+                                         ? qsTr("Finish editing the step first")
+                                         : qsTr("Choose first whether the robot's data follow it")
 
     TranslateObjectsModel {
         id: translateModel
@@ -83,6 +87,8 @@ Rectangle {
                 objectName: "translateBackwardButton"
                 width: 36
                 enabled: pane.controlsEnabled
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.waitReason
                 text: "<"
                 onClicked: translateModel.translateBackward()
             }
@@ -100,6 +106,8 @@ Rectangle {
                 objectName: "translateForwardButton"
                 width: 36
                 enabled: pane.controlsEnabled
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.waitReason
                 text: ">"
                 onClicked: translateModel.translateForward()
             }
