@@ -155,7 +155,7 @@ bool tipShows(QQuickWindow* dialog, const char* button, const QString& tip)
     if (!item || item->isEnabled())
         return false;
     QTest::mouseMove(dialog, QPoint(2, 2));
-    QTest::mouseMove(dialog, korvelle::test::Centre(item));
+    korvelle::test::HoverAt(dialog, korvelle::test::Centre(item));
     return korvelle::test::FindShownTip(tip) != nullptr;
 }
 

@@ -287,7 +287,7 @@ TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
             QQuickItem* browse = FindItem(pane, QStringLiteral("exportBrowse"));
             ASSERT_NE(browse, nullptr);
             EXPECT_FALSE(browse->isEnabled());
-            QTest::mouseMove(dialog, browse->mapToScene(QPointF(browse->width() / 2, browse->height() / 2)).toPoint());
+            korvelle::test::HoverAt(dialog, browse->mapToScene(QPointF(browse->width() / 2, browse->height() / 2)).toPoint());
             EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
                           "Generate New Files is off: the program is printed to the standard output, no file is written")),
                       nullptr);

@@ -771,7 +771,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     QQuickItem* createSet = FindByObjectName(QStringLiteral("createCollisionSet"));
     ASSERT_NE(createSet, nullptr);
     EXPECT_FALSE(createSet->isEnabled());
-    QTest::mouseMove(window, korvelle::test::Centre(createSet));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(createSet));
     EXPECT_NE(FindShown(QStringLiteral("Open or create a station first")), nullptr);
     Screenshot(QStringLiteral("mainroad_13_no_collision_set_without_station"));
     QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));

@@ -248,12 +248,12 @@ TEST_F(CurvesWindowTest, ATrimmedSurfaceAroundAHoleKeepsItAndOneCrossingItIsRefu
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     // The disabled Create tells what it waits for, first the face, then the points.
     EXPECT_FALSE(create->isEnabled());
-    QTest::mouseMove(actionDialog(), korvelle::test::Centre(create));
+    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(create));
     EXPECT_NE(FindShown(QStringLiteral("Pick a face in the 3D view.")), nullptr);
     auto* mouse = vtl::gui::MouseHandler::Get();
     emit mouse->facePointClicked(body, 1, 10, 10, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Holed - Face(1)")) != nullptr; }, 3000));
-    QTest::mouseMove(actionDialog(), korvelle::test::Centre(create) + QPoint(1, 0));
+    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(create) + QPoint(1, 0));
     EXPECT_NE(FindShown(QStringLiteral("Pick three points or more on the face.")), nullptr);
     Screenshot(QStringLiteral("curves_trimmed_why"), actionDialog());
     QQuickItem* points = FindByObjectName(QStringLiteral("trimPoints"));

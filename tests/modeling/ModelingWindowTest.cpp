@@ -822,7 +822,7 @@ TEST_F(ModelingWindowTest, ALinkWithItsNameClearedIsRefused)
     QTest::keyClick(child, Qt::Key_Backspace);
     ASSERT_EQ(field->property("text").toString(), QString());
     EXPECT_FALSE(ok->isEnabled()) << "a link without a name";
-    QTest::mouseMove(child, korvelle::test::Centre(ok));
+    korvelle::test::HoverAt(child, korvelle::test::Centre(ok));
     EXPECT_NE(FindShown(QStringLiteral("The name is empty, not valid or taken.")), nullptr);
     Screenshot(QStringLiteral("mechanism_link_empty_name"), child);
 

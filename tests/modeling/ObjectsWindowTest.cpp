@@ -273,7 +273,7 @@ TEST_F(ObjectsWindowTest, TheCurveSurfaceAndMechanismPanesRefuseAnEmptyName)
     clearField(name, proposed);
     EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
     // The compile button's tip names the name before the missing links.
-    QTest::mouseMove(actionDialog(), korvelle::test::Centre(FindByObjectName(QStringLiteral("compileMechanism"))));
+    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(FindByObjectName(QStringLiteral("compileMechanism"))));
     EXPECT_NE(FindShown(QStringLiteral("The name is empty, not valid or taken.")), nullptr);
     Screenshot(QStringLiteral("objects_mechanism_empty_name"), actionDialog());
     ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
@@ -506,7 +506,7 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     EXPECT_FALSE(create->isEnabled()) << "no edge yet";
     EXPECT_FALSE(FindByObjectName(QStringLiteral("previewButton"))->isEnabled());
-    QTest::mouseMove(actionDialog(), korvelle::test::Centre(create));
+    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(create));
     EXPECT_NE(FindShown(QStringLiteral("Pick an edge in the 3D view.")), nullptr);
     Screenshot(QStringLiteral("objects_point_why"), actionDialog());
     pickEdge(body, edge);
@@ -668,7 +668,7 @@ TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
     ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
     QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
     EXPECT_FALSE(apply->isEnabled());
-    QTest::mouseMove(actionDialog(), korvelle::test::Centre(apply));
+    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(apply));
     EXPECT_NE(FindShown(QStringLiteral("Pick the target body: a body in the object tree.")), nullptr);
     Screenshot(QStringLiteral("objects_boolean_why"), actionDialog());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetInput"))));

@@ -1632,7 +1632,7 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_FALSE(preview->isEnabled());
     EXPECT_FALSE(generate->isEnabled());
     QTest::mouseMove(dialog, korvelle::test::Centre(generate));
-    QTest::mouseMove(dialog, korvelle::test::Centre(generate) + QPoint(1, 1));
+    korvelle::test::HoverAt(dialog, korvelle::test::Centre(generate) + QPoint(1, 1));
     EXPECT_NE(FindShown(noHole), nullptr) << "Generate's tool tip says why";
     ASSERT_TRUE(scrollTo(dialog, hint, pageMargin()));
     Screenshot(QStringLiteral("process_radial_no_hole"), dialog);

@@ -463,7 +463,7 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     QQuickItem* newSignal = FindShown(QStringLiteral("New Signal"));
     ASSERT_NE(newSignal, nullptr);
     EXPECT_FALSE(newSignal->isEnabled());
-    QTest::mouseMove(window, korvelle::test::Centre(newSignal));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(newSignal));
     EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Signals cannot be changed while a simulation runs")), nullptr);
     Screenshot(QStringLiteral("simulation_paused_signal_menu"));
     for (QQuickItem* above = newSignal; above; above = above->parentItem())
@@ -821,7 +821,7 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     Screenshot(QStringLiteral("simulation_setup_list"));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
     // And its tip says so.
-    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
     EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario\nThe only scenario of the station stays")),
               nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
@@ -1378,19 +1378,19 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     ASSERT_TRUE(clickTool("pauseSimulation"));
     ASSERT_TRUE(waitForStatus("Paused"));
     EXPECT_FALSE(enabled->isEnabled());
-    QTest::mouseMove(window, korvelle::test::Centre(enabled));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(enabled));
     EXPECT_NE(korvelle::test::FindShownTip(
                   QStringLiteral("Recording is switched on or off between runs, not during one")),
               nullptr);
     QQuickItem* runs = FindByObjectName(QStringLiteral("runList"));
     ASSERT_NE(runs, nullptr);
     EXPECT_FALSE(runs->isEnabled());
-    QTest::mouseMove(window, korvelle::test::Centre(runs));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(runs));
     EXPECT_NE(korvelle::test::FindShownTip(
                   QStringLiteral("The chart shows the run going on; another run can be chosen once it ends")),
               nullptr);
     Screenshot(QStringLiteral("signal_analyzer_live_run_list_tip"));
-    QTest::mouseMove(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("crossHairs"))));
+    korvelle::test::HoverAt(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("crossHairs"))));
     EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
                   "The chart follows the run going on; its time line and views are set between runs")),
               nullptr);

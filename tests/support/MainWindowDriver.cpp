@@ -368,6 +368,14 @@ QPoint Centre(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+void HoverAt(QWindow* window, const QPoint& point)
+{
+    QTest::mouseMove(window, point - QPoint(30, 30));
+    QTest::qWait(50);
+    QTest::mouseMove(window, point);
+    QTest::mouseMove(window, point + QPoint(1, 0));
+}
+
 bool ClickItem(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (!item || !item->window())

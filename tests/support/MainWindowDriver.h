@@ -58,6 +58,9 @@ QQuickItem* FindShownTip(const QString& text);
 // The shown item's centre in window coordinates, scrolled into view first
 // when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);
+// Brings the pointer onto `point` of `window` from outside, as a hand does,
+// so that the item there sees the pointer enter and shows its tool tip.
+void HoverAt(QWindow* window, const QPoint& point);
 // Clicks the first shown item with that text once it has come to rest (the
 // same item in the same place over a drawn frame); false when none appears.
 bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
