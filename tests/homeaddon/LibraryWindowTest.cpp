@@ -5,6 +5,7 @@
 #include "TreeDrag.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 
 #include "app/vantrel/LibrarySeed.h"
 #include "common/ZipManager.h"
@@ -198,6 +199,8 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("moveSourceWarning")) != nullptr; }, 5000));
     EXPECT_TRUE(FindByObjectName(QStringLiteral("moveSourceWarning"))->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("moveOkButton"))->isEnabled());
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("moveOkButton"))),
+              QStringLiteral("A subobject of a library-connected object stays where it is"));
     Settle(6);
     Screenshot(QStringLiteral("library_move_refused"), hometest::PaneWindow(QStringLiteral("moveObjectPane")));
     closePane();

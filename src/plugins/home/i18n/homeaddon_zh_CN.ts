@@ -767,6 +767,18 @@
 <context>
     <name>MoveObjectPane</name>
     <message>
+        <source>A subobject of a library-connected object stays where it is</source>
+        <translation>与库相连的对象的子对象不能移动</translation>
+    </message>
+    <message>
+        <source>Pick the new parent in the tree</source>
+        <translation>请在树中选取新的父对象</translation>
+    </message>
+    <message>
+        <source>The picked object cannot hold the source object</source>
+        <translation>选取的对象不能容纳源对象</translation>
+    </message>
+    <message>
         <source>Parent</source>
         <translation>父对象</translation>
     </message>
