@@ -734,6 +734,8 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     // Without a current entry the target would be the track itself, which the robot cannot stand on.
     candidates->setProperty("currentIndex", -1);
     EXPECT_TRUE(QTest::qWaitFor([ok] { return !ok->isEnabled(); }, 2000)) << "no mounting frame chosen";
+    Settle(6); // the candidates' list has grown the pane
+    EXPECT_EQ(testsupport::TipOver(ok), QStringLiteral("Choose the frame, wrist or link of the target to attach the robot to"));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("attachCandidate_Mounting"))));
     EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, 2000));
     Settle(6);

@@ -190,6 +190,22 @@
 <context>
     <name>AttachObjectPane</name>
     <message>
+        <source>The source object cannot be attached</source>
+        <translation>源对象无法被安装</translation>
+    </message>
+    <message>
+        <source>Pick the target in the tree</source>
+        <translation>请在树中选取目标</translation>
+    </message>
+    <message>
+        <source>The source object cannot be attached to the picked target</source>
+        <translation>源对象无法安装到选取的目标上</translation>
+    </message>
+    <message>
+        <source>Choose the frame, wrist or link of the target to attach the robot to</source>
+        <translation>请选择机器人要安装到的目标框架、手腕或连杆</translation>
+    </message>
+    <message>
         <source>Target Object</source>
         <translation>目标对象</translation>
     </message>
