@@ -664,6 +664,22 @@
 <context>
     <name>PlaceObject</name>
     <message>
+        <source>Choose first whether the robot's data follow it</source>
+        <translation>请先选择机器人的数据是否跟随移动</translation>
+    </message>
+    <message>
+        <source>Enter a To point other than the From point</source>
+        <translation>请输入与起点不同的终点</translation>
+    </message>
+    <message>
+        <source>Each end needs two different points</source>
+        <translation>每一端都需要两个不同的点</translation>
+    </message>
+    <message>
+        <source>Each end needs three points that make a frame</source>
+        <translation>每一端都需要能构成框架的三个点</translation>
+    </message>
+    <message>
         <source>Primary Point - From (mm)</source>
         <translation>主点 - 起始 (mm)</translation>
     </message>
