@@ -165,6 +165,11 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     const QString folder = workFolder + QStringLiteral("/mylib");
     fs::create_directories(folder.toStdString());
     FindByObjectName(QStringLiteral("libraryPathInput"))->setProperty("text", folder);
+    // Without a name, Save is off and says why.
+    QQuickItem* saveButton = FindByObjectName(QStringLiteral("saveLibraryButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(nameInput, saveButton,
+                                         [&] { Screenshot(QStringLiteral("library_save_unnamed"), saveButton->window()); }),
+              QStringLiteral("The name is empty, not valid or taken."));
     // "Browse" opens in the documents folder whatever the input holds (the
     // dialog falls back to the working folder where there is none).
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("libraryBrowseButton")));
@@ -235,6 +240,11 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));
     ASSERT_NE(objectName, nullptr);
     EXPECT_TRUE(objectName->property("text").toString().startsWith(QStringLiteral("Gripper_2F_1")));
+    // Without a name, Import is off and says why.
+    QQuickItem* importButton = FindByObjectName(QStringLiteral("importUserLibraryButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(objectName, importButton,
+                                         [&] { Screenshot(QStringLiteral("library_import_unnamed"), importButton->window()); }),
+              QStringLiteral("The name is empty or taken."));
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("userLibraryPoseEditor")), "setPos",
                               Q_ARG(QVariant, QVariant::fromValue(QVector3D(0, 500, 0))));
     Settle(6);

@@ -781,6 +781,10 @@
 <context>
     <name>ImportUserLibraryPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
         <source>Object Name</source>
         <translation>对象名称</translation>
     </message>
@@ -833,6 +837,14 @@
 </context>
 <context>
     <name>SaveAsLibraryPane</name>
+    <message>
+        <source>The object is saved as a library already</source>
+        <translation>该对象已保存为库</translation>
+    </message>
+    <message>
+        <source>The name is empty, not valid or taken.</source>
+        <translation>名称为空、无效或已被使用。</translation>
+    </message>
     <message>
         <source>File name cannot be empty, please input!</source>
         <translation>文件名不能为空，请输入！</translation>
