@@ -431,6 +431,18 @@
 <context>
     <name>ImportGeometryPane</name>
     <message>
+        <source>The geometry is being imported</source>
+        <translation>正在导入几何体</translation>
+    </message>
+    <message>
+        <source>Add a geometry file first</source>
+        <translation>请先添加几何体文件</translation>
+    </message>
+    <message>
+        <source>Select a file in the list first</source>
+        <translation>请先在列表中选择一个文件</translation>
+    </message>
+    <message>
         <source>Import Geometry</source>
         <translation>导入几何体</translation>
     </message>
