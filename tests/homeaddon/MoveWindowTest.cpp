@@ -435,6 +435,9 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     setXYZ(QStringLiteral("framePoint3"), {200, 1000, 0});
     QTest::qWait(100);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->isEnabled()) << "collinear";
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))),
+              QStringLiteral("The three points must be apart and not on one line"));
+    Screenshot(QStringLiteral("move_frame_points_refused"), FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->window());
     setXYZ(QStringLiteral("framePoint3"), {40, 1300, 0});
     Screenshot(QStringLiteral("move_frame_points_pane"), paneWindow(QStringLiteral("createFrameFromPointsPane")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameFromPointsButton")));

@@ -525,6 +525,14 @@
 <context>
     <name>CreateFrameFromPointsPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The three points must be apart and not on one line</source>
+        <translation>三个点必须互不重合且不在一条直线上</translation>
+    </message>
+    <message>
         <source>Frame Position (mm)</source>
         <translation>框架位置 (mm)</translation>
     </message>
@@ -575,6 +583,10 @@
 </context>
 <context>
     <name>CreateFramePane</name>
+    <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
     <message>
         <source>Frame Position (mm)</source>
         <translation>框架位置 (mm)</translation>
