@@ -46,6 +46,22 @@
 <context>
     <name>ImportManipulatorPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>Choose a robot model first</source>
+        <translation>请先选择一个机器人型号</translation>
+    </message>
+    <message>
+        <source>The model could not be downloaded; choose it again to retry</source>
+        <translation>模型无法下载；请重新选择以重试</translation>
+    </message>
+    <message>
+        <source>The model is still being downloaded</source>
+        <translation>模型仍在下载中</translation>
+    </message>
+    <message>
         <source>Import Manipulator</source>
         <translation>导入机器人</translation>
     </message>
@@ -92,6 +108,14 @@
 <context>
     <name>ImportPositionerPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen positioner's model file is missing</source>
+        <translation>所选变位机的模型文件不存在</translation>
+    </message>
+    <message>
         <source>Positioner</source>
         <translation>变位机</translation>
     </message>
@@ -129,6 +153,14 @@
 </context>
 <context>
     <name>ImportSysTrackPane</name>
+    <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen track's model file is missing</source>
+        <translation>所选导轨的模型文件不存在</translation>
+    </message>
     <message>
         <source>Type</source>
         <translation>类型</translation>
@@ -171,6 +203,14 @@
 </context>
 <context>
     <name>ImportToolPane</name>
+    <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen tool's model file is missing</source>
+        <translation>所选工具的模型文件不存在</translation>
+    </message>
     <message>
         <source>Name</source>
         <translation>名称</translation>
