@@ -2,6 +2,7 @@
 // main window: formulas read as they are typed, clamped on Return, the step
 // arrows, and the frame made where the fields say.
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 
 #include "physics/World.h"
 #include "rob/Pose.h"
@@ -117,6 +118,13 @@ TEST_F(FrameEntryWindowTest, FormulasTypedIntoThePositionAreReadClampedAndSteppe
     EXPECT_DOUBLE_EQ(valueOf(z), 13.5);
     Screenshot(QStringLiteral("frame_entry_typed"), x->window());
 
+    // Without a name, Create is off and says why.
+    QQuickItem* frameName = FindByObjectName(QStringLiteral("frameNameInput"));
+    ASSERT_NE(frameName, nullptr);
+    QQuickItem* create = FindByObjectName(QStringLiteral("createFrameButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(frameName, create,
+                                         [&] { Screenshot(QStringLiteral("frame_entry_unnamed"), create->window()); }),
+              QStringLiteral("The name is empty or taken."));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameButton")));
     const auto frames = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Frame); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 1; }, 3000));

@@ -5,6 +5,7 @@
 // one undo and redo take and bring back everything the run made.
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 #include "HomeTestSupport.h"
 
 #include "esys/ActionManager.h"
@@ -96,6 +97,11 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     QQuickItem* pane = FindByObjectName(QStringLiteral("importGeometryPane"));
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importGeometryButton"))->isEnabled()) << "no files yet";
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("importGeometryButton"))),
+              QStringLiteral("Add a geometry file first"));
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("removeGeometryButton"))),
+              QStringLiteral("Select a file in the list first"));
+    Screenshot(QStringLiteral("geometry_import_empty"), pane->window());
 
     // "Add" offers the file dialog; the files it would hand over are added
     // as its acceptance adds them.

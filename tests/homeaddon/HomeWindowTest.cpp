@@ -292,6 +292,8 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         return download->property("text").toString() == QStringLiteral("Downloading model... Failed!");
     }, 60000)) << download->property("text").toString().toStdString();
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importRobotButton"))->isEnabled());
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("importRobotButton"))),
+              QStringLiteral("The model could not be downloaded; choose it again to retry"));
     Screenshot(QStringLiteral("home_robot_download_failed"), download->window());
     ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
     ASSERT_TRUE(QTest::qWaitFor([download] {
@@ -304,6 +306,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     // A tool, a 5 m mirrored track and a positioner: one undo step each.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
+    // Without a name, Import is off and says why.
+    QQuickItem* toolName = FindByObjectName(QStringLiteral("toolNameInput"));
+    ASSERT_NE(toolName, nullptr);
+    QQuickItem* importTool = FindByObjectName(QStringLiteral("importToolButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(toolName, importTool,
+                                         [&] { Screenshot(QStringLiteral("home_tool_unnamed"), importTool->window()); }),
+              QStringLiteral("The name is empty or taken."));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Tool) == 1; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 4);
@@ -316,6 +325,9 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     EXPECT_EQ(FindByObjectName(QStringLiteral("trackNameInput"))->property("text").toString(),
               QStringLiteral("Track-3m_IRB_MIR_500_90_5_1"));
     placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
+    EXPECT_EQ(testsupport::TipWhileEmpty(FindByObjectName(QStringLiteral("trackNameInput")),
+                                         FindByObjectName(QStringLiteral("importTrackButton"))),
+              QStringLiteral("The name is empty or taken."));
     Screenshot(QStringLiteral("home_track_pane"), FindByObjectName(QStringLiteral("importSysTrackPane"))->window());
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTrackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 1; }, 5000));
@@ -323,6 +335,9 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
     placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
+    EXPECT_EQ(testsupport::TipWhileEmpty(FindByObjectName(QStringLiteral("positionerNameInput")),
+                                         FindByObjectName(QStringLiteral("importPositionerButton"))),
+              QStringLiteral("The name is empty or taken."));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importPositionerButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 2; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 6);
@@ -734,6 +749,8 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     // Without a current entry the target would be the track itself, which the robot cannot stand on.
     candidates->setProperty("currentIndex", -1);
     EXPECT_TRUE(QTest::qWaitFor([ok] { return !ok->isEnabled(); }, 2000)) << "no mounting frame chosen";
+    Settle(6); // the candidates' list has grown the pane
+    EXPECT_EQ(testsupport::TipOver(ok), QStringLiteral("Choose the frame, wrist or link of the target to attach the robot to"));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("attachCandidate_Mounting"))));
     EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, 2000));
     Settle(6);

@@ -5,6 +5,7 @@
 #include "TreeDrag.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/QuickItems.h"
 
 #include "app/vantrel/LibrarySeed.h"
 #include "common/ZipManager.h"
@@ -164,6 +165,11 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     const QString folder = workFolder + QStringLiteral("/mylib");
     fs::create_directories(folder.toStdString());
     FindByObjectName(QStringLiteral("libraryPathInput"))->setProperty("text", folder);
+    // Without a name, Save is off and says why.
+    QQuickItem* saveButton = FindByObjectName(QStringLiteral("saveLibraryButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(nameInput, saveButton,
+                                         [&] { Screenshot(QStringLiteral("library_save_unnamed"), saveButton->window()); }),
+              QStringLiteral("The name is empty, not valid or taken."));
     // "Browse" opens in the documents folder whatever the input holds (the
     // dialog falls back to the working folder where there is none).
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("libraryBrowseButton")));
@@ -198,6 +204,8 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("moveSourceWarning")) != nullptr; }, 5000));
     EXPECT_TRUE(FindByObjectName(QStringLiteral("moveSourceWarning"))->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("moveOkButton"))->isEnabled());
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("moveOkButton"))),
+              QStringLiteral("A subobject of a library-connected object stays where it is"));
     Settle(6);
     Screenshot(QStringLiteral("library_move_refused"), hometest::PaneWindow(QStringLiteral("moveObjectPane")));
     closePane();
@@ -232,6 +240,11 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));
     ASSERT_NE(objectName, nullptr);
     EXPECT_TRUE(objectName->property("text").toString().startsWith(QStringLiteral("Gripper_2F_1")));
+    // Without a name, Import is off and says why.
+    QQuickItem* importButton = FindByObjectName(QStringLiteral("importUserLibraryButton"));
+    EXPECT_EQ(testsupport::TipWhileEmpty(objectName, importButton,
+                                         [&] { Screenshot(QStringLiteral("library_import_unnamed"), importButton->window()); }),
+              QStringLiteral("The name is empty or taken."));
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("userLibraryPoseEditor")), "setPos",
                               Q_ARG(QVariant, QVariant::fromValue(QVector3D(0, 500, 0))));
     Settle(6);

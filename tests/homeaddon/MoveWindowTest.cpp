@@ -398,6 +398,12 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     // Placed by one point pair: 200 mm along Y only (X unchecked).
     ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("placeOnePoint")));
     setXYZ(QStringLiteral("primaryFromBox"), {0, 0, 0});
+    setXYZ(QStringLiteral("primaryToBox"), {0, 0, 0});
+    QQuickItem* placeApply = FindByObjectName(QStringLiteral("placeApplyButton"));
+    ASSERT_NE(placeApply, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([placeApply] { return !placeApply->isEnabled(); }, 2000));
+    EXPECT_EQ(testsupport::TipOver(placeApply), QStringLiteral("Enter a To point other than the From point"));
+    Screenshot(QStringLiteral("move_place_refused"), placeApply->window());
     setXYZ(QStringLiteral("primaryToBox"), {300, 200, 0});
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("alongX"))));
     const Pose beforePlace = worldPose(toolId);
@@ -429,6 +435,9 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     setXYZ(QStringLiteral("framePoint3"), {200, 1000, 0});
     QTest::qWait(100);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->isEnabled()) << "collinear";
+    EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))),
+              QStringLiteral("The three points must be apart and not on one line"));
+    Screenshot(QStringLiteral("move_frame_points_refused"), FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->window());
     setXYZ(QStringLiteral("framePoint3"), {40, 1300, 0});
     Screenshot(QStringLiteral("move_frame_points_pane"), paneWindow(QStringLiteral("createFrameFromPointsPane")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameFromPointsButton")));

@@ -4,7 +4,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QVariant>
 #include <QTest>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -45,6 +48,20 @@ inline QString TipOver(QQuickItem* item)
     QTest::mouseMove(window, centre + QPoint(1, 0));
     QString tip;
     (void)QTest::qWaitFor([&] { return !(tip = ShownTip(window->contentItem())).isEmpty(); }, 3000);
+    return tip;
+}
+
+// The tip that `button` shows while the text `field` holds is emptied;
+// `whileEmpty` (a screenshot, say) runs before the field gets its text back.
+inline QString TipWhileEmpty(QQuickItem* field, QQuickItem* button, const std::function<void()>& whileEmpty = {})
+{
+    const QVariant text = field->property("text");
+    field->setProperty("text", QString());
+    (void)QTest::qWaitFor([button] { return !button->isEnabled(); }, 2000);
+    const QString tip = TipOver(button);
+    if (whileEmpty)
+        whileEmpty();
+    field->setProperty("text", text);
     return tip;
 }
 

@@ -46,6 +46,22 @@
 <context>
     <name>ImportManipulatorPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>Choose a robot model first</source>
+        <translation>请先选择一个机器人型号</translation>
+    </message>
+    <message>
+        <source>The model could not be downloaded; choose it again to retry</source>
+        <translation>模型无法下载；请重新选择以重试</translation>
+    </message>
+    <message>
+        <source>The model is still being downloaded</source>
+        <translation>模型仍在下载中</translation>
+    </message>
+    <message>
         <source>Import Manipulator</source>
         <translation>导入机器人</translation>
     </message>
@@ -92,6 +108,14 @@
 <context>
     <name>ImportPositionerPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen positioner's model file is missing</source>
+        <translation>所选变位机的模型文件不存在</translation>
+    </message>
+    <message>
         <source>Positioner</source>
         <translation>变位机</translation>
     </message>
@@ -129,6 +153,14 @@
 </context>
 <context>
     <name>ImportSysTrackPane</name>
+    <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen track's model file is missing</source>
+        <translation>所选导轨的模型文件不存在</translation>
+    </message>
     <message>
         <source>Type</source>
         <translation>类型</translation>
@@ -172,6 +204,14 @@
 <context>
     <name>ImportToolPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The chosen tool's model file is missing</source>
+        <translation>所选工具的模型文件不存在</translation>
+    </message>
+    <message>
         <source>Name</source>
         <translation>名称</translation>
     </message>
@@ -189,6 +229,22 @@
 </context>
 <context>
     <name>AttachObjectPane</name>
+    <message>
+        <source>The source object cannot be attached</source>
+        <translation>源对象无法被安装</translation>
+    </message>
+    <message>
+        <source>Pick the target in the tree</source>
+        <translation>请在树中选取目标</translation>
+    </message>
+    <message>
+        <source>The source object cannot be attached to the picked target</source>
+        <translation>源对象无法安装到选取的目标上</translation>
+    </message>
+    <message>
+        <source>Choose the frame, wrist or link of the target to attach the robot to</source>
+        <translation>请选择机器人要安装到的目标框架、手腕或连杆</translation>
+    </message>
     <message>
         <source>Target Object</source>
         <translation>目标对象</translation>
@@ -415,6 +471,18 @@
 <context>
     <name>ImportGeometryPane</name>
     <message>
+        <source>The geometry is being imported</source>
+        <translation>正在导入几何体</translation>
+    </message>
+    <message>
+        <source>Add a geometry file first</source>
+        <translation>请先添加几何体文件</translation>
+    </message>
+    <message>
+        <source>Select a file in the list first</source>
+        <translation>请先在列表中选择一个文件</translation>
+    </message>
+    <message>
         <source>Import Geometry</source>
         <translation>导入几何体</translation>
     </message>
@@ -497,6 +565,14 @@
 <context>
     <name>CreateFrameFromPointsPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
+        <source>The three points must be apart and not on one line</source>
+        <translation>三个点必须互不重合且不在一条直线上</translation>
+    </message>
+    <message>
         <source>Frame Position (mm)</source>
         <translation>框架位置 (mm)</translation>
     </message>
@@ -547,6 +623,10 @@
 </context>
 <context>
     <name>CreateFramePane</name>
+    <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
     <message>
         <source>Frame Position (mm)</source>
         <translation>框架位置 (mm)</translation>
@@ -647,6 +727,22 @@
 </context>
 <context>
     <name>PlaceObject</name>
+    <message>
+        <source>Choose first whether the robot's data follow it</source>
+        <translation>请先选择机器人的数据是否跟随移动</translation>
+    </message>
+    <message>
+        <source>Enter a To point other than the From point</source>
+        <translation>请输入与起点不同的终点</translation>
+    </message>
+    <message>
+        <source>Each end needs two different points</source>
+        <translation>每一端都需要两个不同的点</translation>
+    </message>
+    <message>
+        <source>Each end needs three points that make a frame</source>
+        <translation>每一端都需要能构成框架的三个点</translation>
+    </message>
     <message>
         <source>Primary Point - From (mm)</source>
         <translation>主点 - 起始 (mm)</translation>
@@ -749,6 +845,10 @@
 <context>
     <name>ImportUserLibraryPane</name>
     <message>
+        <source>The name is empty or taken.</source>
+        <translation>名称为空或已被使用。</translation>
+    </message>
+    <message>
         <source>Object Name</source>
         <translation>对象名称</translation>
     </message>
@@ -766,6 +866,18 @@
 </context>
 <context>
     <name>MoveObjectPane</name>
+    <message>
+        <source>A subobject of a library-connected object stays where it is</source>
+        <translation>与库相连的对象的子对象不能移动</translation>
+    </message>
+    <message>
+        <source>Pick the new parent in the tree</source>
+        <translation>请在树中选取新的父对象</translation>
+    </message>
+    <message>
+        <source>The picked object cannot hold the source object</source>
+        <translation>选取的对象不能容纳源对象</translation>
+    </message>
     <message>
         <source>Parent</source>
         <translation>父对象</translation>
@@ -789,6 +901,14 @@
 </context>
 <context>
     <name>SaveAsLibraryPane</name>
+    <message>
+        <source>The object is saved as a library already</source>
+        <translation>该对象已保存为库</translation>
+    </message>
+    <message>
+        <source>The name is empty, not valid or taken.</source>
+        <translation>名称为空、无效或已被使用。</translation>
+    </message>
     <message>
         <source>File name cannot be empty, please input!</source>
         <translation>文件名不能为空，请输入！</translation>

@@ -111,6 +111,11 @@ Rectangle {
                 text: qsTr("OK")
                 enabled: attachModel.sourceBeAttached && attachModel.targetId !== 0 && !pane.invalidTarget
                          && (!attachModel.sourceIsRobot || attachModel.candidateId !== 0)
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: !attachModel.sourceBeAttached ? qsTr("The source object cannot be attached")
+                            : attachModel.targetId === 0 ? qsTr("Pick the target in the tree")
+                            : pane.invalidTarget ? qsTr("The source object cannot be attached to the picked target")
+                            : qsTr("Choose the frame, wrist or link of the target to attach the robot to")
                 onClicked: {
                     attachModel.attachTo(attachKeepPosition.checked)
                     signalAssistant.closeActionDialog()

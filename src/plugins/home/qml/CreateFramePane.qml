@@ -77,6 +77,8 @@ Rectangle {
                 objectName: "createFrameButton"
                 text: qsTr("Create")
                 enabled: nameInput.valid
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: qsTr("The name is empty or taken.")
                 onClicked: {
                     frameModel.createFrame(nameInput.text, position.pos, orientation.quaternion)
                     pane.reset()

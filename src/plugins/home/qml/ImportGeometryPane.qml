@@ -133,6 +133,9 @@ Rectangle {
                 objectName: "removeGeometryButton"
                 text: qsTr("Remove")
                 enabled: pane.selectedRow >= 0
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.running ? qsTr("The geometry is being imported")
+                                           : qsTr("Select a file in the list first")
                 onClicked: {
                     importModel.geometryList.removeAt(pane.selectedRow)
                     pane.selectedRow = Math.min(pane.selectedRow, importModel.geometryList.count - 1)
@@ -252,6 +255,9 @@ Rectangle {
                 anchors.right: parent.right
                 text: pane.finished ? qsTr("OK") : qsTr("Import")
                 enabled: pane.finished || importModel.geometryList.count > 0
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.running ? qsTr("The geometry is being imported")
+                                           : qsTr("Add a geometry file first")
                 onClicked: {
                     if (pane.finished)
                         signalAssistant.closeActionDialog()

@@ -127,6 +127,11 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Import")
                 enabled: pane.canImport
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                            : pane.path === "" ? qsTr("Choose a robot model first")
+                            : robots.process === "Failed!" ? qsTr("The model could not be downloaded; choose it again to retry")
+                            : qsTr("The model is still being downloaded")
                 onClicked: pane.importRobot()
             }
         }

@@ -103,6 +103,9 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Import")
                 enabled: pane.nameValid && vtl.modelExists(pane.currentPath)
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                                              : qsTr("The chosen positioner's model file is missing")
                 onClicked: {
                     if (vtl.invoke("importPositioner", [nameInput.displayText, pane.currentPath, poseEditor.pos,
                                                         poseEditor.quaternion]) > 0)

@@ -127,6 +127,9 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Import")
                 enabled: pane.nameValid && vtl.modelExists(trackModel.path)
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                                              : qsTr("The chosen track's model file is missing")
                 onClicked: {
                     if (vtl.invoke("importTrack", [nameInput.displayText, trackModel.type, trackModel.length,
                                                    trackModel.height, trackModel.angle, trackModel.path,

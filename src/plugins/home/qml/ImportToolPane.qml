@@ -74,6 +74,9 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Import")
                 enabled: pane.nameValid && vtl.modelExists(toolModel.path)
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                                              : qsTr("The chosen tool's model file is missing")
                 onClicked: {
                     if (vtl.invoke("importTool", [nameInput.displayText, toolModel.path, poseEditor.pos,
                                                   poseEditor.quaternion]) > 0)

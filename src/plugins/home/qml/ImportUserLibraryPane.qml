@@ -58,6 +58,8 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Import")
                 enabled: nameInput.errorType === NameManager.ErrorType.None
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: qsTr("The name is empty or taken.")
                 onClicked: libraryModel.apply(nameInput.displayText, poseEditor.pos, poseEditor.quaternion)
             }
         }

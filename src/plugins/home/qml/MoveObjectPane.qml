@@ -61,6 +61,10 @@ Rectangle {
                     anchors.right: parent.right
                     text: qsTr("OK")
                     enabled: moveModel.targetAddable
+                    ToolTip.visible: hovered && !enabled
+                    ToolTip.text: !moveModel.sourceMovable ? qsTr("A subobject of a library-connected object stays where it is")
+                                : moveModel.targetId === moveModel.parentId ? qsTr("Pick the new parent in the tree")
+                                : qsTr("The picked object cannot hold the source object")
                     onClicked: {
                         moveModel.move(keepPosition.checked)
                         signalAssistant.closeActionDialog()

@@ -159,6 +159,12 @@ Rectangle {
                 objectName: "placeApplyButton"
                 text: qsTr("Apply")
                 enabled: (followYes.checked || followNo.checked || !pane.isRobot) && pane.dataValid
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.isRobot && !followYes.checked && !followNo.checked
+                              ? qsTr("Choose first whether the robot's data follow it")
+                              : pane.mode === PlaceObjectModel.OnePoint ? qsTr("Enter a To point other than the From point")
+                              : pane.mode === PlaceObjectModel.TwoPoint ? qsTr("Each end needs two different points")
+                              : qsTr("Each end needs three points that make a frame")
                 onClicked: pane.apply()
             }
         }

@@ -100,6 +100,10 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("Save")
                 enabled: nameInput.errorType === NameManager.ErrorType.None
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: pane.saved ? qsTr("The object is saved as a library already")
+                            : pane.nested ? qsTr("Only top-level objects can be saved as libraries.")
+                            : qsTr("The name is empty, not valid or taken.")
                 onClicked: pane.accept()
             }
         }
