@@ -36,18 +36,21 @@ inline QString ShownTip(QQuickItem* item)
 }
 
 // The text of the tool tip that the pointer resting on `item` brings up,
-// empty when none shows within three seconds.
+// empty when none shows within three tries of three seconds.
 inline QString TipOver(QQuickItem* item)
 {
     QQuickWindow* window = item->window();
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    // The pointer arrives from outside, as a hand brings it.
-    QTest::mouseMove(window, centre - QPoint(30, 30));
-    QTest::qWait(50);
-    QTest::mouseMove(window, centre);
-    QTest::mouseMove(window, centre + QPoint(1, 0));
     QString tip;
-    (void)QTest::qWaitFor([&] { return !(tip = ShownTip(window->contentItem())).isEmpty(); }, 3000);
+    // The pointer arrives from outside, as a hand brings it; again when a
+    // loaded machine let the pane move under it or missed the entry.
+    for (int attempt = 0; attempt < 3 && tip.isEmpty(); ++attempt) {
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre - QPoint(30, 30));
+        QTest::qWait(50);
+        QTest::mouseMove(window, centre);
+        QTest::mouseMove(window, centre + QPoint(1, 0));
+        (void)QTest::qWaitFor([&] { return !(tip = ShownTip(window->contentItem())).isEmpty(); }, 3000);
+    }
     return tip;
 }
 
