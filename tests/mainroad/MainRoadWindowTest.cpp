@@ -329,9 +329,12 @@ void openFromFileMenu(const QString& fileName)
         dialog = korvelle::test::MainWindow()->findChild<QObject*>(QStringLiteral("openStationDialog"));
         return dialog && dialog->property("visible").toBool();
     }, 10000));
+    ASSERT_NE(FindShown(fileName), nullptr) << fileName.toStdString();
+    Settle(4);
+    // The folder view reads the folder on a thread of its own and may build
+    // its rows again while it settles: the row is looked up once it has.
     QQuickItem* entry = FindShown(fileName);
     ASSERT_NE(entry, nullptr) << fileName.toStdString();
-    Settle(4);
     ASSERT_TRUE(ClickItem(entry));
     Settle(2);
     Screenshot(QStringLiteral("mainroad_13_open_dialog"));
