@@ -73,8 +73,10 @@ std::string GetVendorData(const std::string& vendor, const std::string& name)
         for (const auto& entry : vendorData->children("entry")) {
             if (!hasText(entry, "name", name))
                 continue;
-            if (const auto value = entry->get("value"))
-                return value->getStringFromValue();
+            // A value annotated with another type is no vendor text: reading it
+            // fails with the value store's bad cast rather than passing its print.
+            if (entry->get("value"))
+                return entry->Get<std::string>("value");
         }
     }
     return {};

@@ -95,7 +95,8 @@ unsigned ParseLibraryObjectId(std::string_view rest)
     std::size_t pos = 0;
     while (pos < rest.size() && std::isspace(static_cast<unsigned char>(rest[pos])))
         ++pos;
-    if (pos < rest.size() && rest[pos] == '+')
+    const bool negative = pos < rest.size() && rest[pos] == '-';
+    if (pos < rest.size() && (rest[pos] == '+' || negative))
         ++pos;
     unsigned id = 0;
     const char* first = rest.data() + pos;
@@ -104,6 +105,9 @@ unsigned ParseLibraryObjectId(std::string_view rest)
         throw std::out_of_range(common::format("library object id out of range in '{}'", rest));
     if (error != std::errc() || end == first)
         throw std::invalid_argument(common::format("no library object id in '{}'", rest));
+    // A signed id reads, but no object is registered under one below 1.
+    if (negative)
+        throw std::out_of_range(common::format("no library object -{} in '{}'", id, rest));
     return id;
 }
 

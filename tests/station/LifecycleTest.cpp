@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -469,13 +470,13 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_EQ(std::ranges::distance(second->children("entry")), 1);
     EXPECT_EQ(vtl::GetVendorData("acme", "d"), "5");
 
-    // A value annotated with another type reads as its text.
+    // A value annotated with another type is not read as text.
     auto typed = station->append("vendor_data");
     typed->Set("vendor", std::string("typed"));
     auto number = typed->append("entry");
     number->Set("name", std::string("gain"));
     number->Set("value", 2.5);
-    EXPECT_EQ(vtl::GetVendorData("typed", "gain"), "2.5");
+    EXPECT_THROW(vtl::GetVendorData("typed", "gain"), std::bad_cast);
 
     // The values survive saving and reopening.
     vtl::station::Save();
@@ -484,7 +485,7 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_EQ(vtl::GetVendorData("acme", "a"), "3");
     EXPECT_EQ(vtl::GetVendorData("acme", "c"), "4");
     EXPECT_EQ(vtl::GetVendorData("other", "a"), "x");
-    EXPECT_EQ(vtl::GetVendorData("typed", "gain"), "2.5");
+    EXPECT_THROW(vtl::GetVendorData("typed", "gain"), std::bad_cast);
 }
 
 } // namespace

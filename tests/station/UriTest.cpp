@@ -115,7 +115,11 @@ TEST_F(UriTest, ParseLibraryObjectId_TakesUnsigned32BitIds)
         {"99999999999", std::nullopt, true},
         {"", std::nullopt, false},
         {"abc", std::nullopt, false},
-        {"-1", std::nullopt, false},
+        // No object has a negative id: as unregistered as any other.
+        {"-1", std::nullopt, true},
+        {" -0", std::nullopt, true},
+        {"-", std::nullopt, false},
+        {"-x", std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
