@@ -355,6 +355,16 @@ TEST(StationDataSortModel, OrdersTopLevelByIdAndInstructionsByPlace_ResortingFor
     EXPECT_EQ(instructionIds(f.proxy, f.proxy.mapFromSource(f.row(f.process->getId()))),
               (QList<unsigned>{f.moves[1]->getId(), f.moves[2]->getId(), f.moves[0]->getId(), f.moves[3]->getId(),
                                f.action->getId()}));
+
+    // One inserted in front moves every sibling's place: what the last sort
+    // read of them must not place the new row.
+    auto* front = f.path->createInstruction(
+        0, tasktest::detached(tasktest::appendInstruction(f.path->getElement(), f.next(), "MoveL",
+                                                          f.moveArgs("MoveL", f.robTarget("p8")))));
+    emit Broker::inst()->instructionAdded(front, f.path, 0);
+    EXPECT_EQ(instructionIds(f.proxy, f.proxy.mapFromSource(f.row(f.process->getId()))),
+              (QList<unsigned>{front->getId(), f.moves[1]->getId(), f.moves[2]->getId(), f.moves[0]->getId(),
+                               f.moves[3]->getId(), f.action->getId()}));
 }
 
 TEST(TaskListModel, InsertsBeforeTheFirstGreaterId_RemovesOneRow_UnknownIndexIsMinusOne)

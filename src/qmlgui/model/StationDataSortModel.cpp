@@ -55,13 +55,21 @@ void StationDataSortModel::setSourceModel(QAbstractItemModel* source)
     forgetting.clear();
     // Connected before the proxy's own handlers, so they run first.
     if (source) {
-        const auto forget = [this] { places.clear(); };
+        const auto forget = [this] {
+            places.clear();
+            keys.clear();
+        };
+        const auto forgetKeys = [this] { keys.clear(); };
         forgetting = {connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget),
                       connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, forget),
                       connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
-                      connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget)};
+                      connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+                      connect(source, &QAbstractItemModel::rowsInserted, this, forgetKeys),
+                      connect(source, &QAbstractItemModel::dataChanged, this, forgetKeys)};
     }
     places.clear();
+    keys.clear();
+    tree = qobject_cast<const TreeModel*>(source);
     QSortFilterProxyModel::setSourceModel(source);
 }
 
@@ -70,6 +78,7 @@ void StationDataSortModel::onObjectIndexChanged(uint objectId)
     const auto* tree = qobject_cast<const TreeModel*>(sourceModel());
     if (tree && tree->storage().contains(objectId)) {
         places.clear();
+        keys.clear();
         invalidate();
     }
 }
@@ -84,37 +93,72 @@ unsigned StationDataSortModel::placeOf(unsigned id, unsigned parentId) const
     if (known.count != ids.size() || known.at.isEmpty()) {
         known.count = ids.size();
         known.at.clear();
+        known.at.reserve(qsizetype(ids.size()));
         for (unsigned i = 0; i < ids.size(); ++i)
             known.at.insert(ids[i], i);
     }
     return known.at.value(id, 0);
 }
 
-bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+StationDataSortModel::SortKey StationDataSortModel::keyOf(unsigned id) const
 {
-    const QAbstractItemModel* source = sourceModel();
-    const int leftId = source->data(left, TreeModel::IDRole).toInt();
-    const auto leftType = source->data(left, TreeModel::TypeRole).value<TreeItemType>();
-    const auto rightType = source->data(right, TreeModel::TypeRole).value<TreeItemType>();
-    if (leftId == 0)
-        return leftType < rightType;
-    const int rightId = source->data(right, TreeModel::IDRole).toInt();
+    const auto known = keys.constFind(id);
+    if (known != keys.constEnd())
+        return *known;
+    SortKey key;
     try {
-        // A row whose object is gone sorts by kind.
-        const sdf::SdfObject* object = lookupSorted(unsigned(leftId));
-        if (!object)
-            return leftType < rightType;
-        if (!object->isObjParentSet() || object->getObjParentId() == 0)
-            return leftId < rightId;
-        if (object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation)) {
-            const sdf::SdfObject* right = lookupSorted(unsigned(rightId));
-            const unsigned rightParent = right && right->isObjParentSet() ? right->getObjParentId() : 0;
-            return placeOf(unsigned(leftId), object->getObjParentId()) < placeOf(unsigned(rightId), rightParent);
+        if (const sdf::SdfObject* object = lookupSorted(id)) {
+            key.found = true;
+            const bool parentSet = object->isObjParentSet();
+            key.topLevel = !parentSet || object->getObjParentId() == 0;
+            key.placed =
+                object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation);
+            if (parentSet)
+                key.place = placeOf(id, object->getObjParentId());
         }
     } catch (const std::exception&) {
-        // Sorting is asked for inside Qt: a failed lookup sorts by kind.
+        key.failed = true;
     }
-    return leftType < rightType;
+    return *keys.insert(id, key);
+}
+
+int StationDataSortModel::idOf(const QModelIndex& index) const
+{
+    // As the role's value reads as int: transient ids above 2^31 sort as
+    // negative numbers.
+    if (tree)
+        return int(tree->itemFromIndex(index)->getId());
+    return sourceModel()->data(index, TreeModel::IDRole).toInt();
+}
+
+TreeItemType StationDataSortModel::typeOf(const QModelIndex& index) const
+{
+    if (tree)
+        return static_cast<TreeItemType>(tree->itemFromIndex(index)->getItemType());
+    return sourceModel()->data(index, TreeModel::TypeRole).value<TreeItemType>();
+}
+
+bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const auto byKind = [&] { return typeOf(left) < typeOf(right); };
+    const int leftId = idOf(left);
+    if (leftId == 0)
+        return byKind();
+    const int rightId = idOf(right);
+    // Sorting is asked for inside Qt: a row whose object is gone, or whose
+    // lookup failed, sorts by kind.
+    const SortKey leftKey = keyOf(unsigned(leftId));
+    if (leftKey.failed || !leftKey.found)
+        return byKind();
+    if (leftKey.topLevel)
+        return leftId < rightId;
+    if (leftKey.placed) {
+        const SortKey rightKey = keyOf(unsigned(rightId));
+        if (rightKey.failed)
+            return byKind();
+        return leftKey.place < rightKey.place;
+    }
+    return byKind();
 }
 
 } // namespace vtl::gui
