@@ -11,6 +11,7 @@
 #include "common/MemoryReadBuffer.h"
 #include "common/ZipManager.h"
 #include "sdformat/Element.h"
+#include "sdformat/ValueCheck.h"
 #include "station/ShapeFileCheck.h"
 #include "station/Uri.h"
 
@@ -466,7 +467,7 @@ std::vector<BodySource> stationBodies(const std::shared_ptr<sdf::Element>& stati
         if (body.get("geometry/file_type", "") != "brep")
             continue;
         const std::string uri = body.get("geometry/uri", "");
-        BodySource source{body.get("name", ""), {}, {}, element};
+        BodySource source{sdf::ShownName(body.get("name", "")), {}, {}, element, {}};
         try {
             if (uri.starts_with("station")) {
                 source.file = UriToFilePath(uri);
@@ -483,8 +484,11 @@ std::vector<BodySource> stationBodies(const std::shared_ptr<sdf::Element>& stati
             } else {
                 continue;
             }
-        } catch (const std::exception&) {
-            continue;
+        } catch (const std::exception& error) {
+            if (!uri.starts_with("station"))
+                continue;
+            // Not read, and said like every other body the opening leaves out.
+            source.problem = error.what();
         }
         bodies.push_back(std::move(source));
     }
@@ -507,6 +511,11 @@ std::vector<BodyVerdict> checkBodies(const std::vector<BodySource>& bodies, cons
     };
     report(0);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i].problem.empty()) {
+            verdicts[i] = {false, bodies[i].problem};
+            report(1);
+            continue;
+        }
         try {
             const std::string bytes = readBytes(bodies[i]);
             // A verdict is kept only for bytes that passed the gate below
@@ -637,7 +646,7 @@ std::string checkLibraryBody(const std::string& uri, const std::string& name, co
         return {};
     // One child for every body of the library object (an imported robot's
     // links): the verdicts are kept, so the others' first reads find theirs.
-    std::vector<BodySource> bodies{BodySource{name, library->archive, library->entry, nullptr}};
+    std::vector<BodySource> bodies{BodySource{name, library->archive, library->entry, nullptr, {}}};
     for (BodySource& other : stationBodies(library->owner))
         if (other.file == library->archive && !other.entry.empty() && other.entry != library->entry)
             bodies.push_back(std::move(other));

@@ -42,6 +42,9 @@ struct BodySource
     std::string entry;
     // The body's element in the station document, for the caller.
     std::shared_ptr<sdf::Element> element;
+    // Why the body's file cannot be named (a URI that leaves the station's
+    // folder): the body is refused with it, unread.
+    std::string problem;
 };
 
 struct BodyVerdict
@@ -62,8 +65,10 @@ std::string loadWholeBody(std::istream& stream);
 // The brep bodies of a station document (every "body" element with a
 // "geometry/file_type" of "brep", in document order), with their files:
 // "station://" URIs in the station's folder, "vtlib://<id>:<entry>" URIs in
-// the archive of library object <id>. A body whose URI resolves nowhere is
-// left out (its load fails as before).
+// the archive of library object <id>. A "station://" URI that does not
+// resolve in the folder gives a body with its problem; a body whose other
+// URI resolves nowhere is left out (its load fails as before). Names beyond
+// the document's text bound come cut short (sdf::ShownName).
 std::vector<BodySource> stationBodies(const std::shared_ptr<sdf::Element>& station);
 
 // Decides for each body whether it may be loaded, in order: the count check

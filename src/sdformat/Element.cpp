@@ -39,26 +39,26 @@ bool forEachSegment(std::string_view path, Visit visit)
 
 void writeEscaped(std::ostream& out, std::string_view text, bool inAttribute)
 {
-    for (const char c : text) {
-        switch (c) {
-        case '&': out << "&amp;"; break;
-        case '<': out << "&lt;"; break;
-        case '>': out << "&gt;"; break;
-        case '\'':
-            if (inAttribute)
-                out << "&apos;";
-            else
-                out << c;
-            break;
-        case '"':
-            if (inAttribute)
-                out << "&quot;";
-            else
-                out << c;
-            break;
-        default: out << c;
+    // The runs between characters that need an entity go out whole: written
+    // a character at a time, a long text takes seconds to save.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '\'': entity = inAttribute ? "&apos;" : nullptr; break;
+        case '"': entity = inAttribute ? "&quot;" : nullptr; break;
+        default: break;
         }
+        if (!entity)
+            continue;
+        out.write(text.data() + from, static_cast<std::streamsize>(i - from));
+        out << entity;
+        from = i + 1;
     }
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 std::string noChild(std::string_view parent, std::string_view child)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <typeindex>
 #include <utility>
 
@@ -159,9 +160,28 @@ std::any ownValue(const Element& element)
     return {};
 }
 
+// Text beyond MaxTextLength as the element's own value; empty otherwise.
+std::string textProblem(const Element& element)
+{
+    auto& self = const_cast<Element&>(element);
+    try {
+        if (self.type_index() != typeid(std::string))
+            return {};
+    } catch (const std::logic_error&) {
+        return {};
+    }
+    const std::size_t size = self.Get<std::string>().size();
+    if (size <= MaxTextLength)
+        return {};
+    return "holds " + std::to_string(size) + " bytes of text, beyond the " + std::to_string(MaxTextLength) +
+           " a field may hold";
+}
+
 BadValue findIn(const Element& element, const std::string& where)
 {
     if (std::string problem = ValueProblem(ownValue(element)); !problem.empty())
+        return {where, std::move(problem)};
+    if (std::string problem = textProblem(element); !problem.empty())
         return {where, std::move(problem)};
     for (const auto& child : element.elements()) {
         if (BadValue inner = findIn(*child, join(where, describeStep(*child))))
@@ -278,12 +298,25 @@ std::string DescribeElement(const Element& element)
     } catch (const std::bad_any_cast&) {
         // A name that is no text names nothing.
     }
+    name = ShownName(std::move(name));
     if (!name.empty())
         text += " '" + name + "'";
     // Elements without an id attribute read 0, which names no object.
     if (const unsigned id = element.getId(); id != 0)
         text += " (id " + std::to_string(id) + ")";
     return text;
+}
+
+std::string ShownName(std::string name)
+{
+    if (name.size() <= MaxTextLength)
+        return name;
+    // The first characters, none of them cut in two.
+    std::size_t end = 40;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    name.resize(end);
+    return name + "…";
 }
 
 } // namespace sdf

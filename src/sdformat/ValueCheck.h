@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ inline constexpr double MaxCoordinate = 1e9;
 // reach 1e16 (an unlimited joint).
 inline constexpr double MaxNumber = 1e16;
 
+// The longest text a field of a document may hold, in bytes: far beyond any
+// name, comment or expression, and short enough that the trees, lists and
+// messages that show it stay quick.
+inline constexpr std::size_t MaxTextLength = 64 * 1024;
+
 // The shortest text that reads back to value ("1e+308", "nan").
 std::string NumberText(double value);
 
@@ -40,8 +46,9 @@ std::string PoseProblem(const vtl::rob::PoseTemplate<double>& pose);
 std::string ValueProblem(const std::any& value);
 
 // The first value of element's subtree (its own values and attributes first,
-// then its children in order) that cannot be drawn or moved: where it is,
-// as the tags below element ("body 'B1' (id 7) pose"), and why.
+// then its children in order) that cannot be drawn or moved, or text beyond
+// MaxTextLength: where it is, as the tags below element ("body 'B1' (id 7)
+// pose"), and why.
 struct BadValue {
     std::string where;
     std::string reason;
@@ -57,7 +64,11 @@ BadValue FindBadValue(const Element& element);
 // cannot be drawn or moved.
 void requireDrawablePose(const SdfObject& object, const vtl::rob::PoseTemplate<double>& pose);
 
-// "part 'Block' (id 126)": how messages name an object's element.
+// "part 'Block' (id 126)": how messages name an object's element, its name
+// as ShownName gives it.
 std::string DescribeElement(const Element& element);
+// The name as messages show it: beyond MaxTextLength cut to its first
+// characters and "…", else as it stands.
+std::string ShownName(std::string name);
 
 } // namespace sdf

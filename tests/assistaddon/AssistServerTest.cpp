@@ -277,6 +277,63 @@ TEST_F(AssistServerTest, RefusesChunkedBodiesAndRequestsWithTwoHosts)
     EXPECT_TRUE(logText().contains("refused: it names more than one host"));
 }
 
+// A client may post "/alive" with no body at all (no length, no chunks),
+// with an empty one or with any text: each is answered at once.
+TEST_F(AssistServerTest, AliveAnswersWithOrWithoutABody)
+{
+    auto server = listening();
+    const std::string head = "POST /alive HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+    } cases[] = {
+        {"no body", head + "\r\n"},
+        {"no body, closing", head + "Connection: close\r\n\r\n"},
+        {"an empty body", head + "Content-Length: 0\r\n\r\n"},
+        {"text", head + "Content-Length: 8\r\n\r\nnot json"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        auto answer = std::async(std::launch::async, [&] { return rawStatus(port, row.request); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        EXPECT_EQ(answer.get(), 200);
+    }
+    // Without a body a pattern has no JSON to run with, and a path no route.
+    for (const std::string path : {"/echo", "/nothing"}) {
+        SCOPED_TRACE(path);
+        const std::string request = "POST " + path + head.substr(head.find(" HTTP/1.1")) + "\r\n";
+        auto answer = std::async(std::launch::async, [&] { return rawStatus(port, request); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        EXPECT_EQ(answer.get(), 405);
+    }
+    EXPECT_EQ(echoCalls, 0);
+}
+
+// A second program asked for the port of the first is refused it, in words
+// naming the port, and the first one keeps every request.
+TEST_F(AssistServerTest, ASecondServerOnAPortInUseIsRefused)
+{
+    auto first = listening();
+    ASSERT_TRUE(first->isListening());
+    AssistServer second;
+    second.setPort(port);
+    second.addPattern("echo", [](const QJsonObject&, QJsonObject& reply) {
+        reply.insert("second", true);
+        return StatusCode::OK;
+    });
+    second.onApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(second.isListening());
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("The assistant server cannot listen at 127.0.0.1:%1: port %1 is in use").arg(port)));
+    for (int i = 0; i < 10; ++i) {
+        const Answer answer = post("/echo", R"({"first":true})");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, R"({"first":true})");
+    }
+}
+
 TEST_F(AssistServerTest, RequiresTheTokenWhenOneIsSet)
 {
     qputenv("KORVELLE_ASSIST_TOKEN", "s3cret");

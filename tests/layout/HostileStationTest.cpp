@@ -75,6 +75,7 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
         unsigned refused;     // the object left out (0: none registered under it anyway)
         std::string message;  // a piece of what the window is told
     };
+    const std::string megabyteName(1024 * 1024, 'q');
     const std::vector<Row> rows = {
         {"part position 1e308", "<part id=\"20\"><name>Block</name><pose>1e308 0 0 1 0 0 0</pose></part>", 20,
          "station.sdf: part 'Block' (id 20): pose position x is 1e+308, beyond ±1e9 mm; the part was not loaded"},
@@ -116,6 +117,12 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
         {"robot on its own wrist",
          robotXml(50) + "<attachment id=\"93\"><source_id>49</source_id><target_id>70</target_id></attachment>", 0,
          "attachment (id 93): robot 'Robot' (id 49) cannot be attached to wrist 'Wrist' (id 70)"},
+        {"part name beyond 64 KiB", "<part id=\"20\"><name>" + megabyteName + "</name></part>", 20,
+         "station.sdf: part '" + megabyteName.substr(0, 40) + "…' (id 20): name holds 1048576 bytes of text, beyond "
+         "the 65536 a field may hold; the part was not loaded"},
+        {"body name beyond 64 KiB",
+         "<part id=\"20\"><name>Block</name><body id=\"21\"><name>" + megabyteName + "</name></body></part>", 20,
+         "part 'Block' (id 20): body '" + megabyteName.substr(0, 40) + "…' (id 21) name holds 1048576 bytes"},
         {"attachment to nothing",
          "<attachment id=\"94\"><source_id>404</source_id><target_id>11</target_id></attachment>", 0,
          "attachment (id 94): its source 404 names no loaded object"},
@@ -137,6 +144,36 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
             EXPECT_TRUE(std::any_of(station->elements().begin(), station->elements().end(),
                                     [&](const auto& child) { return child->getId() == row.refused; }));
         clearObjects();
+    }
+}
+
+// A name at the bound is a name; beyond it, an object that is no layout
+// object refuses the station, in words that quote the name only briefly.
+TEST_F(HostileStationTest, TextAtTheBoundLoads_BeyondItTheStationIsRefusedInShortWords)
+{
+    const std::string atBound(64 * 1024, 'k');
+    addXml(std::string(witnesses) + "<part id=\"20\"><name>" + atBound + "</name></part>");
+    reopen();
+    ASSERT_NO_THROW(Layout::inst());
+    auto* part = sdf::SdfManager::Get<vtl::layout::Part>(20);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getName(), atBound);
+    EXPECT_EQ(vtl::station::TakeNotLoaded(), std::vector<std::string>());
+    clearObjects();
+
+    addXml("<smart_component id=\"30\"><name>" + std::string(64 * 1024 + 1, 'q') + "</name></smart_component>");
+    vtl::station::Save();
+    vtl::station::Close();
+    try {
+        vtl::station::Load(dir / "Cell.x");
+        ADD_FAILURE() << "the station was opened";
+    } catch (const std::runtime_error& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("smart component '" + std::string(40, 'q') + "…' (id 30): name holds 65537 bytes of text, "
+                            "beyond the 65536 a field may hold; the station was not opened"),
+                  std::string::npos)
+            << text.substr(0, 400);
+        EXPECT_LT(text.size(), 1000u);
     }
 }
 

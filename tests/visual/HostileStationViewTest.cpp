@@ -210,6 +210,44 @@ TEST(HostileStation, CloudsRobotsToolsAndLoopsAreNamedToo)
     ASSERT_TRUE(closeThroughFileMenu());
 }
 
+// A body whose file lies outside the station's folder is not read and is
+// named with the other items left out, as is a part whose name is a
+// megabyte long, in a line that quotes only the name's beginning.
+TEST(HostileStation, ABodyOutsideTheFolderAndAnOverlongNameAreNamedInTheWindow)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = createStation(dir, "Seams");
+    const std::string longName(1024 * 1024, 'q');
+    korvelle::test::AppendToStation(
+        partXml(500, "Keeper", "0 600 0 1 0 0 0") +
+        "<part id=\"520\"><name>Escaping</name><body id=\"521\"><name>Body_521</name><geometry>"
+        "<file_type>brep</file_type><uri>station://../../../x.brep</uri></geometry></body></part>" +
+        partXml(530, longName, "0 0 0 1 0 0 0"));
+    vtl::station::Save();
+    vtl::station::Close();
+
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+    ASSERT_TRUE(errorShown(window));
+    const QString message = errorDialog(window)->property("message").toString();
+    for (const std::string& piece :
+         {std::string("Station Seams is open; 1 body could not be loaded: Body_521: uri 'station://../../../x.brep' "
+                      "leaves its folder; 1 item of the station could not be loaded:"),
+          "station.sdf: part '" + longName.substr(0, 40) + "…' (id 530): name holds 1048576 bytes of text, beyond the "
+                                                           "65536 a field may hold; the part was not loaded"})
+        EXPECT_TRUE(message.contains(QString::fromStdString(piece))) << piece << "\nin\n" << message.left(2000).toStdString();
+    EXPECT_LT(message.size(), 1000);
+    screenshot(QStringLiteral("hostile-station-seams"));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errorDialog(window)->property("visible").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasVisual(500) && hasVisual(520); }, 5000));
+    EXPECT_FALSE(hasVisual(521));
+    EXPECT_FALSE(hasVisual(530));
+    ASSERT_TRUE(closeThroughFileMenu());
+}
+
 TEST(HostileStation, ManyRefusalsKeepTheBoxShortAndTheLogWhole)
 {
     QQuickWindow* window = visualtest::MainWindow();

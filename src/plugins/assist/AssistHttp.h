@@ -39,8 +39,9 @@ public:
     using Filter = std::function<bool(const HttpRequest&, HttpReply&)>;
 
     virtual ~HttpEngine() = default;
+    // Before listening only, as the routes.
     virtual void setFilter(Filter filter) = 0;
-    // Routes POST `path`; before listening only.
+    // Routes POST `path`, a plain path (no pattern); before listening only.
     virtual void post(const std::string& path, Route route) = 0;
     virtual bool bind(const std::string& address, int port) = 0;
     // Serves until stop(); on the calling thread.

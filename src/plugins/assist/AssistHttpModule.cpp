@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include <sys/socket.h>
 
 namespace {
@@ -40,8 +44,31 @@ public:
     explicit Engine(std::size_t maxBody)
     {
         server.set_socket_options([this](socket_t socket) {
-            httplib::default_socket_options(socket);
+            // The library's own options add SO_REUSEPORT, with which a second
+            // program binds the same port and the kernel shares the requests
+            // out between the two. Only a port left in TIME_WAIT is taken again.
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             boundSocket = socket;
+        });
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            HttpReply reply;
+            if (filter && filter(Request(request), reply)) {
+                answer(reply, response);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!withoutBody(request))
+                return httplib::Server::HandlerResponse::Unhandled;
+            // A request that gives neither a length nor chunks has no body;
+            // the library would wait for the client to close before routing it.
+            const auto route = routes.find(request.path);
+            if (route == routes.end()) {
+                response.status = 404;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            route->second(Request(request), reply);
+            answer(reply, response);
+            return httplib::Server::HandlerResponse::Handled;
         });
         server.set_payload_max_length(maxBody);
         // A short keep-alive lets the server stop promptly at quit.
@@ -54,20 +81,11 @@ public:
         });
     }
 
-    void setFilter(Filter filter) override
-    {
-        server.set_pre_routing_handler(
-            [filter = std::move(filter)](const httplib::Request& request, httplib::Response& response) {
-                HttpReply reply;
-                if (!filter(Request(request), reply))
-                    return httplib::Server::HandlerResponse::Unhandled;
-                answer(reply, response);
-                return httplib::Server::HandlerResponse::Handled;
-            });
-    }
+    void setFilter(Filter given) override { filter = std::move(given); }
 
     void post(const std::string& path, Route route) override
     {
+        routes.emplace(path, route);
         server.Post(path, [route = std::move(route)](const httplib::Request& request, httplib::Response& response) {
             HttpReply reply;
             route(Request(request), reply);
@@ -90,6 +108,15 @@ public:
     void stop() override { server.stop(); }
 
 private:
+    static bool withoutBody(const httplib::Request& request)
+    {
+        return request.method == "POST" && !request.has_header("Content-Length") &&
+               !request.has_header("Transfer-Encoding");
+    }
+
+    Filter filter;
+    // The routes by their paths (plain names), for requests without a body.
+    std::map<std::string, Route> routes;
     // The last socket the library made for binding: the bound one once bind succeeded.
     socket_t boundSocket = INVALID_SOCKET;
     httplib::Server server;

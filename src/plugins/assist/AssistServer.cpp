@@ -385,8 +385,8 @@ void AssistServer::listenNow()
         }
     }
     if (!d->engine->bind(d->address, d->port)) {
-        logger().error(vtl::common::format("The assistant server cannot listen at {}:{}: the port is taken or not allowed",
-                                           d->address, d->port));
+        logger().error(vtl::common::format("The assistant server cannot listen at {}:{}: port {} is in use or not allowed",
+                                           d->address, d->port, d->port));
         return;
     }
     {

@@ -379,8 +379,8 @@ bool StationCommands::openStation(const QVariant& file, bool recover)
             outcome += tr("; 1 body could not be loaded: %1").arg(refused.front());
         else if (!refused.isEmpty())
             outcome += tr("; %1 bodies could not be loaded: %2").arg(refused.size()).arg(refused.join(QStringLiteral("; ")));
-        afterOpen(outcome);
-        if (!refused.isEmpty())
+        // When other items were left out too, the window was told of all in one.
+        if (!afterOpen(outcome) && !refused.isEmpty())
             emit loadIncomplete(tr("Opening the station"), outcome);
     });
 }
@@ -519,7 +519,7 @@ bool StationCommands::run(const QString& what, const std::function<void()>& body
     }
 }
 
-void StationCommands::afterOpen(const QString& outcome)
+bool StationCommands::afterOpen(const QString& outcome)
 {
     m_open = true;
     updateTimer();
@@ -539,7 +539,7 @@ void StationCommands::afterOpen(const QString& outcome)
     // document; the window says once which and why.
     const std::vector<std::string> notLoaded = vtl::station::TakeNotLoaded();
     if (notLoaded.empty())
-        return;
+        return false;
     const QString count = notLoaded.size() == 1 ? tr("1 item of the station")
                                                 : tr("%1 items of the station").arg(notLoaded.size());
     QString message = tr("%1; %2 could not be loaded:").arg(outcome, count);
@@ -555,6 +555,7 @@ void StationCommands::afterOpen(const QString& outcome)
         message += QLatin1Char('\n') + tr("and %1 more, listed in the log").arg(notLoaded.size() - shown);
     report(message);
     emit commandFailed(tr("Opening the station"), message);
+    return true;
 }
 
 void StationCommands::markSaved()

@@ -134,7 +134,8 @@ signals:
 
 private:
     bool run(const QString& what, const std::function<void()>& body);
-    void afterOpen(const QString& outcome);
+    // True when it told the window, in the error dialog, what the opening left out.
+    bool afterOpen(const QString& outcome);
     void markSaved();
     void report(const QString& text);
     void setNote(const QString& text);
