@@ -118,16 +118,18 @@ TEST_F(FrameEntryWindowTest, FormulasTypedIntoThePositionAreReadClampedAndSteppe
     EXPECT_DOUBLE_EQ(valueOf(z), 13.5);
     Screenshot(QStringLiteral("frame_entry_typed"), x->window());
 
-    // Without a name, Create is off and says why.
+    // An empty name is no clash: Create stays on, and makes the frame under
+    // that name.
     QQuickItem* frameName = FindByObjectName(QStringLiteral("frameNameInput"));
     ASSERT_NE(frameName, nullptr);
     QQuickItem* create = FindByObjectName(QStringLiteral("createFrameButton"));
-    EXPECT_EQ(testsupport::TipWhileEmpty(frameName, create,
-                                         [&] { Screenshot(QStringLiteral("frame_entry_unnamed"), create->window()); }),
-              QStringLiteral("The name is empty or taken."));
+    ASSERT_TRUE(testsupport::EnabledWhileEmpty(frameName, create,
+                                               [&] { Screenshot(QStringLiteral("frame_entry_unnamed"), create->window()); }));
+    frameName->setProperty("text", QString());
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createFrameButton")));
     const auto frames = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Frame); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 1; }, 3000));
+    EXPECT_EQ(frames().begin()->second->getName(), "");
     const vtl::rob::PoseTemplate<double> pose = vtl::physics::GetWorldPose(frames().begin()->first);
     EXPECT_NEAR(pose.pos.distance({10.5, -6, 13.5}), 0, 1e-6);
     // A roll of 180 degrees: a half turn about X, (0, 1, 0, 0) up to sign.

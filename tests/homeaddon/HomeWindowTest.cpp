@@ -266,6 +266,9 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
     }, 60000)) << download->property("text").toString().toStdString();
     Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
+    // An empty name is no clash: Import stays on.
+    EXPECT_TRUE(testsupport::EnabledWhileEmpty(FindByObjectName(QStringLiteral("robotNameInput")),
+                                               FindByObjectName(QStringLiteral("importRobotButton"))));
     const int undoCount = commands->count();
     placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
@@ -306,13 +309,15 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     // A tool, a 5 m mirrored track and a positioner: one undo step each.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
-    // Without a name, Import is off and says why.
+    // An empty name is no clash: Import stays on, the field says nothing.
     QQuickItem* toolName = FindByObjectName(QStringLiteral("toolNameInput"));
     ASSERT_NE(toolName, nullptr);
     QQuickItem* importTool = FindByObjectName(QStringLiteral("importToolButton"));
-    EXPECT_EQ(testsupport::TipWhileEmpty(toolName, importTool,
-                                         [&] { Screenshot(QStringLiteral("home_tool_unnamed"), importTool->window()); }),
-              QStringLiteral("The name is empty or taken."));
+    EXPECT_TRUE(testsupport::EnabledWhileEmpty(toolName, importTool, [&] {
+        EXPECT_TRUE(toolName->property("warningText").isValid());
+        EXPECT_EQ(toolName->property("warningText").toString(), QString());
+        Screenshot(QStringLiteral("home_tool_unnamed"), importTool->window());
+    }));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Tool) == 1; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 4);
@@ -325,9 +330,8 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     EXPECT_EQ(FindByObjectName(QStringLiteral("trackNameInput"))->property("text").toString(),
               QStringLiteral("Track-3m_IRB_MIR_500_90_5_1"));
     placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
-    EXPECT_EQ(testsupport::TipWhileEmpty(FindByObjectName(QStringLiteral("trackNameInput")),
-                                         FindByObjectName(QStringLiteral("importTrackButton"))),
-              QStringLiteral("The name is empty or taken."));
+    EXPECT_TRUE(testsupport::EnabledWhileEmpty(FindByObjectName(QStringLiteral("trackNameInput")),
+                                               FindByObjectName(QStringLiteral("importTrackButton"))));
     Screenshot(QStringLiteral("home_track_pane"), FindByObjectName(QStringLiteral("importSysTrackPane"))->window());
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTrackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 1; }, 5000));
@@ -335,9 +339,8 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
     placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
-    EXPECT_EQ(testsupport::TipWhileEmpty(FindByObjectName(QStringLiteral("positionerNameInput")),
-                                         FindByObjectName(QStringLiteral("importPositionerButton"))),
-              QStringLiteral("The name is empty or taken."));
+    EXPECT_TRUE(testsupport::EnabledWhileEmpty(FindByObjectName(QStringLiteral("positionerNameInput")),
+                                               FindByObjectName(QStringLiteral("importPositionerButton"))));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importPositionerButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 2; }, 5000));
     EXPECT_EQ(commands->count(), undoCount + 6);

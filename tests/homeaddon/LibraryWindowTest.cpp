@@ -240,11 +240,15 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));
     ASSERT_NE(objectName, nullptr);
     EXPECT_TRUE(objectName->property("text").toString().startsWith(QStringLiteral("Gripper_2F_1")));
-    // Without a name, Import is off and says why.
+    // An empty name is no clash: Import stays on, and imports the object
+    // under that name.
     QQuickItem* importButton = FindByObjectName(QStringLiteral("importUserLibraryButton"));
-    EXPECT_EQ(testsupport::TipWhileEmpty(objectName, importButton,
-                                         [&] { Screenshot(QStringLiteral("library_import_unnamed"), importButton->window()); }),
-              QStringLiteral("The name is empty or taken."));
+    ASSERT_TRUE(testsupport::EnabledWhileEmpty(objectName, importButton, [&] {
+        EXPECT_TRUE(objectName->property("warningText").isValid());
+        EXPECT_EQ(objectName->property("warningText").toString(), QString());
+        Screenshot(QStringLiteral("library_import_unnamed"), importButton->window());
+    }));
+    objectName->setProperty("text", QString());
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("userLibraryPoseEditor")), "setPos",
                               Q_ARG(QVariant, QVariant::fromValue(QVector3D(0, 500, 0))));
     Settle(6);
@@ -255,6 +259,7 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     ASSERT_NE(imported, nullptr);
     EXPECT_NEAR(imported->getPose().pos.y, 500, 1e-6);
     EXPECT_EQ(imported->getElement()->get("document_type", ""), "UserLibrary");
+    EXPECT_EQ(imported->getName(), "");
     EXPECT_NE(idNamed(sdf::ObjectType::Part, "FingerA"), 0u) << "its parts came along";
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     viewAll();

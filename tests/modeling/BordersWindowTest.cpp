@@ -1,7 +1,11 @@
 // The border and plane panes, which no menu opens, loaded in the real main
 // window's action dialog by their files: face picks as the mouse handler
-// reports them, the disabled "Create" buttons telling why, screenshots.
+// reports them, the disabled "Create" buttons telling why, screenshots; and
+// the iso-curve pane's face mark, picked by clicks in the view and seen in a grab.
 #include "ModelingWindowFixture.h"
+
+#include "support/CameraFlight.h"
+#include "support/ViewClick.h"
 
 #include "plugins/modeling/command/BodyCommands.h"
 
@@ -9,12 +13,17 @@
 #include "layout/Part.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "visual/Scene.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include <QQmlContext>
 #include <QQmlEngine>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -72,6 +81,36 @@ bool typeNumber(const QString& boxName, const QString& text)
 {
     QQuickItem* box = typeKeys(boxName, text);
     return box && QTest::qWaitFor([&] { return box->property("value").toDouble() == text.toDouble(); }, 3000);
+}
+
+// The view pixels (item coordinates) that show each face of the body.
+std::map<unsigned, std::vector<QPointF>> facePixels(QQuickItem* view, unsigned bodyId)
+{
+    std::map<unsigned, std::vector<QPointF>> faces;
+    auto& picking = vtl::gui::ViewPicking::Get();
+    for (int y = 2; y < int(view->height()); y += 3)
+        for (int x = 2; x < int(view->width()); x += 3)
+            if (const vtl::gui::ViewPick pick = picking.pick(float(x), float(y));
+                pick.hit() && pick.id() == bodyId && pick.faceIndex != 0)
+                faces[pick.faceIndex].emplace_back(x, y);
+    return faces;
+}
+
+// The share of those pixels that a grab of the main window shows in the
+// green of a picked base face, lit or shaded.
+double markedShare(QQuickItem* view, const std::vector<QPointF>& pixels)
+{
+    Settle(8);
+    const QImage image = korvelle::test::MainWindow()->grabWindow();
+    const double scale = double(image.width()) / korvelle::test::MainWindow()->width();
+    int marked = 0;
+    for (const QPointF& at : pixels) {
+        const QPointF p = view->mapToScene(at) * scale;
+        const QColor c = image.pixelColor(int(p.x()), int(p.y()));
+        if (c.green() > c.red() + 50 && c.green() > c.blue() + 25)
+            ++marked;
+    }
+    return pixels.empty() ? 0 : double(marked) / double(pixels.size());
 }
 
 class BordersWindowTest : public modelingtest::ModelingWindow
@@ -212,6 +251,72 @@ TEST_F(BordersWindowTest, ThePlanePaneTakesItsSizesButSaysWhyItCannotCreate)
     EXPECT_EQ(vtl::CommandManager::inst()->count(), commands);
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(BordersWindowTest, IsoCurvesMarkOnlyTheLastPickedFaceAndTheirClearUnmarksIt)
+{
+    std::vector<TopoDS_Shape> shapes{BRepPrimAPI_MakeBox(300, 200, 100).Shape()};
+    // Above whatever the earlier tests left at the origin.
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand(
+        "IsoBlock", shapes, Pose(vtl::rob::PosTemplate<double>(0, 0, 400), {}));
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+    // The view frames what the scene holds once the block's visual is in.
+    Settle(10);
+    ASSERT_TRUE(korvelle::test::WaitForPicking());
+    vtl::gui::StationDataModel::Get()->viewAll();
+    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
+    Settle(10);
+
+    ASSERT_TRUE(modelingtest::openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Iso-parametric Curves"),
+                                           QStringLiteral("Create Isoparametric Curves")));
+    QQuickItem* view = korvelle::test::StationViewArea();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(korvelle::test::WaitForPicking());
+    // The two faces the view shows most of.
+    const auto faces = facePixels(view, body);
+    Screenshot(QStringLiteral("borders_iso_block"));
+    std::vector<std::pair<std::size_t, unsigned>> bySize;
+    for (const auto& [face, pixels] : faces)
+        bySize.emplace_back(pixels.size(), face);
+    std::sort(bySize.rbegin(), bySize.rend());
+    ASSERT_GE(bySize.size(), 2u);
+    const unsigned first = bySize[0].second;
+    const unsigned second = bySize[1].second;
+    ASSERT_GT(bySize[1].first, 100u) << "both faces show";
+    EXPECT_LT(markedShare(view, faces.at(first)), 0.05) << "nothing is marked yet";
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("faceInput"))));
+    const auto pickFace = [&](unsigned face) {
+        const auto& pixels = faces.at(face);
+        ASSERT_TRUE(korvelle::test::ClickInView(view, pixels[pixels.size() / 2]));
+        ASSERT_TRUE(FindShown(QStringLiteral("IsoBlock - Face(%1)").arg(face)) != nullptr);
+        // The pointer leaves the body, so no hover tint lies over what is seen.
+        QTest::mouseMove(view->window(), view->mapToScene(QPointF(4, 4)).toPoint());
+    };
+    pickFace(first);
+    EXPECT_GT(markedShare(view, faces.at(first)), 0.5) << "the picked face is marked";
+    pickFace(second);
+    const double firstAfter = markedShare(view, faces.at(first));
+    const double secondAfter = markedShare(view, faces.at(second));
+    Screenshot(QStringLiteral("borders_iso_second_face"));
+    EXPECT_LT(firstAfter, 0.05) << "the first face is unmarked by the second pick";
+    EXPECT_GT(secondAfter, 0.5) << "the second face is marked";
+
+    QQuickItem* faceInput = FindByObjectName(QStringLiteral("faceInput"));
+    ASSERT_TRUE(ClickItem(faceInput->findChild<QQuickItem*>(QStringLiteral("clearButton"))));
+    ASSERT_TRUE(FindShown(QStringLiteral("Select face from 3D view.")) != nullptr);
+    const double firstCleared = markedShare(view, faces.at(first));
+    const double secondCleared = markedShare(view, faces.at(second));
+    Screenshot(QStringLiteral("borders_iso_cleared"));
+    EXPECT_LT(firstCleared, 0.05);
+    EXPECT_LT(secondCleared, 0.05) << "the clear unmarks the face";
+
+    // Closed, the pane leaves no face marked either.
+    pickFace(second);
+    actionDialog()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    EXPECT_LT(markedShare(view, faces.at(second)), 0.05);
 }
 
 }  // namespace

@@ -50,6 +50,8 @@
 #include <QVector3D>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 using korvelle::test::ClickItem;
@@ -149,12 +151,7 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     const QString partName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
     EXPECT_TRUE(partName.startsWith(QStringLiteral("Part_"))) << partName.toStdString();
     Screenshot(QStringLiteral("objects_part_pane"), actionDialog());
-    QQuickItem* partInput = FindByObjectName(QStringLiteral("partNameInput"));
-    ASSERT_TRUE(korvelle::test::TypeInto(partInput, partName));
-    QTest::keyClick(partInput->window(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(partInput->window(), Qt::Key_Backspace);
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
-    ASSERT_TRUE(korvelle::test::TypeInto(partInput, partName));
+    ASSERT_TRUE(korvelle::test::TypeInto(FindByObjectName(QStringLiteral("partNameInput")), partName));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(partName.toStdString()) != 0; }, 5000));
     EXPECT_TRUE(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(partName.toStdString()))
@@ -170,14 +167,6 @@ TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
     assemblyName->setProperty("text", partName);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
     Screenshot(QStringLiteral("objects_assembly_name_in_use"), actionDialog());
-    // A cleared name would make a station object without a name: refused too.
-    ASSERT_TRUE(korvelle::test::TypeInto(assemblyName, QStringLiteral("Assembly_1")));
-    QTest::keyClick(assemblyName->window(), Qt::Key_Backspace);
-    QTest::keyClick(assemblyName->window(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(assemblyName->window(), Qt::Key_Backspace);
-    EXPECT_TRUE(assemblyName->property("text").toString().isEmpty());
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
-    Screenshot(QStringLiteral("objects_assembly_name_empty"), actionDialog());
     ASSERT_TRUE(korvelle::test::TypeInto(assemblyName, QStringLiteral("Assembly_1")));
     EXPECT_TRUE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
@@ -220,63 +209,107 @@ void clearField(QQuickItem* field, const QString& text)
     QTest::keyClick(field->window(), Qt::Key_Backspace);
 }
 
-TEST_F(ObjectsWindowTest, APrimitivePaneRefusesAnEmptyPartName)
+// Panes whose name only marks a clash: cleared, the name says nothing and
+// leaves the final button as it was; where that button is on, it creates the
+// object under the empty name.
+TEST_F(ObjectsWindowTest, APaneWithItsNameClearedCreatesUnderTheEmptyName)
 {
-    ASSERT_TRUE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Box"), QStringLiteral("Create Box")));
-    QQuickItem* name = FindByObjectName(QStringLiteral("partNameInput"));
-    const QString proposed = name->property("text").toString();
-    clearField(name, proposed);
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearButton"))));
-    EXPECT_EQ(name->property("text").toString(), proposed);
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(proposed.toStdString()) != 0; }, 5000));
-    EXPECT_TRUE(dialogClosed());
-}
-
-TEST_F(ObjectsWindowTest, TheCurveSurfaceAndMechanismPanesRefuseAnEmptyName)
-{
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    unsigned boxBody = 0;
+    const auto makeBox = [&] {
+        const unsigned part = box();
+        ASSERT_NE(part, 0u);
+        boxBody = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    };
+    // What the created object is: 0 while none of that name is newer than `before`.
+    using Made = std::function<unsigned()>;
+    const Made part = [] { return named<vtl::layout::Part>(""); };
     struct Case {
-        const char* menu;
-        const char* entry;
+        const char* tool;   // a button of the bar, or of the menu below
+        const char* entry;  // the menu's entry; none for a button that opens its pane
         const char* title;
         const char* input;
-        bool createsAtOnce;
+        std::function<void()> before;  // ahead of opening the pane
+        std::function<void()> picks;   // in the pane, ahead of clearing the name
+        Made made;                     // null: Create stays as it was and is not clicked
+        std::size_t bodies;
     };
     const Case cases[] = {
-        {"createSurface", "Surface Circle", "Create Surface Circle", "partNameInput", true},
-        {"createAdvancedCurve", "Projection Curves", "Create Projection Curves", "curveNameInput", true},
-        {"createAdvancedCurve", "Section Curves", "Create Section Curves", "curveNameInput", false},
-        {"createAdvancedCurve", "Iso-parametric Curves", "Create Isoparametric Curves", "curveNameInput", false},
-        {"createAdvancedCurve", "Radial Curves", "Create Radial Curves", "curveNameInput", false},
-        {"createAdvancedCurve", "Multi-Guide Curves", "Create Multi-Guide Spine Curve", "curveNameInput", false},
-        {"createAdvancedCurve", "Curve on Surface", "Create Curve on Surface", "curveNameInput", false},
-        {"createAdvancedCurve", "Wire Offset", "Planar Wire Offset", "curveNameInput", false},
+        {"createPart", nullptr, "Create Part", "partNameInput", {}, {}, part, 0},
+        {"createAssembly", nullptr, "Create Assembly", "assemblyNameInput", {}, {},
+         [] { return named<vtl::layout::Assembly>(""); }, 0},
+        {"createSurface", "Surface Circle", "Create Surface Circle", "partNameInput", {}, {}, part, 1},
+        {"createSolid", "Box", "Create Box", "partNameInput", {}, {}, part, 1},
+        {"createCurve", "Line", "Create Line", "partNameInput", {},
+         [] { setPos(QStringLiteral("endPoint"), QVector3D(0, 0, 100)); }, part, 1},
+        {"createTool", nullptr, "Create Tool", "toolNameInput", {},
+         [] { ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addToolFrameButton")))); },
+         [] { return named<vtl::layout::Tool>(""); }, 0},
+        {"createAdvancedCurve", "Section Curves", "Create Section Curves", "curveNameInput", makeBox,
+         [&] {
+             for (unsigned face : {1u, 3u})
+                 emit mouse->faceClicked(boxBody, face, Qt::LeftButton, 0);
+         },
+         part, 11},
+        {"createAdvancedCurve", "Iso-parametric Curves", "Create Isoparametric Curves", "curveNameInput", makeBox,
+         [&] {
+             ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("faceInput"))));
+             emit mouse->faceClicked(boxBody, 6, Qt::LeftButton, 0);
+         },
+         part, 11},
+        {"createAdvancedCurve", "Projection Curves", "Create Projection Curves", "curveNameInput", {}, {}, {}, 0},
+        {"createAdvancedCurve", "Radial Curves", "Create Radial Curves", "curveNameInput", {}, {}, {}, 0},
+        {"createAdvancedCurve", "Multi-Guide Curves", "Create Multi-Guide Spine Curve", "curveNameInput", {}, {}, {}, 0},
+        {"createAdvancedCurve", "Curve on Surface", "Create Curve on Surface", "curveNameInput", {}, {}, {}, 0},
+        {"createAdvancedCurve", "Wire Offset", "Planar Wire Offset", "curveNameInput", {}, {}, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        ASSERT_TRUE(openFromMenu(QString::fromLatin1(c.menu), QString::fromLatin1(c.entry), QString::fromLatin1(c.title)));
+        SCOPED_TRACE(c.title);
+        if (c.before)
+            c.before();
+        const unsigned before = c.made ? c.made() : 0;
+        if (c.entry)
+            ASSERT_TRUE(openFromMenu(QString::fromLatin1(c.tool), QString::fromLatin1(c.entry), QString::fromLatin1(c.title)));
+        else
+            ASSERT_TRUE(openTool(QString::fromLatin1(c.tool), QString::fromLatin1(c.title)));
+        if (c.picks)
+            c.picks();
         QQuickItem* name = FindByObjectName(QString::fromLatin1(c.input));
-        const QString proposed = name->property("text").toString();
         QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
-        EXPECT_EQ(create->isEnabled(), c.createsAtOnce);
-        clearField(name, proposed);
-        EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
-        EXPECT_FALSE(create->isEnabled());
-        ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return create->isEnabled() == c.createsAtOnce; }, 3000));
+        ASSERT_TRUE(name && create);
+        ASSERT_TRUE(name->property("warningText").isValid()) << "the field itself, not its inner text field";
+        if (c.made)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+        const bool wasEnabled = create->isEnabled();
+        clearField(name, name->property("text").toString());
+        ASSERT_TRUE(name->property("text").toString().isEmpty());
+        EXPECT_EQ(name->property("warningText").toString(), QString()) << "an empty name is no clash";
+        EXPECT_EQ(create->isEnabled(), wasEnabled);
+        if (!c.made) {
+            actionDialog()->close();
+            continue;
+        }
+        Screenshot(QStringLiteral("objects_empty_name_") + QString::fromLatin1(c.input) + QString::number(int(&c - cases)),
+                   actionDialog());
+        ASSERT_TRUE(ClickItem(create));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.made() > before; }, 5000)) << "made under the empty name";
+        const unsigned made = c.made();
+        if (auto* part = dynamic_cast<vtl::layout::Part*>(sdf::SdfManager::Get(made)))
+            EXPECT_EQ(part->getBodies().size(), c.bodies);
+        EXPECT_TRUE(dialogClosed());
+        // Undone, the empty name is free again for the next pane.
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(made); }, 5000));
     }
 
+    // The mechanism's Compile is off for its missing links only.
     ASSERT_TRUE(openTool(QStringLiteral("createMechanism"), QStringLiteral("Create Mechanism")));
     QQuickItem* name = FindByObjectName(QStringLiteral("mechanismNameInput"));
-    const QString proposed = name->property("text").toString();
-    clearField(name, proposed);
-    EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
-    // The compile button's tip names the name before the missing links.
+    clearField(name, name->property("text").toString());
+    EXPECT_EQ(name->property("warningText").toString(), QString());
     korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(FindByObjectName(QStringLiteral("compileMechanism"))));
-    EXPECT_NE(FindShown(QStringLiteral("The name is empty, not valid or taken.")), nullptr);
+    EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Define two links or more")), nullptr);
     Screenshot(QStringLiteral("objects_mechanism_empty_name"), actionDialog());
-    ASSERT_TRUE(korvelle::test::TypeInto(name, proposed));
     actionDialog()->close();
 }
 
@@ -293,6 +326,8 @@ TEST_F(ObjectsWindowTest, TheCurvePanesFoldTheirSections)
         {"Iso-parametric Curves", "Create Isoparametric Curves", "Curve Direction", "orderPlusV"},
         {"Radial Curves", "Create Radial Curves", "Curve Order and Direction", "reverseOrderBox"},
         {"Section Curves", "Create Section Curves", "Section Plane Normal Direction", "directionBox"},
+        {"Section Curves", "Create Section Curves", "Name", "curveNameInput"},
+        {"Iso-parametric Curves", "Create Isoparametric Curves", "Name", "curveNameInput"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -313,6 +348,23 @@ TEST_F(ObjectsWindowTest, TheCurvePanesFoldTheirSections)
         EXPECT_TRUE(QTest::qWaitFor([&] { return inside->isVisible(); }, 3000)) << "shown again";
     }
     Screenshot(QStringLiteral("objects_section_folds"), actionDialog());
+
+    // A name in use is told inside the name's section, which makes room for it.
+    QQuickItem* name = FindByObjectName(QStringLiteral("curveNameInput"));
+    ASSERT_TRUE(korvelle::test::TypeInto(name, QStringLiteral("Objects")));
+    QQuickItem* bubble = name->findChild<QQuickItem*>(QStringLiteral("warning"));
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubble->isVisible(); }, 3000));
+    EXPECT_EQ(name->property("warningText").toString(), QStringLiteral("The input already exists."));
+    QQuickItem* container = name->parentItem();
+    while (container && container->objectName() != QLatin1String("contentContainer"))
+        container = container->parentItem();
+    ASSERT_NE(container, nullptr) << "the name lies in a section";
+    Settle(2);
+    const qreal bubbleBottom = bubble->mapToScene(QPointF(0, bubble->height())).y();
+    const qreal sectionBottom = container->mapToScene(QPointF(0, container->height())).y();
+    EXPECT_LE(bubbleBottom, sectionBottom + 0.5) << "the section shows the whole warning";
+    Screenshot(QStringLiteral("objects_section_name_in_use"), actionDialog());
     actionDialog()->close();
 }
 
@@ -361,12 +413,6 @@ TEST_F(ObjectsWindowTest, ToolsFromADummyAndFromAPartAndAModifiedBaseFrame)
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("tool_frame_2")) != nullptr; }, 3000));
     Settle(2);
     Screenshot(QStringLiteral("objects_tool_pane_dummy"), actionDialog());
-    // A cleared tool name holds Create back until a name is typed again.
-    QQuickItem* nameField = FindByObjectName(QStringLiteral("toolNameInput"));
-    clearField(nameField, QString::fromStdString(dummyName));
-    EXPECT_NE(FindShown(QStringLiteral("Input is empty.")), nullptr);
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
-    ASSERT_TRUE(korvelle::test::TypeInto(nameField, QString::fromStdString(dummyName)));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(dummyName) != 0; }, 5000));
     auto* dummyTool = sdf::SdfManager::Get<vtl::layout::Tool>(named<vtl::layout::Tool>(dummyName));

@@ -1,5 +1,6 @@
 #pragma once
 // Finding the items of a Qt Quick scene the way a user's eye finds them.
+#include <QGuiApplication>
 #include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,6 +67,29 @@ inline QString TipWhileEmpty(QQuickItem* field, QQuickItem* button, const std::f
         whileEmpty();
     field->setProperty("text", text);
     return tip;
+}
+
+// Whether `button` is on while the text `field` holds is emptied as a user
+// empties it (a click into it, select all, delete); `whileEmpty` runs then,
+// before the field gets its text back.
+inline bool EnabledWhileEmpty(QQuickItem* field, QQuickItem* button, const std::function<void()>& whileEmpty = {})
+{
+    const QVariant text = field->property("text");
+    QQuickWindow* window = field->window();
+    // What a window manager does on the first click; a bare Xvfb has none.
+    if (QGuiApplication::focusWindow() != window)
+        window->requestActivate();
+    (void)QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, 3000);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    const bool emptied = QTest::qWaitFor([field] { return field->property("text").toString().isEmpty(); }, 2000);
+    const bool enabled = emptied && button->isEnabled();
+    if (whileEmpty)
+        whileEmpty();
+    field->setProperty("text", text);
+    return enabled;
 }
 
 } // namespace testsupport

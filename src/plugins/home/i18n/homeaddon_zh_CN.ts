@@ -46,8 +46,8 @@
 <context>
     <name>ImportManipulatorPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>Choose a robot model first</source>
@@ -108,8 +108,8 @@
 <context>
     <name>ImportPositionerPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>The chosen positioner's model file is missing</source>
@@ -154,8 +154,8 @@
 <context>
     <name>ImportSysTrackPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>The chosen track's model file is missing</source>
@@ -204,8 +204,8 @@
 <context>
     <name>ImportToolPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>The chosen tool's model file is missing</source>
@@ -565,8 +565,8 @@
 <context>
     <name>CreateFrameFromPointsPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>The three points must be apart and not on one line</source>
@@ -624,8 +624,8 @@
 <context>
     <name>CreateFramePane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>Frame Position (mm)</source>
@@ -845,8 +845,8 @@
 <context>
     <name>ImportUserLibraryPane</name>
     <message>
-        <source>The name is empty or taken.</source>
-        <translation>名称为空或已被使用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被使用。</translation>
     </message>
     <message>
         <source>Object Name</source>

@@ -92,7 +92,7 @@ Rectangle {
                 text: qsTr("Create")
                 enabled: nameInput.valid && p1.pos !== undefined && frameModel.arePointsValid(p1.pos, p2.pos, p3.pos)
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: !nameInput.valid ? qsTr("The name is empty or taken.")
+                ToolTip.text: !nameInput.valid ? qsTr("The name is taken.")
                                                : qsTr("The three points must be apart and not on one line")
                 onClicked: {
                     frameModel.createFrameFromPoints(nameInput.text, pane.mode, p1.pos, p2.pos, p3.pos)

@@ -78,7 +78,7 @@ Rectangle {
                 text: qsTr("Create")
                 enabled: nameInput.valid
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: qsTr("The name is empty or taken.")
+                ToolTip.text: qsTr("The name is taken.")
                 onClicked: {
                     frameModel.createFrame(nameInput.text, position.pos, orientation.quaternion)
                     pane.reset()

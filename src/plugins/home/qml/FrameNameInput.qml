@@ -7,7 +7,7 @@ import vantrel
 Column {
     id: field
     property alias text: input.text
-    readonly property bool valid: input.text.length > 0 && !inUse
+    readonly property bool valid: !inUse
     readonly property bool inUse: typeof nameManager !== "undefined" && nameManager.isLayoutObjNameInUse(input.text) !== 0
 
     spacing: ui.paneUnderTextMargin

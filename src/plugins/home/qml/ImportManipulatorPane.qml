@@ -39,8 +39,7 @@ Rectangle {
     }
     function checkName() {
         // Station objects may bear any name the station does not use yet.
-        nameInput.errorType = nameInput.displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                  : nameManager.isLayoutObjNameInUse(nameInput.displayText)
+        nameInput.errorType = nameManager.isLayoutObjNameInUse(nameInput.displayText)
     }
     function importRobot() {
         if (robots.importManipulator(nameInput.displayText, path, poseEditor.pos, poseEditor.quaternion) > 0)
@@ -128,7 +127,7 @@ Rectangle {
                 text: qsTr("Import")
                 enabled: pane.canImport
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                ToolTip.text: !pane.nameValid ? qsTr("The name is taken.")
                             : pane.path === "" ? qsTr("Choose a robot model first")
                             : robots.process === "Failed!" ? qsTr("The model could not be downloaded; choose it again to retry")
                             : qsTr("The model is still being downloaded")

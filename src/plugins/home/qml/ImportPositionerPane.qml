@@ -30,8 +30,7 @@ Rectangle {
 
     function checkName() {
         // Station objects may bear any name the station does not use yet.
-        nameInput.errorType = nameInput.displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                  : nameManager.isLayoutObjNameInUse(nameInput.displayText)
+        nameInput.errorType = nameManager.isLayoutObjNameInUse(nameInput.displayText)
     }
 
     component Label: EditPaneText {
@@ -104,7 +103,7 @@ Rectangle {
                 text: qsTr("Import")
                 enabled: pane.nameValid && vtl.modelExists(pane.currentPath)
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                ToolTip.text: !pane.nameValid ? qsTr("The name is taken.")
                                               : qsTr("The chosen positioner's model file is missing")
                 onClicked: {
                     if (vtl.invoke("importPositioner", [nameInput.displayText, pane.currentPath, poseEditor.pos,

@@ -33,8 +33,7 @@ Rectangle {
     function rename() { nameInput.text = trackModel.generateDeviceName() }
     function checkName() {
         // Station objects may bear any name the station does not use yet.
-        nameInput.errorType = nameInput.displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                  : nameManager.isLayoutObjNameInUse(nameInput.displayText)
+        nameInput.errorType = nameManager.isLayoutObjNameInUse(nameInput.displayText)
     }
     Component.onCompleted: rename()
 
@@ -128,7 +127,7 @@ Rectangle {
                 text: qsTr("Import")
                 enabled: pane.nameValid && vtl.modelExists(trackModel.path)
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: !pane.nameValid ? qsTr("The name is empty or taken.")
+                ToolTip.text: !pane.nameValid ? qsTr("The name is taken.")
                                               : qsTr("The chosen track's model file is missing")
                 onClicked: {
                     if (vtl.invoke("importTrack", [nameInput.displayText, trackModel.type, trackModel.length,

@@ -39,8 +39,7 @@ Rectangle {
                 id: nameInput
                 objectName: "userLibraryNameInput"
                 width: content.width - pane.labelWidth
-                onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                            : nameManager.isLayoutObjNameInUse(displayText)
+                onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
             }
         }
         PoseEditor {
@@ -59,7 +58,7 @@ Rectangle {
                 text: qsTr("Import")
                 enabled: nameInput.errorType === NameManager.ErrorType.None
                 ToolTip.visible: hovered && !enabled
-                ToolTip.text: qsTr("The name is empty or taken.")
+                ToolTip.text: qsTr("The name is taken.")
                 onClicked: libraryModel.apply(nameInput.displayText, poseEditor.pos, poseEditor.quaternion)
             }
         }

@@ -606,8 +606,8 @@ create a Dependency</source>
         <translation>运动学构型</translation>
     </message>
     <message>
-        <source>The name is empty, not valid or taken.</source>
-        <translation>名称为空、无效或已被占用。</translation>
+        <source>The name is taken.</source>
+        <translation>名称已被占用。</translation>
     </message>
     <message>
         <source>Define two links or more, the joints and the wrist frame.</source>

@@ -4,6 +4,7 @@
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/model/StationObjectModels.h"
 
+#include "common/AppLogger.h"
 #include "esys/CommandManager.h"
 #include "geometry/GeometryUtils.h"
 #include "geometry/IsoCurve.h"
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace plugin::modeling {
@@ -219,10 +221,18 @@ unsigned CreateIsoparametricCurvesModel::create(const QString& name)
 
 void CreateIsoparametricCurvesModel::clear()
 {
+    if (bodyId == 0 && faceIndex == 0)
+        return;
     if (auto* scene = vtl::visual::Scene::Get()) {
+        // A body deleted meanwhile has no visual to unmark, which must not
+        // keep the model (or its destructor) from letting go of the face.
+        try {
+            scene->clearSelectedFace(bodyId, faceIndex);
+        } catch (const std::exception& error) {
+            vtl::AppLogger::inst().warn(std::string("isoparametric curves: unmark the face: ") + error.what());
+        }
         scene->removePreviewCurves();
-        if (bodyId != 0)
-            scene->hideUVIndicatorVisual();
+        scene->hideUVIndicatorVisual();
     }
     bodyId = 0;
     faceIndex = 0;

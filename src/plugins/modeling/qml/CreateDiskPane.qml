@@ -35,9 +35,7 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: diskModel.partName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         PoseEditor {
             id: poseEditor
@@ -67,7 +65,7 @@ Rectangle {
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
                 text: qsTr("Create")
-                enabled: radius.editingValue > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+                enabled: radius.editingValue > 0
                 // The style's action runs the named action with its arguments.
                 onClicked: {
                     createAction.trigger()

@@ -56,18 +56,20 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
-        // The name is no fold section: a section clips what it holds, and the
-        // name's warning hangs below the field.
-        EditPaneText { text: qsTr("Name") }
-        TTextInput {
-            objectName: "curveNameInput"
-            id: nameInput
+        FoldLayout {
+            title: qsTr("Name")
             Layout.fillWidth: true
-            height: ui.paneSingleLineControlHeight
-            text: isoModel.curveName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            TTextInput {
+                objectName: "curveNameInput"
+                id: nameInput
+                Layout.fillWidth: true
+                height: ui.paneSingleLineControlHeight
+                // The section clips what it holds: it keeps room for the
+                // warning that hangs below the field.
+                Layout.bottomMargin: nameInput.warningHeight
+                text: isoModel.curveName
+                onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            }
         }
         FoldLayout {
             title: qsTr("Select face")
@@ -119,7 +121,7 @@ Rectangle {
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
-            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+            enabled: isoModel.faceName !== "" && isoModel.curvesCount > 0
             onClicked: {
                 isoModel.create(nameInput.displayText)
                 actionDialog.close()

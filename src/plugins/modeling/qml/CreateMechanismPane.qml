@@ -91,9 +91,7 @@ Rectangle {
             height: ui.paneSingleLineControlHeight
             text: paneModel.mechanismName
             onDisplayTextChanged: {
-                // A cleared name would leave the mechanism without a name.
-                errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                      : nameManager.isLayoutObjNameInUse(displayText)
+                errorType = nameManager.isLayoutObjNameInUse(displayText)
                 if (Number(errorType) === NameManager.ErrorType.None && displayText !== paneModel.mechanismName)
                     paneModel.mechanismName = displayText
             }
@@ -228,7 +226,7 @@ Rectangle {
             anchors.right: parent.right
             spacing: 8
             WhyDisabled {
-            reason: !pane.nameOk ? qsTr("The name is empty, not valid or taken.")
+            reason: !pane.nameOk ? qsTr("The name is taken.")
                   : !paneModel.allComponentsCreated
                     ? (pane.isRobot ? qsTr("Define two links or more, the joints and the wrist frame.")
                        : pane.isTool ? qsTr("Define two links or more, the joints and a tool data.")

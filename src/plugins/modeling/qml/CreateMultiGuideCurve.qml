@@ -39,9 +39,7 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: guideModel.curveName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         CurveSelection {
             objectName: "guideSelection"
@@ -139,7 +137,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: pane.ready && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+                enabled: pane.ready
                 onClicked: {
                     guideModel.create(nameInput.displayText)
                     actionDialog.close()

@@ -33,9 +33,7 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: partModel.partName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                        : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         Item {
             width: content.width

@@ -39,9 +39,7 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: nameManager.nextLayoutObjName("WireOffset")
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         EdgeSelection {
             id: edgeSelection

@@ -39,9 +39,7 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: nameManager.nextLayoutObjName("ProjectionCurve")
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         CurveSelection {
             objectName: "projectionCurves"
@@ -69,7 +67,6 @@ Rectangle {
             PushButton {
                 objectName: "createButton"
                 text: qsTr("Create")
-                enabled: Number(nameInput.errorType) !== NameManager.ErrorType.Empty
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
                 onClicked: projectionModel.create(nameInput.displayText)

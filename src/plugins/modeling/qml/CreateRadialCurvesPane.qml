@@ -44,9 +44,7 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: radialModel.curveName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Guideline Type") }
         ListBox {
@@ -135,7 +133,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: pane.ready && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+                enabled: pane.ready
                 onClicked: {
                     radialModel.create(nameInput.displayText)
                     actionDialog.close()

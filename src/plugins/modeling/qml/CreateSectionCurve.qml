@@ -22,18 +22,20 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
-        // The name is no fold section: a section clips what it holds, and the
-        // name's warning hangs below the field.
-        EditPaneText { text: qsTr("Name") }
-        TTextInput {
-            id: nameInput
-            objectName: "curveNameInput"
+        FoldLayout {
+            title: qsTr("Name")
             Layout.fillWidth: true
-            height: ui.paneSingleLineControlHeight
-            text: nameManager.nextLayoutObjName("SectionCurve")
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            TTextInput {
+                id: nameInput
+                objectName: "curveNameInput"
+                Layout.fillWidth: true
+                height: ui.paneSingleLineControlHeight
+                // The section clips what it holds: it keeps room for the
+                // warning that hangs below the field.
+                Layout.bottomMargin: nameInput.warningHeight
+                text: nameManager.nextLayoutObjName("SectionCurve")
+                onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
+            }
         }
         FoldLayout {
             title: qsTr("Section Plane Normal Direction")
@@ -84,7 +86,7 @@ Rectangle {
                 text: qsTr("Create")
                 width: ui.paneButtonWidth
                 height: ui.paneButtonHeight
-                enabled: sectionModel.facesModel.faceCount > 0 && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+                enabled: sectionModel.facesModel.faceCount > 0
                 onClicked: {
                     sectionModel.create(nameInput.displayText)
                     actionDialog.close()

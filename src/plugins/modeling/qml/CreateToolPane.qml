@@ -29,7 +29,6 @@ Rectangle {
     }
     readonly property bool canFinish: mass.editingValue !== 0 && frameList.count > 0
                                       && (useDummy || toolModel.componentId !== 0 || modify)
-                                      && Number(toolName.errorType) !== NameManager.ErrorType.Empty
 
     CreateToolModel {
         id: toolModel
@@ -97,10 +96,8 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: toolModel.toolName
-            // In modify mode the tool's own name is no clash; a cleared name
-            // would leave the tool without a name.
-            errorType: displayText.trim() === "" ? NameManager.ErrorType.Empty
-                     : (pane.modify && displayText === toolModel.toolName) ? NameManager.ErrorType.None
+            // In modify mode the tool's own name is no clash.
+            errorType: (pane.modify && displayText === toolModel.toolName) ? NameManager.ErrorType.None
                                                                            : nameManager.isLayoutObjNameInUse(displayText)
         }
 

@@ -50,9 +50,7 @@ Rectangle {
             Layout.fillWidth: true
             height: ui.paneSingleLineControlHeight
             text: curveModel.curveName
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                              : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
         EditPaneText { text: qsTr("Curve Type") }
         ListBox {
@@ -123,7 +121,7 @@ Rectangle {
             text: qsTr("Create")
             width: ui.paneButtonWidth
             height: ui.paneButtonHeight
-            enabled: curveModel.startPointText !== "" && (pane.iso || curveModel.endPointText !== "") && Number(nameInput.errorType) !== NameManager.ErrorType.Empty
+            enabled: curveModel.startPointText !== "" && (pane.iso || curveModel.endPointText !== "")
             onClicked: {
                 curveModel.create(nameInput.displayText)
                 actionDialog.close()

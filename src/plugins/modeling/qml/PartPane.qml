@@ -77,9 +77,7 @@ Item {
             objectName: "partNameInput"
             width: column.width
             height: pane.rowHeight
-            // A cleared name would leave a station object without a name.
-            onDisplayTextChanged: errorType = displayText.trim() === "" ? NameManager.ErrorType.Empty
-                                                                        : nameManager.isLayoutObjNameInUse(displayText)
+            onDisplayTextChanged: errorType = nameManager.isLayoutObjNameInUse(displayText)
         }
 
         Column {

@@ -18,6 +18,9 @@ Rectangle {
     property var errorType: NameManager.ErrorType.None
     // The bubble's text while it shows, for a button that the refusal keeps off.
     readonly property string warningText: warning.visible ? warning.text : ""
+    // The room the bubble takes below the field while it shows, for owners
+    // that clip what they hold (a fold section).
+    readonly property real warningHeight: warning.visible ? warning.height : 0
     // Shown on a hover while the field is off: why it cannot be edited.
     property string offTip: ""
     // The width the field needs to show its hint whole, for owners that size
