@@ -754,17 +754,34 @@ TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)
     EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("frame time: ")));
     EXPECT_TRUE(text->property("text").toString().endsWith(QStringLiteral(" ms")));
     drive::Screenshot(QStringLiteral("graphics-options"));
-    // It stays over the view, in sight, once the dialog is closed.
+    // It stays over the view, in sight, once the dialog is closed, and
+    // beside an activity's pane.
     ASSERT_TRUE(drive::ClickText(QStringLiteral("Close")));
+    ASSERT_TRUE(drive::ShowLayoutTree());
     drive::Settle(8);
     const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
     const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
     EXPECT_TRUE(drawn.contains(shown));
+    // Over the view's lower left corner, in white: found in the drawn frame.
+    EXPECT_EQ(text->parentItem(), view);
+    const qreal ratio = drive::MainWindow()->devicePixelRatio();
+    EXPECT_EQ(text->x(), 5);
+    EXPECT_EQ(text->y(), (view->height() - 20) * ratio);
+    const QImage picture = viewPicture();
+    const QRect corner = QRectF(QPointF(5, (view->height() - 20) * ratio) * ratio,
+                                QSizeF(text->width(), text->height()) * ratio).toRect() & picture.rect();
+    const auto isWhite = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; };
+    int white = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            white += isWhite(picture.pixel(x, y));
+    EXPECT_GT(white, 40) << "the text is drawn at the lower left";
     QQuickItem* side = drive::FindByObjectNameNow(QStringLiteral("sidePane"));
-    if (side)
-        EXPECT_FALSE(side->mapRectToScene(QRectF(0, 0, side->width(), side->height())).intersects(shown))
-            << "the activity pane does not hide it";
+    ASSERT_TRUE(side && side->isVisible());
+    EXPECT_FALSE(side->mapRectToScene(QRectF(0, 0, side->width(), side->height())).intersects(shown))
+        << "the activity pane does not hide it";
     drive::Screenshot(QStringLiteral("graphics-frame-time"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("activityButton_core.layout"))));
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("optionsButton"))));
     drive::Settle();
     ASSERT_TRUE(drive::ClickItem(frameTime));
