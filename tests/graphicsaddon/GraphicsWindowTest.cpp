@@ -4,6 +4,8 @@
 #include "support/MainWindowDriver.h"
 #include "support/SceneLooks.h"
 
+#include "app/vantrel/LibrarySeed.h"
+
 #include "plugins/graphics/model/LightModel.h"
 #include "plugins/graphics/model/MaterialModel.h"
 #include "plugins/graphics/model/MechanismMaterialModel.h"
@@ -21,12 +23,14 @@
 #include "smartcomp/StationLogic.h"
 #include "sdformat/SdfObject.h"
 #include "station/Manager.h"
+#include "station/StationData.h"
 #include "visual/Camera.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
 #include "visual/VisualType.h"
 #include "visual/VisualStateManager.h"
 
+#include <OgreAxisAlignedBox.h>
 #include <OgreCamera.h>
 #include <OgreGpuProgramParams.h>
 #include <OgreLight.h>
@@ -48,7 +52,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -76,6 +82,9 @@ class GraphicsWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        static QTemporaryDir library;
+        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
+        vtl::startup::SeedLibrary(std::filesystem::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
         window = drive::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                        {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
                                         QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
@@ -745,17 +754,34 @@ TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)
     EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("frame time: ")));
     EXPECT_TRUE(text->property("text").toString().endsWith(QStringLiteral(" ms")));
     drive::Screenshot(QStringLiteral("graphics-options"));
-    // It stays over the view, in sight, once the dialog is closed.
+    // It stays over the view, in sight, once the dialog is closed, and
+    // beside an activity's pane.
     ASSERT_TRUE(drive::ClickText(QStringLiteral("Close")));
+    ASSERT_TRUE(drive::ShowLayoutTree());
     drive::Settle(8);
     const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
     const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
     EXPECT_TRUE(drawn.contains(shown));
+    // Over the view's lower left corner, in white: found in the drawn frame.
+    EXPECT_EQ(text->parentItem(), view);
+    const qreal ratio = drive::MainWindow()->devicePixelRatio();
+    EXPECT_EQ(text->x(), 5);
+    EXPECT_EQ(text->y(), (view->height() - 20) * ratio);
+    const QImage picture = viewPicture();
+    const QRect corner = QRectF(QPointF(5, (view->height() - 20) * ratio) * ratio,
+                                QSizeF(text->width(), text->height()) * ratio).toRect() & picture.rect();
+    const auto isWhite = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; };
+    int white = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            white += isWhite(picture.pixel(x, y));
+    EXPECT_GT(white, 40) << "the text is drawn at the lower left";
     QQuickItem* side = drive::FindByObjectNameNow(QStringLiteral("sidePane"));
-    if (side)
-        EXPECT_FALSE(side->mapRectToScene(QRectF(0, 0, side->width(), side->height())).intersects(shown))
-            << "the activity pane does not hide it";
+    ASSERT_TRUE(side && side->isVisible());
+    EXPECT_FALSE(side->mapRectToScene(QRectF(0, 0, side->width(), side->height())).intersects(shown))
+        << "the activity pane does not hide it";
     drive::Screenshot(QStringLiteral("graphics-frame-time"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("activityButton_core.layout"))));
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("optionsButton"))));
     drive::Settle();
     ASSERT_TRUE(drive::ClickItem(frameTime));
@@ -1049,6 +1075,124 @@ TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPauses
         EXPECT_EQ(row, QStringLiteral("Part_1 | Part_2"));
     ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("stopSimulation")));
     EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::simulation::Simulation::inst()->isInSimulation(); }, 10000));
+}
+
+// The robot of the library, imported from the Home group's gallery as a
+// user imports it; its object id, 0 when the import fails.
+unsigned importRobot()
+{
+    if (!drive::ClickText(QStringLiteral("Home")) || !drive::ClickWhenEnabled(QStringLiteral("importRobot")))
+        return 0;
+    QQuickItem* tile = drive::FindByObjectName(QStringLiteral("galleryTile_Arm6"));
+    if (!tile)
+        return 0;
+    QTest::qWait(100);
+    if (!drive::ClickItem(tile) || !drive::ClickWhenEnabled(QStringLiteral("importRobotButton")))
+        return 0;
+    unsigned id = 0;
+    static_cast<void>(QTest::qWaitFor([&] {
+        for (const auto& [each, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator))
+            id = each;
+        return id != 0 && vtl::visual::Scene::Get()->HasVisual(id);
+    }, 10000));
+    return id;
+}
+
+// Where the visual's world box falls in a picture of the view, in its
+// pixels, with the camera of the last drawn frame.
+QRect screenBox(unsigned id, const QSize& picture)
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    const Ogre::AxisAlignedBox box = scene->GetVisual(id)->getSceneNode()->_getWorldAABB();
+    const Ogre::Camera* camera = vtl::visual::Camera::Get()->ogreCamera();
+    const Ogre::Matrix4 viewProjection = camera->getProjectionMatrix() * camera->getViewMatrix();
+    QRect shown;
+    for (const Ogre::Vector3& corner : box.getAllCorners()) {
+        const Ogre::Vector4 clip = viewProjection * Ogre::Vector4(corner.x, corner.y, corner.z, 1);
+        if (clip.w <= 0)
+            return {};
+        const QPoint at(int((clip.x / clip.w * 0.5 + 0.5) * picture.width()),
+                        int((0.5 - clip.y / clip.w * 0.5) * picture.height()));
+        shown = shown.isNull() ? QRect(at, QSize(1, 1)) : shown.united(QRect(at, QSize(1, 1)));
+    }
+    return shown & QRect(QPoint(0, 0), picture);
+}
+
+// Pixels in a colour of their own (the robot's paint, its selection),
+// where the floor, its grid and the empty view are grey.
+bool coloured(QRgb pixel)
+{
+    const auto [least, most] = std::minmax({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return most - least > 60;
+}
+
+int colouredIn(const QImage& picture, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += coloured(picture.pixel(x, y));
+    return count;
+}
+
+// Picks a display mode in the Display Style pane, as a user does, and
+// closes the pane.
+bool setDisplayMode(int mode)
+{
+    if (!openDisplayModes() || !drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_%1").arg(mode))))
+        return false;
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    return true;
+}
+
+// Triangulation of a selected robot: the selection's outline pass lays the
+// picture over the view, and that too must reach the screen.
+TEST_F(GraphicsWindowTest, TriangulationDrawsTheSelectedRobotsTrianglesAndThenTheNextStation)
+{
+    static QTemporaryDir folder;
+    ASSERT_TRUE(drive::CloseStationUnsaved());
+    ASSERT_TRUE(drive::NewStation(QStringLiteral("Robot"), folder.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    const unsigned robot = importRobot();
+    ASSERT_NE(robot, 0u);
+    const QString name = QString::fromStdString(sdf::SdfManager::Get<sdf::SdfObject>(robot)->getName());
+    ASSERT_TRUE(drive::ShowLayoutTree());
+    ASSERT_TRUE(drive::ClickItem(drive::FindShown(name, QStringLiteral("nodeText"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::visual::Scene::Get()->getSelectedVisuals().empty(); }, 5000))
+        << "the robot is selected";
+    viewAllOfTheScene();
+    const QImage shaded = viewPicture();
+    const QRect box = screenBox(robot, shaded.size());
+    ASSERT_GT(box.width() * box.height(), shaded.width() * shaded.height() / 20) << "the robot fills the view";
+    const int solid = colouredIn(shaded, box);
+    ASSERT_GT(solid, box.width() * box.height() / 20) << "the shaded robot is drawn";
+
+    ASSERT_TRUE(setDisplayMode(3));
+    const QImage triangles = viewPicture();
+    drive::Screenshot(QStringLiteral("graphics-triangulation-selected-robot"));
+    // The triangles' edges in the robot's colours, within the robot's box
+    // and nowhere else; between them the floor shows through.
+    const int lines = colouredIn(triangles, box);
+    EXPECT_GT(lines, solid / 10) << "the robot's triangles are drawn";
+    EXPECT_LT(colouredIn(triangles, triangles.rect()) - lines, lines / 10) << "the lines are the robot's";
+    EXPECT_GT(changedShare(triangles.copy(box), shaded.copy(box)), 0.015) << "its faces are not filled";
+    // Shading fills them again: the picture it drew before.
+    ASSERT_TRUE(setDisplayMode(0));
+    EXPECT_LT(changedShare(viewPicture(), shaded), 0.002) << "the robot is shaded again";
+
+    // A closed station and a new one: the view draws the empty floor, and
+    // follows an orbit.
+    ASSERT_TRUE(setDisplayMode(3));
+    ASSERT_TRUE(drive::CloseStationUnsaved());
+    static QTemporaryDir next;
+    ASSERT_TRUE(drive::NewStation(QStringLiteral("Next"), next.path()));
+    const QImage emptied = viewPicture();
+    drive::Screenshot(QStringLiteral("graphics-triangulation-robot-gone"));
+    EXPECT_LT(colouredIn(emptied, box), lines / 20) << "the old robot is gone from the view";
+    ASSERT_NO_FATAL_FAILURE(orbit(160));
+    EXPECT_GT(changedShare(viewPicture(), emptied), 0.004) << "the view draws the turned camera";
+    ASSERT_TRUE(setDisplayMode(0));
 }
 
 } // namespace

@@ -55,8 +55,7 @@ Item {
         Text {
             objectName: "frameTimeText"
             color: "white"
-            // At the lower right: the activity pane lies over the view's left side.
-            x: parent.width - width - 5
+            x: 5
             y: (parent.height - 20) * Screen.devicePixelRatio
             text: "frame time: " + frameTimeModel.averageFrameTime.toFixed(2) + " ms"
         }
