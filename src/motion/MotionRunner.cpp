@@ -530,9 +530,17 @@ void MotionRunner::tickAwaitCorner(std::int64_t t)
         if (queue.size() >= 2) {
             Segment* next = queue[1].get();
             if (next->isError()) {
-                MotionError error{next->instId, static_cast<ErrorSegment*>(next)->code};
+                // Handled as a motion error, but at the failed move's place:
+                // a program move is known by its line, and the playing
+                // segment's line names the move before it.
+                const std::string code = static_cast<ErrorSegment*>(next)->code;
+                const std::uint32_t instId = next->instId;
+                Segment where;
+                where.line = next->line;
+                where.srcFile = next->srcFile;
                 lock.unlock();
-                throw error;
+                fail(code, instId, "", &where);
+                return;
             }
             if (next->kind == Segment::Corner) {
                 currCornerSeg = static_cast<CornerSegment*>(next);

@@ -20,11 +20,18 @@
 #include "task/Path.h"
 #include "task/Manager.h"
 #include "task/WObjDataItem.h"
+#include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "motion/MotionController.h"
+#include "simulation/Manager.h"
+#include "simulation/Simulation.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,27 +98,51 @@ protected:
         return made;
     }
 
+    // One instruction of a taught path: a move of the type to a target of
+    // that name, or an action instruction when the type is empty.
+    struct Step {
+        std::string type;
+        vtl::rob::RobTarget target;
+        std::string name;
+    };
+
     // A generic operation whose path moves to the given x values; a
     // negative x stands for an action instruction.
     vtl::task::Operation* generic(const std::string& name, const std::vector<double>& xs, unsigned parent = 0,
                                   bool userTaught = false)
     {
+        std::vector<Step> steps;
+        for (const double x : xs) {
+            Step step;
+            if (x >= 0) {
+                step.type = "MoveL";
+                step.target.pos = {x, 0, 400};
+                step.name = "p" + std::to_string(int(x));
+            }
+            steps.push_back(step);
+        }
+        return taught(name, steps, parent, userTaught);
+    }
+
+    // A generic operation whose path holds the steps, moving with tool1 and
+    // wobj1 at speed1 and z10.
+    vtl::task::Operation* taught(const std::string& name, const std::vector<Step>& steps, unsigned parent = 0,
+                                 bool userTaught = false)
+    {
         auto* made = static_cast<vtl::task::PathOperation*>(operation("Generic", name, parent));
         auto pathElement = task->getElement()->appendObject("path", sdf::SdfManager::GenerateNextId(), name + "_path");
         pathElement->set("parent", made->getId());
         vtl::task::Path* path = made->createPath(pathElement);
-        for (const double x : xs) {
+        for (const Step& step : steps) {
             std::shared_ptr<sdf::Element> element;
-            if (x < 0) {
+            if (step.type.empty()) {
                 element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), "ActionInst");
                 element->appendObject("argument", sdf::SdfManager::GenerateNextId(), "display")->set("value", std::string("Wait"));
                 element->appendObject("argument", sdf::SdfManager::GenerateNextId(), "content")->set("value", std::string("! wait"));
             } else {
-                vtl::rob::RobTarget value;
-                value.pos = {x, 0, 400};
-                auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), value,
-                                                                   "p" + std::to_string(int(x)));
-                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), "MoveL");
+                auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), step.target,
+                                                                   step.name);
+                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), step.type);
                 for (const auto& [arg, id] : std::vector<std::pair<std::string, unsigned>>{
                          {"topoint", target->getId()},
                          {"speed", speed1->getId()},
@@ -367,6 +398,94 @@ TEST_F(SynchronizationTest, ASynchronisedMoveLineLeadsBackToItsInstruction)
         for (const auto& [line, move] : edit.expected)
             EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, line), move) << line;
     }
+}
+
+// A run of the module exactly as synchronised: a joint move with a zone,
+// then a linear move whose axis 1 would turn by 185 degrees. The planning
+// check fails while the joint move still plays, and the event names the
+// linear move's target, as the program output names its line.
+TEST_F(SynchronizationTest, AMoveThatFailsItsPlanningIsTheOneTheEventAndTheOutputName)
+{
+    using vtl::rob::RobJoint;
+    auto& motion = vtl::controller::GetMotionTask(task->getId())->getMotionController();
+    const vtl::rob::RobotConfig config = motion.getConfig();
+    motion.setRobJoint(RobJoint(-160, 20, -10, 30, 45, 20));
+    simtest::drain();
+    // tool1's tool centre in wobj1 at the joint values
+    auto targetAt = [&](const RobJoint& q) {
+        Pose tcp = motiontest::flange(config, q) * Pose({0, 0, 150});
+        tcp.pos = {tcp.pos.x - 800, tcp.pos.y + 200, tcp.pos.z};
+        vtl::rob::RobTarget target(tcp);
+        target.confData = vtl::rob::ConfData::FromRobJoint(q, config);
+        return target;
+    };
+    auto* op = static_cast<vtl::task::PathOperation*>(
+        taught("Path_10", {{"MoveJ", targetAt(RobJoint(-170, 20, -10, 30, 45, 20)), "Target_1"},
+                           {"MoveL", targetAt(RobJoint(15, 20, -10, 30, 45, 20)), "Target_2"},
+                           {"MoveL", targetAt(RobJoint(20, 25, -10, 30, 45, 20)), "Target_3"}}));
+    std::vector<unsigned> moves;
+    for (vtl::task::Instruction* instruction : op->getPath()->getInstructions())
+        moves.push_back(instruction->getId());
+    ASSERT_EQ(moves.size(), 3u);
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar());
+    ASSERT_TRUE(vtl::controller::CompileTask(task->getId())) << readFile(program);
+    // the line of the linear move's call
+    std::uint32_t failing = 0;
+    {
+        std::istringstream text(readFile(program));
+        std::uint32_t number = 0;
+        for (std::string line; std::getline(text, line) && failing == 0;)
+            if (++number && line.find("movel(") != std::string::npos)
+                failing = number;
+    }
+    ASSERT_NE(failing, 0u) << readFile(program);
+
+    std::mutex mutex;
+    std::vector<std::pair<std::string, unsigned>> events;
+    std::string output;
+    using B = vtl::broker::SignalBrokerPrivate;
+    auto* engine = vtl::simulation::Simulation::inst();
+    const QMetaObject::Connection connections[] = {
+        QObject::connect(B::inst(), &B::reportMotionEvent, &receiver,
+                         [&](std::string code, uint id, std::string) {
+                             std::lock_guard lock(mutex);
+                             events.emplace_back(code, id);
+                         }, Qt::DirectConnection),
+        QObject::connect(B::inst(), &B::appendOutputContent, &receiver,
+                         [&](std::string text) {
+                             std::lock_guard lock(mutex);
+                             output += text;
+                         }, Qt::DirectConnection),
+        // as the simulation plug-in relays a task's end
+        QObject::connect(B::inst(), &B::taskStatusChanged, &receiver,
+                         [engine](uint id, int status) {
+                             engine->stopByController(id, status == 5 ? vtl::simulation::Simulation::MotionStatus::Error
+                                                                      : vtl::simulation::Simulation::MotionStatus::Stopped);
+                         }, Qt::DirectConnection),
+    };
+    engine->setPathEditorSpeedFactor(20.0);
+    const unsigned scenario = sdf::SdfManager::GenerateNextId();
+    vtl::simulation::BuildScenario(scenario, "Run");
+    vtl::simulation::SetActiveScenarioId(scenario);
+    ASSERT_TRUE(engine->start(0));
+    const std::string place = program.filename().string() + ":" + std::to_string(failing) + ":";
+    auto ended = [&] {
+        std::lock_guard lock(mutex);
+        return !events.empty() && output.find("instruction error") != std::string::npos;
+    };
+    for (int i = 0; i < 3000 && !ended(); ++i)
+        QTest::qWait(10);
+    for (const auto& connection : connections)
+        QObject::disconnect(connection);
+    engine->setPathEditorSpeedFactor(1.0);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(events.empty()) << output;
+    EXPECT_EQ(events.front().first, "50008");
+    ASSERT_EQ(events.front().second, moves[1]) << "the event names move " << events.front().second;
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::MoveInst>(events.front().second)->getTargetName(), "Target_2");
+    EXPECT_NE(output.find(place), std::string::npos) << output;
 }
 
 TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)

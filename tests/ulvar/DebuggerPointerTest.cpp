@@ -244,5 +244,38 @@ TEST_F(DebuggerPointerTest, ReloadKeepsValuesAndTheLine)
     EXPECT_EQ(numOf(task, "h"), 501);
 }
 
+// The new task's value stack has no room for a parameter of the halted
+// routine: the reload says in words that it failed, and the old task stays
+// halted and runs on.
+TEST_F(DebuggerPointerTest, ReloadWithoutRoomForAParameterSaysSoAndKeepsTheTask)
+{
+    const char* const source = "NUM g;\n"                  // 1
+                               "VOID add(NUM a, NUM b)\n"  // 2
+                               "  g := a + b;\n"           // 3
+                               "END\n"                     // 4
+                               "VOID main()\n"             // 5
+                               "  add(1, 2);\n"            // 6
+                               "END\n";                    // 7
+    Task* task = load("a", source);
+    ASSERT_TRUE(debugger.addBreakpoint(task, sourceOf("a"), 3, true, 0, "", ""));
+    ASSERT_EQ(debugger.run(task), DebugStatus::Halted);
+
+    Executor* executor = Executor::inst();
+    const unsigned saved = executor->stackSize();
+    executor->setStackSize(8);
+    Task* same = task;
+    ReloadResult result = ReloadResult::Reloaded;
+    EXPECT_NO_THROW(result = debugger.debugReload(&same, {}, {}, false, std::nullopt));
+    executor->setStackSize(saved);
+    EXPECT_EQ(result, ReloadResult::RecoverFailed);
+    EXPECT_EQ(same, task);
+    EXPECT_EQ(executor->tasks(), std::vector<Task*>{task});
+    EXPECT_NE(out.errors().find("task 'a' is not reloaded"), std::string::npos) << out.errors();
+    EXPECT_NE(out.errors().find("parameter 'b'"), std::string::npos) << out.errors();
+
+    EXPECT_EQ(debugger.debugContinue(task), DebugStatus::Finished);
+    EXPECT_EQ(numOf(task, "g"), 3);
+}
+
 } // namespace
 } // namespace ulvar::test

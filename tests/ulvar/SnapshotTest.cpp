@@ -1,5 +1,6 @@
 #include "NativeSupport.h"
 
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
@@ -7,6 +8,7 @@
 #include "ulvar/lib/basic/Var.h"
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/vmcore/UlvarError.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,57 @@ TEST_F(Snapshots, MismatchingSnapshotGivesErrorAndNoThread)
             EXPECT_EQ(numberOf(t, "n"), 10);
         }
         Executor::inst()->removeTask(t);
+    }
+}
+
+// Parameters that cannot be placed are no mismatch of the snapshot: the
+// internal check reaches the caller of recover; a value stack without room
+// records the language's err_nomem first.
+TEST_F(Snapshots, ParameterThatCannotBePlacedThrowsToTheCaller)
+{
+    const std::string source = "VOID anyLength(NUM values[*]) END\n"
+                               "VOID twoNumbers(NUM a, NUM b) END\n"
+                               "VOID main() END\n";
+    const std::filesystem::path bin = dir.path / "params.ubin";
+    compileTask(dir.path / "params", source, bin);
+    auto snapshot = [](const std::string& frame) {
+        return "- params\nIRQHANDLER 0\nICONNECT 0\nGLOBALS 0\nFRAMES 1\nFRAME\n" + frame;
+    };
+    const struct {
+        const char* name;
+        unsigned stackSize;
+        std::string text;
+        bool nomem;
+    } cases[] = {
+        {"a type without size", 0x100000, snapshot("m anyLength 0 0 0 VARS 1 1\nvalues NUM[*]\n[1, 2]\n"), false},
+        {"no room for the second", 8, snapshot("m twoNumbers 0 0 0 VARS 2 2\na NUM\n1\nb NUM\n2\n"), true},
+    };
+    Executor* executor = Executor::inst();
+    const unsigned saved = executor->stackSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        executor->setStackSize(c.stackSize);
+        Task* task = executor->addTask("recovered");
+        executor->setStackSize(saved);
+        task->setBin(bin);
+        OutputClient out;
+        executor->setPrintClient(task, &out);
+        std::istringstream in(c.text);
+        try {
+            executor->recover(task, in);
+            ADD_FAILURE() << "recover returned; errors: " << out.errors();
+        } catch (const UlvarError& error) {
+            ADD_FAILURE() << "a language error left recover: " << error.what();
+        } catch (const BaseError& error) {
+            EXPECT_STREQ(error.what(), "unexpected");
+        }
+        ExecuteContext* context = contextOf(task);
+        EXPECT_FALSE(context->hasThread());
+        if (c.nomem) {
+            EXPECT_EQ(executor->getTaskStatus(task), Error);
+            EXPECT_EQ(context->currentErrno(), task->getErrno("err_nomem"));
+        }
+        executor->removeTask(task);
     }
 }
 

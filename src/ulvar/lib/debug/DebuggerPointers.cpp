@@ -270,7 +270,21 @@ ReloadResult DebuggerPrivate::debugReload(Task** task, const std::filesystem::pa
     {
         std::istringstream in(snapshot);
         in.imbue(std::locale::classic());
-        if (!executor->recover(fresh, in)) {
+        bool recovered = false;
+        try {
+            recovered = executor->recover(fresh, in);
+        } catch (const BaseError& error) {
+            // the snapshot reader has said what it could not place
+            const std::string text = "task '" + std::string(old->name())
+                                     + "' is not reloaded: its state cannot be rebuilt in the new task ("
+                                     + error.what() + " at " + error.file() + ":" + std::to_string(error.line())
+                                     + "); it stays as it was\n";
+            if (client)
+                client->printError(text);
+            else
+                std::cerr << text;
+        }
+        if (!recovered) {
             executor->removeTask(fresh);
             return ReloadResult::RecoverFailed;
         }

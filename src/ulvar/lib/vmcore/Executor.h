@@ -61,7 +61,9 @@ public:
     void triggerSnapshot();
     // Restores a task that was added and not linked from a snapshot, on the
     // calling thread; false (the task in Error, no thread) when it does not fit.
-    // std::out_of_range for a task not in the table.
+    // BaseError when a parameter of a saved frame cannot be placed (a type
+    // without size or alignment, or no room left on the value stack, which
+    // records err_nomem first); std::out_of_range for a task not in the table.
     bool recover(Task* task, std::istream& in);
     // recover, then runs the task on from the restored frames on a thread of its own
     bool recoverExec(Task* task, std::istream& in);

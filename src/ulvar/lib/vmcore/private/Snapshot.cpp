@@ -18,6 +18,7 @@
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/common/private/ReplaceFile.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
+#include "ulvar/lib/vmcore/UlvarError.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ namespace ulvar {
 
 namespace {
 
+constexpr std::string_view kSnapshotSource = "src/ulvar/lib/vmcore/private/Snapshot";
 constexpr std::string_view TempVarPrefix = "__var_";
 constexpr std::string_view LambdaPrefix = "lambda_";
 
@@ -437,6 +439,11 @@ bool ExecuteContext::recover(std::istream& in)
         if (status() == Error)
             return false;
         readSnapshot(in);
+    } catch (const UlvarError& error) {
+        printError("failed to recover the task: %s\n", error.what());
+        setStatus(Error);
+    } catch (const BaseError&) {
+        throw;
     } catch (const std::exception& error) {
         printError("failed to recover the task: %s\n", error.what());
         setStatus(Error);
@@ -619,14 +626,23 @@ void ExecuteContext::readSnapshot(std::istream& in)
             }
             Type* type = var->type();
             Type* real = type ? type->realType() : nullptr;
-            if (!real || real->size() < 1 || real->align() < 1) {
+            if (!real) {
                 fail("parameter type");
                 return;
             }
+            // No snapshot of a sound task holds such a parameter: the caller
+            // learns of a broken invariant, not of a snapshot that does not fit.
+            if (real->size() < 1 || real->align() < 1) {
+                printError("the parameter '%s' of '%s' has a type without size or alignment\n", var->cStrName(),
+                           std::string(fn->name()).c_str());
+                ThrowUnexpected(kSnapshotSource, __LINE__);
+            }
+            // err_nomem is recorded by the allocation
             void* data = m_vm.alloc(*this, var->size(), static_cast<std::uint32_t>(real->align()));
             if (!data) {
-                fail("value stack exhausted");
-                return;
+                printError("the value stack has no room for the parameter '%s' of '%s'\n", var->cStrName(),
+                           std::string(fn->name()).c_str());
+                ThrowUnexpected(kSnapshotSource, __LINE__);
             }
             m_locals.emplace_back(type, data);
             initValue(m_locals.back());
