@@ -84,6 +84,32 @@ TEST(MeshRecord, FlatMeshesAndTextMeshes)
     EXPECT_NEAR(leftOfBAfterA - leftOfB, a->getBoundingBox().max.x, 1e-5f);
 }
 
+// The glyphs' metrics: capitals 1.03 to 1.05 high on the baseline, left
+// bearings mostly 0.15 to 0.3 (about 0.07 for "j"), and a pen that moves on by
+// each glyph's rightmost x, so the second of two equal glyphs lies that far
+// right of the first.
+TEST(MeshRecord, GlyphsStandOnTheBaselineAtTheirHeightsAndBearings)
+{
+    int bearingsInRange = 0;
+    for (char c = 33; c <= 126; ++c) {
+        const auto glyph = MeshManager::CreateTextMesh(std::string(1, c), 1);
+        ASSERT_GT(glyph->getVertexCount(), 0u) << c;
+        const Box& box = glyph->getBoundingBox();
+        if (c >= 'A' && c <= 'Z') {
+            EXPECT_GE(box.max.y, 1.03f) << c;
+            EXPECT_LE(box.max.y, 1.05f) << c;
+            if (c != 'J' && c != 'Q')
+                EXPECT_NEAR(box.min.y, 0, 0.03) << c << " stands on the baseline (round ones overshoot it)";
+        }
+        bearingsInRange += box.min.x >= 0.15f && box.min.x <= 0.3f;
+        const auto twice = MeshManager::CreateTextMesh(std::string(2, c), 1);
+        const Pos& second = twice->getVertex(unsigned(glyph->getVertexCount()));
+        EXPECT_NEAR(second.x - glyph->getVertex(0).x, box.max.x, 1e-5) << c << ": the pen moved by its rightmost x";
+    }
+    EXPECT_GT(bearingsInRange, 94 / 2);
+    EXPECT_NEAR(MeshManager::CreateTextMesh("j", 1)->getBoundingBox().min.x, 0.07, 0.02);
+}
+
 TEST(MeshRecord, PrimitiveSizes)
 {
     const auto shaft = MeshManager::MakeCylinder("HandleShaft", 3, 200, 1, 16);
