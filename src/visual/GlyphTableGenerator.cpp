@@ -1,5 +1,5 @@
 // Writes the glyph table of the text meshes: the printable ASCII characters
-// of DejaVu Sans as filled, triangulated outlines, one unit per em.
+// of DejaVu Sans as filled, triangulated outlines, capitals about 1.04 units high.
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -19,7 +19,20 @@ int main(int argc, char* argv[])
     }
     QFont font("DejaVu Sans");
     font.setPixelSize(1000);
-    const double unit = 1.0 / 1000.0 * 1.43;  // capitals about 1.04 units high
+    // Capitals 1.03 to 1.05 units high: the flat tops (H) and the round ones,
+    // which overshoot them (O), lie either side of 1.04.
+    const auto top = [&](QChar c) {
+        QPainterPath path;
+        path.addText(0, 0, font, QString(c));
+        return -path.boundingRect().top();
+    };
+    const double unit = 1.04 / ((top('H') + top('O')) / 2);
+    // The pen moves on by a glyph's rightmost x, so the gap between two
+    // glyphs is the second one's left bearing alone, which this font keeps
+    // narrow (a tenth of a unit on average, none for some capitals): every
+    // glyph starts that much further right, for bearings of mostly 0.15 to
+    // 0.3.
+    constexpr double bearing = 0.1;
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly))
@@ -35,7 +48,7 @@ int main(int argc, char* argv[])
         const QTriangleSet triangles = qTriangulate(path, QTransform(), 1, true);
         QList<qreal> v = triangles.vertices;
         for (qsizetype i = 0; i + 1 < v.size(); i += 2) {
-            v[i] *= unit;
+            v[i] = v[i] * unit + bearing;
             v[i + 1] *= -unit;
         }
         const int vertexCount = int(v.size() / 2);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -159,6 +160,10 @@ private:
     std::uint64_t changeStamp = 0;
     mutable Derived derived;
 };
+
+// Two lines for diagnostics: "Vertex number: " and the vertex count, then
+// "Triangle number: " and the index count over three.
+std::ostream& operator<<(std::ostream& out, const Mesh& mesh);
 
 // A mesh with one RGBA paint colour per vertex, uploaded in its own buffer.
 class PaintMesh : public Mesh

@@ -5,6 +5,7 @@
 #include <Ogre.h>
 
 #include <cassert>
+#include <ostream>
 #include <stdexcept>
 
 namespace vtl::visual {
@@ -20,6 +21,12 @@ MeshManager::MeshManager()
 }
 
 MeshManager* MeshManager::Get() { return theManager; }
+
+std::ostream& operator<<(std::ostream& out, const Mesh& mesh)
+{
+    return out << "Vertex number: " << mesh.getVertexCount() << "\nTriangle number: " << mesh.getTriangleCount()
+               << "\n";
+}
 
 Mesh* MeshManager::getMesh(const std::string& name) const
 {

@@ -91,9 +91,13 @@ public:
     static std::unique_ptr<Mesh> MakeSphere(const std::string& name, float radius, int rings, int segments);
     static std::unique_ptr<Mesh> MakeCylinder(const std::string& name, float radius, float height, int rings,
                                               int segments);
-    // Along +z from a base of `radius` at z = 0 to its tip at `height`, the
-    // base closed.
-    static std::unique_ptr<Mesh> MakeCone(const std::string& name, float radius, float height, int segments);
+    // The kernel's solid cone along +z, from a base of `radius` at z = 0 to
+    // its tip at `height`, meshed within 0.25 and 20 degrees, base included.
+    static std::unique_ptr<Mesh> MakeCone(const std::string& name, float radius, float height);
+    // A tube along an arc of `angle` about z, starting on +x; at least three
+    // segments each way.
+    static std::unique_ptr<Mesh> MakeTorusSector(const std::string& name, float angle, float majorRadius,
+                                                 float minorRadius, int sweepSegments, int tubeSegments);
     Mesh* createSphereComponent(const std::string& name, float radius, int rings, int segments);
     Mesh* createCylinderComponent(const std::string& name, float radius, float height, int rings, int segments);
     Mesh* createConeComponent(const std::string& name, float radius, float height);
@@ -101,6 +105,9 @@ public:
     // not uploaded.
     Mesh* createTorusSectorComponent(const std::string& name, float angle, float majorRadius, float minorRadius,
                                      int sweepSegments, int tubeSegments);
+    // A whole ring, registered but not uploaded.
+    Mesh* createTorusComponent(const std::string& name, float majorRadius, float minorRadius, int ringSegments,
+                               int tubeSegments);
     // Appends the triangulation the face carries (placed by its location,
     // wound by its orientation), each vertex in `color` when one is given.
     // Returns the number of vertices added: 0 for a face without one. A node

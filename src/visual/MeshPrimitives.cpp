@@ -1,5 +1,17 @@
 #include "visual/MeshManager.h"
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomLib.hxx>
+#include <Poly_Connect.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
 #include <Ogre.h>
 
 #include <algorithm>
@@ -107,44 +119,70 @@ std::unique_ptr<Mesh> MeshManager::MakeCylinder(const std::string& name, float r
     return mesh;
 }
 
-std::unique_ptr<Mesh> MeshManager::MakeCone(const std::string& name, float radius, float height, int segments)
+namespace {
+
+// The normals of the face's surface at the triangulation's nodes; where the
+// surface gives none (the cone's tip), the mean of the node's triangles'
+// unit normals. As the kernel's presentation tool computes them, which is
+// not linked for this alone: its library brings the whole display stack.
+void computeSurfaceNormals(const TopoDS_Face& face, const Handle(Poly_Triangulation)& triangulation)
+{
+    if (triangulation->HasNormals())
+        return;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(face.Located(TopLoc_Location())));
+    if (surface.IsNull() || !triangulation->HasUVNodes()) {
+        triangulation->ComputeNormals();
+        return;
+    }
+    const double tolerance = Precision::Confusion();
+    Poly_Connect connect;
+    triangulation->AddNormals();
+    for (int node = 1; node <= triangulation->NbNodes(); ++node) {
+        gp_Dir normal;
+        if (GeomLib::NormEstim(surface, triangulation->UVNode(node), tolerance, normal) > 1) {
+            if (connect.Triangulation() != triangulation)
+                connect.Load(triangulation);
+            gp_XYZ sum(0, 0, 0);
+            for (connect.Initialize(node); connect.More(); connect.Next()) {
+                int a, b, c;
+                triangulation->Triangle(connect.Value()).Get(a, b, c);
+                const gp_XYZ cross = (triangulation->Node(b).XYZ() - triangulation->Node(a).XYZ()) ^
+                                     (triangulation->Node(c).XYZ() - triangulation->Node(b).XYZ());
+                if (cross.Modulus() >= tolerance)
+                    sum += cross / cross.Modulus();
+            }
+            normal = sum.Modulus() > tolerance ? gp_Dir(sum) : gp::DZ();
+        }
+        triangulation->SetNormal(node, normal);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Mesh> MeshManager::MakeCone(const std::string& name, float radius, float height)
 {
     auto mesh = std::make_unique<Mesh>(name);
-    const float slant = std::hypot(radius, height);
-    const float step = twoPi / float(segments);
-    // The side: each generator's foot and its own copy of the tip, both with
-    // the generator's normal, so the side shades smoothly up to the tip.
-    for (int j = 0; j <= segments; ++j) {
-        const float c = std::cos(float(j) * step), s = std::sin(float(j) * step);
-        mesh->addVertex(radius * c, radius * s, 0);
-        mesh->addNormal(height * c / slant, height * s / slant, radius / slant);
-        mesh->addVertex(0, 0, height);
-        mesh->addNormal(height * c / slant, height * s / slant, radius / slant);
+    const TopoDS_Shape cone = BRepPrimAPI_MakeCone(radius, 0, height).Shape();
+    BRepMesh_IncrementalMesh(cone, 0.25, false, 0.3490658503988659, false);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(cone, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+        if (triangulation.IsNull())
+            continue;
+        computeSurfaceNormals(face, triangulation);
+        AppendFace(*mesh, face, nullptr, std::uint32_t(i), name);
     }
-    for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
-        const std::uint32_t k = 2 * j;
-        for (std::uint32_t i : {k, k + 2, k + 1})
-            mesh->addIndex(i);
-    }
-    const auto centre = std::uint32_t(mesh->getVertexCount());
-    mesh->addVertex(0, 0, 0);
-    mesh->addNormal(0, 0, -1);
-    for (int j = 0; j <= segments; ++j) {
-        mesh->addVertex(radius * std::cos(float(j) * step), radius * std::sin(float(j) * step), 0);
-        mesh->addNormal(0, 0, -1);
-    }
-    for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j)
-        for (std::uint32_t i : {centre, centre + j + 2, centre + j + 1})
-            mesh->addIndex(i);
     return mesh;
 }
 
-// Built directly rather than meshed from a solid: the side is ruled, so its
-// generators alone give the exact surface, and the window's first frame does
-// not wait for a surface mesher.
+// Meshed by the kernel: the eight cones of the built-in set take about 40 ms
+// before the first frame, and the primitives' library loads with the program.
 Mesh* MeshManager::createConeComponent(const std::string& name, float radius, float height)
 {
-    return registerGlobal(MakeCone(name, radius, height, 32));
+    return registerGlobal(MakeCone(name, radius, height));
 }
 
 void MeshManager::mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose)
@@ -201,8 +239,8 @@ void MeshManager::createMfgArrow()
     loadToGpu(registerGlobal(std::move(arrow)));
 }
 
-Mesh* MeshManager::createTorusSectorComponent(const std::string& name, float angle, float majorRadius,
-                                              float minorRadius, int sweepSegments, int tubeSegments)
+std::unique_ptr<Mesh> MeshManager::MakeTorusSector(const std::string& name, float angle, float majorRadius,
+                                                   float minorRadius, int sweepSegments, int tubeSegments)
 {
     sweepSegments = std::max(sweepSegments, 3);
     tubeSegments = std::max(tubeSegments, 3);
@@ -222,7 +260,19 @@ Mesh* MeshManager::createTorusSectorComponent(const std::string& name, float ang
         }
     }
     addGridTriangles(*mesh, 0, sweepSegments, tubeSegments);
-    return registerGlobal(std::move(mesh));
+    return mesh;
+}
+
+Mesh* MeshManager::createTorusSectorComponent(const std::string& name, float angle, float majorRadius,
+                                              float minorRadius, int sweepSegments, int tubeSegments)
+{
+    return registerGlobal(MakeTorusSector(name, angle, majorRadius, minorRadius, sweepSegments, tubeSegments));
+}
+
+Mesh* MeshManager::createTorusComponent(const std::string& name, float majorRadius, float minorRadius,
+                                        int ringSegments, int tubeSegments)
+{
+    return registerGlobal(MakeTorusSector(name, twoPi, majorRadius, minorRadius, ringSegments, tubeSegments));
 }
 
 // The tilt and twist rings of a manufacturing vector, its direction arrow

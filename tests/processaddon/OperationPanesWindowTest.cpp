@@ -5,6 +5,7 @@
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/StationXml.h"
+#include "support/ViewClick.h"
 #include "support/WindowFixtureStation.h"
 
 #include "esys/ActionManager.h"
@@ -1744,4 +1745,119 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     EXPECT_TRUE(previewShown());
     Screenshot(QStringLiteral("process_guide_surface_preview"));
     Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
+}
+
+namespace {
+
+// The window pixels of the 3D view that show face `face` of the block, every
+// third one, as the view's picking finds them.
+std::vector<QPoint> facePixels(unsigned face)
+{
+    std::vector<QPoint> pixels;
+    QQuickItem* view = korvelle::test::StationViewArea();
+    if (!view || !korvelle::test::WaitForPicking())
+        return pixels;
+    auto& picking = vtl::gui::ViewPicking::Get();
+    for (int y = 2; y < int(view->height()); y += 3)
+        for (int x = 2; x < int(view->width()); x += 3) {
+            const vtl::gui::ViewPick pick = picking.pick(float(x), float(y));
+            if (pick.hit() && pick.id() == Ids::blockBody && pick.faceIndex == face)
+                pixels.push_back(view->mapToScene(QPointF(x, y)).toPoint());
+        }
+    return pixels;
+}
+
+// The preview curves' colour (the material's flat yellow), give or take the
+// lines' smoothing.
+bool isPreviewYellow(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) > 160 && qGreen(pixel) < 240 && qBlue(pixel) < 120;
+}
+
+// How many of the face's pixels (as `facePixels` found them before anything
+// was drawn on it), inside its middle (a fifth of its screen box in from
+// every side, where no boundary row lies), lie within two pixels of one in
+// the preview's colour.
+int rowPixelsInsideFace(const std::vector<QPoint>& pixels, const QString& shot)
+{
+    korvelle::test::Settle(4);
+    QRect box;
+    for (const QPoint& p : pixels)
+        box |= QRect(p, QSize(1, 1));
+    const QRect middle = box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5);
+    const QImage image = korvelle::test::MainWindow()->grabWindow();
+    Screenshot(shot);
+    int found = 0;
+    for (const QPoint& p : pixels) {
+        if (!middle.contains(p))
+            continue;
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy)
+            for (int dx = -2; dx <= 2 && !near; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                near = image.rect().contains(q) && isPreviewYellow(image.pixel(q));
+            }
+        found += near ? 1 : 0;
+    }
+    return found;
+}
+
+} // namespace
+
+// The rows laid across a flat side show on it while the operation is made,
+// and again when it is edited after the station was saved, closed and opened.
+TEST_F(OperationPanesWindowTest, SingleFaceRowsShowAcrossAFlatSideWhileCreatingAndEditingAfterAReopen)
+{
+    unsigned reserved = 0;
+    QObject* model = openFaceAreaPage(QStringLiteral("Single Face Isocurve"),
+                                      QStringLiteral("Create Single Face Isocurve Operation"),
+                                      QStringLiteral("singleSurfaceIsoCurveMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    focusBlock();
+    const unsigned front = frontSide();
+    ASSERT_NE(front, 0u);
+    // The camera comes back to this view for the edit.
+    const std::vector<QPoint> side = facePixels(front);
+    ASSERT_GT(side.size(), 500u) << "the side shows";
+    const int bare = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_bare"));
+
+    // The side clicked in the view, as a user picks it.
+    QQuickItem* view = korvelle::test::StationViewArea();
+    ASSERT_TRUE(korvelle::test::ClickInView(view, korvelle::test::FacePixel(view, Ids::blockBody, front)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("faceName").toString() ==
+                                             QStringLiteral("Block - Face(%1)").arg(front); }, 3000))
+        << model->property("faceName").toString().toStdString();
+    const int rows = model->property("rowCount").toInt();
+    ASSERT_GT(rows, 3);
+    EXPECT_NE(FindShown(QStringLiteral("%1 curves").arg(rows)), nullptr);
+    ASSERT_TRUE(previewShown());
+    const int creating = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_rows"));
+    EXPECT_GT(creating, bare + 100) << "rows across the side while creating: " << creating << " against " << bare;
+
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+
+    static QTemporaryDir folder;
+    const QString saved = folder.path() + QStringLiteral("/SingleFace.msln");
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.saveStationAs"), {saved, true}),
+              QVariant(true));
+    ASSERT_TRUE(korvelle::test::CloseStationUnsaved());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {saved}), QVariant(true));
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved));
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickText(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName().c_str(), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == "Edit Single Face Isocurve Operation"; }, 3000));
+    focusBlock();
+    ASSERT_TRUE(previewShown());
+    const int editing = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_edit"));
+    EXPECT_GT(editing, bare + 100) << "rows across the side when editing: " << editing << " against " << bare;
 }

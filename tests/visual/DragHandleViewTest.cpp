@@ -222,6 +222,25 @@ TEST_F(DragHandleView, HandleMeshesAreMergedFromTheirParts)
         EXPECT_NEAR(rollBox.max.z, 153, 1e-3);
         EXPECT_NEAR(rollBox.min.y, 0, 1e-3) << "the tube is cut square at its ends";
         EXPECT_NEAR(rollBox.min.z, 0, 1e-3);
+        // A whole ring, as the sectors are made: registered, not uploaded,
+        // its last section on its first, every point on the tube.
+        const Mesh* ring = meshes->createTorusComponent("test_torus_full", 10, 2, 8, 4);
+        EXPECT_EQ(meshes->getGlobalMesh("test_torus_full"), ring);
+        EXPECT_FALSE(uploaded("test_torus_full"));
+        ASSERT_EQ(ring->getVertexCount(), 9u * 5u);
+        EXPECT_EQ(ring->getTriangleCount(), 2u * 8u * 5u);
+        for (unsigned j = 0; j < 5; ++j) {
+            const auto& first = ring->getVertex(j);
+            const auto& last = ring->getVertex(8 * 5 + j);
+            EXPECT_NEAR(first.x, last.x, 1e-4);
+            EXPECT_NEAR(first.y, last.y, 1e-4);
+            EXPECT_NEAR(first.z, last.z, 1e-4);
+        }
+        for (const auto& v : ring->vertices)
+            EXPECT_NEAR(std::hypot(std::hypot(v.x, v.y) - 10, v.z), 2, 1e-4);
+        EXPECT_EQ(meshes->createTorusComponent("test_torus_few", 10, 2, 1, 2)->getVertexCount(), 4u * 4u)
+            << "at least three segments each way";
+
         const Mesh* indicator = meshes->getGlobalMesh("uv_indicator");
         const std::size_t letters =
             MeshManager::CreateTextMesh("U", 3)->getVertexCount() + MeshManager::CreateTextMesh("V", 3)->getVertexCount();

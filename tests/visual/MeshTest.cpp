@@ -7,8 +7,15 @@
 #include "support/Files.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <StdPrs_ToolTriangulatedShape.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
@@ -18,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +84,32 @@ TEST(MeshRecord, FlatMeshesAndTextMeshes)
     EXPECT_NEAR(leftOfBAfterA - leftOfB, a->getBoundingBox().max.x, 1e-5f);
 }
 
+// The glyphs' metrics: capitals 1.03 to 1.05 high on the baseline, left
+// bearings mostly 0.15 to 0.3 (about 0.07 for "j"), and a pen that moves on by
+// each glyph's rightmost x, so the second of two equal glyphs lies that far
+// right of the first.
+TEST(MeshRecord, GlyphsStandOnTheBaselineAtTheirHeightsAndBearings)
+{
+    int bearingsInRange = 0;
+    for (char c = 33; c <= 126; ++c) {
+        const auto glyph = MeshManager::CreateTextMesh(std::string(1, c), 1);
+        ASSERT_GT(glyph->getVertexCount(), 0u) << c;
+        const Box& box = glyph->getBoundingBox();
+        if (c >= 'A' && c <= 'Z') {
+            EXPECT_GE(box.max.y, 1.03f) << c;
+            EXPECT_LE(box.max.y, 1.05f) << c;
+            if (c != 'J' && c != 'Q')
+                EXPECT_NEAR(box.min.y, 0, 0.03) << c << " stands on the baseline (round ones overshoot it)";
+        }
+        bearingsInRange += box.min.x >= 0.15f && box.min.x <= 0.3f;
+        const auto twice = MeshManager::CreateTextMesh(std::string(2, c), 1);
+        const Pos& second = twice->getVertex(unsigned(glyph->getVertexCount()));
+        EXPECT_NEAR(second.x - glyph->getVertex(0).x, box.max.x, 1e-5) << c << ": the pen moved by its rightmost x";
+    }
+    EXPECT_GT(bearingsInRange, 94 / 2);
+    EXPECT_NEAR(MeshManager::CreateTextMesh("j", 1)->getBoundingBox().min.x, 0.07, 0.02);
+}
+
 TEST(MeshRecord, PrimitiveSizes)
 {
     const auto shaft = MeshManager::MakeCylinder("HandleShaft", 3, 200, 1, 16);
@@ -86,47 +120,79 @@ TEST(MeshRecord, PrimitiveSizes)
     EXPECT_EQ(sphere->getTriangleCount(), 2u * 4u * 9u);
 }
 
-// The view's arrow heads: a closed cone wound outward, its points on the cone
-// and its normals unit and outward, so it shades and picks as the solid did.
-TEST(MeshRecord, ConeIsClosedWoundOutwardAndOnItsSurface)
+// The arrow heads are the kernel's solid cone meshed within 0.25 and 20
+// degrees, with the normals of the kernel's presentation tool: the same
+// nodes, normals and triangles, face by face, wound outward.
+TEST(MeshRecord, ConeIsTheKernelsConeAsTheKernelMeshesIt)
 {
-    const float radius = 20, height = 200;
-    const int segments = 32;
-    const auto cone = MeshManager::MakeCone("joint_arrow_head", radius, height, segments);
-    ASSERT_EQ(cone->getTriangleCount(), 2u * segments);
-    ASSERT_EQ(cone->normals.size(), cone->getVertexCount());
-
-    // The enclosed volume (divergence theorem) is positive only when every
-    // triangle faces out; it is the pyramid on the inscribed polygon.
-    double volume = 0;
-    for (std::size_t t = 0; t < cone->getTriangleCount(); ++t) {
-        const Pos& a = cone->getVertex(cone->getIndex(unsigned(3 * t)));
-        const Pos& b = cone->getVertex(cone->getIndex(unsigned(3 * t + 1)));
-        const Pos& c = cone->getVertex(cone->getIndex(unsigned(3 * t + 2)));
-        volume += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-                   double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-                   double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6;
-    }
-    const double polygon = segments / 2.0 * radius * radius * std::sin(2 * M_PI / segments);
-    EXPECT_NEAR(volume, polygon * height / 3, 1e-3 * volume);
-
-    for (unsigned i = 0; i < cone->getVertexCount(); ++i) {
-        const Pos& p = cone->getVertex(i);
-        const auto& n = cone->getNormal(i);
-        EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1, 1e-5) << i;
-        EXPECT_GE(p.z, 0);
-        // On the side (or the base's rim) the distance from the axis shrinks
-        // linearly to the tip; the base's points lie inside its rim.
-        const float fromAxis = std::hypot(p.x, p.y);
-        EXPECT_LE(fromAxis, radius * (1 - p.z / height) + 1e-3f) << i;
-        if (n[2] < -0.5f) {
-            EXPECT_FLOAT_EQ(p.z, 0) << "the base normal points down";
-        } else {
-            EXPECT_NEAR(fromAxis, radius * (1 - p.z / height), 1e-3f) << i;
-            EXPECT_NEAR(n[2], radius / std::hypot(radius, height), 1e-5) << "the side normal leans up " << i;
-            EXPECT_GE(n[0] * p.x + n[1] * p.y, 0) << "and away from the axis " << i;
+    for (const auto& [radius, height] : {std::pair{10.0f, 45.0f}, {20.0f, 200.0f}, {0.6f, 3.75f}}) {
+        const auto cone = MeshManager::MakeCone("cone", radius, height);
+        const TopoDS_Shape solid = BRepPrimAPI_MakeCone(radius, 0, height).Shape();
+        BRepMesh_IncrementalMesh(solid, 0.25, false, 20 * M_PI / 180, false);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(solid, TopAbs_FACE, faces);
+        std::vector<Pos> points;
+        std::vector<gp_Dir> normals;
+        std::vector<std::uint32_t> indices;
+        for (int i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face& face = TopoDS::Face(faces(i));
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+            ASSERT_FALSE(triangulation.IsNull());
+            StdPrs_ToolTriangulatedShape::ComputeNormals(face, triangulation);
+            const auto base = std::uint32_t(points.size());
+            for (int n = 1; n <= triangulation->NbNodes(); ++n) {
+                const gp_Pnt p = triangulation->Node(n).Transformed(location.Transformation());
+                points.emplace_back(float(p.X()), float(p.Y()), float(p.Z()));
+                const gp_Dir normal = triangulation->Normal(n).Transformed(location.Transformation());
+                normals.push_back(face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal);
+            }
+            for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+                int a, b, c;
+                triangulation->Triangle(t).Get(a, b, c);
+                if (face.Orientation() != TopAbs_FORWARD)
+                    std::swap(a, b);
+                for (int k : {a, b, c})
+                    indices.push_back(std::uint32_t(k) + base - 1);
+            }
         }
+        ASSERT_EQ(cone->getVertexCount(), points.size()) << radius;
+        ASSERT_EQ(cone->normals.size(), points.size());
+        EXPECT_EQ(cone->getIndices(), indices) << radius;
+        for (unsigned i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(cone->getVertex(i).x, points[i].x);
+            EXPECT_EQ(cone->getVertex(i).y, points[i].y);
+            EXPECT_EQ(cone->getVertex(i).z, points[i].z);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(cone->getNormal(i)[k], normals[i].Coord(k + 1), 1e-6) << radius << " node " << i;
+        }
+
+        // Wound outward: the enclosed volume (divergence theorem) is the
+        // cone's, give or take its facets.
+        double volume = 0;
+        for (std::size_t t = 0; t < cone->getTriangleCount(); ++t) {
+            const Pos& a = cone->getVertex(cone->getIndex(unsigned(3 * t)));
+            const Pos& b = cone->getVertex(cone->getIndex(unsigned(3 * t + 1)));
+            const Pos& c = cone->getVertex(cone->getIndex(unsigned(3 * t + 2)));
+            volume += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                       double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                       double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6;
+        }
+        EXPECT_NEAR(volume, M_PI * radius * radius * height / 3, 0.05 * volume) << radius;
     }
+}
+
+// A mesh's text for diagnostics: its vertex and triangle counts.
+TEST(MeshRecord, TextFormCountsVerticesAndTriangles)
+{
+    Mesh mesh("four");
+    for (int i = 0; i < 4; ++i)
+        mesh.addVertex(float(i), 0, 0);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh.addIndex(i);
+    std::ostringstream text;
+    text << mesh;
+    EXPECT_EQ(text.str(), "Vertex number: 4\nTriangle number: 2\n");
 }
 
 TEST(MeshRecord, ColourTexts)

@@ -85,7 +85,8 @@ std::vector<vtl::geometry::MfgVectors> topEdges(std::initializer_list<gp_Pnt> co
 
 bool isCyanBand(const QColor& c) { return c.green() > 140 && c.blue() > 140 && c.red() < c.green() - 40; }
 bool isWhite(const QColor& c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
-bool isOrange(const QColor& c) { return c.red() > 200 && c.green() > 110 && c.green() < 200 && c.blue() < 90; }
+// The start arrow's orange, lit: its brightest side reaches a green of 200.
+bool isOrange(const QColor& c) { return c.red() > 200 && c.green() > 110 && c.green() < 215 && c.blue() < 90; }
 bool isRingRed(const QColor& c) { return c.red() > 150 && c.green() < 70 && c.blue() < 70; }
 bool isRingGreen(const QColor& c) { return c.green() > 110 && c.red() < 80 && c.blue() < 120 && c.green() > c.blue() + 30; }
 
