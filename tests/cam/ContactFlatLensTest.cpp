@@ -233,6 +233,36 @@ TEST(ContactFlatLens, LineDistancesAndTheLinePointChoice)
     EXPECT_FALSE(l.abstand_gerade(V2, zr, hin, F, n, a));
 }
 
+// A nearly horizontal edge whose point nearest to the axis lies exactly on
+// the band's bound is measured from its end by both line slots: the storing
+// one answers as the other does, for the lens and the flat lens alike.
+TEST(ContactFlatLens, StoringLineSlotTakesTheSameEndAtTheBandsBound)
+{
+    Linse linse(2, 4, 0);
+    Linse_flach flach(2, 6, 1, 0);
+    Werkzeug* formen[] = {&linse, &flach};
+    // A power of two keeps the line parameter exactly at -1e-9 and 1 + 1e-9.
+    const double L = 1048576;
+    const double D[3] = {L, 0, 0};
+    const double vorn[3] = {1e-9 * L, 3.5, 1.5}, hinten[3] = {-(1 + 1e-9) * L, 3.5, 1.5};
+    const double ende_hinten[3] = {hinten[0] + L, 3.5, 1.5};
+    struct Fall
+    {
+        const double *P, *ende;
+    };
+    for (Werkzeug* w : formen) {
+        for (const Fall& fall : {Fall{vorn, vorn}, Fall{hinten, ende_hinten}}) {
+            SCOPED_TRACE(fall.P[0]);
+            double n[3], a2, a5, a1;
+            w->abstand_gerade(fall.P, D, nullptr, nullptr, n, a2);
+            w->abstand_gerade_kontakt(fall.P, D, nullptr, nullptr, n, a5);
+            w->abstand_punkt(fall.ende, nullptr, nullptr, nullptr, nullptr, n, a1);
+            EXPECT_EQ(a5, a2);
+            EXPECT_NEAR(a2, a1, 1e-12);
+        }
+    }
+}
+
 // Oblique lines that cross the equator disc within the arcs: the distance is
 // the mid region's depth at the crossing, whether a side normal asks for a
 // verdict or not, and the contact is the crossing itself.

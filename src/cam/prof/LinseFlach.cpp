@@ -428,7 +428,9 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double kehr_1mm, 
     }
     const double a = e2 * (kehr_dz * kehr_dz);
     if (std::fabs(D[2]) < 1e-6 || a > 1e9) {
-        kantenpunkt_waagrecht(P, D, Y, l0, kontakt_aus != nullptr, X);
+        // Both line slots take the same point, the bounds of the band
+        // excluded: the storing one answers the distance the other does.
+        kantenpunkt_waagrecht(P, D, Y, l0, false, X);
         return geradenpunkt(X, nullptr, N, F, normale, abstand, kontakt_aus);
     }
     // The hyperbola the line sweeps in the meridian half-plane; its radius
