@@ -190,7 +190,7 @@ bool verify(bool condition, const char* statement, int line)
         AppLogger::inst().warn(common::format("Automation step at line {} failed: {}", line, statement));
         return false;
     }
-    qDebug() << "Line" << line << "passed.";
+    qDebug() << "Line " << line << " passed.";
     return true;
 }
 

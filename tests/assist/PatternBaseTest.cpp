@@ -242,7 +242,8 @@ protected:
         std::ofstream(workspace.filePath(name + ".msln").toStdString()) << "zip";
     }
 
-    int passedLines() const { return messages.filter(QRegularExpression("^Line \\d+ passed\\.$")).size(); }
+    // "Line ", the number and " passed.", with the debug stream's spaces between them.
+    int passedLines() const { return messages.filter(QRegularExpression("^Line  \\d+  passed\\.$")).size(); }
 
     QTemporaryDir dir;
     QDir workspace;

@@ -360,17 +360,20 @@ TEST_F(AssistServerTest, AliveAnswersWhileTheGuiThreadIsBusy)
     EXPECT_EQ(aliveStatus, 200);
 }
 
-TEST_F(AssistServerTest, RequestsRunOneAtATimeEvenWhenOneWaits)
+// A pattern's waits run the event loop: a request that comes meanwhile runs
+// and is answered inside it, not after it.
+TEST_F(AssistServerTest, ARequestThatComesWhileAnotherWaitsRunsInsideIt)
 {
     std::vector<std::string> order;
     std::future<Answer> second;
     auto server = listening({{"slow", [&](const QJsonObject&, QJsonObject&) {
                                   order.push_back("slow begins");
                                   second = std::async(std::launch::async, [this] { return send("/quick", "{}", {}); });
-                                  // The second request arrives while this one runs the event loop.
-                                  QTest::qWait(400);
+                                  // This one waits, running the event loop, until the second has run.
+                                  const bool quickRan =
+                                      QTest::qWaitFor([&] { return order.back() == "quick"; }, 10000);
                                   order.push_back("slow ends");
-                                  return StatusCode::OK;
+                                  return quickRan ? StatusCode::OK : StatusCode::Failed;
                               }},
                              {"quick", [&](const QJsonObject&, QJsonObject&) {
                                   order.push_back("quick");
@@ -381,7 +384,7 @@ TEST_F(AssistServerTest, RequestsRunOneAtATimeEvenWhenOneWaits)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_EQ(second.get().status, 200);
-    EXPECT_EQ(order, (std::vector<std::string>{"slow begins", "slow ends", "quick"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"slow begins", "quick", "slow ends"}));
 }
 
 TEST_F(AssistServerTest, ARequestPendingAtStopGets405)

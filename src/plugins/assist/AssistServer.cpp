@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <list>
 #include <mutex>
@@ -157,10 +156,6 @@ struct AssistServer::Impl {
     bool stopping = false;
     bool listening = false;
 
-    // On the GUI thread: requests that came while another one ran.
-    std::deque<std::shared_ptr<Handoff>> queued;
-    bool running = false;
-
     std::mutex listenerMutex;
     std::condition_variable listenerEnded;
     bool listenerDone = true;
@@ -254,22 +249,6 @@ struct AssistServer::Impl {
         handoff->finish(status, reply.isEmpty() ? std::string()
                                                 : QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString());
     }
-
-    // A request that arrives while another one runs (inside its clicks and
-    // waits) waits for it rather than running inside it.
-    void runQueued()
-    {
-        if (running)
-            return;
-        running = true;
-        while (!queued.empty()) {
-            const std::shared_ptr<Handoff> next = queued.front();
-            queued.pop_front();
-            if (next->begin())
-                run(next);
-        }
-        running = false;
-    }
 };
 
 AssistServer* AssistServer::inst()
@@ -334,11 +313,13 @@ void AssistServer::addPattern(const std::string& name, vtl::assist::PatternHandl
             }
             d->inFlight.push_back(handoff);
         }
+        // Runs when the GUI thread next processes events: also inside the
+        // clicks and waits of a request already running there.
         QMetaObject::invokeMethod(
             this,
             [this, handoff] {
-                d->queued.push_back(handoff);
-                d->runQueued();
+                if (handoff->begin())
+                    d->run(handoff);
             },
             Qt::QueuedConnection);
         handoff->wait();

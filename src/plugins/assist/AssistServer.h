@@ -18,8 +18,8 @@ quint32 EffectivePort(quint32 port);
 
 // The assistant's HTTP server. Listens on the loopback interface once the
 // application first becomes active, answers POST "/alive" on its own worker
-// threads and hands every pattern request to the GUI thread, one at a time,
-// replying 200 (with the handler's JSON reply, if any) or 405 for every
+// threads and hands every pattern request to the GUI thread (where one that
+// comes while another waits runs inside that one's event loop), replying 200 (with the handler's JSON reply, if any) or 405 for every
 // refusal and failure. Requests that carry an Origin, name a host that is
 // not this computer, lack the token of $KORVELLE_ASSIST_TOKEN (when set) or
 // exceed 1 MiB of body are refused. At the application's quit it stops, and
