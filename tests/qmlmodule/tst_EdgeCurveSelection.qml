@@ -26,6 +26,8 @@ TestCase {
 
     Component { id: edgePanel; EdgeSelection { width: 320 } }
     Component { id: curvePanel; CurveSelection { width: 320 } }
+    Component { id: facePanel; FaceSelection { width: 320 } }
+    Component { id: faceRecording; RecordingFaceModel {} }
     Component { id: edgeRecording; RecordingEdgeModel {} }
     Component { id: curveRecording; RecordingCurveModel {} }
     Component { id: exclusive; ButtonGroup {} }
@@ -225,6 +227,32 @@ TestCase {
         compare(takeCalls(model), ["clearSelection"].join("; "))
         compare(list.currentIndex, 0, "the panel sets no current row itself")
         compare(part(control, "listRec").height, 10 * ui.paneSingleLineControlHeight)
+    }
+
+    // The face, edge and curve rows show their whole text from the left
+    // margin on: a long name runs on to the row's edge, where the row cuts it.
+    function test_longRowTextRunsOnToTheRowsEdge_data() {
+        return [ { tag: "face", panel: facePanel, model: faceRecording },
+                 { tag: "edge", panel: edgePanel, model: edgeRecording },
+                 { tag: "curve", panel: curvePanel, model: curveRecording } ]
+    }
+    function test_longRowTextRunsOnToTheRowsEdge(data) {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
+        const model = createTemporaryObject(data.model, testCase, { rows: ["W".repeat(80)] })
+        const control = createTemporaryObject(data.panel, pane, { model: model })
+        const row = part(control, "pickList").itemAtIndex(0)
+        verify(row)
+        const image = Frames.drawn(testCase, control)
+        const origin = row.mapToItem(control, 0, 0)
+        let inked = 0
+        for (let x = Math.ceil(row.width - ui.paneRightMargin) + 1; x < row.width - 1; ++x) {
+            for (let y = 2; y < row.height - 2; ++y) {
+                if (!Qt.colorEqual(image.pixel(origin.x + x, origin.y + y), row.color))
+                    ++inked
+            }
+        }
+        verify(inked > 0, "text right of the text item's end")
     }
 
     function test_curveWithoutModelWritesNothing() {

@@ -107,6 +107,20 @@ TestCase {
         expectColour(look(button).picture, picture, "enabled again: the picture as it was")
     }
 
+    // Darkened only: a disabled IconButton's picture is the framed button's,
+    // which goes through the same darkening alone, not a fade into the face.
+    function test_disabledIconButton_isDarkenedNotFaded() {
+        if (screenshots.lacksDisplay())
+            skip("drawing needs a display")
+        const plain = createTemporaryObject(iconButton, testCase, { x: 10, y: 10, enabled: false })
+        const framed = createTemporaryObject(iconButtonEx, testCase, { x: 60, y: 10, enabled: false })
+        const seen = Frames.drawn(testCase, plain).pixel(20, 20)
+        const darkened = Frames.drawn(testCase, framed).pixel(20, 20)
+        verify(sum(darkened) < sum(Qt.color("#E07020")) - 0.1, "the framed button's picture is darker: " + darkened)
+        verify(Math.abs(seen.r - darkened.r) < 0.02 && Math.abs(seen.g - darkened.g) < 0.02
+               && Math.abs(seen.b - darkened.b) < 0.02, "darkened as " + darkened + ", not " + seen)
+    }
+
     function test_iconButtonTip_showsAfterEnteringAndGoesWhileStillHovered() {
         const button = createTemporaryObject(iconButton, testCase, { x: 10, y: 10, tips: "Remove" })
         mouseMove(button, 20, 20)

@@ -350,6 +350,15 @@ TestCase {
         optionsModel.language = language
     }
 
+    // The bold title is laid out whole, with no ellipsis; the menu's list cuts
+    // what runs past the row.
+    function test_toolBarRow_longTitleIsNotElided() {
+        const row = createTemporaryObject(toolBarMenuItem, sheet, { text: "Import ".repeat(20) })
+        const title = findChild(row, "toolBarMenuTitle")
+        compare(title.truncated, false, "no ellipsis")
+        verify(title.contentWidth > title.width, "laid out whole, longer than its row")
+    }
+
     function test_actionInAToolBarMenu_getsARowWithoutIcon() {
         const menu = createTemporaryQmlObject(
             "import QtQuick.Controls; import vantrel; ToolBarMenu { Action { text: \"Import Geometry\" } }", testCase)

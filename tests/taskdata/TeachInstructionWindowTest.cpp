@@ -334,7 +334,11 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
         QQuickItem* after = FindByObjectName(QStringLiteral("teachAfter"));
         QQuickItem* picture = after->findChild<QQuickItem*>(QStringLiteral("picture"));
         ASSERT_NE(picture, nullptr);
-        EXPECT_LT(picture->opacity(), 0.5) << "a disabled button looks disabled";
+        // Darkened through its layer's effect, at full opacity.
+        QObject* layer = picture->property("layer").value<QObject*>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->property("enabled").toBool()) << "a disabled button looks disabled";
+        EXPECT_EQ(picture->opacity(), 1.0);
         QTest::mouseMove(ActionDialog(), korvelle::test::Centre(after));
         const QString tip = QStringLiteral("Teach after instruction\nThe path is empty: Teach at last adds the first move");
         EXPECT_NE(FindShown(tip), nullptr) << after->property("tips").toString().toStdString();

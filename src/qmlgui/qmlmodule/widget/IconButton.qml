@@ -48,8 +48,6 @@ Button {
             anchors.margins: iconButton.fillParent ? 0 : iconButton.marginValue
             source: iconButton.source
             fillMode: iconButton.stretchable ? Image.Stretch : Image.PreserveAspectFit
-            // Darker alone is hard to tell on the dark panes: faded as well.
-            opacity: face.enabled ? 1 : 0.4
             sourceSize.width: picture.width | 0
             sourceSize.height: picture.height | 0
             Style.LayerEffect {

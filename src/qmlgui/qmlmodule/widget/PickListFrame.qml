@@ -81,7 +81,6 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: ui.paneRightMargin
                 horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
                 text: row.display
             }
 

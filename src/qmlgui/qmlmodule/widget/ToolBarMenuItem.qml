@@ -43,7 +43,6 @@ MenuItem {
             objectName: "toolBarMenuTitle"
             text: toolbarMenuItem.text
             color: toolbarMenuItem.disable ? ui.disabledTextColor : textColor
-            elide: Text.ElideRight
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: toolbarMenuItem.multiLine ? 2 : 6
@@ -61,6 +60,9 @@ MenuItem {
             font.pixelSize: titleText.font.pixelSize - 2
             height: boxHeight
             lineHeight: optionsModel.language === "en_US" ? 0.9 : 0.7
+            // A long detail wraps into the box's lines; what does not fit ends
+            // in an ellipsis, since a text item does not clip and further
+            // lines would run into the next row.
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
             color: toolbarMenuItem.disable ? ui.disabledTextColor : textColor
