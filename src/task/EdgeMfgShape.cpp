@@ -262,8 +262,10 @@ std::optional<double> paramAtDistance(const TopoDS_Edge& edge, double length, do
     if (!(distance >= 0.0 && distance <= length + 1e-9))
         return std::nullopt;
     return vtl::geometry::detail::occGuard([&]() -> std::optional<double> {
-        const bool atFirst =
-            fromStart ? edge.Orientation() == TopAbs_FORWARD : edge.Orientation() == TopAbs_REVERSED;
+        // Only a reversed edge is travelled backwards; internal and external
+        // ones run like forward edges, as curveRange has it.
+        const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+        const bool atFirst = fromStart ? !reversed : reversed;
         if (distance == 0.0) {
             // Most paths start and end on their edges' ends.
             double first = 0.0, last = 0.0;

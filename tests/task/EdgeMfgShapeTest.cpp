@@ -216,6 +216,26 @@ TEST(EdgeMfgShape, PointsFromDistancesKeepTheMarginAndFailBeyondTheChains)
     EXPECT_THROW(s.getPos({3, 0.0}), std::out_of_range);
 }
 
+TEST(EdgeMfgShape, EdgesNeitherForwardNorReversedRunFromTheirFirstParameter)
+{
+    // Only a reversed edge runs backwards; internal and external edges (from
+    // faces with imprinted edges) run like forward ones.
+    for (const TopAbs_Orientation orientation : {TopAbs_INTERNAL, TopAbs_EXTERNAL}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        const EdgeMfgShape s(chain(TopoDS::Edge(line(P0, P1).Oriented(orientation)), {up(0), up(10)}), 0);
+        EXPECT_EQ(s.getStart(), (PathPoint{0, 0.0}));
+        EXPECT_EQ(s.getEnd(), (PathPoint{0, 10.0}));
+        const PathPoint quarter = A::pointFromStart(s, 2.5);
+        EXPECT_NEAR(quarter.param, 2.5, 1e-9);
+        EXPECT_NEAR(A::pathValue(s, quarter), 0.25, 1e-12);
+        EXPECT_NEAR(A::pointFromEnd(s, 2.5).param, 7.5, 1e-9);
+        // The path is then used from its start: the used vectors run over the whole edge.
+        const auto used = s.getUsedMfgVectors();
+        ASSERT_EQ(used.size(), 1u);
+        EXPECT_EQ(used[0].vectors.size(), 2u);
+    }
+}
+
 TEST(EdgeMfgShape, ClosedPathMeasuresFromItsSeam)
 {
     EdgeMfgShape s = closedSquare(false);
