@@ -254,8 +254,8 @@ double EdgeMfgShape::distanceFromEnd(const PathPoint& point) const
 
 namespace {
 
-// The parameter `distance` along the edge from its travel start (or end), as
-// the edge tools give it, but checked against the chain's cached length so the
+// The parameter `distance` along the edge from its travel start (or end), by
+// the edge tools' arc-length step, but checked against the chain's cached length so the
 // edge is not measured again on every call.
 std::optional<double> paramAtDistance(const TopoDS_Edge& edge, double length, double distance, bool fromStart)
 {
@@ -263,7 +263,9 @@ std::optional<double> paramAtDistance(const TopoDS_Edge& edge, double length, do
         return std::nullopt;
     return vtl::geometry::detail::occGuard([&]() -> std::optional<double> {
         // Only a reversed edge is travelled backwards; internal and external
-        // ones run like forward edges, as curveRange has it.
+        // ones run like forward edges, as curveRange has it. The toolkit's
+        // GetParamFromStart walks those two back from their last parameter,
+        // which would put a path's start where its end is.
         const bool reversed = edge.Orientation() == TopAbs_REVERSED;
         const bool atFirst = fromStart ? !reversed : reversed;
         if (distance == 0.0) {
