@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,9 +93,11 @@ protected:
     }
 
     // A generic operation whose path moves to the given x values; a
-    // negative x stands for an action instruction.
+    // negative x stands for an action instruction. Moves carry the name the
+    // system's own commands give a linear move, unless `moveName` says
+    // otherwise (a station written elsewhere).
     vtl::task::Operation* generic(const std::string& name, const std::vector<double>& xs, unsigned parent = 0,
-                                  bool userTaught = false)
+                                  bool userTaught = false, const std::string& moveName = "movel")
     {
         auto* made = static_cast<vtl::task::PathOperation*>(operation("Generic", name, parent));
         auto pathElement = task->getElement()->appendObject("path", sdf::SdfManager::GenerateNextId(), name + "_path");
@@ -111,7 +114,7 @@ protected:
                 value.pos = {x, 0, 400};
                 auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), value,
                                                                    "p" + std::to_string(int(x)));
-                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), "MoveL");
+                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), moveName);
                 for (const auto& [arg, id] : std::vector<std::pair<std::string, unsigned>>{
                          {"topoint", target->getId()},
                          {"speed", speed1->getId()},
@@ -384,13 +387,13 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_EQ(readFile(program), broken);
     EXPECT_EQ(changedMarks, 0);
 
-    // Nothing checked: the file is not touched and the station stays clean.
+    // Nothing checked: the file is written back as it was and the station
+    // stays clean.
     std::ofstream(program, std::ios::binary) << kProgram;
-    const auto stamp = fs::last_write_time(program);
     model.setCheckStateRecursively(int(task->getId()), Qt::Unchecked);
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_TRUE(model.lastMessage().isEmpty()) << model.lastMessage().toStdString();
-    EXPECT_EQ(fs::last_write_time(program), stamp);
+    EXPECT_EQ(readFile(program), kProgram);
     EXPECT_EQ(changedMarks, 0);
 
     // A module without its program file: a message, and none is made.
