@@ -372,6 +372,27 @@ TEST_F(SynchronizationTest, ASynchronisedMoveLineLeadsBackToItsInstruction)
     }
 }
 
+// A move is called by the routine its instruction names, in the letters the
+// station stores, and such a line still leads back to its move.
+TEST_F(SynchronizationTest, AMoveCallsTheRoutineItsInstructionNames)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"movel", "    movel({{"}, {"MoveL", "    MoveL({{"}};
+    for (const auto& [stored, call] : cases) {
+        SCOPED_TRACE(stored);
+        std::ofstream(program, std::ios::binary) << kProgram;
+        auto* op = static_cast<vtl::task::PathOperation*>(generic("op_" + stored, {100}, 0, false, stored));
+        SynchronizationModel model;
+        model.loadTask(int(task->getId()));
+        ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
+        const std::string text = readFile(program);
+        const std::size_t at = text.find(call);
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto line = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + at, '\n') + 1);
+        EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, line),
+                  op->getPath()->getInstructions().front()->getId());
+    }
+}
+
 TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)
 {
     SynchronizationModel model;

@@ -166,7 +166,8 @@ std::string PathProcedureText(SyncOperation& operation)
                 continue;
             }
             out += "    ";
-            text::AppendMove(out, *move, false);
+            // The routine the instruction names, in the letters it is stored with.
+            text::AppendMove(out, move->getName(), *move, false);
         }
     text::AppendProcedureEnd(out);
     return out;
