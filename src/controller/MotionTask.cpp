@@ -195,7 +195,7 @@ bool isSynchronisedText(const std::string& line, vtl::task::MoveInst& move)
         return false;
     std::string written;
     try {
-        vtl::task::ulvartext::AppendMove(written, move, false);
+        vtl::task::ulvartext::AppendMove(written, move.getName(), move, false);
     } catch (const std::runtime_error&) {
         return false; // a move the synchronisation cannot write is no line of it
     }

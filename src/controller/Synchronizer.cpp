@@ -68,8 +68,9 @@ const Synchronizer::Layout* Synchronizer::layout()
             continue;
         const bool routine = decl->kind == ulvar::FuncDeclKind;
         if (decl->kind == ulvar::VarDeclKind || routine)
-            parsed->places.try_emplace(std::string(decl->name), static_cast<std::size_t>(decl->sourceFirst),
-                                       static_cast<std::size_t>(decl->sourceLast));
+            (routine ? parsed->routines : parsed->data)
+                .try_emplace(std::string(decl->name), static_cast<std::size_t>(decl->sourceFirst),
+                             static_cast<std::size_t>(decl->sourceLast));
         if (routine && parsed->firstFunction == std::string::npos)
             parsed->firstFunction = static_cast<std::size_t>(decl->sourceFirst);
     }
@@ -79,14 +80,26 @@ const Synchronizer::Layout* Synchronizer::layout()
 
 bool Synchronizer::syncCode(const std::string& name, std::string text)
 {
+    return sync(name, std::move(text), false);
+}
+
+bool Synchronizer::syncRoutine(const std::string& name, std::string text)
+{
+    return sync(name, std::move(text), true);
+}
+
+bool Synchronizer::sync(const std::string& name, std::string text, bool routine)
+{
     const Layout* places = layout();
     if (!places)
         return false;
     Edit edit;
     edit.name = name;
+    edit.routine = routine;
     edit.text = std::move(text);
-    const auto found = places->places.find(name);
-    if (found != places->places.end()) {
+    const Places& ofKind = routine ? places->routines : places->data;
+    const auto found = ofKind.find(name);
+    if (found != ofKind.end()) {
         edit.first = found->second.first;
         edit.last = found->second.second;
         // The old text's surrounding line breaks stay: a rerun must not add
@@ -100,7 +113,8 @@ bool Synchronizer::syncCode(const std::string& name, std::string text)
         edit.first = places->firstFunction;
     }
     // a second edit of one name replaces the first: edits never overlap
-    edits.erase(std::remove_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.name == name; }),
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                               [&](const Edit& e) { return e.name == name && e.routine == routine; }),
                 edits.end());
     edits.push_back(std::move(edit));
     return true;
@@ -111,9 +125,12 @@ std::optional<std::string> Synchronizer::currentText(const std::string& name)
     const Layout* places = layout();
     if (!places)
         return std::nullopt;
-    const auto found = places->places.find(name);
-    if (found == places->places.end())
-        return std::nullopt;
+    auto found = places->routines.find(name);
+    if (found == places->routines.end()) {
+        found = places->data.find(name);
+        if (found == places->data.end())
+            return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream read;
     read << in.rdbuf();
@@ -149,8 +166,9 @@ std::string Synchronizer::apply(std::string text) const
 
 void Synchronizer::write()
 {
-    // Without an edit the file stays as it is, not even rewritten.
-    if (written || edits.empty())
+    // Also without an edit (none handed over, or a file that does not
+    // parse) the pass ends with the file written back and announced.
+    if (written)
         return;
     written = true;
     std::ifstream in(file, std::ios::binary);

@@ -255,7 +255,6 @@ private:
     void onBreakpointsChanged(unsigned controllerId);
     void drawImeIndicator(int indicator, int len);
     bool takesShortcut(const QKeyEvent* event) const;
-    void newLineIndented(Scintilla::KeyMod modifiers);
     void moveImeCarets(std::ptrdiff_t offset);
     static bool IsHangul(QChar ch);
 

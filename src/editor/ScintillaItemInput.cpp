@@ -5,7 +5,6 @@
 
 #include "editor/ItemSupport.h"
 #include "editor/ScintillaQtQuick.h"
-#include "editor/UlvarFormatter.h"
 
 #include "Scintilla.h"
 
@@ -132,11 +131,6 @@ void ScintillaItem::keyPressEvent(QKeyEvent* event)
             default: break;
             }
         }
-        if (key == SCK_RETURN && !ctrl && !alt && !send(Message::AutoCActive)) {
-            newLineIndented(mods);
-            event->accept();
-            return;
-        }
         bool consumed = false;
         if (sci->KeyDownWithModifiers(static_cast<Scintilla::Keys>(key), mods, &consumed) != 0)
             consumed = true;
@@ -193,35 +187,6 @@ bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
         return false;
     const QString text = event->text();
     return key != event->key() || (!text.isEmpty() && text.at(0).isPrint());
-}
-
-// A new line starts at the indentation of the code above it, one unit deeper
-// after a line that opens a block; a line that closes one moves back first.
-void ScintillaItem::newLineIndented(Scintilla::KeyMod modifiers)
-{
-    UlvarFormatter formatter;
-    send(Message::BeginUndoAction);
-    bool consumed = false;
-    sci->KeyDownWithModifiers(Scintilla::Keys::Return, modifiers, &consumed);
-    const auto line = send(Message::LineFromPosition, uptr_t(send(Message::GetCurrentPos)));
-    if (line > 0) {
-        const auto ended = line - 1;
-        if (!isEmptyLine(ended) && OwnIndent(formatter.indentDelta(lineText(ended))) < 0)
-            autoIndentLines(ended, ended);
-        sptr_t indent = 0;
-        for (auto above = ended; above >= 0; --above) {
-            if (isEmptyLine(above))
-                continue;
-            indent = send(Message::GetLineIndentation, uptr_t(above))
-                     + FollowingIndent(formatter.indentDelta(lineText(above))) * indentWidth;
-            break;
-        }
-        if (!isEmptyLine(line))
-            indent += OwnIndent(formatter.indentDelta(lineText(line))) * indentWidth;
-        send(Message::SetLineIndentation, uptr_t(line), std::max<sptr_t>(0, indent));
-        send(Message::GotoPos, uptr_t(send(Message::GetLineIndentPosition, uptr_t(line))));
-    }
-    send(Message::EndUndoAction);
 }
 
 void ScintillaItem::focusInEvent(QFocusEvent* event)

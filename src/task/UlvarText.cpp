@@ -100,8 +100,18 @@ std::string CircleLiteral(MoveInst& move)
 void AppendMove(std::string& out, MoveInst& move, bool byName)
 {
     const sdf::ObjectType type = move.getType();
-    if (type == sdf::ObjectType::MoveC) {
-        out += "movec(";
+    const std::string_view routine = type == sdf::ObjectType::MoveC   ? "movec"
+                                     : type == sdf::ObjectType::MoveL ? "movel"
+                                     : type == sdf::ObjectType::MoveJ ? "movej"
+                                                                      : "moveabsj";
+    AppendMove(out, routine, move, byName);
+}
+
+void AppendMove(std::string& out, std::string_view routine, MoveInst& move, bool byName)
+{
+    appendName(out, routine, "move routine");
+    out += '(';
+    if (move.getType() == sdf::ObjectType::MoveC) {
         if (byName) {
             appendName(out, move.getCircleName(), "robtarget");
             out += ", ";
@@ -112,9 +122,6 @@ void AppendMove(std::string& out, MoveInst& move, bool byName)
             out += TargetLiteral(move);
         }
     } else {
-        out += type == sdf::ObjectType::MoveL   ? "movel("
-               : type == sdf::ObjectType::MoveJ ? "movej("
-                                                : "moveabsj(";
         if (byName)
             appendName(out, move.getTargetName(), move.isJointTargetInst() ? "jointtarget" : "robtarget");
         else

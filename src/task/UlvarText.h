@@ -34,10 +34,12 @@ void AppendProcedureEnd(std::string& out);
 // indent + "<name>();\n"; the name is checked.
 void AppendCall(std::string& out, std::string_view indent, std::string_view name);
 // One move call without its indent: "movel(<target>, <speed>, <zone>,
-// <tool>, wobj:=<wobj>);\n". `byName` writes the targets' names (which are
-// checked), otherwise their literals. Names of speed, zone, tool and work
-// object are checked.
+// <tool>, wobj:=<wobj>);\n", the routine chosen by the move's class.
+// `byName` writes the targets' names (which are checked), otherwise their
+// literals. Names of speed, zone, tool and work object are checked.
 void AppendMove(std::string& out, MoveInst& move, bool byName);
+// The same call of the routine `routine` (checked), whatever the move's class.
+void AppendMove(std::string& out, std::string_view routine, MoveInst& move, bool byName);
 
 // The literals of a move's stored values: the target's robtarget literal
 // (an absolute joint move's jointtarget literal) and the circle point's.

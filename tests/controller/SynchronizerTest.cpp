@@ -50,15 +50,75 @@ TEST_F(Synchronizing, DeclarationsAreReplacedOrInsertedInPlace)
         {"inserted before the first function", data + function, {{"fresh", "NUM fresh := 7;\n"}},
          data + "NUM fresh := 7;\n" + function},
         {"a file that does not parse stays", "NUM := ;\n", {{"tool1", "NUM tool1 := 1;"}}, "NUM := ;\n"},
-        // A routine of that name is replaced too, its line breaks kept, so a
-        // rerun never duplicates it nor adds blank lines.
-        {"a routine replaced", data + function, {{"main", "\nVOID main()\n    other := 4;\nEND\n"}},
-         data + "VOID main()\n    other := 4;\nEND\n"},
+        // Only data declarations are looked up: a routine of that name stays,
+        // and the text goes before the first function.
+        {"a routine is no data declaration", data + function, {{"main", "NUM main := 4;\n"}},
+         data + "NUM main := 4;\n" + function},
         {"a declaration replaced with its line end", data + function, {{"tool1", "NUM tool1 := 8;\n"}},
          "NUM tool1 := 8;\nNUM other := 2;\n" + function},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sync(c.source, c.items), c.expected) << c.what;
+}
+
+// A routine goes in by its own call, which replaces the routine of that name
+// with its line breaks kept, so a rerun never duplicates it nor adds blank
+// lines; a data declaration of that name is no routine.
+TEST_F(Synchronizing, RoutinesAreReplacedOrInsertedByTheirOwnCall)
+{
+    const std::string data = "NUM tool1 := 1;\n";
+    const std::string function = "VOID main()\n    tool1 := 3;\nEND\n";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"replaced", "main", "\nVOID main()\n    tool1 := 4;\nEND\n", data + "VOID main()\n    tool1 := 4;\nEND\n"},
+        {"a new routine before the first", "other", "\nVOID other()\nEND\n", data + "\nVOID other()\nEND\n" + function},
+        {"a declaration of the name stays", "tool1", "\nVOID tool1()\nEND\n", data + "\nVOID tool1()\nEND\n" + function},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary) << data + function;
+        {
+            Synchronizer synchronizer(file);
+            EXPECT_TRUE(synchronizer.syncRoutine(c.name, c.text)) << c.what;
+        }
+        EXPECT_EQ(readFile(file), c.expected) << c.what;
+    }
+}
+
+// The pass ends by writing the file back and announcing it, also when it
+// took no edit: a file that does not parse, or nothing handed over.
+TEST_F(Synchronizing, ThePassWritesTheFileBackAndReportsItWithoutEdits)
+{
+    using B = vtl::broker::SignalBrokerPrivate;
+    std::vector<std::filesystem::path> reported;
+    QObject receiver;
+    QObject::connect(B::inst(), &B::ulvarSourceFileChanged, &receiver,
+                     [&](const std::filesystem::path& changed) { reported.push_back(changed); });
+    struct Case {
+        const char* what;
+        std::string source;
+        bool handOver;
+    };
+    for (const Case& c : {Case{"does not parse", "NUM := ;\n", true}, Case{"nothing handed over", "NUM a := 1;\n", false}}) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        std::ofstream(file, std::ios::binary) << c.source;
+        // an old time, so that the rewrite shows
+        const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(1);
+        std::filesystem::last_write_time(file, old);
+        {
+            Synchronizer synchronizer(file);
+            if (c.handOver)
+                EXPECT_FALSE(synchronizer.syncCode("tool1", "NUM tool1 := 1;"));
+        }
+        EXPECT_EQ(readFile(file), c.source);
+        EXPECT_NE(std::filesystem::last_write_time(file), old) << "the file was written back";
+        EXPECT_EQ(reported, std::vector<std::filesystem::path>{file});
+    }
 }
 
 TEST_F(Synchronizing, SyncCodeSaysWhetherThePieceWasTaken)
@@ -84,7 +144,7 @@ TEST_F(Synchronizing, AMissingFileIsNotCreated)
     {
         Synchronizer synchronizer(file);
         EXPECT_FALSE(synchronizer.syncCode("tool1", "NUM tool1 := 1;"));
-        synchronizer.write();
+        EXPECT_THROW(synchronizer.write(), std::runtime_error);
     }
     EXPECT_FALSE(std::filesystem::exists(file));
 }

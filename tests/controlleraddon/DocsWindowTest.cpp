@@ -1,5 +1,5 @@
 // A robot program module edited in the real main window: the editor shows
-// line numbers on its dark look and indents on Enter, Ctrl+S, "Save File"
+// line numbers on its dark look, Ctrl+S, "Save File"
 // and the tab's menu write the module (not the station), and closing a tab,
 // the station or the window asks before an edit is lost.
 #include "ProgramWindow.h"
@@ -159,12 +159,12 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
               5)
         << "grey digits in the number margin";
 
-    // Enter keeps the indentation of the body.
+    // A line typed into the body.
     const int body = 2; // "    Print("hello");"
     ASSERT_EQ(lineOf(editor, body).rfind("    Print", 0), 0u) << lineOf(editor, body);
     sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, body)));
     QTest::keyClick(window, Qt::Key_Return);
-    for (char c : std::string("Print(\"x\");"))
+    for (char c : std::string("    Print(\"x\");"))
         QTest::keyClick(window, c);
     EXPECT_EQ(lineOf(editor, body + 1), "    Print(\"x\");");
     ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));

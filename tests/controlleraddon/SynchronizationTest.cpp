@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -107,15 +108,17 @@ protected:
     };
 
     // A generic operation whose path moves to the given x values; a
-    // negative x stands for an action instruction.
+    // negative x stands for an action instruction. Moves carry the name the
+    // system's own commands give a linear move, unless `moveName` says
+    // otherwise (a station written elsewhere).
     vtl::task::Operation* generic(const std::string& name, const std::vector<double>& xs, unsigned parent = 0,
-                                  bool userTaught = false)
+                                  bool userTaught = false, const std::string& moveName = "movel")
     {
         std::vector<Step> steps;
         for (const double x : xs) {
             Step step;
             if (x >= 0) {
-                step.type = "MoveL";
+                step.type = moveName;
                 step.target.pos = {x, 0, 400};
                 step.name = "p" + std::to_string(int(x));
             }
@@ -420,9 +423,9 @@ TEST_F(SynchronizationTest, AMoveThatFailsItsPlanningIsTheOneTheEventAndTheOutpu
         return target;
     };
     auto* op = static_cast<vtl::task::PathOperation*>(
-        taught("Path_10", {{"MoveJ", targetAt(RobJoint(-170, 20, -10, 30, 45, 20)), "Target_1"},
-                           {"MoveL", targetAt(RobJoint(15, 20, -10, 30, 45, 20)), "Target_2"},
-                           {"MoveL", targetAt(RobJoint(20, 25, -10, 30, 45, 20)), "Target_3"}}));
+        taught("Path_10", {{"movej", targetAt(RobJoint(-170, 20, -10, 30, 45, 20)), "Target_1"},
+                           {"movel", targetAt(RobJoint(15, 20, -10, 30, 45, 20)), "Target_2"},
+                           {"movel", targetAt(RobJoint(20, 25, -10, 30, 45, 20)), "Target_3"}}));
     std::vector<unsigned> moves;
     for (vtl::task::Instruction* instruction : op->getPath()->getInstructions())
         moves.push_back(instruction->getId());
@@ -488,6 +491,27 @@ TEST_F(SynchronizationTest, AMoveThatFailsItsPlanningIsTheOneTheEventAndTheOutpu
     EXPECT_NE(output.find(place), std::string::npos) << output;
 }
 
+// A move is called by the routine its instruction names, in the letters the
+// station stores, and such a line still leads back to its move.
+TEST_F(SynchronizationTest, AMoveCallsTheRoutineItsInstructionNames)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"movel", "    movel({{"}, {"MoveL", "    MoveL({{"}};
+    for (const auto& [stored, call] : cases) {
+        SCOPED_TRACE(stored);
+        std::ofstream(program, std::ios::binary) << kProgram;
+        auto* op = static_cast<vtl::task::PathOperation*>(generic("op_" + stored, {100}, 0, false, stored));
+        SynchronizationModel model;
+        model.loadTask(int(task->getId()));
+        ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
+        const std::string text = readFile(program);
+        const std::size_t at = text.find(call);
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto line = static_cast<std::uint32_t>(std::count(text.begin(), text.begin() + at, '\n') + 1);
+        EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, line),
+                  op->getPath()->getInstructions().front()->getId());
+    }
+}
+
 TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)
 {
     SynchronizationModel model;
@@ -503,13 +527,13 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_EQ(readFile(program), broken);
     EXPECT_EQ(changedMarks, 0);
 
-    // Nothing checked: the file is not touched and the station stays clean.
+    // Nothing checked: the file is written back as it was and the station
+    // stays clean.
     std::ofstream(program, std::ios::binary) << kProgram;
-    const auto stamp = fs::last_write_time(program);
     model.setCheckStateRecursively(int(task->getId()), Qt::Unchecked);
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_TRUE(model.lastMessage().isEmpty()) << model.lastMessage().toStdString();
-    EXPECT_EQ(fs::last_write_time(program), stamp);
+    EXPECT_EQ(readFile(program), kProgram);
     EXPECT_EQ(changedMarks, 0);
 
     // A module without its program file: a message, and none is made.

@@ -5,6 +5,8 @@
 
 #include "support/Files.h"
 
+#include "Scintilla.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -299,25 +301,44 @@ TEST(Window, TheEditorsKeysBeatTheWindowsShortcuts)
     EXPECT_EQ(news, 1) << "a key the editor does not use is the window's";
 }
 
-// Enter starts the new line at the indentation of the code above it, one unit
-// deeper after a line that opens a block, and moves a closing line back.
-TEST(Window, EnterIndentsTheNewLine)
+// Return and Enter are the engine's keys, with the modifiers held: a new
+// line starts at column 0, whatever the line above opens, and a binding of
+// Shift+Return runs instead of a new line.
+TEST(Window, ReturnReachesTheEngineWithItsModifiers)
 {
     Shown s;
     auto& item = *s.item;
-    korvelle::test::setText(item, "VOID main()\n    Print(1);");
-    sendTo(item, Message::DocumentEnd);
-    const auto typeLine = [&](const char* text) {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&s.window, *c);
-        QTest::keyClick(&s.window, Qt::Key_Return);
+    const std::string code = "VOID main()\n    if a then";
+    sendTo(item, Message::AssignCmdKey, SCK_RETURN + (SCMOD_SHIFT << 16), SCI_LINEDUPLICATE);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string text;
+        int line;
+        int column;
     };
+    const std::vector<Case> cases{
+        {"Return", Qt::Key_Return, Qt::NoModifier, code + "\n", 2, 0},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, code + "\n", 2, 0},
+        {"Shift+Return bound to duplicating the line", Qt::Key_Return, Qt::ShiftModifier,
+         code + "\n    if a then", 1, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvelle::test::setText(item, code);
+        sendTo(item, Message::DocumentEnd);
+        QTest::keyClick(&s.window, c.key, c.modifiers);
+        EXPECT_EQ(textOf(item), c.text);
+        const auto caret = sendTo(item, Message::GetCurrentPos);
+        EXPECT_EQ(sendTo(item, Message::LineFromPosition, Scintilla::uptr_t(caret)), c.line);
+        EXPECT_EQ(sendTo(item, Message::GetColumn, Scintilla::uptr_t(caret)), c.column);
+    }
+    // The explicit command still indents: Ctrl+I on the new line.
+    korvelle::test::setText(item, code);
+    sendTo(item, Message::DocumentEnd);
     QTest::keyClick(&s.window, Qt::Key_Return);
-    typeLine("if a then");
-    typeLine("b()");
-    typeLine("end");
-    EXPECT_EQ(textOf(item), "VOID main()\n    Print(1);\n    if a then\n        b()\n    end\n    ");
-    QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(textOf(item), "VOID main()\n    Print(1);\n    if a then\n        b()\n        end")
-        << "a new line and its indentation are one undo step";
+    QTest::keyClick(&s.window, 'b');
+    QTest::keyClick(&s.window, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(textOf(item), code + "\n        b");
 }

@@ -952,6 +952,13 @@ QQuickItem* eyeOfRow(const QString& text)
     return nullptr;
 }
 
+// The image the eye shows: its box's indicator.
+QString eyeImage(QQuickItem* eye)
+{
+    auto* image = eye->property("indicator").value<QQuickItem*>();
+    return image ? image->property("source").toString() : QString();
+}
+
 // The display style pane, opened from the Graphics tools.
 QQuickItem* openDisplayModes()
 {
@@ -981,7 +988,7 @@ TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHiddenAndThePaneShowsTheC
     ASSERT_TRUE(eye);
     ASSERT_TRUE(drive::ClickItem(eye));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bodyDrawn(hiddenBody).first; }, 5000));
-    EXPECT_TRUE(eye->property("source").toString().endsWith(QStringLiteral("invisible.svg")));
+    EXPECT_TRUE(eyeImage(eye).endsWith(QStringLiteral("invisible.svg")));
 
     ASSERT_TRUE(openDisplayModes());
     EXPECT_TRUE(modeChecked(0)) << "the pane shows Shading, the mode the view draws in";
@@ -1004,7 +1011,7 @@ TEST_F(GraphicsWindowTest, ADisplayModeKeepsHiddenPartsHiddenAndThePaneShowsTheC
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
     QMetaObject::invokeMethod(actionDialog(), "close");
     drive::Screenshot(QStringLiteral("graphics-wire-frame-with-a-hidden-part"));
-    EXPECT_TRUE(eye->property("source").toString().endsWith(QStringLiteral("invisible.svg")));
+    EXPECT_TRUE(eyeImage(eye).endsWith(QStringLiteral("invisible.svg")));
 
     // Shown again in the wire frame: its edges, not its faces.
     ASSERT_TRUE(drive::ClickItem(eyeOfRow(QStringLiteral("Part_1"))));

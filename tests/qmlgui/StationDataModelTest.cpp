@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -225,8 +227,19 @@ TEST(StationDataModel, EachBrokerEventChangesItsRows)
     EXPECT_EQ(f.row(w0->getId()).data().toString(), "V");
     EXPECT_EQ(f.model.index(0, 0, f.row(w0->getId())).data().toString(), "V_of");
 
+    // The row's box is its eye: the check state reads as the visibility and
+    // is announced with it.
+    EXPECT_EQ(f.row(f.gun).data(TreeModel::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    std::vector<QList<int>> announced;
+    const auto watch = QObject::connect(&f.model, &QAbstractItemModel::dataChanged,
+                                        [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                                            announced.push_back(roles);
+                                        });
     emit broker->visibilityChanged(f.gun, false);
+    QObject::disconnect(watch);
     EXPECT_FALSE(f.row(f.gun).data(TreeModel::VisibilityRole).toBool());
+    EXPECT_EQ(f.row(f.gun).data(TreeModel::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    EXPECT_NE(std::find(announced.begin(), announced.end(), QList<int>{TreeModel::CheckStateRole}), announced.end());
     emit broker->dataObjectRemoved(999999, 0);
     EXPECT_TRUE(grew(0)) << "an unknown id changes nothing";
 

@@ -259,25 +259,64 @@ TestCase {
         compare(tree.renamingDelegate, null)
     }
 
-    function test_visibilityBoxSendsTheOppositeOfTheShownState() {
+    // The box shows the row's check state (checked without the role) and its
+    // eye the row's visibility; a click sends the state the box has after it.
+    function test_visibilityBoxSendsItsCheckStateAfterTheClick() {
         tree.visibleCheckBoxEnabled = true
         const hiddenRow = rowItem(tree, rowOf(idx.hidden))
         const box = findChild(hiddenRow, "visibleCheckBox")
+        const robotBox = findChild(rowItem(tree, 1), "visibleCheckBox")
         verify(box.visible)
         compare(box.width, 14)
+        compare(box.checkState, Qt.Unchecked)
+        compare(robotBox.checkState, Qt.Checked)
+        verify(String(box.indicator.source).endsWith("invisible.svg"))
         compare(findChild(hiddenRow, "nodeText").color, ui.disabledTextColor)
         mouseClick(box)
-        mouseClick(findChild(rowItem(tree, 1), "visibleCheckBox"))
-        // The box of the hidden node followed its click; the next click still asks to show.
+        mouseClick(robotBox)
+        // The model has not changed: the box goes on from its own state.
         mouseClick(box)
         compare(calls.filter(c => c.startsWith("setObjectVisible")),
-                ["setObjectVisible [4,true]", "setObjectVisible [2,false]", "setObjectVisible [4,true]"])
+                ["setObjectVisible [4,true]", "setObjectVisible [2,false]", "setObjectVisible [4,false]"])
         // A left press passes through to the box and still selects the row.
         compare(selectedRows(tree), [rowOf(idx.hidden)])
+        // A change of the bound state sends nothing.
+        firstModel.setRole(idx.hidden, "checkstate", Qt.Checked)
+        compare(box.checkState, Qt.Checked)
+        compare(calls.filter(c => c.startsWith("setObjectVisible")).length, 3)
         // Without the switch there is no box and no room for it.
         tree.visibleCheckBoxEnabled = false
         verify(!box.visible)
         compare(box.width, 0)
+    }
+
+    // A pane that replaces the background recolours the whole row: the
+    // expand image's place and the content show it, selected or not.
+    Component {
+        id: recolouredTree
+        TTreeView {
+            width: 300; height: 120
+            delegate: TTreeViewDelegate {
+                renameEnabled: false
+                background: Rectangle { color: "#6B6B6B" }
+            }
+        }
+    }
+    function test_aReplacedBackgroundRecoloursTheRow() {
+        const view = createTemporaryObject(recolouredTree, testCase, { x: 0, y: 260, model: firstModel })
+        view.expandRecursively()
+        view.forceLayout()
+        const leaf = view.itemAtCell(Qt.point(0, view.rowAtIndex(idx.link)))
+        verify(leaf)
+        press(view, view.rowAtIndex(idx.link), Qt.LeftButton, Qt.NoModifier)
+        const station = view.itemAtCell(Qt.point(0, 0))
+        const image = Frames.drawn(testCase, view)
+        for (const [what, row, x] of [["a leaf's expand place", leaf, leaf.indicator.x + leaf.indicator.width / 2],
+                                      ["a selected row's content", leaf, leaf.width - 4],
+                                      ["the content", station, station.width - 4]]) {
+            const p = row.mapToItem(view, x, row.height / 2)
+            verify(Qt.colorEqual(image.pixel(p.x, p.y), "#6B6B6B"), what + ": " + image.pixel(p.x, p.y))
+        }
     }
 
     function test_collapseDeselectsChildrenFirst() {

@@ -1274,7 +1274,7 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
         if (item->getName() == "z10" || (zone == 0 && item->getName() == "fine"))
             zone = item->getId();
     const unsigned target = vtl::task::RobTargetDataItem::Build(task, next(), vtl::rob::RobTarget(), "Target_10")->getId();
-    auto element = path->getElement()->appendObject("instruction", next(), "MoveL");
+    auto element = path->getElement()->appendObject("instruction", next(), "movel");
     const std::vector<std::pair<std::string, unsigned>> args{
         {"topoint", target}, {"speed", task->getSpeedId("v100")}, {"zone", zone},
         {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
@@ -1519,7 +1519,9 @@ vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget&
         if (item->getName() == "fine")
             fine = item->getId();
     const unsigned targetId = vtl::task::RobTargetDataItem::Build(task, next(), target, name)->getId();
-    auto element = path->getElement()->appendObject("instruction", next(), kind);
+    // Named as the system's commands name a move: its kind in lower case,
+    // the routine a synchronised program calls.
+    auto element = path->getElement()->appendObject("instruction", next(), vtl::task::Instruction::ToLower(kind));
     const std::vector<std::pair<std::string, unsigned>> args{
         {"topoint", targetId}, {"speed", task->getSpeedId(speed)}, {"zone", fine},
         {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
@@ -1697,7 +1699,7 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     QStringList titles;
     for (int row = 0; row < events->rowCount(); ++row)
         titles << events->index(row, 0).data(258).toString();
-    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("MoveL Target_far"))) << titles.join('|').toStdString();
+    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("movel Target_far"))) << titles.join('|').toStdString();
     EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
     EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
     korvelle::test::Settle();

@@ -124,6 +124,7 @@ bool anyAnchoredTo(sdf::ObjectType kind, unsigned objectId, AnchorOf&& anchorOf)
 
 LayoutModel::LayoutModel() : TreeModel(nullptr), scene(std::make_unique<LayoutScene>())
 {
+    checkStateIsVisibility = true;
     qmlRegisterType<LayoutModel>("vantrel.model", 1, 0, "LayoutModel");
     if (gQmlEngine)
         gQmlEngine->rootContext()->setContextProperty(QStringLiteral("layoutModel"), this);

@@ -103,6 +103,7 @@ constexpr std::array<const char*, 10> EditableProcesses = {
 StationDataModel::StationDataModel(QObject* parent)
     : TreeModel(parent), animator(new CameraAnimator(this)), cameraScene(DefaultCameraScene())
 {
+    checkStateIsVisibility = true;
     // Only the library's own instance is published (Init sets it); an
     // instance QML makes must not take the name over and leave it dangling.
     using Broker = broker::SignalBrokerPrivate;

@@ -118,6 +118,8 @@ QVariant TreeModel::getUIData(const TreeItem* item, int role) const
 {
     switch (role) {
     case CheckStateRole:
+        if (checkStateIsVisibility)
+            return QVariant::fromValue(item->isVisible() ? Qt::Checked : Qt::Unchecked);
         return QVariant::fromValue(item->getCheckState());
     case VisibilityRole:
         return item->isVisible();
@@ -276,8 +278,11 @@ void TreeModel::setupItemCallback(TreeItem* item)
 {
     if (!item)
         return;
-    item->setUIStateCallback(
-        [this](TreeItem* changed, TreeItem::UIStateChange change) { notifyRowChanged(changed, CheckStateRole + change); });
+    item->setUIStateCallback([this](TreeItem* changed, TreeItem::UIStateChange change) {
+        notifyRowChanged(changed, CheckStateRole + change);
+        if (checkStateIsVisibility && change == TreeItem::VisibleChange)
+            notifyRowChanged(changed, CheckStateRole);
+    });
     item->setDataChangeCallback([this](TreeItem* changed, int role) { notifyRowChanged(changed, role); });
 }
 

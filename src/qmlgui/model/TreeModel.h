@@ -103,6 +103,11 @@ signals:
 protected:
     TreeItem* rootItem() const;
 
+    // In the station trees a row's check box is its visibility eye: the
+    // check state then reads as the row's visibility and changes with it, so
+    // a click on the eye asks for the opposite of what the row shows.
+    bool checkStateIsVisibility = false;
+
     // A recursive check change calls the first once, the second per node and
     // the third once; derived models make it one undoable step.
     virtual void beginSetCheckStateRecursively(TreeItem* item);

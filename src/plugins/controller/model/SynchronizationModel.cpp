@@ -166,7 +166,8 @@ std::string PathProcedureText(SyncOperation& operation)
                 continue;
             }
             out += "    ";
-            text::AppendMove(out, *move, false);
+            // The routine the instruction names, in the letters it is stored with.
+            text::AppendMove(out, move->getName(), *move, false);
         }
     text::AppendProcedureEnd(out);
     return out;
@@ -343,7 +344,8 @@ void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchron
     if (!operation)
         return;
     if (hasPath(operation)) {
-        offer(synchronizer, operation->getName(), [&] { return PathProcedureText(*operation); }, written);
+        offer(synchronizer, Piece::Routine, operation->getName(), [&] { return PathProcedureText(*operation); },
+              written);
         return;
     }
     if (!isContainer(operation))
@@ -357,7 +359,7 @@ void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchron
         syncOperation(synchronizer, child, written);
     }
     offer(
-        synchronizer, operation->getName(),
+        synchronizer, Piece::Routine, operation->getName(),
         [&] {
             namespace text = vtl::task::ulvartext;
             std::string out;
@@ -370,12 +372,12 @@ void SynchronizationModel::syncOperation(vtl::controller::Synchronizer& synchron
         written);
 }
 
-void SynchronizationModel::offer(vtl::controller::Synchronizer& synchronizer, const std::string& name,
+void SynchronizationModel::offer(vtl::controller::Synchronizer& synchronizer, Piece piece, const std::string& name,
                                  const std::function<std::string()>& text, std::vector<std::string>& written)
 {
     QString why;
     try {
-        if (synchronizer.syncCode(name, text())) {
+        if (piece == Piece::Routine ? synchronizer.syncRoutine(name, text()) : synchronizer.syncCode(name, text())) {
             written.push_back(name);
             return;
         }
@@ -415,7 +417,7 @@ bool SynchronizationModel::syncToUlvar()
                 if (!isChecked(row) || !item)
                     continue;
                 offer(
-                    synchronizer, item->getName(),
+                    synchronizer, Piece::Declaration, item->getName(),
                     [&] {
                         std::string out;
                         text::AppendDeclaration(out, type, item->getName(), literal(*item));
@@ -442,8 +444,8 @@ bool SynchronizationModel::syncToUlvar()
                 entryCalls.push_back(operation->getName());
         }
         const std::vector<std::string> added = callFromEntry(synchronizer, entryCalls, written);
-        if (!written.empty())
-            synchronizer.write();
+        // Written back and announced also when no piece was taken.
+        synchronizer.write();
         if (!added.empty()) {
             QStringList names;
             for (const std::string& name : added)
@@ -490,7 +492,7 @@ std::vector<std::string> SynchronizationModel::callFromEntry(vtl::controller::Sy
     if (added.empty())
         return {};
     std::vector<std::string> offered;
-    offer(synchronizer, entry, [&] { return text; }, offered);
+    offer(synchronizer, Piece::Routine, entry, [&] { return text; }, offered);
     return offered.empty() ? std::vector<std::string>{} : added;
 }
 

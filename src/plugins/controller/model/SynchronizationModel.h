@@ -74,9 +74,11 @@ private:
     std::vector<std::string> callFromEntry(vtl::controller::Synchronizer& synchronizer,
                                            std::vector<std::string> names, std::vector<std::string>& written);
 
-    // Hands one piece over; a piece that cannot be written is named in
+    // Hands one piece over, a data declaration or a routine (the procedures
+    // and the entry routine); a piece that cannot be written is named in
     // `message` and the others still go.
-    void offer(vtl::controller::Synchronizer& synchronizer, const std::string& name,
+    enum class Piece { Declaration, Routine };
+    void offer(vtl::controller::Synchronizer& synchronizer, Piece piece, const std::string& name,
                const std::function<std::string()>& text, std::vector<std::string>& written);
 
     int taskId = 0;

@@ -47,16 +47,17 @@ Item {
         const row = tree.contentItem.childAt(p.x, p.y)
         return row && row.model !== undefined && row.model.id !== undefined ? row : null
     }
-    function dragBegin(row) {
+    // `from` and `to` are points of the row.
+    function dragBegin(row, from) {
         dragSource = row.model.id === undefined ? 0 : row.model.id
-        dragStart = row.mapToItem(pane, row.mouseX, row.mouseY)
+        dragStart = row.mapToItem(pane, from.x, from.y)
         dragging = false
         dropRow = null
     }
-    function dragMove(row) {
-        if (!canDrag || dragSource === 0 || !row.pressed)
+    function dragMove(row, to) {
+        if (!canDrag || dragSource === 0)
             return
-        const at = row.mapToItem(pane, row.mouseX, row.mouseY)
+        const at = row.mapToItem(pane, to.x, to.y)
         if (!dragging && Math.abs(at.y - dragStart.y) + Math.abs(at.x - dragStart.x) > 12)
             dragging = movementModel.isSourceMovable(dragSource)
         if (!dragging)
@@ -89,9 +90,14 @@ Item {
             id: layoutTreeItem
             onRightClicked: layoutMenu.openFor(model.id === undefined ? 0 : model.id,
                                                model.type === undefined ? -1 : model.type, layoutTreeItem)
-            onPressedChanged: if (pressedButtons & Qt.LeftButton || !pressed) pressed ? pane.dragBegin(layoutTreeItem)
-                                                                                      : pane.dragEnd()
-            onPositionChanged: pane.dragMove(layoutTreeItem)
+            // The tree shows visibility boxes, so a left press goes on past
+            // the row's mouse area: the drag is followed on the row itself.
+            DragHandler {
+                target: null
+                acceptedButtons: Qt.LeftButton
+                onActiveChanged: active ? pane.dragBegin(layoutTreeItem, centroid.pressPosition) : pane.dragEnd()
+                onCentroidChanged: if (active) pane.dragMove(layoutTreeItem, centroid.position)
+            }
         }
 
         Rectangle {

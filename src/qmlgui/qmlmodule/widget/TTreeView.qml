@@ -35,10 +35,11 @@ TTreeViewBase {
             id: renameArea
             property Item node: null
             readonly property string typed: renameTextInput.displayText
+            // In the row's content, beside its icon block.
             x: node ? node.textX : 0
             y: 3
-            width: node ? node.width - 3 - x : 0
-            height: node ? node.height - 6 : 0
+            width: node ? node.contentItem.width - 3 - x : 0
+            height: node ? node.contentItem.height - 6 : 0
             visible: false
             color: ui.paneControlColor
             onVisibleChanged: {
