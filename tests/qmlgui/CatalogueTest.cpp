@@ -33,6 +33,8 @@ TEST(Catalogue, TheLibrarysTextsAreTranslatedInTheContextsTheyAreAskedIn)
         {"QObject", "Solid\nCreate a solid body such as box, cone, cylinder, etc", "实体\n创建长方体、圆锥体、圆柱体等实体"},
         {"vtl::gui::StationDataModel", "Workobjects", "工件坐标"},
         {"vtl::gui::TreeModel", "Operations", "操作"},
+        {"vtl::gui::SelectFrameModel", "Click here to select frame (Current: World)", "单击此处选择坐标系（当前：世界坐标系）"},
+        {"vtl::gui::PoseEditorModel", "Align to %1", "对齐到 %1"},
         {"vtl::gui::ModifyMultiMotionTypeModel", "Keep Original", "保持原样"},
         {"vtl::gui::OgreItem", "The 3D view could not start: %1", "三维视图无法启动：%1"},
         {"DeleteObjectActionModel", "It is not allowed to delete an object with attachments.",

@@ -196,6 +196,51 @@ TEST_F(MachiningPanels, Range_StartsInPercentageMode_WhenTheModelIs)
     EXPECT_FALSE(item("machiningRange", "startCutOffset")->isVisible());
 }
 
+// The automation finds a control by its QML id, as the object hook reads it.
+QQuickItem* itemWithId(QQuickItem* root, const QString& id)
+{
+    QQmlContext* context = QQmlEngine::contextForObject(root);
+    if (context && context->nameForObject(root) == id)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemWithId(child, id))
+            return found;
+    return nullptr;
+}
+
+TEST_F(MachiningPanels, Range_EveryRowsLabelAndSpinBoxCarryTheirIds)
+{
+    open();
+    QQuickItem* panel = FindItem(pane, QStringLiteral("machiningRange"));
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        const char* label;
+        const char* box;
+        const char* text;
+    } rows[] = {{"startCutText", "startCut", "Start Cut %"},
+                {"endCutText", "endCut", "End Cut %"},
+                {"startStepText", "startStep", "Start Step %"},
+                {"endStepText", "endStep", "End Step %"},
+                {"startCutOffsetText", "startCutOffset", "Start Cut (mm)"},
+                {"endCutOffsetText", "endCutOffset", "End Cut (mm)"},
+                {"startStepOffsetText", "startStepOffset", "Start Step (mm)"},
+                {"endStepOffsetText", "endStepOffset", "End Step (mm)"}};
+    range->setStartCutPer(0.25);
+    range->setStartCut(7);
+    QCoreApplication::processEvents();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        QQuickItem* label = itemWithId(panel, QString::fromLatin1(row.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->property("text").toString(), QString::fromLatin1(row.text));
+        QQuickItem* box = itemWithId(panel, QString::fromLatin1(row.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->inherits("vtl::gui::TSpinBoxWrapper"));
+    }
+    EXPECT_DOUBLE_EQ(itemWithId(panel, QStringLiteral("startCut"))->property("value").toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(itemWithId(panel, QStringLiteral("startCutOffset"))->property("value").toDouble(), 7.0);
+}
+
 // Each typed value reaches the model once, clamped; a value the model itself
 // pushed into a field is never written back, so the owner rebuilds only for
 // real edits.

@@ -63,6 +63,37 @@ TEST(Module, PlainImport_FromTheProgramsQmlFolderAlone_GivesTheNativeTypes)
     EXPECT_NE(versioned, nullptr) << errors.toStdString();
 }
 
+TEST(Module, PlainImport_GivesTheComponentsAndFiveNativeTypes_ButNotTheirHelpers)
+{
+    if (!vtl::gui::IsInitialized())
+        vtl::gui::Init();
+    QQmlEngine engine;
+    engine.setImportPathList({QStringLiteral(KORVELLE_QML_DIR)});
+    QString errors;
+    int typeLines = 0;
+    for (const QString& line : lines(QStringLiteral(":/vantrel/qmldir")))
+        if (line.contains(QStringLiteral(" 254.0 ")))
+            ++typeLines;
+    EXPECT_EQ(typeLines, 94);
+    for (const char* native : {"AnchorInfoModel {}", "DockItem {}", "THotLoader {}", "TTableTitleModel {}",
+                               "TSpinBoxWrapper { Item { objectName: \"input\"; property real editingValue } }"}) {
+        SCOPED_TRACE(native);
+        EXPECT_NE(create(engine, QByteArray("import QtQuick\nimport vantrel\n") + native, &errors), nullptr)
+            << errors.toStdString();
+    }
+    // Helpers of the module's own components are no types of it.
+    for (const char* helper : {"InputNote", "PickListFrame", "FormulaValidator", "TTreeViewBase"}) {
+        SCOPED_TRACE(helper);
+        EXPECT_EQ(create(engine, QByteArray("import QtQuick\nimport vantrel\n") + helper + " {}", &errors), nullptr);
+    }
+    // Every minor version of the major resolves to the whole module.
+    for (const char* version : {"254.0", "254.7", "254.254"}) {
+        SCOPED_TRACE(version);
+        EXPECT_NE(create(engine, QByteArray("import vantrel ") + version + "\nTTableTitleModel {}\n", &errors), nullptr)
+            << errors.toStdString();
+    }
+}
+
 TEST(Module, Definition_HoldsItsLinesInOrder_OnDiskAndInResources)
 {
     const QStringList expectedHead{

@@ -135,7 +135,8 @@ TestCase {
             { tag: "device", type: T.Device, id: 3, calls: ["deleteDevice []"] },
             { tag: "move", type: T.MoveJ, id: 3, calls: ["deleteInstruction [3]"] },
             { tag: "action instruction", type: T.ActionInst, id: 3, calls: ["vtl.deleteActionInstruction [3]"] },
-            { tag: "action instruction without id", type: T.ActionInst, id: 0, calls: ["vtl.deleteActionInstruction [41]"] },
+            // The id given is the one acted on, also 0: the selection does not stand in for it.
+            { tag: "action instruction without id", type: T.ActionInst, id: 0, calls: ["vtl.deleteActionInstruction [0]"] },
             { tag: "frame", type: T.Frame, id: 3, calls: ["deleteObject [3]"] },
             { tag: "view point", type: T.ViewPoint, id: 3, calls: ["deleteObject [3]"] },
             { tag: "tool data without a menu", type: T.ToolData, id: 3, calls: [] },
@@ -183,11 +184,13 @@ TestCase {
             compare(vtl.box.buttons, DialogButtonBox.Yes | DialogButtonBox.No)
     }
 
-    function test_delete_manipulatorWithoutIdTakesTheSelection() {
+    function test_delete_manipulatorWithoutIdActsOnTheIdGiven() {
         treeSelectionModel.selection = { type: TreeModel.ItemType.Manipulator, current: { id: 77, type: TreeModel.ItemType.Manipulator } }
         deleteWith(TreeModel.ItemType.Manipulator, 0)
         vtl.box.yes()
-        compare(calls[calls.length - 1], "deleteManipulator [77]")
+        compare(calls, ["checkGeneralDeletion [0,2]",
+                        "messageBox [\"Do you want to delete maniplator and its task data completely?\"]", "show [true]",
+                        "deleteManipulator [0]"])
     }
 
     function test_deleteMenuItem_callsTheMenusDeleteFuncAndCarriesItsMarker() {

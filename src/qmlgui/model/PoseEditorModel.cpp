@@ -75,7 +75,7 @@ void PoseEditorModel::setAlignmentObject(unsigned id)
             return;
         }
         const Pose world = physics::GetWorldPose(poseId);
-        alignmentLabelText = QCoreApplication::translate("PoseEditorModel", "Align to %1").arg(QString::fromStdString(name));
+        alignmentLabelText = QCoreApplication::translate("vtl::gui::PoseEditorModel", "Align to %1").arg(QString::fromStdString(name));
         setPanePose(world.relativeTo(referencePose));
         emit alignmentLabelTextChanged();
     });

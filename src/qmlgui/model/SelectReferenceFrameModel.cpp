@@ -25,7 +25,7 @@ FramePose frameWorldPose(unsigned id) { return id ? physics::GetWorldPose(id) : 
 } // namespace
 
 SelectFrameModel::SelectFrameModel()
-    : frameName(QCoreApplication::translate("SelectFrameModel", "Click here to select frame (Current: World)"))
+    : frameName(QCoreApplication::translate("vtl::gui::SelectFrameModel", "Click here to select frame (Current: World)"))
 {
     if (TreeSelectionModel* hub = TreeSelectionModel::Get())
         connect(hub, &TreeSelectionModel::selectionChanged, this, &SelectFrameModel::onTreeSelectionChanged);

@@ -29,9 +29,10 @@ FormulaResult ReadFormula(QStringView text);
 // needs no regular expression of its own). Without it, whole numbers within
 // [bottomInt, topInt] at 0 decimals, else numbers within [bottom, top] with
 // at most `decimals` digits after the point, always with "." as the point.
+// A helper of the spin box (its wrapper holds one), so no type of the module.
 class FormulaValidator : public QValidator {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(bool formulaEnabled READ formulaEnabled WRITE setFormulaEnabled NOTIFY changed)
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY changed)
     Q_PROPERTY(double bottom READ bottom WRITE setBottom NOTIFY changed)

@@ -35,7 +35,8 @@ void assignFlag(TSpinBoxWrapper* wrapper, T& stored, T value, Signal changed)
 
 } // namespace
 
-TSpinBoxWrapper::TSpinBoxWrapper(QQuickItem* parent) : QQuickItem(parent)
+TSpinBoxWrapper::TSpinBoxWrapper(QQuickItem* parent)
+    : QQuickItem(parent), m_formulaValidator(new FormulaValidator(this))
 {
     setFlag(ItemHasContents);
 }

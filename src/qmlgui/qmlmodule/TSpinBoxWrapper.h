@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qmlgui/qmlmodule/FormulaReader.h"
+
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlComponent>
@@ -32,6 +34,8 @@ class TSpinBoxWrapper : public QQuickItem {
     // The tooltip text; the first time it is not empty, `tipArea` is made.
     Q_PROPERTY(QString tipText READ tipText WRITE setTipText NOTIFY tipTextChanged)
     Q_PROPERTY(QQmlComponent* tipArea READ tipArea WRITE setTipArea NOTIFY tipAreaChanged)
+    // The key filter of the control's text input, set up by the control.
+    Q_PROPERTY(vtl::gui::FormulaValidator* formulaValidator READ formulaValidator CONSTANT)
 
 public:
     explicit TSpinBoxWrapper(QQuickItem* parent = nullptr);
@@ -70,6 +74,7 @@ public:
     void setTipText(const QString& text);
     QQmlComponent* tipArea() const { return m_tipArea; }
     void setTipArea(QQmlComponent* component);
+    FormulaValidator* formulaValidator() const { return m_formulaValidator; }
 
     // Two values are the same when they differ by less than 0.1^(decimals + 1).
     bool sameValue(double a, double b) const;
@@ -115,6 +120,7 @@ private:
     QString m_tipText;
     QPointer<QQmlComponent> m_tipArea;
     QObject* m_tip = nullptr;
+    FormulaValidator* m_formulaValidator;
 };
 
 } // namespace vtl::gui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include <QtQuick/private/qquicktreeview_p.h>
 
 #include <QSet>
@@ -15,9 +14,11 @@ namespace vtl::gui {
 // index, which makes selecting thousands of rows quadratic. A node that
 // leaves its tree unfolded and comes back (an undone deletion, a robot
 // redefined and put back) is unfolded again, as the stock view forgets.
+//
+// The root of the module's TTreeView and nothing else: it is registered under
+// the module's internal URI "vantrel.internal", which only that file imports.
 class TTreeViewBase : public QQuickTreeView {
     Q_OBJECT
-    QML_ELEMENT
 
 public:
     explicit TTreeViewBase(QQuickItem* parent = nullptr);

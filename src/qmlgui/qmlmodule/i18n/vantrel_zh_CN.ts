@@ -603,7 +603,7 @@
     </message>
 </context>
 <context>
-    <name>PoseEditorModel</name>
+    <name>vtl::gui::PoseEditorModel</name>
     <message>
         <source>Align to %1</source>
         <translation>对齐到 %1</translation>
@@ -1127,7 +1127,7 @@ Calculates various measurements of objects</source>
     </message>
 </context>
 <context>
-    <name>SelectFrameModel</name>
+    <name>vtl::gui::SelectFrameModel</name>
     <message>
         <source>Click here to select frame (Current: World)</source>
         <translation>单击此处选择坐标系（当前：世界坐标系）</translation>

@@ -18,21 +18,14 @@ Action {
             menu.close()
     }
 
-    // Several tree nodes hand over no object id: the selection names the object.
-    function targetId() {
-        if (objectId !== 0)
-            return objectId
-        const current = treeSelectionModel.selection ? treeSelectionModel.selection.current : null
-        return current && current.id !== undefined ? current.id : 0
-    }
-
     function deleteManipulator() {
         closeMenu()
-        const id = targetId()
-        if (id === 0 || !deleteObjectActionModel.checkGeneralDeletion(id, objectType))
+        if (!deleteObjectActionModel.checkGeneralDeletion(objectId, objectType))
             return
         const box = vtl.messageBox(qsTr("Do you want to delete maniplator and its task data completely?"))
         box.setButtons(DialogButtonBox.Yes | DialogButtonBox.No)
+        // The id asked about is the one deleted, whatever the entry holds by the answer.
+        const id = objectId
         box.onYes(function() { vtl.invokeAction("deleteManipulator", [id]) })
         box.show(true)
     }
@@ -43,9 +36,7 @@ Action {
     }
 
     function deleteActionInstruction() {
-        const id = targetId()
-        if (id !== 0)
-            vtl.invokeAction("vtl.deleteActionInstruction", [id])
+        vtl.invokeAction("vtl.deleteActionInstruction", [objectId])
     }
 
     function deleteByMenu() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import vantrel
+import "internal"
 
 // The foldable panel through which a pane collects stand-alone curves from
 // the object tree's selection. The curves and the current row live in

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vantrel
+import "internal"
 
 // The foldable panel through which a pane picks edges in the 3D view, one
 // at a time or as tangent chains, and reviews, reverses and removes them.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vantrel
+import "internal"
 
 // The foldable panel through which a pane picks the faces of one part: how
 // one click selects, picking on and off, and the picked faces, of which one

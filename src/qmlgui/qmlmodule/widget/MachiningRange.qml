@@ -17,21 +17,6 @@ FoldLayout {
 
     title: qsTr("Trim and Extend")
 
-    // The rows of each form: label, spin box, model property, and whether it
-    // is a step row. Percent rows show fractions × 100.
-    readonly property var percentRows: [
-        { name: "startCut", text: qsTr("Start Cut %"), key: "startCutPer", step: false },
-        { name: "endCut", text: qsTr("End Cut %"), key: "endCutPer", step: false },
-        { name: "startStep", text: qsTr("Start Step %"), key: "startStepPer", step: true },
-        { name: "endStep", text: qsTr("End Step %"), key: "endStepPer", step: true }
-    ]
-    readonly property var offsetRows: [
-        { name: "startCutOffset", text: qsTr("Start Cut (mm)"), key: "startCut", step: false },
-        { name: "endCutOffset", text: qsTr("End Cut (mm)"), key: "endCut", step: false },
-        { name: "startStepOffset", text: qsTr("Start Step (mm)"), key: "startStep", step: true },
-        { name: "endStepOffset", text: qsTr("End Step (mm)"), key: "endStep", step: true }
-    ]
-
     // The echo guard: a value the model already holds is not written again.
     function write(key, value) {
         if (!model || vtl.fuzzyEqual(model[key], value))
@@ -107,9 +92,26 @@ FoldLayout {
             clip: true
             visible: !!container.model && container.model.usePercentageMode
 
-            Repeater {
-                model: container.percentRows
-                delegate: limitRow
+            LimitRow {
+                RowLabel { id: startCutText; objectName: "startCutText"; text: qsTr("Start Cut %") }
+                LimitBox { id: startCut; objectName: "startCut"; key: "startCutPer" }
+            }
+
+            LimitRow {
+                RowLabel { id: endCutText; objectName: "endCutText"; text: qsTr("End Cut %") }
+                LimitBox { id: endCut; objectName: "endCut"; key: "endCutPer" }
+            }
+
+            LimitRow {
+                stepRow: true
+                RowLabel { id: startStepText; objectName: "startStepText"; text: qsTr("Start Step %") }
+                LimitBox { id: startStep; objectName: "startStep"; key: "startStepPer" }
+            }
+
+            LimitRow {
+                stepRow: true
+                RowLabel { id: endStepText; objectName: "endStepText"; text: qsTr("End Step %") }
+                LimitBox { id: endStep; objectName: "endStep"; key: "endStepPer" }
             }
         }
 
@@ -124,45 +126,54 @@ FoldLayout {
             clip: true
             visible: !percentageRec.visible
 
-            Repeater {
-                model: container.offsetRows
-                delegate: limitRow
+            LimitRow {
+                RowLabel { id: startCutOffsetText; objectName: "startCutOffsetText"; text: qsTr("Start Cut (mm)") }
+                LimitBox { id: startCutOffset; objectName: "startCutOffset"; key: "startCut" }
+            }
+
+            LimitRow {
+                RowLabel { id: endCutOffsetText; objectName: "endCutOffsetText"; text: qsTr("End Cut (mm)") }
+                LimitBox { id: endCutOffset; objectName: "endCutOffset"; key: "endCut" }
+            }
+
+            LimitRow {
+                stepRow: true
+                RowLabel { id: startStepOffsetText; objectName: "startStepOffsetText"; text: qsTr("Start Step (mm)") }
+                LimitBox { id: startStepOffset; objectName: "startStepOffset"; key: "startStep" }
+            }
+
+            LimitRow {
+                stepRow: true
+                RowLabel { id: endStepOffsetText; objectName: "endStepOffsetText"; text: qsTr("End Step (mm)") }
+                LimitBox { id: endStepOffset; objectName: "endStepOffset"; key: "endStep" }
             }
         }
     }
 
-    // One limit: its label and spin box over one model property.
-    Component {
-        id: limitRow
-
-        Item {
-            id: row
-            required property var modelData
-            readonly property bool percent: modelData.key.endsWith("Per")
-            readonly property real scale: percent ? 100 : 1
-
-            width: parent ? parent.width : 0
-            height: ui.paneSingleLineControlHeight
-            visible: !modelData.step || container.useStep
-
-            EditPaneText {
-                id: label
-                objectName: row.modelData.name + "Text"
-                width: container.textWidth
-                height: ui.paneSingleLineControlHeight
-                text: row.modelData.text
-            }
-            TSpinBox {
-                objectName: row.modelData.name
-                anchors.left: label.right
-                anchors.right: parent.right
-                anchors.verticalCenter: label.verticalCenter
-                from: 0
-                to: row.percent ? 100 : 1000000
-                step: 1
-                bind: container.model ? container.model[row.modelData.key] * row.scale : 0
-                onValueChanged: container.write(row.modelData.key, value / row.scale)
-            }
-        }
+    // A row of a form: its label at the left, its spin box from the label to
+    // the right edge. The step rows show only while `useStep` is set.
+    component LimitRow: Item {
+        property bool stepRow: false
+        width: parent ? parent.width : 0
+        height: ui.paneSingleLineControlHeight
+        visible: !stepRow || container.useStep
+    }
+    component RowLabel: EditPaneText {
+        width: container.textWidth
+        height: ui.paneSingleLineControlHeight
+    }
+    // The spin box over one model property; a percent row shows fractions × 100.
+    component LimitBox: TSpinBox {
+        required property string key
+        readonly property real scale: key.endsWith("Per") ? 100 : 1
+        anchors.left: parent.left
+        anchors.leftMargin: container.textWidth
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        from: 0
+        to: scale === 100 ? 100 : 1000000
+        step: 1
+        bind: container.model ? container.model[key] * scale : 0
+        onValueChanged: container.write(key, value / scale)
     }
 }

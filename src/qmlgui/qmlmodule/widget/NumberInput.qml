@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vantrel
+import "internal"
 
 // A plain numeric field. Every text rule (what a keystroke turns the text
 // into, comparing, rounding and clamping a confirmed text) belongs to

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vantrel
+import "internal"
 
 // The numeric field every number entry builds on. It takes a plain number
 // or a formula (+ - * / and a trailing %), keeps a live reading of what is
@@ -21,6 +22,12 @@ TSpinBoxWrapper {
     property int textLeftMargin: ui.paneTextLeftPadding
     property bool percentage: false
     property bool formulaEnabled: true
+    formulaValidator.formulaEnabled: formulaEnabled
+    formulaValidator.decimals: decimals
+    formulaValidator.bottom: ui.bottomDouble
+    formulaValidator.top: ui.topDouble
+    formulaValidator.bottomInt: ui.bottomInt
+    formulaValidator.topInt: ui.topInt
     property color borderOverride: "transparent"
     // Why the field shows another value than the one typed, or did not take
     // a key; shown under the field until the next edit. Owners that refuse
@@ -187,15 +194,7 @@ TSpinBoxWrapper {
             selectedTextColor: ui.selectedTextColor
 
             // One validator for both readings: formula entry, or a plain number.
-            validator: FormulaValidator {
-                id: formulaValidator
-                formulaEnabled: root.formulaEnabled
-                decimals: root.decimals
-                bottom: ui.bottomDouble
-                top: ui.topDouble
-                bottomInt: ui.bottomInt
-                topInt: ui.topInt
-            }
+            validator: root.formulaValidator
             text: root.shownText(root.value)
 
             // A note stays through the edit it belongs to and goes with the next one.
@@ -216,7 +215,7 @@ TSpinBoxWrapper {
                 const start = input.selectedText !== "" ? input.selectionStart : input.cursorPosition
                 const end = input.selectedText !== "" ? input.selectionEnd : input.cursorPosition
                 const candidate = input.text.slice(0, start) + event.text + input.text.slice(end)
-                if (candidate.length <= input.maximumLength && formulaValidator.accepts(candidate))
+                if (candidate.length <= input.maximumLength && root.formulaValidator.accepts(candidate))
                     return
                 input.typedSinceConfirmed = true
                 if (candidate.length > input.maximumLength)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQml.Models
 import vantrel
+import vantrel.internal
 
 // The object tree of the panes: its own selection model, node delegates that
 // decide what a press selects, Delete/Up/Down keys, and the model's requests
