@@ -120,6 +120,7 @@ private:
     void selectAndSnap(float x, float y);
     // The click's action by selection mode; (px, py, pz) is the clicked position.
     void clickAction(const ViewPick& pick, int mode, int btn, int modifiers, float px, float py, float pz);
+    static void lookThroughToFace(ViewPick& pick, int mode, float x, float y);
     // The hover's action by selection mode; false when it ends the hover
     // before the snapping.
     bool hoverAction(const ViewPick& pick, int mode);

@@ -3,6 +3,19 @@
 // last button, and the tool bar's last tools brought in by its scroll bar.
 #include "ModelingWindowFixture.h"
 
+#include "support/CameraFlight.h"
+#include "support/ViewClick.h"
+
+#include "plugins/modeling/command/BodyCommands.h"
+
+#include "esys/CommandManager.h"
+#include "layout/Part.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "visual/Scene.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -227,6 +240,50 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
         QMetaObject::invokeMethod(dialog, "close");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     }
+}
+
+// A curve made on a face lies over it: where the Section Curves pane asks
+// for faces, a click on the curve picks the face under it.
+TEST_F(ReachWindowTest, AClickOnACurveDrawnOnAFacePicksTheFace)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    const Pose at(vtl::rob::PosTemplate<double>(3000, -3000, 0), {});
+    auto* block = new plugin::modeling::CreatePartMultiBodyCommand(QStringLiteral("Block"),
+                                                                   {BRepPrimAPI_MakeBox(100, 100, 100).Shape()}, at);
+    const unsigned part = block->getPartId();
+    const unsigned blockBody = block->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(block);
+    // Across the top face, on it.
+    auto* curve = new plugin::modeling::CreatePartMultiBodyCommand(
+        QStringLiteral("TopCurve"), {BRepBuilderAPI_MakeEdge(gp_Pnt(0, 50, 100), gp_Pnt(100, 50, 100)).Edge()}, at);
+    const unsigned curveBody = curve->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(curve);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return vtl::visual::Scene::Get()->HasVisual(blockBody) && vtl::visual::Scene::Get()->HasVisual(curveBody);
+    }, 5000));
+    Settle(4);
+    vtl::gui::StationDataModel::Get()->focusObject(part);
+    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
+    Settle(8);
+
+    // A pixel where the curve, not the face, is what a pick meets first.
+    QQuickItem* view = korvelle::test::StationViewArea();
+    const QPointF onCurve = korvelle::test::ViewPixel(view, [&](const vtl::gui::ViewPick& pick) {
+        return pick.hit() && pick.id() == curveBody;
+    });
+    ASSERT_GE(onCurve.x(), 0) << "the curve shows in the view";
+
+    ASSERT_TRUE(korvelle::test::ScrollToolIntoView(QStringLiteral("createAdvancedCurve")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createAdvancedCurve"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Section Curves")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && korvelle::test::FindShownNow(QStringLiteral("0 Faces")); },
+                                5000));
+    ASSERT_TRUE(korvelle::test::ClickInView(view, onCurve));
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("1 Faces")) != nullptr; }, 3000))
+        << "the face under the curve is picked";
+    EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Block - Face(")), nullptr);
+    screenShot(QStringLiteral("reach_face_under_curve"));
 }
 
 } // namespace
