@@ -263,7 +263,20 @@ void MouseHandler::onMouseClick(float x, float y, int btn, int modifiers)
         if (mode == Mode::Data)
             emit snappedPositionClicked(p.x, p.y, p.z, modifiers);
         clickAction(pick, mode, btn, modifiers, p.x, p.y, p.z);
+        if (mode == Mode::Edge && pick.result.edge && pick.isType({VisualType::Curve}))
+            clickFaceEdgeBehindCurve(x, y, btn, modifiers);
     });
+}
+
+void MouseHandler::clickFaceEdgeBehindCurve(float x, float y, int btn, int modifiers)
+{
+    const ViewPick face = ViewPicking::Get().pickFace(x, y);
+    if (!face.hit() || face.faceIndex == 0)
+        return;
+    if (const auto faceEdge = face.result.getFaceEdge()) {
+        setClickedEdge(*faceEdge->edge, unsigned(faceEdge->index));
+        emit faceEdgeBehindCurveClicked(face.id(), face.faceIndex, *faceEdge->edge, faceEdge->param, btn, modifiers);
+    }
 }
 
 // Where faces are asked for, a curve drawn on a face (made from it, say) or

@@ -242,48 +242,73 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
     }
 }
 
+// A 100 mm block at `at` with a curve part from a to b (block coordinates)
+// drawn on it, looked at: a view pixel where a pick meets the curve first.
+QPointF blockWithCurve(const vtl::rob::PosTemplate<double>& at, const gp_Pnt& a, const gp_Pnt& b)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    auto* block = new plugin::modeling::CreatePartMultiBodyCommand(QStringLiteral("Block"),
+                                                                   {BRepPrimAPI_MakeBox(100, 100, 100).Shape()}, Pose(at, {}));
+    const unsigned part = block->getPartId();
+    const unsigned blockBody = block->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(block);
+    auto* curve = new plugin::modeling::CreatePartMultiBodyCommand(QStringLiteral("Curve"),
+                                                                   {BRepBuilderAPI_MakeEdge(a, b).Edge()}, Pose(at, {}));
+    const unsigned curveBody = curve->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(curve);
+    if (!QTest::qWaitFor([&] {
+            return vtl::visual::Scene::Get()->HasVisual(blockBody) && vtl::visual::Scene::Get()->HasVisual(curveBody);
+        }, 5000))
+        return {-1, -1};
+    Settle(4);
+    vtl::gui::StationDataModel::Get()->focusObject(part);
+    if (!korvelle::test::WaitForCameraAtRest())
+        return {-1, -1};
+    Settle(8);
+    return korvelle::test::ViewPixel(korvelle::test::StationViewArea(), [&](const vtl::gui::ViewPick& pick) {
+        return pick.hit() && pick.id() == curveBody;
+    });
+}
+
 // A curve made on a face lies over it: where the Section Curves pane asks
 // for faces, a click on the curve picks the face under it.
 TEST_F(ReachWindowTest, AClickOnACurveDrawnOnAFacePicksTheFace)
 {
-    using Pose = vtl::rob::PoseTemplate<double>;
-    const Pose at(vtl::rob::PosTemplate<double>(3000, -3000, 0), {});
-    auto* block = new plugin::modeling::CreatePartMultiBodyCommand(QStringLiteral("Block"),
-                                                                   {BRepPrimAPI_MakeBox(100, 100, 100).Shape()}, at);
-    const unsigned part = block->getPartId();
-    const unsigned blockBody = block->getBodyIds().front();
-    vtl::CommandManager::inst()->pushInternal(block);
     // Across the top face, on it.
-    auto* curve = new plugin::modeling::CreatePartMultiBodyCommand(
-        QStringLiteral("TopCurve"), {BRepBuilderAPI_MakeEdge(gp_Pnt(0, 50, 100), gp_Pnt(100, 50, 100)).Edge()}, at);
-    const unsigned curveBody = curve->getBodyIds().front();
-    vtl::CommandManager::inst()->pushInternal(curve);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return vtl::visual::Scene::Get()->HasVisual(blockBody) && vtl::visual::Scene::Get()->HasVisual(curveBody);
-    }, 5000));
-    Settle(4);
-    vtl::gui::StationDataModel::Get()->focusObject(part);
-    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
-    Settle(8);
-
-    // A pixel where the curve, not the face, is what a pick meets first.
-    QQuickItem* view = korvelle::test::StationViewArea();
-    const QPointF onCurve = korvelle::test::ViewPixel(view, [&](const vtl::gui::ViewPick& pick) {
-        return pick.hit() && pick.id() == curveBody;
-    });
+    const QPointF onCurve = blockWithCurve({3000, -3000, 0}, gp_Pnt(0, 50, 100), gp_Pnt(100, 50, 100));
     ASSERT_GE(onCurve.x(), 0) << "the curve shows in the view";
-
     ASSERT_TRUE(korvelle::test::ScrollToolIntoView(QStringLiteral("createAdvancedCurve")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createAdvancedCurve"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Section Curves")));
     QQuickWindow* dialog = actionDialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && korvelle::test::FindShownNow(QStringLiteral("0 Faces")); },
                                 5000));
-    ASSERT_TRUE(korvelle::test::ClickInView(view, onCurve));
+    ASSERT_TRUE(korvelle::test::ClickInView(korvelle::test::StationViewArea(), onCurve));
     EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("1 Faces")) != nullptr; }, 3000))
         << "the face under the curve is picked";
     EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Block - Face(")), nullptr);
     screenShot(QStringLiteral("reach_face_under_curve"));
+}
+
+// A curve made along a solid's edge lies over it: the Fillet pane, which
+// takes the edges of solids only, takes the edge under a clicked curve.
+TEST_F(ReachWindowTest, AClickOnACurveAlongASolidsEdgePicksTheEdgeForTheFillet)
+{
+    // Along the top face's edge at y = 0.
+    const QPointF onCurve = blockWithCurve({-3000, 3000, 0}, gp_Pnt(0, 0, 100), gp_Pnt(100, 0, 100));
+    ASSERT_GE(onCurve.x(), 0) << "the curve shows in the view";
+    ASSERT_TRUE(korvelle::test::ScrollToolIntoView(QStringLiteral("createFillet")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createFillet"))));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title") == QStringLiteral("Create Fillet"); },
+                                5000));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_FALSE(create->isEnabled());
+    ASSERT_TRUE(korvelle::test::ClickInView(korvelle::test::StationViewArea(), onCurve));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the edge under the curve is listed";
+    EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Block")), nullptr);
+    screenShot(QStringLiteral("reach_edge_under_curve"));
 }
 
 } // namespace
