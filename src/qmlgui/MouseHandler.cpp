@@ -245,6 +245,7 @@ void MouseHandler::onMouseClick(float x, float y, int btn, int modifiers)
             if (cloud.hit() && pick.result.depth > cloud.result.depth)
                 pick = std::move(cloud);
         }
+        lookThroughToFace(pick, mode, x, y);
 
         const GeometryToolsModel* tools = GeometryToolsModel::Get();
         rob::PosTemplate<float> p = pick.result.point;
@@ -262,7 +263,31 @@ void MouseHandler::onMouseClick(float x, float y, int btn, int modifiers)
         if (mode == Mode::Data)
             emit snappedPositionClicked(p.x, p.y, p.z, modifiers);
         clickAction(pick, mode, btn, modifiers, p.x, p.y, p.z);
+        if (mode == Mode::Edge && pick.result.edge && pick.isType({VisualType::Curve}))
+            clickFaceEdgeBehindCurve(x, y, btn, modifiers);
     });
+}
+
+void MouseHandler::clickFaceEdgeBehindCurve(float x, float y, int btn, int modifiers)
+{
+    const ViewPick face = ViewPicking::Get().pickFace(x, y);
+    if (!face.hit() || face.faceIndex == 0)
+        return;
+    if (const auto faceEdge = face.result.getFaceEdge()) {
+        setClickedEdge(*faceEdge->edge, unsigned(faceEdge->index));
+        emit faceEdgeBehindCurveClicked(face.id(), face.faceIndex, *faceEdge->edge, faceEdge->param, btn, modifiers);
+    }
+}
+
+// Where faces are asked for, a curve drawn on a face (made from it, say) or
+// anything else without faces in front of one would take the pick: the face
+// behind it is picked instead.
+void MouseHandler::lookThroughToFace(ViewPick& pick, int mode, float x, float y)
+{
+    if (mode != Mode::Face || (pick.solid && pick.faceIndex != 0))
+        return;
+    if (ViewPick face = ViewPicking::Get().pickFace(x, y); face.hit())
+        pick = std::move(face);
 }
 
 void MouseHandler::clickAction(const ViewPick& pick, int mode, int btn, int modifiers, float px, float py, float pz)
@@ -412,7 +437,7 @@ void MouseHandler::selectAndSnap(float x, float y)
 {
     Guarded("Mouse handler", "a hover", [&] {
         ViewPicking& view = ViewPicking::Get();
-        const ViewPick pick = view.pick(x, y);
+        ViewPick pick = view.pick(x, y);
         const bool pickingPivot = gStationDataModel && gStationDataModel->isOrbitPivotPicking();
         setCursorShape(isSnapping || pickingPivot ? CrossCursor : ArrowCursor);
         GeometryToolsModel* tools = GeometryToolsModel::Get();
@@ -432,6 +457,7 @@ void MouseHandler::selectAndSnap(float x, float y)
             return;
         }
         setMovingHandle(false);
+        lookThroughToFace(pick, selectMode(), x, y);
         if (pick.faceIndex != 0) {
             if (const auto faceEdge = pick.result.getFaceEdge())
                 emit faceEdgeHovered(pick.id(), pick.faceIndex, *faceEdge->edge, faceEdge->param);

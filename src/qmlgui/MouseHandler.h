@@ -112,6 +112,11 @@ signals:
     void mfgVectorHovered(uint pathId, int edgeIndex, double edgeParam);
     void facePointClicked(uint bodyId, uint faceIndex, float x, float y, float z);
     void pointClicked(uint bodyId);
+    // After a curve's edge was clicked: the edge of the face behind the curve
+    // near the click (the curve may have been made from it), now the clicked
+    // edge, for the lists that take no curves.
+    void faceEdgeBehindCurveClicked(uint bodyId, uint faceId, const TopoDS_Edge& edge, double edgeParam, int btn,
+                                    int modifiers);
 
 private:
     MouseHandler();
@@ -120,6 +125,8 @@ private:
     void selectAndSnap(float x, float y);
     // The click's action by selection mode; (px, py, pz) is the clicked position.
     void clickAction(const ViewPick& pick, int mode, int btn, int modifiers, float px, float py, float pz);
+    static void lookThroughToFace(ViewPick& pick, int mode, float x, float y);
+    void clickFaceEdgeBehindCurve(float x, float y, int btn, int modifiers);
     // The hover's action by selection mode; false when it ends the hover
     // before the snapping.
     bool hoverAction(const ViewPick& pick, int mode);

@@ -107,6 +107,7 @@ class ViewScenePicking final : public ViewPicking
 {
 public:
     ViewPick pick(float x, float y) override { return describe(pickWith(&VisualSelection::select, x, y)); }
+    ViewPick pickFace(float x, float y) override { return describe(pickWith(&VisualSelection::selectFace, x, y)); }
     ViewPick pickPointInCloud(float x, float y) override
     {
         return describe(pickWith(&VisualSelection::selectPointInCloud, x, y));

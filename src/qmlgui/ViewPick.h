@@ -83,6 +83,9 @@ public:
 
     // Positions are the mouse area's, in item pixels.
     virtual ViewPick pick(float x, float y) = 0;
+    // The nearest face there, looking through what has none (a curve drawn
+    // on the face); a stand-in without faces of its own picks as `pick`.
+    virtual ViewPick pickFace(float x, float y) { return pick(x, y); }
     virtual ViewPick pickPointInCloud(float x, float y) = 0;
     virtual CloudPoints boxSelectPointCloud(float x0, float y0, float x1, float y1) = 0;
     virtual CloudPoints convexSelectPointCloud(const std::vector<rob::PosTemplate<float>>& outline) = 0;

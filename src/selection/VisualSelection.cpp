@@ -364,7 +364,8 @@ void VisualSelection::takeCameraSnapshot()
 
 // --- Queries -----------------------------------------------------------------
 
-Result VisualSelection::pick(const visual::Ray& ray, std::size_t container) const
+Result VisualSelection::pick(const visual::Ray& ray, std::size_t container,
+                             const std::function<bool(const Result&)>& wanted) const
 {
     std::vector<BVHPrimitive*> candidates;
     containers[container].tree.rayQuery(ray, candidates);
@@ -376,7 +377,7 @@ Result VisualSelection::pick(const visual::Ray& ray, std::size_t container) cons
         if (object->priority && !object->visual->isVisible())
             continue;
         Result r = p->select(ray);
-        if (!r.hit)
+        if (!r.hit || (wanted && !wanted(r)))
             continue;
         if (object->priority)
             return r;
@@ -412,6 +413,22 @@ Result VisualSelection::select(float x, float y) const
     if (!camera)
         return {};
     return select(camera->viewportRay(x, y));
+}
+
+Result VisualSelection::selectFace(const visual::Ray& ray) const
+{
+    auto lock = readLock();
+    if (dirty)
+        return {};
+    return pick(ray, 0, [](const Result& r) { return bool(r.face); });
+}
+
+Result VisualSelection::selectFace(float x, float y) const
+{
+    const auto camera = CameraSnapshot::Current();
+    if (!camera)
+        return {};
+    return selectFace(camera->viewportRay(x, y));
 }
 
 Result VisualSelection::selectPointInCloud(const visual::Ray& ray) const

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -96,6 +97,10 @@ public:
     // where the ray meets the grid plane.
     Result select(float x, float y) const;
     Result select(const visual::Ray& ray) const;
+    // The nearest face under a view pixel: what lies in front of it without
+    // a face (a curve drawn on it, a frame) is looked through.
+    Result selectFace(float x, float y) const;
+    Result selectFace(const visual::Ray& ray) const;
     Result selectPointInCloud(float x, float y) const;
     Result selectPointInCloud(const visual::Ray& ray) const;
     // The first detectable object the triangle or segment touches; `valid`
@@ -120,7 +125,9 @@ private:
     void addObject(V* visual, std::size_t container);
     void removeLocked(visual::Visual* visual);
     static std::size_t containerOf(const visual::Visual* visual);
-    Result pick(const visual::Ray& ray, std::size_t container) const;
+    // The nearest hit that `wanted` (when given) accepts.
+    Result pick(const visual::Ray& ray, std::size_t container,
+                const std::function<bool(const Result&)>& wanted = {}) const;
     template <typename Shape>
     using TreeQuery = std::size_t (BVH::*)(const Shape&, std::vector<BVHPrimitive*>&) const;
     template <typename Shape>

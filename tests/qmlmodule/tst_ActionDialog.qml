@@ -150,7 +150,12 @@ TestCase {
             dialog.openPane(paneUrl(data.url), [], data.properties)
         }
         compare(dialog.width, data.width)
-        compare(dialog.height, data.height < 0 ? dialog.Screen.desktopAvailableHeight : data.height)
+        // Capped, the dialog keeps its bottom rows on the screen at the
+        // highest place it is put at.
+        compare(dialog.height, data.height < 0 ? dialog.Screen.desktopAvailableHeight - 50 : data.height)
+        if (data.height < 0)
+            verify(dialog.y + dialog.height <= dialog.Screen.desktopAvailableHeight,
+                   "the dialog ends at " + (dialog.y + dialog.height))
     }
 
     // A pane taller than the screen scrolls to its bottom; one that fits

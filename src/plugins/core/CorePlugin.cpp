@@ -304,6 +304,15 @@ vtl::IPlugin::ShutdownFlag CorePlugin::aboutToShutdown()
 {
     if (m_currentToolGroup >= 0 && m_currentToolGroup < m_toolGroups->count())
         QSettings().setValue(kCurrentToolGroupKey, m_toolGroups->at(m_currentToolGroup).id);
+    // Open panes end first, while the station they work on still stands: a
+    // mechanism definition puts back the robot it took apart, and none works
+    // on objects the station's end has freed.
+    if (m_window) {
+        for (const char* dialog : {"childActionDialog", "actionDialog"})
+            if (QObject* shown = qvariant_cast<QObject*>(m_window->property(dialog));
+                shown && shown->property("visible").toBool())
+                QMetaObject::invokeMethod(shown, "close");
+    }
     m_station->shutdown();
     // The window goes first, while every plug-in object it shows still exists.
     destroyWindow();

@@ -210,9 +210,11 @@ void StationCommands::shutdown()
         return;
     }
     // The document stays open, so that its autosave stays for the next start;
-    // the objects go as on closing.
-    if (autoSave())
-        run(tr("Closing the station"), [&] { releaseOpenStation(); });
+    // the objects go as on closing. They go also when no autosave is written
+    // now (a definition still holds the saving, or the write failed): the
+    // last autosave then stays.
+    autoSave();
+    run(tr("Closing the station"), [&] { releaseOpenStation(); });
 }
 
 QString StationCommands::toLocalPath(const QVariant& file) const

@@ -67,6 +67,13 @@ EdgeListModel::EdgeListModel(bool showDirection, bool singleBodyOnly, bool solid
         if (active)
             Guarded(kEdgeListWho, "a curve-edge click", [&] { onEdgeClicked(bodyId); });
     });
+    // A list of solids' edges takes the edge under a curve drawn along it.
+    connect(mouse, &MouseHandler::faceEdgeBehindCurveClicked, this,
+            [this](uint bodyId, uint faceIndex, const TopoDS_Edge&, double, int, int) {
+                if (active && this->solidBodiesOnly)
+                    Guarded(kEdgeListWho, "a click on a curve over a face edge",
+                            [&] { onFaceEdgeClicked(bodyId, faceIndex); });
+            });
 }
 
 EdgeListModel::~EdgeListModel()

@@ -30,10 +30,17 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentWidth > width
+        // Drawn as the panes' scroll bars are: the style's own thin line
+        // hardly shows on the bar's colour, and there is more to see.
         ScrollBar.horizontal: ScrollBar {
             objectName: "toolGroupScrollBar"
             policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            height: 6
+            padding: 1
+            contentItem: Rectangle {
+                implicitHeight: ui.paneScrollBarWidth
+                radius: ui.paneScrollBarRadius
+                color: ui.paneScrollBarColor
+            }
         }
         WheelHandler {
             enabled: strip.interactive

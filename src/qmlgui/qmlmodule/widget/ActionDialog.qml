@@ -92,9 +92,11 @@ Window {
     minimumWidth: 316
     minimumHeight: 96
     width: Math.max(minimumWidth, pane ? pane.implicitWidth + 16 : 0)
-    // At most the screen's free height (its panels left out); a taller pane
-    // scrolls inside.
-    readonly property int maximumPaneWindowHeight: Screen.desktopAvailableHeight
+    // At most the screen's free height (its panels left out) below the
+    // highest place a tall dialog is put at (50, see setVerticalCenterOnRight),
+    // so that its bottom rows stay on the screen; a taller pane scrolls inside.
+    readonly property int topmostPlace: 50
+    readonly property int maximumPaneWindowHeight: Screen.desktopAvailableHeight - topmostPlace
     height: Math.max(minimumHeight, pane ? Math.min(30 + pane.implicitHeight + 16, maximumPaneWindowHeight) : 0)
     visible: false
 
@@ -165,7 +167,7 @@ Window {
     function setVerticalCenterOnRight() {
         x = root.x + root.width - width + 5
         const top = root.y + (root.height - height) / 2
-        y = top > 50 ? top : 50
+        y = top > topmostPlace ? top : topmostPlace
     }
 
     function setCornerInRoot() {
