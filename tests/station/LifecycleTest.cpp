@@ -488,4 +488,28 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_THROW(vtl::GetVendorData("typed", "gain"), std::bad_cast);
 }
 
+// Entries from elsewhere: one given no value, one holding a number.
+TEST_F(LifecycleTest, VendorData_TextOverAnotherTypeSurvivesAndAnEntryWithoutValueMatchesNothing)
+{
+    vtl::station::Create(dir / "Cell.x");
+    auto vendor = vtl::GetStationElem()->append("vendor_data");
+    vendor->Set("vendor", std::string("acme"));
+    vendor->append("entry")->Set("name", std::string("empty"));
+    auto number = vendor->append("entry");
+    number->Set("name", std::string("gain"));
+    number->Set("value", 2.5);
+
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "");
+    vtl::AddVendorData("acme", "gain", "high");
+    EXPECT_EQ(vtl::GetVendorData("acme", "gain"), "high");
+
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::station::Load(dir / "Cell.x");
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "");
+    EXPECT_EQ(vtl::GetVendorData("acme", "gain"), "high");
+    vtl::AddVendorData("acme", "empty", "now");
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "now");
+}
+
 } // namespace
