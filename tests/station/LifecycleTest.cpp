@@ -9,6 +9,7 @@
 #include "common/ZipManager.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -510,6 +511,19 @@ TEST_F(LifecycleTest, VendorData_TextOverAnotherTypeSurvivesAndAnEntryWithoutVal
     EXPECT_EQ(vtl::GetVendorData("acme", "gain"), "high");
     vtl::AddVendorData("acme", "empty", "now");
     EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "now");
+}
+
+// An extension's value is stored whatever its length: the station that holds
+// it opens again.
+TEST_F(LifecycleTest, VendorData_ALongValueOpensAgain)
+{
+    vtl::station::Create(dir / "Cell.x");
+    const std::string blob(sdf::MaxTextLength + 1, 'x');
+    vtl::AddVendorData("acme", "blob", blob);
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::station::Load(dir / "Cell.x");
+    EXPECT_EQ(vtl::GetVendorData("acme", "blob"), blob);
 }
 
 } // namespace
