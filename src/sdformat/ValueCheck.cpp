@@ -177,14 +177,16 @@ std::string textProblem(const Element& element)
            " a field may hold";
 }
 
-BadValue findIn(const Element& element, const std::string& where)
+BadValue findIn(const Element& element, const std::string& where, TextBound bound)
 {
     if (std::string problem = ValueProblem(ownValue(element)); !problem.empty())
         return {where, std::move(problem)};
-    if (std::string problem = textProblem(element); !problem.empty())
-        return {where, std::move(problem)};
+    if (bound == TextBound::Checked) {
+        if (std::string problem = textProblem(element); !problem.empty())
+            return {where, std::move(problem)};
+    }
     for (const auto& child : element.elements()) {
-        if (BadValue inner = findIn(*child, join(where, describeStep(*child))))
+        if (BadValue inner = findIn(*child, join(where, describeStep(*child)), bound))
             return inner;
     }
     return {};
@@ -269,9 +271,9 @@ std::string BadValue::text() const
     return join(where, reason);
 }
 
-BadValue FindBadValue(const Element& element)
+BadValue FindBadValue(const Element& element, TextBound bound)
 {
-    return findIn(element, {});
+    return findIn(element, {}, bound);
 }
 
 void requireDrawablePose(const SdfObject& object, const vtl::rob::PoseTemplate<double>& pose)

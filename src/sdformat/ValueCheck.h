@@ -56,7 +56,10 @@ struct BadValue {
     // "<where> <reason>", or the reason alone when where is empty.
     std::string text() const;
 };
-BadValue FindBadValue(const Element& element);
+// Unchecked leaves texts of any length alone, for data the system stores at
+// any length and shows nowhere.
+enum class TextBound { Checked, Unchecked };
+BadValue FindBadValue(const Element& element, TextBound bound = TextBound::Checked);
 
 // Every pose that reaches a node, whatever the road (a typed value, an
 // automation request, a smart component, a program), passes here:

@@ -39,7 +39,11 @@ void CheckDocumentValues(const sdf::Element& station)
     for (const auto& child : station.elements()) {
         if (IsLayoutObjectTag(child->label()))
             continue;
-        if (const sdf::BadValue bad = sdf::FindBadValue(*child))
+        // Vendor values are extensions' data: AddVendorData stores them at any
+        // length and nothing shows them, so a long one must not keep the
+        // station that saved it from opening. Their numbers are still checked.
+        const auto bound = child->label() == "vendor_data" ? sdf::TextBound::Unchecked : sdf::TextBound::Checked;
+        if (const sdf::BadValue bad = sdf::FindBadValue(*child, bound))
             throw std::runtime_error("station.sdf: " + sdf::DescribeElement(*child) + ": " + bad.text() +
                                      "; the station was not opened");
     }

@@ -4,7 +4,9 @@
 
 #include "sdformat/Element.h"
 
+#include <optional>
 #include <stdexcept>
+#include <typeindex>
 
 namespace vtl {
 
@@ -14,6 +16,17 @@ bool hasText(const std::shared_ptr<sdf::Element>& element, std::string_view chil
 {
     const auto found = element->get(child);
     return found && found->Get<std::string>() == text;
+}
+
+// The type of what an entry's value holds; none when the entry was given no
+// value (the reader and append build the element without one).
+std::optional<std::type_index> heldType(const std::shared_ptr<sdf::Element>& value)
+{
+    try {
+        return value->type_index();
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -62,6 +75,14 @@ void AddVendorData(const std::string& vendor, const std::string& name, const std
         entry = vendorData->append("entry");
         entry->Set("name", name);
     }
+    // The document records the value's type with it: text stored into a value
+    // of another type would be written under that type and read back as it,
+    // losing the text on the next open. A fresh value records "string".
+    if (const auto stored = entry->get("value")) {
+        const auto type = heldType(stored);
+        if (type && *type != std::type_index(typeid(std::string)))
+            stored->removeFromParent();
+    }
     entry->Set("value", value);
 }
 
@@ -73,10 +94,12 @@ std::string GetVendorData(const std::string& vendor, const std::string& name)
         for (const auto& entry : vendorData->children("entry")) {
             if (!hasText(entry, "name", name))
                 continue;
-            // A value annotated with another type is no vendor text: reading it
-            // fails with the value store's bad cast rather than passing its print.
-            if (entry->get("value"))
-                return entry->Get<std::string>("value");
+            // An entry without a value matches nothing. A value annotated with
+            // another type is no vendor text: reading it fails with the value
+            // store's bad cast rather than passing its print.
+            const auto value = entry->get("value");
+            if (value && heldType(value))
+                return value->Get<std::string>();
         }
     }
     return {};

@@ -9,6 +9,7 @@
 #include "common/ZipManager.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/ValueCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +487,43 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_EQ(vtl::GetVendorData("acme", "c"), "4");
     EXPECT_EQ(vtl::GetVendorData("other", "a"), "x");
     EXPECT_THROW(vtl::GetVendorData("typed", "gain"), std::bad_cast);
+}
+
+// Entries from elsewhere: one given no value, one holding a number.
+TEST_F(LifecycleTest, VendorData_TextOverAnotherTypeSurvivesAndAnEntryWithoutValueMatchesNothing)
+{
+    vtl::station::Create(dir / "Cell.x");
+    auto vendor = vtl::GetStationElem()->append("vendor_data");
+    vendor->Set("vendor", std::string("acme"));
+    vendor->append("entry")->Set("name", std::string("empty"));
+    auto number = vendor->append("entry");
+    number->Set("name", std::string("gain"));
+    number->Set("value", 2.5);
+
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "");
+    vtl::AddVendorData("acme", "gain", "high");
+    EXPECT_EQ(vtl::GetVendorData("acme", "gain"), "high");
+
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::station::Load(dir / "Cell.x");
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "");
+    EXPECT_EQ(vtl::GetVendorData("acme", "gain"), "high");
+    vtl::AddVendorData("acme", "empty", "now");
+    EXPECT_EQ(vtl::GetVendorData("acme", "empty"), "now");
+}
+
+// An extension's value is stored whatever its length: the station that holds
+// it opens again.
+TEST_F(LifecycleTest, VendorData_ALongValueOpensAgain)
+{
+    vtl::station::Create(dir / "Cell.x");
+    const std::string blob(sdf::MaxTextLength + 1, 'x');
+    vtl::AddVendorData("acme", "blob", blob);
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::station::Load(dir / "Cell.x");
+    EXPECT_EQ(vtl::GetVendorData("acme", "blob"), blob);
 }
 
 } // namespace
