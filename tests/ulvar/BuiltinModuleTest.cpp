@@ -1,5 +1,6 @@
 #include "NativeSupport.h"
 
+#include "ulvar/lib/BuiltinModule.h"
 #include "ulvar/lib/UlvarNative.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
@@ -19,6 +20,26 @@ namespace ulvar::test {
 namespace {
 
 using BuiltinModule = ProgramTest;
+
+// The native table is the builtin module's published list: its names in this
+// order, each without user data.
+TEST(BuiltinModuleTable, ListsTheRoutinesInTheirOrder)
+{
+    const std::vector<std::string> expected = {
+        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "CEIL", "COS", "DEG2RAD", "EXP", "FLOOR", "FMOD",
+        "FREXP", "LDEXP", "LOG", "LOG10", "MAX", "MIN", "MODF", "POW", "RAD2DEG", "SIN", "SQRT", "TAN",
+        "LoadTask", "store_pers", "load_pers", "UnloadTask", "waitsynctask", "IDelete", "IDisable",
+        "IEnable", "IPers", "IError", "ISleep", "ITimer", "IWatch", "IConnect", "Dim", "Exit", "SysErr",
+        "IsVoid", "Print", "Raise", "Retry", "StrLen", "Timestamp", "MemUsed", "TryNext", "TypeOf",
+        "SizeOf", "WaitTime", "WaitUntil", "SOCKET", "CONNECT", "SEND", "RECV", "CLOSE", "BIND", "LISTEN",
+        "ACCEPT", "SENDTO", "RECVFROM", "GETSOCKSTATUS", "PEEK", "SETSOCKOPT", "GETSOCKOPT"};
+    std::vector<std::string> names;
+    for (const ulvar_opaque_function* entry = builtinFunctionTable(); entry->name; ++entry) {
+        names.emplace_back(entry->name);
+        EXPECT_EQ(entry->data, nullptr) << entry->name;
+    }
+    EXPECT_EQ(names, expected);
+}
 
 TEST_F(BuiltinModule, PrintFormats)
 {
