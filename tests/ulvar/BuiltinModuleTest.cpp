@@ -10,8 +10,10 @@
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/vmcore/DatabaseInstance.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,42 @@ TEST_F(BuiltinModule, PrintFormats)
 
 namespace ulvar::test {
 namespace {
+
+// The task whose compiled file was loaded last, and what the text conversion
+// of its opaque value found: whether another thread could take the task's
+// wait mutex meanwhile.
+std::atomic<Task*> loadedTask{nullptr};
+std::atomic<int> mutexFreeWhileConverting{-1};
+
+const char* probeText(void*)
+{
+    ExecuteContext* context = contextOf(loadedTask);
+    bool free = false;
+    std::thread([&] {
+        std::unique_lock<std::mutex> lock(context->waitMutex(), std::try_to_lock);
+        free = lock.owns_lock();
+    }).join();
+    mutexFreeWhileConverting = free ? 1 : 0;
+    return "probe";
+}
+
+void registerProbeType(Task* task)
+{
+    static const ulvar_opaque_type types[] = {{"probe", probeText, nullptr}, {nullptr, nullptr, nullptr}};
+    if (ulvar_register_opaque_types(task, "m", types))
+        loadedTask = task;
+}
+
+// Print turns its arguments into text under the task's wait mutex.
+TEST_F(BuiltinModule, PrintConvertsUnderTheWaitMutex)
+{
+    RegisterVendorAutorun(registerProbeType);
+    Run r = run("OPAQUE probe; probe p; VOID main() Print(\"<{}>\", p); END\n");
+    RegisterVendorAutorun(nullptr);
+    EXPECT_EQ(r.status, Finished) << r.errors;
+    EXPECT_EQ(r.output, "<probe>");
+    EXPECT_EQ(mutexFreeWhileConverting, 0);
+}
 
 TEST_F(BuiltinModule, MathsAndValueQueries)
 {

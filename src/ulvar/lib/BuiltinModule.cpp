@@ -177,8 +177,10 @@ void fnPrint(BuiltinCtx c, BuiltinArg format)
         --count;
         rest.remove_prefix(at + 2);
         Value& arg = locals[next++];
-        if (!isOmitted(&arg))
+        if (!isOmitted(&arg)) {
+            std::lock_guard<std::mutex> lock(c->waitMutex());
             out += arg.toString(false);
+        }
     }
     if (PrintClient* client = c->printClient()) {
         client->print(std::string_view(out));
