@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 using namespace ulvar;
@@ -49,7 +50,20 @@ Entries sampleEntries(const TempDir& dir)
 Task* vendorTask = nullptr;
 void vendorAutorun(Task* task) { vendorTask = task; }
 
+// What the program's own entry saw while a test listens; every task file that
+// any test loads without a library of its own reaches it.
+std::atomic<bool> programEntryListens{false};
+std::atomic<Task*> programEntryTask{nullptr};
+
 } // namespace
+
+// The host program's entry for task files without an extension library; the
+// test program exports it as a host would.
+extern "C" __attribute__((visibility("default"))) void ulvar_autorun_vendor_builtin(Task* task)
+{
+    if (programEntryListens)
+        programEntryTask = task;
+}
 
 TEST(BinaryFileWriter, EmptyModuleIsHeaderAndPool)
 {
@@ -527,4 +541,28 @@ TEST(BinaryFileLoader, ManifestImportsAndAutorun)
     EXPECT_EQ(vendorTask, nullptr);
     EXPECT_EQ(task.d()->version, 0u);
     EXPECT_TRUE(task.d()->imported.empty());
+}
+
+TEST(BinaryFileLoader, ATaskFileWithoutLibraryCallsTheProgramsOwnEntry)
+{
+    TempDir dir;
+    const Entries good = sampleEntries(dir);
+    const std::string manifest = "2 0 task_3 (none)\n";
+    writeZip(dir / "task.ubin", {{"manifest.txt", Bytes(manifest.begin(), manifest.end())}, good[0], good[1]});
+    TempDir libs;
+    std::filesystem::copy_file(ULVAR_TEST_EXTENSION, libs / "extension_test.so");
+    const std::string withLibrary = "2 0 extension_test (none)\n";
+    writeZip(dir / "lib.ubin", {{"manifest.txt", Bytes(withLibrary.begin(), withLibrary.end())}, good[0], good[1]});
+
+    programEntryListens = true;
+    Arena arena;
+    Task task(&arena, {libs.path});
+    ASSERT_TRUE(BinaryFileLoader().load(&task, dir / "task.ubin"));
+    EXPECT_EQ(programEntryTask.exchange(nullptr), &task);
+    // a task file whose library is found calls that library's entry instead
+    Task other(&arena, {libs.path});
+    ASSERT_TRUE(BinaryFileLoader().load(&other, dir / "lib.ubin"));
+    EXPECT_EQ(programEntryTask.exchange(nullptr), nullptr);
+    EXPECT_EQ(other.name(), "+autorun");
+    programEntryListens = false;
 }

@@ -1,5 +1,6 @@
 #include "NativeSupport.h"
 
+#include "ulvar/lib/BuiltinModule.h"
 #include "ulvar/lib/UlvarNative.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
@@ -9,8 +10,10 @@
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/vmcore/DatabaseInstance.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,26 @@ namespace ulvar::test {
 namespace {
 
 using BuiltinModule = ProgramTest;
+
+// The native table is the builtin module's published list: its names in this
+// order, each without user data.
+TEST(BuiltinModuleTable, ListsTheRoutinesInTheirOrder)
+{
+    const std::vector<std::string> expected = {
+        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "CEIL", "COS", "DEG2RAD", "EXP", "FLOOR", "FMOD",
+        "FREXP", "LDEXP", "LOG", "LOG10", "MAX", "MIN", "MODF", "POW", "RAD2DEG", "SIN", "SQRT", "TAN",
+        "LoadTask", "store_pers", "load_pers", "UnloadTask", "waitsynctask", "IDelete", "IDisable",
+        "IEnable", "IPers", "IError", "ISleep", "ITimer", "IWatch", "IConnect", "Dim", "Exit", "SysErr",
+        "IsVoid", "Print", "Raise", "Retry", "StrLen", "Timestamp", "MemUsed", "TryNext", "TypeOf",
+        "SizeOf", "WaitTime", "WaitUntil", "SOCKET", "CONNECT", "SEND", "RECV", "CLOSE", "BIND", "LISTEN",
+        "ACCEPT", "SENDTO", "RECVFROM", "GETSOCKSTATUS", "PEEK", "SETSOCKOPT", "GETSOCKOPT"};
+    std::vector<std::string> names;
+    for (const ulvar_opaque_function* entry = builtinFunctionTable(); entry->name; ++entry) {
+        names.emplace_back(entry->name);
+        EXPECT_EQ(entry->data, nullptr) << entry->name;
+    }
+    EXPECT_EQ(names, expected);
+}
 
 TEST_F(BuiltinModule, PrintFormats)
 {
@@ -36,6 +59,42 @@ TEST_F(BuiltinModule, PrintFormats)
 
 namespace ulvar::test {
 namespace {
+
+// The task whose compiled file was loaded last, and what the text conversion
+// of its opaque value found: whether another thread could take the task's
+// wait mutex meanwhile.
+std::atomic<Task*> loadedTask{nullptr};
+std::atomic<int> mutexFreeWhileConverting{-1};
+
+const char* probeText(void*)
+{
+    ExecuteContext* context = contextOf(loadedTask);
+    bool free = false;
+    std::thread([&] {
+        std::unique_lock<std::mutex> lock(context->waitMutex(), std::try_to_lock);
+        free = lock.owns_lock();
+    }).join();
+    mutexFreeWhileConverting = free ? 1 : 0;
+    return "probe";
+}
+
+void registerProbeType(Task* task)
+{
+    static const ulvar_opaque_type types[] = {{"probe", probeText, nullptr}, {nullptr, nullptr, nullptr}};
+    if (ulvar_register_opaque_types(task, "m", types))
+        loadedTask = task;
+}
+
+// Print turns its arguments into text under the task's wait mutex.
+TEST_F(BuiltinModule, PrintConvertsUnderTheWaitMutex)
+{
+    RegisterVendorAutorun(registerProbeType);
+    Run r = run("OPAQUE probe; probe p; VOID main() Print(\"<{}>\", p); END\n");
+    RegisterVendorAutorun(nullptr);
+    EXPECT_EQ(r.status, Finished) << r.errors;
+    EXPECT_EQ(r.output, "<probe>");
+    EXPECT_EQ(mutexFreeWhileConverting, 0);
+}
 
 TEST_F(BuiltinModule, MathsAndValueQueries)
 {

@@ -177,8 +177,10 @@ void fnPrint(BuiltinCtx c, BuiltinArg format)
         --count;
         rest.remove_prefix(at + 2);
         Value& arg = locals[next++];
-        if (!isOmitted(&arg))
+        if (!isOmitted(&arg)) {
+            std::lock_guard<std::mutex> lock(c->waitMutex());
             out += arg.toString(false);
+        }
     }
     if (PrintClient* client = c->printClient()) {
         client->print(std::string_view(out));
@@ -689,16 +691,16 @@ const ulvar_opaque_function kBuiltinTable[] = {
     {"store_pers", builtinFn(fnStorePers), nullptr},
     {"load_pers", builtinFn(fnLoadPers), nullptr},
     {"UnloadTask", builtinFn(fnUnloadTask), nullptr},
-    {"IConnect", builtinFn(fnIConnect), nullptr},
-    {"ITimer", builtinFn(fnITimer), nullptr},
+    {"waitsynctask", builtinFn(fnWaitSyncTask), nullptr},
     {"IDelete", builtinFn(fnIDelete), nullptr},
-    {"ISleep", builtinFn(fnISleep), nullptr},
-    {"IWatch", builtinFn(fnIWatch), nullptr},
     {"IDisable", builtinFn(fnIDisable), nullptr},
     {"IEnable", builtinFn(fnIEnable), nullptr},
     {"IPers", builtinFn(fnIPers), nullptr},
     {"IError", builtinFn(fnIError), nullptr},
-    {"waitsynctask", builtinFn(fnWaitSyncTask), nullptr},
+    {"ISleep", builtinFn(fnISleep), nullptr},
+    {"ITimer", builtinFn(fnITimer), nullptr},
+    {"IWatch", builtinFn(fnIWatch), nullptr},
+    {"IConnect", builtinFn(fnIConnect), nullptr},
     {"Dim", builtinFn(fnDim), nullptr},
     {"Exit", builtinFn(fnExit), nullptr},
     {"SysErr", builtinFn(fnSysErr), nullptr},

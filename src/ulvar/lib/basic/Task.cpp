@@ -317,7 +317,12 @@ AutorunFunction TaskPrivate::findAutorun(const std::filesystem::path& file, std:
 
 AutorunFunction TaskPrivate::findVendorAutorun()
 {
-    return vendorAutorun;
+    if (AutorunFunction registered = vendorAutorun)
+        return registered;
+    // the entry that the host program itself exports
+    static void* const program = ::dlopen(nullptr, RTLD_NOW);
+    return program ? reinterpret_cast<AutorunFunction>(::dlsym(program, "ulvar_autorun_vendor_builtin"))
+                   : nullptr;
 }
 
 // --- Task ----------------------------------------------------------------------

@@ -101,9 +101,9 @@ struct OpaqueTypeEntry {
     bool (*fromText)(Value*, const char*) = nullptr;
 };
 
-// The host's own initialisation entry for the vendor library, called when a
-// compiled task file names no extension library of its own. The host
-// registers it at start-up (null removes it).
+// The host's own initialisation entry for task files that name no extension
+// library of its own: the one registered here (null removes it), else the
+// function "ulvar_autorun_vendor_builtin" that the host program exports.
 void RegisterVendorAutorun(AutorunFunction function);
 AutorunFunction RegisteredVendorAutorun();
 // Called once per task right after the "builtin" library was loaded for the

@@ -188,7 +188,6 @@ private:
     std::optional<StorageRange> storageKey(Task* task, Var* var) const;
     Var* findWatchVar(Task* task, const std::filesystem::path& file, unsigned line,
                       std::string_view name) const;
-    void halt(ExecuteContext* context, Breakpoint& record, std::int32_t line);
 };
 
 // instruction word of the break instruction patched over breakpoints

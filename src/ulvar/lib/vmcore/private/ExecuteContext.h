@@ -410,6 +410,8 @@ public:
     void waitWhilePaused();
     // wakes every waiter (status changes, interrupts, signal acknowledgements)
     void notifyAll();
+    // the mutex of those waits and wake-ups
+    std::mutex& waitMutex() const { return m_mutex; }
 
     // --- child tasks ------------------------------------------------------------
     std::optional<Task*> loadTask(std::string_view name, const std::filesystem::path& bin,
