@@ -196,22 +196,22 @@ std::optional<Value> UlvarParser::evaluate(ExecuteContext* context, Frame* frame
 void UlvarParser::advance()
 {
     current = std::move(next);
-    next = scanner->next();
+    next = scanner->scan();
 }
 
-std::unique_ptr<Token> UlvarParser::take()
+std::optional<Token> UlvarParser::take()
 {
-    std::unique_ptr<Token> token = std::move(current);
+    std::optional<Token> token = std::move(current);
     advance();
     return token;
 }
 
-std::unique_ptr<Token> UlvarParser::expect(TokenKind kind)
+std::optional<Token> UlvarParser::expect(TokenKind kind)
 {
     if (is(kind))
         return take();
     current->location.report(5, current->toString(), tokenKindName(kind));
-    return nullptr;
+    return std::nullopt;
 }
 
 void UlvarParser::skipUntil(TokenKind kind)

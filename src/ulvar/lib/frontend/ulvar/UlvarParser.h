@@ -64,8 +64,8 @@ public:
 
     // token primitives
     void advance();
-    std::unique_ptr<Token> take();
-    std::unique_ptr<Token> expect(TokenKind kind);
+    std::optional<Token> take();
+    std::optional<Token> expect(TokenKind kind);
     void skipUntil(TokenKind kind);
     void reportUnexpected(const Token& token);
     void discardUnexpected();
@@ -130,8 +130,8 @@ private:
     bool is(TokenKind kind) const { return current && current->kind == kind; }
     bool nextIs(TokenKind kind) const { return next && next->kind == kind; }
 
-    std::unique_ptr<Token> current;
-    std::unique_ptr<Token> next;
+    std::optional<Token> current;
+    std::optional<Token> next;
     std::unique_ptr<UlvarScanner> scanner;
     ParseContext* ctx = nullptr;
     Module* module = nullptr;

@@ -70,7 +70,7 @@ Decl* UlvarParser::parseDecl(Location first)
     ctx->byRefDecl = is(TK_Ampersand);
     if (ctx->byRefDecl)
         advance();
-    std::unique_ptr<Token> nameToken = expect(TK_Identifier);
+    std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken)
         return giveUp();
     const std::string_view name = nameToken->text;
@@ -113,7 +113,7 @@ Decl* UlvarParser::parseDecl(Location first)
             if (ctx->properties.count("motion"))
                 fd->setCanMotion(true);
             popScope(functionScope, true);
-            std::unique_ptr<Token> end = expect(TK_Semicolon);
+            std::optional<Token> end = expect(TK_Semicolon);
             if (!end) {
                 skipUntil(TK_Semicolon);
                 advance();
@@ -133,7 +133,7 @@ Decl* UlvarParser::parseDecl(Location first)
             ctx->inErrorHandler = false;
         }
         popScope(functionScope, true);
-        std::unique_ptr<Token> end = expect(TK_END);
+        std::optional<Token> end = expect(TK_END);
         if (!end) {
             skipUntil(TK_END);
             advance();
@@ -282,7 +282,7 @@ Decl* UlvarParser::parseRecordDecl()
         return nullptr;
     };
     advance(); // RECORD
-    std::unique_ptr<Token> nameToken = expect(TK_Identifier);
+    std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken)
         return fail();
     RecordDecl* rd = ctx->declareRecord(nameToken->text, nameToken->location, ctx->scope);
@@ -326,7 +326,7 @@ Decl* UlvarParser::parseEnumDecl()
         return nullptr;
     };
     advance(); // ENUM
-    std::unique_ptr<Token> nameToken = expect(TK_Identifier);
+    std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken || !expect(TK_LeftBrace))
         return fail();
     EnumDecl* ed = ctx->declareEnum(nameToken->text, nameToken->location, ctx->scope);
@@ -334,7 +334,7 @@ Decl* UlvarParser::parseEnumDecl()
         return fail();
     bool more = true;
     while (more && !is(TK_RightBrace) && !is(TK_EOF)) {
-        std::unique_ptr<Token> member = expect(TK_Identifier);
+        std::optional<Token> member = expect(TK_Identifier);
         if (!member)
             return fail();
         if (is(TK_Assign)) {
@@ -378,7 +378,7 @@ Decl* UlvarParser::parseAliasDecl()
         discardToSemicolon();
         return nullptr;
     }
-    std::unique_ptr<Token> base = take();
+    std::optional<Token> base = take();
 
     TypeList* list = nullptr;
     if (is(TK_LeftParen)) {
@@ -420,7 +420,7 @@ Decl* UlvarParser::parseAliasDecl()
         advance(); // )
     }
 
-    std::unique_ptr<Token> nameToken = expect(TK_Identifier);
+    std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken || !expect(TK_Semicolon)) {
         skipUntil(TK_Semicolon);
         advance();
@@ -504,7 +504,7 @@ Decl* UlvarParser::parseOpaqueDecl()
     advance(); // OPAQUE
     ctx->opaqueDecl = true;
     if (is(TK_Identifier) && nextIs(TK_Semicolon)) {
-        std::unique_ptr<Token> nameToken = take();
+        std::optional<Token> nameToken = take();
         advance(); // ;
         return ctx->declareOpaque(nameToken->text, nameToken->location, ctx->scope);
     }

@@ -243,7 +243,7 @@ Expr* UlvarParser::parsePostfix()
                                                       Location::span(e->location, index->location)));
         } else if (is(TK_Dot)) {
             advance();
-            std::unique_ptr<Token> name = expect(TK_Identifier);
+            std::optional<Token> name = expect(TK_Identifier);
             if (!name)
                 return voidPlaceholder(e->location);
             if (is(TK_LeftParen))
@@ -317,7 +317,7 @@ Expr* UlvarParser::parsePrimary()
         const std::string first(current->text);
         advance();
         advance();
-        std::unique_ptr<Token> second = expect(TK_Identifier);
+        std::optional<Token> second = expect(TK_Identifier);
         if (!second)
             return voidPlaceholder(at);
         if (is(TK_LeftParen))

@@ -142,7 +142,7 @@ Stmt* UlvarParser::parseReturn()
 
 Stmt* UlvarParser::parseExitOrContinue()
 {
-    const std::unique_ptr<Token> keyword = take();
+    const std::optional<Token> keyword = take();
     const bool isExit = keyword->kind == TK_EXIT;
     // CONTINUE in a case branch outside every loop would find nothing to
     // continue; it is rejected here like one outside everything
@@ -157,8 +157,8 @@ Stmt* UlvarParser::parseExitOrContinue()
 
 Stmt* UlvarParser::parseGotoOrLabel()
 {
-    const std::unique_ptr<Token> keyword = take();
-    std::unique_ptr<Token> name = expect(TK_Identifier);
+    const std::optional<Token> keyword = take();
+    std::optional<Token> name = expect(TK_Identifier);
     if (!name || !expect(TK_Semicolon))
         return ctx->createVoidStmt(keyword->location);
     const std::string_view labelName = module->addString(name->text);
@@ -169,7 +169,7 @@ Stmt* UlvarParser::parseGotoOrLabel()
 
 Stmt* UlvarParser::parseIf()
 {
-    const std::unique_ptr<Token> ifToken = take();
+    const std::optional<Token> ifToken = take();
     const Location at = ifToken->location;
     if (!expect(TK_LeftParen))
         return ctx->createVoidStmt(at);
@@ -208,7 +208,7 @@ Stmt* UlvarParser::parseIf()
         otherwise = parseStmtList();
         popScope(scope, true);
     }
-    std::unique_ptr<Token> end = expect(TK_ENDIF);
+    std::optional<Token> end = expect(TK_ENDIF);
     if (!end)
         return ctx->createVoidStmt(at);
     const Location span = otherwise ? Location::span(at, otherwise->location)
@@ -218,7 +218,7 @@ Stmt* UlvarParser::parseIf()
 
 Stmt* UlvarParser::parseLoop()
 {
-    const std::unique_ptr<Token> keyword = take();
+    const std::optional<Token> keyword = take();
     const Location at = keyword->location;
     if (!expect(TK_LeftParen))
         return ctx->createVoidStmt(at);
@@ -340,7 +340,7 @@ Stmt* UlvarParser::parseSimpleStmt()
         advance();
         Expr* value = parseOrExpr();
         if (value) {
-            std::unique_ptr<Token> end = expect(TK_Semicolon);
+            std::optional<Token> end = expect(TK_Semicolon);
             if (!end)
                 return ctx->createVoidStmt(e->location);
             return makeStmtNode<AssignStmt>(arena, e, value, Location::span(e->location, end->location));
