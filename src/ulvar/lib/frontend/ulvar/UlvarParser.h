@@ -130,6 +130,8 @@ private:
     bool is(TokenKind kind) const { return current && current->kind == kind; }
     bool nextIs(TokenKind kind) const { return next && next->kind == kind; }
 
+    // Held by value, not on the heap: a large module has millions of tokens,
+    // and the compile-speed work took the allocation for each out.
     std::optional<Token> current;
     std::optional<Token> next;
     std::unique_ptr<UlvarScanner> scanner;
