@@ -4,6 +4,7 @@
 
 #include "plugins/process/model/CreateRadialCoverageMfgModel.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,8 +89,20 @@ TEST_F(RadialCoverage, IntersectionEdgesNeedSideFacesAndTheGuidelineChangeKeepsH
     model.preview();
     const unsigned held = model.getRadialCurveCount();
     ASSERT_GT(held, 0u);
+    // The page reads the choice from its own list and clears the edges
+    // itself, which tells Generate to look again.
+    QSignalSpy enabled(&model, &CreateRadialCoverageMfgModel::generateEnabledChanged);
     model.setGuidelineType(Guideline::IntersectionEdges);
+    EXPECT_EQ(enabled.count(), 0);
     EXPECT_EQ(model.getRadialCurveCount(), held) << "the page clears them itself";
+    const QMetaObject& meta = *model.metaObject();
+    std::vector<std::string> own;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        own.emplace_back(meta.property(i).name());
+    EXPECT_EQ(own, (std::vector<std::string>{"baseFaceName", "radialCurveCount", "sideFaceSelectionModel", "machiningRangeModel",
+                                "driveSettingsModel", "reverseDir", "reverseOrder"}));
+    EXPECT_EQ(meta.indexOfSignal("guidelineTypeChanged()"), -1);
+    model.clearRadialEdges();
     EXPECT_FALSE(model.isGenerateEnabled());
     model.getSideFaceSelectionModel()->addFace(bodyId, front);
     EXPECT_EQ(model.getRadialCurveCount(), 0u);

@@ -1645,6 +1645,36 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_FALSE(model->property("baseFaceName").toString().isEmpty());
     EXPECT_FALSE(hint->isVisible());
 
+    // Along side faces the page shows their panel, and Generate waits for
+    // one; side faces that arrive as an edited operation's bring that choice.
+    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("sideFaces")), nullptr);
+    // Back up the page to the guideline list.
+    QQuickItem* guideline = FindByObjectName(QStringLiteral("guidelineType"));
+    ASSERT_NE(guideline, nullptr);
+    for (int turn = 0; turn < 20 && guideline->mapToScene(QPointF()).y() < 80; ++turn) {
+        const QPointF over(dialog->width() * 0.35, dialog->height() / 2.0);
+        QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(turn + 1) * 100000);
+        QGuiApplication::sendEvent(dialog, &wheel);
+        QTest::qWait(250);
+    }
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Intersection Edges")));
+    QQuickItem* sides = FindByObjectName(QStringLiteral("sideFaces"));
+    ASSERT_NE(sides, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled(); }, 3000));
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Inner Boundary")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sides->isVisible() && generate->isEnabled(); }, 3000));
+    auto* sideModel = qvariant_cast<QObject*>(model->property("sideFaceSelectionModel"));
+    ASSERT_NE(sideModel, nullptr);
+    QMetaObject::invokeMethod(sideModel, "addFace", Q_ARG(uint, Ids::blockBody), Q_ARG(uint, front));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sides->isVisible() && generate->isEnabled(); }, 3000));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("guidelineType"))->property("currentText").toString(),
+              QStringLiteral("Intersection Edges"));
+    QMetaObject::invokeMethod(sideModel, "clear");
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Inner Boundary")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sides->isVisible() && generate->isEnabled(); }, 3000));
+
     // Eight curves round the hole by count.
     ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));
     ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
