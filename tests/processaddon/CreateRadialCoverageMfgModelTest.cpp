@@ -4,7 +4,6 @@
 
 #include "plugins/process/model/CreateRadialCoverageMfgModel.h"
 
-#include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -95,13 +94,14 @@ TEST_F(RadialCoverage, IntersectionEdgesNeedSideFacesAndTheGuidelineChangeKeepsH
     model.setGuidelineType(Guideline::IntersectionEdges);
     EXPECT_EQ(enabled.count(), 0);
     EXPECT_EQ(model.getRadialCurveCount(), held) << "the page clears them itself";
-    const QMetaObject& meta = *model.metaObject();
-    std::vector<std::string> own;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        own.emplace_back(meta.property(i).name());
-    EXPECT_EQ(own, (std::vector<std::string>{"baseFaceName", "radialCurveCount", "sideFaceSelectionModel", "machiningRangeModel",
-                                "driveSettingsModel", "reverseDir", "reverseOrder"}));
-    EXPECT_EQ(meta.indexOfSignal("guidelineTypeChanged()"), -1);
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"baseFaceName", "radialCurveCount", "sideFaceSelectionModel",
+                                        "machiningRangeModel", "driveSettingsModel", "reverseDir", "reverseOrder"}));
+    EXPECT_EQ(processtest::OwnSignals(model),
+              (std::vector<std::string>{"baseFaceNameChanged()", "radialEdgeCountChanged()",
+                                        "sideFaceSelectionModelChanged()", "machiningRangeModelChanged()",
+                                        "driveSettingsModelChanged()", "reverseDirectionChanged()",
+                                        "reverseOrderChanged()"}));
     model.clearRadialEdges();
     EXPECT_FALSE(model.isGenerateEnabled());
     model.getSideFaceSelectionModel()->addFace(bodyId, front);

@@ -1731,9 +1731,17 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toUInt() == 4; }, 5000))
-        << model->property("curveCount").toUInt();
-    EXPECT_TRUE(previewShown());
+    // Two on the positive side, the base and one on the negative side.
+    std::size_t previewed = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* scene = vtl::visual::Scene::Get();
+            const std::lock_guard lock(scene->mutex());
+            previewed = scene->getPreviewCurves().size();
+            return previewed == 4;
+        },
+        5000))
+        << previewed;
     Screenshot(QStringLiteral("process_curve_offset_preview"));
     Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
 

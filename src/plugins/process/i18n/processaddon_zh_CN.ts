@@ -1289,10 +1289,6 @@
         <source>Pick a face and the start and end points on it first.</source>
         <translation>请先选取一个面及其上的起点和终点。</translation>
     </message>
-    <message>
-        <source>%1 curves</source>
-        <translation>%1 条曲线</translation>
-    </message>
 </context>
 <context>
     <name>CreateRadialCoverageMfgPane</name>
