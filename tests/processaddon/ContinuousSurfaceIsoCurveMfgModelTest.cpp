@@ -110,6 +110,15 @@ protected:
     const char* upTheFront = "U";
 };
 
+// The page's inputs and the two child models, and no count of the rows.
+TEST_F(ContinuousIso, TheModelOffersThePagesInputsAlone)
+{
+    ContinuousSurfaceIsoCurveMfgModel model;
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"facesModel", "direction", "mergeConnectedCurves", "machiningRangeModel",
+                                        "driveSettingsModel"}));
+}
+
 TEST_F(ContinuousIso, RowsCrossTheWholeChainAndOneFaceGivesNone)
 {
     ASSERT_TRUE(front && top && rounding);

@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -217,6 +218,21 @@ TEST_F(CurveOffset, AFailedPreviewIsReportedAndTheModelStaysUsable)
     model.setPoint2(plateBody, top, 80, 30, 10);
     model.previewCurveOnSurface();
     EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 wires"});
+}
+
+// The page's inputs, and no count of the curves built.
+TEST_F(CurveOffset, TheModelOffersThePagesInputsAlone)
+{
+    CreateCurveOffsetMfgModel model;
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"baseCurveType", "spacing", "positiveCurves", "negativeCurves",
+                                        "machiningRangeModel", "faceName", "edgeName", "point1Text", "point2Text",
+                                        "extendToBoundary"}));
+    EXPECT_EQ(processtest::OwnSignals(model),
+              (std::vector<std::string>{"faceNameChanged()", "edgeNameChanged()", "point1TextChanged()",
+                                        "point2TextChanged()", "machiningRangeModelChanged()", "baseCurveTypeChanged()",
+                                        "extendToBoundaryChanged()", "spacingChanged()", "positiveCurvesChanged()",
+                                        "negativeCurvesChanged()"}));
 }
 
 TEST_F(CurveOffset, PointsOnAnotherFaceAreIgnored)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,8 +88,21 @@ TEST_F(RadialCoverage, IntersectionEdgesNeedSideFacesAndTheGuidelineChangeKeepsH
     model.preview();
     const unsigned held = model.getRadialCurveCount();
     ASSERT_GT(held, 0u);
+    // The page reads the choice from its own list and clears the edges
+    // itself, which tells Generate to look again.
+    QSignalSpy enabled(&model, &CreateRadialCoverageMfgModel::generateEnabledChanged);
     model.setGuidelineType(Guideline::IntersectionEdges);
+    EXPECT_EQ(enabled.count(), 0);
     EXPECT_EQ(model.getRadialCurveCount(), held) << "the page clears them itself";
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"baseFaceName", "radialCurveCount", "sideFaceSelectionModel",
+                                        "machiningRangeModel", "driveSettingsModel", "reverseDir", "reverseOrder"}));
+    EXPECT_EQ(processtest::OwnSignals(model),
+              (std::vector<std::string>{"baseFaceNameChanged()", "radialEdgeCountChanged()",
+                                        "sideFaceSelectionModelChanged()", "machiningRangeModelChanged()",
+                                        "driveSettingsModelChanged()", "reverseDirectionChanged()",
+                                        "reverseOrderChanged()"}));
+    model.clearRadialEdges();
     EXPECT_FALSE(model.isGenerateEnabled());
     model.getSideFaceSelectionModel()->addFace(bodyId, front);
     EXPECT_EQ(model.getRadialCurveCount(), 0u);

@@ -592,11 +592,21 @@ TEST(ContourCurveBuilder, MarchingSquaresCases)
         builder.buildEdge({{0, 0}, {1, 0}, {1, 1}});
         EXPECT_TRUE(builder.getEdges().empty());
     }
-    {
-        SCOPED_TRACE("a curve ends at an unreached node");
-        const Grid<double> ridge = peakGrid(4, {{{1, 0}, 2}, {{1, 1}, 2}, {{1, 2}, 2}, {{1, 3}, EikonalBase::Unreached}});
-        ContourCurveBuilder builder(1, 1, ridge, face, 0);
-        EXPECT_NO_THROW(builder.build());
+    // An open curve that runs into the grid's border or into an unreached
+    // node ends the build; the curves drawn before it stay.
+    for (const bool border : {true, false}) {
+        SCOPED_TRACE(border ? "an open curve runs into the border" : "an open curve runs into an unreached node");
+        Grid<double> grid = peakGrid(8, {{{2, 2}, 2}, {{5, 4}, 2}, {{5, 5}, 2}, {{5, 6}, 2}, {{5, 7}, 2}});
+        if (!border)
+            grid.at(5, 7) = EikonalBase::Unreached;
+        ContourCurveBuilder builder(1, 1, grid, face, 0);
+        try {
+            builder.build();
+            ADD_FAILURE() << "the build went on";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "why the next cell is outside cell");
+        }
+        EXPECT_EQ(builder.getEdges().size(), 1u) << "the closed curve round (2, 2) stays";
     }
     EXPECT_THROW(ContourCurveBuilder(0, 1, peakGrid(2, {}), face, 0), std::invalid_argument);
 }

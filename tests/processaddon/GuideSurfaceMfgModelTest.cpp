@@ -55,6 +55,19 @@ protected:
     unsigned top = 0, bottom = 0;
 };
 
+// The plane and the child models, and no counts of the curves.
+TEST_F(GuideSurface, TheModelOffersThePlaneAndItsChildModelsAlone)
+{
+    GuideSurfaceMfgModel model;
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"drivePlaneNormal", "facesModel", "machiningRangeModel", "driveSettingsModel",
+                                        "isoDirectionOrderModel", "trimBoundaryModel"}));
+    EXPECT_EQ(processtest::OwnSignals(model),
+              (std::vector<std::string>{"facesModelChanged()", "machiningRangeModelChanged()",
+                                        "driveSettingsModelChanged()", "isoDirectionOrderModelChanged()",
+                                        "drivePlaneNormalChanged()", "trimBoundaryModelChanged()"}));
+}
+
 TEST_F(GuideSurface, TheGuideFaceLiesFiveAboveTheFacesAndSpansThemEnlargedByFive)
 {
     GuideSurfaceMfgModel model;

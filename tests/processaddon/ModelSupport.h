@@ -12,6 +12,10 @@
 #include "task/PathGenParams.h"
 #include "task/ProcessParams.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QObject>
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -29,6 +33,26 @@
 #include <vector>
 
 namespace processtest {
+
+// The names of the properties a model adds to its base, and the signatures
+// of the signals it adds, in declaration order.
+inline std::vector<std::string> OwnProperties(const QObject& object)
+{
+    const QMetaObject& meta = *object.metaObject();
+    std::vector<std::string> names;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        names.emplace_back(meta.property(i).name());
+    return names;
+}
+inline std::vector<std::string> OwnSignals(const QObject& object)
+{
+    const QMetaObject& meta = *object.metaObject();
+    std::vector<std::string> names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            names.emplace_back(meta.method(i).methodSignature().toStdString());
+    return names;
+}
 
 // Records the preview calls; keeps the last preview's polylines and arrow.
 class RecordingPreviewScene : public plugin::process::PreviewScene

@@ -57,6 +57,19 @@ protected:
     }
 };
 
+// The page's inputs and what failed, and no count of the curves.
+TEST_F(Sections, TheModelOffersThePagesInputsAlone)
+{
+    MultipleFacesSectionCurveMfgModel model;
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"facesModel", "machiningRangeModel", "driveSettingsModel",
+                                        "sectionDirection", "warningText"}));
+    EXPECT_EQ(processtest::OwnSignals(model),
+              (std::vector<std::string>{"facesModelChanged()", "machiningRangeModelChanged()",
+                                        "driveSettingsModelChanged()", "sectionDirectionChanged()",
+                                        "warningTextChanged()"}));
+}
+
 TEST_F(Sections, PlanesStepAcrossTheFacesBoundingBox)
 {
     ASSERT_TRUE(top && front);

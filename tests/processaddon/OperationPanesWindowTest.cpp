@@ -238,8 +238,7 @@ TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
     ASSERT_NE(stepover, nullptr);
     stepover->setProperty("value", 5);
     EXPECT_EQ(drive->property("stepover").toDouble(), 5.0);
-    EXPECT_EQ(model->property("rowCount").toInt(), 5);
-    EXPECT_NE(FindShown(QStringLiteral("5 curves")), nullptr);
+    EXPECT_TRUE(model->property("generateEnabled").toBool());
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
             auto* scene = vtl::visual::Scene::Get();
@@ -252,7 +251,7 @@ TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
 
     ASSERT_TRUE(choose(QStringLiteral("patternlist"), QStringLiteral("Zig Zag")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("isZigZag").toBool(); }, 3000));
-    EXPECT_EQ(model->property("rowCount").toInt(), 5);
+    EXPECT_TRUE(model->property("generateEnabled").toBool());
     Screenshot(QStringLiteral("process_single_face_zigzag"));
 }
 
@@ -1120,6 +1119,14 @@ QObject* openFaceAreaPage(const QString& entry, const QString& title, const QStr
     return item ? qvariant_cast<QObject*>(item->property("paneModel")) : nullptr;
 }
 
+// How many curve previews the 3D view holds (one per previewed edge).
+std::size_t previewCurveCount()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return scene->getPreviewCurves().size();
+}
+
 bool previewShown()
 {
     return QTest::qWaitFor(
@@ -1171,9 +1178,7 @@ TEST_F(OperationPanesWindowTest, MultipleFacesIsocurveRowsRunUpTheFrontOverTheRo
     // Clear of the blended corners.
     ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("startStepOffset"), 30));
     ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("endStepOffset"), 30));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("rowCount").toInt() == 5; }, 3000))
-        << model->property("rowCount").toInt();
-    EXPECT_NE(FindShown(QStringLiteral("5 curves")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("generateEnabled").toBool(); }, 3000));
     EXPECT_TRUE(generate->isEnabled());
     EXPECT_TRUE(previewShown());
     Screenshot(QStringLiteral("process_multiple_faces_rows"));
@@ -1236,8 +1241,7 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     EXPECT_EQ(faces->property("faceCount").toUInt(), 2u);
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toInt() > 10; }, 5000))
-        << model->property("curveCount").toInt();
+    EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() > 10; }, 5000)) << previewCurveCount();
     EXPECT_TRUE(model->property("warningText").toString().isEmpty());
     korvelle::test::Settle(2);
     EXPECT_EQ(FindShownNow(apart), nullptr);
@@ -1645,6 +1649,36 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_FALSE(model->property("baseFaceName").toString().isEmpty());
     EXPECT_FALSE(hint->isVisible());
 
+    // Along side faces the page shows their panel, and Generate waits for
+    // one; side faces that arrive as an edited operation's bring that choice.
+    EXPECT_EQ(korvelle::test::FindByObjectNameNow(QStringLiteral("sideFaces")), nullptr);
+    // Back up the page to the guideline list.
+    QQuickItem* guideline = FindByObjectName(QStringLiteral("guidelineType"));
+    ASSERT_NE(guideline, nullptr);
+    for (int turn = 0; turn < 20 && guideline->mapToScene(QPointF()).y() < 80; ++turn) {
+        const QPointF over(dialog->width() * 0.35, dialog->height() / 2.0);
+        QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(turn + 1) * 100000);
+        QGuiApplication::sendEvent(dialog, &wheel);
+        QTest::qWait(250);
+    }
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Intersection Edges")));
+    QQuickItem* sides = FindByObjectName(QStringLiteral("sideFaces"));
+    ASSERT_NE(sides, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled(); }, 3000));
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Inner Boundary")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sides->isVisible() && generate->isEnabled(); }, 3000));
+    auto* sideModel = qvariant_cast<QObject*>(model->property("sideFaceSelectionModel"));
+    ASSERT_NE(sideModel, nullptr);
+    QMetaObject::invokeMethod(sideModel, "addFace", Q_ARG(uint, Ids::blockBody), Q_ARG(uint, front));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sides->isVisible() && generate->isEnabled(); }, 3000));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("guidelineType"))->property("currentText").toString(),
+              QStringLiteral("Intersection Edges"));
+    QMetaObject::invokeMethod(sideModel, "clear");
+    ASSERT_TRUE(choose(QStringLiteral("guidelineType"), QStringLiteral("Inner Boundary")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sides->isVisible() && generate->isEnabled(); }, 3000));
+
     // Eight curves round the hole by count.
     ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));
     ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
@@ -1701,9 +1735,8 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toUInt() == 4; }, 5000))
-        << model->property("curveCount").toUInt();
-    EXPECT_TRUE(previewShown());
+    // Two on the positive side, the base and one on the negative side.
+    EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() == 4; }, 5000)) << previewCurveCount();
     Screenshot(QStringLiteral("process_curve_offset_preview"));
     Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
 
@@ -1734,15 +1767,15 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     ASSERT_NE(top, 0u);
     emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("driveCurveCount").toUInt() > 0; }, 3000));
     // The page scrolls in the dialog: the wheel over its labels. This dialog
     // has no Generate bar for the button to keep clear of; it need only lie
     // inside.
     scrollTo(dialog, preview, 40.0);
     ASSERT_LT(preview->mapToScene(QPointF(0, preview->height())).y(), dialog->height());
     ASSERT_TRUE(ClickItem(preview));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("projectedEdgeCount").toUInt() > 0; }, 10000));
-    EXPECT_TRUE(previewShown());
+    // The preview's render tasks run in order: first the old curves go.
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() > 0; }, 10000));
     Screenshot(QStringLiteral("process_guide_surface_preview"));
     Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
 }
@@ -1828,9 +1861,7 @@ TEST_F(OperationPanesWindowTest, SingleFaceRowsShowAcrossAFlatSideWhileCreatingA
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("faceName").toString() ==
                                              QStringLiteral("Block - Face(%1)").arg(front); }, 3000))
         << model->property("faceName").toString().toStdString();
-    const int rows = model->property("rowCount").toInt();
-    ASSERT_GT(rows, 3);
-    EXPECT_NE(FindShown(QStringLiteral("%1 curves").arg(rows)), nullptr);
+    ASSERT_TRUE(model->property("generateEnabled").toBool());
     ASSERT_TRUE(previewShown());
     const int creating = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_rows"));
     EXPECT_GT(creating, bare + 100) << "rows across the side while creating: " << creating << " against " << bare;

@@ -46,6 +46,15 @@ protected:
     unsigned side = 0;
 };
 
+// The page's inputs and the three child models, and no count of the rows.
+TEST_F(SingleFace, TheModelOffersTheFaceAndItsChildModelsAlone)
+{
+    SingleSurfaceIsoCurveMfgModel model;
+    EXPECT_EQ(processtest::OwnProperties(model),
+              (std::vector<std::string>{"faceName", "isoDirectionOrderModel", "machiningRangeModel",
+                                        "driveSettingsModel"}));
+}
+
 TEST_F(SingleFace, RowsFollowTheDriveSettingsAndThePreviewLinksZigZagRows)
 {
     SingleSurfaceIsoCurveMfgModel model;

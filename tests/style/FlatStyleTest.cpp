@@ -1,5 +1,3 @@
-#include "style/Flat/FlatStyle.h"
-
 #include "esys/ActionManager.h"
 #include "esys/MethodAction.h"
 
@@ -20,7 +18,7 @@
 
 #include <memory>
 
-using vtl::Flat::FlatStyle;
+void qml_register_types_Flat();
 
 namespace {
 
@@ -45,7 +43,9 @@ TEST(FlatStyle, AttachedObjectIsOwnedByItsReader)
     auto item = create(engine, "import QtQuick\nimport Flat\nItem { property int border: Flat.borderWidth }");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->property("border").toInt(), 6);
-    QPointer<QObject> style = qmlAttachedPropertiesObject<FlatStyle>(item.get(), false);
+    // The library keeps its classes to itself: the attached object is found
+    // as the reader's child.
+    QPointer<QObject> style = item->findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(style);
     EXPECT_EQ(style->parent(), item.get());
     EXPECT_TRUE(style->inherits("vtl::Flat::FlatStyle"));
@@ -168,4 +168,21 @@ TEST(FlatModule, DefinitionHoldsItsLinesInOrder_OnDiskAndInResources)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         EXPECT_EQ(file.readAll(), expected) << path.toStdString();
     }
+}
+
+// The engine reaches the module through its registration function alone; the
+// library's classes, resources and helpers stay out of its symbol table.
+TEST(FlatModule, TheLibraryExportsOnlyItsRegistrationFunction)
+{
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&qml_register_types_Flat), &info), 0);
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << info.dli_fname;
+    EXPECT_NE(dlsym(library, "_Z23qml_register_types_Flatv"), nullptr);
+    for (const char* hidden : {"_ZN3vtl4Flat9FlatStyle16staticMetaObjectE",
+                               "_ZN3vtl4Flat9FlatStyle20qmlAttachedPropertiesEP7QObject",
+                               "_ZNK3vtl4Flat9FlatStyle13actionManagerEv", "_Z26qInitResources_flat_qmldirv",
+                               "_Z41qInitResources_qmlcache_vantrel_flatstylev"})
+        EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
+    dlclose(library);
 }

@@ -113,10 +113,6 @@
         <source>Select Face</source>
         <translation>选择面</translation>
     </message>
-    <message>
-        <source>%1 curves</source>
-        <translation>%1 条曲线</translation>
-    </message>
 </context>
 <context>
     <name>CreateCurveMfgPane</name>
@@ -983,10 +979,6 @@
         <source>Pick at least two adjoining faces.</source>
         <translation>请至少选择两个相邻的面。</translation>
     </message>
-    <message>
-        <source>%1 curves</source>
-        <translation>%1 条曲线</translation>
-    </message>
 </context>
 <context>
     <name>MultipleFacesSectionCurveMfgPane</name>
@@ -1013,10 +1005,6 @@
     <message>
         <source>Pick at least one face first.</source>
         <translation>请先至少选择一个面。</translation>
-    </message>
-    <message>
-        <source>%1 section curves</source>
-        <translation>%1 条截面线</translation>
     </message>
 </context>
 <context>
@@ -1289,10 +1277,6 @@
         <source>Pick a face and the start and end points on it first.</source>
         <translation>请先选取一个面及其上的起点和终点。</translation>
     </message>
-    <message>
-        <source>%1 curves</source>
-        <translation>%1 条曲线</translation>
-    </message>
 </context>
 <context>
     <name>CreateRadialCoverageMfgPane</name>
@@ -1470,10 +1454,6 @@
     <message>
         <source>Guide surface curves cannot be stored as an operation yet.</source>
         <translation>导向面曲线暂时还不能保存为操作。</translation>
-    </message>
-    <message>
-        <source>%1 drive curves, %2 projected</source>
-        <translation>%1 条驱动曲线，已投影 %2 条</translation>
     </message>
 </context>
 <context>

@@ -33,7 +33,6 @@ class ContinuousSurfaceIsoCurveMfgModel : public MfgModel
     Q_PROPERTY(vtl::gui::DriveSettingsModel* driveSettingsModel READ getDriveSettingsModel WRITE
                    setDriveSettingsModel NOTIFY driveSettingsModelChanged)
     // The number of rows laid out now; the page reports it.
-    Q_PROPERTY(int rowCount READ rowCount NOTIFY generateEnabledChanged)
 
 public:
     // The pieces of one row in travel order across the faces, and the row's

@@ -214,9 +214,9 @@ void ContourCurveBuilder::trace(GridPoint cell, ContourEdge outEdge, gp_Pnt2d cu
     // Each step visits a new cell of a finite grid, so the walk ends.
     for (;;) {
         const GridPoint next = nextCell(cell, outEdge);
-        // The field ends there (the face's border, a hole, the grid's
-        // margin): so does the curve.
-        if (isOutside(next) || visited.count(next))
+        if (isOutside(next))
+            throw std::logic_error("why the next cell is outside cell");
+        if (visited.count(next))
             return;
         visited.insert(next);
         const auto [out, point] = nextEdge(next, level, opposite(outEdge));

@@ -14,9 +14,9 @@ namespace plugin::process {
 
 // The level curves step, 2 step, 3 step ... of a face distance field, traced
 // cell by cell by marching squares, fitted as 2D B-splines on the face and
-// shown in the 3D view at the pose of the part that owns the face. A curve
-// ends where the field does (unreached nodes, the grid's border), so holes
-// and the margin get no curves.
+// shown in the 3D view at the pose of the part that owns the face. An open
+// curve that runs into unreached nodes or the grid's border ends the build
+// with a std::logic_error; the curves drawn before it stay.
 class ContourCurveBuilder
 {
 public:

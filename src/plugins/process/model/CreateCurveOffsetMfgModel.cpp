@@ -443,7 +443,6 @@ void CreateCurveOffsetMfgModel::buildFamily(const TopoDS_Edge& base)
     allCurves.assign(positiveCurves.rbegin(), positiveCurves.rend());
     allCurves.push_back(base);
     allCurves.insert(allCurves.end(), negativeCurves.begin(), negativeCurves.end());
-    emit curveCountChanged();
 }
 
 TopoDS_Edge CreateCurveOffsetMfgModel::baseCurveOnSurface() const

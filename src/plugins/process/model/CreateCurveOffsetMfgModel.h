@@ -86,7 +86,6 @@ private:
     Q_PROPERTY(QString point1Text READ getPoint1Text WRITE setPoint1Text NOTIFY point1TextChanged)
     Q_PROPERTY(QString point2Text READ getPoint2Text WRITE setPoint2Text NOTIFY point2TextChanged)
     Q_PROPERTY(bool extendToBoundary READ getExtendToBoundary WRITE setExtendToBoundary NOTIFY extendToBoundaryChanged)
-    Q_PROPERTY(unsigned int curveCount READ getCurveCount NOTIFY curveCountChanged)
 
 public:
     CreateCurveOffsetMfgModel();
@@ -112,7 +111,6 @@ public:
     void setPoint2Text(const QString& text);
     bool getExtendToBoundary() const { return extendToBoundary; }
     void setExtendToBoundary(bool on);
-    unsigned getCurveCount() const { return unsigned(allCurves.size()); }
 
     // The family of the last construction: farthest positive first, the
     // base, then the negative side nearest first.
@@ -160,7 +158,6 @@ signals:
     void spacingChanged();
     void positiveCurvesChanged();
     void negativeCurvesChanged();
-    void curveCountChanged();
 
 private:
     void takeFace(std::uint32_t body, std::uint32_t index);

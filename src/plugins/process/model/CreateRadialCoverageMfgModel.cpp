@@ -85,11 +85,9 @@ void CreateRadialCoverageMfgModel::writeReverseOrder(bool on)
 
 void CreateRadialCoverageMfgModel::setGuidelineType(RadialGuidelineType type)
 {
-    if (type == guidelineType)
-        return;
+    // The page follows with clearRadialEdges, which tells Generate to look
+    // again.
     guidelineType = type;
-    emit guidelineTypeChanged();
-    emit generateEnabledChanged();
 }
 
 void CreateRadialCoverageMfgModel::baseFaceClicked(uint bodyId, uint faceIndex)

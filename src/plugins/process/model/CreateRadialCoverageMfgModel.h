@@ -41,7 +41,6 @@ private:
                    setDriveSettingsModel NOTIFY driveSettingsModelChanged)
     Q_PROPERTY(bool reverseDir READ getReverseDirection WRITE writeReverseDirection NOTIFY reverseDirectionChanged)
     Q_PROPERTY(bool reverseOrder READ getReverseOrder WRITE writeReverseOrder NOTIFY reverseOrderChanged)
-    Q_PROPERTY(GuidelineType guidelineType READ getGuidelineType NOTIFY guidelineTypeChanged)
 
 public:
     CreateRadialCoverageMfgModel();
@@ -87,7 +86,6 @@ signals:
     void driveSettingsModelChanged();
     void reverseDirectionChanged();
     void reverseOrderChanged();
-    void guidelineTypeChanged();
 
 private:
     void computeRadialEdges();

@@ -100,7 +100,6 @@ void GuideSurfaceMfgModel::refresh()
     } catch (const std::exception& error) {
         ReportFailure(tr("The guide surface curves could not be made: %1").arg(QString::fromUtf8(error.what())));
     }
-    emit driveCurveCountChanged();
 }
 
 void GuideSurfaceMfgModel::refreshBoundary()
@@ -110,7 +109,6 @@ void GuideSurfaceMfgModel::refreshBoundary()
     } catch (const std::exception& error) {
         ReportFailure(tr("The guide surface curves could not be trimmed: %1").arg(QString::fromUtf8(error.what())));
     }
-    emit driveCurveCountChanged();
 }
 
 TopoDS_Face GuideSurfaceMfgModel::makeGuideFace(const Bnd_Box& box, PlaneNormal normal) const
@@ -338,7 +336,6 @@ void GuideSurfaceMfgModel::buildProjectedCurves()
             shapes.push_back(std::make_shared<vtl::task::EdgeMfgShape>(std::move(vectors), faces.getPartId()));
         }
     });
-    emit projectedEdgeCountChanged();
 }
 
 void GuideSurfaceMfgModel::preview()

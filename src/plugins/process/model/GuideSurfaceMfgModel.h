@@ -53,8 +53,6 @@ private:
                    isoDirectionOrderModelChanged)
     Q_PROPERTY(vtl::gui::TrimBoundaryModel* trimBoundaryModel READ getTrimBoundaryModel NOTIFY
                    trimBoundaryModelChanged)
-    Q_PROPERTY(unsigned int driveCurveCount READ getDriveCurveCount NOTIFY driveCurveCountChanged)
-    Q_PROPERTY(unsigned int projectedEdgeCount READ getProjectedEdgeCount NOTIFY projectedEdgeCountChanged)
 
 public:
     explicit GuideSurfaceMfgModel(QObject* parent = nullptr);
@@ -91,8 +89,6 @@ signals:
     void isoDirectionOrderModelChanged();
     void drivePlaneNormalChanged();
     void trimBoundaryModelChanged();
-    void driveCurveCountChanged();
-    void projectedEdgeCountChanged();
 
 private:
     // The slots: a failure is logged and shown, never passed to Qt.

@@ -171,7 +171,6 @@ bool MultipleFacesSectionCurveMfgModel::generate()
     }
     if (!made)
         sectionCurves.clear();
-    emit curvesChanged();
     return made;
 }
 

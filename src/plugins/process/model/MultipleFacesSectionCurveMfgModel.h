@@ -39,7 +39,6 @@ private:
     // Why the last generation gave nothing; empty after one that worked.
     Q_PROPERTY(QString warningText READ getWarningText NOTIFY warningTextChanged)
     // The number of section curves of the last generation.
-    Q_PROPERTY(int curveCount READ curveCount NOTIFY curvesChanged)
 
 public:
     MultipleFacesSectionCurveMfgModel();
@@ -85,7 +84,6 @@ signals:
     void driveSettingsModelChanged();
     void sectionDirectionChanged();
     void warningTextChanged();
-    void curvesChanged();
 
 private:
     bool generateCurves();

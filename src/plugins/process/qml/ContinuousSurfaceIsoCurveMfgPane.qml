@@ -74,14 +74,14 @@ Rectangle {
                     objectName: "reverseOrder"
                     Layout.fillWidth: true
                     text: qsTr("Reverse Order")
-                    enabled: isoModel.rowCount > 0
+                    enabled: isoModel.generateEnabled
                     onClicked: isoModel.reverseOrder()
                 }
                 PushButton {
                     objectName: "reverseDirection"
                     Layout.fillWidth: true
                     text: qsTr("Reverse Direction")
-                    enabled: isoModel.rowCount > 0
+                    enabled: isoModel.generateEnabled
                     onClicked: isoModel.reverseDirection()
                 }
             }
@@ -104,10 +104,10 @@ Rectangle {
             model: isoModel.driveSettingsModel
         }
         EditPaneText {
-            objectName: "rowCountText"
+            objectName: "pickFacesHint"
             Layout.leftMargin: ui.paneLeftMargin
-            text: isoModel.facesModel.faceCount < 2 ? qsTr("Pick at least two adjoining faces.")
-                                                     : qsTr("%1 curves").arg(isoModel.rowCount)
+            visible: isoModel.facesModel.faceCount < 2
+            text: qsTr("Pick at least two adjoining faces.")
         }
     }
 }

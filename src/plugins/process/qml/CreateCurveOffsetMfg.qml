@@ -214,11 +214,6 @@ Rectangle {
                                             : qsTr("Pick a face and the start and end points on it first.")
                 onClicked: pane.edgeKind ? offsetModel.previewEdgeOffset() : offsetModel.previewCurveOnSurface()
             }
-            EditPaneText {
-                objectName: "curveOffsetCount"
-                Layout.fillWidth: true
-                text: qsTr("%1 curves").arg(offsetModel.curveCount)
-            }
         }
     }
 }

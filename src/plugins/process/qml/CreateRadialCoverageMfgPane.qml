@@ -20,7 +20,25 @@ Rectangle {
     CreateRadialCoverageMfgModel { id: radialModel }
     ButtonGroup { id: pickers }
 
-    readonly property bool intersection: radialModel.guidelineType === CreateRadialCoverageMfgModel.IntersectionEdges
+    // The guideline chosen in the list; the model is told, and its held
+    // edges dropped, on every choice.
+    property bool intersection: false
+    function chooseGuideline(type) {
+        intersection = type === CreateRadialCoverageMfgModel.IntersectionEdges
+        radialModel.setGuidelineType(type)
+        radialModel.clearRadialEdges()
+    }
+
+    // Side faces count only along the intersection edges: faces that arrive
+    // while the list shows the inner boundary (an edited operation's) bring
+    // that choice with them.
+    Connections {
+        target: radialModel.sideFaceSelectionModel
+        function onFaceChanged() {
+            if (!pane.intersection && radialModel.sideFaceSelectionModel.faceCount > 0)
+                pane.chooseGuideline(CreateRadialCoverageMfgModel.IntersectionEdges)
+        }
+    }
 
     // Only a left click on a face, while the base face field picks.
     Connections {
@@ -79,8 +97,7 @@ Rectangle {
                 ]
                 currentIndex: pane.intersection ? 1 : 0
                 onActivated: index => {
-                    radialModel.setGuidelineType(model[index].value)
-                    radialModel.clearRadialEdges()
+                    pane.chooseGuideline(model[index].value)
                     currentIndex = Qt.binding(() => pane.intersection ? 1 : 0)
                 }
             }

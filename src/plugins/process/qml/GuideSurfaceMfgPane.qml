@@ -98,13 +98,6 @@ Rectangle {
                     ToolTip.text: qsTr("Guide surface curves cannot be stored as an operation yet.")
                 }
             }
-            EditPaneText {
-                objectName: "guideCurveCount"
-                Layout.fillWidth: true
-                Layout.leftMargin: ui.paneLeftMargin
-                text: qsTr("%1 drive curves, %2 projected").arg(guideModel.driveCurveCount)
-                                                           .arg(guideModel.projectedEdgeCount)
-            }
         }
     }
 }

@@ -84,11 +84,6 @@ Rectangle {
                 ToolTip.text: qsTr("Pick at least one face first.")
                 onClicked: sectionModel.preview()
             }
-            EditPaneText {
-                objectName: "curveCountText"
-                Layout.fillWidth: true
-                text: qsTr("%1 section curves").arg(sectionModel.curveCount)
-            }
         }
         Item {
             Layout.fillWidth: true

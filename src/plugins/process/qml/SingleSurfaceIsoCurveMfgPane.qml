@@ -69,12 +69,5 @@ Rectangle {
             Layout.fillWidth: true
             model: isoModel.driveSettingsModel
         }
-        EditPaneText {
-            objectName: "rowCountText"
-            Layout.leftMargin: ui.paneLeftMargin
-            Layout.bottomMargin: ui.paneUnderControlMargin
-            visible: isoModel.faceName !== ""
-            text: qsTr("%1 curves").arg(isoModel.rowCount)
-        }
     }
 }
