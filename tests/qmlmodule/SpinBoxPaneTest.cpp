@@ -259,6 +259,47 @@ TEST_F(SpinBoxPane, StepButtons_FollowTheRangeAndTheMiniStep)
     }
 }
 
+// Each arrow is a button of its own over its half of the column: a click
+// anywhere in that half steps, and a disabled button darkens its own arrow.
+TEST_F(SpinBoxPane, StepButtons_AreButtonsOverTheirHalfOfTheColumn_AndDarkenWhileDisabled)
+{
+    QQuickItem* plain = item("plainBox");
+    QQuickItem* disabled = item("disabledBox");
+    ASSERT_TRUE(plain && disabled);
+    QQuickItem* column = FindItem(plain, QStringLiteral("btnsRect"));
+    QQuickItem* up = FindItem(plain, QStringLiteral("upBtn"));
+    QQuickItem* down = FindItem(plain, QStringLiteral("downBtn"));
+    ASSERT_TRUE(column && up && down);
+    for (QQuickItem* button : {up, down}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(button->inherits("QQuickAbstractButton"));
+        EXPECT_EQ(button->width(), column->width());
+        EXPECT_GE(button->height(), column->height() / 2);
+    }
+
+    // Near the column's top-left corner, away from the arrow.
+    const double before = number(plain, "value");
+    QTest::mouseClick(window, Qt::LeftButton, {}, up->mapToScene(QPointF(3, 2)).toPoint());
+    EXPECT_DOUBLE_EQ(number(plain, "value"), before + 1);
+    QTest::mouseClick(window, Qt::LeftButton, {}, down->mapToScene(QPointF(3, down->height() - 2)).toPoint());
+    EXPECT_DOUBLE_EQ(number(plain, "value"), before);
+
+    // The same arrow picture, drawn darker while disabled.
+    QQuickItem* offUp = FindItem(disabled, QStringLiteral("upBtn"));
+    ASSERT_NE(offUp, nullptr);
+    EXPECT_FALSE(offUp->isEnabled());
+    EXPECT_EQ(offUp->property("source").toUrl(), QUrl(QStringLiteral("qrc:/images/up_button.svg")));
+    QTest::qWait(100);
+    const QImage shot = window->grabWindow();
+    const qreal scale = window->effectiveDevicePixelRatio();
+    auto arrowTip = [&](QQuickItem* button) {
+        // The middle of the arrow's lower edge: inside the triangle.
+        const QPointF centre = button->mapToScene(button->boundingRect().center() + QPointF(0, 1));
+        return shot.pixelColor((centre * scale).toPoint());
+    };
+    EXPECT_LT(arrowTip(offUp).lightness(), arrowTip(up).lightness());
+}
+
 TEST_F(SpinBoxPane, Orientation_KeepsOneUnitQuaternionForBothViews)
 {
     QQuickItem* orientation = item("euler");

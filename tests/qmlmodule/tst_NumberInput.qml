@@ -128,7 +128,7 @@ TestCase {
 
     function test_promptStops_data() {
         return [
-            { tag: "reset to zero", stop: (input) => input.resetToZero(), text: "0.00" },
+            { tag: "reset to zero", stop: (input) => input.resetToZero(), text: "0" },
             { tag: "signal assistant", stop: (input) => signalAssistant.stopEditingPrompt(), text: "3.5" }
         ]
     }
@@ -143,6 +143,17 @@ TestCase {
         compare(input.text, data.text)
         compare(prompt(input).run, false)
         compare(input.lastValue, "3.00")
+    }
+
+    // The binding on the text never lets go: an owner's value that becomes
+    // undefined does not bring back the text from before it was bound.
+    function test_bindingHoldsAlways() {
+        const input = createTemporaryObject(field, testCase, { bindingValue: "3" })
+        input.text = "8"
+        input.bindingValue = undefined
+        compare(input.text, "8")
+        input.bindingValue = "6"
+        compare(input.text, "6")
     }
 
     function test_disabledPromptStaysHidden() {

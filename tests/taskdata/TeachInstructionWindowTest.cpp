@@ -385,9 +385,9 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     const unsigned number = nextTargetNumber(fixtureTask());
     ASSERT_TRUE(click("teachAtLast", model));
     ASSERT_EQ(path->size(), 1u);
-    // The step boxes start again from zero, shown as they were.
+    // The step boxes start again from zero.
     for (const char* box : {"translationValue", "rotationValue"})
-        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("text").toString(), "0.00") << box;
+        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("text").toString(), "0") << box;
     auto* first = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getType(), sdf::ObjectType::MoveL);

@@ -221,7 +221,7 @@ Rectangle {
                 minValue: 0
                 maxValue: 100000
                 maxDecimals: 2
-                text: String(importModel.linearDeflection)
+                bindingValue: String(importModel.linearDeflection)
                 onEditingFinished: importModel.linearDeflection = Number(text.replace(",", "."))
             }
         }
@@ -235,7 +235,7 @@ Rectangle {
                 minValue: 0
                 maxValue: 100000
                 maxDecimals: 2
-                text: String(importModel.angularDeflection)
+                bindingValue: String(importModel.angularDeflection)
                 onEditingFinished: importModel.angularDeflection = Number(text.replace(",", "."))
             }
         }

@@ -27,9 +27,8 @@ TextField {
 
     signal clicked()
 
-    // Zero in the field's own format, as its owner's value would show it.
     function resetToZero() {
-        root.text = (0).toFixed(root.maxDecimals)
+        root.text = "0"
         stopEditingPrompt()
     }
 
@@ -117,10 +116,10 @@ TextField {
 
     onEditingFinished: generateData()
 
-    // The text follows every change of the owner's value; undefined until
-    // the owner sets one.
+    // The text follows every change of the owner's value, also after the
+    // user or the field itself wrote the text.
     Binding on text {
-        when: root.bindingValue !== undefined
+        when: true
         value: root.bindingValue
     }
 

@@ -250,10 +250,8 @@ TSpinBoxWrapper {
             text: root.notePopup ? root.note : ""
         }
 
-        // The step buttons: one press and hover area over the column, the
-        // arrows as pictures (darker while their button is disabled), and a
-        // highlight under the hovered button. They sit where two stacked
-        // buttons would: the up one down to just above the split line.
+        // The step buttons: two arrow buttons stacked in the column, split by
+        // a line; one click is one step.
         Rectangle {
             id: btnsRect
             objectName: "btnsRect"
@@ -264,71 +262,45 @@ TSpinBoxWrapper {
             width: 20
             color: frame.color
 
-            // Where anchors would centre a thing in a length: whole pixels.
-            function centreOf(length) { return Math.floor(length) % 2 ? (length + 1) / 2 : length / 2 }
-            function buttonAt(y) { return y < splitY ? upBtn : downBtn }
-            readonly property real splitY: centreOf(height) - 1
-            readonly property Item hoveredButton: buttons.containsMouse ? buttonAt(buttons.mouseY) : null
-            property Item pressedButton: null
-
             Rectangle {
-                visible: btnsRect.hoveredButton !== null && btnsRect.hoveredButton.enabled
-                y: btnsRect.hoveredButton === downBtn ? btnsRect.splitY + 1 : 0
-                width: parent.width
-                height: btnsRect.hoveredButton === downBtn ? parent.height - y : btnsRect.splitY
-                color: "#3B3B3B"
-            }
-            Rectangle {
+                z: 1
                 width: 1
                 height: parent.height
                 color: ui.borderColor
             }
+            SpinBoxButton {
+                id: upBtn
+                objectName: "upBtn"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: spliteLine.bottom
+                anchors.bottomMargin: -1
+                source: "qrc:/images/up_button.svg"
+                step: root.miniEnable && root.value < 1.0 ? root.miniStep : root.step
+                enabled: root.enabled && root.value + step <= root.to
+                onClicked: root.stepBy(step)
+            }
             Rectangle {
                 id: spliteLine
-                y: btnsRect.splitY
+                z: 1
+                anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
                 height: 1
                 color: ui.borderColor
             }
-            Image {
-                id: upBtn
-                objectName: "upBtn"
-                property real step: root.miniEnable && root.value < 1.0 ? root.miniStep : root.step
-                enabled: root.enabled && root.value + step <= root.to
-                x: 6
-                y: btnsRect.centreOf(btnsRect.splitY + 2) - 2
-                width: 7
-                height: 4
-                sourceSize: Qt.size(7, 4)
-                source: enabled ? "qrc:/images/up_button.svg" : "qrc:/images/up_button_disabled.svg"
-            }
-            Image {
+            SpinBoxButton {
                 id: downBtn
                 objectName: "downBtn"
-                property real step: root.miniEnable && root.value <= 1.0 ? root.miniStep : root.step
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: spliteLine.bottom
+                anchors.topMargin: -1
+                anchors.bottom: parent.bottom
+                source: "qrc:/images/down.svg"
+                step: root.miniEnable && root.value <= 1.0 ? root.miniStep : root.step
                 enabled: root.enabled && root.value - step >= root.from
-                x: 6
-                y: btnsRect.splitY + btnsRect.centreOf(btnsRect.height - btnsRect.splitY) - 2
-                width: 7
-                height: 4
-                sourceSize: Qt.size(7, 4)
-                source: enabled ? "qrc:/images/down.svg" : "qrc:/images/down_disabled.svg"
-            }
-            MouseArea {
-                id: buttons
-                anchors.fill: parent
-                hoverEnabled: root.enabled
-                // A disabled button takes no press, as a disabled control would not.
-                onPressed: (mouse) => {
-                    btnsRect.pressedButton = btnsRect.buttonAt(mouse.y)
-                    mouse.accepted = btnsRect.pressedButton.enabled
-                }
-                // One click is one step: released on the button it was pressed on.
-                onClicked: (mouse) => {
-                    const button = btnsRect.buttonAt(mouse.y)
-                    if (button === btnsRect.pressedButton && button.enabled)
-                        root.stepBy(button === upBtn ? button.step : -button.step)
-                }
+                onClicked: root.stepBy(-step)
             }
         }
     }
