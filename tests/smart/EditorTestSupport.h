@@ -39,6 +39,27 @@ protected:
     vtl::smartcomp::Aggregation* user = nullptr;
 };
 
+// A signal of a stand-in controller: a name and a kind, its value always 0.
+class ControllerSignal : public vtl::SignalInterface {
+public:
+    explicit ControllerSignal(std::string name, vtl::SignalType type = vtl::SignalType::DigitalOutput)
+        : name(std::move(name)), type(type)
+    {
+    }
+    void setName(std::string text) override { name = std::move(text); }
+    const std::string& getName() const override { return name; }
+    vtl::SignalType getType() const override { return type; }
+    void setValue(Value) override {}
+    void setValue(const std::string&) override {}
+    Value getValue() const override { return 0; }
+    int getDigitalValue() const override { return 0; }
+    std::string getValueString() const override { return "0"; }
+
+private:
+    std::string name;
+    vtl::SignalType type;
+};
+
 // A controller the registry finds by id, with a name and signals of its own.
 class FakeController : public sdf::SdfObject, public testsupport::ControllerStub {
 public:

@@ -27,22 +27,6 @@ using vtl::smartcomp::SmartComponent;
 
 constexpr unsigned InputA = 11, InputB = 12, Output = 13, Delay = 2;
 
-class ControllerSignal : public vtl::SignalInterface {
-public:
-    explicit ControllerSignal(std::string name) : name(std::move(name)) {}
-    void setName(std::string text) override { name = std::move(text); }
-    const std::string& getName() const override { return name; }
-    vtl::SignalType getType() const override { return vtl::SignalType::DigitalOutput; }
-    void setValue(Value) override {}
-    void setValue(const std::string&) override {}
-    Value getValue() const override { return 0; }
-    int getDigitalValue() const override { return 0; }
-    std::string getValueString() const override { return "0"; }
-
-private:
-    std::string name;
-};
-
 QVariantMap signalBatch(unsigned number, int type)
 {
     return {{"number", number},    {"startIndex", 1},     {"step", 1},          {"baseName", "S"},
