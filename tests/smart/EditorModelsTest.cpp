@@ -1,6 +1,6 @@
 // The component editor's list models, dialog models and component view
 // model over a station with a user component holding two logic gates.
-#include "EditorTestSupport.h"
+#include "SmartAddonTestSupport.h"
 
 #include "plugins/smart/model/EditSmartComponentModel.h"
 #include "plugins/smart/model/ListModels.h"
@@ -23,10 +23,6 @@
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace smartaddontest {
@@ -65,6 +61,12 @@ protected:
             assistant = std::make_unique<vtl::gui::SignalAssistant>();
         userId = create(logic(), "UserComponent");
         user = sdf::SdfManager::Get<Aggregation>(userId);
+        // Where the main window is open the new component's editor opens in
+        // it, and its canvas would place the cards these models report.
+        if (inWindow) {
+            EditSmartComponentModel::inst()->closeEditor(userId);
+            QCoreApplication::processEvents();
+        }
         gateA = create(userId, "LogicGate");
         gateB = create(userId, "LogicGate");
         layout.clearModel();
@@ -73,25 +75,10 @@ protected:
     }
     void TearDown() override
     {
-        // The commands undone first, as they may set the controller's signals.
         SmartStation::TearDown();
-        if (controller && sdf::SdfManager::ExistsAs(controller->getId()))
-            sdf::SdfManager::Remove(controller->getId());
-        controller.reset();
-        controllerSignals.clear();
+        windowLayout.restore();
         layout.clearModel();
         vtl::gui::gLayoutModel = oldLayout;
-    }
-    // A controller registered until the test ends, with these signals by id.
-    unsigned addController(const std::map<unsigned, std::pair<std::string, vtl::SignalType>>& made)
-    {
-        controller = std::make_unique<FakeController>(sdf::SdfManager::GenerateNextId(), "Robot_Sys");
-        for (const auto& [id, signal] : made) {
-            controllerSignals.push_back(std::make_unique<ControllerSignal>(signal.first, signal.second));
-            controller->signalMap.emplace(id, controllerSignals.back().get());
-        }
-        sdf::SdfManager::Add(controller.get());
-        return controller->getId();
     }
     unsigned create(unsigned parent, const char* type)
     {
@@ -119,11 +106,10 @@ protected:
     }
     QModelIndex itemOf(unsigned id) { return layout.indexFromVisualId(id); }
 
+    WindowContextKept windowLayout{{"layoutModel"}};
     vtl::gui::LayoutModel layout;
     vtl::gui::LayoutModel* oldLayout = nullptr;
     std::unique_ptr<vtl::gui::SignalAssistant> assistant;
-    std::vector<std::unique_ptr<ControllerSignal>> controllerSignals;
-    std::unique_ptr<FakeController> controller;
     unsigned userId = 0, gateA = 0, gateB = 0;
     Aggregation* user = nullptr;
 };
@@ -324,9 +310,10 @@ TEST_F(EditorModels, TheConnectionDialogOffersOnlyValidWiresAndIsSetByItsFirstOp
 TEST_F(EditorModels, EditingAWireToAControllerOffersTheControllersInputsAndKeepsItsOwn)
 {
     const unsigned top = create(logic(), "LogicGate");
-    const unsigned robot = addController({{1, {"diReady", vtl::SignalType::DigitalInput}},
-                                          {2, {"diDone", vtl::SignalType::DigitalInput}},
-                                          {3, {"doGo", vtl::SignalType::DigitalOutput}}});
+    const unsigned robot = standInController("Robot_Sys", {{1, {"diReady", vtl::SignalType::DigitalInput}},
+                                                           {2, {"diDone", vtl::SignalType::DigitalInput}},
+                                                           {3, {"doGo", vtl::SignalType::DigitalOutput}}})
+                               .getId();
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("createConnection"), {top, Output, robot, 1u, logic()});
     const auto wires = vtl::smartcomp::StationLogic::inst()->connections();
     ASSERT_EQ(wires.size(), 1u);

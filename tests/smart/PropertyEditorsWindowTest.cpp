@@ -116,12 +116,6 @@ std::string childName(const BoolCase& kind)
 
 class PropertyEditorsWindowTest : public smartaddontest::SmartCellFixture {
 protected:
-    void TearDown() override
-    {
-        if (window)
-            EXPECT_TRUE(korvelle::test::ResetWindow());
-        SmartCellFixture::TearDown();
-    }
     // A user component made from the ribbon, its editor open on the compose tab.
     static unsigned userComponentWithEditor()
     {
