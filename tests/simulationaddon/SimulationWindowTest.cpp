@@ -1991,6 +1991,23 @@ bool chooseEntry(const QString& box, const QString& entry)
     return clicked && list && list->property("currentText").toString() == entry;
 }
 
+// "Add I/O Connection" with the four ends chosen as a user does, then
+// Create; false as soon as a step fails.
+bool addConnection(const QString& source, const QString& sourceSignal, const QString& target,
+                   const QString& targetSignal)
+{
+    if (!korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")) ||
+        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000))
+        return false;
+    korvelle::test::Settle(6);
+    return chooseEntry(QStringLiteral("sourceObjectBox"), source) &&
+           chooseEntry(QStringLiteral("sourceSignalBox"), sourceSignal) &&
+           chooseEntry(QStringLiteral("targetObjectBox"), target) &&
+           chooseEntry(QStringLiteral("targetSignalBox"), targetSignal) &&
+           korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")) &&
+           QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000);
+}
+
 const vtl::smartcomp::Connection* wire(unsigned srcObject, unsigned srcSignal, unsigned dstObject, unsigned dstSignal)
 {
     for (const auto* connection : vtl::smartcomp::StationLogic::inst()->connections())
@@ -2070,16 +2087,8 @@ TEST_F(SynchronisedRunWindowTest, WiresMadeInTheStationLogicCarryAControllerOutp
 
     // And one component to the next.
     const QString nextName = QString::fromStdString(smartComponent(next)->getName());
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addConnectionButton")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000));
-    korvelle::test::Settle(6);
-    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceObjectBox"), gateName));
-    ASSERT_TRUE(chooseEntry(QStringLiteral("sourceSignalBox"), QStringLiteral("Output")));
-    ASSERT_TRUE(chooseEntry(QStringLiteral("targetObjectBox"), nextName));
-    ASSERT_TRUE(chooseEntry(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(addConnection(gateName, QStringLiteral("Output"), nextName, QStringLiteral("InputA")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, next, inputA) != nullptr; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("station_logic_controller_wired"));
     QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
@@ -2111,4 +2120,82 @@ TEST_F(SynchronisedRunWindowTest, WiresMadeInTheStationLogicCarryAControllerOutp
     EXPECT_NE(wire(controllerId, doStart, gate, inputA), nullptr);
     EXPECT_NE(wire(gate, 13, controllerId, diReady), nullptr);
     EXPECT_NE(wire(gate, 13, next, inputA), nullptr);
+}
+
+// A component's output wired to a controller's input in the station logic,
+// then edited from the connection table's "Property": the pane lists the
+// controller's inputs with the wired one chosen, and moves the wire to another.
+TEST_F(SimulationWindowTest, EditingAWireToAControllerListsItsInputsWithTheWiredOneChosen)
+{
+    ASSERT_TRUE(activate(window));
+    vtl::controller::Controller* controller = fixtureController();
+    ASSERT_NE(controller, nullptr);
+    const unsigned controllerId = controller->getId();
+    const unsigned diReady = 880401, diDone = 880402;
+    controller->createSignal(diReady, "diReady", vtl::SignalType::DigitalInput, 0);
+    controller->createSignal(diDone, "diDone", vtl::SignalType::DigitalInput, 0);
+    const unsigned gate = createComponent("LogicGate");
+    ASSERT_NE(smartComponent(gate), nullptr);
+    const QString controllerName = QString::fromStdString(controller->getName());
+    const QString gateName = QString::fromStdString(smartComponent(gate)->getName());
+
+    const QString logicName = QString::fromStdString(vtl::smartcomp::StationLogic::inst()->getName());
+    ASSERT_TRUE(clickTool("editStationLogic"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorTitles().contains(logicName); }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Signals and Connections")));
+    korvelle::test::Settle(4);
+    ASSERT_TRUE(addConnection(gateName, QStringLiteral("Output"), controllerName, QStringLiteral("diReady")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, controllerId, diReady) != nullptr; }, 3000));
+    korvelle::test::Settle(6);
+
+    // The row's "Property" opens the pane on the wire.
+    const auto editWire = [] {
+        QQuickItem* row = FindByObjectName(QStringLiteral("connectionRow"));
+        if (!row || !ClickItem(row, Qt::RightButton))
+            return false;
+        korvelle::test::Settle(4);
+        if (!korvelle::test::ClickText(QStringLiteral("Property")))
+            return false;
+        if (!QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createConnectionPane")) != nullptr; }, 8000))
+            return false;
+        korvelle::test::Settle(6);
+        return true;
+    };
+    const auto chosen = [](const char* box) {
+        return FindByObjectName(QString::fromLatin1(box))->property("currentText").toString();
+    };
+    ASSERT_TRUE(editWire());
+    ASSERT_NE(actionDialog(), nullptr);
+    EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Edit I/O Connection: ") + logicName);
+    EXPECT_EQ(chosen("sourceObjectBox"), gateName);
+    EXPECT_EQ(chosen("sourceSignalBox"), QStringLiteral("Output"));
+    EXPECT_EQ(chosen("targetObjectBox"), controllerName);
+    EXPECT_EQ(listEntries(QStringLiteral("targetSignalBox")), (QStringList{"diDone", "diReady"}))
+        << "its other input, then the wired one";
+    EXPECT_EQ(chosen("targetSignalBox"), QStringLiteral("diReady"));
+    // The list opened, as the user sees it, and closed on the same entry.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetSignalBox"))));
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("station_logic_controller_wire_edit"), actionDialog());
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("diReady")));
+    korvelle::test::Settle(4);
+    EXPECT_EQ(chosen("targetSignalBox"), QStringLiteral("diReady"));
+
+    // Moved to the other input, the wire is edited in place.
+    ASSERT_TRUE(chooseEntry(QStringLiteral("targetSignalBox"), QStringLiteral("diDone")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wire(gate, 13, controllerId, diDone) != nullptr; }, 3000));
+    EXPECT_EQ(wire(gate, 13, controllerId, diReady), nullptr);
+    EXPECT_EQ(vtl::smartcomp::StationLogic::inst()->connections().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog() || !actionDialog()->isVisible(); }, 5000));
+    korvelle::test::Settle(6);
+
+    // Opened again, the pane comes with the new input chosen.
+    ASSERT_TRUE(editWire());
+    EXPECT_EQ(listEntries(QStringLiteral("targetSignalBox")), (QStringList{"diReady", "diDone"}));
+    EXPECT_EQ(chosen("targetSignalBox"), QStringLiteral("diDone"));
+    Screenshot(QStringLiteral("station_logic_controller_wire_edited"), actionDialog());
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
+                              Q_ARG(QString, logicName));
 }

@@ -2,6 +2,7 @@
 // Object is a Queue carries the two queued crates along x while the run
 // goes, a RangedLinearMover lifts a third crate by exactly 300 mm when its
 // Execute arrives, and a LogicGate passes its input on after 0.5 s.
+#include "SmartSceneSupport.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
@@ -78,9 +79,11 @@ double x(unsigned id)
     return vtl::physics::GetWorldPose(id).pos.x;
 }
 
+class ConveyorWindowTest : public smartaddontest::WindowLeftAsShown {};
+
 } // namespace
 
-TEST(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
+TEST_F(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
 {
     QQuickWindow* window = korvelle::test::OpenMainWindow(
         QStringLiteral(CORE_PLUGIN_FILE),
@@ -88,7 +91,6 @@ TEST(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
     if (!window)
         GTEST_SKIP() << "no X display";
     static QTemporaryDir work;
-    // The window keeps the station an earlier test made, if any.
     if (!vtl::station::IsOpen())
         ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("ConveyorCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));

@@ -16,12 +16,14 @@
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
 #include "smartcomp/Property.h"
+#include "smartcomp/SCSignal.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <vector>
 
 namespace smartaddontest {
 namespace {
@@ -59,6 +61,12 @@ protected:
             assistant = std::make_unique<vtl::gui::SignalAssistant>();
         userId = create(logic(), "UserComponent");
         user = sdf::SdfManager::Get<Aggregation>(userId);
+        // Where the main window is open the new component's editor opens in
+        // it, and its canvas would place the cards these models report.
+        if (inWindow) {
+            EditSmartComponentModel::inst()->closeEditor(userId);
+            QCoreApplication::processEvents();
+        }
         gateA = create(userId, "LogicGate");
         gateB = create(userId, "LogicGate");
         layout.clearModel();
@@ -68,6 +76,7 @@ protected:
     void TearDown() override
     {
         SmartStation::TearDown();
+        windowLayout.restore();
         layout.clearModel();
         vtl::gui::gLayoutModel = oldLayout;
     }
@@ -97,6 +106,7 @@ protected:
     }
     QModelIndex itemOf(unsigned id) { return layout.indexFromVisualId(id); }
 
+    WindowContextKept windowLayout{{"layoutModel"}};
     vtl::gui::LayoutModel layout;
     vtl::gui::LayoutModel* oldLayout = nullptr;
     std::unique_ptr<vtl::gui::SignalAssistant> assistant;
@@ -293,6 +303,61 @@ TEST_F(EditorModels, TheConnectionDialogOffersOnlyValidWiresAndIsSetByItsFirstOp
     rebuilt.clear();
     emit Broker::inst()->itemRenamed(outside, "Other");
     EXPECT_EQ(rebuilt.count(), 0);
+}
+
+// A wire from a top-level component's output to a controller's input, edited:
+// the controller's inputs are offered, and the wire's own stays selectable.
+TEST_F(EditorModels, EditingAWireToAControllerOffersTheControllersInputsAndKeepsItsOwn)
+{
+    const unsigned top = create(logic(), "LogicGate");
+    const unsigned robot = standInController("Robot_Sys", {{1, {"diReady", vtl::SignalType::DigitalInput}},
+                                                           {2, {"diDone", vtl::SignalType::DigitalInput}},
+                                                           {3, {"doGo", vtl::SignalType::DigitalOutput}}})
+                               .getId();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("createConnection"), {top, Output, robot, 1u, logic()});
+    const auto wires = vtl::smartcomp::StationLogic::inst()->connections();
+    ASSERT_EQ(wires.size(), 1u);
+    const unsigned wire = wires.front()->getId();
+
+    CreateSignalConnectionModel editing;
+    emit vtl::gui::SignalAssistant::Get()->paneOpened({logic(), wire});
+    ASSERT_NE(editing.connData(), nullptr);
+    EXPECT_EQ(editing.connData()->property("dstObjectId").toUInt(), robot);
+    // As the pane sets the loaded ends: the target object, then the source.
+    editing.setTargetObject(robot);
+    editing.setSourceObject(top);
+    editing.setSourceSignal(Output);
+    EXPECT_EQ(entries(editing.targetList()),
+              (std::vector<std::pair<QString, uint>>{{"diDone", 2}, {"diReady", 1}}))
+        << "the other input the rule allows, then the wire's own";
+
+    editing.setTargetSignal(2);
+    editing.modify();
+    EXPECT_TRUE(vtl::smartcomp::StationLogic::inst()->getConnection(wire)->matchDst(robot, 2));
+    EXPECT_EQ(values(editing.targetList()), (std::vector<uint>{1, 2})) << "rebuilt after the change";
+}
+
+// Hidden signals are still wired: a gate's InputB under NOT, and the
+// component's own input hidden from the values pane.
+TEST_F(EditorModels, TheConnectionDialogOffersHiddenSignalsTheRuleAllows)
+{
+    vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("addComponentSignal"),
+        {QVariantMap{{"number", 1}, {"startIndex", 0}, {"step", 1}, {"baseName", "Quiet"}, {"description", ""},
+                     {"type", 2}, {"autoReset", false}, {"uiVisible", false}, {"value", 0}},
+         userId});
+    sdf::SdfManager::Get<SmartComponent>(gateB)->setPropertyValue(1, "NOT");
+    ASSERT_FALSE(sdf::SdfManager::Get<SmartComponent>(gateB)->getComponentSignal(InputB)->isVisible());
+    ASSERT_FALSE(sdf::SdfManager::Get<SmartComponent>(userId)->getComponentSignal(1)->isVisible());
+
+    CreateSignalConnectionModel model;
+    emit vtl::gui::SignalAssistant::Get()->paneOpened({userId});
+    model.setSourceObject(userId);
+    EXPECT_EQ(values(model.sourceList()), (std::vector<uint>{1})) << "its own hidden input feeds the inside";
+    model.setSourceObject(gateA);
+    model.setSourceSignal(Output);
+    model.setTargetObject(gateB);
+    EXPECT_EQ(values(model.targetList()), (std::vector<uint>{InputA, InputB}));
 }
 
 TEST_F(EditorModels, TheBindingDialogOffersOnlyPropertiesOfTheSameTypeAndPresetsAnEdit)

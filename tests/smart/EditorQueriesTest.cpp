@@ -170,6 +170,7 @@ protected:
     void TearDown() override
     {
         vtl::gui::gTreeSelectionModel = previousHub;
+        windowHub.restore();
         selection.reset();
         hub.reset();
         EditorQueries::TearDown();
@@ -185,6 +186,7 @@ protected:
             hub->selectById(id, &tree, QItemSelectionModel::Select);
     }
 
+    WindowContextKept windowHub{{"treeSelectionModel"}};
     vtl::gui::TreeModel tree;
     std::unique_ptr<vtl::gui::TreeSelectionModel> hub;
     std::unique_ptr<QItemSelectionModel> selection;

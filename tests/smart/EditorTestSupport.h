@@ -1,16 +1,11 @@
 #pragma once
 
 // Shared by the editor's command, table and state tests: a station with one
-// user component, and a registered stand-in controller.
+// user component.
 #include "SmartAddonTestSupport.h"
-
-#include "support/ControllerStub.h"
 
 #include "esys/ActionManager.h"
 #include "smartcomp/Aggregation.h"
-
-#include <memory>
-#include <string>
 
 namespace smartaddontest {
 
@@ -37,25 +32,6 @@ protected:
 
     unsigned userId = 0;
     vtl::smartcomp::Aggregation* user = nullptr;
-};
-
-// A controller the registry finds by id, with a name and signals of its own.
-class FakeController : public sdf::SdfObject, public testsupport::ControllerStub {
-public:
-    FakeController(unsigned id, std::string name)
-        : SdfObject(std::make_shared<sdf::Element>()->setId(id), sdf::ObjectType::Controller), label(std::move(name))
-    {
-    }
-    unsigned getId() const override { return SdfObject::getId(); }
-    const std::string& getName() const override { return label; }
-    vtl::SignalInterface* getSignal(unsigned id) const override
-    {
-        const auto found = signalMap.find(id);
-        return found == signalMap.end() ? nullptr : found->second;
-    }
-
-private:
-    std::string label;
 };
 
 } // namespace smartaddontest

@@ -1,6 +1,7 @@
 // A smart component from a library archive imported into the real main
 // window twice: its part is drawn from the archive's mesh at each pose, and
 // the toolbar's Undo and Redo take the second one away and bring it back.
+#include "SmartSceneSupport.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
@@ -77,9 +78,11 @@ unsigned partOf(unsigned componentId)
     return 0;
 }
 
+class ImportWindowTest : public smartaddontest::WindowLeftAsShown {};
+
 } // namespace
 
-TEST(ImportWindowTest, ImportedComponentsDrawTheArchivesMeshAndUndoRedoFromTheToolbar)
+TEST_F(ImportWindowTest, ImportedComponentsDrawTheArchivesMeshAndUndoRedoFromTheToolbar)
 {
     QQuickWindow* window = korvelle::test::OpenMainWindow(
         QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});

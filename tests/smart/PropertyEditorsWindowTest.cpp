@@ -14,6 +14,8 @@
 #include "physics/World.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
+#include "smartcomp/Aggregation.h"
+#include "smartcomp/Connection.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SmartComponent.h"
 #include "station/Manager.h"
@@ -114,12 +116,6 @@ std::string childName(const BoolCase& kind)
 
 class PropertyEditorsWindowTest : public smartaddontest::SmartCellFixture {
 protected:
-    void TearDown() override
-    {
-        if (window)
-            EXPECT_TRUE(korvelle::test::ResetWindow());
-        SmartCellFixture::TearDown();
-    }
     // A user component made from the ribbon, its editor open on the compose tab.
     static unsigned userComponentWithEditor()
     {
@@ -314,8 +310,8 @@ TEST_F(PropertyEditorsWindowTest, OnlyOneObjectPickerTakesTheTreeSelection)
 }
 
 // The logic gate's operator is one of its five names, chosen from a list;
-// under NOT its InputB is hidden, and neither the values pane nor the
-// connection pane offers it.
+// under NOT its InputB is hidden from the values pane, while the connection
+// pane still offers it, as the wiring rule allows it.
 TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNotHidesInputB)
 {
     ASSERT_NE(userComponentWithEditor(), 0u);
@@ -347,7 +343,7 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     ASSERT_TRUE(
         QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) == nullptr; }, 3000));
 
-    // The pulse's output wired to the gate: only InputA is there to take it.
+    // The pulse's output wired to the gate: both inputs may take it.
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("signalsTab")));
     Settle(6);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addConnectionButton")));
@@ -359,9 +355,14 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     ASSERT_TRUE(chooseIn(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
     QQuickItem* targets = FindByObjectName(QStringLiteral("targetSignalBox"));
     ASSERT_NE(targets, nullptr);
-    EXPECT_EQ(targets->property("count").toInt(), 1);
+    EXPECT_EQ(targets->property("count").toInt(), 2);
     EXPECT_EQ(targets->property("currentText").toString(), QStringLiteral("InputA"));
+    ASSERT_TRUE(chooseIn(QStringLiteral("targetSignalBox"), QStringLiteral("InputB")));
     Screenshot(QStringLiteral("smart_gate_connection"), targets->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    const auto* user = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(componentNamed("UserComponent_1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user->connections().size() == 1; }, 3000));
+    EXPECT_TRUE(user->connections().front()->matchDst(gate->getId(), 12)) << "wired to the hidden InputB";
 }
 
 // A user component's dynamic "Bool" property made with the value False is

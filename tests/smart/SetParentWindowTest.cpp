@@ -32,9 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+class SetParentWindowTest : public smartaddontest::WindowLeftAsShown {};
+
 } // namespace
 
-TEST(SetParentWindowTest, InARunACrateMovesIntoAUserComponentAndExecutedPulses)
+TEST_F(SetParentWindowTest, InARunACrateMovesIntoAUserComponentAndExecutedPulses)
 {
     if (!smartaddontest::OpenSmartWindow())
         GTEST_SKIP() << "no X display";

@@ -4,6 +4,7 @@
 // the plug-ins they need, components made as the editor's add menu makes
 // them, and a wait for the render thread.
 
+#include "RenderDrain.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -33,9 +34,21 @@ inline QQuickWindow* OpenSmartWindow()
                                            QStringLiteral(SIMULATION_PLUGIN_FILE)});
 }
 
+// A window test that leaves the main window, once open, as it first showed:
+// its dialogs and side pane closed and its station closed unsaved, so that
+// the next test of the program, in the window or not, meets no object of it.
+class WindowLeftAsShown : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (korvelle::test::MainWindow())
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
+};
+
 // The main window, opened once per test program and brought to the front for
 // each test; tests skip without a display.
-class SmartWindowFixture : public ::testing::Test {
+class SmartWindowFixture : public WindowLeftAsShown {
 protected:
     static void SetUpTestSuite() { window = OpenSmartWindow(); }
     void SetUp() override
@@ -48,6 +61,7 @@ protected:
     // Developer lines of the panes ("qrc:/..."), none along a user's road.
     void TearDown() override
     {
+        WindowLeftAsShown::TearDown();
         if (window)
             EXPECT_EQ(qrcLines.take().join(QLatin1Char('\n')).toStdString(), "");
     }
@@ -118,19 +132,6 @@ inline unsigned CreateComponent(const char* type)
         ->invokeAction(QStringLiteral("createSmartComponent"),
                        {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
         .toUInt();
-}
-
-// Waits until the render thread has run what was posted so far, twice over
-// for tasks that post more.
-inline bool RenderDrained()
-{
-    for (int round = 0; round < 2; ++round) {
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        vtl::visual::Scene::Get()->addRenderTask([done] { *done = true; });
-        if (!QTest::qWaitFor([done] { return done->load(); }, 10000))
-            return false;
-    }
-    return true;
 }
 
 // Start and Stop on the Simulation tab's tool bar; true once the run is

@@ -2,6 +2,7 @@
 // each Execute, its Executed enqueues the copy (bound to the queue's Back)
 // and counts it, a LinearMover carries the queue, and the copies go when the
 // run stops while the crate keeps its mesh file.
+#include "SmartSceneSupport.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
@@ -77,9 +78,11 @@ double x(unsigned id)
     return vtl::physics::GetWorldPose(id).pos.x;
 }
 
+class SourceWindowTest : public smartaddontest::WindowLeftAsShown {};
+
 } // namespace
 
-TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop)
+TEST_F(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop)
 {
     QQuickWindow* window = korvelle::test::OpenMainWindow(
         QStringLiteral(CORE_PLUGIN_FILE),

@@ -150,18 +150,8 @@ Pose nozzleAt(double x, double y, double z)
     return Pose(vtl::rob::PosTemplate<double>(x, y, z), vtl::rob::OrientTemplate<double>(0, 1, 0, 0));
 }
 
-class SprayWindowTest : public smartaddontest::SmartWindowFixture {
+class SprayWindowTest : public smartaddontest::SmartCellFixture {
 protected:
-    void SetUp() override
-    {
-        SmartWindowFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (!vtl::station::IsOpen())
-            ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("SprayCell"), work.path()));
-        ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
-    }
-
     // A 300 x 150 x 6 plate whose top face lies at z 6, and a spray above it.
     void plateAndSpray(const char* name, double x = 0)
     {
@@ -184,7 +174,6 @@ protected:
         ASSERT_TRUE(smartaddontest::RenderDrained());
     }
 
-    static inline QTemporaryDir work;
     unsigned plate = 0;
     unsigned sprayId = 0;
     Spray* spray = nullptr;

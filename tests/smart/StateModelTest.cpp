@@ -89,8 +89,7 @@ TEST_F(StateModels, NamesDescriptionsAndValuesShowLiterallyInTheDetails)
 
 TEST_F(StateModels, AControllerCardIsPlacedWithoutUndoAndAnswersOnlyItsOwnEvents)
 {
-    FakeController controller(sdf::SdfManager::GenerateNextId(), "Robot_Sys");
-    sdf::SdfManager::Add(&controller);
+    FakeController& controller = standInController("Robot_Sys");
 
     ControllerSystemModel card;
     QSignalSpy id(&card, &ControllerSystemModel::controllerIdChanged);
@@ -119,7 +118,6 @@ TEST_F(StateModels, AControllerCardIsPlacedWithoutUndoAndAnswersOnlyItsOwnEvents
     EXPECT_EQ(signalsChanged.count(), 1);
     emit vtl::broker::SignalBrokerPrivate::inst()->signalCreated(controller.getId(), 3);
     EXPECT_EQ(signalsChanged.count(), 2);
-    sdf::SdfManager::Remove(controller.getId());
 }
 
 } // namespace

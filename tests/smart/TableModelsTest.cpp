@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <memory>
 
 namespace smartaddontest {
 namespace {
@@ -26,22 +25,6 @@ using vtl::smartcomp::Connection;
 using vtl::smartcomp::SmartComponent;
 
 constexpr unsigned InputA = 11, InputB = 12, Output = 13, Delay = 2;
-
-class ControllerSignal : public vtl::SignalInterface {
-public:
-    explicit ControllerSignal(std::string name) : name(std::move(name)) {}
-    void setName(std::string text) override { name = std::move(text); }
-    const std::string& getName() const override { return name; }
-    vtl::SignalType getType() const override { return vtl::SignalType::DigitalOutput; }
-    void setValue(Value) override {}
-    void setValue(const std::string&) override {}
-    Value getValue() const override { return 0; }
-    int getDigitalValue() const override { return 0; }
-    std::string getValueString() const override { return "0"; }
-
-private:
-    std::string name;
-};
 
 QVariantMap signalBatch(unsigned number, int type)
 {
@@ -179,17 +162,14 @@ TEST_F(TableModels, ConnectionRowsFollowTheFiringOrderAndNameAControllersEnds)
     EXPECT_EQ(idsOf(bindings), (std::vector<uint>{5}));
     EXPECT_EQ(rowOf(bindings, 0)[1], "Delay");
 
-    auto controller = std::make_unique<FakeController>(sdf::SdfManager::GenerateNextId(), "IRC5_Sys");
-    ControllerSignal doGrip("doGrip");
-    controller->signalMap.emplace(4, &doGrip);
-    sdf::SdfManager::Add(controller.get());
-    Connection::Build(user, 9, controller->getId(), 4, gates[2], InputB, 2);
+    const unsigned controller =
+        standInController("IRC5_Sys", {{4, {"doGrip", vtl::SignalType::DigitalOutput}}}).getId();
+    Connection::Build(user, 9, controller, 4, gates[2], InputB, 2);
     emit EditSmartComponentModel::inst()->signalConnectionCreated(9, userId);
     EXPECT_EQ(idsOf(connections), (std::vector<uint>{2, 1, 9}));
     EXPECT_EQ(rowOf(connections, 2)[0], "IRC5_Sys");
     EXPECT_EQ(rowOf(connections, 2)[1], "doGrip");
     user->deleteConnection(9);
-    sdf::SdfManager::Remove(controller->getId());
 }
 
 TEST_F(TableModels, ThePropertyTableShowsItsSourcesPropertiesInThreeColumns)

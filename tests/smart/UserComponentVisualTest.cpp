@@ -64,9 +64,11 @@ bool frameShown(unsigned id)
     return visual && visual->getLocalFrame()->isVisible();
 }
 
+class UserComponentVisualTest : public smartaddontest::WindowLeftAsShown {};
+
 } // namespace
 
-TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAndOnlyTheOuterShowsItsFrame)
+TEST_F(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAndOnlyTheOuterShowsItsFrame)
 {
     QQuickWindow* window = smartaddontest::OpenSmartWindow();
     if (!window)

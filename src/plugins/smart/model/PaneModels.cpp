@@ -452,18 +452,6 @@ void CreateSignalConnectionModel::onOpenPane(QVariantList args)
     emit isCreateModeChanged();
 }
 
-namespace {
-
-// A hidden input is one its component does not read now (a logic gate's
-// InputB under NOT or NOP), so nothing is wired to it; outputs hidden from
-// the values pane still feed connections.
-bool offered(const vtl::smartcomp::SCSignal& signal)
-{
-    return !signal.isInput() || signal.isVisible();
-}
-
-} // namespace
-
 void CreateSignalConnectionModel::rebuildCandidates()
 {
     if (fillCandidates(m_candidates, m_componentId))
@@ -480,7 +468,7 @@ void CreateSignalConnectionModel::rebuildSources()
     if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObject)) {
         const bool own = m_sourceObject == m_componentId;
         for (const auto* signal : SortedById(source->getSignals()))
-            if ((own ? !signal->isOutput() : !signal->isInput()) && offered(*signal))
+            if (own ? !signal->isOutput() : !signal->isInput())
                 m_sources.append(new NameValue(signal->getName(), signal->getId()));
     } else if (const vtl::ControllerInterface* controller = paneControllerOf(m_sourceObject)) {
         // A controller in the station logic feeds the components from its outputs.
@@ -502,27 +490,32 @@ void CreateSignalConnectionModel::rebuildTargets()
         const vtl::smartcomp::Aggregation* aggregation = paneAggregationOf(m_componentId);
         if ((!target && !controller) || !aggregation)
             return;
+        // A signal hidden from the values pane is still one the rule may
+        // allow: the list leaves nothing out that the rule allows.
+        const auto offer = [this](unsigned id, const std::string& name) {
+            if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject, id,
+                                                             m_componentId))
+                m_targets.append(new NameValue(name, id));
+        };
         if (controller) {
-            // The connection rule decides which of its signals may be fed.
             for (const auto& [id, signal] : controller->getSignals())
-                if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject, id,
-                                                                 m_componentId))
-                    m_targets.append(new NameValue(signal->getName(), id));
+                offer(id, signal->getName());
         } else {
             for (const auto* signal : SortedById(target->getSignals()))
-                if (offered(*signal) && EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject,
-                                                                 signal->getId(), m_componentId))
-                    m_targets.append(new NameValue(signal->getName(), signal->getId()));
+                offer(signal->getId(), signal->getName());
         }
-        // The edited connection's own target stays selectable.
+        // The edited connection's own target stays selectable, a
+        // controller's signal as well as a component's.
         if (m_connectionId != 0) {
             const auto found = aggregation->connectionTable().find(m_connectionId);
             if (found != aggregation->connectionTable().end() && !found->second->isBinding()) {
                 const auto& connection = *found->second;
                 if (connection.matchSrc(m_sourceObject, m_sourceSignal) && connection.matchDst(m_targetObject)) {
                     const unsigned id = connection.getDstSignalId();
-                    if (target->hasSignal(id))
-                        m_targets.append(new NameValue(target->getComponentSignal(id)->getName(), id));
+                    const vtl::SignalInterface* present =
+                        target ? (target->hasSignal(id) ? target->getSignal(id) : nullptr) : controller->getSignal(id);
+                    if (present)
+                        m_targets.append(new NameValue(present->getName(), id));
                 }
             }
         }
