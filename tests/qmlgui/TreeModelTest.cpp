@@ -1,9 +1,12 @@
+#include "qmlgui/model/DeleteObjectActionModel.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeController.h"
 #include "qmlgui/model/TreeItem.h"
 #include "qmlgui/model/TreeModel.h"
 #include "qmlgui/model/TreeStorage.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -406,3 +409,48 @@ TEST(TreeModel, QmlDelegatesReadKindsIconsAndCheckBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// The class's own signals and invokables as QML and plug-ins index them; a
+// default argument adds a member of the same name.
+QStringList ownMethods(const QMetaObject& meta)
+{
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        names << QString::fromLatin1(meta.method(i).name());
+    return names;
+}
+
+} // namespace
+
+TEST(TreeModel, MetaObjectsListTheirMembersInTheirPublishedOrder)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QStringList names;
+    } cases[] = {
+        {&TreeModel::staticMetaObject,
+         {"expandTreeNode", "getType", "getTypeName", "getNodeImage", "isVisibleCheckableType", "hasChildren",
+          "hasChildren", "indexFromVisualId", "setCheckStateRecursively", "setCheckStateRecursively",
+          "setCheckStateRecursivelyByType", "containsItem", "getAllItemsIndex", "getItemRowCount"}},
+        {&vtl::gui::StationDataModel::staticMetaObject,
+         {"removeTooManyRows", "hasTaskChanged", "orbitPivotActiveChanged", "orbitPivotPickingChanged",
+          "orbitPivotChanged", "orbitStepDegChanged", "orbitPickFailed", "isSpeeddataInUse", "isTooldataInUse",
+          "isTool0", "isWobjdataInUse", "existsWObjName", "canSelectedConvertToMoveC", "getDisplayName",
+          "getTargetTaskId", "getPathTaskId", "isGroupChildItem", "haveSameParent", "getToTargetId",
+          "getToTargetName", "getCirTargetId", "hasDifferentRobhold", "isMoveInstruction", "areMoveInstructions",
+          "belongToSameTask", "focusObject", "viewCenter", "viewAll", "viewLeft", "viewRight", "viewIsometric",
+          "viewFront", "viewBack", "viewTop", "viewBottom", "beginOrbitPivotPick", "cancelOrbitPivotPick",
+          "pickOrbitPivot", "clearOrbitPivot", "orbitStep", "orbitDolly", "restoreOrbitView",
+          "viewNormalToSelectedFrame", "hasPath", "canEditOperation", "isFeatureOperation",
+          "operationHasMoveInstruction"}},
+        // The menu's own question comes after the seven the panes index.
+        {&DeleteObjectActionModel::staticMetaObject,
+         {"canDelete", "checkGeneralDeletion", "checkAndDeleteObject", "checkDeviceDeletion", "deleteInstruction",
+          "deleteObject", "deleteDevice", "hasDeleteCommand"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ownMethods(*c.meta).join(' ').toStdString(), c.names.join(' ').toStdString()) << c.meta->className();
+}

@@ -45,15 +45,15 @@ public:
     void setRules(Rules rules);
 
     Q_INVOKABLE bool canDelete(unsigned int objectId, vtl::gui::TreeItemType objectType) const;
-    // Whether the object's kind has a delete command, so that a "Delete"
-    // entry for it can do what it says.
-    Q_INVOKABLE bool hasDeleteCommand(unsigned int objectId) const;
     Q_INVOKABLE bool checkGeneralDeletion(unsigned int objectId, vtl::gui::TreeItemType objectType);
     Q_INVOKABLE void checkAndDeleteObject();
     Q_INVOKABLE bool checkDeviceDeletion(unsigned int id, vtl::gui::TreeItemType type);
     Q_INVOKABLE void deleteInstruction(unsigned int objectId) const;
     Q_INVOKABLE void deleteObject(unsigned int objectId) const;
     Q_INVOKABLE void deleteDevice();
+    // Whether the object's kind has a delete command, so that a "Delete"
+    // entry for it can do what it says. Last, after the seven the panes use.
+    Q_INVOKABLE bool hasDeleteCommand(unsigned int objectId) const;
 
 private:
     void deleteChecked(bool (DeleteObjectActionModel::*check)(unsigned int, vtl::gui::TreeItemType));

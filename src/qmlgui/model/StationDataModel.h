@@ -119,10 +119,6 @@ public:
     Q_INVOKABLE bool isMoveInstruction(uint instId);
     Q_INVOKABLE bool areMoveInstructions();
     Q_INVOKABLE bool belongToSameTask();
-    Q_INVOKABLE bool hasPath(uint opId);
-    Q_INVOKABLE bool canEditOperation(uint opId);
-    Q_INVOKABLE bool isFeatureOperation(uint opId);
-    Q_INVOKABLE bool operationHasMoveInstruction(uint opId);
 
     // Camera commands of the 3D view; every move is animated.
     Q_INVOKABLE void focusObject(uint instId);
@@ -143,6 +139,13 @@ public:
     Q_INVOKABLE void orbitDolly(int sign);
     Q_INVOKABLE void restoreOrbitView();
     Q_INVOKABLE bool viewNormalToSelectedFrame();
+
+    // The operation queries come after the camera commands in the published
+    // order of the invokables.
+    Q_INVOKABLE bool hasPath(uint opId);
+    Q_INVOKABLE bool canEditOperation(uint opId);
+    Q_INVOKABLE bool isFeatureOperation(uint opId);
+    Q_INVOKABLE bool operationHasMoveInstruction(uint opId);
 
     void animateCameraTo(const CameraPose& pose);
     bool isOrbitPivotActive() const { return orbitActive; }

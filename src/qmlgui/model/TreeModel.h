@@ -58,7 +58,6 @@ public:
     QModelIndex parent(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    Q_INVOKABLE bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -72,6 +71,9 @@ public:
     // (the error is logged).
     Q_INVOKABLE QString getNodeImage(vtl::gui::TreeItemType type, QString status);
     Q_INVOKABLE bool isVisibleCheckableType(vtl::gui::TreeItemType type);
+    // Declared among the invokables, not the overrides: QML and the plug-ins
+    // see the invokables in this order.
+    Q_INVOKABLE bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     Q_INVOKABLE QModelIndex indexFromVisualId(uint id);
     Q_INVOKABLE void setCheckStateRecursively(QModelIndex index, Qt::CheckState state);
     Q_INVOKABLE void setCheckStateRecursively(int itemId, Qt::CheckState state);
