@@ -1418,6 +1418,9 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
     ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    const QStringList entries = korvelle::test::ShownMenuEntries(QStringLiteral("Property"));
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.front(), QStringLiteral("Edit Feature")) << entries.join(", ").toStdString();
     ASSERT_TRUE(ClickText(QStringLiteral("Edit Feature")));
     QQuickItem* modify = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (modify = FindByObjectName(QStringLiteral("modifyButton"))) != nullptr; }, 5000));
@@ -1454,6 +1457,13 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     commands->undo();
     EXPECT_EQ(feature->getPath()->getObjChildren(), before);
     EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 16.0);
+
+    // An open pane leaves "Edit Feature" on.
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    QQuickItem* edit = FindShown(QStringLiteral("Edit Feature"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isEnabled());
 }
 
 TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)

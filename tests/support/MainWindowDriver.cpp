@@ -384,6 +384,25 @@ bool ClickItem(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers m
     return true;
 }
 
+QStringList ShownMenuEntries(const QString& entry)
+{
+    QQuickItem* item = FindShown(entry);
+    while (item && !item->inherits("QQuickMenuItem"))
+        item = item->parentItem();
+    if (!item || !item->parentItem())
+        return {};
+    QList<QQuickItem*> entries;
+    for (QQuickItem* sibling : item->parentItem()->childItems()) {
+        if (sibling->inherits("QQuickMenuItem") && sibling->isVisible() && sibling->height() > 0)
+            entries << sibling;
+    }
+    std::sort(entries.begin(), entries.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    QStringList texts;
+    for (QQuickItem* shown : entries)
+        texts << shown->property("text").toString();
+    return texts;
+}
+
 bool ClickText(const QString& text, Qt::MouseButton button, bool twice)
 {
     // Popups finish opening, and views may make their delegates again

@@ -65,6 +65,10 @@ void HoverAt(QWindow* window, const QPoint& point);
 // same item in the same place over a drawn frame); false when none appears.
 bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
 bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+// The texts of the entries that the open menu holding the shown entry `entry`
+// shows, top to bottom (entries hidden or zero high left out); empty when no
+// such entry shows.
+QStringList ShownMenuEntries(const QString& entry);
 // Opens the activity pane of that title in the main window's side bar.
 bool ShowActivity(const QString& title);
 // Puts the main window back as it first showed, for the next test of a

@@ -370,7 +370,9 @@ TEST_F(ConfDataConfigurationModelTest, CalculationWritesOneUndoStep)
     EXPECT_EQ(last->getConfData(), ConfData(8, 8, 8, 8));
 }
 
-TEST_F(ConfDataConfigurationModelTest, FailedTargetsKeepTheirConfiguration)
+// The failed robot target is written with its empty configuration, in the
+// same undo step; the targets after it keep theirs.
+TEST_F(ConfDataConfigurationModelTest, AFailedTargetGetsTheEmptyConfigurationAndTheLaterOnesKeepTheirs)
 {
     Reports reports;
     auto* first = robTarget(1, {{1, joints(0, 0, 0)}}, {9, 9, 9, 9});
@@ -384,11 +386,16 @@ TEST_F(ConfDataConfigurationModelTest, FailedTargetsKeepTheirConfiguration)
     EXPECT_EQ(model.configTableModel()->rowCount(), 0);
     EXPECT_EQ(first->getConfData(), ConfData(0, 0, 0, 1));
     EXPECT_EQ(second->getConfData(), ConfData(0, 0, 0, 1));
-    EXPECT_EQ(third->getConfData(), ConfData(7, 7, 7, 7));
+    EXPECT_EQ(third->getConfData(), ConfData(0, 0, 0, 0));
     EXPECT_EQ(fourth->getConfData(), ConfData(6, 6, 6, 6));
     EXPECT_EQ(reports.events, std::vector<std::string>{"10020:T3"});
     EXPECT_EQ(reports.reachability.back(), std::to_string(third->getId()) + ":NoConf");
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 1);
+
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(first->getConfData(), ConfData(9, 9, 9, 9));
+    EXPECT_EQ(third->getConfData(), ConfData(7, 7, 7, 7));
+    EXPECT_EQ(fourth->getConfData(), ConfData(6, 6, 6, 6));
 }
 
 TEST_F(ConfDataConfigurationModelTest, NoSolutionWithTheReferenceCfxPushesNothing)

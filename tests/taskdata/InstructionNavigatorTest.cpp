@@ -134,5 +134,28 @@ TEST_F(InstructionNavigator, NamesTheMoveAndNothingWithoutOne)
     EXPECT_EQ(changed.front().front().toUInt(), 0u);
 }
 
+// Without a current move (cleared, or deleted under the navigator) no step
+// goes anywhere, First and Last included.
+TEST_F(InstructionNavigator, NoStepMovesWithoutACurrentInstruction)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cleared");
+        InstructionNavigatorModel navigator;
+        auto* move = get<vtl::task::MoveInst>(moves.at(deleted ? "a4" : "a1"));
+        navigator.setInstruction(move, Type::MoveInst);
+        if (deleted)
+            move->getPath()->removeInstruction(move);
+        else
+            navigator.clearInstruction();
+        QSignalSpy changed(&navigator, &InstructionNavigatorModel::instChanged);
+        navigator.navigateToFirstInst();
+        navigator.navigateToLastInst();
+        navigator.navigateToNextInst();
+        navigator.navigateToPreviousInst();
+        EXPECT_EQ(navigator.instruction(), nullptr);
+        EXPECT_EQ(changed.count(), 0);
+    }
+}
+
 } // namespace
 } // namespace taskdatatest

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::FindShownNow;
 using korvelle::test::Screenshot;
 using Joints = std::array<double, 6>;
 
@@ -252,6 +254,56 @@ TEST_F(InstructionWindowTest, AnActionInstructionIsCreatedEditedAndDeletedThroug
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::ActionInst>(id)->getContent(), "SetDO doGrip, 1;");
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Open gripper")) != nullptr; }, 5000));
     Screenshot(QStringLiteral("action_restored"));
+}
+
+// "Jump To Instruction", "Modify External Axes" and "Focus" show for moves,
+// "Modify JointTarget" for joint moves only; an action instruction's menu
+// shows none of them.
+TEST_F(InstructionWindowTest, TheInstructionMenuShowsTheEntriesOfItsRowsKind)
+{
+    ASSERT_TRUE(openOperation());
+    vtl::task::Path* path = fixturePath();
+    const unsigned first = path->getInstruction(0)->getId();
+    const unsigned third = path->getInstruction(2)->getId();
+    auto* actions = vtl::ActionManager::inst();
+    actions->invokeAction(QStringLiteral("vtl.createActionInstruction"),
+                          {first, true, QStringLiteral("Open gripper"), QStringLiteral("SetDO doGrip, 1;")});
+    actions->invokeAction(QStringLiteral("modifyInstType"), {third, uint(sdf::ObjectType::MoveL)});
+    ASSERT_TRUE(sdf::SdfManager::IsA(third, sdf::ObjectType::MoveL));
+    const QString linear =
+        QStringLiteral("movel ") + QString::fromStdString(sdf::SdfManager::Get<vtl::task::MoveInst>(third)->getTargetName());
+
+    const QStringList forMoves = {QStringLiteral("Jump To Instruction"), QStringLiteral("Modify External Axes"),
+                                  QStringLiteral("Focus")};
+    const QString jointTarget = QStringLiteral("Modify JointTarget");
+    struct Case
+    {
+        QString row;
+        bool move;
+        bool joint;
+    };
+    for (const Case& c : {Case{QStringLiteral("moveabsj JointTarget_1"), true, true}, Case{linear, true, false},
+                          Case{QStringLiteral("Open gripper"), false, false}}) {
+        SCOPED_TRACE(c.row.toStdString());
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = FindShown(c.row)) != nullptr; }, 5000));
+        ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+        QQuickItem* teach = FindShown(QStringLiteral("Teach Instruction"));
+        while (teach && !teach->inherits("QQuickMenuItem"))
+            teach = teach->parentItem();
+        ASSERT_NE(teach, nullptr);
+        QPointer<QObject> menu = teach->property("menu").value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        const QStringList shown = korvelle::test::ShownMenuEntries(QStringLiteral("Teach Instruction"));
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QString& entry : forMoves)
+            EXPECT_EQ(shown.contains(entry), c.move) << entry.toStdString();
+        EXPECT_EQ(shown.contains(jointTarget), c.joint);
+        Screenshot(QStringLiteral("instruction_menu_") + (c.move ? (c.joint ? "absj" : "movel") : "action"));
+        if (menu)
+            QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FindShownNow(QStringLiteral("Teach Instruction")); }, 3000));
+    }
 }
 
 TEST_F(InstructionWindowTest, ARenamedJointTargetRenamesItsMovesRow)

@@ -206,6 +206,8 @@ TEST_F(TaskDataWindowTest, CreateUndoRedoModifyAndRefusedDeletes)
 
     // "Modify Workobject" + "Apply" is one undo step.
     ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobject_2")), Qt::RightButton));
+    EXPECT_EQ(korvelle::test::ShownMenuEntries(QStringLiteral("Modify Workobject")),
+              QStringList({"Modify Workobject", "Pose", "Rename", "Focus", "Delete"}));
     ASSERT_TRUE(ClickText(QStringLiteral("Modify Workobject")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(

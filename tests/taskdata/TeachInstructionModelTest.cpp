@@ -190,8 +190,9 @@ TEST_F(TeachModel, TeachBeforeAfterAndAtLastPlaceTheMoveByIndex)
 
 // The action dialog is not modal: an undo may delete the move the pane
 // stands on. The pane holds ids, so it neither reads the deleted move nor
-// teaches next to it; "Teach at last" and the navigator's last step still work.
-TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilTheNavigatorChoosesAnother)
+// teaches next to it, and the navigator, standing on nothing, steps nowhere;
+// "Teach at last" still works and stands on the move it made.
+TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilATeachAtLast)
 {
     const unsigned first = addMove(path, "MoveL", pose(1, 0, 0))->getId();
     open(first);
@@ -219,14 +220,15 @@ TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilTheNavigatorCho
     EXPECT_FALSE(model.errorText().isEmpty());
 
     navigator->navigateToLastInst();
-    ASSERT_NE(model.currentInstruction(), nullptr);
-    EXPECT_EQ(model.currentInstruction()->getId(), first);
+    navigator->navigateToFirstInst();
+    EXPECT_EQ(model.currentInstruction(), nullptr);
+    model.teachAtLast();
     answerJump();
-    EXPECT_TRUE(model.teachEnabled());
-    model.teachAfter();
-    answerJump();
-    EXPECT_EQ(path->size(), 2u);
+    ASSERT_EQ(path->size(), 2u);
     EXPECT_EQ(path->getInstruction(0)->getId(), first);
+    ASSERT_NE(model.currentInstruction(), nullptr);
+    EXPECT_EQ(model.currentInstruction()->getId(), path->getInstruction(1)->getId());
+    EXPECT_TRUE(model.teachEnabled());
 }
 
 TEST_F(TeachModel, ChoosingMoveCDisablesEveryTeachButton)

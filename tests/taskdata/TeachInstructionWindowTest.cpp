@@ -497,10 +497,10 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
 }
 
 // The dialog is not modal: an undo takes the move the pane stands on away
-// while it stays open. The pane then offers only "Teach at last" and the
-// navigator's first and last steps; "Teach after instruction" comes back
-// with the instruction the navigator chooses.
-TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntilTheNavigatorChoosesOne)
+// while it stays open. The pane then teaches only at last, and its navigator
+// steps nowhere; "Teach after instruction" comes back with the move that
+// "Teach at last" makes.
+TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntilTheNextTeachAtLast)
 {
     vtl::task::Path* path = fixturePath();
     const Model model = openPane();
@@ -535,12 +535,15 @@ TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntil
     EXPECT_EQ(path->size(), before);
     Screenshot(QStringLiteral("teach_undone_pane"), ActionDialog());
 
-    // The navigator's last step chooses the path's last move again.
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("lastInstBtn")));
+    // Standing on nothing, the navigator's last step goes nowhere; "Teach at
+    // last" stands on the move it made.
+    ClickItem(FindByObjectName(QStringLiteral("lastInstBtn")));
+    korvelle::test::Settle();
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
+    ASSERT_TRUE(click("teachAtLast", model));
+    EXPECT_EQ(path->size(), before + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending() && after->isEnabled(); }, 5000));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
-    ASSERT_TRUE(click("teachAfter", model));
-    EXPECT_EQ(path->size(), before + 1);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("teach_after_undone"), ActionDialog());
     vtl::CommandManager::inst()->undo();

@@ -44,7 +44,8 @@ void CalcTargetsConfigurationCommand::redo()
         return;
     setDisplayText(allConfigured ? QStringLiteral("(Configured) ") + opName : opName);
     for (std::size_t i = 0; i < results.size(); ++i) {
-        if (robTargetIds[i] != 0 && results[i].status == Reachable)
+        // A failed entry holds the empty configuration: its target is written too.
+        if (robTargetIds[i] != 0)
             Require<vtl::task::RobTargetDataItem>(robTargetIds[i], "robot target")->setConfData(results[i].confData);
     }
     if (allConfigured)

@@ -198,6 +198,8 @@ void InstructionNavigatorModel::guarded(const char* what, Walk walk)
 void InstructionNavigatorModel::navigateToFirstInst()
 {
     guarded("First instruction", [this] {
+        if (!instruction())
+            return;
         if (auto* root = rootOperation())
             selectFirstIn(root);
     });
@@ -206,6 +208,8 @@ void InstructionNavigatorModel::navigateToFirstInst()
 void InstructionNavigatorModel::navigateToLastInst()
 {
     guarded("Last instruction", [this] {
+        if (!instruction())
+            return;
         if (auto* root = rootOperation())
             selectLastIn(root);
     });

@@ -41,13 +41,22 @@ QtObject {
         vtl.deleteObject(id)
     }
 
+    // An entry that some rows of a menu's kind do not have: hidden, and no
+    // gap left, for the others.
+    component RowEntry: MenuItem {
+        property bool shown: true
+        property int menuWidth: 250
+        visible: shown
+        width: menuWidth
+        height: shown ? implicitHeight : 0
+    }
+
     readonly property string wobjInUse: qsTr("Cannot delete workobject that is in use.")
     readonly property string toolInUse: qsTr("Cannot delete tooldata that is in use.")
     readonly property string speedInUse: qsTr("Cannot delete speeddata that is in use.")
 
     property Component wobjMenu: Component {
         TMenu {
-            id: wobjMenuRoot
             objectName: "wobjMenu"
             readonly property int itemId: row.model.id
             readonly property bool builtIn: row.model.display === "wobj0" || row.model.display === "wobj0_of"
@@ -59,8 +68,6 @@ QtObject {
                                             [itemId, TreeModel.ItemType.WObjData])
             }
             PoseMenu { enabled: !builtIn }
-            // A work object may be anchored to a part.
-            AnchorAction { itemId: wobjMenuRoot.itemId }
             RenameMenuItem { enabled: !builtIn; delegateItem: row }
             FocusMenuItem {}
             DeleteMenuItem {
@@ -189,9 +196,9 @@ QtObject {
             readonly property bool isMove: stationDataModel.isMoveInstruction(itemId)
             readonly property bool isAbsJ: itemType === TreeModel.ItemType.MoveAbsJ
             enabled: menus.simulationFinished
-            Action {
+            RowEntry {
                 text: qsTr("Jump To Instruction")
-                enabled: isMove
+                shown: isMove
                 onTriggered: menus.invoke("jumpToInstruction", [itemId, row.model.taskid])
             }
             Action {
@@ -217,14 +224,14 @@ QtObject {
                         menus.openPane("qrc:/taskdata/ActionInstructionPane.qml", [], {"instructionId": itemId})
                 }
             }
-            Action {
+            RowEntry {
                 text: qsTr("Modify JointTarget")
-                enabled: isAbsJ
+                shown: isAbsJ
                 onTriggered: menus.openPane("qrc:/taskdata/ModifyJointTargetPane.qml", [row.model.taskid, itemId])
             }
-            Action {
+            RowEntry {
                 text: qsTr("Modify External Axes")
-                enabled: isMove
+                shown: isMove
                 onTriggered: menus.openPane("qrc:/taskdata/ModifyExtJointPane.qml", [itemId])
             }
             Action {
@@ -237,9 +244,9 @@ QtObject {
                 onTriggered: menus.openPane("qrc:/taskdata/ActionInstructionPane.qml", [],
                                             {"referenceId": itemId, "succeeding": true})
             }
-            Action {
+            RowEntry {
                 text: qsTr("Focus")
-                enabled: isMove
+                shown: isMove
                 onTriggered: stationDataModel.focusObject(itemId)
             }
             DeleteMenuItem {
@@ -286,6 +293,13 @@ QtObject {
                                                  || itemType === TreeModel.ItemType.FeatureOperation)
             menuWidth: 280
             enabled: menus.simulationFinished
+            // Feature operations come from the process plug-in, which holds the pane.
+            RowEntry {
+                menuWidth: 280
+                shown: stationDataModel.isFeatureOperation(itemId)
+                text: qsTr("Edit Feature")
+                onTriggered: menus.openPane("qrc:/process/FeatureOperationPane.qml", [itemId])
+            }
             Action {
                 text: qsTr("Calculate Target Configurations")
                 enabled: hasTask
@@ -324,15 +338,6 @@ QtObject {
                 enabled: hasTask && !menus.paneOpen && (itemType === TreeModel.ItemType.GenericOperation
                                                          || itemType === TreeModel.ItemType.ProcessOperation)
                 onTriggered: menus.openPane("qrc:/process/EditOperationParentPane.qml", [itemId])
-            }
-            // Feature operations come from the process plug-in, which holds the pane.
-            MenuItem {
-                width: 280
-                visible: stationDataModel.isFeatureOperation(itemId)
-                height: visible ? implicitHeight : 0
-                text: qsTr("Edit Feature")
-                enabled: !menus.paneOpen
-                onTriggered: menus.openPane("qrc:/process/FeatureOperationPane.qml", [itemId])
             }
             Action {
                 text: qsTr("Edit Instructions")
