@@ -242,6 +242,15 @@ TestCase {
         verify(!input.parent.visible)
         compare(firstModel.data(idx[data.row], 0), data.row === "path1" ? "Path_10" : "Spare")
     }
+    // The field opens on the node's name for editing: typing goes on from it.
+    function test_renameFieldTakesTheNameAndTypingEditsIt() {
+        const input = openRename(1)
+        compare(input.text, "Robot_1")
+        keyClick(Qt.Key_9)
+        compare(input.text, "Robot_19")
+        keyClick(Qt.Key_Return)
+        compare(calls.filter(c => c !== "setSourceModel"), ["renameTreeItem [2," + part + ",\"Robot_19\"]"])
+    }
     function test_renameEndsByFocusLossQuitOrAnotherPress() {
         let input = openRename(1)
         input.text = "Robot_9"

@@ -47,7 +47,6 @@ TTreeViewBase {
                 if (!visible || !node)
                     return
                 renameTextInput.text = node.text
-                renameTextInput.selectAll()
                 renameTextInput.forceActiveFocus()
             }
             // A reused row shows another node: its edit ends unsent.
