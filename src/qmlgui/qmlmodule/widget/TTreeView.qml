@@ -136,11 +136,14 @@ TTreeViewBase {
                 return
             if (hub.hasSingleSelection()) {
                 deleteObject.objectId = hub.getSelectedId()
+                deleteObject.objectIds = []
                 deleteObject.objectType = hub.getSelectedType()
             } else if (hub.hasSingleType() || hub.hasOnlyInstructions()) {
                 // The selection names the objects; an id left from an earlier
-                // single delete must not take part.
+                // single delete must not take part. The kinds deleted by id
+                // (robots, action instructions) take the selected ids.
                 deleteObject.objectId = 0
+                deleteObject.objectIds = hub.getSelectedIds()
                 deleteObject.objectType = hub.getSelectedType()
             } else {
                 return
