@@ -824,6 +824,58 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     EXPECT_TRUE(sdf::SdfManager::Exists(partId));
 }
 
+// Two robots selected in the layout tree and the Delete key: one question,
+// and on Yes both robots go, with their tasks; nothing else is deleted.
+TEST_F(MoveWindowTest, TwoRobotsSelectedInTheLayoutTreeGoWithTheDeleteKeyAfterOneQuestion)
+{
+    vtl::layout::Manipulator* first = stationWithArm(QStringLiteral("TwoArmsCell"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(importFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6"), QStringLiteral("robotPoseEditor"),
+                                  {1500, 0, 0}, QStringLiteral("importRobotButton")));
+    auto robots = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 2; }, 5000));
+    std::vector<unsigned> ids;
+    std::vector<unsigned> tasks;
+    QStringList names;
+    for (const auto& [id, object] : robots()) {
+        auto* arm = dynamic_cast<vtl::layout::Manipulator*>(object);
+        ASSERT_NE(arm, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arm->getWrist()->getTask() != nullptr; }, 5000));
+        ids.push_back(id);
+        tasks.push_back(arm->getWrist()->getTask()->getId());
+        names << QString::fromStdString(arm->getName());
+    }
+    ASSERT_NE(names[0], names[1]);
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(ClickText(names[0]));
+    QQuickItem* second = FindShown(names[1]);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ClickItem(second, Qt::LeftButton, Qt::ControlModifier));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::gui::TreeSelectionModel::Get()->getSelectedIds().size() == 2; }, 3000));
+    Settle(4);
+    Screenshot(QStringLiteral("layout_two_robots_selected"));
+    ASSERT_TRUE(korvelle::test::FocusWindow(window));
+    QTest::keyClick(window, Qt::Key_Delete);
+    ASSERT_TRUE(answer(QStringLiteral("Yes")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robots().empty(); }, 5000)) << "the Delete key";
+    for (const unsigned task : tasks)
+        EXPECT_FALSE(sdf::SdfManager::Exists(task)) << "a robot's task stays";
+    EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("object 0 is no robot")), nullptr);
+    Settle(6);
+    Screenshot(QStringLiteral("layout_two_robots_deleted"));
+    // Each robot's deletion is undone on its own, its task with it.
+    auto* commands = vtl::CommandManager::inst();
+    commands->undo();
+    commands->undo();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Manipulator>(ids[i]); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            auto* back = sdf::SdfManager::Get<vtl::layout::Manipulator>(ids[i]);
+            return back && back->getWrist()->getTask() && back->getWrist()->getTask()->getId() == tasks[i];
+        }, 5000));
+    }
+}
+
 // "Create Wobjdata" of the "Home" tools opens the pane the task-data tree's
 // "Create Workobject" opens, on the station's task, and creates the work
 // object.

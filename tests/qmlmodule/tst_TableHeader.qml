@@ -233,6 +233,24 @@ TestCase {
         compare(cell(item.header, 0).height, ui.tableHeaderHeightShort)
     }
 
+    // A header as the signal pane places it: titles only, no fractions of the
+    // pane's, so the uniform fill alone gives the columns their shares.
+    Component {
+        id: titlesOnly
+        TTableHeader {
+            width: 600
+            titleModel: ["Name", "Type", "Value"]
+        }
+    }
+    function test_titlesOnlyHeaderIsFilledAndDrags() {
+        const header = createTemporaryObject(titlesOnly, pane)
+        tryVerify(() => header.columns === 3 && cell(header, 2) !== null)
+        Frames.drawn(testCase, header)
+        compareWidths(header.columnFracWidths, [1 / 3, 1 / 3, 1 / 3], "uniform fill")
+        drag(header, 0, [30])
+        compareWidths(widths(header), [230, 185, 185], "after the drag")
+    }
+
     function test_emptyTitleList() {
         const item = createTemporaryObject(pair, pane, { titles: [] })
         Frames.drawn(testCase, item)

@@ -88,6 +88,17 @@ TestCase {
         fill(40)
         compare(table.rows, 40)
         compare(table.table.height, table.height)
+        // Handle and track show, the handle centred on the track: a track
+        // column on either side of it.
+        const bar = table.table.ScrollBar.vertical
+        const handle = bar.contentItem
+        verify(handle.visible && bar.background.visible)
+        const image = Frames.drawn(testCase, table)
+        const track = bar.background.mapToItem(table, 0, handle.y + handle.height / 2)
+        const last = bar.background.width - 1
+        verify(Qt.colorEqual(image.pixel(track.x, track.y), table.scrollBarBgColor), "track left of the handle")
+        verify(Qt.colorEqual(image.pixel(track.x + last, track.y), table.scrollBarBgColor), "track right of the handle")
+        verify(Qt.colorEqual(image.pixel(track.x + last / 2, track.y), table.scrollBarColor), "handle in the middle")
         fill(0)
         compare(table.rows, 0)
         compare(table.table.height, 0)

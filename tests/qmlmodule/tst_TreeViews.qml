@@ -22,8 +22,23 @@ TestCase {
 
     QtObject {
         id: vtl
+        property var box: null
         function invokeAction(name, args) { testCase.record(name, args) }
         function showMessage(text) { testCase.record("showMessage", [text]) }
+        function messageBox(text) {
+            testCase.record("messageBox", [text])
+            box = messageBoxStub.createObject(testCase)
+            return box
+        }
+    }
+    Component {
+        id: messageBoxStub
+        QtObject {
+            property var yes: null
+            function setButtons(b) {}
+            function onYes(f) { yes = f }
+            function show(modal) { testCase.record("show", [modal]) }
+        }
     }
     QtObject {
         id: actionDialog
@@ -32,7 +47,12 @@ TestCase {
     QtObject {
         id: deleteObjectActionModel
         function canDelete(id, type) { return true }
-        function checkGeneralDeletion(id, type) { return true }
+        // Refuses the objects named here.
+        property var refused: []
+        function checkGeneralDeletion(id, type) {
+            testCase.record("checkGeneralDeletion", [id, type])
+            return refused.indexOf(id) < 0
+        }
         function checkAndDeleteObject() { testCase.record("checkAndDeleteObject") }
         function deleteDevice() {}
         function deleteInstruction(id) { testCase.record("deleteInstruction", [id]) }
@@ -74,6 +94,7 @@ TestCase {
         }
         function getSelectedId() { return current.model.role(selectedIndexes()[0], "id") }
         function getSelectedType() { return types()[0] }
+        function getSelectedIds() { return selectedIndexes().map(i => current.model.role(i, "id")) }
         function selectRange(view, from, to) {
             const a = view.rowAtIndex(from), b = view.rowAtIndex(to)
             const range = []
@@ -242,6 +263,15 @@ TestCase {
         verify(!input.parent.visible)
         compare(firstModel.data(idx[data.row], 0), data.row === "path1" ? "Path_10" : "Spare")
     }
+    // The field opens on the node's name for editing: typing goes on from it.
+    function test_renameFieldTakesTheNameAndTypingEditsIt() {
+        const input = openRename(1)
+        compare(input.text, "Robot_1")
+        keyClick(Qt.Key_9)
+        compare(input.text, "Robot_19")
+        keyClick(Qt.Key_Return)
+        compare(calls.filter(c => c !== "setSourceModel"), ["renameTreeItem [2," + part + ",\"Robot_19\"]"])
+    }
     function test_renameEndsByFocusLossQuitOrAnotherPress() {
         let input = openRename(1)
         input.text = "Robot_9"
@@ -353,6 +383,41 @@ TestCase {
         tree.forceActiveFocus()
         keyClick(Qt.Key_Delete)
         compare(calls, data.sent)
+    }
+
+    // The kinds that the delete action deletes by object id: the key hands
+    // over the selected ones, and all of them go, each checked first.
+    function test_deleteKeyOnSeveralRobotsOrActionInstructions_data() {
+        const robot = TreeModel.ItemType.Manipulator
+        const ask = ["messageBox [\"Do you want to delete maniplator and its task data completely?\"]", "show [true]"]
+        return [
+            { tag: "robots", type: robot, refused: [], answer: true,
+              sent: ["checkGeneralDeletion [31," + robot + "]", "checkGeneralDeletion [32," + robot + "]"].concat(ask)
+                    .concat(["deleteManipulator [31]", "deleteManipulator [32]"]) },
+            { tag: "robots, no", type: robot, refused: [], answer: false,
+              sent: ["checkGeneralDeletion [31," + robot + "]", "checkGeneralDeletion [32," + robot + "]"].concat(ask) },
+            { tag: "robots, one refused", type: robot, refused: [32], answer: true,
+              sent: ["checkGeneralDeletion [31," + robot + "]", "checkGeneralDeletion [32," + robot + "]"] },
+            { tag: "action instructions", type: TreeModel.ItemType.ActionInst, refused: [], answer: true,
+              sent: ["vtl.deleteActionInstruction [31]", "vtl.deleteActionInstruction [32]"] },
+        ]
+    }
+    function test_deleteKeyOnSeveralRobotsOrActionInstructions(data) {
+        idx.first = firstModel.addNode(idx.station, "First", { id: 31, type: data.type })
+        idx.second = firstModel.addNode(idx.station, "Second", { id: 32, type: data.type })
+        deleteObjectActionModel.refused = data.refused
+        vtl.box = null
+        tree.deleteAction.objectId = 99
+        selectIndexes(["first", "second"])
+        tree.forceActiveFocus()
+        keyClick(Qt.Key_Delete)
+        if (data.answer && vtl.box)
+            vtl.box.yes()
+        compare(calls, data.sent)
+        // A single node afterwards is deleted alone.
+        selectIndexes(["path1"])
+        keyClick(Qt.Key_Delete)
+        compare(calls, ["deleteObject [5]"])
     }
 
     function test_upAndDownStopAtTheEnds() {

@@ -10,6 +10,10 @@ Action {
     property int objectId: 0
     property var objectType
     property var menu: null
+    // The objects of a multiple selection, which the tree's Delete key hands
+    // over with no object id: robots and action instructions go by their ids,
+    // so these are the ones deleted.
+    property var objectIds: []
 
     enabled: !actionDialog.visible && deleteObjectActionModel.canDelete(objectId, objectType)
 
@@ -18,15 +22,26 @@ Action {
             menu.close()
     }
 
+    // The ids acted on: the one given, else the handed-over selection.
+    function targetIds() {
+        return objectId === 0 && objectIds && objectIds.length > 0 ? Array.from(objectIds) : [objectId]
+    }
+
     function deleteManipulator() {
         closeMenu()
-        if (!deleteObjectActionModel.checkGeneralDeletion(objectId, objectType))
-            return
+        // Every robot passes the checks before the question: a refusal deletes none.
+        const ids = targetIds()
+        for (const id of ids) {
+            if (!deleteObjectActionModel.checkGeneralDeletion(id, objectType))
+                return
+        }
         const box = vtl.messageBox(qsTr("Do you want to delete maniplator and its task data completely?"))
         box.setButtons(DialogButtonBox.Yes | DialogButtonBox.No)
-        // The id asked about is the one deleted, whatever the entry holds by the answer.
-        const id = objectId
-        box.onYes(function() { vtl.invokeAction("deleteManipulator", [id]) })
+        // The ids asked about are the ones deleted, whatever the entry holds by the answer.
+        box.onYes(function() {
+            for (const id of ids)
+                vtl.invokeAction("deleteManipulator", [id])
+        })
         box.show(true)
     }
 
@@ -36,7 +51,8 @@ Action {
     }
 
     function deleteActionInstruction() {
-        vtl.invokeAction("vtl.deleteActionInstruction", [objectId])
+        for (const id of targetIds())
+            vtl.invokeAction("vtl.deleteActionInstruction", [id])
     }
 
     function deleteByMenu() {

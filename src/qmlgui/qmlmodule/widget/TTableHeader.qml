@@ -127,7 +127,11 @@ TableView {
 
     Component.onCompleted: {
         if (uniformColumnWidths) {
-            const n = columns
+            // The title model's count, which the view's `columns` becomes: a
+            // view completed inside a larger tree may not have counted its
+            // columns yet, and a header filled with nothing leaves every
+            // column edge undraggable.
+            const n = model ? model.columnCount() : 0
             for (let i = 0; i < n; ++i)
                 columnFracWidths.push(1 / n)
         }

@@ -55,6 +55,9 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {
             id: bar
             anchors.right: parent.right
+            // The track lies on the bar's right edge and is wider than the
+            // handle: half the difference in from the right centres the handle on it.
+            rightPadding: (frame.scrollBarBgWidth - frame.scrollBarWidth) / 2
             contentItem: Rectangle {
                 implicitWidth: frame.scrollBarWidth
                 radius: frame.scrollBarWidth / 2

@@ -47,7 +47,6 @@ TTreeViewBase {
                 if (!visible || !node)
                     return
                 renameTextInput.text = node.text
-                renameTextInput.selectAll()
                 renameTextInput.forceActiveFocus()
             }
             // A reused row shows another node: its edit ends unsent.
@@ -137,11 +136,14 @@ TTreeViewBase {
                 return
             if (hub.hasSingleSelection()) {
                 deleteObject.objectId = hub.getSelectedId()
+                deleteObject.objectIds = []
                 deleteObject.objectType = hub.getSelectedType()
             } else if (hub.hasSingleType() || hub.hasOnlyInstructions()) {
                 // The selection names the objects; an id left from an earlier
-                // single delete must not take part.
+                // single delete must not take part. The kinds deleted by id
+                // (robots, action instructions) take the selected ids.
                 deleteObject.objectId = 0
+                deleteObject.objectIds = hub.getSelectedIds()
                 deleteObject.objectType = hub.getSelectedType()
             } else {
                 return
