@@ -1,6 +1,8 @@
 #include "qmlgui/model/LineChartModel.h"
 #include "qmlgui/model/LineSeries.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -71,10 +73,13 @@ TEST(LineChart, FractionDigitsFollowTheStep)
         {0, 0}, {-0.5, 0}, // no positive step: no decimals rather than a wild number
     };
     LineChartModel model(nullptr);
+    QSignalSpy digitsSignal(model.axisY, &Axis::fractionDigitsChanged);
     for (const auto& c : cases) {
         model.axisY->setStep(c.step);
         EXPECT_EQ(model.axisY->getFractionDigits(), c.digits) << c.step;
     }
+    // Computed on each read; its signal is never emitted.
+    EXPECT_EQ(digitsSignal.count(), 0);
 }
 
 TEST(LineChart, UpdateAxisYWidensToTidyRanges)
@@ -224,6 +229,19 @@ TEST(LineChart, SeriesChangesAskForAFullRedraw)
     model.setShowLiveData(false);
     EXPECT_FALSE(model.showLiveData);
     EXPECT_EQ(spies.list.count(), 3);
+}
+
+TEST(LineChart, AReplacedSeriesStaysAChildOfTheModel)
+{
+    LineChartModel model(nullptr);
+    model.addLineSeries(4, {{0, 0}}, Qt::red);
+    const QPointer<LineSeries> first = model.lineSeries.value(4);
+    model.addLineSeries(4, {{1, 1}}, Qt::blue);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->parent(), &model);
+    EXPECT_NE(model.lineSeries.value(4), first.data());
+    EXPECT_EQ(model.getLineSeriesList().size(), 1);
 }
 
 TEST(LineChart, ClearingAnnouncesARedrawAndTheTimeLineAtZero)

@@ -227,6 +227,19 @@ TEST_F(TargetRange, MiddleTargetsGoBetweenTheEnds)
     EXPECT_TRUE(model.getMiddleTargetNames().isEmpty());
 }
 
+TEST_F(TargetRange, APathNoOperationOwnsGivesNoRun)
+{
+    // Both ends share operation id 0, which names no path operation to scan.
+    fill(vtl::task::Path::Build(task, next(), 0), {{"MoveL", "q0"}, {"MoveL", "q1"}, {"MoveL", "q2"}});
+    TargetRangeSelectionModel model;
+    pickEnd(model, true, "q0");
+    pickEnd(model, false, "q2");
+    EXPECT_EQ(model.getTargetCount(), 0);
+    EXPECT_TRUE(model.keyTargetIndices.empty());
+    EXPECT_EQ(model.getFromTargetName().toStdString(), "q0");
+    EXPECT_EQ(model.getToTargetName().toStdString(), "q2");
+}
+
 TEST_F(TargetRange, InstructionsDeletedElsewhereCountAsUnset)
 {
     TargetRangeSelectionModel model;

@@ -89,7 +89,7 @@ public:
         vtl::gui::gTreeSelectionModel = &s.hub;
         s.hub.setSceneSelection([](const std::vector<unsigned>&) {});
         s.hub.addSelectionModelMap(&s.tree, &s.selection);
-        vtl::task::Path* path = s.task.newPath();
+        vtl::task::Path* path = s.task.newOperationPath();
         for (int i = 0; i < count; ++i) {
             const std::string name = "p" + std::to_string(i);
             vtl::task::MoveInst* move = s.task.addMove(path, "MoveL", name);

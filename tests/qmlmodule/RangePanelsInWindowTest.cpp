@@ -48,7 +48,7 @@ protected:
         hub = TreeSelectionModel::Get();
         ASSERT_NE(hub, nullptr) << "the host publishes the tree selection";
         hub->addSelectionModelMap(&tree, &selection);
-        vtl::task::Path* path = task.newPath();
+        vtl::task::Path* path = task.newOperationPath();
         for (const char* name : {"p0", "p1", "p2", "p3", "p4"}) {
             vtl::task::MoveInst* move = task.addMove(path, "MoveL", name);
             ids[name] = move->getId();

@@ -80,6 +80,13 @@ public:
         return operation->createPath(element);
     }
 
+    // A path owned by a new path operation of the task, as machining
+    // operations hold their moves.
+    vtl::task::Path* newOperationPath()
+    {
+        return givePath(dynamic_cast<vtl::task::PathOperation*>(create(task->getElement(), "Generic")));
+    }
+
     std::vector<unsigned> stationOperations;
 };
 

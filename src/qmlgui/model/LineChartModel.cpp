@@ -36,10 +36,7 @@ void Axis::setLower(double value)
 
 void Axis::setStep(double value)
 {
-    const double before = step;
     store(this, step, value, &Axis::tickStepChanged);
-    if (step != before)
-        emit fractionDigitsChanged();
 }
 
 bool Axis::setRange(double l, double u, double s)
@@ -110,9 +107,7 @@ void LineChartModel::addLineSeries(unsigned int id, const QList<QVector2D>& poin
     auto* series = new LineSeries(this);
     series->points = points;
     series->setColor(color);
-    // A chart may still hold the series it replaces until it reads the list again.
-    if (LineSeries* replaced = lineSeries.value(id))
-        replaced->deleteLater();
+    // A series replaced here stays a child of the model: a chart may still hold it.
     lineSeries.insert(id, series);
 }
 

@@ -166,11 +166,8 @@ void TargetRangeSelectionModel::pickEnd(bool isFrom, task::MoveInst* picked)
 
 void TargetRangeSelectionModel::collectInst()
 {
-    const auto* from = LookupObject<task::MoveInst>(fromInstId);
-    const auto* to = LookupObject<task::MoveInst>(toInstId);
-    // One path is scanned on its own, also a path no operation owns.
-    if (from->getPathId() == to->getPathId()) {
-        collectInPath(from->getPath());
+    if (fromOperationId == toOperationId) {
+        collectInPathOperation(fromOperationId);
         return;
     }
     collectInDifferentPathOp();
