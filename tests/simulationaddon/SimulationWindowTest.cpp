@@ -1254,10 +1254,10 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
     EXPECT_EQ(time.size(), 19) << time.toStdString();
     EXPECT_NE(FindShown(code), nullptr) << code.toStdString();
     EXPECT_NE(FindShown(time), nullptr) << time.toStdString();
-    // The code's title stands beside it: a bare number tells the user nothing.
+    // A row holds the two columns only: the title shows in the info box on a click.
     const QString title = first.data(258).toString();
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_NE(FindShown(title), nullptr) << title.toStdString();
+    EXPECT_EQ(FindShown(title), nullptr) << title.toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_event_unreachable"));
     std::ofstream(programFile()) << kProgram;
