@@ -1701,7 +1701,12 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
         titles << events->index(row, 0).data(258).toString();
     EXPECT_TRUE(titles.join('|').contains(QStringLiteral("movel Target_far"))) << titles.join('|').toStdString();
     EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
-    EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
+    // The row's click puts the title into the info box at the tool.
+    auto* box = vtl::gui::InfoBoxModel::Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("simulationEvent_0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->getText() == titles.front(); }, 5000))
+        << box->getText().toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronised_path_unreachable"));
 }
