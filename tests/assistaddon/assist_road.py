@@ -60,7 +60,9 @@ def main():
     client = Client(port, token)
     workspace = os.path.normpath(os.path.join(install, "..", "test_output", "temp"))
     archive = os.path.join(workspace, "road.msln")
+    # The export settings take only a folder that exists.
     programs = os.path.join(root, "programs")
+    os.makedirs(programs, mode=0o700)
 
     def grab(name):
         status, body = client.request("/grab")

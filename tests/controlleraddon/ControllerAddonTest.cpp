@@ -170,8 +170,11 @@ TEST_F(ControllerAddonTest, NoKeptFolderOutlivesItsEntryOrReachesTheArchive)
 TEST_F(ControllerAddonTest, TheTreeShowsEveryLoadedControllerOnceWithItsFiveFolders)
 {
     auto& lifecycle = ControllerLifecycle::inst();
+    model()->clearControllers();
     lifecycle.create(robot());
     lifecycle.create(robot());
+    // A controller made in this run leaves the selection alone; a load selects.
+    EXPECT_EQ(model()->selectedControllerId(), 0u);
     // As when a station is opened: controllers made from the document.
     vtl::controller::StopAll();
     model()->clearControllers();

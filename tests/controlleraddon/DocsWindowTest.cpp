@@ -213,14 +213,28 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
     EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), lineOf(editor, 0));
 
-    // The tab's own menu saves too.
-    editor->forceActiveFocus();
-    typeAtFirstLineEnd(editor, 'b');
-    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    // The tab has its close button and no menu; the editor's menu holds the
+    // editing and debugging entries, saving is the tool group's.
+    EXPECT_EQ(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))->property("source").toString(),
+              QStringLiteral("qrc:/images/hide.svg"));
     ASSERT_TRUE(ClickItem(tab(), Qt::RightButton));
-    ASSERT_TRUE(ClickText(QStringLiteral("Save File")));
-    EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
-    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), lineOf(editor, 0));
+    korvelle::test::Settle();
+    EXPECT_EQ(tab()->findChild<QObject*>(QStringLiteral("ulvarDocTabMenu")), nullptr);
+    QTest::mouseClick(window, Qt::RightButton, {}, editor->mapToScene(QPointF(editor->width() / 2, 10)).toPoint());
+    QObject* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = editor->findChild<QObject*>(QStringLiteral("ulvarEditorMenu"))) != nullptr; }, 3000));
+    QStringList entries;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        const QVariant text = entry ? entry->property("text") : QVariant();
+        entries << (text.isValid() ? text.toString() : QStringLiteral("-"));
+    }
+    EXPECT_EQ(entries, (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All", "-",
+                                    "Toggle Breakpoint", "Run to Cursor", "Set PP to Cursor", "Add Watchpoint"}))
+        << entries.join('|').toStdString();
+    QTest::keyClick(window, Qt::Key_Escape);
+    korvelle::test::Settle();
     const std::string saved = readFile(program);
 
     // Closing a modified tab asks: Cancel keeps it, Don't save drops the edit.

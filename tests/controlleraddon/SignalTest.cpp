@@ -134,6 +134,14 @@ TEST_F(SignalTest, CreatingUndoingAndRedoingKeepTheIdAndTablesFollowTheirOwnCont
     EXPECT_FALSE(model()->isSignalNameInUse(ctrl, "di1", id)) << "a signal's own name is no clash";
     EXPECT_NE(createSignal("DI1", ControllerModel::DigitalOutput, "x"), 0u);
     EXPECT_EQ(rows(mine).back(), (std::vector<QString>{"DI1", "DigitalOutput", "0"}));
+    // A type outside the six reaches the controller as a group output, never as nothing.
+    for (int type : {5, 6, -1}) {
+        const QString name = QStringLiteral("gt%1").arg(type + 1);
+        const unsigned made = createSignal(name, ControllerModel::SignalType(type), "0");
+        ASSERT_NE(made, 0u) << type;
+        EXPECT_EQ(controller->getSignal(made)->getType(), vtl::SignalType::GroupOutput) << type;
+        EXPECT_EQ(rows(mine).back()[1], QStringLiteral("GroupOutput")) << type;
+    }
 
     // A fresh table lists what the controller holds, in its order.
     ControllerSignalsTableModel late;

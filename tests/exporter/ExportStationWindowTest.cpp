@@ -1,6 +1,6 @@
 // Exporting in the real main window from a station whose robot has a real
-// controller: each language's tool, its settings proposing the station's
-// folder, OK into a folder that does not exist yet, the file named in the
+// controller: each language's tool, its settings proposing the last folder
+// written to, a folder that does not exist refused, the file named in the
 // status line, and the robot where it stood.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginSpec.h"
 #include "motion/MotionController.h"
+#include "qmlgui/Environment.h"
 #include "qmlgui/VantrelSettings.h"
 #include "task/PathTestSupport.h"
 
@@ -125,7 +126,6 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
 {
     if (!openStation(addMoves))
         GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
-    const QString stationFolder = QFileInfo(QString::fromStdString(vtl::GetStationFile().string())).absolutePath();
     const std::array<double, 12> before = robotJoints();
 
     QTemporaryDir work;
@@ -144,15 +144,31 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
         ASSERT_NE(pane, nullptr);
         QQuickItem* path = FindByObjectName(QStringLiteral("exportSavePath"));
         ASSERT_NE(path, nullptr);
-        // The first export proposes the station's folder; later ones the last folder used.
-        if (first)
-            EXPECT_EQ(path->property("text").toString().toStdString(), stationFolder.toStdString());
-        first = false;
+        // Every export proposes the last folder written to.
+        auto* environment = vtl::gui::Environment::Get();
+        ASSERT_NE(environment, nullptr);
+        EXPECT_EQ(path->property("text").toString().toStdString(),
+                  environment->property("lastSavedCodeFolder").toString().toStdString());
+        if (!first)
+            EXPECT_TRUE(path->property("text").toString().startsWith(work.filePath(QStringLiteral("programs/"))));
         const QString out = work.filePath(QStringLiteral("programs/") + QString::fromLatin1(r.tool));
         ASSERT_FALSE(QFileInfo::exists(out));
         path->setProperty("text", out);
         korvelle::test::Settle();
         Screenshot(QStringLiteral("export_settings_") + r.tool, pane->window());
+        if (first) {
+            // A folder that does not exist is refused, not made.
+            ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
+            QQuickWindow* box = korvelle::test::WaitForMessageBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->property("text").toString(), QStringLiteral("The folder name is invalid!"));
+            EXPECT_FALSE(QFileInfo::exists(out));
+            const QPointer<QQuickWindow> shown(box);
+            ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 5000));
+        }
+        first = false;
+        ASSERT_TRUE(QDir().mkpath(out));
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
 
         const QString file = out + "/" + r.file;

@@ -722,7 +722,8 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     void MainRoadControllerSignalStep(vtl::layout::Manipulator*);
     ASSERT_NO_FATAL_FAILURE(MainRoadControllerSignalStep(robot));
 
-    // Every language into a new folder.
+    // Every language into a folder of its own, made first: the settings
+    // refuse a folder that does not exist.
     const QString programs = workFolder + QStringLiteral("/programs");
     struct Language { const char* tool; const char* file; };
     const Language languages[] = {{"exportToRAPID", "rapid.mod"}, {"exportToKRL", ".src"}, {"exportToUlvar", ".u"},
@@ -736,6 +737,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
         ASSERT_NE(pane, nullptr);
         QQuickItem* savePath = FindByObjectName(QStringLiteral("exportSavePath"));
         ASSERT_NE(savePath, nullptr);
+        ASSERT_TRUE(QDir().mkpath(folder));
         savePath->setProperty("text", folder);
         Settle(4);
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("exportOk")));

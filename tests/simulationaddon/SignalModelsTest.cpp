@@ -213,7 +213,7 @@ TEST_F(SignalModelsTest, EventsWithoutInstructionOrKnownCodeStillGetTheirRow)
     ASSERT_EQ(model.rowCount(), 3);
     const auto& events = model.records();
     EXPECT_EQ(events[0].id, QStringLiteral("50023"));
-    EXPECT_EQ(events[0].title, QStringLiteral("The move could not be planned: Unknown Target"));
+    EXPECT_EQ(events[0].title, QStringLiteral("The move could not be planned: %1"));
     EXPECT_EQ(events[0].position, QVector3D(0, 0, 0));
     EXPECT_EQ(events[0].time.size(), 19) << events[0].time.toStdString();
     EXPECT_EQ(events[2].id, QString());

@@ -1254,10 +1254,10 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
     EXPECT_EQ(time.size(), 19) << time.toStdString();
     EXPECT_NE(FindShown(code), nullptr) << code.toStdString();
     EXPECT_NE(FindShown(time), nullptr) << time.toStdString();
-    // The code's title stands beside it: a bare number tells the user nothing.
+    // A row holds the two columns only: the title shows in the info box on a click.
     const QString title = first.data(258).toString();
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_NE(FindShown(title), nullptr) << title.toStdString();
+    EXPECT_EQ(FindShown(title), nullptr) << title.toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_event_unreachable"));
     std::ofstream(programFile()) << kProgram;
@@ -1701,7 +1701,12 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
         titles << events->index(row, 0).data(258).toString();
     EXPECT_TRUE(titles.join('|').contains(QStringLiteral("movel Target_far"))) << titles.join('|').toStdString();
     EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
-    EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
+    // The row's click puts the title into the info box at the tool.
+    auto* box = vtl::gui::InfoBoxModel::Get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("simulationEvent_0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->getText() == titles.front(); }, 5000))
+        << box->getText().toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("synchronised_path_unreachable"));
 }

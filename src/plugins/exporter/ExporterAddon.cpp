@@ -9,14 +9,10 @@
 #include "esys/UiLanguage.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
-#include "station/Manager.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -81,26 +77,8 @@ QVariant ExporterAddon::getExporterModel()
     return QVariant::fromValue(model);
 }
 
-QString ExporterAddon::startFolder() const
-{
-    if (!lastFolder.isEmpty())
-        return lastFolder;
-    if (vtl::station::IsOpen()) {
-        const auto file = vtl::GetStationFile();
-        if (!file.empty())
-            return QString::fromStdString(file.parent_path().string());
-    }
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Korvelle"));
-}
-
-bool ExporterAddon::makeFolder(const QString& path) const
-{
-    return !path.isEmpty() && QDir().mkpath(path);
-}
-
 void ExporterAddon::reportSaved(const QString& file)
 {
-    lastFolder = QFileInfo(file).absolutePath();
     if (core)
         QMetaObject::invokeMethod(core, "showMessage", Q_ARG(QString, tr("Program written to %1").arg(file)));
 }

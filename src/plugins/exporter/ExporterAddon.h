@@ -32,11 +32,6 @@ public:
     Q_INVOKABLE void setLanguage(const QString& lang);
     // The writer as an ExporterModel*; invalid when there is none.
     Q_INVOKABLE QVariant getExporterModel();
-    // Where the settings propose to save: the folder of this session's last
-    // export, else the open station's folder, else Documents/Korvelle.
-    Q_INVOKABLE QString startFolder() const;
-    // Makes the folder with its missing parents; false when it cannot be made.
-    Q_INVOKABLE bool makeFolder(const QString& path) const;
 
     QString getLanguage() const { return language; }
     ExporterModel* writer() const { return model; }
@@ -51,7 +46,6 @@ private:
     QPointer<QObject> core;
     ExporterModel* model = nullptr;
     QString language;
-    QString lastFolder;
 };
 
 } // namespace plugin::exporter

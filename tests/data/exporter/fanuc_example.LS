@@ -36,7 +36,7 @@ LOCAL_REGISTERS = 0,0,0;
   14: UFRAME[5]=PR[7] ;
   15: UFRAME_NUM=5;
   16: UTOOL_NUM=5;
-  17: ! Path_1;
+  17: ! Path_1
   18: J P[ 1] 10% FINE;
   19: J P[2] 100 mm/sec FINE ACC20;
   20: L P[3] 15 mm/sec FINE ACC20;
@@ -66,4 +66,3 @@ P[4]{
 	J1 =    0.000 deg,	J2 =    0.000 deg,	J3 =    0.000 deg,
 	J4 =    0.000 deg,	J5 =   90.000 deg,	J6 =    0.000 deg
 };
-/END

@@ -36,7 +36,7 @@ LOCAL_REGISTERS = 0,0,0;
   14: UFRAME[5]=PR[7] ;
   15: UFRAME_NUM=5;
   16: UTOOL_NUM=5;
-  17: ! Path_1;
+  17: ! Path_1
   18: J P[ 1] 10% FINE;
   19: L P[2] 15 mm/sec FINE ACC20;
   20: PR[6,1]=10.000;
@@ -72,7 +72,7 @@ LOCAL_REGISTERS = 0,0,0;
   50: UFRAME[5]=PR[7] ;
   51: UFRAME_NUM=5;
   52: UTOOL_NUM=5;
-  53: ! Path_2;
+  53: ! Path_2
   54: J P[ 6] 10% FINE;
 /POS
 P[1]{
@@ -111,4 +111,3 @@ P[6]{
 	J1 =    1.000 deg,	J2 =    2.000 deg,	J3 =    3.000 deg,
 	J4 =    4.000 deg,	J5 =    5.000 deg,	J6 =    6.000 deg
 };
-/END

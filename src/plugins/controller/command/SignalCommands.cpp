@@ -83,6 +83,11 @@ int SignalValueFromText(const QString& text)
     return ok ? number : 0;
 }
 
+vtl::SignalType ControllerSignalType(int type)
+{
+    return type >= 0 && type <= 4 ? vtl::SignalType(type) : vtl::SignalType::GroupOutput;
+}
+
 CreateControllerSignalCommand::CreateControllerSignalCommand(unsigned controllerId_, const QString& name_,
                                                              vtl::SignalType type_, int value_)
     : id(sdf::SdfManager::GenerateNextId())

@@ -92,4 +92,8 @@ private:
 // integer gives 0.
 int SignalValueFromText(const QString& text);
 
+// The controller's type for a pane's type number: 0 to 4 stand for themselves,
+// anything else is a group output, so no signal is written without a type.
+vtl::SignalType ControllerSignalType(int type);
+
 } // namespace plugin::controller

@@ -159,7 +159,7 @@ bool ControllerModel::createSignal(uint ctlId, const QString& name, SignalType t
             return;
         }
         vtl::CommandManager::inst()->pushInternal(new CreateControllerSignalCommand(
-            ctlId, name, static_cast<vtl::SignalType>(type), SignalValueFromText(value)));
+            ctlId, name, ControllerSignalType(int(type)), SignalValueFromText(value)));
         created = true;
     });
     return created;
@@ -350,10 +350,6 @@ void ControllerModel::addController(vtl::controller::Controller* ctl)
     }
     list.append(new vtl::gui::IdNameModel(id, ctl->getName()));
     emit controllersChanged();
-    // A station built in this run has its first controller selected, as a
-    // loaded one has its last.
-    if (selectedId == 0)
-        setSelectedControllerId(id);
 }
 
 void ControllerModel::removeController(uint controllerId)

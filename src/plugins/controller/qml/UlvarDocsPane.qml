@@ -110,28 +110,6 @@ Rectangle {
                 width: implicitWidth + 30
                 text: name + (obj && !obj.isClean ? "*" : "")
 
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.RightButton
-                    onClicked: {
-                        const menu = tabMenu.createObject(tab)
-                        menu.closed.connect(function() { menu.destroy() })
-                        menu.popup()
-                    }
-                }
-                property Component tabMenu: Component {
-                    TMenu {
-                        objectName: "ulvarDocTabMenu"
-                        Action {
-                            text: qsTr("Save File")
-                            enabled: !!tab.obj && !tab.obj.isClean
-                            onTriggered: openedDocsModel.save(tab.index)
-                        }
-                        MenuSeparator {}
-                        Action { text: qsTr("Close"); onTriggered: pane.askToCloseTab(tab.index) }
-                    }
-                }
-
                 IconButton {
                     objectName: "ulvarDocClose_" + tab.name
                     anchors.right: parent.right
@@ -141,7 +119,7 @@ Rectangle {
                     fillParent: true
                     borderable: false
                     bgcolor: "transparent"
-                    source: "qrc:/images/small_close.svg"
+                    source: "qrc:/images/hide.svg"
                     tips: qsTr("Close")
                     onClicked: pane.askToCloseTab(tab.index)
                 }
@@ -238,18 +216,16 @@ Rectangle {
                         Action {
                             text: qsTr("Set PP to Cursor")
                             enabled: debugBar.halted
-                            onTriggered: controllerModel.setProgramPointerTo(editor.path, editor.cursorPos.x)
+                            // The editor leaves the program pointer to the debugger.
+                            onTriggered: {
+                                editor.contextMenuClicked(ScintillaItem.SetPPtoCursor)
+                                controllerModel.setProgramPointerTo(editor.path, editor.cursorPos.x)
+                            }
                         }
                         Action {
                             text: qsTr("Add Watchpoint")
                             enabled: editor.checkSelForWatchpoint()
                             onTriggered: editor.contextMenuClicked(ScintillaItem.AddWatchpoint)
-                        }
-                        MenuSeparator {}
-                        Action {
-                            text: qsTr("Save File")
-                            enabled: !editor.isClean
-                            onTriggered: editor.save()
                         }
                     }
                 }

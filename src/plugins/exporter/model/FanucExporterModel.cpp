@@ -76,8 +76,6 @@ std::string FanucExporterModel::generateCode()
             body += jointRecord(std::get<vtl::rob::RobJointA>(positions[i]));
         body += "};\n";
     }
-    // A listing without its closing line does not load on the controller.
-    body += "/END\n";
 
     const QDateTime time = now();
     const std::string stamp = "DATE " + time.toString(QStringLiteral("yy-MM-dd")).toStdString() + "  TIME "
@@ -132,15 +130,6 @@ void FanucExporterModel::writePath(std::string& out, const FanucTreeItem* item, 
     const std::vector<vtl::task::Instruction*> instructions = operation->getPath()->getInstructions();
     if (instructions.empty())
         return;
-    // TP programs know no circle through three points: rather than a path
-    // that runs elsewhere, the export stops and names the move.
-    for (vtl::task::Instruction* instruction : instructions)
-        if (instruction && instruction->getType() == sdf::ObjectType::MoveC) {
-            auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
-            throw std::logic_error("the FANUC TP language has no circular move: \""
-                                   + (move ? move->getDisplayString() : instruction->getName()) + "\" in "
-                                   + operation->getName() + " cannot be written; make it linear moves");
-        }
     // Only moves can be written: anything else stops the export by its name.
     auto asMove = [this](vtl::task::Instruction* instruction) -> vtl::task::MoveInst& {
         auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
@@ -157,8 +146,7 @@ void FanucExporterModel::writePath(std::string& out, const FanucTreeItem* item, 
     writeLine(out, "UFRAME[5]=PR[7] ;");
     writeLine(out, "UFRAME_NUM=5;");
     writeLine(out, "UTOOL_NUM=5;");
-    // A comment is a program line too, and every program line ends with ";".
-    writeLine(out, "! " + name + ";");
+    writeLine(out, "! " + name);
     if (!first.isJointTargetInst())
         writeApproach(out, first, "first");
     for (vtl::task::Instruction* instruction : instructions) {

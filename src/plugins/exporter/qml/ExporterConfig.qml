@@ -29,9 +29,6 @@ Rectangle {
     function accept() {
         if (!writer)
             return
-        // A folder that does not exist yet is made, as a save dialog would.
-        if (addon && exportSavePath.text !== "")
-            addon.makeFolder(exportSavePath.text)
         const error = environment.checkInput(exportFileName.text, writer.getExtension(), exportSavePath.text)
         switch (error) {
         case 0: runExport(); break
@@ -173,7 +170,7 @@ Rectangle {
                 id: exportSavePath
                 objectName: "exportSavePath"
                 Layout.fillWidth: true
-                text: pane.addon ? pane.addon.startFolder() : environment.lastSavedCodeFolder
+                text: environment.lastSavedCodeFolder
                 ToolTip.visible: hovered && !enabled
                 ToolTip.text: fileControls.offTip
             }

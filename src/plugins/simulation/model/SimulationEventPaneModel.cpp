@@ -76,9 +76,7 @@ void SimulationEventPaneModel::addEvent(const std::string& code, unsigned instru
             vtl::AppLogger::inst().warn("locating a simulation event: " + std::string(error.what()));
         }
     }
-    // The motion errors' titles name the move; one the report does not name
-    // is said to be unknown rather than left out.
-    const vtl::Event event = vtl::EventBuilder::inst()->build(code, target.empty() ? "Unknown Target" : target, {}, {});
+    const vtl::Event event = vtl::EventBuilder::inst()->build(code, target, {}, {});
     const int row = int(events.size());
     beginInsertRows({}, row, row);
     events.append({event.code, event.summary, position, event.timestamp, instructionId});

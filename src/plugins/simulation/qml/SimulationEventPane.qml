@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import vantrel
 
-// The right pane's motion events of the run: time, code and title per row; a click
+// The right pane's motion events of the run: time and code per row; a click
 // shows the event's text at the instruction's tool in the 3D view.
 Rectangle {
     id: pane
@@ -52,7 +52,6 @@ Rectangle {
             required property int index
             required property string time
             required property string id
-            required property string title
             objectName: "simulationEvent_" + index
             width: list.width
             height: ui.tableRowHeight
@@ -68,20 +67,9 @@ Rectangle {
                 }
                 NormalText {
                     objectName: "simulationEventCode_" + row.index
-                    width: Math.max(implicitWidth, 50)
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.id
                     textFormat: Text.PlainText
-                }
-                // The code alone tells the user nothing: its title goes beside it.
-                NormalText {
-                    objectName: "simulationEventTitle_" + row.index
-                    width: row.width - 150 - 50 - 8
-                    leftPadding: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                 }
             }
             MouseArea {
