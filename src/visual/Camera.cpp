@@ -67,8 +67,6 @@ Camera::Camera(const std::string& cameraName, Scene* owner) : name(owner->GetNam
     globalFrame->setScale(1.5f);
 }
 
-Camera::~Camera() = default;
-
 void Camera::setRenderTarget(Ogre::RenderTarget* target)
 {
     renderTarget = target;
@@ -124,15 +122,17 @@ void Camera::setCameraProjection(const std::string& projection)
     // The window's height is that of the perspective view at the focal
     // point, so switching keeps what is looked at its size, and a zoom (which
     // moves the eye) still zooms.
-    const auto fit = [this] {
-        const Ogre::Vector3 eye = sceneNode->_getDerivedPosition();
-        const rob::PosTemplate<float> focal = viewController ? viewController->getFocalPoint() : targetPos;
+    // The fit holds the engine handles, not this camera, so that a copy of
+    // the camera (which shares the fit) never calls into one that is gone.
+    const auto fit = [node = sceneNode, ogre = camera, controller = viewController, target = targetPos] {
+        const Ogre::Vector3 eye = node->_getDerivedPosition();
+        const rob::PosTemplate<float> focal = controller ? controller->getFocalPoint() : target;
         const float distance = std::max(eye.distance(Ogre::Vector3(focal.x, focal.y, focal.z)), 1e-3f);
-        camera->setOrthoWindowHeight(2 * distance * std::tan(camera->getFOVy().valueRadians() / 2));
+        ogre->setOrthoWindowHeight(2 * distance * std::tan(ogre->getFOVy().valueRadians() / 2));
     };
     fit();
     if (!orthoFit)
-        orthoFit = std::make_unique<CameraPreRender>(fit);
+        orthoFit = std::make_shared<CameraPreRender>(fit);
 }
 
 void Camera::setVerticleDir(int axis)

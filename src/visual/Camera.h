@@ -48,7 +48,6 @@ class Camera
 {
 public:
     Camera(const std::string& name, Scene* scene);
-    ~Camera();
 
     static Camera* Get();
 
@@ -118,7 +117,9 @@ private:
     rob::PosTemplate<float> targetPos;
     rob::PosTemplate<float> fromPos;
     // Fits the orthographic window before each frame; none in perspective.
-    std::unique_ptr<CameraPreRender> orthoFit;
+    // Shared, so that copies of the camera share it as they share the
+    // engine objects.
+    std::shared_ptr<CameraPreRender> orthoFit;
 };
 
 } // namespace vtl::visual

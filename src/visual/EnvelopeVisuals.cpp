@@ -185,16 +185,23 @@ void Scene::addWorkEnvelopeVisual(std::uint32_t robotId, std::uint32_t anchorId,
 {
     removeWorkEnvelopeVisual(robotId);
     addRenderTask([this, robotId, anchorId, points, directions, a, b] {
-        auto anchor = visuals.find(anchorId);
-        if (anchor == visuals.end())
-            return;
-        ManipulatorVisual* robot = findManipulatorVisual(robotId);
-        if (!robot)
-            return;
-        const std::string base = "work_envelope_" + std::to_string(robotId);
-        robot->setWorkEnvelope3DVisual(CreateWorkEnvelope3DVisual(robot, base + "_3d", points, directions, a, b));
-        robot->setWorkEnvelope2DVisual(CreateWorkEnvelope2DVisual(anchor->second, base + "_2d", points));
+        doAddWorkEnvelopeVisual(robotId, anchorId, points, directions, a, b);
     });
+}
+
+void Scene::doAddWorkEnvelopeVisual(std::uint32_t robotId, std::uint32_t anchorId,
+                                    const std::vector<rob::PosTemplate<double>>& points,
+                                    const std::vector<rob::DirTemplate<double>>& directions, float a, float b)
+{
+    auto anchor = visuals.find(anchorId);
+    if (anchor == visuals.end())
+        return;
+    ManipulatorVisual* robot = findManipulatorVisual(robotId);
+    if (!robot)
+        return;
+    const std::string base = "work_envelope_" + std::to_string(robotId);
+    robot->setWorkEnvelope3DVisual(CreateWorkEnvelope3DVisual(robot, base + "_3d", points, directions, a, b));
+    robot->setWorkEnvelope2DVisual(CreateWorkEnvelope2DVisual(anchor->second, base + "_2d", points));
 }
 
 void Scene::removeWorkEnvelopeVisual(std::uint32_t robotId)

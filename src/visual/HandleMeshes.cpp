@@ -41,7 +41,7 @@ void MeshManager::createDragHandle()
         auto mesh = std::make_unique<Mesh>(name);
         for (const auto& [part, pose] : parts)
             mergeMesh(*mesh, *part, pose);
-        loadToGpu(registerGlobal(std::move(mesh)));
+        addGlobalMesh(std::move(mesh));
     };
     const Axis x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     add("DragHandleX", {{&shaft, rot(halfPi, y)}, {&head, rot(halfPi, y, rob::Posf(200, 0, 0))}});
@@ -80,7 +80,7 @@ void MeshManager::createUVIndicator()
     mergeMesh(*indicator, *shaft, rot(-halfPi, x));
     mergeMesh(*indicator, *head, rot(-halfPi, x, rob::Posf(0, length, 0)));
     mergeMesh(*indicator, *v, Pose(rob::Posf(-2, 20, 0)));
-    loadToGpu(registerGlobal(std::move(indicator)));
+    addGlobalMesh(std::move(indicator));
 }
 
 } // namespace vtl::visual

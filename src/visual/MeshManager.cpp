@@ -49,6 +49,13 @@ Mesh* MeshManager::registerGlobal(std::unique_ptr<Mesh> mesh)
     return it->second;
 }
 
+Mesh* MeshManager::addGlobalMesh(std::unique_ptr<Mesh> mesh)
+{
+    Mesh* record = registerGlobal(std::move(mesh));
+    loadToGpu(record);
+    return record;
+}
+
 Mesh* MeshManager::loadStl(const std::string& uri)
 {
     if (!uri.ends_with(".stl") && !uri.ends_with(".STL"))

@@ -161,6 +161,9 @@ private:
     void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);
     Mesh* registerGlobal(std::unique_ptr<Mesh> mesh);
+    // Registers a composite among the built-ins unless its name is taken, and
+    // uploads the registered record either way.
+    Mesh* addGlobalMesh(std::unique_ptr<Mesh> mesh);
     // The tilt and twist rings, the vector arrow and the path-end balls.
     void createVectorHandleMesh();
 

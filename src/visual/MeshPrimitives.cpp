@@ -236,7 +236,7 @@ void MeshManager::createMfgArrow()
     const rob::OrientTemplate<float> halfTurn(rob::RotationTemplate<float>(float(M_PI), rob::DirTemplate<float>(-1, 0, 0)));
     mergeMesh(*arrow, *shaft, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25), halfTurn));
     mergeMesh(*arrow, *head, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25)));
-    loadToGpu(registerGlobal(std::move(arrow)));
+    addGlobalMesh(std::move(arrow));
 }
 
 std::unique_ptr<Mesh> MeshManager::MakeTorusSector(const std::string& name, float angle, float majorRadius,
@@ -287,10 +287,10 @@ void MeshManager::createVectorHandleMesh()
     };
     auto tilt = std::make_unique<Mesh>("TiltHandle");
     mergeMesh(*tilt, *torus, turned(rob::DirTemplate<float>(1, 0, 0)));
-    loadToGpu(registerGlobal(std::move(tilt)));
+    addGlobalMesh(std::move(tilt));
     auto twist = std::make_unique<Mesh>("TwistHandle");
     mergeMesh(*twist, *torus, turned(rob::DirTemplate<float>(0, 1, 0)));
-    loadToGpu(registerGlobal(std::move(twist)));
+    addGlobalMesh(std::move(twist));
 
     const Mesh* sphere = createSphereComponent("VectorSphere", 25, 16, 16);
     const Mesh* axis = createCylinderComponent("VectorAxis", 10, 210, 1, 16);
@@ -299,7 +299,7 @@ void MeshManager::createVectorHandleMesh()
     mergeMesh(*direction, *sphere, rob::PoseTemplate<float>());
     mergeMesh(*direction, *axis, rob::PoseTemplate<float>());
     mergeMesh(*direction, *head, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 210)));
-    loadToGpu(registerGlobal(std::move(direction)));
+    addGlobalMesh(std::move(direction));
 
     createSphereComponent("PathStartHandle", 2.5f, 32, 32);
     createSphereComponent("PathEndHandle", 2.5f, 32, 32);

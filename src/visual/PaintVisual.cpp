@@ -199,49 +199,58 @@ void PaintVisual::removeSprayRef(std::uint32_t id) { std::erase(sprayRefs, id); 
 
 void Scene::createPaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
 {
-    addRenderTask([this, sprayId, visualId] {
-        if (!HasVisual(visualId))
-            return;
-        walkBreadthFirst(GetVisual(visualId), [sprayId](Visual* v) {
-            if (v->isType({VisualType::Mesh, VisualType::Solid})) {
-                if (PaintVisual* layer = paintLayerOf(v))
-                    layer->addSprayRef(sprayId);
-                else
-                    PaintVisual::Build(v, sprayId);
-            }
-            return true;
-        });
+    addRenderTask([this, sprayId, visualId] { doCreatePaintVisual(sprayId, visualId); });
+}
+
+void Scene::doCreatePaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
+{
+    if (!HasVisual(visualId))
+        return;
+    walkBreadthFirst(GetVisual(visualId), [sprayId](Visual* v) {
+        if (v->isType({VisualType::Mesh, VisualType::Solid})) {
+            if (PaintVisual* layer = paintLayerOf(v))
+                layer->addSprayRef(sprayId);
+            else
+                PaintVisual::Build(v, sprayId);
+        }
+        return true;
     });
 }
 
 void Scene::removePaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
 {
-    addRenderTask([this, sprayId, visualId] {
-        if (!HasVisual(visualId))
-            return;
-        walkBreadthFirst(GetVisual(visualId), [this, sprayId](Visual* v) {
-            if (!v->isType(VisualType::Paint))
-                return true;
-            // Only this spray lets go; the layer goes with its last spray.
-            auto* layer = static_cast<PaintVisual*>(v);
-            layer->removeSprayRef(sprayId);
-            if (layer->getSprayRefsCount() == 0)
-                deleteVisual(layer);
-            return false;
-        });
+    addRenderTask([this, sprayId, visualId] { doRemovePaintVisual(sprayId, visualId); });
+}
+
+void Scene::doRemovePaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
+{
+    if (!HasVisual(visualId))
+        return;
+    walkBreadthFirst(GetVisual(visualId), [this, sprayId](Visual* v) {
+        if (!v->isType(VisualType::Paint))
+            return true;
+        // Only this spray lets go; the layer goes with its last spray.
+        auto* layer = static_cast<PaintVisual*>(v);
+        layer->removeSprayRef(sprayId);
+        if (layer->getSprayRefsCount() == 0)
+            deleteVisual(layer);
+        return false;
     });
 }
 
 void Scene::setPaintColor(std::uint32_t visualId, float r, float g, float b)
 {
-    addRenderTask([this, visualId, r, g, b] {
-        if (!HasVisual(visualId))
-            return;
-        walkBreadthFirst(GetVisual(visualId), [r, g, b](Visual* v) {
-            if (v->isType(VisualType::Paint))
-                static_cast<PaintVisual*>(v)->setPaintColor(r, g, b);
-            return true;
-        });
+    addRenderTask([this, visualId, r, g, b] { doSetPaintColor(visualId, r, g, b); });
+}
+
+void Scene::doSetPaintColor(std::uint32_t visualId, float r, float g, float b)
+{
+    if (!HasVisual(visualId))
+        return;
+    walkBreadthFirst(GetVisual(visualId), [r, g, b](Visual* v) {
+        if (v->isType(VisualType::Paint))
+            static_cast<PaintVisual*>(v)->setPaintColor(r, g, b);
+        return true;
     });
 }
 

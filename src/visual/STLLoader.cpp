@@ -123,9 +123,8 @@ bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh)
 
 void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t& dropped)
 {
-    if (size == 0)
-        throw std::runtime_error("the file is empty");
-    const void* zero = std::memchr(bytes, 0, size);
+    // No null pointer reaches memchr; an empty text simply has no facet.
+    const void* zero = size == 0 ? nullptr : std::memchr(bytes, 0, size);
     const std::size_t length = zero ? static_cast<const char*>(zero) - bytes : size;
     Words words(std::string_view(bytes, length));
     std::string_view word;
@@ -181,8 +180,9 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
     const bool local = uri.find("://") == std::string::npos || uri.starts_with("station") || uri.starts_with("file");
     if (local) {
         const auto path = UriToFilePath(uri);
+        // The path first, then why it could not be opened.
         const auto refuse = [&](const std::string& reason) {
-            return std::runtime_error(common::format("cannot read {}: {}", path.string(), reason));
+            return std::runtime_error(common::format("{}: {}", path.string(), reason));
         };
         // A folder opens as a stream whose end lies at 2^63.
         std::error_code error;
@@ -197,7 +197,7 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
         if (error)
             throw refuse(error.message());
         if (length == 0)
-            throw refuse("the file is empty");
+            throw std::runtime_error("Bad STL File: the file is empty");
         std::ifstream in(path, std::ios::binary);
         if (!in.good())
             throw refuse(std::generic_category().message(errno));
@@ -205,11 +205,7 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
         std::vector<char> buffer(size);
         if (!in.read(buffer.data(), static_cast<std::streamsize>(size)))
             throw refuse("the file could not be read to its end");
-        try {
-            parseStl(buffer.data(), size, *mesh, path.string());
-        } catch (const std::runtime_error& e) {
-            throw refuse(e.what());
-        }
+        parseStl(buffer.data(), size, *mesh, path.string());
         return mesh;
     }
     if (!uri.starts_with("resource://") && !uri.starts_with("vtlib://"))
@@ -217,11 +213,7 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
     const auto buffer = ReadFileFromURI(uri);
     if (!buffer)
         throw std::runtime_error("cannot read " + uri);
-    try {
-        parseStl(buffer->data(), buffer->size(), *mesh, uri);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(common::format("cannot read {}: {}", uri, e.what()));
-    }
+    parseStl(buffer->data(), buffer->size(), *mesh, uri);
     return mesh;
 }
 

@@ -419,6 +419,7 @@ private:
     void collectContactBodies(Visual* visual, std::vector<std::uint32_t>& bodies) const;
     void postCollision(std::vector<std::uint32_t> bodies, bool inContact);
     void doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
+    void doDeleteAttachment(std::uint32_t sourceId, std::uint32_t newParentId, const rob::PoseTemplate<double>& pose);
     // From `from` down (the world when null).
     void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible, Visual* from = nullptr);
     // The display mode's kinds of visual shown or hidden at and below `from`.
@@ -464,6 +465,21 @@ private:
     void doRemovePreviewedPoints();
     void doRemovePreviewFaces();
     void doPreviewFaces(const std::vector<TopoDS_Face>& faces, std::uint32_t parentId);
+    void doRemovePreviewedFrameVisual(std::uint32_t id);
+    void doAddPreviewCurves(unsigned id, const geometry::PointList& points);
+    void doAddPreviewCurvesWithDirection(unsigned id, const geometry::PointList& points,
+                                         const rob::Vec3Template<float>& direction, unsigned curveId);
+    void doPreviewPoints(std::vector<rob::PosTemplate<float>> positions, std::uint32_t parentId,
+                         const rob::ColorTemplate<float>& color);
+    void doPreviewTargets(const std::vector<rob::PoseTemplate<float>>& poses);
+    void doRemoveDimensionVisual();
+    // Paint layers of sprays on bodies.
+    void doCreatePaintVisual(std::uint32_t sprayId, std::uint32_t visualId);
+    void doRemovePaintVisual(std::uint32_t sprayId, std::uint32_t visualId);
+    void doSetPaintColor(std::uint32_t visualId, float r, float g, float b);
+    void doAddWorkEnvelopeVisual(std::uint32_t robotId, std::uint32_t anchorId,
+                                 const std::vector<rob::PosTemplate<double>>& points,
+                                 const std::vector<rob::DirTemplate<double>>& directions, float a, float b);
     PreviewedJointVisual* previewedJointVisual = nullptr;
     std::unordered_map<std::uint32_t, FrameVisual*> previewedFrameVisuals;
     std::vector<Visual*> previewPointVisuals;

@@ -430,13 +430,16 @@ void Scene::doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, cons
 void Scene::deleteAttachment(std::uint32_t sourceId, std::uint32_t, std::uint32_t newParentId,
                              const rob::PoseTemplate<double>& pose)
 {
-    addRenderTask([this, sourceId, newParentId, pose] {
-        Visual* source = GetVisual(sourceId);
-        Visual* parent = newParentId != 0 ? GetVisual(newParentId) : worldVisual;
-        parent->attachVisual(source);
-        source->setPose(toFloatPose(pose));
-        source->setAttachState(false);
-    });
+    addRenderTask([this, sourceId, newParentId, pose] { doDeleteAttachment(sourceId, newParentId, pose); });
+}
+
+void Scene::doDeleteAttachment(std::uint32_t sourceId, std::uint32_t newParentId, const rob::PoseTemplate<double>& pose)
+{
+    Visual* source = GetVisual(sourceId);
+    Visual* parent = newParentId != 0 ? GetVisual(newParentId) : worldVisual;
+    parent->attachVisual(source);
+    source->setPose(toFloatPose(pose));
+    source->setAttachState(false);
 }
 
 void Scene::doSetVisualVisible(std::uint32_t id, bool visible)

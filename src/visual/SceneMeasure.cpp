@@ -81,22 +81,23 @@ void Scene::createDiameterVisual(const rob::TPCircle& circle)
 
 void Scene::removeDimensionVisual()
 {
-    addRenderTask([this] {
-        for (Visual* visual : dimensionVisuals)
-            deleteVisual(visual);
-        dimensionVisuals.clear();
-    });
+    addRenderTask([this] { doRemoveDimensionVisual(); });
 }
+
+void Scene::doRemoveDimensionVisual() { deleteVisuals(dimensionVisuals); }
 
 void Scene::addPreviewCurves(unsigned id, geometry::PointList* points)
 {
     std::shared_ptr<geometry::PointList> owned(points);
-    addRenderTask([this, id, owned] {
-        const rob::PoseTemplate<float> pose = HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
-        for (std::size_t i = 0; i < owned->size(); ++i)
-            previewCurveVisuals.push_back(
-                CreatePreviewCurve(worldVisual, common::format("previewed_curve_{}_{}", id, i), (*owned)[i], pose));
-    });
+    addRenderTask([this, id, owned] { doAddPreviewCurves(id, *owned); });
+}
+
+void Scene::doAddPreviewCurves(unsigned id, const geometry::PointList& points)
+{
+    const rob::PoseTemplate<float> pose = HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        previewCurveVisuals.push_back(
+            CreatePreviewCurve(worldVisual, common::format("previewed_curve_{}_{}", id, i), points[i], pose));
 }
 
 void Scene::addPreviewCurvesWithDirection(unsigned id, geometry::PointList* points,
@@ -110,10 +111,16 @@ void Scene::addPreviewCurvesWithDirection(unsigned id, geometry::PointList* poin
 {
     std::shared_ptr<geometry::PointList> owned(points);
     addRenderTask([this, id, owned, direction, curveId] {
-        const rob::PoseTemplate<float> pose =
-            id != 0 && HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
-        previewCurveVisuals.push_back(CreatePreviewCurves(worldVisual, name, *owned, pose, direction, curveId));
+        doAddPreviewCurvesWithDirection(id, *owned, direction, curveId);
     });
+}
+
+void Scene::doAddPreviewCurvesWithDirection(unsigned id, const geometry::PointList& points,
+                                            const rob::Vec3Template<float>& direction, unsigned curveId)
+{
+    const rob::PoseTemplate<float> pose =
+        id != 0 && HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
+    previewCurveVisuals.push_back(CreatePreviewCurves(worldVisual, name, points, pose, direction, curveId));
 }
 
 void Scene::removePreviewCurves()

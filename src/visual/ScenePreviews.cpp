@@ -98,10 +98,13 @@ void Scene::createPreviewedFrameVisual(std::uint32_t id, bool solid)
 
 void Scene::removePreviewedFrameVisual(std::uint32_t id)
 {
-    addRenderTask([this, id] {
-        deleteVisual(frameEntry(previewedFrameVisuals, id));
-        previewedFrameVisuals.erase(id);
-    });
+    addRenderTask([this, id] { doRemovePreviewedFrameVisual(id); });
+}
+
+void Scene::doRemovePreviewedFrameVisual(std::uint32_t id)
+{
+    deleteVisual(frameEntry(previewedFrameVisuals, id));
+    previewedFrameVisuals.erase(id);
 }
 
 void Scene::setPreviewedFrameVisible(std::uint32_t id, const rob::PoseTemplate<double>& pose)
@@ -222,23 +225,32 @@ void Scene::previewPoints(const std::vector<gp_Pnt>& points, std::uint32_t paren
     for (const gp_Pnt& p : points)
         positions.emplace_back(float(p.X()), float(p.Y()), float(p.Z()));
     addRenderTask([this, positions = std::move(positions), parentId, color]() mutable {
-        auto* visual = new PointsVisual(GetVisual(parentId), positions);
-        visual->setColor(color, 1.0f);
-        previewPointVisuals.push_back(visual);
+        doPreviewPoints(std::move(positions), parentId, color);
     });
+}
+
+void Scene::doPreviewPoints(std::vector<rob::PosTemplate<float>> positions, std::uint32_t parentId,
+                            const rob::ColorTemplate<float>& color)
+{
+    auto* visual = new PointsVisual(GetVisual(parentId), positions);
+    visual->setColor(color, 1.0f);
+    previewPointVisuals.push_back(visual);
 }
 
 void Scene::previewTargets(const std::vector<rob::PoseTemplate<float>>& poses)
 {
-    addRenderTask([this, poses] {
-        doRemovePreviewedPoints();
-        for (const auto& pose : poses) {
-            auto* target = new RobtargetVisual(worldVisual, sdf::SdfManager::GenerateTransientId());
-            target->setPose(pose);
-            target->preview();
-            previewPointVisuals.push_back(target);
-        }
-    });
+    addRenderTask([this, poses] { doPreviewTargets(poses); });
+}
+
+void Scene::doPreviewTargets(const std::vector<rob::PoseTemplate<float>>& poses)
+{
+    doRemovePreviewedPoints();
+    for (const auto& pose : poses) {
+        auto* target = new RobtargetVisual(worldVisual, sdf::SdfManager::GenerateTransientId());
+        target->setPose(pose);
+        target->preview();
+        previewPointVisuals.push_back(target);
+    }
 }
 
 void Scene::doRemovePreviewedPoints() { deleteVisuals(previewPointVisuals); }

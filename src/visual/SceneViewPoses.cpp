@@ -18,7 +18,7 @@
 
 namespace vtl::visual {
 
-rob::PosTemplate<float> ViewPositionForBox(const rob::PosTemplate<float>& centre, float halfSize,
+rob::PosTemplate<float> viewPositionForBox(const rob::PosTemplate<float>& centre, float halfSize,
                                            const rob::DirTemplate<float>& dir, float vfov, float aspect,
                                            float factor)
 {
@@ -65,7 +65,7 @@ rob::PoseTemplate<float> Scene::getViewPoseForDir(const rob::DirTemplate<float>&
     if (!usable(box))
         box = Ogre::AxisAlignedBox(-100, -100, -100, 100, 100, 100);
     Camera* camera = Camera::Get();
-    const auto position = ViewPositionForBox(fromOgre(box.getCenter()), box.getHalfSize().length(), dir,
+    const auto position = viewPositionForBox(fromOgre(box.getCenter()), box.getHalfSize().length(), dir,
                                              camera->getVFOV(), camera->getAspectRatio(), 1);
     return {position, rob::OrientTemplate<float>(SmallestTurnTo(camera->getWorldRotation(), dir))};
 }
@@ -129,7 +129,7 @@ rob::PoseTemplate<float> Scene::getVisualFocusPose(std::uint32_t visualId)
     if (!usable(box))
         return camera->getWorldPose();
     const Ogre::Vector3 d = camera->ogreCamera()->getDerivedDirection();
-    const auto position = ViewPositionForBox(fromOgre(box.getCenter()), box.getHalfSize().length(),
+    const auto position = viewPositionForBox(fromOgre(box.getCenter()), box.getHalfSize().length(),
                                              rob::DirTemplate<float>(d.x, d.y, d.z), camera->getVFOV(),
                                              camera->getAspectRatio(), factor);
     return {position, rob::OrientTemplate<float>(camera->getWorldRotation())};

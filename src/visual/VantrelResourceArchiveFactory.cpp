@@ -51,12 +51,12 @@ std::string VantrelResourceArchive::resolve(const std::string& filename) const
     return mName + "/" + filename;
 }
 
-void VantrelResourceArchive::ForEachResourceEntry(const std::string& uri, const EntryCallback& callback)
+void VantrelResourceArchive::forEachResourceEntry(const std::string& uri, const EntryCallback& callback)
 {
-    ForEachResourceEntry(common::GetResourcePath(), uri, callback);
+    forEachResourceEntry(common::GetResourcePath(), uri, callback);
 }
 
-void VantrelResourceArchive::ForEachResourceEntry(const std::filesystem::path& package, const std::string& uri,
+void VantrelResourceArchive::forEachResourceEntry(const std::filesystem::path& package, const std::string& uri,
                                                   const EntryCallback& callback)
 {
     if (!uri.starts_with(scheme))
@@ -121,7 +121,7 @@ time_t VantrelResourceArchive::getModifiedTime(const Ogre::String&) const
 Ogre::StringVectorPtr VantrelResourceArchive::find(const Ogre::String& pattern, bool, bool) const
 {
     auto result = std::make_shared<Ogre::StringVector>();
-    ForEachResourceEntry(mName, [&](const std::string& path, std::uint64_t, std::uint64_t) {
+    forEachResourceEntry(mName, [&](const std::string& path, std::uint64_t, std::uint64_t) {
         const std::string uri = std::string(scheme) + path;
         if (Ogre::StringUtil::match(uri, pattern, true))
             result->push_back(uri);
@@ -132,7 +132,7 @@ Ogre::StringVectorPtr VantrelResourceArchive::find(const Ogre::String& pattern, 
 Ogre::FileInfoListPtr VantrelResourceArchive::findFileInfo(const Ogre::String& pattern, bool, bool) const
 {
     auto result = std::make_shared<Ogre::FileInfoList>();
-    ForEachResourceEntry(mName, [&](const std::string& path, std::uint64_t compressed, std::uint64_t size) {
+    forEachResourceEntry(mName, [&](const std::string& path, std::uint64_t compressed, std::uint64_t size) {
         const std::string uri = std::string(scheme) + path;
         if (!Ogre::StringUtil::match(uri, pattern, true))
             return;

@@ -46,8 +46,8 @@ public:
     // Walks the package's entries below the URI's folder, in the package's
     // order. No package: no entries. std::runtime_error "Get current file info
     // failed" for a damaged entry table.
-    static void ForEachResourceEntry(const std::string& uri, const EntryCallback& callback);
-    static void ForEachResourceEntry(const std::filesystem::path& package, const std::string& uri,
+    static void forEachResourceEntry(const std::string& uri, const EntryCallback& callback);
+    static void forEachResourceEntry(const std::filesystem::path& package, const std::string& uri,
                                      const EntryCallback& callback);
 
 private:

@@ -10,7 +10,7 @@ namespace vtl::visual {
 // vector) looking along `dir`: a sphere of that radius, at least 10, fills
 // the vertical field of view scaled by `factor`; a view not wider than high
 // first enlarges the radius by its aspect ratio.
-rob::PosTemplate<float> ViewPositionForBox(const rob::PosTemplate<float>& centre, float halfSize,
+rob::PosTemplate<float> viewPositionForBox(const rob::PosTemplate<float>& centre, float halfSize,
                                            const rob::DirTemplate<float>& dir, float vfov, float aspect,
                                            float factor);
 

@@ -117,6 +117,12 @@ TEST(ContactDisc, SweepsSectionsAndSupport)
     // No motion with the point on the rim: every parameter would touch.
     const double rim[3] = {3, 0, 4}, still[3] = {0, 0, 0};
     EXPECT_THROW(disc.schnitt_gerade(Punkt(rim), still, t), WerkzeugFehler);
+    // No motion anywhere else: the point is either always on the disc or never, and no single
+    // crossing exists, so the answer is no interval rather than a failure.
+    for (const auto& still_point : {std::array<double, 3>{1, 0, 4}, std::array<double, 3>{5, 0, 4},
+                                    std::array<double, 3>{3, 0, 6}}) {
+        EXPECT_EQ(disc.schnitt_gerade(Punkt(still_point.data()), still, t), 0);
+    }
 
     // A vertical plane through the axis cuts the disc through its centre.
     const double vertical[3] = {1, 0, 0};

@@ -124,6 +124,10 @@ TEST(ContactSphere, PathsPlanesAndSides)
     EXPECT_EQ(t[1], 5);
     const double still[3] = {0, 0, 0}, auf_der_kugel[3] = {0, 0, 2};
     EXPECT_THROW(k.schnitt_gerade(Punkt(auf_der_kugel), still, t), WerkzeugFehler);
+    // Without a motion a point off the sphere has no crossing parameter.
+    const double innen[3] = {0, 0, 1.5}, aussen[3] = {0, 0, 3};
+    EXPECT_EQ(k.schnitt_gerade(Punkt(innen), still, t), 0);
+    EXPECT_EQ(k.schnitt_gerade(Punkt(aussen), still, t), 0);
 
     // A plane r + 0.5e-9 above the centre still cuts, at the centre's foot.
     double S[3];

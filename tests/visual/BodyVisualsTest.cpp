@@ -111,13 +111,13 @@ TEST(ViewPoses, DistanceFramesTheBoxInTheVerticalFieldOfView)
     const float vfov = 0.6280f;
     const Dir along(0, 1, 0);
     const auto distance = [&](float halfSize, float aspect, float factor) {
-        return (Pos(0, 0, 0) - ViewPositionForBox(Pos(0, 0, 0), halfSize, along, vfov, aspect, factor)).length();
+        return (Pos(0, 0, 0) - viewPositionForBox(Pos(0, 0, 0), halfSize, along, vfov, aspect, factor)).length();
     };
     EXPECT_NEAR(distance(173.2f, 2, 1), 173.2f / std::sin(vfov / 2), 0.01);
     EXPECT_FLOAT_EQ(distance(3, 2, 1), distance(10, 2, 1)) << "tiny boxes count as half-size 10";
     EXPECT_FLOAT_EQ(distance(100, 0.5f, 1), 2 * distance(100, 2, 1)) << "portrait views stand back by 1/aspect";
     EXPECT_GT(distance(100, 2, 0.5f), 1.9f * distance(100, 2, 1)) << "half the angle stays farther away";
-    const Pos p = ViewPositionForBox(Pos(10, 20, 30), 100, along, vfov, 2, 1);
+    const Pos p = viewPositionForBox(Pos(10, 20, 30), 100, along, vfov, 2, 1);
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_LT(p.y, 20) << "the camera stands behind the centre, looking along the direction";
 }

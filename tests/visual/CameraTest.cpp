@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 using vtl::visual::Camera;
 using vtl::visual::OrbitViewController;
@@ -16,6 +17,15 @@ TEST(Camera, VerticalFieldOfViewFollowsTheViewShape)
     EXPECT_NEAR(Camera::VerticalFov(third, 1600.0 / 900.0), 0.6280, 1e-4);
     EXPECT_DOUBLE_EQ(Camera::VerticalFov(third, 1200.0), 0.001);
     EXPECT_DOUBLE_EQ(Camera::VerticalFov(third, 1.0 / 1200.0), 3.138451);
+}
+
+TEST(Camera, CopiesAndMovesLikeAValue)
+{
+    // Panes keep copies of the scene camera's handles; the copy must exist.
+    EXPECT_TRUE(std::is_copy_constructible_v<Camera>);
+    EXPECT_TRUE(std::is_copy_assignable_v<Camera>);
+    EXPECT_TRUE(std::is_move_constructible_v<Camera>);
+    EXPECT_TRUE(std::is_move_assignable_v<Camera>);
 }
 
 TEST(Camera, StartPositionForEachUpAxis)

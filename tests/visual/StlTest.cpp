@@ -171,10 +171,10 @@ TEST(StlReader, FacetsWithNonFiniteCornersAreDroppedWithAWarning)
     EXPECT_NE(logText().find("ascii-hostile.stl: 1 triangle(s) with a non-finite vertex dropped"), std::string::npos);
 }
 
-TEST(StlReader, EmptyFilesAndFoldersAreRefusedWithTheFileAndReason)
+TEST(StlReader, ErrorsKeepTheirTextsWithTheReasonAfterThem)
 {
     Mesh mesh;
-    EXPECT_EQ(errorOf(""), "the file is empty") << "no null pointer reaches the text reader";
+    EXPECT_EQ(errorOf(""), "Bad STL File") << "an empty text has no facet";
     EXPECT_THROW(parseStl(nullptr, 0, mesh), std::runtime_error);
 
     const auto dir = vtl::common::GetPrivateTempDir() / "stl-reader-hostile";
@@ -182,19 +182,20 @@ TEST(StlReader, EmptyFilesAndFoldersAreRefusedWithTheFileAndReason)
     const auto empty = dir / "empty.stl";
     std::ofstream(empty).close();
     const auto missing = dir / "missing.stl";
-    for (const auto& [path, reason] : std::vector<std::pair<std::filesystem::path, std::string>>{
-             {dir / "folder.stl", "it is a folder, not a file"},
-             {empty, "the file is empty"},
-             {missing, "no such file"}}) {
+    // A file that cannot be opened is named by its path, then why.
+    for (const auto& [path, expected] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {dir / "folder.stl", (dir / "folder.stl").string() + ": it is a folder, not a file"},
+             {empty, "Bad STL File: the file is empty"},
+             {missing, missing.string() + ": no such file"}}) {
         SCOPED_TRACE(path.string());
-        EXPECT_EQ(readError(path.string()), "cannot read " + path.string() + ": " + reason);
-        EXPECT_EQ(readError("file://" + path.string()), "cannot read " + path.string() + ": " + reason);
+        EXPECT_EQ(readError(path.string()), expected);
+        EXPECT_EQ(readError("file://" + path.string()), expected);
     }
     const auto bad = dir / "bad.stl";
     {
         std::ofstream out(bad);
         out << "solid s\nfacet normal 0 x 1\n";
     }
-    EXPECT_EQ(readError(bad.string()), "cannot read " + bad.string() + ": Error in reading normal");
+    EXPECT_EQ(readError(bad.string()), "Error in reading normal") << "the parser's error reaches the caller unchanged";
     std::filesystem::remove_all(dir);
 }

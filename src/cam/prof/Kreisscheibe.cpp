@@ -264,12 +264,10 @@ double Kreisscheibe::radius(double) const
 
 int Kreisscheibe::schnitt_gerade(const Punkt& punkt, const double v[3], double t[2]) const
 {
-    // Without a motion no parameter is defined.
-    if (betrag3(v) < 1e-9)
-        throw WerkzeugFehler();
     const double* P = punkt.P;
     if (std::fabs(v[2]) < 1e-9) {
-        // Moving parallel to the disc: only a point in its plane meets it.
+        // Moving parallel to the disc: only a point in its plane meets it. Without
+        // a motion the quadratic holds for every parameter only on the rim.
         if (std::fabs(P[2] - z0) > 1e-9)
             return 0;
         return strahl_intervall(v[0] * v[0] + v[1] * v[1], -2 * (P[0] * v[0] + P[1] * v[1]),

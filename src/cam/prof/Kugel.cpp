@@ -151,9 +151,8 @@ double Kugel::radius(double z) const
 
 int Kugel::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {
-    // Without a motion no parameter is defined.
-    if (betrag3(d) < 1e-9)
-        throw WerkzeugFehler();
+    // Without a motion the quadratic holds for every parameter only for a
+    // point on the sphere, which the interval helper refuses.
     const double w[3] = {punkt.P[0], punkt.P[1], punkt.P[2] - zc};
     return strahl_intervall(skalar3(d, d), -2 * skalar3(d, w), skalar3(w, w) - r * r, t);
 }
