@@ -157,8 +157,11 @@ void AttachmentManager::addAttachment(Attachment* attachment)
     sdf::SdfNode* source = sdf::SdfManager::Get<sdf::SdfNode>(sourceId);
     if (!source)
         throw std::logic_error(common::format("object {} cannot be attached: it is no node", sourceId));
-    if (sourceAttachments.contains(sourceId))
-        throw std::logic_error(common::format("object {} is attached already", sourceId));
+    // A second attachment of one source (a document may hold one) would hang
+    // the source under its target while the manager names the first.
+    if (const auto held = sourceAttachments.find(sourceId); held != sourceAttachments.end())
+        throw std::invalid_argument(common::format("{} is attached to {} already", describe(sourceId),
+                                                   describe(held->second->getTargetId())));
     // An attachment that closes a loop would make every walk up the visual
     // tree, and the scene's node graph, circle for ever.
     if (sourceId == targetId)

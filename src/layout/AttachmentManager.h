@@ -48,7 +48,7 @@ public:
 
     // Enters the attachment and hangs its source under its target. Checks
     // first: a source that is not a registered node (std::out_of_range) or is
-    // attached already (std::logic_error) changes nothing, and neither does a
+    // attached already (std::invalid_argument) changes nothing, and neither does a
     // source that refuses the pose.
     void addAttachment(Attachment* attachment);
     // Takes the attachment out and deletes it; its source and element are

@@ -123,6 +123,12 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
         {"body name beyond 64 KiB",
          "<part id=\"20\"><name>Block</name><body id=\"21\"><name>" + megabyteName + "</name></body></part>", 20,
          "part 'Block' (id 20): body '" + megabyteName.substr(0, 40) + "…' (id 21) name holds 1048576 bytes"},
+        {"attached twice",
+         "<part id=\"12\"><name>Table</name></part><part id=\"13\"><name>Shelf</name></part>"
+         "<attachment id=\"95\"><source_id>11</source_id><target_id>12</target_id></attachment>"
+         "<attachment id=\"96\"><source_id>11</source_id><target_id>13</target_id></attachment>",
+         0, "attachment (id 96): part 'Keeper' (id 11) is attached to part 'Table' (id 12) already; the attachment "
+            "was not loaded"},
         {"attachment to nothing",
          "<attachment id=\"94\"><source_id>404</source_id><target_id>11</target_id></attachment>", 0,
          "attachment (id 94): its source 404 names no loaded object"},
@@ -149,6 +155,25 @@ TEST_F(HostileStationTest, UndrawableValuesIdsAndLoops_LeaveOnlyTheirObjectOut)
 
 // A name at the bound is a name; beyond it, an object that is no layout
 // object refuses the station, in words that quote the name only briefly.
+// The first attachment of a source holds; a later one for the same source
+// is left out, so the source hangs under one target only.
+TEST_F(HostileStationTest, SecondAttachmentOfOneSource_LeavesTheFirstInPlace)
+{
+    addXml(std::string(witnesses) +
+           "<part id=\"12\"><name>Table</name></part><part id=\"13\"><name>Shelf</name></part>"
+           "<attachment id=\"95\"><source_id>11</source_id><target_id>12</target_id></attachment>"
+           "<attachment id=\"96\"><source_id>11</source_id><target_id>13</target_id></attachment>");
+    reopen();
+    ASSERT_NO_THROW(Layout::inst());
+    auto* manager = vtl::layout::AttachmentManager::inst();
+    EXPECT_EQ(manager->getAttachmentTarget(11), 12u);
+    EXPECT_TRUE(manager->getAttachmentsByTarget(13).empty());
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(11)->getVisParentId(), 12u);
+    EXPECT_EQ(idsOf(Layout::inst()->attachments()), std::vector<unsigned>{95u});
+    EXPECT_EQ(vtl::station::TakeNotLoaded().size(), 1u);
+    clearObjects();
+}
+
 TEST_F(HostileStationTest, TextAtTheBoundLoads_BeyondItTheStationIsRefusedInShortWords)
 {
     const std::string atBound(64 * 1024, 'k');
