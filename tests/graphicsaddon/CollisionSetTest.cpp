@@ -116,7 +116,7 @@ TEST_F(CollisionSets, AddWritesTheElementAndUndoRedoKeepsTheId)
     EXPECT_TRUE(model->getCollisionSetObjs(5, 0).isEmpty());
 }
 
-TEST_F(CollisionSets, ModifyKeepsTheSwitchAndNearMissAndMovesTheSetLast)
+TEST_F(CollisionSets, ModifySwitchesTheSetBackOnKeepsItsNearMissAndMovesItLast)
 {
     const uint first = add("first", {1}, {2});
     add("second", {3}, {4});
@@ -128,17 +128,19 @@ TEST_F(CollisionSets, ModifyKeepsTheSwitchAndNearMissAndMovesTheSetLast)
     EXPECT_EQ(names(), (std::vector<std::string>{"second", "renamed"}));
     const CollisionSet& changed = collision.collisionSets[1];
     EXPECT_EQ(changed.id, first);
-    EXPECT_FALSE(changed.active);
+    EXPECT_TRUE(changed.active);
     EXPECT_EQ(changed.nearMiss, 2.5f);
     EXPECT_EQ(changed.groups[0], (std::vector<std::uint32_t>{5, 6}));
     ASSERT_EQ(elements().size(), 2u);
     EXPECT_EQ(elements()[1]->getId(), first);
-    EXPECT_FALSE(elements()[1]->asBool("active"));
+    EXPECT_TRUE(elements()[1]->asBool("active"));
     EXPECT_EQ(elements()[1]->asString("nearmiss"), "2.500000");
+    EXPECT_TRUE(model->data(model->index(1, 0), Qt::CheckStateRole).toBool());
 
     commands->undo();
     EXPECT_EQ(names(), (std::vector<std::string>{"second", "first"}));
     EXPECT_FALSE(collision.collisionSets[1].active);
+    EXPECT_FALSE(elements()[1]->asBool("active"));
     EXPECT_EQ(collision.collisionSets[1].groups[1], (std::vector<std::uint32_t>{2}));
 }
 

@@ -884,7 +884,10 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndRe
     drive::Settle();
     ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
     EXPECT_EQ(sets().back().name, "guarded cell 2");
-    EXPECT_FALSE(sets().back().active) << "a modified set keeps its switch";
+    EXPECT_TRUE(sets().back().active) << "a modified set comes back switched on";
+    QQuickItem* box = drive::FindByObjectName(QStringLiteral("collisionSetActive_%1").arg(before));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->property("checked").toBool());
     EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
     EXPECT_EQ(commands->count(), steps + 1);
 
@@ -897,7 +900,7 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndRe
     drive::Settle(10);
     ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
     EXPECT_EQ(sets().back().name, "guarded cell 2");
-    EXPECT_FALSE(sets().back().active);
+    EXPECT_TRUE(sets().back().active);
     EXPECT_EQ(sets().back().groups[0], std::vector<std::uint32_t>{first});
     EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
     QQuickItem* shown = drive::FindByObjectName(QStringLiteral("collisionSetName_%1").arg(before));

@@ -511,6 +511,25 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editors->rowCount() == editorsBefore + 1; }, 3000));
 }
 
+// The first saved state's row in the station logic's editor, opened as the
+// object tree opens it; null when the row does not show.
+QQuickItem* stationLogicStateRow()
+{
+    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, QStringLiteral("Station Logic")),
+                              Q_ARG(QString, QStringLiteral("qrc:/smart/EditSmartComponentPane.qml")),
+                              Q_ARG(QVariantMap, (QVariantMap{{"name", "Station Logic"}, {"componentId", logic}})));
+    Settle(10);
+    QQuickItem* row = nullptr;
+    QTest::qWaitFor([&row] {
+        const auto rows = shownNamed(QStringLiteral("stateRow"));
+        row = rows.isEmpty() ? nullptr : rows.front();
+        return row != nullptr;
+    }, 5000);
+    return row;
+}
+
 TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
 {
     static QTemporaryDir work;
@@ -520,19 +539,8 @@ TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
     auto* state = vtl::simulation::State::Build(stateId, "<b>Start</b>", "before the run",
                                                 vtl::simulation::StateOption());
     ASSERT_NE(state, nullptr);
-    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
-    // The station logic's editor, as the object tree opens it.
-    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
-    QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, QStringLiteral("Station Logic")),
-                              Q_ARG(QString, QStringLiteral("qrc:/smart/EditSmartComponentPane.qml")),
-                              Q_ARG(QVariantMap, (QVariantMap{{"name", "Station Logic"}, {"componentId", logic}})));
-    Settle(10);
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&row] {
-        const auto rows = shownNamed(QStringLiteral("stateRow"));
-        row = rows.isEmpty() ? nullptr : rows.front();
-        return row != nullptr;
-    }, 5000));
+    QQuickItem* row = stationLogicStateRow();
+    ASSERT_NE(row, nullptr);
     Screenshot(QStringLiteral("editor_states"));
     ASSERT_TRUE(ClickItem(row, Qt::RightButton));
     Settle(4);
@@ -543,6 +551,45 @@ TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
     EXPECT_TRUE(details->property("text").toString().contains("&lt;b&gt;Start&lt;/b&gt;"));
     Screenshot(QStringLiteral("editor_state_details"), details->window());
     QMetaObject::invokeMethod(details->window(), "close");
+    Settle(4);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    EXPECT_TRUE(QTest::qWaitFor([stateId] { return !vtl::simulation::GetStates().contains(stateId); }, 3000));
+}
+
+// While a run moves or stands paused, the saved states are neither loaded
+// nor deleted from their menu; once it has finished they are again.
+TEST_F(EditorWindowTest, TheSavedStatesMenuFollowsTheRunsMotion)
+{
+    static QTemporaryDir work;
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("BusyStatesCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    const unsigned stateId = sdf::SdfManager::GenerateNextId();
+    ASSERT_NE(vtl::simulation::State::Build(stateId, "Start", "before the run", vtl::simulation::StateOption()),
+              nullptr);
+    QQuickItem* row = stationLogicStateRow();
+    ASSERT_NE(row, nullptr);
+    // The table was built while idle; the run starts afterwards.
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    ASSERT_NE(engine, nullptr);
+    auto* simulation = engine->rootContext()->contextProperty(QStringLiteral("simulationControlModel")).value<QObject*>();
+    ASSERT_NE(simulation, nullptr);
+    for (const int busy : {1, 2}) { // in motion, paused
+        ASSERT_TRUE(simulation->setProperty("motionStatus", busy));
+        Settle(4);
+        ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+        Settle(4);
+        QQuickItem* deleteItem = FindByObjectName(QStringLiteral("deleteStateItem"));
+        ASSERT_NE(deleteItem, nullptr);
+        EXPECT_FALSE(deleteItem->isEnabled()) << "motion status " << busy;
+        (void)ClickText(QStringLiteral("Delete"));
+        Settle(6);
+        EXPECT_TRUE(vtl::simulation::GetStates().contains(stateId)) << "motion status " << busy;
+        QTest::keyClick(window, Qt::Key_Escape);
+        Settle(4);
+    }
+    ASSERT_TRUE(simulation->setProperty("motionStatus", 0));
     Settle(4);
     ASSERT_TRUE(ClickItem(row, Qt::RightButton));
     Settle(4);

@@ -53,7 +53,11 @@ void AddCollisionSetCommand::redo()
 ModifyCollisionSetCommand::ModifyCollisionSetCommand(const QVariantList& args)
     : vtl::ActionCommand(args), m_old(CollisionSetModel::inst()->setAt(rowOf(this->args(0))))
 {
+    // The editor shows neither the switch nor the near-miss distance: a changed
+    // set comes back switched on, but the distance it cannot show is kept, since
+    // resetting it would silently lose a value the station carried.
     m_new = m_old;
+    m_new.active = true;
     m_new.name = this->args(1).toString().toStdString();
     m_new.groups = {idsOf(this->args(2)), idsOf(this->args(3))};
 }

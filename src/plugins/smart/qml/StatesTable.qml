@@ -78,7 +78,10 @@ Rectangle {
 
     Menu {
         id: stateMenu
-        enabled: typeof simulationControlModel === "undefined" || simulationControlModel.isIdle()
+        // Bound to the motion status itself: a call of the model's isIdle()
+        // would be read once, and the menu would not follow a run.
+        enabled: typeof simulationControlModel === "undefined"
+                 || simulationControlModel.motionStatus === 0 || simulationControlModel.motionStatus === 3
         MenuItem {
             text: qsTr("Load State")
             onTriggered: vtl.invokeAction("vtl.loadSimulationState", [table.stateIdAt(table.currentRow)])
