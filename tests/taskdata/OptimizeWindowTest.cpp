@@ -219,6 +219,23 @@ TEST_F(OptimizeWindowTest, TheEditorDrawsTheGridEditsAndPlansTheCurveAndAppliesI
     // The validated curve turns green.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pixelsOf(grid, QColor("#00ff00")) > 20; }, 3000));
     Screenshot(QStringLiteral("optimize_computed"));
+    // The configurations list shows the path that Compute applied; it is
+    // not offered for choosing, and says so.
+    QQuickItem* configurations = FindByObjectName(QStringLiteral("configurationBox"));
+    ASSERT_NE(configurations, nullptr);
+    EXPECT_FALSE(configurations->isEnabled());
+    const QPoint centre = korvelle::test::Centre(configurations);
+    QTest::mouseMove(window, centre - QPoint(5, 0));
+    QTest::mouseMove(window, centre);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return korvelle::test::FindShownNow(
+                       QStringLiteral("Compute applies the longest configuration path; it is not chosen here."))
+                != nullptr;
+        },
+        5000));
+    Screenshot(QStringLiteral("optimize_configurations_why"));
+    QTest::mouseMove(window, QPoint(5, 5));
 
     // "Accept" plans a curve through the free cells.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("planningTab"))));

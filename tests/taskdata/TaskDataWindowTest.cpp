@@ -180,8 +180,14 @@ TEST_F(TaskDataWindowTest, CreateUndoRedoModifyAndRefusedDeletes)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), QStringLiteral("Workobject_2"));
     Screenshot(QStringLiteral("taskdata_create_pane"), dialog);
-    // The preview user frame stands on the task frame, where an identity
-    // user frame of a fixed work object is.
+    // Opening draws no preview; the first edit does. Holding the work
+    // object and letting go again puts the preview user frame on the task
+    // frame, where an identity user frame of a fixed work object is.
+    EXPECT_FALSE(previewUserFrame().has_value());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("robholdBox"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("True")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("robholdBox"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("False")));
     const auto preview = previewUserFrame();
     ASSERT_TRUE(preview.has_value());
     EXPECT_NEAR(preview->y, korvelle::test::WindowFixtureTaskFrame().pos.y, 1e-3);

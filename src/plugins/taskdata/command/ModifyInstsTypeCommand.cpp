@@ -72,7 +72,10 @@ vtl::rob::JointTargetA nearestSolution(const vtl::rob::TargetConfigurationA& sol
 }
 
 // The Cartesian target the joint target reaches with this tool in this work
-// object: the inverse of the wrist pose the motion layer solves for.
+// object: the inverse of the wrist pose the motion layer solves for. Taken
+// from the instruction's own joints, not from where the robot happens to
+// stand: the converted move keeps the place its target held instead of
+// losing it.
 vtl::rob::RobTarget targetOfJoints(vtl::ControllerInterface& controller, unsigned taskId,
                                    const vtl::rob::JointTargetA& joints, const vtl::rob::WObjData& wobj,
                                    const vtl::rob::ToolData& tool)
@@ -154,6 +157,9 @@ void ModifyInstsTypeCommand::redo()
 
 void ModifyInstsTypeCommand::undo()
 {
+    // Undo puts back the moves and target items kept before the conversion,
+    // values, names and comments included: recomputing them from the robot's
+    // state at undo time would lose what they held.
     // Later conversions may have moved what earlier ones left: back to front.
     for (std::size_t i = m_kept.size(); i-- > 0;)
         restore(m_entries[i], m_kept[i]);

@@ -502,13 +502,11 @@ void CreateWobjModel::onOpenPane(QVariantList args)
         initModelData();
         setWobjName(getNextName());
         setTitle(tr("Create Workobject"));
-        setFramePreviewVisual();
     } else if (type == int(vtl::gui::TreeItemType::WObjData)) {
         setIsCreateMode(false);
         setWobjId(id);
         getWObjData(id);
         setTitle(tr("Modify Workobject - ") + m_name);
-        setFramePreviewVisual();
     } else {
         vtl::AppLogger::inst().error("CreateWobjModel: the pane opens for a work-object group or a work object");
     }

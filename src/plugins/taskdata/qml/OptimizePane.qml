@@ -128,17 +128,27 @@ Rectangle {
             }
         }
         EditPaneText { text: qsTr("Configurations:") }
-        ListBox {
-            id: configBox
-            objectName: "configurationBox"
+        // Shows the configuration path that Compute applied; it is not
+        // chosen here, and the tip says so.
+        Item {
             Layout.preferredWidth: 160
-            model: pane.optimizeModel.autoConfiguration.configList
-            textRole: "value"
-            valueRole: "confIdx"
-            enabled: pane.fullGridCalculated && count > 1
-            onActivated: {
-                pane.optimizeModel.autoConfiguration.setCurrentConf(currentValue)
-                chartGrid.refresh()
+            implicitHeight: configBox.implicitHeight
+            HoverHandler { id: configHover }
+            ToolTip.visible: configHover.hovered && !configBox.enabled
+            ToolTip.delay: 500
+            ToolTip.text: qsTr("Compute applies the longest configuration path; it is not chosen here.")
+            ListBox {
+                id: configBox
+                objectName: "configurationBox"
+                anchors.fill: parent
+                model: pane.optimizeModel.autoConfiguration.configList
+                textRole: "value"
+                valueRole: "confIdx"
+                enabled: false
+                onActivated: {
+                    pane.optimizeModel.autoConfiguration.setCurrentConf(currentValue)
+                    chartGrid.refresh()
+                }
             }
         }
         Item { Layout.fillWidth: true }
