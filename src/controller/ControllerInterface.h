@@ -151,9 +151,6 @@ public:
     virtual std::int64_t getTimeStep(unsigned taskId) const = 0;
     virtual std::vector<std::int64_t> getPlannedTime(unsigned taskId) = 0;
     virtual rob::RobTarget getRobTarget(unsigned taskId) = 0;
-    // The TCP of the tool the task's program works with, in its current work
-    // object; empty when the controller cannot tell (no program move yet).
-    virtual std::optional<rob::RobTarget> getTcpInActiveWobj(unsigned) { return std::nullopt; }
     virtual rob::JointTargetA getJointTarget(unsigned taskId) = 0;
     virtual Pose getJointTargetPose(unsigned taskId, const rob::JointTargetA& target) = 0;
     virtual rob::ConfData getConfData(unsigned taskId) = 0;
@@ -201,6 +198,11 @@ public:
     virtual bool jumpToPathBegin(unsigned taskId) = 0;
     virtual void jumpToPathEnd(unsigned taskId) = 0;
     virtual void notifyValueChanged(SignalInterface* signal) = 0;
+    // Declared after the operations other libraries were built against, so
+    // that their slots stay where they are.
+    // The TCP of the tool the task's program works with, in its current work
+    // object; empty when the controller cannot tell (no program move yet).
+    virtual std::optional<rob::RobTarget> getTcpInActiveWobj(unsigned) { return std::nullopt; }
 
 protected:
     ControllerInterface() = default;

@@ -67,14 +67,12 @@ void LoadConfig(rob::RobotConfig& config, std::shared_ptr<sdf::Element> manipula
     config.computeScrewAxisInTcp();
     config.computeElbowAngle();
 
-    if (const auto poses = manipulator->get("mechanism_poses")) {
-        for (const auto& state : poses->touch("home_pose")->children("joint_state")) {
-            const unsigned index = state->Get<unsigned>("joint_index");
-            if (index < 1 || index > 6)
-                throw std::runtime_error(describe(*manipulator) + ": home joint index " + std::to_string(index)
-                                         + " names no joint of a six-axis arm");
-            config.homeJoint[index - 1] = state->Get<double>("value");
-        }
+    for (const auto& state : manipulator->touch("mechanism_poses/home_pose")->children("joint_state")) {
+        const unsigned index = state->Get<unsigned>("joint_index");
+        if (index < 1 || index > 6)
+            throw std::runtime_error(describe(*manipulator) + ": home joint index " + std::to_string(index)
+                                     + " names no joint of a six-axis arm");
+        config.homeJoint[index - 1] = state->Get<double>("value");
     }
     config.initSphericalWrist();
 }

@@ -13,8 +13,7 @@ MechanicalUnitGroup::MechanicalUnitGroup(std::shared_ptr<sdf::Element> element_,
     : sdf::SdfObject(std::move(element_), sdf::ObjectType::None)
     , controllerId(controllerId_)
 {
-    // Read without touching: a group without a robot unit keeps its element as it is.
-    manipulatorUnit = GetMechanicalUnit(controllerId, element->Get<unsigned>("robot_unit", 0u));
+    manipulatorUnit = GetMechanicalUnit(controllerId, element->Get<unsigned>("robot_unit"));
     for (const auto& child : element->children("device_unit")) {
         MechanicalUnit* unit = GetMechanicalUnit(controllerId, child->Get<unsigned>());
         if (!unit)

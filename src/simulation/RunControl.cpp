@@ -150,15 +150,15 @@ void Simulation::startControllers()
 void Simulation::startSmartComponents(const std::vector<unsigned>& componentIds)
 {
     for (const unsigned componentId : componentIds) {
-        auto* component = sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(componentId)
-                              ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)
-                              : nullptr;
-        if (!component) {
-            warnRun(vtl::common::format("simulation: smart component {} of the scenario is not in the station",
-                                        componentId));
-            continue;
-        }
         try {
+            // A component the station no longer holds fails to start like one
+            // that cannot initialise.
+            auto* component = sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(componentId)
+                                  ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)
+                                  : nullptr;
+            if (!component)
+                throw std::out_of_range(vtl::common::format(
+                    "smart component {} of the scenario is not in the station", componentId));
             runningComponents.push_back(component);
             component->initialize();
             if (component->isActivated())

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +52,27 @@ TEST(SignalType, TextsRoundTripAndClassifyEveryKind)
     EXPECT_EQ(vtl::SignalTypeToString(static_cast<SignalType>(-1)), "");
     EXPECT_THROW(vtl::SignalTypeFromString("digitalinput"), std::invalid_argument);
     EXPECT_THROW(vtl::SignalTypeFromString(""), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// The virtual-table slot of a virtual member, as the Itanium ABI encodes it.
+template <typename Member>
+std::ptrdiff_t slotOf(Member member)
+{
+    std::ptrdiff_t raw = 0;
+    std::memcpy(&raw, &member, sizeof raw);
+    return (raw - 1) / std::ptrdiff_t(sizeof(void*));
+}
+
+TEST(ControllerInterfaceSlots, LaterAdditionsComeAfterTheOperationsOtherLibrariesCall)
+{
+    using C = vtl::ControllerInterface;
+    EXPECT_EQ(slotOf(&C::getJointTarget), slotOf(&C::getRobTarget) + 1);
+    EXPECT_EQ(slotOf(&C::getJointTargetPose), slotOf(&C::getRobTarget) + 2);
+    EXPECT_GT(slotOf(&C::getTcpInActiveWobj), slotOf(&C::notifyValueChanged));
 }
 
 } // namespace

@@ -100,6 +100,15 @@ TEST(LoadConfig, JointWithoutAxisReadsTheSchemaDefaults)
     EXPECT_DOUBLE_EQ(model.upperLimits[0], 1e16);
 }
 
+TEST(LoadConfig, AnArmWithoutHomePosesGainsTheDefaultOnes)
+{
+    RobotConfig model;
+    const auto arm = manipulator("RRRRRR", sixJoints());
+    LoadConfig(model, arm);
+    EXPECT_TRUE(arm->exists("mechanism_poses/home_pose"));
+    EXPECT_EQ(model.homeJoint[0], 0.0);
+}
+
 TEST(LoadConfig, DocumentsItCannotModelAreRefusedNamingTheManipulator)
 {
     const struct {

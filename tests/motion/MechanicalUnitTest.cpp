@@ -256,6 +256,20 @@ TEST_F(UnitTest, ATrackAxisBoundsTheSegmentDuration)
     EXPECT_EQ(builder.computeDuration(from, to, 10, speed), 10000000);
 }
 
+TEST_F(UnitTest, AGroupReadWithoutARobotUnitGetsTheDefaultOne)
+{
+    load(20501);
+    // Loading the group again from an element without a robot unit.
+    const auto element = layouttest::parseStation(
+                             "<controller id=\"1\"><mechanical_unit_group id=\"20599\"><name>H</name>"
+                             "</mechanical_unit_group></controller>")
+                             ->get("controller/mechanical_unit_group");
+    const MechanicalUnitGroup bare(element, controllerId);
+    EXPECT_FALSE(bare.hasManipulatorUnit());
+    ASSERT_TRUE(element->exists("robot_unit"));
+    EXPECT_EQ(element->Get<unsigned>("robot_unit"), 0u);
+}
+
 TEST_F(UnitTest, RemovingUnitsFromTheGroupAndTheManager)
 {
     load(20401);

@@ -300,6 +300,30 @@ TEST_F(RunControlTest, AComponentFailingToInitialiseIsReported_TheOnesAfterItNev
     EXPECT_FALSE(log.contains("stop:" + std::to_string(third->getId())));
 }
 
+// A component the station no longer holds fails to start like one that
+// cannot initialise: reported, and the ones after it never start.
+TEST_F(RunControlTest, AComponentMissingFromTheStationIsReported_TheOnesAfterItNeverStart)
+{
+    auto* first = build<RunComponent>("First", 0, "Run");
+    auto* gone = build<RunComponent>("Gone", 0, "Run");
+    auto* third = build<RunComponent>("Third", 0, "Run");
+    activateNewScenario();
+    sdf::SdfManager::Remove(gone->getId());
+
+    log.clear();
+    startRun();
+    const std::string id1 = std::to_string(first->getId());
+    const Strings started = log.only({"init", "start:", "report"});
+    ASSERT_EQ(started.size(), 3u) << ::testing::PrintToString(started);
+    EXPECT_EQ(started[0], "init:" + id1);
+    EXPECT_EQ(started[1], "start:" + id1 + "@0");
+    EXPECT_EQ(started[2].rfind("reportEvent:30004:", 0), 0u) << started[2];
+    EXPECT_FALSE(log.contains("init:" + std::to_string(third->getId())));
+    engine->stopByUser();
+    drain();
+    sdf::SdfManager::Add(gone);
+}
+
 TEST_F(RunControlTest, ASecondStartDuringARunChangesNothing)
 {
     const auto tasks = runWithTasks(1);
