@@ -522,11 +522,13 @@ QQuickItem* stationLogicStateRow()
                               Q_ARG(QVariantMap, (QVariantMap{{"name", "Station Logic"}, {"componentId", logic}})));
     Settle(10);
     QQuickItem* row = nullptr;
-    QTest::qWaitFor([&row] {
-        const auto rows = shownNamed(QStringLiteral("stateRow"));
-        row = rows.isEmpty() ? nullptr : rows.front();
-        return row != nullptr;
-    }, 5000);
+    // Null when no row came in time; the callers assert on it.
+    if (!QTest::qWaitFor([&row] {
+            const auto rows = shownNamed(QStringLiteral("stateRow"));
+            row = rows.isEmpty() ? nullptr : rows.front();
+            return row != nullptr;
+        }, 5000))
+        return nullptr;
     return row;
 }
 
