@@ -283,10 +283,13 @@ TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIs
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoPathOperation"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shape().getMfgVector({0, 80}).tiltAngle == before; }, 3000));
 
-    // Over the ring again, the box takes a typed angle.
+    // Off the ring and over it again, the box takes a typed angle: the
+    // released ring stays the part under the mouse until the mouse leaves it.
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     Settle(6);
+    hover(QPointF(8, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getHandleType() == PathListModel::None; }, 3000));
     hover(*ring);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.isHandleInfoVisible(); }, 3000)) << "the box is back";
     QQuickItem* input = FindByObjectName(QStringLiteral("handleValueInput"));
