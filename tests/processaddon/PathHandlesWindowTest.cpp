@@ -235,6 +235,47 @@ TEST_F(PathHandlesWindowTest, TheEndMarkerFollowsTheMouseAlongThePathAndAClickFi
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
 }
 
+TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRange)
+{
+    ASSERT_NO_FATAL_FAILURE(openPath());
+    const unsigned band = paths.getVisualIds().front();
+    // The path was picked from the list: the menu's point is the one under the pointer.
+    const auto at = bandPixelNear(view, band, 1000);
+    ASSERT_TRUE(at);
+    hover(*at);
+    QTest::mouseClick(window, Qt::RightButton, {}, scene(*at));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Vector")) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Vector")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Add Vector")) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Add Vector")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.undoStack().count() == 1; }, 3000)) << "one step added";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getEditState() == PathListModel::Idle; }, 3000));
+    Settle(6);
+
+    // A Shift range, then "Split Path" cuts at its last click.
+    const auto from = bandPixelNear(view, band, 960);
+    const auto to = bandPixelNear(view, band, 1040);
+    ASSERT_TRUE(from && to);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    hover(*from);
+    QTest::mouseClick(window, Qt::LeftButton, {}, scene(*from));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 3000));
+    Settle(4);
+    hover(*to);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene(*to));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getRangeAnchor().has_value(); }, 3000));
+    QTest::mouseClick(window, Qt::RightButton, {}, scene(*to));
+    QQuickItem* split = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (split = FindShown(QStringLiteral("Split Path"))) != nullptr; }, 3000));
+    Screenshot(QStringLiteral("process_split_range_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Split Path")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 2; }, 3000)) << paths.rowCount();
+    paths.undoPathList();
+    paths.undoPathList();
+    EXPECT_EQ(paths.rowCount(), 1);
+}
+
 TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIsOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(openPath());
