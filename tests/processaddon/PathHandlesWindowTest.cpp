@@ -187,6 +187,19 @@ protected:
         Settle(2);
     }
     QPoint scene(QPointF at) { return view->mapToScene(at).toPoint(); }
+    // The path menu opened over the band near world x, then submenu > entry.
+    void pickFromPathMenu(float x, const char* submenu, const char* entry)
+    {
+        const auto onBand = bandPixelNear(view, paths.getVisualIds().front(), x);
+        ASSERT_TRUE(onBand);
+        hover(*onBand);
+        QTest::mouseClick(window, Qt::RightButton, {}, scene(*onBand));
+        ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Split Path")) != nullptr; }, 3000));
+        ASSERT_TRUE(ClickText(QString::fromLatin1(submenu)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromLatin1(entry)) != nullptr; }, 3000));
+        Screenshot(QStringLiteral("process_path_menu_%1").arg(QString::fromLatin1(submenu).toLower()));
+        ASSERT_TRUE(ClickText(QString::fromLatin1(entry)));
+    }
     const vtl::task::EdgeMfgShape& shape() { return paths.getMfgShapes().front(); }
 
     static inline QQuickWindow* window = nullptr;
@@ -240,14 +253,7 @@ TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRa
     ASSERT_NO_FATAL_FAILURE(openPath());
     const unsigned band = paths.getVisualIds().front();
     // The path was picked from the list: the menu's point is the one under the pointer.
-    const auto at = bandPixelNear(view, band, 1000);
-    ASSERT_TRUE(at);
-    hover(*at);
-    QTest::mouseClick(window, Qt::RightButton, {}, scene(*at));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Vector")) != nullptr; }, 3000));
-    ASSERT_TRUE(ClickText(QStringLiteral("Vector")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Add Vector")) != nullptr; }, 3000));
-    ASSERT_TRUE(ClickText(QStringLiteral("Add Vector")));
+    ASSERT_NO_FATAL_FAILURE(pickFromPathMenu(1000, "Vector", "Add Vector"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.undoStack().count() == 1; }, 3000)) << "one step added";
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getEditState() == PathListModel::Idle; }, 3000));
     Settle(6);
@@ -279,16 +285,7 @@ TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRa
 TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIsOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(openPath());
-    // The path's menu over the band, then "Tilt" > "Whole Path".
-    const auto onBand = bandPixelNear(view, paths.getVisualIds().front(), 1000);
-    ASSERT_TRUE(onBand);
-    hover(*onBand);
-    QTest::mouseClick(window, Qt::RightButton, {}, scene(*onBand));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Split Path")) != nullptr; }, 3000));
-    ASSERT_TRUE(ClickText(QStringLiteral("Tilt")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Whole Path")) != nullptr; }, 3000));
-    Screenshot(QStringLiteral("process_tilt_menu"));
-    ASSERT_TRUE(ClickText(QStringLiteral("Whole Path")));
+    ASSERT_NO_FATAL_FAILURE(pickFromPathMenu(1000, "Tilt", "Whole Path"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getEditState() == PathListModel::VectorHandleShown; }, 3000));
     Settle(10);
     Screenshot(QStringLiteral("process_tilt_handle"));
