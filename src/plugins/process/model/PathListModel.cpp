@@ -814,7 +814,8 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
             return;
         setEditState(PathMenuOpen);
         selectPathItem(row);
-        // Selecting another row ends the menu's state: it opens all the same.
+        // Selecting another row cancels a live edit, which returns to rest:
+        // the menu opens all the same.
         setEditState(PathMenuOpen);
         emit openPathMenu();
     }
