@@ -58,7 +58,17 @@ TEST_F(CreateOperations, CompoundIsTheTasksLastChildUnderTheIdKnownBeforeThePush
         EXPECT_EQ(lastTaskChild(), compound->getElement());
         EXPECT_EQ(compound->getElement()->get("type", ""), "Compound");
         EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationAdded", id)});
+        // Unlike a generic operation, a compound is gone when its removal
+        // is announced.
+        bool goneWhenAnnounced = false;
+        const std::size_t children = taskChildren();
+        auto watch = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                      &vtl::broker::SignalBrokerPrivate::operationRemoved, [&](uint removed) {
+                                          goneWhenAnnounced = removed == id && !exists(id) && taskChildren() == children - 1;
+                                      });
         undo();
+        QObject::disconnect(watch);
+        EXPECT_TRUE(goneWhenAnnounced);
         EXPECT_FALSE(exists(id));
         EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationRemoved", id)});
         redo();

@@ -1350,6 +1350,9 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         {"Interpolate Target Orientation", "interpolateTargetOrientationPane"},
         {"Interpolate External Axis", "interpolateExternalAxisPane"},
     };
+    // Both pages lay out the same range chooser, room for middle targets
+    // beside each input included.
+    std::vector<qreal> inputWidths;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         QObject* model =
@@ -1360,10 +1363,15 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
         ASSERT_NE(apply, nullptr);
         EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
+        QQuickItem* from = FindByObjectName(QStringLiteral("fromInput"));
+        ASSERT_NE(from, nullptr);
+        inputWidths.push_back(from->width());
         Screenshot(QStringLiteral("process_smooth_%1").arg(QString::fromLatin1(c.page)), dialog);
         emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     }
+    ASSERT_EQ(inputWidths.size(), 2u);
+    EXPECT_EQ(inputWidths[0], inputWidths[1]);
 }
 
 namespace {

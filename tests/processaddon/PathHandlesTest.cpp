@@ -180,9 +180,11 @@ TEST_F(PathHandlesTest, AClosedPathShowsNoValueBoxOverItsMarker)
     ASSERT_TRUE(ring.setClosed(true));
     model.addMfgShape(ring);
     model.selectPathItem(2);
+    QSignalSpy values(&model, &PathListModel::handleValueChanged);
     model.onHandleHovered(PathListModel::PathStartHandle);
     EXPECT_EQ(model.getHandleType(), PathListModel::PathStartHandle);
     EXPECT_FALSE(model.isHandleInfoVisible());
+    EXPECT_EQ(values.count(), 1) << "the value follows the marker, shown or not";
 }
 
 TEST_F(PathHandlesTest, MovingTheEndAlongThePathIsOneStepOnTheClick)
@@ -276,6 +278,8 @@ TEST_F(PathHandlesTest, DraggingTheTiltRingTurnsTheSelectedVectorInOneStep)
     EXPECT_EQ(steps(), 0) << "the drag is live";
     model.handReleased();
     EXPECT_FALSE(model.isDragging());
+    EXPECT_FALSE(model.isHandleInfoVisible());
+    EXPECT_EQ(model.getHandleType(), PathListModel::TiltHandle) << "the ring stays the part under the mouse";
     EXPECT_EQ(steps(), 1);
     EXPECT_NEAR(tiltDegrees(0, 25), 0.0, 1e-9) << "only the selected vector turns";
 
@@ -293,6 +297,27 @@ TEST_F(PathHandlesTest, DraggingTheTiltRingTurnsTheSelectedVectorInOneStep)
     model.onNothingClicked(Qt::LeftButton);
     EXPECT_EQ(model.getEditState(), PathListModel::Idle);
     EXPECT_FALSE(model.getHandlePathPoint());
+}
+
+TEST_F(PathHandlesTest, ClearingTheSelectionReturnsToRestOnlyFromALiveEdit)
+{
+    clickVector(0, 50);
+    model.tiltSelectedVectors();
+    ASSERT_EQ(model.getEditState(), PathListModel::VectorHandleShown);
+    model.clearSelection();
+    EXPECT_FALSE(model.getHandlePathPoint()) << "the handle goes";
+    EXPECT_EQ(model.getEditState(), PathListModel::VectorHandleShown) << "no live edit to leave";
+    model.onNothingClicked(Qt::LeftButton);
+    EXPECT_EQ(model.getEditState(), PathListModel::Idle);
+
+    clickVector(0, 50);
+    model.tiltSelectedVectors();
+    pressRing(PathListModel::TiltHandle, {1, 0, 0});
+    model.onHandleDraggedTo({0, 1, -1});
+    model.clearSelection();
+    EXPECT_EQ(model.getEditState(), PathListModel::Idle);
+    EXPECT_NEAR(tiltDegrees(0, 50), 0.0, 1e-9) << "the live turn is cancelled";
+    EXPECT_EQ(steps(), 0);
 }
 
 TEST_F(PathHandlesTest, ATypedAngleSetsTheHandlesVectorAndTurnsTheRangeAlike)

@@ -187,6 +187,19 @@ protected:
         Settle(2);
     }
     QPoint scene(QPointF at) { return view->mapToScene(at).toPoint(); }
+    // The path menu opened over the band near world x, then submenu > entry.
+    void pickFromPathMenu(float x, const char* submenu, const char* entry)
+    {
+        const auto onBand = bandPixelNear(view, paths.getVisualIds().front(), x);
+        ASSERT_TRUE(onBand);
+        hover(*onBand);
+        QTest::mouseClick(window, Qt::RightButton, {}, scene(*onBand));
+        ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Split Path")) != nullptr; }, 3000));
+        ASSERT_TRUE(ClickText(QString::fromLatin1(submenu)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromLatin1(entry)) != nullptr; }, 3000));
+        Screenshot(QStringLiteral("process_path_menu_%1").arg(QString::fromLatin1(submenu).toLower()));
+        ASSERT_TRUE(ClickText(QString::fromLatin1(entry)));
+    }
     const vtl::task::EdgeMfgShape& shape() { return paths.getMfgShapes().front(); }
 
     static inline QQuickWindow* window = nullptr;
@@ -235,19 +248,44 @@ TEST_F(PathHandlesWindowTest, TheEndMarkerFollowsTheMouseAlongThePathAndAClickFi
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
 }
 
+TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRange)
+{
+    ASSERT_NO_FATAL_FAILURE(openPath());
+    const unsigned band = paths.getVisualIds().front();
+    // The path was picked from the list: the menu's point is the one under the pointer.
+    ASSERT_NO_FATAL_FAILURE(pickFromPathMenu(1000, "Vector", "Add Vector"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.undoStack().count() == 1; }, 3000)) << "one step added";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getEditState() == PathListModel::Idle; }, 3000));
+    Settle(6);
+
+    // A Shift range, then "Split Path" cuts at its last click.
+    const auto from = bandPixelNear(view, band, 960);
+    const auto to = bandPixelNear(view, band, 1040);
+    ASSERT_TRUE(from && to);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    hover(*from);
+    QTest::mouseClick(window, Qt::LeftButton, {}, scene(*from));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 3000));
+    Settle(4);
+    hover(*to);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene(*to));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getRangeAnchor().has_value(); }, 3000));
+    QTest::mouseClick(window, Qt::RightButton, {}, scene(*to));
+    QQuickItem* split = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (split = FindShown(QStringLiteral("Split Path"))) != nullptr; }, 3000));
+    Screenshot(QStringLiteral("process_split_range_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Split Path")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 2; }, 3000)) << paths.rowCount();
+    paths.undoPathList();
+    paths.undoPathList();
+    EXPECT_EQ(paths.rowCount(), 1);
+}
+
 TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIsOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(openPath());
-    // The path's menu over the band, then "Tilt" > "Whole Path".
-    const auto onBand = bandPixelNear(view, paths.getVisualIds().front(), 1000);
-    ASSERT_TRUE(onBand);
-    hover(*onBand);
-    QTest::mouseClick(window, Qt::RightButton, {}, scene(*onBand));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Split Path")) != nullptr; }, 3000));
-    ASSERT_TRUE(ClickText(QStringLiteral("Tilt")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Whole Path")) != nullptr; }, 3000));
-    Screenshot(QStringLiteral("process_tilt_menu"));
-    ASSERT_TRUE(ClickText(QStringLiteral("Whole Path")));
+    ASSERT_NO_FATAL_FAILURE(pickFromPathMenu(1000, "Tilt", "Whole Path"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getEditState() == PathListModel::VectorHandleShown; }, 3000));
     Settle(10);
     Screenshot(QStringLiteral("process_tilt_handle"));
@@ -283,10 +321,13 @@ TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIs
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoPathOperation"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shape().getMfgVector({0, 80}).tiltAngle == before; }, 3000));
 
-    // Over the ring again, the box takes a typed angle.
+    // Off the ring and over it again, the box takes a typed angle: the
+    // released ring stays the part under the mouse until the mouse leaves it.
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     Settle(6);
+    hover(QPointF(8, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getHandleType() == PathListModel::None; }, 3000));
     hover(*ring);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.isHandleInfoVisible(); }, 3000)) << "the box is back";
     QQuickItem* input = FindByObjectName(QStringLiteral("handleValueInput"));

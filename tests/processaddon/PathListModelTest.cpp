@@ -202,6 +202,33 @@ TEST_F(PathListTest, SplitIsOneStepThatUndoesToTheWholePath)
     EXPECT_EQ(shown(model), (QStringList{"Path 1", "Path 2", "Path 3"}));
 }
 
+TEST_F(PathListTest, TheMenuAddsAtTheRightClickedPointAndSplitsAtTheLastClick)
+{
+    using Point = EdgeMfgShape::PathPoint;
+    model.setMfgShapes(paths(2));
+    model.onPathPointClicked(0, Point{0, 20.0}, std::nullopt, Qt::LeftButton, 0);
+    // The menu opened over another path selects it with no point of its own.
+    model.onPathPointHovered(1, Point{0, 37.5}, std::nullopt);
+    model.onPathPointClicked(1, Point{0, 37.5}, std::nullopt, Qt::RightButton, 0);
+    ASSERT_EQ(model.getEditState(), PathListModel::PathMenuOpen);
+    ASSERT_EQ(model.getSelectedIndex(), 1);
+    const std::size_t before = model.getMfgShapes()[1].getMfgVectors()[0].vectors.size();
+    model.bandAddVector();
+    EXPECT_EQ(model.getMfgShapes()[1].getMfgVectors()[0].vectors.size(), before + 1);
+    EXPECT_TRUE(model.getMfgShapes()[1].tryGetMfgVector(Point{0, 37.5}));
+    model.pathMenuClosed();
+
+    // A Shift range splits at its last click.
+    model.onPathPointClicked(0, Point{0, 20.0}, std::nullopt, Qt::LeftButton, 0);
+    model.onPathPointClicked(0, Point{0, 60.0}, std::nullopt, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(model.getRangeAnchor());
+    ASSERT_TRUE(model.isPathSplittable());
+    model.splitSelectedPath();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_NEAR(model.getMfgShapes()[1].totalLength(), 60.0, 1e-6);
+    EXPECT_EQ(model.getEditState(), PathListModel::Idle);
+}
+
 TEST_F(PathListTest, AddVectorRedoesTheExactVector)
 {
     model.setMfgShapes(paths(1));

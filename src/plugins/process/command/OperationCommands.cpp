@@ -160,10 +160,14 @@ vtl::task::Operation* OperationDraft::add() const
     return operation;
 }
 
-void OperationDraft::remove() const
+void OperationDraft::remove(bool announceFirst) const
 {
-    vtl::broker::SignalBroker::operationRemoved(operationId);
+    if (announceFirst)
+        vtl::broker::SignalBroker::operationRemoved(operationId);
+    element->removeFromParent();
     vtl::task::RemoveOperation(operationId);
+    if (!announceFirst)
+        vtl::broker::SignalBroker::operationRemoved(operationId);
 }
 
 CreateGenericOperationCommand::CreateGenericOperationCommand(QObject* receiver) : vtl::ActionCommand(receiver)
@@ -195,6 +199,6 @@ CreateCompoundOperationCommand::CreateCompoundOperationCommand(unsigned taskId, 
 }
 
 void CreateCompoundOperationCommand::redo() { m_draft.add(); }
-void CreateCompoundOperationCommand::undo() { m_draft.remove(); }
+void CreateCompoundOperationCommand::undo() { m_draft.remove(false); }
 
 }  // namespace plugin::process

@@ -61,7 +61,9 @@ struct OperationDraft {
     void build(unsigned taskId, const std::string& name, const char* type, unsigned parentId);
     // Appends the element last under the task and registers the operation.
     vtl::task::Operation* add() const;
-    void remove() const;
+    // announceFirst: listeners hear of the removal while the operation is
+    // still registered; otherwise once it is gone.
+    void remove(bool announceFirst = true) const;
 
     unsigned taskId = 0;
     unsigned operationId = 0;

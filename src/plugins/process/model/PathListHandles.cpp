@@ -352,7 +352,8 @@ void PathListModel::onHandleHovered(HandleType part)
     const bool showValue =
         editState == Idle ? !mfgShapes[std::size_t(selectedIndex)].isClosed() : isRing(part);
     setHandleInfoVisible(showValue);
-    if (showValue)
+    // The end markers always carry a distance; of the vector handle only the rings.
+    if (editState == Idle || isRing(part))
         emit handleValueChanged();
 }
 
@@ -462,8 +463,8 @@ void PathListModel::handReleased()
     guarded("releasing a handle", [&] {
         resetDrag();
         commitShapeEdit();
-        // The box goes with the drag; the next hover over the ring brings it back.
-        resetHandleHover();
+        // The ring stays under the mouse, highlighted; only its value box goes.
+        setHandleInfoVisible(false);
         emit isHandleEditingValueChanged();
     });
 }

@@ -250,10 +250,21 @@ void PathListModel::clearVectorSelection()
     emit vectorSelectedChanged();
 }
 
+std::optional<PathListModel::PathPoint> PathListModel::splitPoint() const
+{
+    if (selectedIndex < 0 || selectedIndex >= rowCount())
+        return std::nullopt;
+    if (selectedRef)
+        return mfgShapes[std::size_t(selectedIndex)].pathPntFromRef(*selectedRef);
+    return selectedPathPntOpt;
+}
+
 bool PathListModel::isPathSplittable() const
 {
-    return selectedIndex >= 0 && selectedIndex < rowCount() && selectedPathPntOpt && !rangeAnchorPntOpt &&
-           mfgShapes[selectedIndex].isSplittable(*selectedPathPntOpt);
+    if (editState == VectorHandleShown || editState == PathEndEditing)
+        return false;
+    const auto point = splitPoint();
+    return point && mfgShapes[std::size_t(selectedIndex)].isSplittable(*point);
 }
 
 void PathListModel::selectPathItem(int index)
@@ -273,11 +284,12 @@ void PathListModel::selectPathItem(int index)
 void PathListModel::clearSelection()
 {
     // A live edit of the path ends with it, as if it never began.
+    const bool liveEdit = hasShapeEdit();
     cancelShapeEdit();
     detachVectorHandle();
     if (selectedIndex >= 0)
         detachPathEndsHandle();
-    if (editState != Idle) {
+    if (liveEdit) {
         setEditState(Idle);
         setHandleInfoVisible(false);
     }
@@ -649,10 +661,17 @@ void PathListModel::moveToPath(int srcIndex, int dstIndex)
 
 void PathListModel::bandAddVector()
 {
-    if (selectedIndex < 0 || !selectedPathPntOpt)
+    if (selectedIndex < 0 || selectedIndex >= rowCount())
         return;
-    guarded("adding a vector",
-            [&] { push(new PathListAddVectorCommand(this, pathNumbers[selectedIndex], *selectedPathPntOpt)); });
+    // A menu opened over another path selects it without a point: the point
+    // under the mouse then says where. A point of some other path would mean
+    // nothing on this one.
+    std::optional<PathPoint> point = selectedPathPntOpt;
+    if (!point && hoverPathPntOpt && hoverPathPntOpt->first == selectedIndex)
+        point = hoverPathPntOpt->second;
+    if (!point)
+        return;
+    guarded("adding a vector", [&] { push(new PathListAddVectorCommand(this, pathNumbers[selectedIndex], *point)); });
 }
 
 void PathListModel::ResetTilts()
@@ -680,11 +699,15 @@ void PathListModel::splitSelectedPath()
     if (!isPathSplittable())
         return;
     guarded("splitting a path", [&] {
-        auto pieces = mfgShapes[selectedIndex].split(*selectedPathPntOpt);
+        const int row = selectedIndex;
+        const PathPoint point = *splitPoint();
+        clearSelection();
+        if (row >= rowCount())
+            return;
+        auto pieces = mfgShapes[std::size_t(row)].split(point);
         if (!pieces)
             return;
-        const int row = selectedIndex;
-        clearSelection();
+        setEditState(Idle);
         std::vector<EdgeMfgShape> halves;
         halves.push_back(std::move(pieces->first));
         halves.push_back(std::move(pieces->second));
@@ -791,7 +814,8 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
             return;
         setEditState(PathMenuOpen);
         selectPathItem(row);
-        // Selecting another row ends the menu's state: it opens all the same.
+        // Selecting another row cancels a live edit, which returns to rest:
+        // the menu opens all the same.
         setEditState(PathMenuOpen);
         emit openPathMenu();
     }

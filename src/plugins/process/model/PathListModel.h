@@ -119,6 +119,8 @@ public:
     bool isVectorSelected() const;
     bool isVectorRangeSelected() const { return rangeAnchorPntOpt && isVectorSelected(); }
     bool isPathSplittable() const;
+    // Where a split cuts: the selected vector, else the last click on the selected path.
+    std::optional<PathPoint> splitPoint() const;
     bool isPathEditable() const { return pathEditable; }
     void setPathEditable(bool on);
     bool isHandleEditingValue() const;

@@ -33,6 +33,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: range.height
             model: axisModel.targetRangeSelectionModel
+            enableMidTarget: true
         }
         PushButton {
             objectName: "applyButton"
