@@ -910,6 +910,10 @@
         <translation>配置：</translation>
     </message>
     <message>
+        <source>Compute applies the longest configuration path; it is not chosen here.</source>
+        <translation>计算会应用最长的配置路径；此处不可选择。</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>应用</translation>
     </message>
