@@ -121,5 +121,13 @@ TestCase {
         compare(findChild(prompt, "hoverButton").visible, true)
         prompt.run = false
         compare(prompt.isHovered, false, "stopping under the pointer clears the hover")
+
+        // Started again with the pointer still there: the pointer's next move
+        // over it offers the strip, without leaving and entering again.
+        prompt.run = true
+        mouseMove(prompt, 30, 28)
+        mouseMove(prompt, 35, 30)
+        tryCompare(prompt, "isHovered", true, 1000)
+        compare(findChild(prompt, "hoverButton").visible, true)
     }
 }

@@ -109,6 +109,15 @@ TestCase {
         compare(first.expanded, true, "a disabled section does not fold")
     }
 
+    // A pane made on a section resolves its children's unqualified names on
+    // the section first: the section adds none of its own.
+    function test_paneOnASection_findsNoNamesOfTheSection() {
+        const pane = Qt.createQmlObject('import QtQuick; import vantrel; FoldLayout { '
+            + 'readonly property var seen: [typeof toggle, typeof contentMargin, typeof titleHeight] }', testCase)
+        compare(pane.seen, ["undefined", "undefined", "undefined"])
+        pane.destroy()
+    }
+
     function test_userToggle_replacesTheOwnersBinding() {
         const s = createTemporaryObject(stack, testCase)
         s.ownerWantsOpen = false

@@ -118,6 +118,10 @@ Button {
         propagateComposedEvents: true
         onEntered: dynamicButton.isHovered = true
         onExited: dynamicButton.isHovered = false
+        // A prompt stopped under the pointer and started again gets no new
+        // entry while the pointer stays (the window still counts it as
+        // hovered); the pointer's next move over it is taken as one.
+        onPositionChanged: if (!pressed) dynamicButton.isHovered = true
         onClicked: (mouse) => { mouse.accepted = false }
     }
 }

@@ -17,17 +17,6 @@ ColumnLayout {
     property bool foldEnabled: true
     property bool fillHeight: false
 
-    // A user's fold replaces whatever the owner bound to `expanded`.
-    function toggle() { expanded = !expanded }
-
-    // Components built on the section may declare `leftMargin` and
-    // `rightMargin` for the content column; the plain section has neither.
-    function contentMargin(value) { return value === undefined ? 0 : value }
-
-    // The layout writes the heights of the items it arranges, so the
-    // section's own height is computed from what they ask for.
-    readonly property int titleHeight: foldEnabled ? 30 : 0
-
     spacing: 0
     width: parent ? parent.width : 0
 
@@ -36,7 +25,9 @@ ColumnLayout {
         objectName: "titleRect"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignTop
-        implicitHeight: foldLayout.titleHeight
+        // The layout writes the heights of the items it arranges, so the
+        // section's own height is computed from what they ask for.
+        implicitHeight: foldLayout.foldEnabled ? 30 : 0
         height: implicitHeight
         visible: foldLayout.foldEnabled
         color: foldLayout.highlightTitle ? "#3C3C3C" : ui.paneBgColor
@@ -44,7 +35,8 @@ ColumnLayout {
         MouseArea {
             objectName: "titleArea"
             anchors.fill: parent
-            onDoubleClicked: foldLayout.toggle()
+            // A user's fold replaces whatever the owner bound to `expanded`.
+            onDoubleClicked: foldLayout.expanded = !foldLayout.expanded
         }
 
         NormalText {
@@ -68,7 +60,7 @@ ColumnLayout {
             hoverEnabled: false
             bgcolor: titleRect.color
             source: foldLayout.expanded ? "qrc:/images/collapse_tree.svg" : "qrc:/images/expand_tree.svg"
-            onClicked: foldLayout.toggle()
+            onClicked: foldLayout.expanded = !foldLayout.expanded
         }
     }
 
@@ -88,8 +80,10 @@ ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: foldLayout.fillHeight ? parent.bottom : undefined
-            anchors.leftMargin: foldLayout.contentMargin(foldLayout.leftMargin)
-            anchors.rightMargin: foldLayout.contentMargin(foldLayout.rightMargin)
+            // Components built on the section may declare `leftMargin` and
+            // `rightMargin` for the content column; the plain section has neither.
+            anchors.leftMargin: foldLayout.leftMargin ?? 0
+            anchors.rightMargin: foldLayout.rightMargin ?? 0
         }
     }
 
@@ -118,7 +112,7 @@ ColumnLayout {
             when: foldLayout.expanded && foldLayout.visible && !foldLayout.fillHeight
             PropertyChanges {
                 target: foldLayout
-                height: foldLayout.titleHeight + contentContainer.implicitHeight + ui.paneUnderTextMargin
+                height: titleRect.implicitHeight + contentContainer.implicitHeight + ui.paneUnderTextMargin
                         + foldLayout.layoutBottomMargin
             }
             PropertyChanges { target: contentContainer; visible: true }
@@ -129,7 +123,7 @@ ColumnLayout {
             when: foldLayout.expanded && foldLayout.visible && foldLayout.fillHeight
             PropertyChanges {
                 target: foldLayout
-                Layout.preferredHeight: foldLayout.titleHeight + contentLayout.implicitHeight + ui.paneUnderTextMargin
+                Layout.preferredHeight: titleRect.implicitHeight + contentLayout.implicitHeight + ui.paneUnderTextMargin
                                         + foldLayout.layoutBottomMargin
             }
             PropertyChanges { target: contentContainer; visible: true }
@@ -138,7 +132,7 @@ ColumnLayout {
         State {
             name: "collapsed"
             when: !foldLayout.expanded && foldLayout.visible
-            PropertyChanges { target: foldLayout; height: foldLayout.titleHeight + line.implicitHeight }
+            PropertyChanges { target: foldLayout; height: titleRect.implicitHeight + line.implicitHeight }
             PropertyChanges { target: contentContainer; visible: false }
             PropertyChanges { target: line; visible: true }
         },
