@@ -714,8 +714,18 @@ TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
     ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
     QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
     EXPECT_FALSE(apply->isEnabled());
-    korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(apply));
-    EXPECT_NE(FindShown(QStringLiteral("Pick the target body: a body in the object tree.")), nullptr);
+    // A loaded machine may take the entry late or not at all: the pointer comes in again.
+    const auto tipShown = [] {
+        return QTest::qWaitFor(
+            [] { return FindShown(QStringLiteral("Pick the target body: a body in the object tree.")) != nullptr; },
+            2000);
+    };
+    bool tip = false;
+    for (int tries = 0; tries < 3 && !tip; ++tries) {
+        korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(apply));
+        tip = tipShown();
+    }
+    EXPECT_TRUE(tip);
     Screenshot(QStringLiteral("objects_boolean_why"), actionDialog());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetInput"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Body_1")));

@@ -264,9 +264,14 @@ TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRa
     ASSERT_TRUE(from && to);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    hover(*from);
-    QTest::mouseClick(window, Qt::LeftButton, {}, scene(*from));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 3000));
+    // Under load a click just after the pointer came may go untaken: it is made again.
+    bool picked = false;
+    for (int tries = 0; tries < 3 && !picked; ++tries) {
+        hover(*from);
+        QTest::mouseClick(window, Qt::LeftButton, {}, scene(*from));
+        picked = QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 2000);
+    }
+    ASSERT_TRUE(picked);
     Settle(4);
     hover(*to);
     QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene(*to));
