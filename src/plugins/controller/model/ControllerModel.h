@@ -43,7 +43,9 @@ class ControllerModel : public vtl::gui::TreeModel, public vtl::gui::NameDuplica
     Q_PROPERTY(uint debugTaskId READ debugTaskId WRITE setDebugTaskId NOTIFY debugTaskIdChanged)
 
 public:
-    enum SignalType { AnalogInput = 0, AnalogOutput, DigitalInput, DigitalOutput, GroupInput, GroupOutput };
+    // Int-sized, so a value from QML or a document outside the six stays a
+    // value of the type until it is mapped to a group output.
+    enum SignalType : int { AnalogInput = 0, AnalogOutput, DigitalInput, DigitalOutput, GroupInput, GroupOutput };
     Q_ENUM(SignalType)
     enum DebugStatus { Stopped = 0, Paused, Running, BreakHit };
     Q_ENUM(DebugStatus)
