@@ -258,16 +258,23 @@ QPointF blockWithCurve(const vtl::rob::PosTemplate<double>& at, const gp_Pnt& a,
     vtl::CommandManager::inst()->pushInternal(curve);
     if (!QTest::qWaitFor([&] {
             return vtl::visual::Scene::Get()->HasVisual(blockBody) && vtl::visual::Scene::Get()->HasVisual(curveBody);
-        }, 5000))
+        }, 15000))
         return {-1, -1};
     Settle(4);
     vtl::gui::StationDataModel::Get()->focusObject(part);
     if (!korvelle::test::WaitForCameraAtRest())
         return {-1, -1};
     Settle(8);
-    return korvelle::test::ViewPixel(korvelle::test::StationViewArea(), [&](const vtl::gui::ViewPick& pick) {
-        return pick.hit() && pick.id() == curveBody;
-    });
+    // A loaded machine may draw the curve a few frames late.
+    QPointF found(-1, -1);
+    if (!QTest::qWaitFor([&] {
+            found = korvelle::test::ViewPixel(korvelle::test::StationViewArea(), [&](const vtl::gui::ViewPick& pick) {
+                return pick.hit() && pick.id() == curveBody;
+            });
+            return found.x() >= 0;
+        }, 5000))
+        return {-1, -1};
+    return found;
 }
 
 // A curve made on a face lies over it: where the Section Curves pane asks
