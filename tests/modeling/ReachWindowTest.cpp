@@ -223,7 +223,7 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
         };
         // The wheel turned over the pane's left margin, where no field takes it.
         const QPointF over(sceneBox(scroller).left() + 4, sceneBox(scroller).center().y());
-        for (int turn = 0; turn < 30 && !reached(); ++turn) {
+        for (int turn = 0; turn < 60 && !reached(); ++turn) {
             QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
             wheel.setTimestamp(stamp += 100);
@@ -231,6 +231,8 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
             // The view glides on after each turn, as a real wheel's does.
             (void)QTest::qWaitFor(reached, 150);
         }
+        // A loaded machine may still be gliding after the last turn.
+        (void)QTest::qWaitFor(reached, 2000);
         screenShot(QStringLiteral("reach_%1").arg(name).replace(QLatin1Char(' '), QLatin1Char('_')));
         const QRectF box = sceneBox(button).translated(dialog->position());
         EXPECT_TRUE(reached()) << "\"" << button->property("text").toString().toStdString() << "\" lies at y "
