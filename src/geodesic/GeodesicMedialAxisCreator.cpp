@@ -729,8 +729,10 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
             single.resize(keep);
         }
         for (const OpenEnd& r : single) {
-            bool stillOpen = true;
-            if (!mesh->is_boundary(r.edge)) {
+            // An end on the mesh's border leaves the mesh there: nothing
+            // lies across it to wait for, so it is no open end.
+            bool stillOpen = !mesh->is_boundary(r.edge);
+            if (stillOpen) {
                 auto h0 = mesh->halfedge_handle(r.edge, 0);
                 if (mesh->face_handle(h0) == r.face)
                     h0 = mesh->halfedge_handle(r.edge, 1);

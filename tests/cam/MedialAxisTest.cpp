@@ -478,6 +478,46 @@ TEST(MedialAxisConnectionsTest, OpenEndsOfAFaceJoinOnlyWhenNotLinked)
     }
 }
 
+// A vertex point is tied to a piece that ends on an edge at it, unless that
+// edge is the mesh's border: there the piece leaves the mesh and is no open
+// end. The tie must hold after the shared-segment clean-up too.
+TEST(MedialAxisConnectionsTest, VertexPointsTieOnlyToEndsOnInnerEdges)
+{
+    RectangleField field(2, 2, 1);
+    auto creator = field.Creator();
+    const auto v = field.V(1, 0);
+    const MedialAxisPoint vertexPoint = MedialAxisPoint::OnVertex(0, field.mesh.point(v), 0, v);
+    auto edgeOf = [&](OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) {
+        return field.mesh.edge_handle(field.mesh.find_halfedge(a, b));
+    };
+    struct Case
+    {
+        const char* name;
+        OpenMesh::EdgeHandle edge;
+        Vec onEdge;
+        bool tied;
+    };
+    // Face 0 is (0, 0), (1, 0), (1, 1): its edge to (0, 0) lies on the border,
+    // the one to (1, 1) is shared with face 3.
+    const std::vector<Case> cases{
+        {"border edge", edgeOf(field.V(0, 0), v), {0.5, 0, 0}, false},
+        {"inner edge", edgeOf(v, field.V(1, 1)), {1, 0.5, 0}, true},
+    };
+    for (const Case& c : cases) {
+        GeodesicMedialAxisCreator::Segments results(field.mesh.n_faces());
+        auto seg = std::make_shared<GeodesicMedialAxisCreator::MedialAxisSegment>();
+        seg->points = {vertexPoint, MedialAxisPoint::OnEdge(0, c.onEdge, 0, c.edge),
+                       MedialAxisPoint::Junction(0, {0.7, 0.3, 0})};
+        seg->numberOfEdgePoints = 2;
+        seg->connections = {{1, 2}};
+        results[0] = seg;
+        creator.JoinAcrossFaces({{v, vertexPoint}}, results);
+        creator.RemoveSharedSegments(results);
+        const std::vector<std::pair<std::size_t, std::size_t>> alone{{1, 2}}, tied{{1, 2}, {0, 1}};
+        EXPECT_EQ(results[0]->connections, c.tied ? tied : alone) << c.name;
+    }
+}
+
 TEST(MedialAxisFusionTest, FourWayFurcationStays)
 {
     // Four arms of three points meet at O; O stays a furcation, the longest
