@@ -149,10 +149,9 @@ void InstructionSegment::dump() const
     AppLogger& log = AppLogger::inst();
     if (!log.isEnabled(LogLevel::info))
         return;
-    // One entry: every planned segment is dumped, and each entry costs a flush.
-    log.info(common::format("==== Segment ==== \n\nkind: {}\nduration: {}\n{}\n{}\n\n",
-                            static_cast<std::uint32_t>(kind), duration, startTarget.toUIString(),
-                            endTarget.toUIString()));
+    log.info(common::format("==== Segment ==== \n\nkind: {}\nduration: {}\n", static_cast<std::uint32_t>(kind),
+                            duration));
+    log.info(common::format("{}\n{}\n\n", startTarget.toUIString(), endTarget.toUIString()));
 }
 
 double InstructionSegment::getTcpSpeed() const
@@ -367,9 +366,10 @@ void CornerSegment::dump() const
     if (!log.isEnabled(LogLevel::info))
         return;
     log.info(common::format("==== Segment: ====\nkind: {}\nduration: {}\n", static_cast<std::uint32_t>(kind),
-                            duration) +
-             braces(startPos) + "\n" + braces(endPos) + "\n" + braces(startOrient) + "\n" + braces(endOrient) + "\n" +
-             startExtJoint.toString() + "\n" + endExtJoint.toString() + "\n");
+                            duration));
+    log.info(common::format("{}\n{}\n", braces(startPos), braces(endPos)));
+    log.info(common::format("{}\n{}\n", braces(startOrient), braces(endOrient)));
+    log.info(common::format("{}\n{}\n", startExtJoint.toString(), endExtJoint.toString()));
 }
 
 // --- ErrorSegment ---

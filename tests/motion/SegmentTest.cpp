@@ -2,6 +2,7 @@
 
 #include "motion/Segment.h"
 
+#include "common/AppLogger.h"
 #include "rob/Rotation.h"
 
 #include <Geom_BSplineCurve.hxx>
@@ -12,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace vtl::motion;
 using vtl::rob::Dir;
@@ -30,6 +35,32 @@ constexpr std::int64_t Second = 1000000000;
 Orient turn(double degrees, const Dir& axis)
 {
     return Orient(Rotation(degrees * Pi / 180, axis));
+}
+
+// What the application log gained while `write` ran, at info level.
+template <typename Write>
+std::string loggedBy(Write write)
+{
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    const std::filesystem::path file = log.file();
+    if (file.empty())
+        return {};
+    const auto before = std::filesystem::file_size(file);
+    const vtl::LogLevel level = log.level();
+    log.setLevel(vtl::LogLevel::info);
+    write();
+    log.setLevel(level);
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(before));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::size_t entries(const std::string& logged)
+{
+    std::size_t count = 0;
+    for (std::size_t at = logged.find("] [app] "); at != std::string::npos; at = logged.find("] [app] ", at + 1))
+        ++count;
+    return count;
 }
 
 template <typename S>
@@ -185,6 +216,37 @@ TEST(CornerSegment, FollowsItsCurveWithTheTool)
     EXPECT_TRUE(corner.isFinished(6 * Second));
     EXPECT_FALSE(corner.hasExtJoint());
     corner.dump();
+}
+
+// The planner's record of what it built: an instruction segment in two
+// entries (kind and duration, then its targets), a corner in four (kind and
+// duration, positions, orientations, external axes).
+TEST(SegmentDump, EachPartIsAnEntryOfTheLog)
+{
+    ASSERT_FALSE(vtl::AppLogger::inst().file().empty()) << "no log file to read";
+    LinearSegment linear;
+    fill(linear);
+    const std::string instruction = loggedBy([&] { linear.dump(); });
+    EXPECT_EQ(entries(instruction), 2u) << instruction;
+    EXPECT_NE(instruction.find("] [app] ==== Segment ==== \n\nkind: 3\nduration: 2000000000\n"), std::string::npos)
+        << instruction;
+    EXPECT_NE(instruction.find("] [app] " + linear.startTarget.toUIString() + "\n" + linear.endTarget.toUIString()
+                               + "\n\n"),
+              std::string::npos)
+        << instruction;
+
+    CornerSegment corner;
+    corner.startPos = Pos(1, 2, 3);
+    corner.endPos = Pos(4.5, 5, 6);
+    corner.duration = Second / 5;
+    const std::string blend = loggedBy([&] { corner.dump(); });
+    EXPECT_EQ(entries(blend), 4u) << blend;
+    EXPECT_NE(blend.find("] [app] ==== Segment: ====\nkind: 7\nduration: 200000000\n"), std::string::npos) << blend;
+    EXPECT_NE(blend.find("] [app] {1, 2, 3}\n{4.5, 5, 6}\n"), std::string::npos) << blend;
+    EXPECT_NE(blend.find("] [app] {1, 0, 0, 0}\n{1, 0, 0, 0}\n"), std::string::npos) << blend;
+    EXPECT_NE(blend.find("] [app] " + corner.startExtJoint.toString() + "\n" + corner.endExtJoint.toString() + "\n"),
+              std::string::npos)
+        << blend;
 }
 
 } // namespace
