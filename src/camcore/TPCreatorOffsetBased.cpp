@@ -114,6 +114,7 @@ void TPCreatorOffsetBased::create()
         throw std::logic_error("NO_MACHINING_DIRECTION");
 
     stageSeconds = {};
+    curveBox = cadcam::G3dBoundingBox<double>();
     auto lap = Clock::now();
 
     // 1. Set-up.
@@ -213,8 +214,15 @@ void TPCreatorOffsetBased::create()
         return;
     }
     CurveList mappedContainment, mappedGuides;
-    MapCurvesOntoMesh(*holder.secondMesh, holder.workingMesh, containmentPaths, guidePaths, 0,
+    const int mappingMode = 0;
+    MapCurvesOntoMesh(*holder.secondMesh, holder.workingMesh, containmentPaths, guidePaths, mappingMode,
                       0.1 * params.getCutTolerance(), mappedContainment, mappedGuides);
+    // The engine works inside the box of the mapped curves, grown to the
+    // mesh's extent across the containment; the settings go to it by copy.
+    const Mesh secondMeshCopy = *holder.secondMesh;
+    ExtendBoxByCurves(secondMeshCopy, holder.workingMesh, containmentPaths, guidePaths, mappingMode, offsetValue, 0,
+                      settings);
+    curveBox = settings.curveBox;
     const GeodesicPaths geodesicPaths(settings, guidePaths, containmentPaths, holder.workingMesh, guideCopies, refine,
                                       initialiserFlag, stepover);
     OpenMeshUtils::MeshDecimator::DecimateMesh<double>(*holder.mesh, 0.1 * params.getCutTolerance(), true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cadcam/G3dBoundingBox.h"
 #include "cadcam/G3dPolyLine.h"
 #include "cadcam/TPoint3d.h"
 #include "camcore/OffsetBasedParams.h"
@@ -43,6 +44,8 @@ public:
     bool IsMultiPart() const { return multiPart; }
     bool AreNormalsFixed() const { return normalsFixed; }
     bool AreGuidesFromContainment() const { return curveFlags[2]; }
+    // The region the path engine of the last run worked in.
+    const cadcam::G3dBoundingBox<double>& GetCurveBox() const { return curveBox; }
 
 private:
     bool spareFlags[2] = {false, false};
@@ -67,6 +70,7 @@ private:
     bool multiPart = false;
     bool normalsFixed = false;
     StageSeconds stageSeconds;
+    cadcam::G3dBoundingBox<double> curveBox;
 };
 
 } // namespace camcore

@@ -293,3 +293,22 @@ TEST(TPCreatorOffsetBased, WithoutCurvesTheMeshBorderDrivesAndBoundsTheCuts)
         }
     }
 }
+
+TEST(TPCreatorOffsetBased, TheEngineWorksInTheCurveBoxGrownByTwoStepoversAndTheMeshExtent)
+{
+    CreatorRun run;
+    run.Creator().create();
+    ASSERT_EQ(run.toolPath->GetSlices().size(), 1u);
+    // The mapped border and guide row span [0, 40] x [0, 40] x [0, 2]; with
+    // no number of cuts the box grows by twice the stepover on every axis.
+    // Along z, the border's projection axis, the mesh reaches no farther.
+    const auto& box = run.Creator().GetCurveBox();
+    ASSERT_TRUE(box.IsInitialized());
+    const double grow = 2 * kStepover;
+    EXPECT_NEAR(box.GetMin().GetX(), -grow, 1e-9);
+    EXPECT_NEAR(box.GetMin().GetY(), -grow, 1e-9);
+    EXPECT_NEAR(box.GetMin().GetZ(), -grow, 1e-9);
+    EXPECT_NEAR(box.GetMax().GetX(), kCells + grow, 1e-9);
+    EXPECT_NEAR(box.GetMax().GetY(), kCells + grow, 1e-9);
+    EXPECT_NEAR(box.GetMax().GetZ(), Height(0) + grow, 1e-9);
+}
