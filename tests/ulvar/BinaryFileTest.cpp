@@ -122,6 +122,44 @@ TEST(BinaryFileWriter, ManifestAndRepeatableBytes)
     EXPECT_EQ(files, std::vector<std::string>{"task_3.ubin"}) << "no temporary file is left";
 }
 
+// The container carries nothing but the entries: deflate at the library's
+// default level (minizip keeps the level in bits 1 and 2 of the entry's flag
+// word, 0 for the default), no time stamp, outside attributes, extra field or
+// comment (minizip itself marks a text entry in the inside attributes).
+TEST(BinaryFileWriter, EntriesAreDeflatedAtTheDefaultLevel)
+{
+    TempDir dir;
+    Arena arena;
+    Task task(&arena);
+    task.d()->imported.insert("vendor_builtin");
+    task.d()->version = 0x00020000;
+    buildLibraryModule(&task);
+    buildSampleModule(&task);
+    const auto path = dir / "task_3.ubin";
+    ASSERT_TRUE(writeTask(&task, path));
+
+    unzFile zip = unzOpen64(path.c_str());
+    ASSERT_NE(zip, nullptr);
+    unz_global_info64 global{};
+    ASSERT_EQ(unzGetGlobalInfo64(zip, &global), UNZ_OK);
+    EXPECT_EQ(global.size_comment, 0u);
+    std::vector<std::string> names;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0), UNZ_OK);
+        names.push_back(name);
+        EXPECT_EQ(info.compression_method, static_cast<uLong>(Z_DEFLATED)) << name;
+        EXPECT_EQ(info.flag & 6u, 0u) << name << ": not the default level";
+        EXPECT_EQ(info.dosDate, 0u) << name;
+        EXPECT_EQ(info.external_fa, 0u) << name;
+        EXPECT_EQ(info.size_file_extra, 0u) << name;
+        EXPECT_EQ(info.size_file_comment, 0u) << name;
+    }
+    unzClose(zip);
+    EXPECT_EQ(names, (std::vector<std::string>{"manifest.txt", "/src/lib.ubc", "/src/main.ubc"}));
+}
+
 TEST(BinaryFileWriter, FailedWriteLeavesTheOldFile)
 {
     TempDir dir;
