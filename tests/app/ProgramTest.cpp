@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <elf.h>
+
 #include <csignal>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -194,6 +198,59 @@ TEST_F(ProgramTest, InterruptOrTerminate_EndsTheLoopWithZero)
 
 // Without a display: the options are still answered, and the GUI start fails
 // with Qt's message and exit code 1 instead of a crash report.
+// The names the program's dynamic symbol table defines (what dlsym finds in
+// the running program).
+QStringList definedDynamicSymbols(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray image = file.readAll();
+    const auto fits = [&image](quint64 offset, quint64 size) {
+        return offset <= quint64(image.size()) && size <= quint64(image.size()) - offset;
+    };
+    Elf64_Ehdr header;
+    if (!fits(0, sizeof header))
+        return {};
+    std::memcpy(&header, image.constData(), sizeof header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64
+        || !fits(header.e_shoff, quint64(header.e_shnum) * sizeof(Elf64_Shdr)))
+        return {};
+    const auto section = [&](unsigned index) {
+        Elf64_Shdr result;
+        std::memcpy(&result, image.constData() + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof result);
+        return result;
+    };
+    QStringList names;
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_link >= header.e_shnum
+            || !fits(symbols.sh_offset, symbols.sh_size))
+            continue;
+        const Elf64_Shdr strings = section(symbols.sh_link);
+        if (!fits(strings.sh_offset, strings.sh_size))
+            continue;
+        for (quint64 at = 0; at + sizeof(Elf64_Sym) <= symbols.sh_size; at += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, image.constData() + symbols.sh_offset + at, sizeof symbol);
+            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size)
+                continue;
+            const char* name = image.constData() + strings.sh_offset + symbol.st_name;
+            names.append(QString::fromLatin1(name, int(strnlen(name, strings.sh_size - symbol.st_name))));
+        }
+    }
+    return names;
+}
+
+// Task files without an extension library of their own look the program's
+// entry up by name when they are loaded.
+TEST(ProgramExports, TheEntryForTaskFilesWithoutALibrary)
+{
+    const QStringList names = definedDynamicSymbols(kProgram);
+    ASSERT_FALSE(names.isEmpty()) << kProgram.toStdString() << " has no dynamic symbols";
+    EXPECT_TRUE(names.contains("ulvar_autorun_vendor_builtin"));
+}
+
 TEST_F(ProgramTest, WithoutDisplay_HelpAndVersionWorkAndTheStartFailsPlainly)
 {
     SKIP_WITHOUT_CORE_PLUGIN();

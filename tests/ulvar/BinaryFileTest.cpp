@@ -47,6 +47,18 @@ Entries sampleEntries(const TempDir& dir)
     return readZip(path);
 }
 
+// A load that either answers or raises the internal error "unexpected"
+// (which counts as an answer with a reason).
+bool loadOrInternalError(BinaryFileLoader& loader, Task* task, const std::filesystem::path& path)
+{
+    try {
+        return loader.load(task, path);
+    } catch (const BaseError& error) {
+        EXPECT_STREQ(error.what(), "unexpected");
+        return true;
+    }
+}
+
 Task* vendorTask = nullptr;
 void vendorAutorun(Task* task) { vendorTask = task; }
 
@@ -120,6 +132,44 @@ TEST(BinaryFileWriter, ManifestAndRepeatableBytes)
     for (const auto& item : std::filesystem::directory_iterator(out.path))
         files.push_back(item.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"task_3.ubin"}) << "no temporary file is left";
+}
+
+// The container carries nothing but the entries: deflate at the library's
+// default level (minizip keeps the level in bits 1 and 2 of the entry's flag
+// word, 0 for the default), no time stamp, outside attributes, extra field or
+// comment (minizip itself marks a text entry in the inside attributes).
+TEST(BinaryFileWriter, EntriesAreDeflatedAtTheDefaultLevel)
+{
+    TempDir dir;
+    Arena arena;
+    Task task(&arena);
+    task.d()->imported.insert("vendor_builtin");
+    task.d()->version = 0x00020000;
+    buildLibraryModule(&task);
+    buildSampleModule(&task);
+    const auto path = dir / "task_3.ubin";
+    ASSERT_TRUE(writeTask(&task, path));
+
+    unzFile zip = unzOpen64(path.c_str());
+    ASSERT_NE(zip, nullptr);
+    unz_global_info64 global{};
+    ASSERT_EQ(unzGetGlobalInfo64(zip, &global), UNZ_OK);
+    EXPECT_EQ(global.size_comment, 0u);
+    std::vector<std::string> names;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0), UNZ_OK);
+        names.push_back(name);
+        EXPECT_EQ(info.compression_method, static_cast<uLong>(Z_DEFLATED)) << name;
+        EXPECT_EQ(info.flag & 6u, 0u) << name << ": not the default level";
+        EXPECT_EQ(info.dosDate, 0u) << name;
+        EXPECT_EQ(info.external_fa, 0u) << name;
+        EXPECT_EQ(info.size_file_extra, 0u) << name;
+        EXPECT_EQ(info.size_file_comment, 0u) << name;
+    }
+    unzClose(zip);
+    EXPECT_EQ(names, (std::vector<std::string>{"manifest.txt", "/src/lib.ubc", "/src/main.ubc"}));
 }
 
 TEST(BinaryFileWriter, FailedWriteLeavesTheOldFile)
@@ -327,6 +377,7 @@ TEST(BinaryFileLoader, RejectsBadEntries)
             break;
         }
     }
+    // error null: an internal error, which the loader raises to its caller
     struct Case {
         const char* name;
         std::function<void(Bytes&)> corrupt;
@@ -334,7 +385,7 @@ TEST(BinaryFileLoader, RejectsBadEntries)
     };
     const std::vector<Case> cases = {
         {"shorter than the header", [](Bytes& e) { e.resize(40); }, "header"},
-        {"empty entry", [](Bytes& e) { e.clear(); }, "empty entry"},
+        {"empty entry", [](Bytes& e) { e.clear(); }, nullptr},
         {"first offset", set(24, 80), "follow the header"},
         {"offsets out of order", set(24 + 4 * 2, 84), "out of order"},
         {"partial records", set(24 + 4 * 2, sectionOffset(main, 2) + 4), "whole records"},
@@ -343,27 +394,28 @@ TEST(BinaryFileLoader, RejectsBadEntries)
              setWordAt(e, 24 + 4 * 14, pool + ((static_cast<std::uint32_t>(e.size()) - pool) / 4 + 1) * 4);
          }, "past the end"},
         {"unterminated pool", [](Bytes& e) { e.back() = 'x'; }, "not terminated"},
-        {"module name index", set(8, 99999), "outside the pool"},
+        {"module name index", set(8, 99999), nullptr},
         {"module variable count", set(16, 99999), "more module variables"},
-        {"type kind", set(recordAt(main, 1, 0), 4), "bad kind of type"},
+        {"type kind", set(recordAt(main, 1, 0), 4), nullptr},
+        {"type kind above the table", set(recordAt(main, 1, 0), 12), nullptr},
         {"type scope", set(recordAt(main, 1, 0, 2), 4), "bad scope"},
         {"member count", set(recordAt(main, 1, 1, 5), 99999), "members outside"},
         {"field type reference", set(recordAt(main, 2, 2, 1), 99999), "bad type reference"},
-        {"negative type reference", set(recordAt(main, 2, 2, 1), static_cast<std::uint32_t>(-6)),
-         "bad type reference"},
+        {"negative type reference", set(recordAt(main, 2, 2, 1), static_cast<std::uint32_t>(-6)), nullptr},
         {"record containing itself", set(recordAt(main, 2, 2, 1), 1), "contains itself"},
         {"field offset", set(recordAt(main, 2, 3, 2), 1000), "outside its record"},
         {"array dimension", set(recordAt(main, 1, 2, 6), static_cast<std::uint32_t>(-3)), "dimension"},
         {"prototype parameters", set(recordAt(main, 1, 8, 6), 99999), "parameters outside"},
         {"value record kind", set(recordAt(main, 6, 0), 5), "bad value record"},
         {"value record size", set(recordAt(main, 6, 0, 1), 4), "bad value record"},
-        {"string of a value", set(recordAt(main, 6, stringRecord, 4), 99999), "outside the pool"},
+        {"string of a value", set(recordAt(main, 6, stringRecord, 4), 99999), nullptr},
         {"boolean payload", set(recordAt(main, 6, boolRecord, 4), 2), "bad boolean"},
         {"values of the wrong type", set(recordAt(main, 4, 0, 2), static_cast<std::uint32_t>(stringRecord)),
          "do not match"},
         {"literal value count", set(recordAt(main, 4, 0, 1), 99999), "outside their section"},
         {"variable type", set(recordAt(main, 5, 0, 4), 99999), "bad type reference"},
-        {"variable kind", set(recordAt(main, 5, 0, 1), 4), "bad kind of module variable"},
+        {"variable kind", set(recordAt(main, 5, 0, 1), 4), nullptr},
+        {"variable kind above alias", set(recordAt(main, 5, 0, 1), 6), nullptr},
         {"alias of a later variable", set(recordAt(main, 5, 4, 7), 6), "later variable"},
         {"missing held function", set(recordAt(main, 5, 6, 6), 99999), "missing function"},
         {"function variables", set(recordAt(main, 7, 0, 15), 99999), "outside their section"},
@@ -385,8 +437,19 @@ TEST(BinaryFileLoader, RejectsBadEntries)
         Arena arena;
         Task task(&arena);
         BinaryFileLoader loader;
-        EXPECT_FALSE(loader.load(&task, path));
-        EXPECT_NE(loader.errorText().find(c.error), std::string::npos) << loader.errorText();
+        if (c.error) {
+            EXPECT_FALSE(loader.load(&task, path));
+            EXPECT_NE(loader.errorText().find(c.error), std::string::npos) << loader.errorText();
+        } else {
+            try {
+                loader.load(&task, path);
+                ADD_FAILURE() << "no internal error";
+            } catch (const BaseError& error) {
+                EXPECT_STREQ(error.what(), "unexpected");
+                EXPECT_EQ(error.file().rfind("src/ulvar/lib/", 0), 0u) << error.file();
+            }
+            EXPECT_EQ(task.getModule("main"), nullptr) << "the damaged entry adds no module";
+        }
         EXPECT_NE(task.getModule("lib"), nullptr) << "earlier entries stay";
     }
 }
@@ -456,7 +519,7 @@ TEST(BinaryFileLoader, SurvivesEveryCorruptedWord)
             Arena arena;
             Task task(&arena);
             BinaryFileLoader loader;
-            if (!loader.load(&task, path)) {
+            if (!loadOrInternalError(loader, &task, path)) {
                 ++refused;
                 EXPECT_FALSE(loader.errorText().empty()) << "word at " << at;
             }
@@ -471,7 +534,7 @@ TEST(BinaryFileLoader, SurvivesEveryCorruptedWord)
             Arena arena;
             Task task(&arena);
             BinaryFileLoader loader;
-            if (!loader.load(&task, path)) {
+            if (!loadOrInternalError(loader, &task, path)) {
                 ++refused;
                 EXPECT_FALSE(loader.errorText().empty()) << "pool byte at " << at;
             }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ulvar;
 using namespace ulvar::test;
 
@@ -114,6 +116,30 @@ TEST(Task, ImportLibLoadsOnce)
     writeFile(libs / "broken.ubin", {'x'});
     EXPECT_FALSE(task.importLib("broken"));
     EXPECT_EQ(task.d()->imported.count("broken"), 0u);
+}
+
+// A library whose compiled entry breaks the format's invariants is not quietly
+// left out: the internal error reaches whoever imports it, the set-up of a task
+// included, and a mended file imports afterwards.
+TEST(Task, ADamagedLibraryRaisesTheInternalError)
+{
+    TempDir libs;
+    writeZip(libs / "builtin.ubin", {{"builtin.ubc", Bytes{}}});
+    Arena arena;
+    EXPECT_THROW(Task(&arena, {libs.path}, ImportBuiltin), BaseError);
+
+    writeZip(libs / "damaged.ubin", {{"damaged.ubc", Bytes{}}});
+    Task task(&arena, {libs.path});
+    try {
+        task.importLib("damaged");
+        ADD_FAILURE() << "no internal error";
+    } catch (const BaseError& error) {
+        EXPECT_STREQ(error.what(), "unexpected");
+    }
+    EXPECT_EQ(task.d()->imported.count("damaged"), 0u);
+    writeLibrary(libs / "damaged.ubin", "damaged_mod");
+    EXPECT_TRUE(task.importLib("damaged"));
+    EXPECT_NE(task.getModule("damaged_mod"), nullptr);
 }
 
 TEST(Task, ImportCyclesEnd)
@@ -254,4 +280,37 @@ TEST(Task, RunSettings)
     EXPECT_EQ(task.entry(), "start");
     EXPECT_EQ(task.addModule("m", "/m")->name(), "m");
     EXPECT_EQ(task.addModule("m", "/other"), nullptr);
+}
+
+TEST(Task, UtilitiesOfTheUnit)
+{
+    EXPECT_TRUE(endsWith("task_3.ubin", ".ubin"));
+    EXPECT_FALSE(endsWith("task_3.ubin", ".ubc"));
+    EXPECT_FALSE(endsWith(nullptr, ""));
+    EXPECT_FALSE(endsWith("", nullptr));
+
+    const struct {
+        double x;
+        bool integral;
+    } numbers[] = {{3.0, true}, {-7.0, true}, {2.5, false}, {-0.5, false}, {1e18, true},
+                   {-9223372036854775808.0, true}, {9223372036854775808.0, false},
+                   {std::numeric_limits<double>::infinity(), false},
+                   {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& number : numbers)
+        EXPECT_EQ(isIntegral(number.x), number.integral) << number.x;
+
+    // Draws of 31 bits: a range beyond the generator's 15-bit minimum is
+    // reached, and every value stays below n.
+    constexpr int Range = 1 << 30;
+    bool high = false;
+    for (int i = 0; i < 200; ++i) {
+        const int value = randomInt(Range);
+        ASSERT_GE(value, 0);
+        ASSERT_LT(value, Range);
+        high = high || value >= (1 << 16);
+        EXPECT_LT(randomInt(7), 7);
+    }
+    EXPECT_TRUE(high);
+    EXPECT_EQ(randomInt(1), 0);
+    EXPECT_EQ(randomInt(0), 0);
 }

@@ -30,6 +30,12 @@
 #include <string>
 #include <string_view>
 
+// Compiled task files that name no extension library of their own call this
+// entry of the program when they are loaded. The vendor routines need the
+// motion task that runs the program, so the controller registers them with
+// each task itself before it links; the program has nothing to add here.
+extern "C" __attribute__((visibility("default"))) void ulvar_autorun_vendor_builtin(void* /*task*/) {}
+
 namespace {
 
 const char* const kLoadErrorText = "CorePlugin load error!";

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "UlvarQuiet.h"
 
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Task.h"
 #include "ulvar/lib/common/Arena.h"
 #include "ulvar/lib/common/BinaryFileLoader.h"
@@ -60,8 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ulvar::Task task(&arena);
         ulvar::BinaryFileLoader loader;
-        if (!loader.load(&task, path) && loader.errorText().empty())
-            fuzz::violated("a failed load gives no reason", "");
+        // An entry that breaks the format's invariants (an empty entry, a kind
+        // outside its table, a string or type index out of range) raises the
+        // internal error to the caller.
+        try {
+            if (!loader.load(&task, path) && loader.errorText().empty())
+                fuzz::violated("a failed load gives no reason", "");
+        } catch (const ulvar::BaseError& error) {
+            if (std::string_view(error.what()) != "unexpected")
+                fuzz::violated("an internal error with another text", error.what());
+        }
     }
     arena.reset();
     return 0;

@@ -18,7 +18,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <memory_resource>
+#include <mutex>
 #include <system_error>
 
 namespace ulvar {
@@ -64,6 +68,26 @@ std::string executablePath()
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
         return {};
     return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+bool endsWith(const char* text, const char* suffix)
+{
+    if (!text || !suffix)
+        return false;
+    return std::string_view(text).ends_with(suffix);
+}
+
+int randomInt(int n)
+{
+    static std::once_flag seeded;
+    std::call_once(seeded, [] { std::srand(static_cast<unsigned>(std::time(nullptr))); });
+    // A modulus of 0 would divide by zero.
+    if (n <= 0)
+        return 0;
+    // Two draws, in this order: the C library's generator may give only 15 bits.
+    const int high = std::rand();
+    const int low = std::rand();
+    return (((high << 16) & 0x7fffffff) | (low & 0xffff)) % n;
 }
 
 bool isPlainFileName(std::string_view name)

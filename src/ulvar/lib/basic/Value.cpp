@@ -473,6 +473,8 @@ bool Value::fromStream(TextReader& in, Arena* arena)
     }
 }
 
+// A text of any length reads back whole: a fixed buffer would cut a long
+// string of a snapshot or a stored variable without notice.
 bool Value::getStringFromStream(TextReader& in, std::string& text)
 {
     in.skipSpace();

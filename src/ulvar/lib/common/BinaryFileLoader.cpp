@@ -1,5 +1,7 @@
 #include "ulvar/lib/common/BinaryFileLoader.h"
 
+#include "ulvar/lib/BaseError.h"
+
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
@@ -29,10 +31,15 @@ namespace ulvar {
 
 namespace {
 
+constexpr std::string_view kLoaderSource = "src/ulvar/lib/common/BinaryFileLoader";
+
 // Deepest nesting of records, arrays and aliases accepted in a compiled module.
 constexpr std::size_t MaxTypeNesting = 256;
 
-// A compiled module entry that does not hold what the format requires.
+// A compiled module entry whose offsets, counts or indexes do not fit it; the
+// loader refuses it with its reason. What the format names as internal errors
+// (an empty entry, a type or variable kind outside its table, a string index
+// beyond the pool, a type reference below -5) raise BaseError instead.
 class BadEntry : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -177,8 +184,6 @@ private:
     const std::string& str(std::uint32_t index) const
     {
         const StringTable& strings = m_strings ? *m_strings : m_module->d()->stringTable();
-        if (index >= strings.size())
-            bad("string index " + std::to_string(index) + " outside the pool");
         return strings.get(index);
     }
 
@@ -198,7 +203,9 @@ private:
     void checkTypeRef(std::uint32_t word, const char* what) const
     {
         const std::int32_t ref = signedWord(word);
-        if (ref < -5 || (ref >= 0 && static_cast<std::size_t>(ref) >= count(TypesSection)))
+        if (ref < -5)
+            ThrowUnexpected(kLoaderSource, __LINE__);
+        if (ref >= 0 && static_cast<std::size_t>(ref) >= count(TypesSection))
             bad(std::string("bad type reference in ") + what);
     }
 
@@ -275,7 +282,7 @@ private:
             case ExternKind:
                 break;
             default:
-                bad("bad kind of type " + str(t[1]));
+                ThrowUnexpected(kLoaderSource, __LINE__);
             }
         }
         checkTypeCycles();
@@ -316,7 +323,7 @@ private:
                     bad("alias " + str(v[0]) + " names a later variable");
                 break;
             default:
-                bad("bad kind of module variable " + str(v[0]));
+                ThrowUnexpected(kLoaderSource, __LINE__);
             }
         }
 
@@ -490,7 +497,7 @@ private:
                 break;
             }
             default:
-                bad("bad kind of type " + name);
+                ThrowUnexpected(kLoaderSource, __LINE__);
             }
             if (!made || d->types.size() != types || d->types[i] != made || made->name() != name)
                 bad("type " + name + " cannot be rebuilt");
@@ -774,7 +781,7 @@ private:
                 var = d->createAliasVar(name, m_module->getVar(r[7]), scope, Location());
                 break;
             default:
-                bad("bad kind of module variable " + name);
+                ThrowUnexpected(kLoaderSource, __LINE__);
             }
             if (!var || d->vars.size() != i + 1 || d->vars[i] != var)
                 bad("variable " + name + " cannot be rebuilt");
@@ -862,7 +869,7 @@ bool BinaryFileLoader::readEntry()
         != UNZ_OK)
         return fail("cannot read an entry's information");
     if (info.uncompressed_size == 0)
-        return fail(std::string("empty entry ") + m_entryName);
+        ThrowUnexpected(kLoaderSource, __LINE__);
     if (info.uncompressed_size > MaxEntrySize)
         return fail(std::string("entry too large: ") + m_entryName);
     const auto size = static_cast<std::size_t>(info.uncompressed_size);
@@ -932,7 +939,7 @@ Module* BinaryFileLoader::readModule()
     try {
         Reader reader(m_task, *m_image, m_buffer.data(), m_entrySize);
         return reader.run();
-    } catch (const std::exception& error) {
+    } catch (const BadEntry& error) {
         fail(std::string("bad compiled module ") + m_entryName + ": " + error.what());
         return nullptr;
     }

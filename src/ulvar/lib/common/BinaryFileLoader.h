@@ -19,6 +19,9 @@ struct ModuleImage;
 // runs the archive's initialisation entry. The file is outside input: every
 // offset, count, index and size is checked, and a bad entry makes load()
 // return false with errorText() saying why; nothing is read outside an entry.
+// An empty entry, a type or variable kind outside its table, a string index
+// beyond the pool and a type reference below -5 raise BaseError "unexpected"
+// to the caller instead.
 class BinaryFileLoader {
 public:
     BinaryFileLoader();

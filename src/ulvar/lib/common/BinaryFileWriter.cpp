@@ -103,7 +103,7 @@ bool BinaryFileWriter::openEntry(const std::string& name)
     if (!m_zip || m_closed)
         return fail("the archive " + m_output.string() + " is not open");
     if (zipOpenNewFileInZip(zip(m_zip), name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr,
-                            Z_DEFLATED, Z_BEST_SPEED)
+                            Z_DEFLATED, Z_DEFAULT_COMPRESSION)
         != ZIP_OK)
         return fail("cannot add the entry " + name);
     m_entryOpen = true;

@@ -92,6 +92,21 @@ public:
 
 // The running program's file path; empty when unknown.
 std::string executablePath();
+// Whether text ends with suffix; false when either is null.
+bool endsWith(const char* text, const char* suffix);
+// Whether x equals its truncation to a 64-bit integer (the integral test of
+// the number operators too, hence inline).
+[[gnu::always_inline]] inline bool isIntegral(double x)
+{
+    // 2^63 and beyond (and NaN) have no 64-bit truncation to equal.
+    constexpr double Limit = 9223372036854775808.0;
+    if (!(x > -Limit && x < Limit))
+        return x == -Limit;
+    return x == static_cast<double>(static_cast<std::int64_t>(x));
+}
+// A pseudo-random number from 0 to n - 1 from the C library's generator, which
+// is seeded with the current time on first use; 0 when n is not positive.
+int randomInt(int n);
 // Whether the text can be a library file name: no folder part, not "." or "..".
 bool isPlainFileName(std::string_view name);
 

@@ -10,6 +10,7 @@
 #include "ulvar/lib/basic/private/Field.h"
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/ModulePrivate.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/Operand.h"
@@ -25,16 +26,6 @@
 namespace ulvar {
 
 namespace {
-
-constexpr double TwoTo63 = 9223372036854775808.0;
-
-// the integral test of the number operators: truncation gives the number back
-[[gnu::always_inline]] inline bool isIntegral(double x)
-{
-    if (!(x > -TwoTo63 && x < TwoTo63))
-        return false;
-    return static_cast<double>(static_cast<std::int64_t>(x)) == x;
-}
 
 // the processor's conversion, as the bitwise operators use it
 inline std::int32_t toInt32(double x)
