@@ -25,9 +25,11 @@ int pixel(double value, const char* what)
     return static_cast<int>(value); // truncates toward zero
 }
 
+// The child id of an "xy" entry, truncated toward zero like the coordinates;
+// none for a number that no id truncates from.
 std::optional<unsigned> objectIdOf(double value)
 {
-    if (!(value >= 0 && value <= std::numeric_limits<unsigned>::max()) || value != std::floor(value))
+    if (!(value > -1.0 && value < std::numeric_limits<unsigned>::max() + 1.0))
         return std::nullopt;
     return static_cast<unsigned>(value);
 }
@@ -131,7 +133,7 @@ void Aggregation::writeXY(unsigned id, const Position& position)
 {
     const vtl::rob::Vec3Template<double> value(id, position.first, position.second);
     for (const auto& entry : element->children("xy")) {
-        if (entry->Get<vtl::rob::Vec3Template<double>>().x == id) {
+        if (objectIdOf(entry->Get<vtl::rob::Vec3Template<double>>().x) == id) {
             entry->Set(value);
             return;
         }

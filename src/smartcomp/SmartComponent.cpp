@@ -277,6 +277,10 @@ void SmartComponent::setStaticOutputSignal(unsigned id, SignalValue value)
     SCSignal* signal = getComponentSignal(id);
     if (signal->getValue() == value)
         return;
+    // Recorded before the change is announced: a listener that sets this
+    // output again meanwhile meets the set in progress and is reported, rather
+    // than passing its value on only to be overwritten in every destination
+    // by this older one.
     beginSetSignalValue(id, value);
     const SetRecordGuard record(signalsBeingSet, id);
     signal->setValue(value);
@@ -294,6 +298,7 @@ void SmartComponent::handleOutputSignal(unsigned id, int value, std::int64_t tim
     const int old = signal->getDigitalValue();
     if (old == value)
         return;
+    // Recorded before the announcement, as for the static path.
     beginSetSignalValue(id, value);
     const SetRecordGuard record(signalsBeingSet, id);
     signal->setValue(value);

@@ -176,6 +176,23 @@ TEST_F(AggregationTest, DiagramPositions)
     EXPECT_EQ(childEntries(composite->getElement()).size(), 3u);
 }
 
+TEST_F(AggregationTest, StoredChildIdsOfPositionsAreTruncatedLikeTheirCoordinates)
+{
+    Aggregation* owner = stored({}, {{101.7, 5, 6}, {101, 9, 9}, {0.4, 1, 2}});
+    EXPECT_EQ(owner->getChildXY(101), std::make_optional(std::make_pair(5, 6)));
+    EXPECT_EQ(owner->getChildXY(0), std::make_optional(std::make_pair(1, 2)));
+
+    // A new place is written into the entry that stood for the child, so that
+    // it is the one read back.
+    owner->setChildXY(101, 30, 40);
+    const unsigned ownerId = owner->getId();
+    reopen();
+    Load();
+    auto* reopened = sdf::SdfManager::Get<Aggregation>(ownerId);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getChildXY(101), std::make_optional(std::make_pair(30, 40)));
+}
+
 TEST_F(AggregationTest, StoredDiagramPositionsOutOfRangeAreALoadError)
 {
     EXPECT_THROW(stored({}, {{101, 1e12, 0}}), std::runtime_error);

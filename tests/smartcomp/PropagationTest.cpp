@@ -114,6 +114,40 @@ TEST_F(PropagationTest, Cycles)
     }
 }
 
+// A listener of the change that sets the same output again must not leave the
+// destinations with another value than the source.
+TEST_F(PropagationTest, AnOutputSetAgainWhileItsChangeIsAnnouncedIsReportedAndDropped)
+{
+    wire(1, source, 2, first->getId(), 1, 0);
+    for (const bool dynamic : {false, true}) {
+        SCOPED_TRACE(dynamic ? "dynamic" : "static");
+        const int value = source->getComponentSignal(2)->getDigitalValue() + 1;
+        BrokerRecorder events;
+        bool again = false;
+        const auto listener = QObject::connect(
+            vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::scSignalValueChanged,
+            [&](uint signal, uint component) {
+                if (again || component != source->getId() || signal != 2)
+                    return;
+                again = true;
+                if (dynamic)
+                    source->handleSignalValue(2, value + 5, 7);
+                else
+                    source->setStaticSignalValue(2, value + 5);
+            });
+        if (dynamic)
+            source->handleSignalValue(2, value, 7);
+        else
+            source->setStaticSignalValue(2, value);
+        QObject::disconnect(listener);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(source->getComponentSignal(2)->getValue(), SignalValue(value));
+        EXPECT_EQ(first->getComponentSignal(1)->getValue(), SignalValue(value));
+        ASSERT_EQ(events.reports.size(), 1u);
+        EXPECT_EQ(events.reports[0], (BrokerRecorder::Event{"10008", "Source", "Out", ""}));
+    }
+}
+
 TEST_F(PropagationTest, ControllersReceiveThroughSetSignalValue)
 {
     auto* controller = own(new FakeController(sdf::SdfManager::GenerateNextId()));
