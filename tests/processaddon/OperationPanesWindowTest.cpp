@@ -319,6 +319,21 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     EXPECT_TRUE(QTest::qWaitFor([&] { return !approach->property("feedEnabled").toBool(); }, 3000));
     EXPECT_EQ(approach->property("clearanceDistance").toDouble(), 100.0) << "showing writes nothing";
     Screenshot(QStringLiteral("process_approach_retract_pane"), actionDialog());
+    // A rule runs from the "Clearance" box to the right edge: its row differs
+    // from the plain background just above it.
+    QQuickItem* clearance = FindByObjectName(QStringLiteral("clearanceEnabled"));
+    ASSERT_NE(clearance, nullptr);
+    const QImage frame = actionDialog()->grabWindow();
+    const QRectF box = clearance->mapRectToScene(QRectF(0, 0, clearance->width(), clearance->height()));
+    const int y = int(box.center().y());
+    int ruled = 0;
+    for (int x = int(box.right()) + 10; x < frame.width() - 20; ++x) {
+        int lit = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            lit += frame.pixel(x, y + dy) != frame.pixel(x, y - 6) ? 1 : 0;
+        ruled += lit > 0 ? 1 : 0;
+    }
+    EXPECT_GT(ruled, 100) << "pixels of a rule beside the box";
 
     QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
                                   QStringLiteral("entryExitPane"));

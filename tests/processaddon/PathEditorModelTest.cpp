@@ -108,6 +108,33 @@ TEST_F(PathEditorModelTest, StatusMachine)
     editor.setStatus(Status::Paused);
 }
 
+// Writing the property from QML only stores and notifies: playing is the
+// operations' business, which also call the controller.
+TEST_F(PathEditorModelTest, WritingTheStatusPropertyOnlyStoresAValueThatDiffers)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    show({operation->getId()});
+    editor.setStatus(Status::Paused);
+    controller->take();
+    auto* simulation = vtl::simulation::Simulation::inst();
+    using Broker = vtl::broker::SignalBrokerPrivate;
+    QSignalSpy status(&editor, &PathEditorModel::statusChanged);
+    QSignalSpy started(Broker::inst(), &Broker::startPESimulation);
+    QSignalSpy ended(Broker::inst(), &Broker::endPESimulation);
+
+    ASSERT_TRUE(editor.setProperty("status", QVariant::fromValue(Status::Paused)));
+    EXPECT_EQ(status.count(), 0) << "an equal value changes nothing";
+    EXPECT_EQ(ended.count(), 0);
+
+    ASSERT_TRUE(editor.setProperty("status", QVariant::fromValue(Status::InMotion)));
+    EXPECT_EQ(editor.getStatus(), Status::InMotion);
+    EXPECT_EQ(status.count(), 1);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(simulation->pathEditorRunning.load());
+    EXPECT_TRUE(controller->take().empty());
+    editor.setStatus(Status::Paused);
+}
+
 TEST_F(PathEditorModelTest, TableChangesDropThePlanAndTargetMovesReplanShownPaths)
 {
     auto* shown = operationWith({"MoveL", "MoveL"});

@@ -500,6 +500,16 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"})) << "not before OK";
     Screenshot(QStringLiteral("s91-customize-columns"), dialog);
+    // Column sets are not stored: loading one is off and says why.
+    QQuickItem* load = FindByObjectName(QStringLiteral("loadColumnSetButton"));
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->isEnabled());
+    korvelle::test::HoverAt(dialog, korvelle::test::Centre(load));
+    QQuickItem* loadTip = korvelle::test::FindShownStartingWith(QStringLiteral("Load columsn set"));
+    ASSERT_NE(loadTip, nullptr);
+    EXPECT_EQ(loadTip->property("text").toString(),
+              QStringLiteral("Load columsn set\nColumn sets are not stored: there is none to load"));
+    Screenshot(QStringLiteral("s91-load-column-set-off"), dialog);
     // The column set window is opaque to its corners: a clear margin shows
     // black where no compositing manager runs.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveColumnSetButton"))));
@@ -519,6 +529,14 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     for (const QPoint corner : {QPoint(0, 0), QPoint(saveImage.width() - 1, saveImage.height() - 1)})
         EXPECT_EQ(qAlpha(saveImage.pixel(corner)), 255) << corner.x() << "," << corner.y();
     Screenshot(QStringLiteral("s91-save-column-set"), saveWindow);
+    QQuickItem* save = FindByObjectName(QStringLiteral("saveColumnSetOk"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+    korvelle::test::HoverAt(saveWindow, korvelle::test::Centre(save));
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Column sets are not stored:\nthe columns chosen last "
+                                                          "until the program ends")),
+              nullptr);
+    Screenshot(QStringLiteral("s91-save-column-set-off"), saveWindow);
     QMetaObject::invokeMethod(saveWindow, "close");
     korvelle::test::Settle();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("customizeColumnsOk"))));

@@ -123,6 +123,17 @@ void PathEditorModel::setStatus(Status value)
     announceStatus(value);
 }
 
+void PathEditorModel::writeStatus(Status value)
+{
+    {
+        std::lock_guard lock(statusLock);
+        if (status == value)
+            return;
+        status = value;
+    }
+    emit statusChanged();
+}
+
 void PathEditorModel::setStatusLocked(Status value)
 {
     status = value;

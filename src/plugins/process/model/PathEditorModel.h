@@ -31,7 +31,7 @@ class SeekBarModel;
 class PathEditorModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(Status status READ getStatus WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(Status status READ getStatus WRITE writeStatus NOTIFY statusChanged)
     Q_PROPERTY(bool inMotion READ inMotion NOTIFY statusChanged)
     Q_PROPERTY(bool planned READ isPlanned NOTIFY plannedChanged)
     Q_PROPERTY(plugin::process::PathTableModel* tableModel READ tableModel NOTIFY tableModelChanged)
@@ -50,6 +50,9 @@ public:
     // Sets the status under the lock, with the playback flag and the broker's
     // start or end of path-editor simulation.
     void setStatus(Status status);
+    // The property's write: stores a different value and notifies, nothing
+    // more; playing goes through the play operations.
+    void writeStatus(Status status);
     bool inMotion() const;
     bool isPlanned() const { return planned; }
     PathTableModel* tableModel() const { return table; }

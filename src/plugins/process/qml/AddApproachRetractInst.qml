@@ -129,7 +129,17 @@ Rectangle {
                 }
             }
 
-            Switch { text: qsTr("Clearance"); key: "clearanceEnabled" }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.rightMargin: ui.paneRightMargin
+                Switch { text: qsTr("Clearance"); key: "clearanceEnabled" }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    height: 1
+                    color: ui.separatorLineColor
+                }
+            }
             StageRow {
                 enabled: approach.clearanceEnabled
                 typeKey: "clearanceMotionType"; speedKey: "clearanceSpeed"; distanceKey: "clearanceDistance"

@@ -206,12 +206,21 @@ Rectangle {
         tips: qsTr("Save columsn set")
         onClicked: saveDialog.show()
     }
-    IconButton {
-        objectName: "loadColumnSetButton"
+    // Nothing stores a column set, so there is none to load: the button is
+    // off, and its tip, shown from around it, says why.
+    Item {
         x: 42; y: frame.y + frame.height + 14
         width: 26; height: 26
-        source: "qrc:/images/load_column_set.svg"
-        tips: qsTr("Load columsn set")
+        ToolTip.text: qsTr("Load columsn set") + "\n" + qsTr("Column sets are not stored: there is none to load")
+        ToolTip.visible: loadHover.hovered
+        ToolTip.delay: 500
+        HoverHandler { id: loadHover }
+        IconButton {
+            objectName: "loadColumnSetButton"
+            anchors.fill: parent
+            enabled: false
+            source: "qrc:/images/load_column_set.svg"
+        }
     }
     PushButton {
         objectName: "customizeColumnsOk"
