@@ -142,6 +142,30 @@ protected:
     double DistanceOf(int v) { return mesh.property(g.vdata_, Mesh::VertexHandle(v)).distance; }
 };
 
+TEST_F(GeodesicVertexDistanceTest, AnOfferReplacesAVertexWindowOnlyWhenLowerByMoreThanTheTolerance)
+{
+    const auto v = Mesh::VertexHandle(2);
+    struct Case
+    {
+        double offer;
+        bool taken;
+    } cases[] = {{2.0, false}, {2.0 - 5e-9, false}, {2.0 - 2e-8, true}, {1.5, true}, {2.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offer);
+        g.queue_->clear();
+        mesh.property(g.vp_source_window_, v).reset();
+        g.SetVertexWindow(v, 2.0);
+        const int id = mesh.property(g.vp_source_window_, v)->id;
+        g.OfferVertexDistance(v, c.offer);
+        const auto& window = mesh.property(g.vp_source_window_, v);
+        EXPECT_EQ(c.taken ? c.offer : 2.0, window->sigma);
+        EXPECT_EQ(c.taken, window->id != id);
+        // The vertex window is queued once, by its current key.
+        EXPECT_EQ(1u, g.queue_->size());
+        EXPECT_TRUE(g.IsQueued(*window));
+    }
+}
+
 TEST_F(GeodesicVertexDistanceTest, ShortWindowsAverageNeighboursAndUnreachedVerticesStayMissing)
 {
     // Edge 0-1 (length 3) reaches both ends: 1 at vertex 0, 2 at vertex 1.

@@ -161,6 +161,28 @@ TEST_F(GeodesicStepTest, MergeStandsOnlyWithinItsLimits)
     }
 }
 
+TEST_F(GeodesicStepTest, MergeErrorMustStayBelowATenthOfTheTolerance)
+{
+    // Two nearby pseudo-sources; a loose tolerance lets them merge and
+    // tells the relative error of that merge.
+    const Window left = FromSource(0, 1.5, 2.541, 1.978);
+    const Window right = FromSource(1.5, 3, 2.549, 1.971);
+    g.mergeTolerance_ = 0.5;
+    Window probe = left;
+    ASSERT_TRUE(g.MergeWindows(probe, right));
+    const double relative = probe.mergeError / g.DistanceAtParameter(probe, 1.5);
+    ASSERT_GT(relative, 0);
+    // Below the tolerance but not below a tenth of it: refused.
+    g.mergeTolerance_ = 3 * relative;
+    Window refused = left;
+    EXPECT_FALSE(g.MergeWindows(refused, right));
+    EXPECT_EQ(left.b1, refused.b1);
+    EXPECT_EQ(0, refused.mergeError);
+    g.mergeTolerance_ = 30 * relative;
+    Window merged = left;
+    EXPECT_TRUE(g.MergeWindows(merged, right));
+}
+
 TEST_F(GeodesicStepTest, MergeOfOnePseudoSourceAddsNoError)
 {
     g.mergeTolerance_ = 1e-6;
@@ -259,6 +281,26 @@ TEST_F(GeodesicStepTest, TouchingWindowsWithSpreadingRaysLeaveAGapThatIsFilled)
             }
         }
         EXPECT_EQ(2, gapWindows);
+    }
+}
+TEST_F(GeodesicStepTest, TouchingWindowsNeedRaysSpreadByMoreThanTheTolerance)
+{
+    const auto face = g.UnfoldFace(h0);
+    struct Case
+    {
+        double leftEnd;  // the right window starts at 1.5
+        double spread;   // rightDirX - leftDirX
+        bool gap;
+    } cases[] = {{1.5, 0, false}, {1.5, 5e-5, false}, {1.5, 1e-4, false}, {1.5, 2e-4, true}, {1.4, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left end " << c.leftEnd << ", spread " << c.spread);
+        const Window left = FromSource(0, c.leftEnd, 2, 1);
+        const Window right = FromSource(1.5, 3, 1, 1);
+        // Both directions given, so neither window needs to be queued.
+        const double rightDirX = 0.3;
+        const double leftDirX = rightDirX - c.spread;
+        Geodesic::Gap gap;
+        EXPECT_EQ(c.gap, g.GapTest(left, right, &leftDirX, &rightDirX, face.x2, face.y2, gap));
     }
 }
 } // namespace geodesic_step_test
