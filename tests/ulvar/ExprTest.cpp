@@ -32,7 +32,7 @@ public:
         module->d()->installParseContext(std::move(context));
         parser = std::make_unique<UlvarParser>(task.get(), module, CompilerInput{});
         std::istringstream input(text);
-        parser->parseStream(module->d()->stringTable().intern("main.u"), input);
+        parser->parseFile(module->d()->stringTable().intern("main.u"), input);
     }
 
     VarDecl* var(std::string_view name) const

@@ -40,7 +40,7 @@ public:
     bool parse(const std::string& text, const std::string& file = "main.u")
     {
         std::istringstream input(text);
-        return parser->parseStream(module->d()->stringTable().intern(file), input);
+        return parser->parseFile(module->d()->stringTable().intern(file), input);
     }
 
     // the four declaration passes, in the driver's order

@@ -341,7 +341,7 @@ bool CallExpr::checkOnce()
 
     // 12. the checks of particular routines
     ParserBase* parser = ctx->parser;
-    return parser ? parser->checkBuiltinCall(function->name(), this) : true;
+    return parser ? parser->checkCall(function->name(), this) : true;
 }
 
 bool CallExpr::checkArg(Var* param, ArgExpr* arg)
