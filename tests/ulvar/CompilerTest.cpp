@@ -37,10 +37,12 @@ public:
     {
         DiagnosticClient::handle(level, location, message);
         messages.emplace_back(message);
+        lines.push_back(location.line);
         columns.push_back(location.column);
     }
 
     std::vector<std::string> messages;
+    std::vector<int> lines;
     std::vector<int> columns;
 };
 
@@ -438,6 +440,26 @@ TEST(CompilerDriver, InternalAndFileSystemErrorsReachTheCaller)
     next.setOutput({});
     EXPECT_EQ(next.execute(), 0);
     destroy(next.transferTask());
+}
+
+TEST(CompilerDriver, AConstantIndexOutOfRangeIsReportedOnceAtTheIndex)
+{
+    TempDir dir;
+    DriverClient client;
+    Compiler compiler;
+    compiler.addInput(moduleFolder(dir, "m",
+                                   "CONST NUM grid[3] := {1, 2, 3};\n"
+                                   "CONST NUM past := grid[7];\n"
+                                   "CONST NUM sum := grid[5] + 1;\n"));
+    compiler.setOutput({});
+    EXPECT_EQ(compiler.execute(), 1);
+    const std::string index = "invalid index, index value violate the declared dimension";
+    const std::string note = "previous symbol is here";
+    EXPECT_EQ(client.messages, (std::vector<std::string>{index, note, index, note}));
+    // at the index, then at the declaration of grid
+    EXPECT_EQ(client.lines, (std::vector<int>{2, 1, 3, 1}));
+    EXPECT_EQ(client.columns, (std::vector<int>{24, 11, 23, 11}));
+    destroy(compiler.transferTask());
 }
 
 TEST(CompilerDriver, CompilationsOnTwoThreadsDoNotMixTheirErrors)

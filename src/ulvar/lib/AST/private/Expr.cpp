@@ -386,21 +386,8 @@ bool ElementExpr::check()
     }
     Type* baseType = base->type ? base->type->realType() : nullptr;
     if (var && baseType && (baseType->isRecord() || baseType->isArray())) {
-        const Location indexLocation = index->location;
-        const Location elementLocation = location;
-        ParseContext* context = ctx;
-        const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
-            if (error == OpNoError)
-                return context;
-            if (error == OpOutOfBounds) {
-                context->reportOpError(op, error, indexLocation);
-                context->reportOpError(op, OpDeclarationNote, var->location());
-            } else if (error == OpIllegalOperand) {
-                context->reportOpError(op, error, elementLocation);
-            }
-            return nullptr;
-        };
-        const std::optional<Type*> element = TypePrivate::elementTypeAt(baseType, position, callback);
+        const std::optional<Type*> element =
+            TypePrivate::elementTypeAt(baseType, position, errorCallback());
         if (!element || !*element)
             return false;
         type = *element;
@@ -423,27 +410,35 @@ std::optional<Value> ElementExpr::evaluate(Type* expected)
     Type* aggregateType = aggregate->realType();
     if (!aggregateType || !(aggregateType->isArray() || aggregateType->isRecord()))
         return std::nullopt;
-    const Location baseLocation = base->location;
-    const Location indexLocation = index->location;
-    const Location elementLocation = location;
-    ParseContext* context = ctx;
-    const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
-        if (error == OpNoError)
-            return context;
-        if (error == OpOutOfBounds) {
-            context->reportOpError(op, error, baseLocation);
-            context->reportOpError(op, OpDeclarationNote, indexLocation);
-        } else if (error == OpIllegalOperand) {
-            context->reportOpError(op, error, elementLocation);
-        }
-        return nullptr;
-    };
     Operand operand(&*aggregate);
-    std::optional<Value> element = TypePrivate::elementAt(operand, position->getNum(), callback);
+    std::optional<Value> element =
+        TypePrivate::elementAt(operand, position->getNum(), errorCallback());
     if (!element)
         return std::nullopt;
     type = element->type();
     return element;
+}
+
+OpErrorCallback ElementExpr::errorCallback()
+{
+    // A folded index out of range is the error the check finds: at the
+    // index, with the note at the declaration of what is indexed (a note at
+    // the index itself would point at no symbol).
+    return [this](OpKind op, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return ctx;
+        if (error == OpOutOfBounds) {
+            if (m_outOfBoundsReported)
+                return nullptr;
+            m_outOfBoundsReported = true;
+            ctx->reportOpError(op, error, index->location);
+            if (Var* var = base->lvalueVar())
+                ctx->reportOpError(op, OpDeclarationNote, var->location());
+        } else if (error == OpIllegalOperand) {
+            ctx->reportOpError(op, error, location);
+        }
+        return nullptr;
+    };
 }
 
 void ElementExpr::checkType(Type* expected)

@@ -157,6 +157,13 @@ public:
 
     Expr* base = nullptr;
     Expr* index = nullptr;
+
+private:
+    // the type system's failures of this element access, at the index
+    OpErrorCallback errorCallback();
+    // Folding a constant initialiser (pass 1) and checking it (pass 2) meet
+    // the same index out of range: it is one error, reported once.
+    bool m_outOfBoundsReported = false;
 };
 
 // An enum member written with its type's name: TYPE::member
