@@ -303,7 +303,8 @@ TEST(Declarations, DiagnosticsOfSmallSources)
         {"VOID f() END VOID f() END", {"'f' is redefined", "previous symbol is here"}},
         // a field named where no method body runs is no value
         {"RECORD r { NUM n; NUM a[n]; }", {"expect a var expression"}},
-        {"RECORD r { NUM n; VOID get(NUM x := n) END }", {"expect a var expression"}},
+        // the default is then missing as well
+        {"RECORD r { NUM n; VOID get(NUM x := n) END }", {"expect a var expression", "expect an expression"}},
         {"RECORD r { NUM n; VOID get(NUM x := 1) END }", {}},
     };
     for (const Case& c : cases) {

@@ -333,11 +333,10 @@ Expr* UlvarParser::parsePrimary()
     if (nextIs(TK_Identifier))
         return nullptr;
     const std::string_view name = current->text;
+    // none when the name is not a value (the lookup reported why)
     Expr* e = ctx->lookupVarExpr(name, at);
     advance();
-    // the lookup reported why; a placeholder keeps the enclosing construct
-    // from reporting a missing expression as well
-    return e ? e : voidPlaceholder(at);
+    return e;
 }
 
 Expr* UlvarParser::parseCallArgs(std::string_view name, const Location& at, Expr* receiver,
