@@ -82,7 +82,7 @@ bool isLazyOperator(const Expr* e)
 {
     if (e->kind != BinaryOpExprKind && e->kind != UnaryOpExprKind)
         return false;
-    const OpKind op = static_cast<const OpExpr*>(e)->opKind;
+    const OpKind op = static_cast<const OpExpr*>(e)->op;
     return (op >= OpLe && op <= OpNe) || op == OpNot || op == OpAnd || op == OpOr;
 }
 
