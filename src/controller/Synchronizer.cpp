@@ -2,6 +2,7 @@
 
 // The language's parse tree first: Qt's keyword macros must not reach it.
 #include "ulvar/lib/AST/private/Decl.h"
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/basic/Task.h"
@@ -35,8 +36,14 @@ const Synchronizer::Layout* Synchronizer::layout()
     compiler.setParseOnly(true);
     compiler.addInput(file.parent_path(), false, false, false);
     // parse-only goes on past syntax errors: they count too
-    if (compiler.execute() != 0 || ulvar::HasErrors())
+    try {
+        if (compiler.execute() != 0 || ulvar::HasErrors())
+            return nullptr;
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error("cannot read " + file.string() + ": the compiler stopped: "
+                                     + ulvar::DescribeError(error));
         return nullptr;
+    }
     ulvar::Task* task = compiler.d()->task;
     if (!task)
         return nullptr;

@@ -9,6 +9,7 @@
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/Uri.h"
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/frontend/Compiler.h"
 
 #include <algorithm>
@@ -214,7 +215,13 @@ bool UlvarTask::compile()
         compiler.setOutput(taskFile);
         for (const std::filesystem::path& module : modules)
             compiler.addInput(module, false, false, false);
-        compiled = compiler.execute() == 0;
+        try {
+            compiled = compiler.execute() == 0;
+        } catch (const std::exception& error) {
+            // not a fault of the sources: the compiler could not go on
+            vtl::AppLogger::inst().error("task " + name + " is not compiled: the compiler stopped: "
+                                         + ulvar::DescribeError(error));
+        }
     }
     broker::SignalBroker::reportEvent(compiled ? "40003" : "40004", name, "", "");
     element->Set("compiled", compiled);

@@ -131,6 +131,16 @@ TEST_F(Synchronizing, SyncCodeSaysWhetherThePieceWasTaken)
     EXPECT_TRUE(parsed.syncCode("tool1", "NUM tool1 := 2;"));
 }
 
+TEST_F(Synchronizing, AFolderThatCannotBeListedTakesNoPieceAndLeavesTheFile)
+{
+    const std::string source = "NUM tool1 := 1;\n";
+    std::filesystem::create_symlink("loop.u", dir / "module1" / "loop.u");
+    std::string result;
+    EXPECT_NO_THROW(result = sync(source, {{"tool1", "NUM tool1 := 2;"}}));
+    EXPECT_EQ(result, source);
+    std::filesystem::remove(dir / "module1" / "loop.u");
+}
+
 TEST_F(Synchronizing, WithoutFunctionsTheTextGoesToTheModuleEnd)
 {
     const std::string result = sync("NUM a := 1;\n", {{"b", "NUM b := 2;\n"}});

@@ -1,5 +1,6 @@
 #include "ControllerTestSupport.h"
 
+#include "common/AppLogger.h"
 #include "controller/Manager.h"
 #include "controller/UlvarTask.h"
 
@@ -100,6 +101,27 @@ TEST_F(Tasks, CompilingReportsSuccessOrFailure)
     EXPECT_FALSE(task->compile());
     EXPECT_EQ(events.lines().size(), 2u);
     EXPECT_TRUE(task->getElement()->Get<bool>("compiled"));
+}
+
+TEST_F(Tasks, ACompilerStoppedOutsideTheSourcesFailsTheCompileInWords)
+{
+    UlvarTask* task = UlvarTask::Build(controller.get(), 3);
+    BrokerEvents events;
+    // the folder cannot be listed: one of its names is a loop of links
+    const fs::path loop = controllerDir() / "program/task_3/module1/loop.u";
+    fs::create_symlink("loop.u", loop);
+    bool compiledNow = true;
+    EXPECT_NO_THROW(compiledNow = task->compile());
+    EXPECT_FALSE(compiledNow);
+    EXPECT_FALSE(task->isCompiled());
+    EXPECT_EQ(events.lines(), (std::vector<std::string>{"event 40004 T_ROB1"}));
+    const std::string logFile = vtl::AppLogger::inst().file();
+    if (!logFile.empty()) {
+        const std::string log = readFile(logFile);
+        EXPECT_NE(log.find("task T_ROB1 is not compiled: the compiler stopped: filesystem error"),
+                  std::string::npos);
+    }
+    fs::remove(loop);
 }
 
 TEST_F(Tasks, ModulesAreMadeAddedAndRemovedByFolder)

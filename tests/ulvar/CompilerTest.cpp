@@ -37,10 +37,12 @@ public:
     {
         DiagnosticClient::handle(level, location, message);
         messages.emplace_back(message);
+        lines.push_back(location.line);
         columns.push_back(location.column);
     }
 
     std::vector<std::string> messages;
+    std::vector<int> lines;
     std::vector<int> columns;
 };
 
@@ -92,9 +94,7 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
         {"no input fails without a report", [](Compiler&, const TempDir&) {}, 1, {}, {}},
         {"a folder named my-mod is refused",
          [](Compiler& c, const TempDir& d) { c.addInput(moduleFolder(d, "src/my-mod")); }, 1,
-         {"path %d/src/my-mod is not supported",
-          "a module folder's name may hold only the letters A to Z and a to z, the digits 0 to 9 and '_'"},
-         {}},
+         {"path %d/src/my-mod is not supported"}, {}},
         {"two folders of one name",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "a/mod"));
@@ -114,9 +114,7 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              c.addInput(d / "plain.u");
          },
          1,
-         {"path %d/missing does not exist", "path %d/plain.u is not supported",
-          "a module folder is expected here; this path is not a folder"},
-         {}},
+         {"path %d/missing does not exist", "path %d/plain.u is not supported"}, {}},
         {"parse-only stops before linking and writes nothing",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "src/m", "NUM n := undefined_name;\n"));
@@ -404,27 +402,64 @@ TEST(CompilerDriver, MalformedSourcesFailWithDiagnostics)
     }
 }
 
-TEST(CompilerDriver, InternalErrorsFailTheCompilation)
+TEST(CompilerDriver, InternalAndFileSystemErrorsReachTheCaller)
+{
+    TempDir dir;
+    DriverClient client;
+    {
+        Compiler compiler;
+        compiler.addInput(moduleFolder(dir, "m"));
+        compiler.setOutput(dir / "task.ubin");
+        compiler.d()->writerFactory = [](const std::filesystem::path&) -> OutputWriter {
+            ThrowUnexpected("src/ulvar/lib/common/Writer", 7);
+        };
+        try {
+            compiler.execute();
+            ADD_FAILURE() << "no error reached the caller";
+        } catch (const BaseError& error) {
+            EXPECT_STREQ(error.what(), "unexpected");
+            EXPECT_EQ(error.file(), "src/ulvar/lib/common/Writer");
+            EXPECT_EQ(error.line(), 7);
+        }
+        destroy(compiler.transferTask());
+    }
+    {
+        // the output folder cannot be made under a plain file
+        writeText(dir / "plain", "not a folder\n");
+        Compiler compiler;
+        compiler.addInput(moduleFolder(dir, "n"));
+        compiler.setOutput(dir / "plain" / "out" / "task.ubin");
+        EXPECT_THROW(compiler.execute(), std::filesystem::filesystem_error);
+        destroy(compiler.transferTask());
+    }
+    EXPECT_EQ(client.messages, std::vector<std::string>{});
+
+    // the engine is free again and counts the next compilation afresh
+    Compiler next;
+    next.addInput(moduleFolder(dir, "k"));
+    next.setOutput({});
+    EXPECT_EQ(next.execute(), 0);
+    destroy(next.transferTask());
+}
+
+TEST(CompilerDriver, AConstantIndexOutOfRangeIsReportedOnceAtTheIndex)
 {
     TempDir dir;
     DriverClient client;
     Compiler compiler;
-    compiler.addInput(moduleFolder(dir, "m"));
-    compiler.setOutput(dir / "task.ubin");
-    compiler.d()->writerFactory = [](const std::filesystem::path&) -> OutputWriter {
-        ThrowUnexpected("src/ulvar/lib/common/Writer", 7);
-    };
+    compiler.addInput(moduleFolder(dir, "m",
+                                   "CONST NUM grid[3] := {1, 2, 3};\n"
+                                   "CONST NUM past := grid[7];\n"
+                                   "CONST NUM sum := grid[5] + 1;\n"));
+    compiler.setOutput({});
     EXPECT_EQ(compiler.execute(), 1);
-    EXPECT_EQ(client.messages,
-              std::vector<std::string>{"internal error: unexpected (src/ulvar/lib/common/Writer:7)"});
+    const std::string index = "invalid index, index value violate the declared dimension";
+    const std::string note = "previous symbol is here";
+    EXPECT_EQ(client.messages, (std::vector<std::string>{index, note, index, note}));
+    // at the index, then at the declaration of grid
+    EXPECT_EQ(client.lines, (std::vector<int>{2, 1, 3, 1}));
+    EXPECT_EQ(client.columns, (std::vector<int>{24, 11, 23, 11}));
     destroy(compiler.transferTask());
-
-    // the engine is free again and counts the next compilation afresh
-    Compiler next;
-    next.addInput(moduleFolder(dir, "n"));
-    next.setOutput({});
-    EXPECT_EQ(next.execute(), 0);
-    destroy(next.transferTask());
 }
 
 TEST(CompilerDriver, CompilationsOnTwoThreadsDoNotMixTheirErrors)
@@ -524,4 +559,16 @@ TEST(CompilerCommand, HelpPrintsTheUsageAndSucceeds)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
     }
+}
+
+TEST(CompilerCommand, AFailureOutsideTheSourcesIsSaidInWords)
+{
+    TempDir dir;
+    const std::filesystem::path module = moduleFolder(dir, "m");
+    writeText(dir / "plain", "not a folder\n");
+    const CommandResult result =
+        runUlvarc("-o '" + (dir / "plain" / "out" / "task.ubin").string() + "' '" + module.string() + "'");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output.rfind("ulvarc: filesystem error: cannot create directories", 0), 0u)
+        << result.output;
 }

@@ -32,7 +32,7 @@ public:
         module->d()->installParseContext(std::move(context));
         parser = std::make_unique<UlvarParser>(task.get(), module, CompilerInput{});
         std::istringstream input(text);
-        parser->parseStream(module->d()->stringTable().intern("main.u"), input);
+        parser->parseFile(module->d()->stringTable().intern("main.u"), input);
     }
 
     VarDecl* var(std::string_view name) const
@@ -117,13 +117,13 @@ std::string shape(const Expr* e)
     case BinaryOpExprKind:
     case UnaryOpExprKind: {
         const auto* op = static_cast<const OpExpr*>(e);
-        std::string text = std::string(OpKindText(op->opKind));
-        if (op->opKind == OpPostInc || op->opKind == OpPostDec)
+        std::string text = std::string(OpKindText(op->op));
+        if (op->op == OpPostInc || op->op == OpPostDec)
             text = "post" + text;
         text += "(";
-        if (op->first)
-            text += shape(op->first) + ",";
-        return text + shape(op->second) + ")";
+        if (op->lhs)
+            text += shape(op->lhs) + ",";
+        return text + shape(op->operand) + ")";
     }
     case AggregateExprKind:
         return "{" + std::to_string(static_cast<const AggregateExpr*>(e)->items.size()) + "}";

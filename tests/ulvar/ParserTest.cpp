@@ -40,7 +40,7 @@ public:
     bool parse(const std::string& text, const std::string& file = "main.u")
     {
         std::istringstream input(text);
-        return parser->parseStream(module->d()->stringTable().intern(file), input);
+        return parser->parseFile(module->d()->stringTable().intern(file), input);
     }
 
     // the four declaration passes, in the driver's order
@@ -303,7 +303,8 @@ TEST(Declarations, DiagnosticsOfSmallSources)
         {"VOID f() END VOID f() END", {"'f' is redefined", "previous symbol is here"}},
         // a field named where no method body runs is no value
         {"RECORD r { NUM n; NUM a[n]; }", {"expect a var expression"}},
-        {"RECORD r { NUM n; VOID get(NUM x := n) END }", {"expect a var expression"}},
+        // the default is then missing as well
+        {"RECORD r { NUM n; VOID get(NUM x := n) END }", {"expect a var expression", "expect an expression"}},
         {"RECORD r { NUM n; VOID get(NUM x := 1) END }", {}},
     };
     for (const Case& c : cases) {

@@ -702,7 +702,7 @@ public:
         module->d()->installParseContext(std::move(context));
         parser = std::make_unique<UlvarParser>(task.get(), module, CompilerInput{});
         std::istringstream input(text);
-        parser->parseStream(module->d()->stringTable().intern("main.u"), input);
+        parser->parseFile(module->d()->stringTable().intern("main.u"), input);
     }
 
     FuncDecl* function(std::string_view name) const
@@ -854,6 +854,8 @@ TEST(StatementGrammar, SyntaxErrors)
         {"VOID f() BOOL x; BOOL a; x := a XOR a; END", {"unexpected XOR, expected ';'", "unexpected XOR"}},
         {"VOID f() BOOL x; BOOL a; x := (a XOR a); END", {}},
         {"VOID f() NUM x; x := ; END", {"unexpected ';'"}},
+        // a type name gives no value: the assignment is left without one
+        {"RECORD t { NUM a; } VOID f() NUM x; x := t; END", {"expect a var expression", "unexpected ';'"}},
         {"VOID f() SWITCH () CASE : ENDSWITCH END", {"expect an expression", "expect an expression"}},
         {"VOID f() WHILE (true) NUM x; x := 1 ENDWHILE END", {"unexpected ENDWHILE, expected ';'"}},
         // names declared in a block, a loop head or a branch end with it

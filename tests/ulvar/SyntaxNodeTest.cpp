@@ -76,19 +76,19 @@ TEST(SyntaxNodes, OperatorClassesCarryTheirKinds)
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         const std::unique_ptr<OpExpr> node = entry.make();
-        EXPECT_EQ(node->opKind, entry.op);
-        EXPECT_NE(node->opKind, OpCompl);
+        EXPECT_EQ(node->op, entry.op);
+        EXPECT_NE(node->op, OpCompl);
         EXPECT_EQ(node->kind, entry.unary ? UnaryOpExprKind : BinaryOpExprKind);
         EXPECT_EQ(node->type, voidType());
-        EXPECT_EQ(node->label1, nullptr);
-        EXPECT_EQ(node->label2, nullptr);
+        EXPECT_EQ(node->falseLabel, nullptr);
+        EXPECT_EQ(node->endLabel, nullptr);
         if (entry.unary) {
-            EXPECT_EQ(node->first, nullptr);
-            EXPECT_EQ(node->second, &a);
-            EXPECT_EQ(static_cast<UnaryOpExpr*>(node.get())->writesOperand, entry.writes);
+            EXPECT_EQ(node->lhs, nullptr);
+            EXPECT_EQ(node->operand, &a);
+            EXPECT_EQ(static_cast<UnaryOpExpr*>(node.get())->isIncDec, entry.writes);
         } else {
-            EXPECT_EQ(node->first, &a);
-            EXPECT_EQ(node->second, &b);
+            EXPECT_EQ(node->lhs, &a);
+            EXPECT_EQ(node->operand, &b);
         }
     }
 }

@@ -16,4 +16,12 @@ void ThrowUnexpected(std::string_view file, int line)
     throw BaseError("unexpected", file, line);
 }
 
+std::string DescribeError(const std::exception& error)
+{
+    if (const auto* internal = dynamic_cast<const BaseError*>(&error))
+        return "internal error: " + std::string(internal->what()) + " (" + internal->file() + ":"
+               + std::to_string(internal->line()) + ")";
+    return error.what();
+}
+
 } // namespace ulvar

@@ -26,4 +26,8 @@ private:
 // Throws BaseError "unexpected" for the given source unit and line.
 [[noreturn]] void ThrowUnexpected(std::string_view file, int line);
 
+// What an error that stopped a compilation says, in words: for a BaseError
+// "internal error: " with its message and the check's source unit and line.
+std::string DescribeError(const std::exception& error);
+
 } // namespace ulvar

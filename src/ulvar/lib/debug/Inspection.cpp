@@ -129,7 +129,7 @@ std::optional<Value> evalExpr(ExecuteContext* context, std::string_view text)
         CompilerInput options;
         options.inputFlag = module->d()->inputFlag;
         UlvarParser parser(context->task(), module, options);
-        return parser.evaluate(context, frame, text);
+        return parser.evaluateText(context, frame, text);
     } catch (const std::exception& error) {
         std::cout << "evaluation failed: " << error.what() << '\n';
         return std::nullopt;

@@ -23,7 +23,6 @@
 #include "ulvar/lib/frontend/private/ParseContext.h"
 #include "ulvar/lib/frontend/ulvar/UlvarParser.h"
 
-#include <exception>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -49,13 +48,6 @@ bool isRoot(std::string_view text)
     return text.size() == 3 && text[1] == ':' && text[2] == '\\';
 }
 
-// The fixed text does not say why; the note after it does.
-void reportUnsupportedPath(const std::string& path, std::string_view why)
-{
-    ReportDiagnostic(Location(), 3, path);
-    ReportDiagnostic(Location(), 0, why);
-}
-
 struct Counts {
     std::size_t vars;
     std::size_t functions;
@@ -71,17 +63,6 @@ void expectSameCounts(Module* module, const Counts& before)
     const Counts after = countsOf(module);
     if (after.vars != before.vars || after.functions != before.functions)
         ThrowUnexpected(kCompilerSource, __LINE__);
-}
-
-// Counted as an error, so that nothing later takes the compilation for a
-// success.
-void reportInternalError(const std::string& what) noexcept
-{
-    try {
-        GetDiagnosticEngine().emit(DiagnosticLevel::Fatal, Location(), "internal error: " + what);
-    } catch (...) {
-        // the result 1 still tells the caller
-    }
 }
 
 } // namespace
@@ -131,19 +112,10 @@ int CompilerPrivate::execute()
     // diagnostic engine and starts its error count at 0, whether or not a
     // client is installed.
     DiagnosticSession session;
-    // A broken invariant or a failed allocation ends this compilation, not
-    // the process that asked for it.
-    try {
-        return compile();
-    } catch (const BaseError& error) {
-        reportInternalError(std::string(error.what()) + " (" + error.file() + ":"
-                            + std::to_string(error.line()) + ")");
-    } catch (const std::exception& error) {
-        reportInternalError(error.what());
-    } catch (...) {
-        reportInternalError("unknown exception");
-    }
-    return 1;
+    // A broken invariant (BaseError) or a file-system failure is not a
+    // diagnostic of the sources: it goes to the caller, which says what
+    // stopped the compilation.
+    return compile();
 }
 
 int CompilerPrivate::compile()
@@ -215,8 +187,7 @@ bool CompilerPrivate::parseInput(CompilerInput& input)
     const std::filesystem::path named(folderText);
     const std::string name = named.filename().string();
     if (name.empty() || name.find_first_not_of(IdentifierCharacters) != std::string::npos) {
-        reportUnsupportedPath(input.path, "a module folder's name may hold only the letters A to Z and a to z, "
-                                          "the digits 0 to 9 and '_'");
+        ReportDiagnostic(Location(), 3, input.path);
         return false;
     }
     Module* module = task->addModule(name, folderText);
@@ -396,7 +367,7 @@ void Compiler::addInput(const std::filesystem::path& path, bool inputFlag, bool 
         // not while another compilation counts its errors
         DiagnosticSession session;
         if (exists)
-            reportUnsupportedPath(path.string(), "a module folder is expected here; this path is not a folder");
+            ReportDiagnostic(Location(), 3, path.string());
         else
             ReportDiagnostic(Location(), 1, path.string());
         return;

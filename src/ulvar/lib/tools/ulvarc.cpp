@@ -2,6 +2,7 @@
 // builtin library:  ulvarc [-i] [-L dir]... -o output module-folder...
 // "-i" marks the following module folders as input modules (their routines
 // are known to the task by their plain names).
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/frontend/Compiler.h"
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
         std::fflush(nullptr);
         std::_Exit(result);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ulvarc: %s\n", error.what());
+        std::fprintf(stderr, "ulvarc: %s\n", ulvar::DescribeError(error).c_str());
         return 1;
     }
 }

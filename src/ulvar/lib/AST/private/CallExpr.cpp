@@ -341,7 +341,7 @@ bool CallExpr::checkOnce()
 
     // 12. the checks of particular routines
     ParserBase* parser = ctx->parser;
-    return parser ? parser->checkBuiltinCall(function->name(), this) : true;
+    return parser ? parser->checkCall(function->name(), this) : true;
 }
 
 bool CallExpr::checkArg(Var* param, ArgExpr* arg)
@@ -359,7 +359,7 @@ bool CallExpr::checkArg(Var* param, ArgExpr* arg)
                    || arg->lazyExpr->kind == UnaryOpExprKind) {
             auto* op = static_cast<OpExpr*>(arg->lazyExpr);
             bool ok = true;
-            for (Expr* operand : {op->first, op->second}) {
+            for (Expr* operand : {op->lhs, op->operand}) {
                 if (!operand || !operand->isEntireVar())
                     continue;
                 Var* var = static_cast<EntireVarExpr*>(operand)->var;

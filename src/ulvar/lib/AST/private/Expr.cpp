@@ -386,21 +386,8 @@ bool ElementExpr::check()
     }
     Type* baseType = base->type ? base->type->realType() : nullptr;
     if (var && baseType && (baseType->isRecord() || baseType->isArray())) {
-        const Location indexLocation = index->location;
-        const Location elementLocation = location;
-        ParseContext* context = ctx;
-        const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
-            if (error == OpNoError)
-                return context;
-            if (error == OpOutOfBounds) {
-                context->reportOpError(op, error, indexLocation);
-                context->reportOpError(op, OpDeclarationNote, var->location());
-            } else if (error == OpIllegalOperand) {
-                context->reportOpError(op, error, elementLocation);
-            }
-            return nullptr;
-        };
-        const std::optional<Type*> element = TypePrivate::elementTypeAt(baseType, position, callback);
+        const std::optional<Type*> element =
+            TypePrivate::elementTypeAt(baseType, position, errorCallback());
         if (!element || !*element)
             return false;
         type = *element;
@@ -423,27 +410,35 @@ std::optional<Value> ElementExpr::evaluate(Type* expected)
     Type* aggregateType = aggregate->realType();
     if (!aggregateType || !(aggregateType->isArray() || aggregateType->isRecord()))
         return std::nullopt;
-    const Location baseLocation = base->location;
-    const Location indexLocation = index->location;
-    const Location elementLocation = location;
-    ParseContext* context = ctx;
-    const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
-        if (error == OpNoError)
-            return context;
-        if (error == OpOutOfBounds) {
-            context->reportOpError(op, error, baseLocation);
-            context->reportOpError(op, OpDeclarationNote, indexLocation);
-        } else if (error == OpIllegalOperand) {
-            context->reportOpError(op, error, elementLocation);
-        }
-        return nullptr;
-    };
     Operand operand(&*aggregate);
-    std::optional<Value> element = TypePrivate::elementAt(operand, position->getNum(), callback);
+    std::optional<Value> element =
+        TypePrivate::elementAt(operand, position->getNum(), errorCallback());
     if (!element)
         return std::nullopt;
     type = element->type();
     return element;
+}
+
+OpErrorCallback ElementExpr::errorCallback()
+{
+    // A folded index out of range is the error the check finds: at the
+    // index, with the note at the declaration of what is indexed (a note at
+    // the index itself would point at no symbol).
+    return [this](OpKind op, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return ctx;
+        if (error == OpOutOfBounds) {
+            if (m_outOfBoundsReported)
+                return nullptr;
+            m_outOfBoundsReported = true;
+            ctx->reportOpError(op, error, index->location);
+            if (Var* var = base->lvalueVar())
+                ctx->reportOpError(op, OpDeclarationNote, var->location());
+        } else if (error == OpIllegalOperand) {
+            ctx->reportOpError(op, error, location);
+        }
+        return nullptr;
+    };
 }
 
 void ElementExpr::checkType(Type* expected)
@@ -653,13 +648,13 @@ Operand* AggregateExpr::generate(FuncDecl* fd)
 
 // --- operators ---------------------------------------------------------------------
 
-OpExpr::OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind opKind, Expr* first,
-               Expr* second, const Location& loc, LabelNode* label1, LabelNode* label2)
-    : Expr(exprKind, ctx, voidType(), loc), opKind(opKind), first(first), second(second),
-      label1(label1), label2(label2)
+OpExpr::OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind op, Expr* lhs,
+               Expr* operand, const Location& loc, LabelNode* falseLabel, LabelNode* endLabel)
+    : Expr(exprKind, ctx, voidType(), loc), op(op), lhs(lhs), operand(operand),
+      falseLabel(falseLabel), endLabel(endLabel)
 {
-    growOver(first);
-    growOver(second);
+    growOver(lhs);
+    growOver(operand);
 }
 
 OpExpr::~OpExpr() = default;
@@ -669,26 +664,26 @@ bool OpExpr::check()
     if (m_checkState != Unchecked)
         return m_checkState == Checked;
     m_checkState = CheckFailed;
-    if (!second || (first && !first->checkWith(false)) || !second->checkWith(false))
+    if (!operand || (lhs && !lhs->checkWith(false)) || !operand->checkWith(false))
         return false;
-    Type* right = second->type ? second->type->realType() : nullptr;
-    Type* left = first && first->type ? first->type->realType() : nullptr;
-    if (!right || (first && !left))
+    Type* right = operand->type ? operand->type->realType() : nullptr;
+    Type* left = lhs && lhs->type ? lhs->type->realType() : nullptr;
+    if (!right || (lhs && !left))
         return false;
-    if (opKind == OpUPlus) {
+    if (op == OpUPlus) {
         // the type system has no entry for unary plus: numbers keep their value
         if (!right->isNum()) {
             location.report(47, "+", right->name());
             return false;
         }
-        type = second->type;
+        type = operand->type;
     } else {
-        const OperatorEntry* entry = TypePrivate::findOperator(opKind, left, right);
+        const OperatorEntry* entry = TypePrivate::findOperator(op, left, right);
         if (!entry) {
-            if (first)
-                location.report(46, OpKindText(opKind), left->name(), right->name());
+            if (lhs)
+                location.report(46, OpKindText(op), left->name(), right->name());
             else
-                location.report(47, OpKindText(opKind), right->name());
+                location.report(47, OpKindText(op), right->name());
             return false;
         }
         type = entry->resultType;
@@ -700,7 +695,7 @@ bool OpExpr::check()
 
 std::optional<Value> OpExpr::evaluate(Type* expected)
 {
-    if (!second)
+    if (!operand)
         ThrowUnexpected(kExprSource, __LINE__);
     if (folded)
         return folded;
@@ -712,31 +707,31 @@ std::optional<Value> OpExpr::evaluate(Type* expected)
     }
     if (m_checkState != Checked || m_foldFailed || !expected)
         return std::nullopt;
-    if (opKind == OpUPlus)
-        return second->evaluate(expected);
-    if (kind == UnaryOpExprKind && static_cast<UnaryOpExpr*>(this)->writesOperand)
+    if (op == OpUPlus)
+        return operand->evaluate(expected);
+    if (kind == UnaryOpExprKind && static_cast<UnaryOpExpr*>(this)->isIncDec)
         return std::nullopt;
     std::optional<Value> left;
-    if (first) {
-        left = first->evaluate(anyType());
+    if (lhs) {
+        left = lhs->evaluate(anyType());
         if (!left)
             return std::nullopt;
     }
-    const std::optional<Value> right = second->evaluate(anyType());
+    const std::optional<Value> right = operand->evaluate(anyType());
     if (!right)
         return std::nullopt;
     Type* leftType = left ? left->realType() : nullptr;
     if (!right->realType() || (left && !leftType)
-        || !TypePrivate::findOperator(opKind, leftType, right->realType()))
+        || !TypePrivate::findOperator(op, leftType, right->realType()))
         return std::nullopt;
-    firstValue = left ? *left : Value();
-    secondValue = *right;
+    lhsValue = left ? *left : Value();
+    operandValue = *right;
 
     const unsigned errorsBefore = ErrorCount();
     Value result;
     Operand resultOperand(&result);
-    Operand leftOperand = left ? Operand(&firstValue) : Operand();
-    Operand rightOperand(&secondValue);
+    Operand leftOperand = left ? Operand(&lhsValue) : Operand();
+    Operand rightOperand(&operandValue);
     // Folded values may become constants of the module (a joined text):
     // they are allocated with the module, not with the syntax tree.
     class FoldContext : public ContextInterface {
@@ -761,7 +756,7 @@ std::optional<Value> OpExpr::evaluate(Type* expected)
         context.reportOpError(op, error, where);
         return nullptr;
     };
-    TypePrivate::applyOperator(opKind, resultOperand, leftOperand, rightOperand, callback);
+    TypePrivate::applyOperator(op, resultOperand, leftOperand, rightOperand, callback);
     if (ErrorCount() != errorsBefore) {
         // reported once; the expression is computed at run time
         m_foldFailed = true;
@@ -783,9 +778,9 @@ Operand* OpExpr::generate(FuncDecl* fd)
     return fd->literalOperand(*folded);
 }
 
-BinaryOpExpr::BinaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* left, Expr* right,
-                           const Location& loc, LabelNode* label1, LabelNode* label2)
-    : OpExpr(BinaryOpExprKind, ctx, opKind, left, right, loc, label1, label2)
+BinaryOpExpr::BinaryOpExpr(ParseContext* ctx, OpKind op, Expr* left, Expr* right,
+                           const Location& loc, LabelNode* falseLabel, LabelNode* endLabel)
+    : OpExpr(BinaryOpExprKind, ctx, op, left, right, loc, falseLabel, endLabel)
 {
 }
 
@@ -795,10 +790,10 @@ Operand* BinaryOpExpr::generate(FuncDecl* fd)
 {
     if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
         return constant;
-    Operand* left = first->generateValue(fd, 4);
-    Operand* right = second->generateValue(fd, 4);
+    Operand* left = lhs->generateValue(fd, 4);
+    Operand* right = operand->generateValue(fd, 4);
     Operand* reg = fd->allocRegister(false);
-    fd->emit(location, static_cast<Opcode>(opKind + 6), reg, left, right);
+    fd->emit(location, static_cast<Opcode>(op + 6), reg, left, right);
     fd->releaseOperand(left);
     fd->releaseOperand(right);
     return reg;
@@ -845,8 +840,8 @@ AndOpExpr::AndOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location&
 {
     // one after the other: the order of two arguments is the compiler's, and
     // the labels' numbers show in listings
-    label1 = newExprLabel(ctx);
-    label2 = newExprLabel(ctx);
+    falseLabel = newExprLabel(ctx);
+    endLabel = newExprLabel(ctx);
 }
 
 AndOpExpr::~AndOpExpr() = default;
@@ -857,18 +852,18 @@ Operand* AndOpExpr::generate(FuncDecl* fd)
         return constant;
     const Operand whenFalse(static_cast<unsigned char>(2));
     const Operand always(static_cast<unsigned char>(0));
-    const Operand falseTarget(labelIn(fd, label1));
-    const Operand endTarget(labelIn(fd, label2));
-    Operand* left = first->generateValue(fd, 4);
+    const Operand falseTarget(labelIn(fd, falseLabel));
+    const Operand endTarget(labelIn(fd, endLabel));
+    Operand* left = lhs->generateValue(fd, 4);
     fd->emit(location, OpcodeJmp, &whenFalse, &falseTarget, left);
     fd->releaseOperand(left);
-    Operand* result = second->generateValue(fd, 4);
+    Operand* result = operand->generateValue(fd, 4);
     fd->emit(location, OpcodeJmp, &always, &endTarget, fd->noOperand());
-    fd->placeLabel(label1);
+    fd->placeLabel(falseLabel);
     Operand* falseValue = fd->literalOperand(Value(false));
     fd->emit(location, OpcodeMove, result, falseValue);
     fd->releaseOperand(falseValue);
-    fd->placeLabel(label2);
+    fd->placeLabel(endLabel);
     return result;
 }
 
@@ -877,8 +872,8 @@ OrOpExpr::OrOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& l
 {
     // one after the other: the order of two arguments is the compiler's, and
     // the labels' numbers show in listings
-    label1 = newExprLabel(ctx);
-    label2 = newExprLabel(ctx);
+    falseLabel = newExprLabel(ctx);
+    endLabel = newExprLabel(ctx);
 }
 
 OrOpExpr::~OrOpExpr() = default;
@@ -889,9 +884,9 @@ Operand* OrOpExpr::generate(FuncDecl* fd)
         return constant;
     const Operand whenFalse(static_cast<unsigned char>(2));
     const Operand always(static_cast<unsigned char>(0));
-    const Operand falseTarget(labelIn(fd, label1));
-    const Operand endTarget(labelIn(fd, label2));
-    Operand* left = first->generateValue(fd, 4);
+    const Operand falseTarget(labelIn(fd, falseLabel));
+    const Operand endTarget(labelIn(fd, endLabel));
+    Operand* left = lhs->generateValue(fd, 4);
     fd->emit(location, OpcodeJmp, &whenFalse, &falseTarget, left);
     fd->releaseOperand(left);
     Operand* result = fd->allocRegister(false);
@@ -899,17 +894,17 @@ Operand* OrOpExpr::generate(FuncDecl* fd)
     fd->emit(location, OpcodeMove, result, trueValue);
     fd->releaseOperand(trueValue);
     fd->emit(location, OpcodeJmp, &always, &endTarget, fd->noOperand());
-    fd->placeLabel(label1);
-    Operand* right = second->generateValue(fd, 4);
+    fd->placeLabel(falseLabel);
+    Operand* right = operand->generateValue(fd, 4);
     fd->emit(location, OpcodeMove, result, right);
     fd->releaseOperand(right);
-    fd->placeLabel(label2);
+    fd->placeLabel(endLabel);
     return result;
 }
 
-UnaryOpExpr::UnaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* operand, const Location& loc,
-                         LabelNode* label1, LabelNode* label2)
-    : OpExpr(UnaryOpExprKind, ctx, opKind, nullptr, operand, loc, label1, label2)
+UnaryOpExpr::UnaryOpExpr(ParseContext* ctx, OpKind op, Expr* operand, const Location& loc,
+                         LabelNode* falseLabel, LabelNode* endLabel)
+    : OpExpr(UnaryOpExprKind, ctx, op, nullptr, operand, loc, falseLabel, endLabel)
 {
 }
 
@@ -917,17 +912,17 @@ UnaryOpExpr::~UnaryOpExpr() = default;
 
 bool UnaryOpExpr::check()
 {
-    if (writesOperand && m_checkState == Unchecked) {
-        if (!second || !second->isLvalue()) {
+    if (isIncDec && m_checkState == Unchecked) {
+        if (!operand || !operand->isLvalue()) {
             m_checkState = CheckFailed;
-            (second ? second->location : location).report(112);
+            (operand ? operand->location : location).report(112);
             return false;
         }
-        if (Var* var = second->lvalueVar(); var && var->isConst()) {
+        if (Var* var = operand->lvalueVar(); var && var->isConst()) {
             m_checkState = CheckFailed;
             // the operator fills the first placeholder: "const data" alone
             // would end the message after it
-            location.report(47, OpKindText(opKind), "const data");
+            location.report(47, OpKindText(op), "const data");
             return false;
         }
     }
@@ -940,9 +935,9 @@ Operand* UnaryOpExpr::generate(FuncDecl* fd)
         return constant;
     Operand* reg = fd->allocRegister(false);
     // increments and decrements update the variable through its address
-    Operand* operand = second->generateValue(fd, opKind < OpPreInc ? 4 : 1);
-    fd->emit(location, static_cast<Opcode>(opKind + 6), reg, operand);
-    fd->releaseOperand(operand);
+    Operand* value = operand->generateValue(fd, op < OpPreInc ? 4 : 1);
+    fd->emit(location, static_cast<Opcode>(op + 6), reg, value);
+    fd->releaseOperand(value);
     return reg;
 }
 
@@ -957,7 +952,7 @@ Operand* UPlusOpExpr::generate(FuncDecl* fd)
 {
     if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
         return constant;
-    return second->generateValue(fd, 7);
+    return operand->generateValue(fd, 7);
 }
 
 #define ULVAR_BINARY_OP_DEFINE(Name, Kind)                                                   \
@@ -970,7 +965,7 @@ Operand* UPlusOpExpr::generate(FuncDecl* fd)
     Name::Name(ParseContext* ctx, Expr* operand, const Location& loc)                        \
         : UnaryOpExpr(ctx, Kind, operand, loc, nullptr, nullptr)                             \
     {                                                                                        \
-        writesOperand = Writes;                                                              \
+        isIncDec = Writes;                                                              \
     }                                                                                        \
     Name::~Name() = default;
 

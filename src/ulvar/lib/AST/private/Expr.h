@@ -157,6 +157,13 @@ public:
 
     Expr* base = nullptr;
     Expr* index = nullptr;
+
+private:
+    // the type system's failures of this element access, at the index
+    OpErrorCallback errorCallback();
+    // Folding a constant initialiser (pass 1) and checking it (pass 2) meet
+    // the same index out of range: it is one error, reported once.
+    bool m_outOfBoundsReported = false;
 };
 
 // An enum member written with its type's name: TYPE::member
@@ -256,8 +263,8 @@ private:
 // Operator node: kind, operands and what code generation needs.
 class OpExpr : public Expr {
 public:
-    OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind opKind, Expr* first, Expr* second,
-           const Location& loc, LabelNode* label1, LabelNode* label2);
+    OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind op, Expr* lhs, Expr* operand,
+           const Location& loc, LabelNode* falseLabel, LabelNode* endLabel);
     ~OpExpr() override;
 
     // Folds the operator over constant operands: the value computed by
@@ -268,15 +275,15 @@ public:
     // the folded value as a literal; the empty operand when not folded
     Operand* generate(FuncDecl* fd) override;
 
-    OpKind opKind;
-    Expr* first = nullptr;
-    Expr* second = nullptr;
-    Value firstValue;
-    Value secondValue;
+    OpKind op;
+    Expr* lhs = nullptr;
+    Expr* operand = nullptr;
+    Value lhsValue;
+    Value operandValue;
     std::optional<Value> folded;
     // AND and OR only: where the short-circuit jumps go
-    LabelNode* label1 = nullptr;
-    LabelNode* label2 = nullptr;
+    LabelNode* falseLabel = nullptr;
+    LabelNode* endLabel = nullptr;
 
 protected:
     enum CheckState { Unchecked, Checked, CheckFailed };
@@ -287,8 +294,8 @@ protected:
 
 class BinaryOpExpr : public OpExpr {
 public:
-    BinaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* left, Expr* right, const Location& loc,
-                 LabelNode* label1, LabelNode* label2);
+    BinaryOpExpr(ParseContext* ctx, OpKind op, Expr* left, Expr* right, const Location& loc,
+                 LabelNode* falseLabel, LabelNode* endLabel);
     ~BinaryOpExpr() override;
 
     Operand* generate(FuncDecl* fd) override;
@@ -314,15 +321,15 @@ public:
 
 class UnaryOpExpr : public OpExpr {
 public:
-    UnaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* operand, const Location& loc,
-                LabelNode* label1, LabelNode* label2);
+    UnaryOpExpr(ParseContext* ctx, OpKind op, Expr* operand, const Location& loc,
+                LabelNode* falseLabel, LabelNode* endLabel);
     ~UnaryOpExpr() override;
 
     bool check() override;
     Operand* generate(FuncDecl* fd) override;
 
     // the operand must be a writable variable (increments and decrements)
-    bool writesOperand = false;
+    bool isIncDec = false;
 };
 
 #define ULVAR_BINARY_OP_CLASS(Name)                                                   \

@@ -23,12 +23,12 @@ public:
     virtual bool parseDirectory(const std::filesystem::path& dir) = 0;
     virtual bool isSourceFile(const std::filesystem::path& file) = 0;
     // parses one source text into the parser's module; false on a file rule
-    virtual bool parseStream(const std::string* fileName, std::istream& input) = 0;
+    virtual bool parseFile(const std::string* fileName, std::istream& input) = 0;
     // the special check of a call by routine name; true for all but "Print"
-    virtual bool checkBuiltinCall(std::string_view routineName, CallExpr* call) = 0;
+    virtual bool checkCall(std::string_view routineName, CallExpr* call) = 0;
     // a debugger expression in a paused task's frame
-    virtual std::optional<Value> evaluate(ExecuteContext* context, Frame* frame,
-                                          std::string_view text) = 0;
+    virtual std::optional<Value> evaluateText(ExecuteContext* context, Frame* frame,
+                                              std::string_view text) = 0;
 
     Task* task = nullptr;
 

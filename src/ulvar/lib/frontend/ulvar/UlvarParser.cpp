@@ -104,7 +104,7 @@ bool UlvarParser::parseDirectory(const std::filesystem::path& dir)
     return true;
 }
 
-bool UlvarParser::parseStream(const std::string* fileName, std::istream& input)
+bool UlvarParser::parseFile(const std::string* fileName, std::istream& input)
 {
     begin();
     scanner = std::make_unique<UlvarScanner>(fileName, &input, &module->d()->stringTable());
@@ -157,7 +157,7 @@ bool UlvarParser::parseScanned()
     return true;
 }
 
-bool UlvarParser::checkBuiltinCall(std::string_view routineName, CallExpr* call)
+bool UlvarParser::checkCall(std::string_view routineName, CallExpr* call)
 {
     // only "Print" has a check of its own
     if (routineName == "Print" && call)
@@ -165,8 +165,8 @@ bool UlvarParser::checkBuiltinCall(std::string_view routineName, CallExpr* call)
     return true;
 }
 
-std::optional<Value> UlvarParser::evaluate(ExecuteContext* context, Frame* frame,
-                                          std::string_view text)
+std::optional<Value> UlvarParser::evaluateText(ExecuteContext* context, Frame* frame,
+                                              std::string_view text)
 {
     // Names and string literals live in a scratch arena for the length of one
     // evaluation (breakpoint conditions run it on every pass), not in an arena

@@ -53,12 +53,12 @@ public:
     // A source file is read whole and scanned in memory, its tokens and
     // nodes several times its size: a larger one is refused with its size.
     static constexpr std::uintmax_t MaxSourceBytes = 64u << 20;
-    bool parseStream(const std::string* fileName, std::istream& input) override;
+    bool parseFile(const std::string* fileName, std::istream& input) override;
     // parses a source text held in memory, which must outlive the call
     bool parseText(const std::string* fileName, std::string_view text);
-    bool checkBuiltinCall(std::string_view routineName, CallExpr* call) override;
-    std::optional<Value> evaluate(ExecuteContext* context, Frame* frame,
-                                  std::string_view text) override;
+    bool checkCall(std::string_view routineName, CallExpr* call) override;
+    std::optional<Value> evaluateText(ExecuteContext* context, Frame* frame,
+                                      std::string_view text) override;
 
     ParseContext* context() const { return ctx; }
 

@@ -82,7 +82,7 @@ bool isLazyOperator(const Expr* e)
 {
     if (e->kind != BinaryOpExprKind && e->kind != UnaryOpExprKind)
         return false;
-    const OpKind op = static_cast<const OpExpr*>(e)->opKind;
+    const OpKind op = static_cast<const OpExpr*>(e)->op;
     return (op >= OpLe && op <= OpNe) || op == OpNot || op == OpAnd || op == OpOr;
 }
 
@@ -333,11 +333,10 @@ Expr* UlvarParser::parsePrimary()
     if (nextIs(TK_Identifier))
         return nullptr;
     const std::string_view name = current->text;
+    // none when the name is not a value (the lookup reported why)
     Expr* e = ctx->lookupVarExpr(name, at);
     advance();
-    // the lookup reported why; a placeholder keeps the enclosing construct
-    // from reporting a missing expression as well
-    return e ? e : voidPlaceholder(at);
+    return e;
 }
 
 Expr* UlvarParser::parseCallArgs(std::string_view name, const Location& at, Expr* receiver,
