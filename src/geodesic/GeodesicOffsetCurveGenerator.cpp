@@ -251,9 +251,7 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
             calculator->Init();
         calculators.push_back(calculator);
     }
-    // The offset-based creator makes no output pattern: twice the cut
-    // tolerance.
-    const double containment = cutTolerance * 2 + containmentTolerance;
+    const double containment = ContainmentTolerance();
     // The normals are already smoothed on the mesh; the tracer's own
     // smoothing and point reduction stay off.
     GeodesicContourTracer tracer(mesh, tenthCutTolerance2, geodesicTypeOne, distanceRange, startMargin, endMargin,
@@ -267,6 +265,13 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
     for (auto& curve : traced)
         if (curve && IsCurveKept(*curve, limit))
             out.push_back(std::move(curve));
+}
+
+double GeodesicOffsetCurveGenerator::ContainmentTolerance() const
+{
+    // The settings already hold the cut tolerance (once with an output
+    // pattern, else twice) and the guide's own tolerance.
+    return containmentTolerance;
 }
 
 bool GeodesicOffsetCurveGenerator::IsCurveKept(const ExtendedPolyLine& curve, double limit)

@@ -2,7 +2,10 @@
 
 #include "CamTestSupport.h"
 #include "GeodesicFixtures.h"
+#include "MeshFixtures.h"
 #include "SnapSurfaces.h"
+#include "camcore/GeodesicPathsParamInitializer.h"
+#include "camcore/OffsetBasedParams.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +297,21 @@ TEST(GeodesicOffsetCurveGenerator, CutsAroundAnIslandAreRoundedAtTheirCorners)
             splinePoints += p.IsMarked() ? 1 : 0;
         }
     EXPECT_GT(splinePoints, 0u);
+}
+
+// The creator's settings already hold the containment tolerance: the cut
+// tolerance once with an output pattern, else twice, plus the guide's own.
+TEST(GeodesicOffsetCurveGenerator, TheTracerGetsTheContainmentToleranceOfTheSettingsOnce)
+{
+    const camcore::OffsetBasedParams offsetParams; // cut tolerance 0.01, the guide's own 0
+    const auto plate = std::make_shared<cadcam::TMesh<double>>(
+        meshfixtures::MakeMesh({P3(0, 0, 0), P3(60, 0, 0), P3(0, 80, 0)}, {{0, 1, 2}}));
+    for (const auto& [pattern, expected] : {std::pair{true, 0.01}, std::pair{false, 0.02}}) {
+        SCOPED_TRACE(pattern);
+        GeodesicCurveParams params;
+        camcore::GeodesicPathsParamInitializer(offsetParams)
+            .Initialize(plate, 2, pattern, true, false, false, P3(0, 0, 0), P3(0, 0, 1), 0, 0, params);
+        const Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, false, 1, 1);
+        EXPECT_DOUBLE_EQ(generator.ContainmentTolerance(), expected);
+    }
 }
