@@ -319,8 +319,10 @@ void GeodesicOffsetCurveGenerator::Finish(const Distance&, const std::shared_ptr
         smoother.Smooth(curves);
     }
     DensifyByAngle(curves);
+    // Snapped to within the snap tolerance, refined on segments longer than
+    // the cut tolerance, refused beyond the cut tolerance.
     if (snapCalculator)
-        GeodesicPointToMeshSnapper(snapCalculator, cutTolerance, fineDistance, tenthCutTolerance2, curves);
+        GeodesicPointToMeshSnapper(snapCalculator, tenthCutTolerance2, cutTolerance, fineDistance, curves);
 }
 
 void GeodesicOffsetCurveGenerator::DensifyByAngle(PolyLineList& curves) const

@@ -315,3 +315,43 @@ TEST(GeodesicOffsetCurveGenerator, TheTracerGetsTheContainmentToleranceOfTheSett
         EXPECT_DOUBLE_EQ(generator.ContainmentTolerance(), expected);
     }
 }
+
+// Finishing alone: keep-all set (no corner processing), no radius fit, no
+// densification. The points are snapped to within the snap tolerance, a
+// segment longer than the cut tolerance is refined where its middle lies
+// farther than the snap tolerance off the surface, and only a point farther
+// than the cut tolerance from it is refused.
+TEST(GeodesicOffsetCurveGenerator, SnappingTakesTheSnapToleranceTheCutToleranceAndTheFineDistance)
+{
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+    params.cutTolerance = 0.01;
+    params.tenthCutTolerance2 = 0.001;
+    Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, true, 1, 1);
+    generator.fineDistance = 0.5;
+    auto cylinder = std::make_shared<Cylinder>();
+
+    // A chord of 0.4 on the radius 10 lies 0.002 below the surface in its
+    // middle: shorter than the fine distance, farther off than the snap
+    // tolerance, nearer than the cut tolerance. Its halves lie 0.0005 off.
+    const double a = 2 * std::asin(0.02);
+    const auto arc = [&](double radius) {
+        return Line({P3(radius, 0, 0), P3(radius * std::cos(a), radius * std::sin(a), 0)},
+                    {P3(1, 0, 0), P3(std::cos(a), std::sin(a), 0)});
+    };
+    std::vector<std::shared_ptr<ExtendedPolyLine>> curves{arc(10)};
+    generator.Finish(nullptr, cylinder, curves);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0]->GetPointCount(), 3u);
+    for (const ExtendedPoint& p : curves[0]->GetPoints())
+        EXPECT_NEAR(std::hypot(p.GetTipPoint().GetX(), p.GetTipPoint().GetY()), 10, 1e-9);
+
+    // 0.005 off the surface is snapped; 0.0101 off is refused.
+    curves = {arc(10.005)};
+    generator.Finish(nullptr, cylinder, curves);
+    EXPECT_NEAR(curves[0]->Front().GetTipPoint().GetX(), 10, 1e-9);
+    curves = {arc(10.0101)};
+    EXPECT_EQ(MessageOf([&] { generator.Finish(nullptr, cylinder, curves); }),
+              "GeodesicPointToMeshSnapper: Snap point to mesh failed, snap distance is larger than cutting "
+              "tolerance!");
+}
