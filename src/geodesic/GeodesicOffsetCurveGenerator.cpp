@@ -308,16 +308,18 @@ void GeodesicOffsetCurveGenerator::Finish(const Distance&, const std::shared_ptr
 {
     if (spiralActive)
         throw std::logic_error("todo...");
-    if (!keepAll) {
-        const PolyLineSmoother smoother(false, fineDistance, maxStepoverDistance * 0.5);
-        if (radiusFit) {
+    // Keep-all leaves out the corner processing runs only; the radius fit
+    // still rounds the corners.
+    const PolyLineSmoother smoother(false, fineDistance, maxStepoverDistance * 0.5);
+    if (radiusFit) {
+        if (!keepAll)
             smoother.Smooth(curves);
-            const CornerSmoother corners(smoothCornerRadius, 10, tenthCutTolerance2, startPoint, fineDistance,
-                                         maxStepoverDistance);
-            corners.Apply(curves);
-        }
-        smoother.Smooth(curves);
+        const CornerSmoother corners(smoothCornerRadius, 10, tenthCutTolerance2, startPoint, fineDistance,
+                                     maxStepoverDistance);
+        corners.Apply(curves);
     }
+    if (!keepAll)
+        smoother.Smooth(curves);
     DensifyByAngle(curves);
     // Snapped to within the snap tolerance, refined on segments longer than
     // the cut tolerance, refused beyond the cut tolerance.

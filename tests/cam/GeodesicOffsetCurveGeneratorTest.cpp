@@ -355,3 +355,25 @@ TEST(GeodesicOffsetCurveGenerator, SnappingTakesTheSnapToleranceTheCutToleranceA
               "GeodesicPointToMeshSnapper: Snap point to mesh failed, snap distance is larger than cutting "
               "tolerance!");
 }
+
+// Keep-all leaves the curve corner processing out, not the corner smoothing.
+TEST(GeodesicOffsetCurveGenerator, KeepAllStillRoundsTheCornersWithRadiusFit)
+{
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+    params.radiusFit = true;
+    params.smoothCornerRadius = 1;
+    Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, true, 1, 1);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> curves{Line({P3(0, 0, 0), P3(5, 0, 0), P3(5, 5, 0)})};
+    generator.Finish(nullptr, nullptr, curves);
+    ASSERT_EQ(curves.size(), 1u);
+    // The corner at (5, 0, 0) gives way to ten marked spline samples.
+    ASSERT_EQ(curves[0]->GetPointCount(), 12u);
+    std::size_t marked = 0;
+    for (const ExtendedPoint& p : curves[0]->GetPoints()) {
+        EXPECT_FALSE(p.GetTipPoint() == P3(5, 0, 0));
+        marked += p.IsMarked() ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 10u);
+}
