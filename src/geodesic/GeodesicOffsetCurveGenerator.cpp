@@ -251,9 +251,7 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
             calculator->Init();
         calculators.push_back(calculator);
     }
-    // The offset-based creator makes no output pattern: twice the cut
-    // tolerance.
-    const double containment = cutTolerance * 2 + containmentTolerance;
+    const double containment = ContainmentTolerance();
     // The normals are already smoothed on the mesh; the tracer's own
     // smoothing and point reduction stay off.
     GeodesicContourTracer tracer(mesh, tenthCutTolerance2, geodesicTypeOne, distanceRange, startMargin, endMargin,
@@ -267,6 +265,13 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
     for (auto& curve : traced)
         if (curve && IsCurveKept(*curve, limit))
             out.push_back(std::move(curve));
+}
+
+double GeodesicOffsetCurveGenerator::ContainmentTolerance() const
+{
+    // The settings already hold the cut tolerance (once with an output
+    // pattern, else twice) and the guide's own tolerance.
+    return containmentTolerance;
 }
 
 bool GeodesicOffsetCurveGenerator::IsCurveKept(const ExtendedPolyLine& curve, double limit)
@@ -303,19 +308,23 @@ void GeodesicOffsetCurveGenerator::Finish(const Distance&, const std::shared_ptr
 {
     if (spiralActive)
         throw std::logic_error("todo...");
-    if (!keepAll) {
-        const PolyLineSmoother smoother(false, fineDistance, maxStepoverDistance * 0.5);
-        if (radiusFit) {
+    // Keep-all leaves out the corner processing runs only; the radius fit
+    // still rounds the corners.
+    const PolyLineSmoother smoother(false, fineDistance, maxStepoverDistance * 0.5);
+    if (radiusFit) {
+        if (!keepAll)
             smoother.Smooth(curves);
-            const CornerSmoother corners(smoothCornerRadius, 10, tenthCutTolerance2, startPoint, fineDistance,
-                                         maxStepoverDistance);
-            corners.Apply(curves);
-        }
-        smoother.Smooth(curves);
+        const CornerSmoother corners(smoothCornerRadius, 10, tenthCutTolerance2, startPoint, fineDistance,
+                                     maxStepoverDistance);
+        corners.Apply(curves);
     }
+    if (!keepAll)
+        smoother.Smooth(curves);
     DensifyByAngle(curves);
+    // Snapped to within the snap tolerance, refined on segments longer than
+    // the cut tolerance, refused beyond the cut tolerance.
     if (snapCalculator)
-        GeodesicPointToMeshSnapper(snapCalculator, cutTolerance, fineDistance, tenthCutTolerance2, curves);
+        GeodesicPointToMeshSnapper(snapCalculator, tenthCutTolerance2, cutTolerance, fineDistance, curves);
 }
 
 void GeodesicOffsetCurveGenerator::DensifyByAngle(PolyLineList& curves) const

@@ -51,6 +51,8 @@ public:
     void ComputeIsoSpacing();
     void SmoothMesh();
     void ExtractIsoCurves(const Distance& distance, PolyLineList& out);
+    // How near the containment curves the cuts may come, as the tracer gets it.
+    double ContainmentTolerance() const;
     void OrderCurves(PolyLineList& curves) const;
     // "todo..." for a spiral mode without distance type 1.
     void Finish(const Distance& distance, const std::shared_ptr<Calculator>& snapCalculator,

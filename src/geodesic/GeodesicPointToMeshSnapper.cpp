@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMaxSnapSteps = 100;
 constexpr int kMaxSubdivisions = 100;
-// How much farther than the tolerance a snapped point may have moved.
+// How much farther than the segment length a snapped point may have moved.
 constexpr double kSnapSlack = 1e-6;
 
 } // namespace
@@ -54,7 +54,7 @@ void GeodesicPointToMeshSnapper::SnapPoints(PolyLines& polylines) const
         for (ExtendedPolyLinePoint& point : polyline->GetPoints()) {
             const Point before = point.GetTipPoint();
             const Point snapped = SnapPoint(tolerance, before, point.GetNormal());
-            if ((snapped - before).GetLength() > tolerance + kSnapSlack)
+            if ((snapped - before).GetLength() > segmentLength + kSnapSlack)
                 throw std::logic_error("GeodesicPointToMeshSnapper: Snap point to mesh failed, snap distance is "
                                        "larger than cutting tolerance!");
             point.SetTipPoint(snapped);

@@ -21,8 +21,10 @@ public:
 
     // Snaps every point of the polylines (pass 1), then subdivides their
     // segments (pass 2), in place. Throws std::logic_error when a point had
-    // to move farther than the tolerance to reach the mesh. passedOn is
-    // kept for the callers' sake and not read.
+    // to move farther than the segment length to reach the mesh: the drive
+    // curves pass their cut tolerance there, the limit a snapped point may
+    // lie off its curve, while the tolerance is the finer snap tolerance.
+    // passedOn is kept for the callers' sake and not read.
     GeodesicPointToMeshSnapper(std::shared_ptr<Calculator> calculator, double tolerance, double segmentLength,
                                double passedOn, PolyLines& polylines);
 

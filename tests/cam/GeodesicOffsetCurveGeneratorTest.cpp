@@ -2,7 +2,10 @@
 
 #include "CamTestSupport.h"
 #include "GeodesicFixtures.h"
+#include "MeshFixtures.h"
 #include "SnapSurfaces.h"
+#include "camcore/GeodesicPathsParamInitializer.h"
+#include "camcore/OffsetBasedParams.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +297,83 @@ TEST(GeodesicOffsetCurveGenerator, CutsAroundAnIslandAreRoundedAtTheirCorners)
             splinePoints += p.IsMarked() ? 1 : 0;
         }
     EXPECT_GT(splinePoints, 0u);
+}
+
+// The creator's settings already hold the containment tolerance: the cut
+// tolerance once with an output pattern, else twice, plus the guide's own.
+TEST(GeodesicOffsetCurveGenerator, TheTracerGetsTheContainmentToleranceOfTheSettingsOnce)
+{
+    const camcore::OffsetBasedParams offsetParams; // cut tolerance 0.01, the guide's own 0
+    const auto plate = std::make_shared<cadcam::TMesh<double>>(
+        meshfixtures::MakeMesh({P3(0, 0, 0), P3(60, 0, 0), P3(0, 80, 0)}, {{0, 1, 2}}));
+    for (const auto& [pattern, expected] : {std::pair{true, 0.01}, std::pair{false, 0.02}}) {
+        SCOPED_TRACE(pattern);
+        GeodesicCurveParams params;
+        camcore::GeodesicPathsParamInitializer(offsetParams)
+            .Initialize(plate, 2, pattern, true, false, false, P3(0, 0, 0), P3(0, 0, 1), 0, 0, params);
+        const Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, false, 1, 1);
+        EXPECT_DOUBLE_EQ(generator.ContainmentTolerance(), expected);
+    }
+}
+
+// Finishing alone: keep-all set (no corner processing), no radius fit, no
+// densification. The points are snapped to within the snap tolerance, a
+// segment longer than the cut tolerance is refined where its middle lies
+// farther than the snap tolerance off the surface, and only a point farther
+// than the cut tolerance from it is refused.
+TEST(GeodesicOffsetCurveGenerator, SnappingTakesTheSnapToleranceTheCutToleranceAndTheFineDistance)
+{
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+    params.cutTolerance = 0.01;
+    params.tenthCutTolerance2 = 0.001;
+    Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, true, 1, 1);
+    generator.fineDistance = 0.5;
+    auto cylinder = std::make_shared<Cylinder>();
+
+    // A chord of 0.4 on the radius 10 lies 0.002 below the surface in its
+    // middle: shorter than the fine distance, farther off than the snap
+    // tolerance, nearer than the cut tolerance. Its halves lie 0.0005 off.
+    const double a = 2 * std::asin(0.02);
+    const auto arc = [&](double radius) {
+        return Line({P3(radius, 0, 0), P3(radius * std::cos(a), radius * std::sin(a), 0)},
+                    {P3(1, 0, 0), P3(std::cos(a), std::sin(a), 0)});
+    };
+    std::vector<std::shared_ptr<ExtendedPolyLine>> curves{arc(10)};
+    generator.Finish(nullptr, cylinder, curves);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0]->GetPointCount(), 3u);
+    for (const ExtendedPoint& p : curves[0]->GetPoints())
+        EXPECT_NEAR(std::hypot(p.GetTipPoint().GetX(), p.GetTipPoint().GetY()), 10, 1e-9);
+
+    // 0.005 off the surface is snapped; 0.0101 off is refused.
+    curves = {arc(10.005)};
+    generator.Finish(nullptr, cylinder, curves);
+    EXPECT_NEAR(curves[0]->Front().GetTipPoint().GetX(), 10, 1e-9);
+    curves = {arc(10.0101)};
+    EXPECT_EQ(MessageOf([&] { generator.Finish(nullptr, cylinder, curves); }),
+              "GeodesicPointToMeshSnapper: Snap point to mesh failed, snap distance is larger than cutting "
+              "tolerance!");
+}
+
+// Keep-all leaves the curve corner processing out, not the corner smoothing.
+TEST(GeodesicOffsetCurveGenerator, KeepAllStillRoundsTheCornersWithRadiusFit)
+{
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+    params.radiusFit = true;
+    params.smoothCornerRadius = 1;
+    Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, true, 1, 1);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> curves{Line({P3(0, 0, 0), P3(5, 0, 0), P3(5, 5, 0)})};
+    generator.Finish(nullptr, nullptr, curves);
+    ASSERT_EQ(curves.size(), 1u);
+    // The corner at (5, 0, 0) gives way to ten marked spline samples.
+    ASSERT_EQ(curves[0]->GetPointCount(), 12u);
+    std::size_t marked = 0;
+    for (const ExtendedPoint& p : curves[0]->GetPoints()) {
+        EXPECT_FALSE(p.GetTipPoint() == P3(5, 0, 0));
+        marked += p.IsMarked() ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 10u);
 }

@@ -17,18 +17,6 @@ using P3 = cadcam::TPoint3d<double>;
 
 namespace {
 
-// The cylinder of radius 10 around the z axis.
-class Cylinder : public Surface
-{
-public:
-    Point Nearest(const Point& p) const override
-    {
-        const double r = std::hypot(p.GetX(), p.GetY());
-        return {p.GetX() * 10 / r, p.GetY() * 10 / r, p.GetZ()};
-    }
-    Point Normal(const Point& q) const override { return {q.GetX() / 10, q.GetY() / 10, 0}; }
-};
-
 // A surface that keeps receding: every query finds it a little nearer, so
 // no step is halved and the steps never end by themselves.
 class Receding : public Plane
@@ -97,9 +85,14 @@ TEST(PointToMeshSnapper, PassOneMovesPointsOntoTheSurfaceWithinTheTolerance)
     EXPECT_EQ(line->Back().GetTipPoint(), P3(1, 0, 0));
     EXPECT_EQ(line->Front().GetNormal(), P3(0, 0, 1));
 
-    // A point farther than the tolerance (plus 1e-6) from the surface.
+    // The refusal limit is the segment length (the drive curves' cut
+    // tolerance), not the finer snap tolerance: 0.005 off is snapped, a
+    // point farther than the limit (plus 1e-6) is refused.
+    line->Front().SetTipPoint({0, 0, 0.005});
+    GeodesicPointToMeshSnapper(plane, 0.001, 0.01, 0, lines);
+    EXPECT_EQ(line->Front().GetTipPoint(), P3(0, 0, 0));
     line->Front().SetTipPoint({0, 0, 0.0101});
-    EXPECT_EQ(MessageOf([&] { GeodesicPointToMeshSnapper(plane, 0.01, 10, 0, lines); }),
+    EXPECT_EQ(MessageOf([&] { GeodesicPointToMeshSnapper(plane, 0.001, 0.01, 0, lines); }),
               "GeodesicPointToMeshSnapper: Snap point to mesh failed, snap distance is larger than cutting "
               "tolerance!");
 }

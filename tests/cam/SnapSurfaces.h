@@ -42,3 +42,15 @@ public:
     Point Nearest(const Point& p) const override { return {p.GetX(), p.GetY(), 0}; }
     Point Normal(const Point&) const override { return {0, 0, 1}; }
 };
+
+// The cylinder of radius 10 around the z axis.
+class Cylinder : public Surface
+{
+public:
+    Point Nearest(const Point& p) const override
+    {
+        const double r = std::hypot(p.GetX(), p.GetY());
+        return {p.GetX() * 10 / r, p.GetY() * 10 / r, p.GetZ()};
+    }
+    Point Normal(const Point& q) const override { return {q.GetX() / 10, q.GetY() / 10, 0}; }
+};
