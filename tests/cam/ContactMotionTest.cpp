@@ -388,6 +388,15 @@ TEST(ContactHeights, BandIntervals)
     EXPECT_EQ(sh[0], 4.9);
     EXPECT_EQ(et[0], 1);
 
+    // A band thinner than 2e-9: a height coming from above that ends within
+    // 1e-9 of its upper edge stays on that edge, as one coming from below
+    // that ends within 1e-9 of its lower edge stays on that one; neither
+    // records an interval.
+    const Bewegung up = Move({0, 0, 0}, z, {0, 0, 5}, z);
+    const double five[3] = {0, 0, 5 + 0.5e-9};
+    EXPECT_EQ(up.hoehen_intervalle(five, 0, 1, 0, 1e-9, st, sh, et, eh), 0);
+    const double below[3] = {0, 0, -5 + 0.5e-9};
+    EXPECT_EQ(down.hoehen_intervalle(below, 0, 0.5, 0, 1e-9, st, sh, et, eh), 0);
 }
 
 TEST(ContactHeights, BandIntervalsMatchSampledHeights)
