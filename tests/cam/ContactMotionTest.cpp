@@ -1,3 +1,4 @@
+#include "cam/prof/AbstandInLage.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
 #include "cam/prof/Fehler.h"
@@ -131,6 +132,23 @@ TEST(ContactMotion, PoseRoundTripAndEnds)
     const double x[3] = {0, 0, 0};
     double y[3];
     EXPECT_THROW(unset.nach_werkzeug(x, y), TippunktFehler);
+}
+
+TEST(ContactMotion, SignedDistanceToAWorldPointInThePoseAtT)
+{
+    // A unit sphere standing on the tip, its centre 1 up the tool axis.
+    Kugel sphere(1, 0);
+    const V3 z{0, 0, 1};
+    const double from[3] = {5, 0, 4}, centre[3] = {5, 0, 1};
+    // Half-way along a straight move the tip is at (5, 0, 0).
+    Bewegung straight = Move({0, 0, 0}, z, {10, 0, 0}, z);
+    EXPECT_NEAR(abstand_punkt_in_lage(straight, 0.5, sphere, from), 2, 1e-12);
+    // Inside the sphere the distance is negative.
+    EXPECT_NEAR(abstand_punkt_in_lage(straight, 0.5, sphere, centre), -1, 1e-12);
+    // At the end of a turning move the tool axis is the end axis.
+    Bewegung turning = Move({0, 0, 0}, z, {2, 3, 4}, {1, 0, 0});
+    const double along_end_axis[3] = {2 + 4, 3, 4};
+    EXPECT_NEAR(abstand_punkt_in_lage(turning, 1, sphere, along_end_axis), 2, 1e-12);
 }
 
 TEST(ContactMotion, FirstContactAgainstSampledDistances)
@@ -369,6 +387,16 @@ TEST(ContactHeights, BandIntervals)
     EXPECT_NEAR(st[0], std::acos(4.9 / 5) / th, 1e-8);
     EXPECT_EQ(sh[0], 4.9);
     EXPECT_EQ(et[0], 1);
+
+    // A band thinner than 2e-9: a height coming from above that ends within
+    // 1e-9 of its upper edge stays on that edge, as one coming from below
+    // that ends within 1e-9 of its lower edge stays on that one; neither
+    // records an interval.
+    const Bewegung up = Move({0, 0, 0}, z, {0, 0, 5}, z);
+    const double five[3] = {0, 0, 5 + 0.5e-9};
+    EXPECT_EQ(up.hoehen_intervalle(five, 0, 1, 0, 1e-9, st, sh, et, eh), 0);
+    const double below[3] = {0, 0, -5 + 0.5e-9};
+    EXPECT_EQ(down.hoehen_intervalle(below, 0, 0.5, 0, 1e-9, st, sh, et, eh), 0);
 }
 
 TEST(ContactHeights, BandIntervalsMatchSampledHeights)

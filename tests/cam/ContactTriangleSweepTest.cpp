@@ -191,6 +191,42 @@ TEST(ContactTriangleSweep, InPlaneMissAndParallelEdge)
     EXPECT_NEAR(iv[1], 0.7 + half, 1e-7);
 }
 
+TEST(ContactTriangleSweep, TheTwoCasesAndTheFeatureTestAnswerByName)
+{
+    // A tool-frame triangle in the plane z = 0.
+    const Dreieck flat = Tri({-2, -2, 0}, {4, -2, 0}, {-2, 4, 0});
+    Extrempunkt punkt{0, {1, 1, 0}, {0, 0, 0}, 0};
+    EXPECT_TRUE(merkmal_im_dreieck(flat, punkt));
+    punkt.punkt[0] = 9;
+    EXPECT_FALSE(merkmal_im_dreieck(flat, punkt));
+    // A segment from beyond the triangle into it touches it.
+    const Extrempunkt segment{1, {-5, 0, 0}, {0, 0, 0}, 0};
+    EXPECT_TRUE(merkmal_im_dreieck(flat, segment));
+    // A disc beyond a vertex, but within its radius of it.
+    const Extrempunkt disc{2, {-3, -3, 0}, {0, 0, 0}, 1.5};
+    EXPECT_TRUE(merkmal_im_dreieck(flat, disc));
+
+    // The crossing case reads the window: the plane 4 below the tip, brought
+    // up by 10, passes the unit sphere on [0.4, 0.6].
+    Kugel sphere(1, 0);
+    const Dreieck below = Tri({-50, -50, -4}, {50, -50, -4}, {0, 50, -4});
+    const double down[3] = {0, 0, -10};
+    double window[2] = {0, 1};
+    ASSERT_EQ(schnitt_strahl_quer(below, sphere, down, window), 2);
+    EXPECT_NEAR(window[0], 0.4, 1e-12);
+    EXPECT_NEAR(window[1], 0.6, 1e-12);
+    double late[2] = {0.7, 1};
+    EXPECT_EQ(schnitt_strahl_quer(below, sphere, down, late), 0);
+    EXPECT_EQ(late[0], 0.7);
+    // The in-plane case does not: sliding along x in the plane z = 0.5, the
+    // section of radius sqrt(0.75) meets the triangle whatever the window.
+    const Dreieck level = Tri({5, -1, 0.5}, {6, 1, 0.5}, {5, 1, 0.5});
+    const double along[3] = {10, 0, 0};
+    double ignored[2] = {0.9, 0.95};
+    ASSERT_EQ(schnitt_strahl_parallel(level, sphere, along, ignored), 2);
+    EXPECT_LT(ignored[0], 0.9);
+}
+
 TEST(ContactTriangleSweep, TranslationsAgainstSampledDistances)
 {
     std::mt19937 random(29);

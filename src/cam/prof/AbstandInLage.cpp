@@ -6,6 +6,7 @@
 #include "cam/prof/Lage.h"
 #include "cam/prof/Motion.h"
 #include "cam/prof/Simplex.h"
+#include "cam/prof/Werkzeug.h"
 #include "cam/prof/Werkzeugscheibe.h"
 
 #include <algorithm>
@@ -33,6 +34,17 @@ double abstand_in_lage_kontakt(Motion& bewegung, double t, Werkzeug& werkzeug, S
     Lage pose;
     bewegung.lage(t, pose);
     return simplex.abstand_kontakt(pose, werkzeug, punkt);
+}
+
+double abstand_punkt_in_lage(Motion& bewegung, double t, Werkzeug& werkzeug, const double punkt[3])
+{
+    Lage pose;
+    bewegung.lage(t, pose);
+    double p[3];
+    pose.nach_werkzeug(punkt, p);
+    double richtung[3], abstand = 0;
+    werkzeug.abstand_punkt(p, nullptr, nullptr, nullptr, nullptr, richtung, abstand);
+    return abstand;
 }
 
 namespace {

@@ -15,6 +15,9 @@ double abstand_in_lage_richtung(Motion& bewegung, double t, Werkzeug& werkzeug, 
                                 double richtung[3]);
 // punkt receives the tool's contact point in world coordinates.
 double abstand_in_lage_kontakt(Motion& bewegung, double t, Werkzeug& werkzeug, Simplex& simplex, double punkt[3]);
+// The tool's signed distance to a world point at t (negative inside),
+// without neighbour normals for a wedge test.
+double abstand_punkt_in_lage(Motion& bewegung, double t, Werkzeug& werkzeug, const double punkt[3]);
 
 // The slice's distance: beyond a cut face the face's disc answers, and an
 // overlap is no deeper than the contact point's depth below a face.

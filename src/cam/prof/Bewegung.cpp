@@ -600,10 +600,12 @@ int Bewegung::hoehen_intervalle(const double punkt[3], double t0, double t1, dou
             }
             break;
         default:
-            // From above the band or from its upper edge.
+            // From above the band or from its upper edge. From above the
+            // edges are tested from the top: in a band thinner than 2 eps a
+            // height near both edges stays on the upper one.
             if (k == A) {
                 zustand = 6;
-            } else if (zustand == 6 && k == H) {
+            } else if (zustand == 6 && (k == H || (k == L && hs[i + 1] >= z_oben - eps))) {
                 zustand = 5;
             } else {
                 oeffnen(zustand == 6 ? kreuzung(i, z_oben) : ts[i], z_oben);

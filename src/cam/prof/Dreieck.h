@@ -5,6 +5,17 @@
 
 namespace prof {
 
+struct Extrempunkt;
+
+// The two cases of Dreieck::schnitt_strahl on a triangle already in the
+// tool frame: the crossing case reads the window in out, the in-plane case
+// (V along the plane) does not. Both return 0 or 2.
+int schnitt_strahl_quer(const DreieckDaten& dreieck, Werkzeug& werkzeug, const double D[3], double out[2]);
+int schnitt_strahl_parallel(const DreieckDaten& dreieck, Werkzeug& werkzeug, const double V[3], double out[2]);
+// Whether a support feature, moved into the triangle's plane, touches the
+// triangle.
+bool merkmal_im_dreieck(const DreieckDaten& dreieck, const Extrempunkt& merkmal);
+
 // An obstacle triangle. A value: copies keep the hints. The distance
 // queries move the hints, so one triangle serves one thread at a time.
 class Dreieck : public Simplex, public DreieckDaten

@@ -102,7 +102,6 @@ private:
     int eckenverfahren(int U, bool eintritt);
     // The edge at U whose sweep reaches the tool; false on a refusal.
     bool waehle_kante(int U, int& E, int& j, Schwenkebene& s);
-    bool merkmal(const Extrempunkt& m) const;
 
     // --- in-plane case ---
     void kante_ein(int i, int j);
@@ -162,58 +161,6 @@ void Strahlsuche::kantenruf(int i, int j, const double U[3], double a, const dou
 }
 
 // ---------------------------------------------------------------- crossing
-
-bool Strahlsuche::merkmal(const Extrempunkt& m) const
-{
-    double a[3];
-    bool innen = true;
-    for (int i = 0; i < 3; ++i) {
-        a[i] = skalar3(dr.kanten_normalen[i], m.punkt) + dr.kanten_abstaende[i];
-        innen = innen && a[i] > -1e-9;
-    }
-    if (innen)
-        return true;
-    auto zwischen = [&](int i, const double X[3]) {
-        return skalar3(dr.kanten_normalen[plus1(i)], X) + dr.kanten_abstaende[plus1(i)] >= -1e-9
-               && skalar3(dr.kanten_normalen[plus2(i)], X) + dr.kanten_abstaende[plus2(i)] >= -1e-9;
-    };
-    if (m.art == 0)
-        return false;
-    if (m.art == 1) {
-        double e[3];
-        bool ende_innen = true;
-        for (int i = 0; i < 3; ++i) {
-            e[i] = skalar3(dr.kanten_normalen[i], m.punkt2) + dr.kanten_abstaende[i];
-            ende_innen = ende_innen && e[i] > -1e-9;
-        }
-        if (ende_innen)
-            return true;
-        for (int i = 0; i < 3; ++i)
-            if (a[i] * e[i] < 0) {
-                const double tau = -a[i] / (e[i] - a[i]);
-                double X[3];
-                linkomb3(1 - tau, m.punkt, tau, m.punkt2, X);
-                if (zwischen(i, X))
-                    return true;
-            }
-        return false;
-    }
-    // A disc about P.
-    for (const auto& ecke : dr.ecken) {
-        double w[3];
-        linkomb3(1, ecke, -1, m.punkt, w);
-        if (betrag3(w) < m.kreisradius + 1e-9)
-            return true;
-    }
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(a[i]) < m.kreisradius + 1e-9) {
-            double X[3];
-            linkomb3(1, m.punkt, -a[i], dr.kanten_normalen[i], X);
-            if (zwischen(i, X))
-                return true;
-        }
-    return false;
-}
 
 Strahlsuche::Schwenkebene Strahlsuche::schwenkebene(int E, bool mit_schnitt)
 {
@@ -467,7 +414,7 @@ int Strahlsuche::quer(const double D[3])
     in_ebene(merkmal_ein.punkt2, t_ein);
     in_ebene(merkmal_aus.punkt, t_aus);
     in_ebene(merkmal_aus.punkt2, t_aus);
-    const bool in_ein = merkmal(merkmal_ein), in_aus = merkmal(merkmal_aus);
+    const bool in_ein = merkmal_im_dreieck(dr, merkmal_ein), in_aus = merkmal_im_dreieck(dr, merkmal_aus);
     if (in_ein && in_aus) {
         out[0] = t_ein;
         out[1] = t_aus;
@@ -757,20 +704,81 @@ int Strahlsuche::parallel(const double V_[3])
 
 } // namespace
 
+bool merkmal_im_dreieck(const DreieckDaten& dr, const Extrempunkt& m)
+{
+    double a[3];
+    bool innen = true;
+    for (int i = 0; i < 3; ++i) {
+        a[i] = skalar3(dr.kanten_normalen[i], m.punkt) + dr.kanten_abstaende[i];
+        innen = innen && a[i] > -1e-9;
+    }
+    if (innen)
+        return true;
+    auto zwischen = [&](int i, const double X[3]) {
+        return skalar3(dr.kanten_normalen[(i + 1) % 3], X) + dr.kanten_abstaende[(i + 1) % 3] >= -1e-9
+               && skalar3(dr.kanten_normalen[(i + 2) % 3], X) + dr.kanten_abstaende[(i + 2) % 3] >= -1e-9;
+    };
+    if (m.art == 0)
+        return false;
+    if (m.art == 1) {
+        double e[3];
+        bool ende_innen = true;
+        for (int i = 0; i < 3; ++i) {
+            e[i] = skalar3(dr.kanten_normalen[i], m.punkt2) + dr.kanten_abstaende[i];
+            ende_innen = ende_innen && e[i] > -1e-9;
+        }
+        if (ende_innen)
+            return true;
+        for (int i = 0; i < 3; ++i)
+            if (a[i] * e[i] < 0) {
+                const double tau = -a[i] / (e[i] - a[i]);
+                double X[3];
+                linkomb3(1 - tau, m.punkt, tau, m.punkt2, X);
+                if (zwischen(i, X))
+                    return true;
+            }
+        return false;
+    }
+    // A disc about P.
+    for (const auto& ecke : dr.ecken) {
+        double w[3];
+        linkomb3(1, ecke, -1, m.punkt, w);
+        if (betrag3(w) < m.kreisradius + 1e-9)
+            return true;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i]) < m.kreisradius + 1e-9) {
+            double X[3];
+            linkomb3(1, m.punkt, -a[i], dr.kanten_normalen[i], X);
+            if (zwischen(i, X))
+                return true;
+        }
+    return false;
+}
+
+int schnitt_strahl_quer(const DreieckDaten& dreieck, Werkzeug& werkzeug, const double D[3], double out[2])
+{
+    return Strahlsuche(dreieck, werkzeug, out).quer(D);
+}
+
+int schnitt_strahl_parallel(const DreieckDaten& dreieck, Werkzeug& werkzeug, const double V[3], double out[2])
+{
+    return Strahlsuche(dreieck, werkzeug, out).parallel(V);
+}
+
 int Dreieck::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double D[3], double out[2])
 {
     double p[3][3];
     for (int k = 0; k < 3; ++k)
         lage.nach_werkzeug(ecken[k], p[k]);
     const DreieckDaten lokal(p[0], p[1], p[2]);
-    Strahlsuche suche(lokal, werkzeug, out);
     const double x = skalar3(lokal.normale, D);
     if (std::fabs(x) < 1e-8) {
         double in_ebene[3];
         linkomb3(1, D, -x, lokal.normale, in_ebene);
-        return suche.parallel(in_ebene);
+        return schnitt_strahl_parallel(lokal, werkzeug, in_ebene, out);
     }
-    return suche.quer(D);
+    return schnitt_strahl_quer(lokal, werkzeug, D, out);
 }
 
 } // namespace prof
