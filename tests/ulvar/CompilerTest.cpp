@@ -165,6 +165,12 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              c.addInput(moduleFolder(d, "src/m", "ALIAS nowhere speed;\n"));
          },
          1, {"cannot create alias upon unknown symbol 'nowhere'"}, {}},
+        {"an alias of a variable declared after it compiles",
+         [](Compiler& c, const TempDir& d) {
+             c.addInput(moduleFolder(d, "src/m", "ALIAS later speed;\nNUM later := 3;\n"
+                                                 "VOID main() speed := 5; END\n"));
+         },
+         0, {}, {"task.ubin"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -160,6 +160,20 @@ TEST_F(ExecutorTest, RunToTheEndFinishes)
     EXPECT_EQ(contextOf(task)->vm().offset(), static_cast<std::int32_t>(contextOf(task)->vm().size()));
 }
 
+// An alias declared before its variable writes the variable when the task runs.
+TEST_F(ExecutorTest, AnAliasDeclaredBeforeItsVariableWritesTheVariable)
+{
+    compileTask(dir.path / "src", "ALIAS later speed;\nNUM later := 3;\nVOID main() speed := 5; END\n",
+                dir.path / "t.ubin");
+    Task* task = addTask("t", dir.path / "t.ubin");
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(Executor::inst()->getTaskStatus(task), Finished);
+    EXPECT_EQ(client.errorTexts(), std::vector<std::string>{});
+    ASSERT_NE(task->getVar("later"), nullptr);
+    EXPECT_EQ(task->getVar("later")->value()->getNum(), 5);
+}
+
 // A failing task stops the running ones; a task that finished keeps its status.
 TEST_F(ExecutorTest, MissingBinaryEndsInErrorAndStopsTheOthers)
 {

@@ -400,6 +400,16 @@ TEST(Declarations, AliasesOfTypesAndVariables)
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->isRecord());
     EXPECT_TRUE(client.reported.empty());
+
+    // so does a variable: the alias becomes an alias variable of it
+    Compilation laterVar;
+    laterVar.parse("ALIAS later speed; NUM later := 3;");
+    EXPECT_TRUE(laterVar.ctx->stillPendingAliases().empty());
+    Var* speed = laterVar.module->findVar("speed", false);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->isAlias());
+    EXPECT_EQ(speed->realVar(), laterVar.module->findVar("later", false));
+    EXPECT_TRUE(client.reported.empty());
 }
 
 TEST(Declarations, FunctionHeadingsAndParameters)

@@ -504,16 +504,20 @@ void ModulePrivate::completeAliasesHere(Symbol* defined)
 {
     if (hasNoParseContext())
         return;
-    const bool isVariable = dynamic_cast<Var*>(defined) != nullptr;
+    // A waiting alias does not know whether its target will be a type or a
+    // variable: the definition decides which alias it becomes.
+    auto* var = dynamic_cast<Var*>(defined);
     const std::string_view target = defined->name();
     for (auto it = pendingAliases.begin(); it != pendingAliases.end(); ++it) {
-        if (it->target != target || it->isVariable != isVariable)
+        if (it->target != target)
             continue;
         const PendingAlias entry = *it;
         pendingAliases.erase(it);
-        if (isVariable) {
-            auto* var = static_cast<Var*>(defined);
-            createAliasVar(entry.name, var, entry.scope, entry.location);
+        if (var) {
+            if (entry.makeVariable)
+                entry.makeVariable(entry);
+            else
+                createAliasVar(entry.name, var, entry.scope, entry.location);
         } else if (Type* resolved = findType(target, Location())) {
             createAliasType(entry.name, resolved, entry.scope, entry.location);
         }
