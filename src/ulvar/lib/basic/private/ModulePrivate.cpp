@@ -264,11 +264,9 @@ Type* ModulePrivate::findType(std::string_view typeName, const Location& locatio
             return found;
         return Type::CreateExtern(owner, typeName, location);
     }
-    // A name taken by something that is not a type gets no placeholder: the
-    // placeholder would clash with it and could later be filled with a type
-    // that refers to itself.
-    if (m_symbolTable->find(typeName, true))
-        return nullptr;
+    // Also when the name is taken by something that is not a type: entering
+    // the placeholder reports the clash, and the task's resolution reports
+    // the type as undefined, so the declaration that uses it is not lost.
     return Type::CreateUndefined(owner, typeName, location);
 }
 
