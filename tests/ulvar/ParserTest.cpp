@@ -401,14 +401,17 @@ TEST(Declarations, AliasesOfTypesAndVariables)
     EXPECT_TRUE(outline->isRecord());
     EXPECT_TRUE(client.reported.empty());
 
-    // so does a variable: the alias becomes an alias variable of it
+    // so does a variable: the alias becomes an alias variable of it; every
+    // alias that waits for the name is completed
     Compilation laterVar;
-    laterVar.parse("ALIAS later speed; NUM later := 3;");
+    laterVar.parse("ALIAS later speed; ALIAS later pace; NUM later := 3;");
     EXPECT_TRUE(laterVar.ctx->stillPendingAliases().empty());
-    Var* speed = laterVar.module->findVar("speed", false);
-    ASSERT_NE(speed, nullptr);
-    EXPECT_TRUE(speed->isAlias());
-    EXPECT_EQ(speed->realVar(), laterVar.module->findVar("later", false));
+    for (const char* name : {"speed", "pace"}) {
+        Var* alias = laterVar.module->findVar(name, false);
+        ASSERT_NE(alias, nullptr) << name;
+        EXPECT_TRUE(alias->isAlias());
+        EXPECT_EQ(alias->realVar(), laterVar.module->findVar("later", false));
+    }
     EXPECT_TRUE(client.reported.empty());
 }
 

@@ -504,13 +504,21 @@ void ModulePrivate::completeAliasesHere(Symbol* defined)
         return;
     // A waiting alias does not know whether its target will be a type or a
     // variable: the definition decides which alias it becomes.
+    // Every entry that waits for the name is completed, not only the first:
+    // a second alias of one target would otherwise be refused as an alias of
+    // an unknown symbol although the symbol is defined.
     auto* var = dynamic_cast<Var*>(defined);
-    const std::string_view target = defined->name();
-    for (auto it = pendingAliases.begin(); it != pendingAliases.end(); ++it) {
-        if (it->target != target)
-            continue;
-        const PendingAlias entry = *it;
-        pendingAliases.erase(it);
+    const std::string target(defined->name());
+    std::vector<PendingAlias> waiting;
+    for (auto it = pendingAliases.begin(); it != pendingAliases.end();) {
+        if (it->target == target) {
+            waiting.push_back(std::move(*it));
+            it = pendingAliases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingAlias& entry : waiting) {
         if (var) {
             if (entry.makeVariable)
                 entry.makeVariable(entry);
@@ -519,7 +527,6 @@ void ModulePrivate::completeAliasesHere(Symbol* defined)
         } else if (Type* resolved = findType(target, Location())) {
             createAliasType(entry.name, resolved, entry.scope, entry.location);
         }
-        return;
     }
 }
 
