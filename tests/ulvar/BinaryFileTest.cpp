@@ -416,7 +416,9 @@ TEST(BinaryFileLoader, RejectsBadEntries)
         {"variable type", set(recordAt(main, 5, 0, 4), 99999), "bad type reference"},
         {"variable kind", set(recordAt(main, 5, 0, 1), 4), nullptr},
         {"variable kind above alias", set(recordAt(main, 5, 0, 1), 6), nullptr},
-        {"alias of a later variable", set(recordAt(main, 5, 4, 7), 6), "later variable"},
+        // a later variable is fine (an alias used before it was declared)
+        {"alias of itself", set(recordAt(main, 5, 4, 7), 4), "names no variable"},
+        {"alias of no module variable", set(recordAt(main, 5, 4, 7), 99999), "names no variable"},
         {"missing held function", set(recordAt(main, 5, 6, 6), 99999), "missing function"},
         {"function variables", set(recordAt(main, 7, 0, 15), 99999), "outside their section"},
         {"code range", set(recordAt(main, 7, 0, 21), 99999), "outside their section"},

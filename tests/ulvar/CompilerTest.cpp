@@ -163,6 +163,21 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              c.addInput(moduleFolder(d, "src/m", "ALIAS nowhere speed;\n"));
          },
          1, {"cannot create alias upon unknown symbol 'nowhere'"}, {}},
+        {"an alias of a variable declared after it compiles",
+         [](Compiler& c, const TempDir& d) {
+             c.addInput(moduleFolder(d, "src/m", "ALIAS later speed;\nNUM later := 3;\n"
+                                                 "VOID main() speed := 5; END\n"));
+         },
+         0, {}, {"task.ubin"}},
+        {"a variable's name used as a type is refused",
+         [](Compiler& c, const TempDir& d) {
+             c.addInput(moduleFolder(d, "src/m", "NUM foo;\nfoo x;\nVOID main() END\n"));
+         },
+         1,
+         {"'foo' is redefined", "previous symbol is here", "expected TYPE 'foo' conflicts with DATA",
+          "previous symbol is here", "var 'x' not expected to be VOID type",
+          "global var 'x' cannot be declared with local type 'foo'"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -235,6 +235,18 @@ TEST(Diagnostic, Engine_CountsPerCompilationWithOrWithoutClient)
         EXPECT_TRUE(HasErrors());
         EXPECT_EQ(ErrorCount(), 1u);
     }
+    {
+        // with a client, the count is the client's: the console client adds
+        // one for the tenth error it stops at
+        DiagnosticSession session;
+        std::ostringstream out;
+        StdoutDiagnosticClient console(out);
+        SetDiagnosticClient(&console);
+        for (int i = 0; i < 10; ++i)
+            ReportDiagnostic(Location(), 4, "x");
+        EXPECT_EQ(ErrorCount(), 11u);
+        SetDiagnosticClient(nullptr);
+    }
     DiagnosticSession next;
     EXPECT_EQ(ErrorCount(), 0u);
 }

@@ -160,6 +160,30 @@ TEST_F(ExecutorTest, RunToTheEndFinishes)
     EXPECT_EQ(contextOf(task)->vm().offset(), static_cast<std::int32_t>(contextOf(task)->vm().size()));
 }
 
+// An alias declared before its variable writes the variable when the task
+// runs, also when the alias was used before either was declared (the alias
+// then comes before its variable in the compiled file).
+TEST_F(ExecutorTest, AnAliasDeclaredBeforeItsVariableWritesTheVariable)
+{
+    const char* sources[] = {
+        "ALIAS later speed;\nNUM later := 3;\nVOID main() speed := 5; END\n",
+        "VOID main() speed := 5; END\nALIAS later speed;\nNUM later := 3;\n",
+    };
+    int n = 0;
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        const std::string name = "t" + std::to_string(++n);
+        compileTask(dir.path / name, source, dir.path / (name + ".ubin"));
+        Task* task = addTask(name, dir.path / (name + ".ubin"));
+        Executor::inst()->execute(task);
+        Executor::inst()->waitTasks();
+        EXPECT_EQ(Executor::inst()->getTaskStatus(task), Finished);
+        EXPECT_EQ(client.errorTexts(), std::vector<std::string>{});
+        ASSERT_NE(task->getVar("later"), nullptr);
+        EXPECT_EQ(task->getVar("later")->value()->getNum(), 5);
+    }
+}
+
 // A failing task stops the running ones; a task that finished keeps its status.
 TEST_F(ExecutorTest, MissingBinaryEndsInErrorAndStopsTheOthers)
 {

@@ -401,6 +401,19 @@ TEST(Declarations, AliasesOfTypesAndVariables)
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->isRecord());
     EXPECT_TRUE(client.reported.empty());
+
+    // so does a variable: the alias becomes an alias variable of it; every
+    // alias that waits for the name is completed
+    Compilation laterVar;
+    laterVar.parse("ALIAS later speed; ALIAS later pace; NUM later := 3;");
+    EXPECT_TRUE(laterVar.ctx->stillPendingAliases().empty());
+    for (const char* name : {"speed", "pace"}) {
+        Var* alias = laterVar.module->findVar(name, false);
+        ASSERT_NE(alias, nullptr) << name;
+        EXPECT_TRUE(alias->isAlias());
+        EXPECT_EQ(alias->realVar(), laterVar.module->findVar("later", false));
+    }
+    EXPECT_TRUE(client.reported.empty());
 }
 
 TEST(Declarations, FunctionHeadingsAndParameters)

@@ -319,8 +319,10 @@ private:
             case ExternVar:
                 break;
             case AliasVar:
-                if (v[7] >= i)
-                    bad("alias " + str(v[0]) + " names a later variable");
+                // an alias may come before its variable (a name used before
+                // both were declared), but never names itself or an alias
+                if (v[7] >= moduleVars || v[7] == i || record(VarsSection, v[7])[1] == AliasVar)
+                    bad("alias " + str(v[0]) + " names no variable of its module");
                 break;
             default:
                 ThrowUnexpected(kLoaderSource, __LINE__);
@@ -743,6 +745,7 @@ private:
     {
         ModulePrivate* d = m_module->d();
         const std::uint32_t moduleVars = m_image.header[4];
+        std::vector<std::uint32_t> forward; // aliases whose variable comes later
         for (std::uint32_t i = 0; i < moduleVars; ++i) {
             const std::uint32_t* r = record(VarsSection, i);
             const std::string& name = str(r[0]);
@@ -778,13 +781,28 @@ private:
                 var = d->createExternVar(name, Location());
                 break;
             case AliasVar:
-                var = d->createAliasVar(name, m_module->getVar(r[7]), scope, Location());
+                if (r[7] < i) {
+                    var = d->createAliasVar(name, m_module->getVar(r[7]), scope, Location());
+                } else {
+                    // The compiler numbers a variable when it is first met: an
+                    // alias used before it was declared comes before its
+                    // variable. It holds its place until the variable exists.
+                    var = Var::CreateUndefined(m_module, name, Location());
+                    forward.push_back(i);
+                }
                 break;
             default:
                 ThrowUnexpected(kLoaderSource, __LINE__);
             }
             if (!var || d->vars.size() != i + 1 || d->vars[i] != var)
                 bad("variable " + name + " cannot be rebuilt");
+        }
+        for (const std::uint32_t i : forward) {
+            const std::uint32_t* r = record(VarsSection, i);
+            Var* alias = d->createAliasVar(str(r[0]), m_module->getVar(r[7]), static_cast<Scope>(r[2]),
+                                           Location());
+            if (alias != d->vars[i] || !alias->isAlias())
+                bad("variable " + str(r[0]) + " cannot be rebuilt");
         }
     }
 

@@ -264,11 +264,9 @@ Type* ModulePrivate::findType(std::string_view typeName, const Location& locatio
             return found;
         return Type::CreateExtern(owner, typeName, location);
     }
-    // A name taken by something that is not a type gets no placeholder: the
-    // placeholder would clash with it and could later be filled with a type
-    // that refers to itself.
-    if (m_symbolTable->find(typeName, true))
-        return nullptr;
+    // Also when the name is taken by something that is not a type: entering
+    // the placeholder reports the clash, and the task's resolution reports
+    // the type as undefined, so the declaration that uses it is not lost.
     return Type::CreateUndefined(owner, typeName, location);
 }
 
@@ -504,20 +502,31 @@ void ModulePrivate::completeAliasesHere(Symbol* defined)
 {
     if (hasNoParseContext())
         return;
-    const bool isVariable = dynamic_cast<Var*>(defined) != nullptr;
-    const std::string_view target = defined->name();
-    for (auto it = pendingAliases.begin(); it != pendingAliases.end(); ++it) {
-        if (it->target != target || it->isVariable != isVariable)
-            continue;
-        const PendingAlias entry = *it;
-        pendingAliases.erase(it);
-        if (isVariable) {
-            auto* var = static_cast<Var*>(defined);
-            createAliasVar(entry.name, var, entry.scope, entry.location);
+    // A waiting alias does not know whether its target will be a type or a
+    // variable: the definition decides which alias it becomes.
+    // Every entry that waits for the name is completed, not only the first:
+    // a second alias of one target would otherwise be refused as an alias of
+    // an unknown symbol although the symbol is defined.
+    auto* var = dynamic_cast<Var*>(defined);
+    const std::string target(defined->name());
+    std::vector<PendingAlias> waiting;
+    for (auto it = pendingAliases.begin(); it != pendingAliases.end();) {
+        if (it->target == target) {
+            waiting.push_back(std::move(*it));
+            it = pendingAliases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingAlias& entry : waiting) {
+        if (var) {
+            if (entry.makeVariable)
+                entry.makeVariable(entry);
+            else
+                createAliasVar(entry.name, var, entry.scope, entry.location);
         } else if (Type* resolved = findType(target, Location())) {
             createAliasType(entry.name, resolved, entry.scope, entry.location);
         }
-        return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ulvar/lib/common/private/StringTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,11 @@ struct PendingAlias {
     std::string target; // the name it waits for
     Scope scope = ModuleScope;
     Location location;
-    bool isVariable = false;
     void* declaration = nullptr; // the compiler's node, not owned
+    // Declares the alias variable when a variable of the target name is
+    // defined: the compiler's way (limits, declaration node). Without it the
+    // module makes the alias variable itself.
+    std::function<void(const PendingAlias&)> makeVariable;
 };
 
 // Storage behind a Module: everything one module of a task owns.

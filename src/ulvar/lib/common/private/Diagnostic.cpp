@@ -420,7 +420,12 @@ bool HasErrors()
 
 unsigned ErrorCount()
 {
-    return GetDiagnosticEngine().errorCount();
+    // The client's count (the console client adds one at its tenth error),
+    // never below the errors the engine saw, also for a client that does not
+    // count or when there is none.
+    DiagnosticEngine& engine = GetDiagnosticEngine();
+    const DiagnosticClient* client = engine.client();
+    return std::max(engine.errorCount(), client ? client->errorCount() : 0u);
 }
 
 void ReportDiagnosticArgs(const Location& location, unsigned id, const std::string_view* args,

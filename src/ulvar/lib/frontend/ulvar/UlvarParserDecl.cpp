@@ -493,6 +493,10 @@ AliasDecl* UlvarParser::makeAliasOfSymbol(std::string_view name, const Location&
     entry.scope = ctx->scope;
     entry.location = loc;
     entry.declaration = alias;
+    ParseContext* context = ctx;
+    entry.makeVariable = [context](const PendingAlias& waiting) {
+        context->declareAliasVar(waiting.name, waiting.target, waiting.scope, waiting.location);
+    };
     module->d()->pendingAliases.push_back(entry);
     return alias;
 }
