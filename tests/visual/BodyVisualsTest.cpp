@@ -1,6 +1,6 @@
-// Curve, point, edge, wire-frame, wrist and reach-envelope visuals, and the
-// camera poses that frame the scene, on the fixture station in the real main
-// window.
+// Curve, point, edge, wire-frame, frame, wrist and reach-envelope visuals,
+// and the camera poses that frame the scene, on the fixture station in the
+// real main window.
 #include "FixtureStation.h"
 #include "MainWindow.h"
 #include "StationTest.h"
@@ -11,6 +11,7 @@
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/ViewPoses.h"
+#include "visual/Visuals.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -583,6 +584,61 @@ TEST_F(BodyVisualsTest, ViewPosesFrameTheSceneOrOneVisual)
     visualtest::Settle();
     std::lock_guard lock(scene()->mutex());
     EXPECT_LT((camera->getWorldPosition() - onBlock.pos).length(), 1e-2);
+}
+
+// ---------------------------------------------------------------- frames
+
+// A frame's axes as the points of its three line lists, x first.
+std::vector<std::vector<float>> axisStations(const FrameVisual& frame)
+{
+    std::vector<std::vector<float>> axes;
+    for (std::size_t axis = 0; axis < frame.getLines().size(); ++axis) {
+        std::vector<float>& along = axes.emplace_back();
+        for (const Pos& p : frame.getLines()[axis]->getPoints())
+            along.push_back(p[unsigned(axis)]);
+    }
+    return axes;
+}
+
+TEST_F(BodyVisualsTest, FramesTakeTheirKindsSizeAndPreviewFramesAreGoldenDashes)
+{
+    ASSERT_EQ(scene()->getSettings().frameSize, 40u);
+    onRenderThread([&] {
+        // Kind 0 stands for a plain frame.
+        auto* plain = new FrameVisual(scene()->GetWorldVisual(), 12, "", vtl::VisualType::None);
+        EXPECT_EQ(plain->getType(), vtl::VisualType::Frame);
+        EXPECT_EQ(plain->getId(), 12u);
+        EXPECT_EQ(plain->getName().rfind("__FRAME_12__", 0), 0u) << plain->getName();
+        for (const auto& along : axisStations(*plain))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+        delete plain;
+    });
+
+    // Dashes 1.618 steps long with gaps of one step, cut to whole units.
+    scene()->createPreviewedFrameVisual(5, false);
+    scene()->createPreviewedFrameVisual(6, true);
+    onRenderThread([&] {
+        FrameVisual* dashed = scene()->getPreviewedFrameVisual(5);
+        ASSERT_NE(dashed, nullptr);
+        EXPECT_EQ(dashed->getName().rfind("frame", 0), 0u) << dashed->getName();
+        EXPECT_EQ(dashed->getType(), vtl::VisualType::Frame);
+        EXPECT_FALSE(dashed->isVisible());
+        EXPECT_EQ(materialOf(*dashed->getLines()[0]), "RedFrameLineSelected");
+        EXPECT_EQ(materialOf(*dashed->getLines()[2]), "BlueFrameLineSelected");
+        for (const auto& along : axisStations(*dashed))
+            EXPECT_EQ(along, (std::vector<float>{0, 9, 14, 23, 28, 40}));
+        for (const auto& along : axisStations(*scene()->getPreviewedFrameVisual(6)))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+
+        // Count 0 counts as 1: one solid segment per axis.
+        FrameVisual* single = FrameVisual::Build(scene()->GetWorldVisual(), 0u);
+        for (const auto& along : axisStations(*single))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+        EXPECT_FALSE(scene()->HasVisual(single->getId()));
+        scene()->deleteVisual(single);
+    });
+    scene()->removePreviewedFrameVisual(5);
+    scene()->removePreviewedFrameVisual(6);
 }
 
 } // namespace
