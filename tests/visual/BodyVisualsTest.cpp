@@ -1,6 +1,6 @@
-// Curve, point, edge, wire-frame, frame, wrist and reach-envelope visuals,
-// and the camera poses that frame the scene, on the fixture station in the
-// real main window.
+// Curve, point, edge, wire-frame, frame, polyline, wrist and reach-envelope
+// visuals, and the camera poses that frame the scene, on the fixture station
+// in the real main window.
 #include "FixtureStation.h"
 #include "MainWindow.h"
 #include "StationTest.h"
@@ -10,6 +10,7 @@
 #include "visual/EnvelopeVisuals.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
+#include "visual/TargetVisuals.h"
 #include "visual/ViewPoses.h"
 #include "visual/Visuals.h"
 
@@ -586,7 +587,7 @@ TEST_F(BodyVisualsTest, ViewPosesFrameTheSceneOrOneVisual)
     EXPECT_LT((camera->getWorldPosition() - onBlock.pos).length(), 1e-2);
 }
 
-// ---------------------------------------------------------------- frames
+// ---------------------------------------------------------------- frames and polylines
 
 // A frame's axes as the points of its three line lists, x first.
 std::vector<std::vector<float>> axisStations(const FrameVisual& frame)
@@ -639,6 +640,59 @@ TEST_F(BodyVisualsTest, FramesTakeTheirKindsSizeAndPreviewFramesAreGoldenDashes)
     });
     scene()->removePreviewedFrameVisual(5);
     scene()->removePreviewedFrameVisual(6);
+}
+
+TEST_F(BodyVisualsTest, PolylinesCarryTheOrangeArrowAndGoWithTheirParent)
+{
+    const std::vector<Pos> corner{Pos(0, 0, 0), Pos(10, 0, 0), Pos(10, 10, 0)};
+    scene()->drawPolyline(corner, 0, true);
+    scene()->drawPolyline({Pos(0, 0, 0)}, 0, false);
+    visualtest::Settle();
+    onRenderThread([&] {
+        const auto& polylines = scene()->getPolylineVisuals();
+        ASSERT_EQ(polylines.size(), 2u);
+        EXPECT_NE(polylines[0]->getId(), polylines[1]->getId());
+        for (Visual* polyline : polylines) {
+            EXPECT_EQ(polyline->getName(), "polyline" + std::to_string(polyline->getId()));
+            EXPECT_FALSE(scene()->HasVisual(polyline->getId()));
+            EXPECT_FALSE(vtl::selection::VisualSelection::Get()->hasVisual(polyline));
+        }
+        EXPECT_TRUE(polylines[1]->getChildren().empty()) << "one point, no arrow";
+
+        // The arrow is the orange "mfg_arrow", tail on the first point,
+        // 33 long along the first segment.
+        ASSERT_EQ(polylines[0]->getChildren().size(), 1u);
+        auto* arrow = dynamic_cast<MeshVisual*>(polylines[0]->getChildren()[0]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->getMeshName(), "mfg_arrow");
+        EXPECT_EQ(entityMaterial(arrow), "Axis");
+        const Ogre::Vector4 orange(1, 0xA7 / 255.0f, 0x25 / 255.0f, 1);
+        EXPECT_TRUE(arrow->getEntity()->getSubEntity(0)->getCustomParameter(0).positionEquals(orange, 1e-4f));
+        const auto pose = arrow->getPose();
+        EXPECT_LT(pose.pos.length(), 1e-4);
+        EXPECT_LT((pose * Pos(0, 0, 33) - Pos(33, 0, 0)).length(), 1e-3);
+    });
+    scene()->removePolylines();
+    visualtest::Settle();
+    onRenderThread([&] { EXPECT_TRUE(scene()->getPolylineVisuals().empty()); });
+
+    // A polyline deleted with its parent leaves the scene's list with it, so
+    // the next removal does not delete it again.
+    unsigned holderId = 0;
+    onRenderThread([&] {
+        holderId = sdf::SdfManager::GenerateTransientId();
+        scene()->registerVisual(new Visual(holderId, "polyline holder", scene()->GetWorldVisual()));
+    });
+    scene()->drawPolylines({corner, corner}, holderId, true);
+    visualtest::Settle();
+    onRenderThread([&] {
+        ASSERT_EQ(scene()->getPolylineVisuals().size(), 2u);
+        EXPECT_EQ(scene()->getPolylineVisuals()[0]->getParent(), scene()->GetVisual(holderId));
+        scene()->deleteVisual(scene()->GetVisual(holderId));
+        EXPECT_TRUE(scene()->getPolylineVisuals().empty());
+    });
+    scene()->removePolylines();
+    visualtest::Settle();
 }
 
 } // namespace
