@@ -74,8 +74,7 @@ Visual* CreateCamMeshVisual(const cadcam::TMesh<double>& camMesh, Visual* parent
     visual->entity = manager->createEntity("CAM_MESH_ENTITY" + std::to_string(visual->getId()),
                                            visual->mesh->getName(), Ogre::RGN_AUTODETECT);
     visual->attachObject(visual->entity);
-    // The body material blends only in its translucent form.
-    visual->setMaterial("CamMeshBody", "CamMeshBody", "CamMeshBody");
+    visual->setMaterial("MeshBody", "MeshBody", "MeshBody");
     for (unsigned i = 0; i < visual->entity->getNumSubEntities(); ++i)
         visual->entity->getSubEntity(i)->setCustomParameter(0, Ogre::Vector4(0, 1, 0, 0.25f));
     return visual;

@@ -205,6 +205,8 @@ void Scene::deleteVisual(Visual* visual)
     // A temporary visual goes with the parent it was hung below.
     if (auto it = tempVisuals.find(visual->getId()); it != tempVisuals.end() && it->second == visual)
         tempVisuals.erase(it);
+    // So is a polyline: the next removal of the polylines must not meet it again.
+    std::erase(polylineVisuals, visual);
     visual->clearChildren();
     selection::VisualSelection::Get()->removeCompoundObject(visual);
     stateManager->remove(visual);

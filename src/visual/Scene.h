@@ -389,6 +389,7 @@ public:
     void drawPolylines(const std::vector<std::vector<rob::PosTemplate<float>>>& lists, std::uint32_t parentId,
                        bool withArrow);
     void removePolylines();
+    const std::vector<Visual*>& getPolylineVisuals() const { return polylineVisuals; }
     void clearTcpTrace();
     // The simulation's TCP trace; its owner creates it under the world visual.
     TcpTraceVisual* tcpTraceVisual = nullptr;

@@ -87,9 +87,7 @@ void Scene::setPreviewedJointInvisible()
 void Scene::createPreviewedFrameVisual(std::uint32_t id, bool solid)
 {
     addRenderTask([this, id, solid] {
-        auto* frame = new FrameVisual(worldVisual, float(settings.frameSize), solid ? 1 : 3);
-        frame->setVisible(false, true);
-        frame->setSelected();
+        FrameVisual* frame = FrameVisual::Build(worldVisual, solid ? 1u : 3u);
         // An earlier frame under the same id is replaced, not deleted: its
         // owner may still remove it through the visual tree.
         previewedFrameVisuals[id] = frame;

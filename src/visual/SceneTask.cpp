@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <string>
 
 namespace vtl::visual {
@@ -468,9 +469,10 @@ void Scene::drawPolylines(const std::vector<std::vector<rob::PosTemplate<float>>
 void Scene::removePolylines()
 {
     addRenderTask([this] {
-        for (Visual* polyline : polylineVisuals)
+        // Taken out first: deleting a polyline also takes it out of the list.
+        const std::vector<Visual*> polylines = std::exchange(polylineVisuals, {});
+        for (Visual* polyline : polylines)
             deleteVisual(polyline);
-        polylineVisuals.clear();
     });
 }
 

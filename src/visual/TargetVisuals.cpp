@@ -63,13 +63,11 @@ Visual* CreatePolylineVisual(Visual* parent, std::vector<rob::PosTemplate<float>
     for (const auto& p : points)
         visual->getLines().addPoint(p.x, p.y, p.z);
     visual->update();
-    // Fewer than two distinct first points give no direction: no arrow then.
-    if (withArrow && points.size() >= 2 && (points[1] - points[0]).length() > 1e-6f) {
-        auto* arrow = new PathArrowVisual(visual);
-        arrow->setPosition(points[0]);
-        arrow->setRotation(rob::RotationTemplate<float>::From2Dirs(rob::DirTemplate<float>(0, 0, 1),
-                                                                   rob::DirTemplate<float>(points[1] - points[0])));
-    }
+    // Fewer than two distinct first points give no direction. The polyline is
+    // then drawn without its arrow: throwing here would leave it under its
+    // parent, outside the scene's list, where no removal would reach it.
+    if (withArrow && points.size() >= 2 && (points[1] - points[0]).length() > 1e-6f)
+        MeshVisual::BuildArrow(visual, points[0], rob::DirTemplate<float>(points[1] - points[0]));
     return visual;
 }
 

@@ -132,25 +132,42 @@ FrameVisual::FrameVisual(Visual* parent, unsigned frameId, const std::string& na
     : LineVisual(name.empty() ? "__FRAME_" + std::to_string(frameId) + "__" : name, parent)
 {
     id = frameId;
-    type = kind;
-    buildAxes(float(FrameSizeOfType(kind)));
+    type = kind == VisualType::None ? VisualType::Frame : kind;
+    const auto size = float(FrameSizeOfType(type));
+    buildAxes({0, size});
 }
 
-FrameVisual::FrameVisual(Visual* parent, float size, int dashes) : LineVisual(parent)
+FrameVisual::FrameVisual(Visual* parent, float size) : LineVisual(parent)
 {
     type = VisualType::Frame;
-    buildAxes(size, dashes);
+    buildAxes({0, size});
 }
 
-void FrameVisual::buildAxes(float size, int dashes)
+FrameVisual::FrameVisual(Visual* parent, const std::string& name, VisualType kind, unsigned count)
+    : LineVisual(name, parent)
 {
-    dashes = std::max(dashes, 1);
-    const float step = size / float(2 * dashes - 1);
+    type = kind == VisualType::None ? VisualType::Frame : kind;
+    const std::uint32_t size = FrameSizeOfType(type);
+    count = std::max(count, 1u);
+    const double step = size / (2.618 * count - 1);
+    std::vector<float> along{0};
+    std::uint32_t p = 0;
+    for (unsigned dash = 1; dash < count; ++dash) {
+        p = std::uint32_t(p + 1.618 * step);
+        along.push_back(float(p));
+        p = std::uint32_t(p + step);
+        along.push_back(float(p));
+    }
+    along.push_back(float(size));
+    buildAxes(along);
+}
+
+void FrameVisual::buildAxes(const std::vector<float>& along)
+{
     for (int axis = 0; axis < 3; ++axis) {
         axes[axis] = createDynamicLine(RenderOpType::LineList);
-        for (int dash = 0; dash < dashes; ++dash)
-            for (const float at : {float(2 * dash) * step, float(2 * dash + 1) * step})
-                axes[axis]->addPoint(axis == 0 ? at : 0, axis == 1 ? at : 0, axis == 2 ? at : 0);
+        for (const float at : along)
+            axes[axis]->addPoint(axis == 0 ? at : 0, axis == 1 ? at : 0, axis == 2 ? at : 0);
     }
     resetAppearance();
     update();
@@ -192,6 +209,14 @@ FrameVisual* FrameVisual::Build(Visual* parent, unsigned frameId, const rob::Pos
     auto* frame = new FrameVisual(parent, frameId, "task frame for controller", VisualType::Frame);
     Scene::Get()->registerVisual(frame);
     frame->setPose(pose);
+    return frame;
+}
+
+FrameVisual* FrameVisual::Build(Visual* parent, unsigned count)
+{
+    auto* frame = new FrameVisual(parent, "frame", VisualType::Frame, count);
+    frame->setSelected();
+    frame->setVisible(false, false);
     return frame;
 }
 

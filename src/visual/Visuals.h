@@ -56,11 +56,17 @@ class FrameVisual : public LineVisual
 {
 public:
     FrameVisual(Visual* parent, unsigned id, const std::string& name, VisualType kind);
-    // Each axis drawn as `dashes` dashes with gaps of the same length between them.
-    FrameVisual(Visual* parent, float size, int dashes = 1);
+    // Axes of a fixed length, whatever the settings say.
+    FrameVisual(Visual* parent, float size);
+    // Each axis drawn as `count` dashes 1.618 times as long as the gaps
+    // between them; 0 counts as 1.
+    FrameVisual(Visual* parent, const std::string& name, VisualType kind, unsigned count);
 
     static FrameVisual* Build(Visual* parent, sdf::SdfNode* node);
     static FrameVisual* Build(Visual* parent, unsigned id, const rob::PoseTemplate<float>& pose);
+    // A preview frame "frame" of `count` dashes per axis, selected and
+    // hidden, registered nowhere.
+    static FrameVisual* Build(Visual* parent, unsigned count);
 
     void setFrameSize(std::uint32_t size);
     void resetAppearance() override;
@@ -71,7 +77,8 @@ public:
     static std::uint32_t FrameSizeOfType(VisualType kind);
 
 private:
-    void buildAxes(float size, int dashes = 1);
+    // The points of each axis's line list, as distances from the origin.
+    void buildAxes(const std::vector<float>& along);
     void setAxisMaterials(const char* x, const char* y, const char* z);
 
     DynamicLines* axes[3] = {nullptr, nullptr, nullptr};

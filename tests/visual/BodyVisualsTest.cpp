@@ -1,6 +1,6 @@
-// Curve, point, edge, wire-frame, wrist and reach-envelope visuals, and the
-// camera poses that frame the scene, on the fixture station in the real main
-// window.
+// Curve, point, edge, wire-frame, frame, polyline, wrist and reach-envelope
+// visuals, and the camera poses that frame the scene, on the fixture station
+// in the real main window.
 #include "FixtureStation.h"
 #include "MainWindow.h"
 #include "StationTest.h"
@@ -10,7 +10,9 @@
 #include "visual/EnvelopeVisuals.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
+#include "visual/TargetVisuals.h"
 #include "visual/ViewPoses.h"
+#include "visual/Visuals.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -583,6 +585,114 @@ TEST_F(BodyVisualsTest, ViewPosesFrameTheSceneOrOneVisual)
     visualtest::Settle();
     std::lock_guard lock(scene()->mutex());
     EXPECT_LT((camera->getWorldPosition() - onBlock.pos).length(), 1e-2);
+}
+
+// ---------------------------------------------------------------- frames and polylines
+
+// A frame's axes as the points of its three line lists, x first.
+std::vector<std::vector<float>> axisStations(const FrameVisual& frame)
+{
+    std::vector<std::vector<float>> axes;
+    for (std::size_t axis = 0; axis < frame.getLines().size(); ++axis) {
+        std::vector<float>& along = axes.emplace_back();
+        for (const Pos& p : frame.getLines()[axis]->getPoints())
+            along.push_back(p[unsigned(axis)]);
+    }
+    return axes;
+}
+
+TEST_F(BodyVisualsTest, FramesTakeTheirKindsSizeAndPreviewFramesAreGoldenDashes)
+{
+    ASSERT_EQ(scene()->getSettings().frameSize, 40u);
+    onRenderThread([&] {
+        // Kind 0 stands for a plain frame.
+        auto* plain = new FrameVisual(scene()->GetWorldVisual(), 12, "", vtl::VisualType::None);
+        EXPECT_EQ(plain->getType(), vtl::VisualType::Frame);
+        EXPECT_EQ(plain->getId(), 12u);
+        EXPECT_EQ(plain->getName().rfind("__FRAME_12__", 0), 0u) << plain->getName();
+        for (const auto& along : axisStations(*plain))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+        delete plain;
+    });
+
+    // Dashes 1.618 steps long with gaps of one step, cut to whole units.
+    scene()->createPreviewedFrameVisual(5, false);
+    scene()->createPreviewedFrameVisual(6, true);
+    onRenderThread([&] {
+        FrameVisual* dashed = scene()->getPreviewedFrameVisual(5);
+        ASSERT_NE(dashed, nullptr);
+        EXPECT_EQ(dashed->getName().rfind("frame", 0), 0u) << dashed->getName();
+        EXPECT_EQ(dashed->getType(), vtl::VisualType::Frame);
+        EXPECT_FALSE(dashed->isVisible());
+        EXPECT_EQ(materialOf(*dashed->getLines()[0]), "RedFrameLineSelected");
+        EXPECT_EQ(materialOf(*dashed->getLines()[2]), "BlueFrameLineSelected");
+        for (const auto& along : axisStations(*dashed))
+            EXPECT_EQ(along, (std::vector<float>{0, 9, 14, 23, 28, 40}));
+        for (const auto& along : axisStations(*scene()->getPreviewedFrameVisual(6)))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+
+        // Count 0 counts as 1: one solid segment per axis.
+        FrameVisual* single = FrameVisual::Build(scene()->GetWorldVisual(), 0u);
+        for (const auto& along : axisStations(*single))
+            EXPECT_EQ(along, (std::vector<float>{0, 40}));
+        EXPECT_FALSE(scene()->HasVisual(single->getId()));
+        scene()->deleteVisual(single);
+    });
+    scene()->removePreviewedFrameVisual(5);
+    scene()->removePreviewedFrameVisual(6);
+}
+
+TEST_F(BodyVisualsTest, PolylinesCarryTheOrangeArrowAndGoWithTheirParent)
+{
+    const std::vector<Pos> corner{Pos(0, 0, 0), Pos(10, 0, 0), Pos(10, 10, 0)};
+    scene()->drawPolyline(corner, 0, true);
+    scene()->drawPolyline({Pos(0, 0, 0)}, 0, false);
+    visualtest::Settle();
+    onRenderThread([&] {
+        const auto& polylines = scene()->getPolylineVisuals();
+        ASSERT_EQ(polylines.size(), 2u);
+        EXPECT_NE(polylines[0]->getId(), polylines[1]->getId());
+        for (Visual* polyline : polylines) {
+            EXPECT_EQ(polyline->getName(), "polyline" + std::to_string(polyline->getId()));
+            EXPECT_FALSE(scene()->HasVisual(polyline->getId()));
+            EXPECT_FALSE(vtl::selection::VisualSelection::Get()->hasVisual(polyline));
+        }
+        EXPECT_TRUE(polylines[1]->getChildren().empty()) << "one point, no arrow";
+
+        // The arrow is the orange "mfg_arrow", tail on the first point,
+        // 33 long along the first segment.
+        ASSERT_EQ(polylines[0]->getChildren().size(), 1u);
+        auto* arrow = dynamic_cast<MeshVisual*>(polylines[0]->getChildren()[0]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->getMeshName(), "mfg_arrow");
+        EXPECT_EQ(entityMaterial(arrow), "Axis");
+        const Ogre::Vector4 orange(1, 0xA7 / 255.0f, 0x25 / 255.0f, 1);
+        EXPECT_TRUE(arrow->getEntity()->getSubEntity(0)->getCustomParameter(0).positionEquals(orange, 1e-4f));
+        const auto pose = arrow->getPose();
+        EXPECT_LT(pose.pos.length(), 1e-4);
+        EXPECT_LT((pose * Pos(0, 0, 33) - Pos(33, 0, 0)).length(), 1e-3);
+    });
+    scene()->removePolylines();
+    visualtest::Settle();
+    onRenderThread([&] { EXPECT_TRUE(scene()->getPolylineVisuals().empty()); });
+
+    // A polyline deleted with its parent leaves the scene's list with it, so
+    // the next removal does not delete it again.
+    unsigned holderId = 0;
+    onRenderThread([&] {
+        holderId = sdf::SdfManager::GenerateTransientId();
+        scene()->registerVisual(new Visual(holderId, "polyline holder", scene()->GetWorldVisual()));
+    });
+    scene()->drawPolylines({corner, corner}, holderId, true);
+    visualtest::Settle();
+    onRenderThread([&] {
+        ASSERT_EQ(scene()->getPolylineVisuals().size(), 2u);
+        EXPECT_EQ(scene()->getPolylineVisuals()[0]->getParent(), scene()->GetVisual(holderId));
+        scene()->deleteVisual(scene()->GetVisual(holderId));
+        EXPECT_TRUE(scene()->getPolylineVisuals().empty());
+    });
+    scene()->removePolylines();
+    visualtest::Settle();
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST_F(StationView, CamMeshShowsAsItsOwnTranslucentGreenSurface)
             EXPECT_EQ(v->getMesh()->normals.size(), 4u);
             const Ogre::SubEntity* sub = v->getEntity()->getSubEntity(0);
             EXPECT_EQ(sub->getCustomParameter(0), Ogre::Vector4(0, 1, 0, 0.25f));
+            EXPECT_EQ(sub->getMaterialName(), "MeshBody");
             EXPECT_TRUE(sub->getMaterial()->isTransparent());
         }
         const std::string first = shown[0]->getMesh()->getName();
