@@ -96,18 +96,25 @@ bool SegmentIntersectsBox(const Point3d& p, const Point3d& q, const OptBox& box)
         return false;
     const int f = cp ^ cq;
     const Point3d d = q - p;
-    // Against each plane that the segment crosses: x, then y, then z, each
-    // hit checked on the other two axes in order.
+    // Against each plane that the segment crosses: x, then y, then z, the
+    // lower plane before the upper one, each hit checked on the other two
+    // axes in order. Ends beyond opposite faces of an axis cross both of its
+    // planes, and the segment may enter through either.
     for (int axis = 0; axis < 3; ++axis) {
         const int lowBit = 1 << (2 * axis), highBit = lowBit << 1;
         if (!(f & (lowBit | highBit)))
             continue;
         const Point3d s = d / d[axis];
-        const double plane = (f & lowBit) ? box.GetMin()[axis] : box.GetMax()[axis];
-        const Point3d hit = p + s * (plane - p[axis]);
         const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
-        if (InHalfOpen(hit[u], box.GetMin()[u], box.GetMax()[u]) && InHalfOpen(hit[v], box.GetMin()[v], box.GetMax()[v]))
-            return true;
+        for (const int bit : {lowBit, highBit}) {
+            if (!(f & bit))
+                continue;
+            const double plane = bit == lowBit ? box.GetMin()[axis] : box.GetMax()[axis];
+            const Point3d hit = p + s * (plane - p[axis]);
+            if (InHalfOpen(hit[u], box.GetMin()[u], box.GetMax()[u])
+                && InHalfOpen(hit[v], box.GetMin()[v], box.GetMax()[v]))
+                return true;
+        }
     }
     return false;
 }
@@ -1005,7 +1012,9 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point3d& q, Point3d& foot, dou
             break;
     }
 
-    if (search.accepted)
+    // A walk that ended above the probe's distance met none of the tied
+    // segments; the probe's own is nearer than anything the walk found.
+    if (search.accepted && !(probed && search.best > nearest))
         return Answer(q, search.best, index, foot, parameter, index);
     if (probed)
         return Answer(q, nearest, segment, foot, parameter, index);

@@ -205,10 +205,7 @@ public:
                 ++j;
             if (j == n)
                 break;
-            const Run run{i, j};
-            // A run too short for one sample stays as it is.
-            if (!s.resample || RunLength(points, run) >= s.baseLength)
-                runs.push_back(run);
+            runs.push_back({i, j});
             i = j;
         }
         return runs;
@@ -260,8 +257,9 @@ public:
             const std::size_t start = newPolyline.size();
             for (const Element& sample : SampleRun(points, run, count))
                 Traits::Append(newPolyline, sample);
-            // A single sample has no segment to halve; listing it would
-            // repeat it in the midpoint pass.
+            // A run too short for a sample keeps only its corners. No
+            // sample or a single one has no segment to halve; listing it
+            // would repeat points in the midpoint pass.
             if (newPolyline.size() > start + 1)
                 newRuns.push_back({start, newPolyline.size() - 1});
             previousEnd = run.last;

@@ -59,10 +59,11 @@ public:
     void noDuplicates(Points& points) const;
     // One flag per point; moves the spike vertices it finds.
     std::vector<bool> isPointCorner(Points& points) const;
-    // In resample mode a run shorter than baseLength gets no samples and is
-    // left out; its points stay as they are.
+    // Every stretch from a corner to the next with points between them.
     std::vector<Run> sectionsToSample(const Points& points, const std::vector<bool>& corners) const;
-    // Rewrites the runs to the index ranges of their samples in resample mode.
+    // Rewrites the runs to the index ranges of their samples in resample
+    // mode; a run shorter than baseLength gets none and keeps only its
+    // corners, and runs of fewer than two samples are left out.
     void sampledPoints(Points& points, std::vector<Run>& runs) const;
     void smoothSections(Points& points, const std::vector<Run>& runs) const;
 

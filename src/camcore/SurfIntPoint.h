@@ -19,7 +19,7 @@ public:
           surfacePoint(surfacePoint_),
           firstParameter(firstParameter_),
           secondParameter(secondParameter_),
-          value(static_cast<float>(value_)),
+          value(value_),
           reference(reference_),
           flag(flag_)
     {
@@ -41,7 +41,7 @@ private:
     Point surfacePoint;
     double firstParameter;
     double secondParameter;
-    float value;
+    double value;
     std::uint64_t reference;
     bool flag;
 };

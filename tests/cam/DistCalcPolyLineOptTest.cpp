@@ -341,4 +341,52 @@ TEST(DistCalcPolyLineOpt, ChosenQueriesAgreeWithBruteForce)
         }
     }
 }
+
+// A segment whose ends lie beyond opposite faces on an axis can enter the box
+// through either face of that axis.
+TEST(DistCalcPolyLineOpt, SegmentMeetsABoxThroughTheFarFacesOfItsAxes)
+{
+    const auto unit = cadcam::G3dBoundingBox<double>::FromPoints(P3(0, 0, 0), P3(1, 1, 1));
+    const struct
+    {
+        const char* name;
+        P3 p, q;
+        bool meets;
+    } cases[] = {
+        // In by the upper x face, out by the upper z face; its middle
+        // (0.55, 0.5, 0.55) is inside.
+        {"through the upper faces", P3(1.2, 0.5, -0.1), P3(-0.1, 0.5, 1.2), true},
+        {"through the lower faces", P3(-0.1, 0.5, 1.2), P3(1.2, 0.5, -0.1), true},
+        {"past the upper corner", P3(2, 0.5, 0.5), P3(-1, 0.5, 3.5), false},
+        {"past the lower corner", P3(-0.5, 0.2, 0.5), P3(0.2, -0.5, 0.5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cadcam::SegmentIntersectsBox(c.p, c.q, unit), c.meets);
+    }
+}
+
+// Two segments through the query point's nearest spot run through their grid
+// cell between far faces; the tie between them must not hand the answer to a
+// farther segment.
+TEST(DistCalcPolyLineOpt, TiedSegmentsCrossingTheirCellKeepTheNearestDistance)
+{
+    Calculator calculator;
+    for (const auto& [a, b] : std::vector<std::pair<P3, P3>>{{P3(2, 4, 0), P3(5, 1, 0)},
+                                                             {P3(4, 0, 0), P3(1, 5, 0)},
+                                                             {P3(4, 3, 0), P3(5, 4, 0)},
+                                                             {P3(0, 6, 0), P3(5, 1, 0)},
+                                                             {P3(6, 4, 0), P3(1, 0, 0)},
+                                                             {P3(4, 4, 0), P3(1, 0, 0)},
+                                                             {P3(3, 2, 0), P3(5, 5, 0)}})
+        calculator.AddLine(Line(a, b));
+    calculator.Init();
+    const P3 q(3.5, 2.5, -0.5);
+    P3 foot;
+    double t;
+    std::uint64_t index = 99;
+    EXPECT_EQ(calculator.CalcMinDistance(q, foot, t, index), 0.5);
+    EXPECT_TRUE(index == 0 || index == 3) << index;
+    EXPECT_EQ(foot, P3(3.5, 2.5, 0));
+}
 } // namespace dist_calc_poly_line_opt_test

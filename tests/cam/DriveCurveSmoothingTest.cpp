@@ -119,16 +119,24 @@ TEST(DriveCurveSmoothing, ResamplingSpacesASectionEvenly)
     // The sample at 7.5 lies half way from the normal (0, 1, 0) to (0, 0, 2).
     EXPECT_NEAR(points[3].GetNormal().GetY(), std::sqrt(0.5), 1e-12);
 
-    // A section shorter than the segment length is left out of the list, so
-    // the midpoint pass leaves it alone.
+    // A section shorter than the segment length gets no sample: only its
+    // corners stay, and the midpoint pass gets no record of it.
     Points hairpin{At(P3(0, 0, 0)), At(P3(4, 0, 0)), At(P3(8, 0, 0)), At(P3(8, 0.5, 0)),
                    At(P3(8, 1, 0)), At(P3(4, 1, 0)), At(P3(0, 1, 0))};
     const auto hairpinCorners = smoother.isPointCorner(hairpin);
     EXPECT_TRUE(hairpinCorners[2] && hairpinCorners[4]);
     runs = smoother.sectionsToSample(hairpin, hairpinCorners);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].first, 2u);
+    EXPECT_EQ(runs[1].last, 4u);
+    smoother.sampledPoints(hairpin, runs);
+    ExpectXs(hairpin, {0, 8.0 / 3, 16.0 / 3, 8, 8, 16.0 / 3, 8.0 / 3, 0});
+    EXPECT_EQ(hairpin[4].GetTipPoint(), P3(8, 1, 0));
     ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, 1u);
     EXPECT_EQ(runs[0].last, 2u);
-    EXPECT_EQ(runs[1].first, 4u);
+    EXPECT_EQ(runs[1].first, 5u);
+    EXPECT_EQ(runs[1].last, 6u);
 }
 
 TEST(DriveCurveSmoothing, ShortZigZagIsFlattenedByAtMostMaxShift)

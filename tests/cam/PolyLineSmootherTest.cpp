@@ -121,9 +121,10 @@ TEST(PolyLineSmoother, ClosedPolylineWrapsAroundItsRepeatedEnd)
         EXPECT_TRUE(Contains(polyline, corner)) << corner.GetX() << " " << corner.GetY();
 }
 
-TEST(PolyLineSmoother, RunShorterThanTheBaseLengthKeepsItsPoints)
+TEST(PolyLineSmoother, RunShorterThanTheBaseLengthGetsNoSamples)
 {
-    // A hairpin: the short leg between its two corners is 0.6 long.
+    // A hairpin: the short leg between its two corners is 0.6 long, too short
+    // for a sample at base length 1, so only its corners stay.
     Points points;
     AddStraight(points, P3(0, 0, 0), P3(5, 0, 0), 1);
     AddStraight(points, P3(5, 0, 0), P3(5, 0.6, 0), 0.2);
@@ -131,12 +132,14 @@ TEST(PolyLineSmoother, RunShorterThanTheBaseLengthKeepsItsPoints)
     PolyLine polyline = MakePolyLine(points);
     PolyLineSmoother(true, 1, 1).SmoothPolyLine(polyline);
     const Points& result = polyline.GetPoints();
-    const auto input = std::find(points.begin(), points.end(), P3(5, 0, 0));
-    const auto leg = std::find(result.begin(), result.end(), P3(5, 0, 0));
-    ASSERT_NE(leg, result.end());
-    ASSERT_GE(result.end() - leg, 4);
-    EXPECT_TRUE(std::equal(leg, leg + 4, input));
-    EXPECT_EQ(std::count(result.begin(), result.end(), input[3]), 1);
+    const auto corner = std::find(result.begin(), result.end(), P3(5, 0, 0));
+    ASSERT_NE(corner, result.end());
+    ASSERT_NE(corner + 1, result.end());
+    EXPECT_EQ(corner[1], P3(5, 0.6, 0));
+    // The long legs still have their samples halved.
+    EXPECT_GT(result.size(), 6u);
+    EXPECT_EQ(result.front(), P3(0, 0, 0));
+    EXPECT_EQ(result.back(), P3(0, 0.6, 0));
 }
 
 TEST(PolyLineSmoother, ShortPolylinesOnlyLoseDuplicates)

@@ -116,11 +116,11 @@ TEST(CIntersectionPoint, AxisFromConstructionAndSetAxis)
     EXPECT_EQ(point.GetAxisLength(), 4);
 }
 
-TEST(CIntersectionPoint, KeepsItsValueInSinglePrecision)
+TEST(CIntersectionPoint, KeepsTheValuesItIsBuiltFrom)
 {
     const double copied = 0;
     const CIntersectionPoint point(0.25, 0.75, P3(0, 0, 1), P3(0, 0, 0), 7, true, 0.1, &copied);
-    EXPECT_EQ(point.GetValue(), double(0.1f));
+    EXPECT_EQ(point.GetValue(), 0.1);
     EXPECT_EQ(point.GetFirstParameter(), 0.25);
     EXPECT_EQ(point.GetSecondParameter(), 0.75);
     EXPECT_EQ(point.GetReference(), 7u);
