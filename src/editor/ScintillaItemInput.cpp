@@ -167,13 +167,15 @@ bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
         return false;
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool alt = modifiers & Qt::AltModifier;
-    if (ctrl && !alt) {
+    // The key press reads these on Control alone, with Shift or Alt held or
+    // not: Ctrl+Shift+S saves the module, not the window's Save As.
+    if (ctrl) {
         switch (event->key()) {
         case Qt::Key_S:
         case Qt::Key_I:
         case Qt::Key_B:
         case Qt::Key_L:
-            return !(modifiers & Qt::ShiftModifier);
+            return true;
         default: break;
         }
     }

@@ -263,7 +263,10 @@ void LayeredAdditiveMfgCreator::prepareContainmentSurfacesForPlaneSlicer()
     const vtl::rob::PoseTemplate<double> pose = vtl::physics::GetWorldPose(buildBodyId);
     // Each run measures the body where it stands now.
     lowestZ = 1e308;
-    Mesh::PointContainer points = *merged->GetPoints();
+    // Only the points move; the normals stay the body's own, since the
+    // kernel offsets the body from its corners. The merged mesh's box has
+    // not been read yet, so it is measured from the moved points.
+    Mesh::PointContainer& points = *merged->GetPoints();
     for (auto& p : points) {
         const auto world = pose * vtl::rob::PosTemplate<double>(p.GetX(), p.GetY(), p.GetZ());
         p = cadcam::TPoint3d<double>(world.x, world.y, world.z);
@@ -271,10 +274,7 @@ void LayeredAdditiveMfgCreator::prepareContainmentSurfacesForPlaneSlicer()
     }
     for (auto& p : points)
         p.SetZ(p.GetZ() - lowestZ);
-    auto mesh = std::make_shared<Mesh>(points, *merged->GetTriangles());
-    // The normals follow the turned body.
-    mesh->ComputeFaceNormals();
-    geoSet->containmentMeshes.push_back(mesh);
+    geoSet->containmentMeshes.push_back(merged);
 }
 
 void LayeredAdditiveMfgCreator::generateToolpathForCylindricalDriveSurface()

@@ -175,6 +175,13 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
     EXPECT_NE(readFile(program).find("\n    Print(\"x\");\n"), std::string::npos) << readFile(program);
     EXPECT_EQ(fs::last_write_time(station), stationTime) << "the station file was not saved";
+    // So does Ctrl+Shift+S, which the window otherwise takes for the station's Save As.
+    typeAtFirstLineEnd(editor, ' ');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
+    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), lineOf(editor, 0));
+    EXPECT_EQ(fs::last_write_time(station), stationTime);
 
     // A save compiles the task: a faulty line gets the error mark, and the
     // mark goes once the fault does.

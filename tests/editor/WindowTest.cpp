@@ -272,8 +272,10 @@ TEST(Window, TheEditorsKeysBeatTheWindowsShortcuts)
 {
     Shown s;
     auto& item = *s.item;
-    int saves = 0, undos = 0, deletes = 0, news = 0;
+    int saves = 0, undos = 0, deletes = 0, news = 0, savesAs = 0;
     QShortcut save(QKeySequence::Save, &s.window);
+    QShortcut saveAs(QKeySequence(QStringLiteral("Ctrl+Shift+S")), &s.window);
+    QObject::connect(&saveAs, &QShortcut::activated, [&] { ++savesAs; });
     QShortcut undo(QKeySequence::Undo, &s.window);
     QShortcut del(QKeySequence(Qt::Key_Delete), &s.window);
     QShortcut fresh(QKeySequence::New, &s.window);
@@ -293,10 +295,16 @@ TEST(Window, TheEditorsKeysBeatTheWindowsShortcuts)
     EXPECT_EQ(saves, 0) << "Ctrl+S saves the module, not what the window saves";
     EXPECT_TRUE(item.isClean());
     EXPECT_EQ(readFile(s.file).substr(0, 3), "qx1");
+    // The shortcuts are read on Control alone: Shift may be held as well.
+    QTest::keyClick(&s.window, 'p');
+    QTest::keyClick(&s.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(savesAs, 0) << "Ctrl+Shift+S saves the module too";
+    EXPECT_TRUE(item.isClean());
+    EXPECT_EQ(readFile(s.file).substr(0, 4), "qpx1");
     sendTo(item, Message::GotoPos, 0);
     QTest::keyClick(&s.window, Qt::Key_Delete);
     EXPECT_EQ(deletes, 0);
-    EXPECT_EQ(textOf(item).substr(0, 2), "x1");
+    EXPECT_EQ(textOf(item).substr(0, 3), "px1");
     QTest::keyClick(&s.window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(news, 1) << "a key the editor does not use is the window's";
 }

@@ -1,12 +1,14 @@
 // The layered and thin-wall additive creators on a real build body of a
 // station: plane layers in world coordinates, cylinder layers in the body's.
 #include "process/AdditiveThinWallMfgCreator.h"
+#include "process/ConvertFaceToTMesh.h"
 #include "process/LayeredAdditiveMfgCreator.h"
 
 #include "task/PathTestSupport.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "cadcam/ToolPath.h"
+#include "camcore/CreatorGeometryUtils.h"
 #include "camcore/GeoSet.h"
 #include "camcore/TPCreator.h"
 #include "layout/Body.h"
@@ -23,6 +25,8 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
@@ -53,13 +57,13 @@ protected:
 
     // A part at (0, 0, z) with one body: the box [0, sx] x [0, sy] x [0, sz],
     // meshed.
-    unsigned buildBody(double sx, double sy, double sz, double z)
+    unsigned buildBody(double sx, double sy, double sz, double z, const vtl::rob::Orient& turn = {})
     {
         const unsigned partId = t.next();
         auto element = t.s.station->appendObject("part", partId, "Part");
         element->appendObject("body", t.next(), "Body");
         auto* part = vtl::layout::Part::Create(element);
-        part->setPose(vtl::rob::Pose(vtl::rob::Pos(0, 0, z)));
+        part->setPose(vtl::rob::Pose(vtl::rob::Pos(0, 0, z), turn));
         owned.push_back(part);
         vtl::layout::Body* body = part->getBodies().front();
         bodies.push_back(body->getId());
@@ -139,6 +143,37 @@ TEST_F(AdditiveCreators, PlaneLayersSeeTheBodyLoweredToZeroAndComeBackAtItsHeigh
         EXPECT_EQ(shapeIndex, shapes.size());
         EXPECT_EQ(links * 2, shapes.size());
     }
+}
+
+// Only the points of the body's mesh are moved into the world: its normals
+// stay those of the body's own faces.
+TEST_F(AdditiveCreators, PlaneLayersMoveTheBodysPointsButNotItsNormals)
+{
+    const double half = std::sqrt(0.5);
+    const unsigned body = buildBody(10, 10, 10, 250, vtl::rob::Orient(half, half, 0, 0)); // a quarter turn about X
+    LayeredAdditiveMfgCreator c = creator(body, additive::FollowPeriphery);
+    c.generateMfgShapes();
+    const auto& mesh = *c.getGeoSet()->containmentMeshes.at(0);
+
+    cadcam::TMesh<double> own;
+    for (TopExp_Explorer it(sdf::SdfManager::Get<vtl::layout::Body>(body)->getShape(), TopAbs_FACE); it.More(); it.Next())
+        if (const auto face = vtl::process::ConvertFaceToTMesh(TopoDS::Face(it.Current())))
+            camcore::MergeMesh(own, *face);
+    ASSERT_EQ(mesh.GetTriangleCount(), own.GetTriangleCount());
+    ASSERT_GT(own.GetTriangleCount(), 0u);
+    for (std::size_t i = 0; i < own.GetTriangleCount(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& n = mesh.GetTriangle(i).GetNormal();
+        const auto& expected = own.GetTriangle(i).GetNormal();
+        EXPECT_DOUBLE_EQ(n.GetX(), expected.GetX());
+        EXPECT_DOUBLE_EQ(n.GetY(), expected.GetY());
+        EXPECT_DOUBLE_EQ(n.GetZ(), expected.GetZ());
+    }
+    // The points are turned: the box's y extent became its height.
+    const auto& box = mesh.GetBoundingBox();
+    EXPECT_NEAR(box.GetMinZ(), 0, 1e-9);
+    EXPECT_NEAR(box.GetMaxZ(), 10, 1e-9);
+    EXPECT_NEAR(box.GetMinY(), -10, 1e-9);
 }
 
 TEST_F(AdditiveCreators, InfillPatternsDecideTheKernelsInfillSettings)
