@@ -11,6 +11,15 @@
 
 namespace additive {
 
+// A point located on a contour: the segment it lies on and where its
+// projection falls along it. The point is the query point itself.
+struct SectionLocation
+{
+    cadcam::G2dPolyLine<double>::const_iterator segment; // the segment's start vertex
+    double parameter = 0; // 0 at the start vertex, 1 at the end vertex
+    cadcam::TPoint2d<double> point;
+};
+
 // A view of one closed contour that finds the shorter way along it between
 // two points lying on it. It keeps iterators into the contour, which must
 // outlive the section unchanged.
@@ -19,12 +28,6 @@ class PolylineSection
 public:
     using PointIterator = cadcam::G2dPolyLine<double>::const_iterator;
 
-    struct SectionLocation
-    {
-        PointIterator segment; // the segment's start vertex
-        double parameter = 0;  // 0 at the start vertex, 1 at the end vertex
-        cadcam::TPoint2d<double> point;
-    };
     using LocationPair = std::pair<SectionLocation, SectionLocation>;
     using Point = cadcam::TPoint2d<double>;
 

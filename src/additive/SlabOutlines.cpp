@@ -10,42 +10,6 @@
 
 #include <omp.h>
 
-namespace cadcam {
-
-void CompactPoints(TMesh<double>& mesh)
-{
-    const auto& points = *mesh.GetPoints();
-    const auto& triangles = *mesh.GetTriangles();
-    constexpr std::uint32_t unused = ~std::uint32_t(0);
-    std::vector<std::uint32_t> newIndex(points.size(), unused);
-    std::vector<std::uint32_t> order;
-    for (const auto& triangle : triangles)
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t p = triangle.GetPointIndex(k);
-            if (p >= points.size())
-                throw std::logic_error("index out of range");
-            if (newIndex[p] == unused) {
-                newIndex[p] = static_cast<std::uint32_t>(order.size());
-                order.push_back(p);
-            }
-        }
-    if (order.size() == points.size())
-        return;
-    auto newPoints = std::make_shared<TMesh<double>::PointContainer>();
-    newPoints->reserve(order.size());
-    for (std::uint32_t p : order)
-        newPoints->push_back(points[p]);
-    auto newTriangles = std::make_shared<TMesh<double>::TriangleContainer>(triangles);
-    for (auto& triangle : *newTriangles)
-        for (int k = 0; k < 3; ++k)
-            triangle.SetPointIndex(k, newIndex[triangle.GetPointIndex(k)]);
-    const double tolerance = mesh.GetTolerance();
-    mesh = TMesh<double>(newPoints, newTriangles);
-    mesh.SetTolerance(tolerance);
-}
-
-} // namespace cadcam
-
 namespace {
 
 double SlabDot(const cadcam::Point3d& a, const cadcam::Point3d& b)
@@ -152,7 +116,7 @@ void SelectDownFacingTriangles(const cadcam::TMesh<double>& mesh, double angle, 
     }
     cadcam::TMesh<double> result(mesh.GetPoints(), selected);
     result.SetTolerance(mesh.GetTolerance());
-    cadcam::CompactPoints(result);
+    cadcam::TMesh<double>::CompactPoints(result);
     out = result;
 }
 

@@ -5,15 +5,6 @@
 
 #include <vector>
 
-namespace cadcam {
-
-// Renumbers the points in order of first use by the triangles and drops
-// unused ones; a mesh that uses every point is left as it is. The mesh gets
-// a point list of its own, so a list it shared stays unchanged.
-void CompactPoints(TMesh<double>& mesh);
-
-} // namespace cadcam
-
 // The part of the mesh on the side where point . normal >= offset. Corners
 // within the tolerance of the plane count as on it: a triangle with no
 // corner beyond the band below is kept whole, one with no corner above the

@@ -504,6 +504,39 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
     boxStale = true;
 }
 
+template <typename T>
+void TMesh<T>::CompactPoints(TMesh& mesh)
+{
+    const auto& points = *mesh.GetPoints();
+    const auto& triangles = *mesh.GetTriangles();
+    constexpr std::uint32_t unused = ~std::uint32_t(0);
+    std::vector<std::uint32_t> newIndex(points.size(), unused);
+    std::vector<std::uint32_t> order;
+    for (const auto& triangle : triangles)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t p = triangle.GetPointIndex(k);
+            if (p >= points.size())
+                throw std::logic_error("index out of range");
+            if (newIndex[p] == unused) {
+                newIndex[p] = static_cast<std::uint32_t>(order.size());
+                order.push_back(p);
+            }
+        }
+    if (order.size() == points.size())
+        return;
+    auto newPoints = std::make_shared<PointContainer>();
+    newPoints->reserve(order.size());
+    for (std::uint32_t p : order)
+        newPoints->push_back(points[p]);
+    auto newTriangles = std::make_shared<TriangleContainer>(triangles);
+    for (auto& triangle : *newTriangles)
+        for (int k = 0; k < 3; ++k)
+            triangle.SetPointIndex(k, newIndex[triangle.GetPointIndex(k)]);
+    const T tolerance = mesh.GetTolerance();
+    mesh = TMesh(newPoints, newTriangles);
+    mesh.SetTolerance(tolerance);
+}
+
 template class TMesh<double>;
 
 } // namespace cadcam

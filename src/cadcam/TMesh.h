@@ -124,6 +124,11 @@ public:
     // sorted and grouped within the point tolerance.
     void AssignFromBuilder(const TMeshBuilder<T>& builder);
 
+    // Renumbers the points in order of first use by the triangles and drops
+    // unused ones; a mesh that uses every point is left as it is. The mesh
+    // gets a point list of its own, so a list it shared stays unchanged.
+    static void CompactPoints(TMesh& mesh);
+
 private:
     void MergeMeshes(const std::vector<const TMesh*>& others);
 

@@ -218,7 +218,7 @@ TEST(PolylineSectionTest, AVertexIsFoundOnTheSegmentScannedFirst)
     // the last success decides which.
     const Polyline square = Rect(0, 0, 10, 10);
     PolylineSection section(square);
-    PolylineSection::SectionLocation at, vertex;
+    additive::SectionLocation at, vertex;
     ASSERT_TRUE(section.Locate({5, 0}, true, at));
     ASSERT_TRUE(section.Locate({10, 0}, true, vertex));
     EXPECT_EQ(vertex.segment, at.segment);

@@ -123,7 +123,7 @@ TEST(SlabOutlines, CompactPointsRenumbersByFirstUse)
     Mesh mesh(std::vector<P3>{P3(9, 9, 9), P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)},
               std::vector<cadcam::TTriangle<double>>{{3, 1, 2, P3(0, 0, 1)}});
     const auto shared = mesh.GetPoints();
-    cadcam::CompactPoints(mesh);
+    cadcam::TMesh<double>::CompactPoints(mesh);
     ASSERT_EQ(mesh.GetPointCount(), 3u);
     EXPECT_EQ(mesh.GetPoint(0), P3(0, 1, 0));
     EXPECT_EQ(mesh.GetTriangle(0).GetPointIndex(0), 0u);
