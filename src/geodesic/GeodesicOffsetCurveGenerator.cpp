@@ -9,6 +9,7 @@
 #include "geodesic/DriveCurveRecords.h"
 #include "geodesic/GeodesicContourTracer.h"
 #include "geodesic/GeodesicPointToMeshSnapper.h"
+#include "geodesic/GeodesicProcessing.h"
 #include "geodesic/InsideMarker.h"
 #include "geodesic/OrderCutPolylines.h"
 #include "misc/FastTrig.h"
@@ -140,8 +141,9 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         }
         distance->ResetPropagation();
         distance->SetSourceVertices(sources);
-        distance->Propagate(1e-4);
-        distance->ComputeVertexDistances();
+        // Propagates, splits the edges inside which the field bends and
+        // computes the vertex distances.
+        GeodesicProcessing(false, 1e-4, *distance, &drivePaths).Run();
 
         double maxD = 0;
         for (auto v : mesh.vertices()) {

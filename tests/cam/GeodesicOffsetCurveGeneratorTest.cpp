@@ -73,6 +73,46 @@ std::shared_ptr<ExtendedPolyLine> Line(const std::vector<P3>& tips, const std::v
     return line;
 }
 
+// The square 40 by 40 in cells of the given size, bordered by its own
+// containment loop, driven by an L through its middle: from (10, 10) up to
+// (10, 30), then across to (30, 30).
+struct CorneredDrive
+{
+    explicit CorneredDrive(double cell) : n(int(40 / cell)), mesh(geodesicfixtures::StripMesh(n, n, cell))
+    {
+        const auto V = [this](int i, int j) { return OpenMesh::VertexHandle(j * (n + 1) + i); };
+        const int a = n / 4, b = 3 * n / 4;
+        for (int j = a; j <= b; ++j)
+            drive.push_back(V(a, j));
+        for (int i = a + 1; i <= b; ++i)
+            drive.push_back(V(i, b));
+        border = geodesicfixtures::StripBoundary(n, n);
+    }
+
+    Generator MakeGenerator(const GeodesicCurveParams& params) const
+    {
+        Generator generator({}, params, {}, mesh, {border}, {drive}, false, 1, params.maxStepoverDistance);
+        generator.fineDistance = 0.5;
+        return generator;
+    }
+
+    // The plane distance to the L.
+    static double DistanceToDrive(const P3& p)
+    {
+        const auto segment = [&](double ax, double ay, double bx, double by) {
+            const double dx = bx - ax, dy = by - ay;
+            const double t = std::clamp(((p.GetX() - ax) * dx + (p.GetY() - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            return std::hypot(p.GetX() - ax - t * dx, p.GetY() - ay - t * dy);
+        };
+        return std::min(segment(10, 10, 10, 30), segment(10, 30, 30, 30));
+    }
+
+    int n;
+    db::GeodesicMesh mesh;
+    std::vector<OpenMesh::VertexHandle> drive;
+    std::vector<OpenMesh::VertexHandle> border;
+};
+
 } // namespace
 
 TEST(GeodesicOffsetCurveGenerator, IsoSpacingFromTheDistanceRange)
@@ -377,3 +417,28 @@ TEST(GeodesicOffsetCurveGenerator, KeepAllStillRoundsTheCornersWithRadiusFit)
     }
     EXPECT_EQ(marked, 10u);
 }
+
+// Cells far longer than the stepover: the field bends round the corner of
+// the drive inside single edges, and only splitting those edges keeps each
+// cut at one distance from the drive.
+TEST(GeodesicOffsetCurveGenerator, CoarseMeshesAreRefinedWhereTheFieldBends)
+{
+    for (const double cell : {5.0, 10.0}) {
+        SCOPED_TRACE(cell);
+        const CorneredDrive square(cell);
+        Generator generator = square.MakeGenerator(GridParams());
+        std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+        generator.Create(0, std::make_shared<Plane>(), cuts);
+        ASSERT_GE(cuts.size(), 8u);
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            double lo = 1e308, hi = 0;
+            for (const ExtendedPoint& p : cuts[i]->GetPoints()) {
+                const double d = CorneredDrive::DistanceToDrive(p.GetTipPoint());
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            EXPECT_LT(hi - lo, 0.1) << "cut " << i;
+        }
+    }
+}
+
