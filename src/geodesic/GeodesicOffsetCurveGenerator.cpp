@@ -144,6 +144,12 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         // Propagates, splits the edges inside which the field bends and
         // computes the vertex distances.
         GeodesicProcessing(false, 1e-4, *distance, &drivePaths).Run();
+        // A split containment edge leaves its two old ends apart; the tracer
+        // finds the containment edge of a cut's end from two consecutive path
+        // vertices, so the new vertices join the paths. (Drive edges are
+        // never split: both their ends are sources.)
+        for (VertexPath& path : containmentPaths)
+            OpenMeshUtils::ConnectVertexPath(mesh, path);
 
         double maxD = 0;
         for (auto v : mesh.vertices()) {

@@ -6,6 +6,7 @@
 #include "SnapSurfaces.h"
 #include "camcore/GeodesicPathsParamInitializer.h"
 #include "camcore/OffsetBasedParams.h"
+#include "OpenMeshUtils/VertexPath.h"
 
 #include <gtest/gtest.h>
 
@@ -442,3 +443,18 @@ TEST(GeodesicOffsetCurveGenerator, CoarseMeshesAreRefinedWhereTheFieldBends)
     }
 }
 
+// The refinement splits border edges too; the tracer finds the containment
+// edge of a cut's end from two consecutive vertices of the containment, so
+// the split vertices have to join the containment path.
+TEST(GeodesicOffsetCurveGenerator, ContainmentPathsFollowTheSplitEdges)
+{
+    const CorneredDrive square(10);
+    Generator generator = square.MakeGenerator(GridParams());
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+    ASSERT_EQ(generator.GetContainmentPaths().size(), 1u);
+    const auto& path = generator.GetContainmentPaths().front();
+    EXPECT_GT(path.size(), square.border.size());
+    EXPECT_TRUE(OpenMeshUtils::IsConnectedVertexPath(generator.GetMesh(), path));
+    EXPECT_EQ(path.front(), path.back());
+}
