@@ -6,6 +6,7 @@
 #include "cadcam/PolyLineSmoother.h"
 #include "geodesic/CornerSmoother.h"
 #include "geodesic/DirectionAgreement.h"
+#include "geodesic/DistInit.h"
 #include "geodesic/DriveCurveRecords.h"
 #include "geodesic/GeodesicContourTracer.h"
 #include "geodesic/GeodesicPointToMeshSnapper.h"
@@ -128,6 +129,7 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
 
     if (!geodesicTypeOne) {
         distance->ResetPropagation();
+        const auto init = std::make_shared<mh::DistInitT<Mesh>>(mesh, distance);
         std::vector<bool> sources(mesh.n_vertices(), false);
         for (VertexPath& path : drivePaths) {
             OpenMeshUtils::ConnectVertexPath(mesh, path);
@@ -141,6 +143,9 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         }
         distance->ResetPropagation();
         distance->SetSourceVertices(sources);
+        // The field is needed in the region and near the curves only.
+        init->ExcludeOutsideBox(Mesh::Point(curveBox.GetMinX(), curveBox.GetMinY(), curveBox.GetMinZ()),
+                                Mesh::Point(curveBox.GetMaxX(), curveBox.GetMaxY(), curveBox.GetMaxZ()));
         // Propagates, splits the edges inside which the field bends and
         // computes the vertex distances.
         GeodesicProcessing(false, 1e-4, *distance, &drivePaths).Run();

@@ -458,3 +458,65 @@ TEST(GeodesicOffsetCurveGenerator, ContainmentPathsFollowTheSplitEdges)
     EXPECT_TRUE(OpenMeshUtils::IsConnectedVertexPath(generator.GetMesh(), path));
     EXPECT_EQ(path.front(), path.back());
 }
+
+// A region in one corner of a larger mesh: the propagation stays out of
+// what lies beyond the region and outside the box of the curves, and the
+// cuts in the region come out as they do with a box round the whole mesh.
+TEST(GeodesicOffsetCurveGenerator, VerticesBeyondTheRegionAndTheCurveBoxAreLeftOut)
+{
+    const auto V = [](int i, int j) { return OpenMesh::VertexHandle(j * (kCells + 1) + i); };
+    std::vector<OpenMesh::VertexHandle> region, drive;
+    for (int i = 0; i < 20; ++i)
+        region.push_back(V(i, 0));
+    for (int j = 0; j < 20; ++j)
+        region.push_back(V(20, j));
+    for (int i = 20; i > 0; --i)
+        region.push_back(V(i, 20));
+    for (int j = 20; j >= 0; --j)
+        region.push_back(V(0, j));
+    for (int i = 1; i < 20; ++i)
+        drive.push_back(V(i, 1));
+
+    const auto run = [&](const P3& lo, const P3& hi, db::GeodesicMesh& mesh) {
+        GeodesicCurveParams params = GridParams();
+        params.curveBox = cadcam::G3dBoundingBox<double>::FromPoints(lo, hi);
+        Generator generator({}, params, {}, geodesicfixtures::StripMesh(kCells, kCells, 1.0), {region}, {drive},
+                            false, 1, params.maxStepoverDistance);
+        generator.fineDistance = 0.5;
+        std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+        generator.Create(0, std::make_shared<Plane>(), cuts);
+        mesh = generator.GetMesh();
+        return cuts;
+    };
+    db::GeodesicMesh whole, boxed;
+    const auto all = run(P3(-1, -1, -1), P3(41, 41, 1), whole);
+    const auto cuts = run(P3(-2, -2, 0), P3(22, 22, 0), boxed);
+
+    OpenMesh::VPropHandleT<VertexData> data;
+    ASSERT_TRUE(boxed.get_property_handle(data, "vdata_"));
+    const VertexData& far = boxed.property(data, V(30, 30));
+    EXPECT_FALSE(far.inside);
+    EXPECT_TRUE(far.excluded);
+    EXPECT_EQ(far.distance, 1e308);
+    const VertexData& near = boxed.property(data, V(21, 10));
+    EXPECT_FALSE(near.inside);
+    EXPECT_FALSE(near.excluded);
+    EXPECT_LT(near.distance, 1e308);
+    for (auto v : boxed.vertices())
+        if (boxed.property(data, v).inside) {
+            EXPECT_FALSE(boxed.property(data, v).excluded) << v.idx();
+            EXPECT_LT(boxed.property(data, v).distance, 1e308) << v.idx();
+        }
+
+    ASSERT_GE(cuts.size(), 3u);
+    ASSERT_EQ(cuts.size(), all.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        ASSERT_EQ(cuts[i]->GetPointCount(), all[i]->GetPointCount()) << i;
+        for (std::size_t k = 0; k < cuts[i]->GetPointCount(); ++k) {
+            const P3& p = (*cuts[i])[k].GetTipPoint();
+            EXPECT_NEAR((p - (*all[i])[k].GetTipPoint()).GetLength(), 0, 1e-9) << i << " " << k;
+            EXPECT_TRUE(p.GetX() > -1e-6 && p.GetX() < 20 + 1e-6 && p.GetY() > -1e-6 && p.GetY() < 20 + 1e-6);
+        }
+    }
+}
+
