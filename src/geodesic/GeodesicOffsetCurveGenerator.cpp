@@ -16,6 +16,7 @@
 #include "misc/FastTrig.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace geodesic {
@@ -143,9 +144,17 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         }
         distance->ResetPropagation();
         distance->SetSourceVertices(sources);
-        // The field is needed in the region and near the curves only.
-        init->ExcludeOutsideBox(Mesh::Point(curveBox.GetMinX(), curveBox.GetMinY(), curveBox.GetMinZ()),
-                                Mesh::Point(curveBox.GetMaxX(), curveBox.GetMaxY(), curveBox.GetMaxZ()));
+        // The field is needed in the region and near the curves only. A
+        // caller that gave no box of the curves gets the whole mesh: the
+        // empty box would leave out every vertex outside the region, the
+        // drive paths too when they lie there, and nothing would be reached.
+        if (curveBox.IsInitialized()) {
+            init->ExcludeOutsideBox(Mesh::Point(curveBox.GetMinX(), curveBox.GetMinY(), curveBox.GetMinZ()),
+                                    Mesh::Point(curveBox.GetMaxX(), curveBox.GetMaxY(), curveBox.GetMaxZ()));
+        } else {
+            const double huge = std::numeric_limits<double>::infinity();
+            init->ExcludeOutsideBox(Mesh::Point(-huge, -huge, -huge), Mesh::Point(huge, huge, huge));
+        }
         // Propagates, splits the edges inside which the field bends and
         // computes the vertex distances.
         GeodesicProcessing(false, 1e-4, *distance, &drivePaths).Run();

@@ -114,6 +114,37 @@ struct CorneredDrive
     std::vector<OpenMesh::VertexHandle> border;
 };
 
+// A vertex of the kCells by kCells grid of unit cells.
+OpenMesh::VertexHandle GridVertex(int i, int j)
+{
+    return OpenMesh::VertexHandle(j * (kCells + 1) + i);
+}
+
+// The square 20 by 20 in the corner of that grid, counter-clockwise and
+// closed.
+std::vector<OpenMesh::VertexHandle> CornerSquare()
+{
+    std::vector<OpenMesh::VertexHandle> loop;
+    for (int i = 0; i < 20; ++i)
+        loop.push_back(GridVertex(i, 0));
+    for (int j = 0; j < 20; ++j)
+        loop.push_back(GridVertex(20, j));
+    for (int i = 20; i > 0; --i)
+        loop.push_back(GridVertex(i, 20));
+    for (int j = 20; j >= 0; --j)
+        loop.push_back(GridVertex(0, j));
+    return loop;
+}
+
+// A drive from x = 1 to 19 at the height y.
+std::vector<OpenMesh::VertexHandle> DriveAt(int y)
+{
+    std::vector<OpenMesh::VertexHandle> drive;
+    for (int i = 1; i < 20; ++i)
+        drive.push_back(GridVertex(i, y));
+    return drive;
+}
+
 } // namespace
 
 TEST(GeodesicOffsetCurveGenerator, IsoSpacingFromTheDistanceRange)
@@ -464,18 +495,8 @@ TEST(GeodesicOffsetCurveGenerator, ContainmentPathsFollowTheSplitEdges)
 // cuts in the region come out as they do with a box round the whole mesh.
 TEST(GeodesicOffsetCurveGenerator, VerticesBeyondTheRegionAndTheCurveBoxAreLeftOut)
 {
-    const auto V = [](int i, int j) { return OpenMesh::VertexHandle(j * (kCells + 1) + i); };
-    std::vector<OpenMesh::VertexHandle> region, drive;
-    for (int i = 0; i < 20; ++i)
-        region.push_back(V(i, 0));
-    for (int j = 0; j < 20; ++j)
-        region.push_back(V(20, j));
-    for (int i = 20; i > 0; --i)
-        region.push_back(V(i, 20));
-    for (int j = 20; j >= 0; --j)
-        region.push_back(V(0, j));
-    for (int i = 1; i < 20; ++i)
-        drive.push_back(V(i, 1));
+    const auto region = CornerSquare();
+    const auto drive = DriveAt(1);
 
     const auto run = [&](const P3& lo, const P3& hi, db::GeodesicMesh& mesh) {
         GeodesicCurveParams params = GridParams();
@@ -494,11 +515,11 @@ TEST(GeodesicOffsetCurveGenerator, VerticesBeyondTheRegionAndTheCurveBoxAreLeftO
 
     OpenMesh::VPropHandleT<VertexData> data;
     ASSERT_TRUE(boxed.get_property_handle(data, "vdata_"));
-    const VertexData& far = boxed.property(data, V(30, 30));
+    const VertexData& far = boxed.property(data, GridVertex(30, 30));
     EXPECT_FALSE(far.inside);
     EXPECT_TRUE(far.excluded);
     EXPECT_EQ(far.distance, 1e308);
-    const VertexData& near = boxed.property(data, V(21, 10));
+    const VertexData& near = boxed.property(data, GridVertex(21, 10));
     EXPECT_FALSE(near.inside);
     EXPECT_FALSE(near.excluded);
     EXPECT_LT(near.distance, 1e308);
@@ -520,3 +541,20 @@ TEST(GeodesicOffsetCurveGenerator, VerticesBeyondTheRegionAndTheCurveBoxAreLeftO
     }
 }
 
+// Without a box of the curves nothing is left out: a drive outside the
+// region would otherwise be cut off from it.
+TEST(GeodesicOffsetCurveGenerator, WithoutACurveBoxNoVertexIsLeftOut)
+{
+    const GeodesicCurveParams params = GridParams();
+    ASSERT_FALSE(params.curveBox.IsInitialized());
+    Generator generator({}, params, {}, geodesicfixtures::StripMesh(kCells, kCells, 1.0), {CornerSquare()},
+                        {DriveAt(25)}, false, 1, params.maxStepoverDistance);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+    EXPECT_GE(cuts.size(), 3u);
+    OpenMesh::VPropHandleT<VertexData> data;
+    ASSERT_TRUE(generator.GetMesh().get_property_handle(data, "vdata_"));
+    for (auto v : generator.GetMesh().vertices())
+        EXPECT_FALSE(generator.GetMesh().property(data, v).excluded) << v.idx();
+}
