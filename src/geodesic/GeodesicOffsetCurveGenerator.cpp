@@ -6,14 +6,17 @@
 #include "cadcam/PolyLineSmoother.h"
 #include "geodesic/CornerSmoother.h"
 #include "geodesic/DirectionAgreement.h"
+#include "geodesic/DistInit.h"
 #include "geodesic/DriveCurveRecords.h"
 #include "geodesic/GeodesicContourTracer.h"
 #include "geodesic/GeodesicPointToMeshSnapper.h"
+#include "geodesic/GeodesicProcessing.h"
 #include "geodesic/InsideMarker.h"
 #include "geodesic/OrderCutPolylines.h"
 #include "misc/FastTrig.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace geodesic {
@@ -127,6 +130,7 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
 
     if (!geodesicTypeOne) {
         distance->ResetPropagation();
+        const auto init = std::make_shared<mh::DistInitT<Mesh>>(mesh, distance);
         std::vector<bool> sources(mesh.n_vertices(), false);
         for (VertexPath& path : drivePaths) {
             OpenMeshUtils::ConnectVertexPath(mesh, path);
@@ -140,8 +144,26 @@ GeodesicOffsetCurveGenerator::Distance GeodesicOffsetCurveGenerator::CreateDista
         }
         distance->ResetPropagation();
         distance->SetSourceVertices(sources);
-        distance->Propagate(1e-4);
-        distance->ComputeVertexDistances();
+        // The field is needed in the region and near the curves only. A
+        // caller that gave no box of the curves gets the whole mesh: the
+        // empty box would leave out every vertex outside the region, the
+        // drive paths too when they lie there, and nothing would be reached.
+        if (curveBox.IsInitialized()) {
+            init->ExcludeOutsideBox(Mesh::Point(curveBox.GetMinX(), curveBox.GetMinY(), curveBox.GetMinZ()),
+                                    Mesh::Point(curveBox.GetMaxX(), curveBox.GetMaxY(), curveBox.GetMaxZ()));
+        } else {
+            const double huge = std::numeric_limits<double>::infinity();
+            init->ExcludeOutsideBox(Mesh::Point(-huge, -huge, -huge), Mesh::Point(huge, huge, huge));
+        }
+        // Propagates, splits the edges inside which the field bends and
+        // computes the vertex distances.
+        GeodesicProcessing(false, 1e-4, *distance, &drivePaths).Run();
+        // A split containment edge leaves its two old ends apart; the tracer
+        // finds the containment edge of a cut's end from two consecutive path
+        // vertices, so the new vertices join the paths. (Drive edges are
+        // never split: both their ends are sources.)
+        for (VertexPath& path : containmentPaths)
+            OpenMeshUtils::ConnectVertexPath(mesh, path);
 
         double maxD = 0;
         for (auto v : mesh.vertices()) {

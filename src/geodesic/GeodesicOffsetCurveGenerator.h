@@ -67,6 +67,7 @@ public:
 
     Mesh& GetMesh() { return mesh; }
     const std::vector<VertexPath>& GetDrivePaths() const { return drivePaths; }
+    const std::vector<VertexPath>& GetContainmentPaths() const { return containmentPaths; }
 
     // Set by the creator: the smaller of half the maximum stepover and a
     // size-dependent value.

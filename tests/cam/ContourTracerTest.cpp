@@ -153,6 +153,44 @@ TEST(DriveCurveRecords, FreshVertexRecordsAreUnreachedAndInRegion)
     }
 }
 
+// Diamond: 0 (0, 0), 1 (3, 0), 2 (1.5, 2), 3 (1.5, -2). The cases run on
+// one mesh, so marks and blocks left by a case are cleared by the next.
+TEST(DriveCurveRecords, VerticesOutsideTheRegionAndTheBoxAreExcludedAndTheirEdgesBlocked)
+{
+    Mesh mesh = Diamond();
+    auto solver = std::make_shared<Geodesic>(&mesh, 1.0, false, 0.0, 0.0);
+    mh::DistInitT<Mesh> init(mesh, solver);
+    struct Case
+    {
+        Mesh::Point min, max;
+        std::array<bool, 4> inside, excluded;
+        std::vector<std::pair<int, int>> blocked;
+    } cases[] = {
+        {{-1, -1, 0}, {1, 1, 0}, {false, false, false, false}, {false, true, true, true}, {{1, 2}, {3, 1}}},
+        {{-1, -1, 0}, {1, 1, 0}, {false, false, true, false}, {false, true, false, true}, {{3, 1}}},
+        // On the box counts as inside it.
+        {{0, 0, 0}, {3, 0, 0}, {false, false, false, false}, {false, false, true, true}, {}},
+        {{5, 5, 5}, {6, 6, 6}, {true, true, true, true}, {false, false, false, false}, {}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        for (int v = 0; v < 4; ++v)
+            mesh.property(init.vertexDataHandle, Mesh::VertexHandle(v)).inside = c.inside[std::size_t(v)];
+        init.ExcludeOutsideBox(c.min, c.max);
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(mesh.property(init.vertexDataHandle, Mesh::VertexHandle(v)).excluded,
+                      c.excluded[std::size_t(v)])
+                << v;
+        for (auto e : mesh.edges()) {
+            const bool blocked = std::any_of(c.blocked.begin(), c.blocked.end(), [&](const auto& ab) {
+                return EdgeBetween(mesh, ab.first, ab.second) == e;
+            });
+            EXPECT_EQ(mesh.property(solver->ep_blocked_, e), blocked) << e.idx();
+        }
+    }
+}
+
 TEST(DriveCurveRecords, SplitAtMidpointOfABoundaryEdgeSplitsItsOneTriangle)
 {
     Mesh mesh = Diamond();

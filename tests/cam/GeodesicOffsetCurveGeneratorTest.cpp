@@ -6,6 +6,7 @@
 #include "SnapSurfaces.h"
 #include "camcore/GeodesicPathsParamInitializer.h"
 #include "camcore/OffsetBasedParams.h"
+#include "OpenMeshUtils/VertexPath.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,77 @@ std::shared_ptr<ExtendedPolyLine> Line(const std::vector<P3>& tips, const std::v
         line->PushBack(ExtendedPoint(tips[i], i < normals.size() ? normals[i] : P3(0, 0, 1), 0, false, false, false,
                                      false, false));
     return line;
+}
+
+// The square 40 by 40 in cells of the given size, bordered by its own
+// containment loop, driven by an L through its middle: from (10, 10) up to
+// (10, 30), then across to (30, 30).
+struct CorneredDrive
+{
+    explicit CorneredDrive(double cell) : n(int(40 / cell)), mesh(geodesicfixtures::StripMesh(n, n, cell))
+    {
+        const auto V = [this](int i, int j) { return OpenMesh::VertexHandle(j * (n + 1) + i); };
+        const int a = n / 4, b = 3 * n / 4;
+        for (int j = a; j <= b; ++j)
+            drive.push_back(V(a, j));
+        for (int i = a + 1; i <= b; ++i)
+            drive.push_back(V(i, b));
+        border = geodesicfixtures::StripBoundary(n, n);
+    }
+
+    Generator MakeGenerator(const GeodesicCurveParams& params) const
+    {
+        Generator generator({}, params, {}, mesh, {border}, {drive}, false, 1, params.maxStepoverDistance);
+        generator.fineDistance = 0.5;
+        return generator;
+    }
+
+    // The plane distance to the L.
+    static double DistanceToDrive(const P3& p)
+    {
+        const auto segment = [&](double ax, double ay, double bx, double by) {
+            const double dx = bx - ax, dy = by - ay;
+            const double t = std::clamp(((p.GetX() - ax) * dx + (p.GetY() - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            return std::hypot(p.GetX() - ax - t * dx, p.GetY() - ay - t * dy);
+        };
+        return std::min(segment(10, 10, 10, 30), segment(10, 30, 30, 30));
+    }
+
+    int n;
+    db::GeodesicMesh mesh;
+    std::vector<OpenMesh::VertexHandle> drive;
+    std::vector<OpenMesh::VertexHandle> border;
+};
+
+// A vertex of the kCells by kCells grid of unit cells.
+OpenMesh::VertexHandle GridVertex(int i, int j)
+{
+    return OpenMesh::VertexHandle(j * (kCells + 1) + i);
+}
+
+// The square 20 by 20 in the corner of that grid, counter-clockwise and
+// closed.
+std::vector<OpenMesh::VertexHandle> CornerSquare()
+{
+    std::vector<OpenMesh::VertexHandle> loop;
+    for (int i = 0; i < 20; ++i)
+        loop.push_back(GridVertex(i, 0));
+    for (int j = 0; j < 20; ++j)
+        loop.push_back(GridVertex(20, j));
+    for (int i = 20; i > 0; --i)
+        loop.push_back(GridVertex(i, 20));
+    for (int j = 20; j >= 0; --j)
+        loop.push_back(GridVertex(0, j));
+    return loop;
+}
+
+// A drive from x = 1 to 19 at the height y.
+std::vector<OpenMesh::VertexHandle> DriveAt(int y)
+{
+    std::vector<OpenMesh::VertexHandle> drive;
+    for (int i = 1; i < 20; ++i)
+        drive.push_back(GridVertex(i, y));
+    return drive;
 }
 
 } // namespace
@@ -376,4 +448,113 @@ TEST(GeodesicOffsetCurveGenerator, KeepAllStillRoundsTheCornersWithRadiusFit)
         marked += p.IsMarked() ? 1 : 0;
     }
     EXPECT_EQ(marked, 10u);
+}
+
+// Cells far longer than the stepover: the field bends round the corner of
+// the drive inside single edges, and only splitting those edges keeps each
+// cut at one distance from the drive.
+TEST(GeodesicOffsetCurveGenerator, CoarseMeshesAreRefinedWhereTheFieldBends)
+{
+    for (const double cell : {5.0, 10.0}) {
+        SCOPED_TRACE(cell);
+        const CorneredDrive square(cell);
+        Generator generator = square.MakeGenerator(GridParams());
+        std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+        generator.Create(0, std::make_shared<Plane>(), cuts);
+        ASSERT_GE(cuts.size(), 8u);
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            double lo = 1e308, hi = 0;
+            for (const ExtendedPoint& p : cuts[i]->GetPoints()) {
+                const double d = CorneredDrive::DistanceToDrive(p.GetTipPoint());
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            EXPECT_LT(hi - lo, 0.1) << "cut " << i;
+        }
+    }
+}
+
+// The refinement splits border edges too; the tracer finds the containment
+// edge of a cut's end from two consecutive vertices of the containment, so
+// the split vertices have to join the containment path.
+TEST(GeodesicOffsetCurveGenerator, ContainmentPathsFollowTheSplitEdges)
+{
+    const CorneredDrive square(10);
+    Generator generator = square.MakeGenerator(GridParams());
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+    ASSERT_EQ(generator.GetContainmentPaths().size(), 1u);
+    const auto& path = generator.GetContainmentPaths().front();
+    EXPECT_GT(path.size(), square.border.size());
+    EXPECT_TRUE(OpenMeshUtils::IsConnectedVertexPath(generator.GetMesh(), path));
+    EXPECT_EQ(path.front(), path.back());
+}
+
+// A region in one corner of a larger mesh: the propagation stays out of
+// what lies beyond the region and outside the box of the curves, and the
+// cuts in the region come out as they do with a box round the whole mesh.
+TEST(GeodesicOffsetCurveGenerator, VerticesBeyondTheRegionAndTheCurveBoxAreLeftOut)
+{
+    const auto region = CornerSquare();
+    const auto drive = DriveAt(1);
+
+    const auto run = [&](const P3& lo, const P3& hi, db::GeodesicMesh& mesh) {
+        GeodesicCurveParams params = GridParams();
+        params.curveBox = cadcam::G3dBoundingBox<double>::FromPoints(lo, hi);
+        Generator generator({}, params, {}, geodesicfixtures::StripMesh(kCells, kCells, 1.0), {region}, {drive},
+                            false, 1, params.maxStepoverDistance);
+        generator.fineDistance = 0.5;
+        std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+        generator.Create(0, std::make_shared<Plane>(), cuts);
+        mesh = generator.GetMesh();
+        return cuts;
+    };
+    db::GeodesicMesh whole, boxed;
+    const auto all = run(P3(-1, -1, -1), P3(41, 41, 1), whole);
+    const auto cuts = run(P3(-2, -2, 0), P3(22, 22, 0), boxed);
+
+    OpenMesh::VPropHandleT<VertexData> data;
+    ASSERT_TRUE(boxed.get_property_handle(data, "vdata_"));
+    const VertexData& far = boxed.property(data, GridVertex(30, 30));
+    EXPECT_FALSE(far.inside);
+    EXPECT_TRUE(far.excluded);
+    EXPECT_EQ(far.distance, 1e308);
+    const VertexData& near = boxed.property(data, GridVertex(21, 10));
+    EXPECT_FALSE(near.inside);
+    EXPECT_FALSE(near.excluded);
+    EXPECT_LT(near.distance, 1e308);
+    for (auto v : boxed.vertices())
+        if (boxed.property(data, v).inside) {
+            EXPECT_FALSE(boxed.property(data, v).excluded) << v.idx();
+            EXPECT_LT(boxed.property(data, v).distance, 1e308) << v.idx();
+        }
+
+    ASSERT_GE(cuts.size(), 3u);
+    ASSERT_EQ(cuts.size(), all.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        ASSERT_EQ(cuts[i]->GetPointCount(), all[i]->GetPointCount()) << i;
+        for (std::size_t k = 0; k < cuts[i]->GetPointCount(); ++k) {
+            const P3& p = (*cuts[i])[k].GetTipPoint();
+            EXPECT_NEAR((p - (*all[i])[k].GetTipPoint()).GetLength(), 0, 1e-9) << i << " " << k;
+            EXPECT_TRUE(p.GetX() > -1e-6 && p.GetX() < 20 + 1e-6 && p.GetY() > -1e-6 && p.GetY() < 20 + 1e-6);
+        }
+    }
+}
+
+// Without a box of the curves nothing is left out: a drive outside the
+// region would otherwise be cut off from it.
+TEST(GeodesicOffsetCurveGenerator, WithoutACurveBoxNoVertexIsLeftOut)
+{
+    const GeodesicCurveParams params = GridParams();
+    ASSERT_FALSE(params.curveBox.IsInitialized());
+    Generator generator({}, params, {}, geodesicfixtures::StripMesh(kCells, kCells, 1.0), {CornerSquare()},
+                        {DriveAt(25)}, false, 1, params.maxStepoverDistance);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+    EXPECT_GE(cuts.size(), 3u);
+    OpenMesh::VPropHandleT<VertexData> data;
+    ASSERT_TRUE(generator.GetMesh().get_property_handle(data, "vdata_"));
+    for (auto v : generator.GetMesh().vertices())
+        EXPECT_FALSE(generator.GetMesh().property(data, v).excluded) << v.idx();
 }
