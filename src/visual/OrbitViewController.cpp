@@ -15,12 +15,12 @@ namespace {
 
 float axisComponent(const rob::Posf& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-rob::Posf along(const rob::Posf& o, const rob::Posf& d, float t) { return {o.x + d.x * t, o.y + d.y * t,
+rob::Posf pointOnRay(const rob::Posf& o, const rob::Posf& d, float t) { return {o.x + d.x * t, o.y + d.y * t,
                                                                            o.z + d.z * t}; }
 
 rob::Posf groundPoint(const rob::Posf& o, const rob::Posf& d, int sceneUpAxis)
 {
-    return along(o, d, -axisComponent(o, sceneUpAxis) / axisComponent(d, sceneUpAxis));
+    return pointOnRay(o, d, -axisComponent(o, sceneUpAxis) / axisComponent(d, sceneUpAxis));
 }
 
 int sceneUpAxis()
@@ -43,7 +43,7 @@ OrbitViewController::OrbitViewController(Camera* camera, const std::string&) : c
 rob::Posf OrbitViewController::RotateFallback(const rob::Posf& o, const rob::Posf& d, int k)
 {
     if (axisComponent(d, k) >= -0.1f)
-        return along(o, d, 100);
+        return pointOnRay(o, d, 100);
     return groundPoint(o, d, k);
 }
 
@@ -61,9 +61,9 @@ rob::Posf OrbitViewController::ZoomFallback(const rob::Posf& o, const rob::Posf&
     if (std::abs(dk) > 0.1f) {
         const float t = -axisComponent(o, k) / dk;
         if (t > 0)
-            return along(o, d, t);
+            return pointOnRay(o, d, t);
     }
-    return along(o, d, 5000);
+    return pointOnRay(o, d, 5000);
 }
 
 std::optional<rob::Posf> OrbitViewController::ZoomEye(const rob::Posf& eye, const rob::Posf& focal, float deltaY,

@@ -52,7 +52,7 @@ void applySiteOperator(const OperatorEntry& entry, const DecodedInsn& d, Value& 
                             callback);
 }
 
-[[gnu::always_inline]] inline Value* operandValue(FrameSlots& slots, const DecodedInsn& d, int i)
+[[gnu::always_inline]] inline Value* decodedOperand(FrameSlots& slots, const DecodedInsn& d, int i)
 {
     switch (d.kind[i]) {
     case FieldRegister:
@@ -1546,9 +1546,9 @@ const OperatorEntry* ExecuteContext::siteOperator(DecodedInsn& d, Value* left, V
 
 bool ExecuteContext::binaryOperator(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* out = operandValue(slots, d, 0);
-    Value* a = operandValue(slots, d, 1);
-    Value* b = operandValue(slots, d, 2);
+    Value* out = decodedOperand(slots, d, 0);
+    Value* a = decodedOperand(slots, d, 1);
+    Value* b = decodedOperand(slots, d, 2);
     if (!out || !a || !b || inSharedStorage(*a) || inSharedStorage(*b))
         return false;
     // the site's last operand types: no call
@@ -1643,8 +1643,8 @@ bool ExecuteContext::binaryOperator(FrameSlots& slots, DecodedInsn& d)
 
 bool ExecuteContext::unaryOperator(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* out = operandValue(slots, d, 0);
-    Value* x = operandValue(slots, d, 1);
+    Value* out = decodedOperand(slots, d, 0);
+    Value* x = decodedOperand(slots, d, 1);
     if (!out || !x || out == x || inSharedStorage(*x))
         return false;
     const OperatorEntry* entry = siteOperator(d, nullptr, *x);
@@ -1712,7 +1712,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 
 [[gnu::always_inline]] inline bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* argument = operandValue(slots, d, 1);
+    Value* argument = decodedOperand(slots, d, 1);
     if (!argument)
         return false;
     if (d.field[0] == 1) {
@@ -1916,7 +1916,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
 {
     if (d.kind[0] == FieldRegister)
         return false;
-    Value* callee = operandValue(slots, d, 0);
+    Value* callee = decodedOperand(slots, d, 0);
     Type* calleeType = callee ? ValueAccess::type(*callee) : nullptr;
     Function* fn;
     if (calleeType && calleeType == d.calleeType && ValueAccess::function(*callee) == d.callee) {
@@ -1962,7 +1962,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
 [[gnu::always_inline]] inline bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     // most often a register (none for the void register 0)
-    Value* value = d.kind[0] == FieldRegister ? slots.reg(d.field[0]) : operandValue(slots, d, 0);
+    Value* value = d.kind[0] == FieldRegister ? slots.reg(d.field[0]) : decodedOperand(slots, d, 0);
     Frame* caller = callerFrame();
     if (value) {
         if (!caller)
@@ -1991,7 +1991,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
 
 bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d, bool stepStore)
 {
-    Value* target = operandValue(slots, d, 0);
+    Value* target = decodedOperand(slots, d, 0);
     if (!target)
         return false;
     *target = frame.retValue;
@@ -2056,8 +2056,8 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
     DecodedInsn& b = d[1];
     DecodedInsn& op = d[2];
     DecodedInsn& last = d[3];
-    Value* x = operandValue(slots, a, 1);
-    Value* y = operandValue(slots, b, 1);
+    Value* x = decodedOperand(slots, a, 1);
+    Value* y = decodedOperand(slots, b, 1);
     if (!x || !y)
         return false;
     Type* xType = ValueAccess::type(*x);
@@ -2089,7 +2089,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         // the store's own conditions, with the result's type in place of the register's
         if (!isNumber || storeHook || hasWpCallback())
             return false;
-        target = operandValue(slots, last, 0);
+        target = decodedOperand(slots, last, 0);
         if (!target || !ValueAccess::data(*target) || ValueAccess::type(*target) != resultType ||
             resultType != last.scalarType || last.scalarSize != 8)
             return false;
@@ -2150,7 +2150,7 @@ bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn
     case OpcodeStore:
     case OpcodeMove:
     case OpcodeGetPtr:
-        return quickStep(d, operandValue(slots, d, 0), operandValue(slots, d, 1));
+        return quickStep(d, decodedOperand(slots, d, 0), decodedOperand(slots, d, 1));
     case OpcodeJmp: {
         if (d.word == IdleInsn)
             return false;
@@ -2159,7 +2159,7 @@ bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn
             break;
         case JumpIfTrue:
         case JumpIfFalse: {
-            Value* test = operandValue(slots, d, 2);
+            Value* test = decodedOperand(slots, d, 2);
             if (!test)
                 return false;
             if (ValueAccess::truth(*test) != (d.field[0] == JumpIfTrue))
@@ -2374,7 +2374,7 @@ jump:
     ULVAR_THREADED_JUMP(static_cast<std::uint32_t>(d->target));
 
 branch: {
-    Value* test = operandValue(slots, *d, 2);
+    Value* test = decodedOperand(slots, *d, 2);
     if (!test)
         goto leave;
     if (ValueAccess::truth(*test) != (d->field[0] == JumpIfTrue)) {
