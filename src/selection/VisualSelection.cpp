@@ -24,6 +24,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace vtl::selection {
 
 namespace {
@@ -52,13 +54,19 @@ int gridAxis()
 
 } // namespace
 
-VisualSelection* VisualSelection::Get()
-{
-    static VisualSelection* instance = new VisualSelection();
-    return instance;
-}
+namespace {
+// Made once by Init and never destroyed: visuals still registered at exit
+// belong to a scene that is not torn down either.
+std::atomic<VisualSelection*> instance{nullptr};
+std::once_flag made;
+} // namespace
 
-void Init() { VisualSelection::Get(); }
+VisualSelection* VisualSelection::Get() { return instance.load(); }
+
+void Init()
+{
+    std::call_once(made, [] { instance = new VisualSelection(); });
+}
 
 void Finish() {}
 
@@ -77,11 +85,13 @@ bool VisualSelection::isRenderThread() const
 
 // Registration is safe from any thread under the lock; a call from another
 // thread than the scene's is still reported, since the visual it names may
-// be changing under the render thread.
+// be changing under the render thread, and so is one made before the scene
+// ran its tasks at all. The call goes on: assertions stay on in every build
+// here, and a diagnostic must not end the program.
 void VisualSelection::checkThread() const
 {
-    if (renderThreadMarked && renderThread != std::this_thread::get_id()) {
-        std::printf("Catch non render thread: %zu\n", std::hash<std::thread::id>()(std::this_thread::get_id()));
+    if (!renderThreadMarked || renderThread != std::this_thread::get_id()) {
+        std::printf("Catch non render thread: %u\n", unsigned(gettid()));
         std::fflush(stdout);
     }
 }

@@ -36,11 +36,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -549,6 +553,37 @@ TEST_F(SelectionTest, TheFirstThreadToRunTheScenesTasksStaysTheRenderThread)
     EXPECT_FALSE(service()->isRenderThread()) << "nor is the test's thread";
     visualtest::OnRenderThread([&] { renderThread = service()->isRenderThread(); });
     EXPECT_TRUE(renderThread);
+}
+
+// A fresh process: nothing has made the service nor run the scene's tasks.
+TEST(SelectionService, IsMadeByInitAndReportsCallsMadeBeforeTheSceneRan)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int wrong = 0;
+            if (VisualSelection::Get() != nullptr)
+                wrong |= 1;
+            vtl::selection::Init();
+            VisualSelection* made = VisualSelection::Get();
+            if (!made)
+                wrong |= 2;
+            else {
+                ::testing::internal::CaptureStdout();
+                int unregistered = 0;
+                made->setDetectable(reinterpret_cast<Visual*>(&unregistered), true);
+                const std::string line = ::testing::internal::GetCapturedStdout();
+                // The calling thread's own id, in decimal.
+                const std::string prefix = "Catch non render thread: ";
+                if (line != prefix + std::to_string(unsigned(gettid())) + "\n")
+                    wrong |= 4;
+                vtl::selection::Init();
+                if (VisualSelection::Get() != made)
+                    wrong |= 8;
+            }
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SelectionTest, QueriesRunWhileOthersChangeTheRegistry)
