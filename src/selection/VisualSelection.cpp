@@ -266,7 +266,12 @@ void VisualSelection::removeCompoundObject(visual::Visual* visual)
     dirty = true;
     if (visToObject.empty())
         return;
-    walkVisuals(visual, [this](visual::Visual* v) { removeLocked(v); });
+    walkVisuals(visual, [this](visual::Visual* v) {
+        if (!visToObject.contains(v))
+            return;
+        checkThread();
+        removeLocked(v);
+    });
 }
 
 void VisualSelection::setObjectEnabled(visual::Visual* visual, bool enabled)
@@ -300,8 +305,9 @@ void VisualSelection::setDetectable(visual::Visual* visual, bool detectable)
         it->second->detectable = detectable;
 }
 
-// A line object switched on is brought up to date by the next update, which
-// reads the visual under the scene's lock.
+// A line object switched on is brought up to date at once. The selection
+// proxy switches on the simulation thread, which also runs `update`, while
+// no frame renders.
 void VisualSelection::setLineEnabled(bool enabled)
 {
     auto lock = writeLock();
@@ -313,7 +319,7 @@ void VisualSelection::setLineEnabled(bool enabled)
         changed = changed || object->enabled != enabled;
         object->enabled = enabled;
         if (enabled)
-            object->dirty = true;
+            object->update();
     }
     if (changed)
         dirty = true;
