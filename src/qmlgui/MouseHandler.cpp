@@ -398,7 +398,7 @@ void MouseHandler::clickAction(const ViewPick& pick, int mode, int btn, int modi
         // Data selects in the tree only; what it cannot resolve (a target
         // without data item or move, a work-object frame without its work
         // object) is a click on nothing.
-        const ViewPick::Link* wobj = pick.isType({VisualType::WObjUserFrame, VisualType::WObjObjectFrame})
+        const ViewPick::Link* wobj = pick.isType({VisualType::UFrame, VisualType::OFrame})
                                          ? pick.ancestor({VisualType::WObj})
                                          : nullptr;
         if (pick.isType({VisualType::Tcp}))
@@ -544,7 +544,7 @@ bool MouseHandler::hoverAction(const ViewPick& pick, int mode)
                 clear();
         } else if (pick.isType({VisualType::Tcp, VisualType::Frame})) {
             highlight(&pick.picked());
-        } else if (pick.isType({VisualType::WObjUserFrame, VisualType::WObjObjectFrame})) {
+        } else if (pick.isType({VisualType::UFrame, VisualType::OFrame})) {
             highlight(pick.ancestor({VisualType::WObj}));
         } else {
             clear();

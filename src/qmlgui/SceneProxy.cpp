@@ -16,6 +16,7 @@
 #include "task/MoveInst.h"
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -200,8 +201,18 @@ SelectionProxy::SelectionProxy()
 void SelectionProxy::setSelectionLineEnabled(bool enabled)
 {
     simulation::Simulation::inst()->addJob([enabled] {
-        if (auto* selection = selection::VisualSelection::Get())
+        auto* selection = selection::VisualSelection::Get();
+        if (!selection)
+            return;
+        // Lines switched on are brought up to date from their visuals, which
+        // the scene's lock keeps still, as for the picking rebuild.
+        visual::Scene* scene = visual::Scene::Get();
+        if (!scene) {
             selection->setLineEnabled(enabled);
+            return;
+        }
+        std::lock_guard lock(scene->mutex());
+        selection->setLineEnabled(enabled);
     });
 }
 

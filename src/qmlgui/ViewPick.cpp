@@ -115,16 +115,19 @@ public:
 
     CloudPoints boxSelectPointCloud(float x0, float y0, float x1, float y1) override
     {
+        const auto* picking = VisualSelection::Get();
         const float r = pixelRatio();
-        return toCloudPoints(VisualSelection::Get()->boxSelectPointCloud(x0 * r, y0 * r, x1 * r, y1 * r));
+        return picking ? toCloudPoints(picking->boxSelectPointCloud(x0 * r, y0 * r, x1 * r, y1 * r)) : CloudPoints{};
     }
     CloudPoints convexSelectPointCloud(const std::vector<rob::PosTemplate<float>>& outline) override
     {
-        return toCloudPoints(VisualSelection::Get()->convexSelectPointCloud(toDevicePixels(outline)));
+        const auto* picking = VisualSelection::Get();
+        return picking ? toCloudPoints(picking->convexSelectPointCloud(toDevicePixels(outline))) : CloudPoints{};
     }
     CloudPoints lassoSelectPointCloud(const std::vector<rob::PosTemplate<float>>& outline) override
     {
-        return toCloudPoints(VisualSelection::Get()->lassoSelectPointCloud(toDevicePixels(outline)));
+        const auto* picking = VisualSelection::Get();
+        return picking ? toCloudPoints(picking->lassoSelectPointCloud(toDevicePixels(outline))) : CloudPoints{};
     }
 
     void clearHighlight() override
@@ -198,10 +201,11 @@ private:
 
     static selection::Result pickWith(Picker picker, float x, float y)
     {
-        if (!Scene::Get())
+        const VisualSelection* picking = VisualSelection::Get();
+        if (!Scene::Get() || !picking)
             return {};
         const float r = pixelRatio();
-        return (VisualSelection::Get()->*picker)(x * r, y * r);
+        return (picking->*picker)(x * r, y * r);
     }
 
     // Reads the picked visual and its ancestors under the scene's lock. A

@@ -2,8 +2,6 @@
 
 #include "selection/CameraSnapshot.h"
 
-#include "visual/Camera.h"
-
 #include "geometry/FaceTools.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -465,12 +463,11 @@ std::optional<Result::EdgeRes> Result::getFaceEdge() const
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(*face, TopAbs_EDGE, edges);
 
+    // Measured with the camera the pick was made with (the frame's snapshot):
+    // the live camera belongs to the render thread.
     double tolerance = 25;
-    if (const visual::Camera* camera = visual::Camera::Get(); camera && camera->ogreCamera()) {
-        const float distance = point.distance(camera->getWorldPosition());
-        if (const auto pixel = pixelSizeAt(distance))
-            tolerance = 20 * double(*pixel);
-    }
+    if (const auto camera = CameraSnapshot::Current(); camera && camera->height > 0)
+        tolerance = 20 * double(camera->pixelSizeAt(point.distance(camera->eye)));
 
     std::optional<EdgeRes> best;
     double bestDistance = std::numeric_limits<double>::max();

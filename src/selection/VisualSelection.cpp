@@ -24,6 +24,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace vtl::selection {
 
 namespace {
@@ -52,13 +54,19 @@ int gridAxis()
 
 } // namespace
 
-VisualSelection* VisualSelection::Get()
-{
-    static VisualSelection* instance = new VisualSelection();
-    return instance;
-}
+namespace {
+// Made once by Init and never destroyed: visuals still registered at exit
+// belong to a scene that is not torn down either.
+std::atomic<VisualSelection*> instance{nullptr};
+std::once_flag made;
+} // namespace
 
-void Init() { VisualSelection::Get(); }
+VisualSelection* VisualSelection::Get() { return instance.load(); }
+
+void Init()
+{
+    std::call_once(made, [] { instance = new VisualSelection(); });
+}
 
 void Finish() {}
 
@@ -77,11 +85,13 @@ bool VisualSelection::isRenderThread() const
 
 // Registration is safe from any thread under the lock; a call from another
 // thread than the scene's is still reported, since the visual it names may
-// be changing under the render thread.
+// be changing under the render thread, and so is one made before the scene
+// ran its tasks at all. The call goes on: assertions stay on in every build
+// here, and a diagnostic must not end the program.
 void VisualSelection::checkThread() const
 {
-    if (renderThreadMarked && renderThread != std::this_thread::get_id()) {
-        std::printf("Catch non render thread: %zu\n", std::hash<std::thread::id>()(std::this_thread::get_id()));
+    if (!renderThreadMarked || renderThread != std::this_thread::get_id()) {
+        std::printf("Catch non render thread: %u\n", unsigned(gettid()));
         std::fflush(stdout);
     }
 }
@@ -256,7 +266,12 @@ void VisualSelection::removeCompoundObject(visual::Visual* visual)
     dirty = true;
     if (visToObject.empty())
         return;
-    walkVisuals(visual, [this](visual::Visual* v) { removeLocked(v); });
+    walkVisuals(visual, [this](visual::Visual* v) {
+        if (!visToObject.contains(v))
+            return;
+        checkThread();
+        removeLocked(v);
+    });
 }
 
 void VisualSelection::setObjectEnabled(visual::Visual* visual, bool enabled)
@@ -290,8 +305,9 @@ void VisualSelection::setDetectable(visual::Visual* visual, bool detectable)
         it->second->detectable = detectable;
 }
 
-// A line object switched on is brought up to date by the next update, which
-// reads the visual under the scene's lock.
+// A line object switched on is brought up to date at once. The selection
+// proxy switches on the simulation thread, which also runs `update`, while
+// no frame renders.
 void VisualSelection::setLineEnabled(bool enabled)
 {
     auto lock = writeLock();
@@ -303,7 +319,7 @@ void VisualSelection::setLineEnabled(bool enabled)
         changed = changed || object->enabled != enabled;
         object->enabled = enabled;
         if (enabled)
-            object->dirty = true;
+            object->update();
     }
     if (changed)
         dirty = true;

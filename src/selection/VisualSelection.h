@@ -50,6 +50,7 @@ class VisualSelection
 public:
     using PointSelection = std::unordered_map<unsigned, std::vector<std::size_t>>;
 
+    // Null until Init has made the service.
     static VisualSelection* Get();
 
     // Records the calling thread as the render thread on the first call.
@@ -117,6 +118,7 @@ public:
     }
 
 private:
+    friend void Init();
     VisualSelection() = default;
     void checkThread() const;
     std::unique_lock<std::shared_mutex> writeLock() const;
@@ -144,7 +146,8 @@ private:
     std::thread::id renderThread;
 };
 
-// Creates the service; calling it again does nothing.
+// Creates the service; calling it again does nothing. The application's
+// start calls it before the 3D scene exists.
 void Init();
 void Finish();
 

@@ -280,10 +280,10 @@ WObjVisual::WObjVisual(Visual* parent, sdf::SdfNode* wobj)
     setAnchored(true);
     Scene::Get()->registerVisual(this);
     uframeVisual = new FrameVisual(this, sdf::SdfManager::GenerateTransientId(), "uframe" + std::to_string(id),
-                                   VisualType::WObjUserFrame);
+                                   VisualType::UFrame);
     const unsigned oframeId = item->oframe()->getId();
     oframeVisual =
-        new FrameVisual(uframeVisual, oframeId, "oframe" + std::to_string(oframeId), VisualType::WObjObjectFrame);
+        new FrameVisual(uframeVisual, oframeId, "oframe" + std::to_string(oframeId), VisualType::OFrame);
     Scene::Get()->registerVisual(oframeVisual);
     if (item->hasFixedUFrame())
         setPose(toFloatPose(item->getPose()));

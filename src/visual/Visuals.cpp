@@ -119,8 +119,8 @@ std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
         return s.instanceFrameSize;
     case VisualType::JointTarget:
         return s.jointTargetFrameSize;
-    case VisualType::WObjUserFrame:
-    case VisualType::WObjObjectFrame:
+    case VisualType::UFrame:
+    case VisualType::OFrame:
         return s.wobjFrameSize;
     default:
         assert(0);

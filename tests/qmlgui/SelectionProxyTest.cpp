@@ -30,7 +30,9 @@ TEST(SelectionProxy, SimulationRunsSwitchTheSelectionLineOnTheSimulationThread)
 {
     vtl::gui::SelectionProxy proxy;
     auto* broker = SignalBrokerPrivate::inst();
+    vtl::selection::Init();
     VisualSelection* selection = VisualSelection::Get();
+    ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(drainJobs());
     selection->setLineEnabled(true);
 

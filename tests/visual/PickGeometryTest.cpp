@@ -1,6 +1,7 @@
 // Pick results, the selection geometry and the bounding-volume hierarchy,
 // checked against hand-worked cases and a brute-force oracle.
 #include "selection/BVH.h"
+#include "selection/CameraSnapshot.h"
 #include "selection/Math.h"
 #include "selection/Result.h"
 
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -148,16 +150,22 @@ TEST(PickMath, PointInTriangleAndTolerances)
     EXPECT_FALSE(Math::PointOutsideOfPlane({0, 0, -2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}).first);
 }
 
+// A hit at `at` on the top face (z = 50) of a 200 × 100 × 50 block.
+Result TopFacePick(const Pos& at)
+{
+    Result pick;
+    pick.hit = true;
+    pick.face = MakeFacePtr(BRepPrimAPI_MakeBox(200.0, 100.0, 50.0).TopFace());
+    pick.localPoint = at;
+    pick.point = at;
+    return pick;
+}
+
 TEST(PickMath, FaceEdgeWithoutCameraUsesTwentyFiveWorldUnits)
 {
     if (pixelSizeAt(100))
         GTEST_SKIP() << "a scene camera exists in this process";
-    BRepPrimAPI_MakeBox block(200.0, 100.0, 50.0);
-    Result pick;
-    pick.hit = true;
-    pick.face = MakeFacePtr(block.TopFace());
-    pick.localPoint = {100, 20, 50};
-    pick.point = pick.localPoint;
+    const Result pick = TopFacePick({100, 20, 50});
     const auto edge = pick.getFaceEdge();
     ASSERT_TRUE(edge) << "20 units from the edge y = 0";
     EXPECT_GE(edge->index, 1);
@@ -181,6 +189,20 @@ TEST(PickMath, FaceEdgeWithoutCameraUsesTwentyFiveWorldUnits)
     Result stale = pick;
     stale.valid = false;
     EXPECT_FALSE(stale.getFaceEdge());
+}
+
+// The edge of a picked face is looked for within 20 pixels of the camera the
+// picks are made with: here one 1000 units above the face, where 20 pixels
+// are 36.4 units.
+TEST(PickMath, FaceEdgeToleranceIsTwentyPixelsOfThePickingCamera)
+{
+    const std::shared_ptr<const CameraSnapshot> before = CameraSnapshot::Current();
+    CameraSnapshot::Publish(CameraSnapshot::Perspective(vtl::rob::PoseTemplate<float>(Pos(100, 20, 1050)), 1.0f, 800, 600));
+    const bool near = TopFacePick({100, 30, 50}).getFaceEdge().has_value();
+    const bool beyond = TopFacePick({100, 45, 50}).getFaceEdge().has_value();
+    CameraSnapshot::Publish(before ? std::optional<CameraSnapshot>(*before) : std::nullopt);
+    EXPECT_TRUE(near) << "30 units, 16.5 pixels from the edge y = 0";
+    EXPECT_FALSE(beyond) << "45 units, 24.7 pixels from every edge";
 }
 
 TEST(PickArena, BlocksHoldLargeAndOverAlignedRequests)

@@ -280,6 +280,8 @@ TEST_F(ProgramScene, WorkObjectAndToolFramesByTheirIds)
         EXPECT_TRUE(wobj->getName().starts_with("__WOBJ_5"));
         EXPECT_TRUE(wobj->getUFrameVisual()->getName().starts_with("uframe5"));
         EXPECT_TRUE(wobj->getOFrameVisual()->getName().starts_with("oframe6"));
+        EXPECT_EQ(wobj->getUFrameVisual()->getType(), vtl::VisualType::UFrame);
+        EXPECT_EQ(wobj->getOFrameVisual()->getType(), vtl::VisualType::OFrame);
         EXPECT_EQ(scene()->GetVisual(6), wobj->getOFrameVisual());
         EXPECT_TRUE(wobj->isAnchored());
         EXPECT_EQ(wobj->getParent(), scene()->GetVisual(station->controllerId)) << "under the task frame";
@@ -575,7 +577,7 @@ TEST(ProgramStation, OpenedStationShowsWorkObjectsToolTargetsAndPath)
             ASSERT_NE(visual, nullptr) << wobj;
             EXPECT_EQ(visual->getParent(), taskFrame);
         }
-        EXPECT_EQ(FrameVisual::FrameSizeOfType(vtl::VisualType::WObjUserFrame), 80u);
+        EXPECT_EQ(FrameVisual::FrameSizeOfType(vtl::VisualType::UFrame), 80u);
         auto* tcp = visualOf<TcpVisual>(ProgramIds::tool);
         ASSERT_NE(tcp, nullptr);
         EXPECT_EQ(tcp->getParent(), taskFrame);

@@ -36,11 +36,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -347,6 +351,58 @@ TEST_F(SelectionTest, LinesBecomeSegmentsAndSwitchOffTogether)
     EXPECT_TRUE(service()->select(down(80050, 25)).hit);
 }
 
+// Switching lines back on brings each line object up to date there and then,
+// also one that moved while the lines were off.
+TEST_F(SelectionTest, LinesSwitchedOnAreUpdatedAtOnce)
+{
+    visualtest::OnRenderThread([&] {
+        auto* line = keep(new vtl::visual::LineVisual(world()));
+        auto* lines = line->createDynamicLine(vtl::visual::RenderOpType::LineList);
+        lines->addPoint(90000, 0, 0);
+        lines->addPoint(90100, 0, 0);
+        line->update();
+        service()->addLineVisual(line);
+        service()->update();
+        const SelectableObject* object = service()->getObject(line);
+        service()->setLineEnabled(false);
+        service()->update();
+        service()->setLineEnabled(true);
+        EXPECT_FALSE(object->dirty) << "an object already up to date stays so";
+
+        service()->setLineEnabled(false);
+        service()->update();
+        line->setPosition(Pos(0, 500, 0));
+        ASSERT_TRUE(object->dirty);
+        service()->setLineEnabled(true);
+        EXPECT_FALSE(object->dirty);
+        EXPECT_GT(object->box.min.y, 400) << "its world box is where the line went";
+        service()->update();
+        EXPECT_EQ(service()->select(down(90050, 500)).visual, line);
+    });
+}
+
+TEST_F(SelectionTest, ARemovalFromAnotherThreadIsReported)
+{
+    vtl::visual::LineVisual* line = nullptr;
+    visualtest::OnRenderThread([&] {
+        line = keep(new vtl::visual::LineVisual(world()));
+        auto* lines = line->createDynamicLine(vtl::visual::RenderOpType::LineList);
+        lines->addPoint(95000, 0, 0);
+        lines->addPoint(95100, 0, 0);
+        service()->addLineVisual(line);
+    });
+    std::string said;
+    {
+        std::lock_guard lock(Scene::Get()->mutex());
+        ::testing::internal::CaptureStdout();
+        service()->removeCompoundObject(line);
+        said = ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_NE(said.find("Catch non render thread: " + std::to_string(unsigned(gettid())) + "\n"), std::string::npos)
+        << said;
+    EXPECT_FALSE(service()->hasVisual(line));
+}
+
 TEST_F(SelectionTest, PointsArePickedWithinTwoUnitsAndCurvesAreNeverSensed)
 {
     Visual* point = nullptr;
@@ -549,6 +605,37 @@ TEST_F(SelectionTest, TheFirstThreadToRunTheScenesTasksStaysTheRenderThread)
     EXPECT_FALSE(service()->isRenderThread()) << "nor is the test's thread";
     visualtest::OnRenderThread([&] { renderThread = service()->isRenderThread(); });
     EXPECT_TRUE(renderThread);
+}
+
+// A fresh process: nothing has made the service nor run the scene's tasks.
+TEST(SelectionService, IsMadeByInitAndReportsCallsMadeBeforeTheSceneRan)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int wrong = 0;
+            if (VisualSelection::Get() != nullptr)
+                wrong |= 1;
+            vtl::selection::Init();
+            VisualSelection* made = VisualSelection::Get();
+            if (!made)
+                wrong |= 2;
+            else {
+                ::testing::internal::CaptureStdout();
+                int unregistered = 0;
+                made->setDetectable(reinterpret_cast<Visual*>(&unregistered), true);
+                const std::string line = ::testing::internal::GetCapturedStdout();
+                // The calling thread's own id, in decimal.
+                const std::string prefix = "Catch non render thread: ";
+                if (line != prefix + std::to_string(unsigned(gettid())) + "\n")
+                    wrong |= 4;
+                vtl::selection::Init();
+                if (VisualSelection::Get() != made)
+                    wrong |= 8;
+            }
+            std::_Exit(wrong);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SelectionTest, QueriesRunWhileOthersChangeTheRegistry)

@@ -40,6 +40,7 @@
 #include "qmlgui/model/ToolGroupDesc.h"
 #include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
+#include "selection/VisualSelection.h"
 
 #include <limits>
 #include <QCoreApplication>
@@ -201,6 +202,9 @@ bool CorePlugin::initialize()
         // The environment exists before the GUI library publishes it.
         if (!vtl::gui::Environment::Get())
             vtl::gui::Environment::Init();
+        // The picking service exists before the 3D view makes the scene, so
+        // that every visual can register with it.
+        vtl::selection::Init();
         vtl::gui::Init();
         // The selection hub shows and hides objects through the named actions.
         vtl::gui::TreeSelectionModel::SetActionInvoker([](const QString& name, const QVariantList& args) {

@@ -134,8 +134,8 @@ bool sceneObjectShape(unsigned id, TopoDS_Shape& out)
     case VisualType::Frame:
     case VisualType::Tcp:
     case VisualType::WObj:
-    case VisualType::WObjUserFrame:
-    case VisualType::WObjObjectFrame: vertexAt(v->getWorldPosition()); break;
+    case VisualType::UFrame:
+    case VisualType::OFrame: vertexAt(v->getWorldPosition()); break;
     case VisualType::MoveInstruction: {
         const auto* move = dynamic_cast<const visual::MoveInstructionVisual*>(v);
         if (!move || !move->getTargetVisual())

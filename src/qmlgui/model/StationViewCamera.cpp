@@ -64,7 +64,10 @@ std::optional<Vec> faceNormal(const selection::Result& hit)
 
 bool scenePickSurfaceFrame(float x, float y, Pose& frame)
 {
-    const selection::Result hit = selection::VisualSelection::Get()->select(x, y);
+    const auto* picking = selection::VisualSelection::Get();
+    if (!picking)
+        return false;
+    const selection::Result hit = picking->select(x, y);
     if (!hit.hit || !hit.visual)
         return false;
     return StationDataModel::SurfaceFrameOfHit(hit, hit.visual->getType(), frame);
