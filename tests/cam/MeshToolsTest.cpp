@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -253,6 +255,19 @@ TEST(DegenerateTriangles, BorderSliversGoInnerOnesStay)
         EXPECT_EQ(mesh.n_faces(), c.faces);
         EXPECT_EQ(mesh.n_vertices(), c.vertices);
     }
+
+    // The collapse runs towards the border: the inner vertex lying on the
+    // border edge goes, and the border's corners keep their places.
+    TriMesh flat = FlatFaceOnTheBorder();
+    OpenMeshUtils::DeleteDegenerateTriangles(1e-12, flat, 25);
+    std::vector<TriMesh::Point> kept;
+    for (const auto v : flat.vertices())
+        kept.push_back(flat.point(v));
+    std::sort(kept.begin(), kept.end(), [](const TriMesh::Point& a, const TriMesh::Point& b) {
+        return std::lexicographical_compare(a.data(), a.data() + 3, b.data(), b.data() + 3);
+    });
+    const std::vector<TriMesh::Point> corners{{0, 0, 0}, {0.5, 1, 0}, {1, 0, 0}};
+    EXPECT_EQ(kept, corners);
 }
 
 TEST(DegenerateTriangles, CollapseRemovesZeroAreaFaces)
