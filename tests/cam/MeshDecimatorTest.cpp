@@ -218,4 +218,28 @@ TEST(RegionGrower, AFlatGridIsOneRegionAndSmallMeshesHaveNone)
         mesh.remove_property(region);
     }
 }
+TEST(RegionGrower, OnlyFlatGroundGrowsPastTheSizeLimit)
+{
+    // 400 vertices over a divisor of 16 and no floor: at most 25 a region,
+    // except where every height stays at zero.
+    const auto bowl = [](double x, double y) { return 0.05 * (x * x + y * y); };
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat" : "bowl");
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(flat ? Grid(20, 0.1) : Grid(20, 0.1, bowl));
+        md::RegionGrower grower(10.0, static_cast<double>(1.04f), 16, 10, 0);
+        std::vector<md::VertexList> regions;
+        grower.Segment(mesh, regions);
+        EXPECT_EQ(grower.MaxRegionSize(), 25u);
+        ASSERT_FALSE(regions.empty());
+        if (flat) {
+            EXPECT_EQ(regions[0].size(), 400u);
+        } else {
+            EXPECT_GT(regions[0].size(), 25u);
+            EXPECT_LT(regions[0].size(), 100u);
+        }
+        auto region = grower.RegionProperty();
+        mesh.remove_property(region);
+    }
+}
+
 } // namespace mesh_decimator_test
