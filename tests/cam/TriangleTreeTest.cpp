@@ -164,6 +164,9 @@ TEST(TriangleTree, Structure)
         // Face 3, (1,0) (2,1) (1,1), touches x = 2 with one corner: both sides.
         EXPECT_TRUE(holds(root->children[0], 3));
         EXPECT_TRUE(holds(root->children[1], 3));
+        // Face 4, (2,0) (3,0) (3,1), touches it from the other side.
+        EXPECT_TRUE(holds(root->children[0], 4));
+        EXPECT_TRUE(holds(root->children[1], 4));
         // Face 0 lies left of the split only.
         EXPECT_TRUE(holds(root->children[0], 0));
         EXPECT_FALSE(holds(root->children[1], 0));
