@@ -177,6 +177,14 @@ TEST(PathByPlane, SteppingAndVertexAtCrossing)
     const pbp::SlicingPlane alongX{{0, 0, 0}, {0, 1, 0}};
     EXPECT_FALSE(pbp::VertexAtCrossing({{1.5, 0, 0}, right}, alongX, 1.0, mesh).is_valid());
     EXPECT_EQ(mesh.n_vertices(), 10u);
+    // The snap distance is the smaller of 0.001 of the edge's length and the
+    // tolerance: 0.005 from an end of a unit edge, or 0.0005 from it with a
+    // tolerance of 1e-4, the edge splits.
+    const auto middleRow = mesh.find_halfedge(GridVertex(2, 0, 1), GridVertex(2, 1, 1));
+    EXPECT_EQ(mesh.point(pbp::VertexAtCrossing({{0.995, 1, 0}, middleRow}, plane, 1.0, mesh)), P(0.995, 1, 0));
+    const auto topRow = mesh.find_halfedge(GridVertex(2, 0, 2), GridVertex(2, 1, 2));
+    EXPECT_EQ(mesh.point(pbp::VertexAtCrossing({{0.9995, 2, 0}, topRow}, plane, 1e-4, mesh)), P(0.9995, 2, 0));
+    EXPECT_EQ(mesh.n_vertices(), 12u);
 }
 
 TEST(PathByPlane, HoleInTheWayIsPassedAlongItsBoundary)
