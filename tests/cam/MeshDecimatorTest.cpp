@@ -242,4 +242,43 @@ TEST(RegionGrower, OnlyFlatGroundGrowsPastTheSizeLimit)
     }
 }
 
+TEST(RegionGrower, NormalTurnsAndHeightsBoundARegion)
+{
+    {
+        SCOPED_TRACE("a steep roof: its ridge turns the normals by about 84 degrees");
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(Grid(20, 0.1, [](double x, double) { return 10 * std::fabs(x - 1); }));
+        md::RegionGrower grower(10.0, static_cast<double>(1.04f), 16, 10, 25000);
+        std::vector<md::VertexList> regions;
+        grower.Segment(mesh, regions);
+        EXPECT_FALSE(regions.empty());
+        for (const auto& region : regions) {
+            bool left = false, right = false;
+            for (auto v : region) {
+                left = left || mesh.point(v)[0] < 1 - 1e-9;
+                right = right || mesh.point(v)[0] > 1 + 1e-9;
+            }
+            EXPECT_FALSE(left && right);
+        }
+        auto region = grower.RegionProperty();
+        mesh.remove_property(region);
+    }
+    {
+        SCOPED_TRACE("a bowl: a height limit of 1e-3 splits it, 10 does not");
+        const auto bowl = [](double x, double y) { return 0.05 * (x * x + y * y); };
+        for (const double height : {10.0, 1e-3}) {
+            TriMesh mesh = OpenMeshUtils::ToOpenMesh(Grid(20, 0.1, bowl));
+            md::RegionGrower grower(height, static_cast<double>(1.04f), 16, 10, 25000);
+            std::vector<md::VertexList> regions;
+            grower.Segment(mesh, regions);
+            ASSERT_FALSE(regions.empty());
+            if (height == 10.0)
+                EXPECT_EQ(regions[0].size(), 400u);
+            else
+                EXPECT_LT(regions[0].size(), 400u);
+            auto region = grower.RegionProperty();
+            mesh.remove_property(region);
+        }
+    }
+}
+
 } // namespace mesh_decimator_test
