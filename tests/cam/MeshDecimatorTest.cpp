@@ -97,6 +97,25 @@ TEST(DecimateMesh, OnACurvedSurfaceNoVertexMovesAndRemovedOnesStayWithinTheBound
     EXPECT_LE(worst, bound);
 }
 
+TEST(DecimateMesh, OnlyTheGlobalPassLimitsTheCandidatesTried)
+{
+    const auto decimatedFaces = [](const Mesh& source, int maxTries) {
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(source);
+        md::DecimateOpenMesh(mesh, 0.001, true, true, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150,
+                             maxTries);
+        return mesh.n_faces();
+    };
+    // 64 vertices make no region: only the global pass runs, and with no
+    // candidate to try nothing goes.
+    const Mesh small = Grid(8, 0.1);
+    EXPECT_EQ(decimatedFaces(small, 0), small.GetTriangleCount());
+    EXPECT_LT(decimatedFaces(small, 5), small.GetTriangleCount());
+    // The two slopes of a steep roof are two regions, whose own passes try
+    // every candidate.
+    const Mesh roof = Grid(20, 0.1, [](double x, double) { return 10 * std::fabs(x - 1); });
+    EXPECT_LT(decimatedFaces(roof, 0), roof.GetTriangleCount() / 2);
+}
+
 TEST(DecimateMesh, GivesOnSeveralThreadsWhatItGivesOnOne)
 {
     // Large enough for several regions, each decimated on a thread of its
