@@ -73,6 +73,24 @@ TEST(PolylineOnMeshMapper, ClosedPolylineMapsToAClosedPathTwiceAlike)
     }
 }
 
+TEST(PolylineOnMeshMapper, LoopsAreDeletedOnlyWhenAsked)
+{
+    // Along the bottom row to its end and back: the path turns on itself.
+    const Mesh mesh = Grid(4);
+    const Mapper mapper(10, mesh, 1e-3, false, false);
+    const Polyline back{{0, 0, 0}, {3, 0, 0}, {1, 0, 0}};
+    Mesh target;
+    const std::vector<VertexPath> kept = mapper.MapPolylines(true, false, {back}, target, 0.01);
+    ASSERT_EQ(kept.size(), 1u);
+    const VertexPath turning{GridVertex(4, 0, 0), GridVertex(4, 1, 0), GridVertex(4, 2, 0),
+                             GridVertex(4, 3, 0), GridVertex(4, 2, 0), GridVertex(4, 1, 0)};
+    EXPECT_EQ(kept[0], turning);
+    VertexPath withoutLoops = turning;
+    OpenMeshUtils::DeleteLoops(target, withoutLoops);
+    ASSERT_NE(withoutLoops, turning);
+    EXPECT_EQ(mapper.MapPolylines(true, true, {back}, target, 0.01), std::vector<VertexPath>{withoutLoops});
+}
+
 TEST(PolylineOnMeshMapper, StrictOrNotAcrossComponents)
 {
     const Mesh mesh = TwoGrids(4, 2);
