@@ -187,6 +187,18 @@ TEST(TriangleTree, Structure)
     }
 }
 
+TEST(TriangleTree, OfEquallyNearTrianglesTheFirstInTheLeafWins)
+{
+    // Above the middle vertex of a 2 x 2 grid the six faces around it are
+    // all at distance 1; one leaf holds them in face order.
+    const Mesh grid = Grid(2);
+    const auto tree = mh::MakeTriangleTree(grid, 0);
+    Triangle found(grid, F(7));
+    tree->FindNearest(P(1, 1, 1), found);
+    EXPECT_EQ(found.face, F(0));
+    EXPECT_DOUBLE_EQ(found.Distance(P(1, 1, 1)), 1.0);
+}
+
 TEST(TriangleTree, NearestMatchesAllFaces)
 {
     const Mesh mesh = geodesicfixtures::LPlate(12, 7);
