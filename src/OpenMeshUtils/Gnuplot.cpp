@@ -201,7 +201,6 @@ void Gnuplot::Close() noexcept
 
 void Gnuplot::Command(const std::string& command)
 {
-    RefuseLineEnds(command);
     const std::string line = command + "\n";
     std::size_t sent = 0;
     while (sent < line.size()) {

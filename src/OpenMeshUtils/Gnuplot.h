@@ -29,8 +29,10 @@ public:
     Gnuplot(const Gnuplot&) = delete;
     Gnuplot& operator=(const Gnuplot&) = delete;
 
-    // Texts that hold a line end are refused with GnuplotException: they
-    // would end the command and start another.
+    // Sends the text as given: it is a gnuplot command of the caller's own,
+    // so a text of two lines is two commands. Labels and titles that hold a
+    // line end are refused with GnuplotException: inside their quotes it
+    // would end the command and run the rest as another.
     void Command(const std::string& command);
     // One of "lines", "points", "linespoints", "impulses", "dots", "steps",
     // "errorbars", "boxes", "boxerrorbars"; anything else sets "points".

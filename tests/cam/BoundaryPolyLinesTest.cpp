@@ -78,6 +78,13 @@ TEST(BoundaryMerge, ThreeCopiesOfAnEdgeLeaveOne)
                                               1e-6, out);
         EXPECT_FALSE(out.empty());
         EXPECT_NEAR(LengthOnSharedEdge(out), 1.0, 1e-6);
+        if (offset == 0) {
+            // The exact test cancels one pair only: the third copy stays in
+            // a loop of its own (closed on itself, then closed once more),
+            // apart from the outline of the other two.
+            ASSERT_EQ(out.size(), 2u);
+            EXPECT_EQ(out[0], (BoundaryPolyLine{a, b, P3(1, 0, 1), P3(0, 0, 1), a, a}));
+        }
     }
 }
 

@@ -72,6 +72,8 @@ TEST_F(GnuplotTest, SendsPlotThenReplotAndRemovesItsFiles)
         EXPECT_EQ(plot.GetStyle(), "lines");
         plot.SetXLabel("time");
         plot.SetYLabel("a \"quoted\" `id` label");
+        // A command is the developer's own gnuplot text: two lines are two commands.
+        plot.Command("set grid\nset key");
         plot.PlotX({1.5, 2, 1e7}, "");
         plot.PlotXY({1, 2}, {3.25, 4}, "pairs");
         plot.PlotXY({1, 2}, {3}, "ignored");
@@ -93,6 +95,8 @@ TEST_F(GnuplotTest, SendsPlotThenReplotAndRemovesItsFiles)
     const std::vector<std::string> expected = {
         "set xlabel \"time\"",
         "set ylabel \"a \\\"quoted\\\" \\140id\\140 label\"",
+        "set grid",
+        "set key",
         "plot \"" + files[0] + "\" with lines",
         "replot \"" + files[1] + "\" title \"pairs\" with lines",
         "replot 2 * x + -0.5 title \"no title\" with lines",
@@ -101,13 +105,12 @@ TEST_F(GnuplotTest, SendsPlotThenReplotAndRemovesItsFiles)
     EXPECT_EQ(RecordedLines(), expected);
 }
 
-TEST_F(GnuplotTest, RefusesLineEndsAndTooManyFiles)
+TEST_F(GnuplotTest, RefusesLineEndsInLabelsAndTitlesAndTooManyFiles)
 {
     Gnuplot plot;
     EXPECT_EQ(plot.GetStyle(), "points");
     EXPECT_THROW(plot.SetXLabel("x\"\nsystem \"touch owned\""), GnuplotException);
     EXPECT_THROW(plot.PlotSlope(1, 2, "a\rb"), GnuplotException);
-    EXPECT_THROW(plot.Command("set grid\nset key"), GnuplotException);
     for (int i = 0; i < 26; ++i)
         plot.PlotXY({1}, {2}, "");
     EXPECT_EQ(plot.GetTemporaryFiles().size(), 26u);

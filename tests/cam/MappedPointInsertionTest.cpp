@@ -48,13 +48,16 @@ TEST(MappedPointInsertion, SnapsSplitsEdgesAndFaces)
         int newVertices;
         int newFaces;
         P vertexAt;
+        // Faces at the vertex: four after an interior edge split, two after
+        // a boundary edge split, three after a face split.
+        int facesAround;
     } cases[] = {
-        {"corner within tolerance", 0.1, {0.05, 0.02, 0}, 0, 0, {0, 0, 0}},
-        {"interior edge", 0.1, {1.5, 0.05, 0}, 1, 2, {1.5, 0, 0}},
-        {"boundary edge", 0.1, {2.25, 1.02, 0}, 1, 1, {2.2404, 1.0128, 0}},
-        {"interior point", 0.1, {1.5, 0.7, 0}, 1, 2, {1.5, 0.7, 0}},
-        {"tolerance 0 does not snap to a corner", 0, {1e-6, 1e-7, 0}, 1, 2, {1e-6, 1e-7, 0}},
-        {"tolerance 0 splits an edge within 1e-12", 0, {1.5, 1e-13, 0}, 1, 2, {1.5, 0, 0}},
+        {"corner within tolerance", 0.1, {0.05, 0.02, 0}, 0, 0, {0, 0, 0}, 2},
+        {"interior edge", 0.1, {1.5, 0.05, 0}, 1, 2, {1.5, 0, 0}, 4},
+        {"boundary edge", 0.1, {2.25, 1.02, 0}, 1, 1, {2.2404, 1.0128, 0}, 2},
+        {"interior point", 0.1, {1.5, 0.7, 0}, 1, 2, {1.5, 0.7, 0}, 3},
+        {"tolerance 0 does not snap to a corner", 0, {1e-6, 1e-7, 0}, 1, 2, {1e-6, 1e-7, 0}, 3},
+        {"tolerance 0 splits an edge within 1e-12", 0, {1.5, 1e-13, 0}, 1, 2, {1.5, 0, 0}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +68,10 @@ TEST(MappedPointInsertion, SnapsSplitsEdgesAndFaces)
         EXPECT_EQ(int(d.mesh.n_faces()), 2 + c.newFaces);
         EXPECT_NEAR((d.mesh.point(v) - c.vertexAt).norm(), 0, 1e-12);
         EXPECT_TRUE(AllFacesUp(d.mesh));
+        int around = 0;
+        for (auto f : d.mesh.vf_range(v))
+            around += f.is_valid() ? 1 : 0;
+        EXPECT_EQ(around, c.facesAround);
         if (c.newVertices == 0) {
             EXPECT_EQ(v, V(0));
             EXPECT_EQ(d.splitInfo, before);

@@ -97,6 +97,25 @@ TEST(DecimateMesh, OnACurvedSurfaceNoVertexMovesAndRemovedOnesStayWithinTheBound
     EXPECT_LE(worst, bound);
 }
 
+TEST(DecimateMesh, OnlyTheGlobalPassLimitsTheCandidatesTried)
+{
+    const auto decimatedFaces = [](const Mesh& source, int maxTries) {
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(source);
+        md::DecimateOpenMesh(mesh, 0.001, true, true, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150,
+                             maxTries);
+        return mesh.n_faces();
+    };
+    // 64 vertices make no region: only the global pass runs, and with no
+    // candidate to try nothing goes.
+    const Mesh small = Grid(8, 0.1);
+    EXPECT_EQ(decimatedFaces(small, 0), small.GetTriangleCount());
+    EXPECT_LT(decimatedFaces(small, 5), small.GetTriangleCount());
+    // The two slopes of a steep roof are two regions, whose own passes try
+    // every candidate.
+    const Mesh roof = Grid(20, 0.1, [](double x, double) { return 10 * std::fabs(x - 1); });
+    EXPECT_LT(decimatedFaces(roof, 0), roof.GetTriangleCount() / 2);
+}
+
 TEST(DecimateMesh, GivesOnSeveralThreadsWhatItGivesOnOne)
 {
     // Large enough for several regions, each decimated on a thread of its
@@ -218,4 +237,67 @@ TEST(RegionGrower, AFlatGridIsOneRegionAndSmallMeshesHaveNone)
         mesh.remove_property(region);
     }
 }
+TEST(RegionGrower, OnlyFlatGroundGrowsPastTheSizeLimit)
+{
+    // 400 vertices over a divisor of 16 and no floor: at most 25 a region,
+    // except where every height stays at zero.
+    const auto bowl = [](double x, double y) { return 0.05 * (x * x + y * y); };
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat" : "bowl");
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(flat ? Grid(20, 0.1) : Grid(20, 0.1, bowl));
+        md::RegionGrower grower(10.0, static_cast<double>(1.04f), 16, 10, 0);
+        std::vector<md::VertexList> regions;
+        grower.Segment(mesh, regions);
+        EXPECT_EQ(grower.MaxRegionSize(), 25u);
+        ASSERT_FALSE(regions.empty());
+        if (flat) {
+            EXPECT_EQ(regions[0].size(), 400u);
+        } else {
+            EXPECT_GT(regions[0].size(), 25u);
+            EXPECT_LT(regions[0].size(), 100u);
+        }
+        auto region = grower.RegionProperty();
+        mesh.remove_property(region);
+    }
+}
+
+TEST(RegionGrower, NormalTurnsAndHeightsBoundARegion)
+{
+    {
+        SCOPED_TRACE("a steep roof: its ridge turns the normals by about 84 degrees");
+        TriMesh mesh = OpenMeshUtils::ToOpenMesh(Grid(20, 0.1, [](double x, double) { return 10 * std::fabs(x - 1); }));
+        md::RegionGrower grower(10.0, static_cast<double>(1.04f), 16, 10, 25000);
+        std::vector<md::VertexList> regions;
+        grower.Segment(mesh, regions);
+        EXPECT_FALSE(regions.empty());
+        for (const auto& region : regions) {
+            bool left = false, right = false;
+            for (auto v : region) {
+                left = left || mesh.point(v)[0] < 1 - 1e-9;
+                right = right || mesh.point(v)[0] > 1 + 1e-9;
+            }
+            EXPECT_FALSE(left && right);
+        }
+        auto region = grower.RegionProperty();
+        mesh.remove_property(region);
+    }
+    {
+        SCOPED_TRACE("a bowl: a height limit of 1e-3 splits it, 10 does not");
+        const auto bowl = [](double x, double y) { return 0.05 * (x * x + y * y); };
+        for (const double height : {10.0, 1e-3}) {
+            TriMesh mesh = OpenMeshUtils::ToOpenMesh(Grid(20, 0.1, bowl));
+            md::RegionGrower grower(height, static_cast<double>(1.04f), 16, 10, 25000);
+            std::vector<md::VertexList> regions;
+            grower.Segment(mesh, regions);
+            ASSERT_FALSE(regions.empty());
+            if (height == 10.0)
+                EXPECT_EQ(regions[0].size(), 400u);
+            else
+                EXPECT_LT(regions[0].size(), 400u);
+            auto region = grower.RegionProperty();
+            mesh.remove_property(region);
+        }
+    }
+}
+
 } // namespace mesh_decimator_test

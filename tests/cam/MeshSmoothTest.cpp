@@ -119,6 +119,42 @@ TEST(MeshSmooth, ShortDistanceWeighsEdgeCrossingsByHalf)
     EXPECT_NEAR((mesh.property(ring.smoothDataHandle, v).normal - expected.normalized()).norm(), 0, 1e-12);
 }
 
+TEST(MeshSmooth, OfEquallyDistantNeighboursOnlyTheFirstContributesInModeZero)
+{
+    // A bowl over a regular grid: the four axial neighbours of its lowest
+    // vertex lie at exactly one distance from it, the diagonal ones beyond d.
+    Mesh mesh = Grid(6);
+    for (auto v : mesh.vertices()) {
+        auto p = mesh.point(v);
+        p[2] = 0.2 * ((p[0] - 3) * (p[0] - 3) + (p[1] - 3) * (p[1] - 3));
+        mesh.set_point(v, p);
+    }
+    AddField(mesh);
+    const OpenMesh::VertexHandle bottom(3 * 7 + 3);
+    const double d = 1.2;
+    Smoother smoother(mesh, d, 0);
+    smoother.Prepare();
+    EXPECT_EQ(smoother.SmoothVertex(std::size_t(bottom.idx())), 2u);
+
+    const double weight = 1 - std::sqrt(1.04 / (d * d));
+    const Vec3 own = AreaNormal(mesh, bottom).normalized();
+    const Vec3 got = mesh.property(smoother.smoothDataHandle, bottom).normal;
+    Vec3 all = own;
+    int matches = 0;
+    for (auto n : mesh.vv_range(bottom)) {
+        const Vec3 offset = mesh.point(n) - mesh.point(bottom);
+        if (std::abs(offset[0]) + std::abs(offset[1]) != 1)
+            continue;
+        const Vec3 normal = AreaNormal(mesh, n).normalized();
+        all += weight * normal;
+        if ((got - (own + weight * normal).normalized()).norm() < 1e-12)
+            ++matches;
+    }
+    EXPECT_EQ(matches, 1);
+    // The four together would tilt it otherwise.
+    EXPECT_GT((got - all.normalized()).norm(), 1e-3);
+}
+
 TEST(MeshSmooth, OnlyTheBorderOutsideTheFieldIsSmoothed)
 {
     Mesh mesh = Bumpy(6);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -253,6 +255,19 @@ TEST(DegenerateTriangles, BorderSliversGoInnerOnesStay)
         EXPECT_EQ(mesh.n_faces(), c.faces);
         EXPECT_EQ(mesh.n_vertices(), c.vertices);
     }
+
+    // The collapse runs towards the border: the inner vertex lying on the
+    // border edge goes, and the border's corners keep their places.
+    TriMesh flat = FlatFaceOnTheBorder();
+    OpenMeshUtils::DeleteDegenerateTriangles(1e-12, flat, 25);
+    std::vector<TriMesh::Point> kept;
+    for (const auto v : flat.vertices())
+        kept.push_back(flat.point(v));
+    std::sort(kept.begin(), kept.end(), [](const TriMesh::Point& a, const TriMesh::Point& b) {
+        return std::lexicographical_compare(a.data(), a.data() + 3, b.data(), b.data() + 3);
+    });
+    const std::vector<TriMesh::Point> corners{{0, 0, 0}, {0.5, 1, 0}, {1, 0, 0}};
+    EXPECT_EQ(kept, corners);
 }
 
 TEST(DegenerateTriangles, CollapseRemovesZeroAreaFaces)
@@ -288,6 +303,10 @@ TEST(NarrowLoop, Table)
     const Polyline equilateral = ClosedLoop({a, b, P3(0.5, std::sqrt(3.0) / 2, 0)});
     const Polyline rectangle = ClosedLoop({a, P3(2, 0, 0), P3(4, 0, 0), P3(6, 0, 0), P3(6, 0.5, 0),
                                            P3(4, 0.5, 0), P3(2, 0.5, 0), P3(0, 0.5, 0)});
+    // The same rectangle started in the middle of a long side: the two
+    // sides between its far corners wrap past point 0.
+    const Polyline rectangleFromMiddle = ClosedLoop({P3(2, 0, 0), P3(4, 0, 0), P3(6, 0, 0), P3(6, 0.5, 0),
+                                                     P3(4, 0.5, 0), P3(2, 0.5, 0), P3(0, 0.5, 0), P3(0, 0, 0)});
     Polyline three;
     three.AddPoint(a);
     three.AddPoint(b);
@@ -308,6 +327,8 @@ TEST(NarrowLoop, Table)
         {"equilateral triangle, width 0.5", equilateral, 0.5, false},
         {"rectangle 0.5 wide, width 1", rectangle, 1, true},
         {"rectangle 0.5 wide, width 0.1", rectangle, 0.1, false},
+        {"rectangle started mid-side, width 1", rectangleFromMiddle, 1, true},
+        {"rectangle started mid-side, width 0.1", rectangleFromMiddle, 0.1, false},
         {"three points", three, 0.001, true},
         {"coincident points", coincident, 0.001, true},
     };

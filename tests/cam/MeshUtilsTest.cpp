@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace mesh_utils_test {
 using namespace meshutilsfixtures;
@@ -95,6 +96,21 @@ TEST(GetConnectedComponents, SplitsAtSharedVerticesAndSkipsDeletedFaces)
     ASSERT_EQ(components.size(), 1u);
     EXPECT_EQ(components[0].size(), 12u);
     EXPECT_EQ(components[0].front(), OpenMesh::FaceHandle(0));
+    // Breadth first: the number of edge steps from the first face never
+    // falls along the list.
+    std::vector<int> steps(box.n_faces(), 1000);
+    steps[0] = 0;
+    for (bool lowered = true; lowered;) {
+        lowered = false;
+        for (auto f : box.faces())
+            for (auto g : box.ff_range(f))
+                if (steps[std::size_t(f.idx())] + 1 < steps[std::size_t(g.idx())]) {
+                    steps[std::size_t(g.idx())] = steps[std::size_t(f.idx())] + 1;
+                    lowered = true;
+                }
+    }
+    for (std::size_t i = 1; i < components[0].size(); ++i)
+        EXPECT_LE(steps[std::size_t(components[0][i - 1].idx())], steps[std::size_t(components[0][i].idx())]) << i;
 
     box.delete_face(OpenMesh::FaceHandle(0), false);
     components = OpenMeshUtils::GetConnectedComponents(box);

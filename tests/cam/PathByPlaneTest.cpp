@@ -132,6 +132,46 @@ TEST(PathByPlane, SphereCutThroughItsCentre)
     EXPECT_GT(r.length, 0.97 * arc);
 }
 
+TEST(PathByPlane, TheWalkThatArrivesFirstLosesToAShorterOneSteppedOn)
+{
+    // A tube of radius 1 between z = 0 and z = 2 whose quarter from 0 to 90
+    // degrees has twelve narrow quads and whose other three quarters have
+    // one quad each. A plane through s (0 degrees) and e (90 degrees) tilted
+    // a little from the horizontal cuts it in one loop: below z = 1 on the
+    // short side, above it on the long one.
+    std::vector<double> angles;
+    for (int k = 0; k <= 12; ++k)
+        angles.push_back(k * 7.5);
+    angles.push_back(180);
+    angles.push_back(270);
+    const int n = int(angles.size());
+    std::vector<P> points;
+    for (int ring = 0; ring < 3; ++ring)
+        for (const double a : angles)
+            points.emplace_back(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180), ring);
+    std::vector<std::array<int, 3>> faces;
+    for (int ring = 0; ring < 2; ++ring)
+        for (int k = 0; k < n; ++k) {
+            const int a = ring * n + k, b = ring * n + (k + 1) % n;
+            faces.push_back({a, b, b + n});
+            faces.push_back({a, b + n, a + n});
+        }
+    Mesh mesh = geodesicfixtures::MakeMesh(points, faces);
+    const V s(n), e(n + 12);
+    const pbp::SlicingPlane plane{mesh.point(s), P(0.2, 0.2, 1).normalized()};
+    // The long side's six triangles arrive before the short side's
+    // twenty-four, but the short walk is stepped on and arrives shorter.
+    const VertexPath path = pbp::FindPathByPlane(s, e, plane, mesh, 1e-9);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), s);
+    EXPECT_EQ(path.back(), e);
+    for (V v : path) {
+        EXPECT_GT(mesh.point(v)[0], -1e-9);
+        EXPECT_GT(mesh.point(v)[1], -1e-9);
+    }
+    EXPECT_LT(OpenMeshUtils::VertexPathLength(mesh, path), 2);
+}
+
 TEST(PathByPlane, Failures)
 {
     Mesh mesh = Grid(6);
@@ -177,6 +217,14 @@ TEST(PathByPlane, SteppingAndVertexAtCrossing)
     const pbp::SlicingPlane alongX{{0, 0, 0}, {0, 1, 0}};
     EXPECT_FALSE(pbp::VertexAtCrossing({{1.5, 0, 0}, right}, alongX, 1.0, mesh).is_valid());
     EXPECT_EQ(mesh.n_vertices(), 10u);
+    // The snap distance is the smaller of 0.001 of the edge's length and the
+    // tolerance: 0.005 from an end of a unit edge, or 0.0005 from it with a
+    // tolerance of 1e-4, the edge splits.
+    const auto middleRow = mesh.find_halfedge(GridVertex(2, 0, 1), GridVertex(2, 1, 1));
+    EXPECT_EQ(mesh.point(pbp::VertexAtCrossing({{0.995, 1, 0}, middleRow}, plane, 1.0, mesh)), P(0.995, 1, 0));
+    const auto topRow = mesh.find_halfedge(GridVertex(2, 0, 2), GridVertex(2, 1, 2));
+    EXPECT_EQ(mesh.point(pbp::VertexAtCrossing({{0.9995, 2, 0}, topRow}, plane, 1e-4, mesh)), P(0.9995, 2, 0));
+    EXPECT_EQ(mesh.n_vertices(), 12u);
 }
 
 TEST(PathByPlane, HoleInTheWayIsPassedAlongItsBoundary)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace curvesfixtures;
@@ -71,6 +72,40 @@ TEST(PolylineOnMeshMapper, ClosedPolylineMapsToAClosedPathTwiceAlike)
         EXPECT_EQ(again.n_vertices(), target.n_vertices());
         EXPECT_EQ(again.n_faces(), target.n_faces());
     }
+}
+
+TEST(PolylineOnMeshMapper, APlanePathNotMuchLongerThanTheChordIsTakenAtOnce)
+{
+    // The first plane path (with the normal at the start) is close to the
+    // chord, so neither the plane of the end's normal nor an edge path is
+    // tried: every vertex the mapping added lies on the path.
+    const Mesh mesh = Wavy(8);
+    const Mapper mapper(10, mesh, 1e-6, true, false);
+    Mesh target;
+    const std::vector<VertexPath> paths =
+        mapper.MapPolylines(true, false, {Polyline{{1.3, 2.2, 0}, {5.6, 4.7, 0}}}, target, 0.01);
+    ASSERT_EQ(paths.size(), 1u);
+    ASSERT_GT(target.n_vertices(), mesh.n_vertices() + 2);
+    for (std::size_t i = mesh.n_vertices(); i < target.n_vertices(); ++i)
+        EXPECT_NE(std::find(paths[0].begin(), paths[0].end(), V(int(i))), paths[0].end()) << i;
+}
+
+TEST(PolylineOnMeshMapper, LoopsAreDeletedOnlyWhenAsked)
+{
+    // Along the bottom row to its end and back: the path turns on itself.
+    const Mesh mesh = Grid(4);
+    const Mapper mapper(10, mesh, 1e-3, false, false);
+    const Polyline back{{0, 0, 0}, {3, 0, 0}, {1, 0, 0}};
+    Mesh target;
+    const std::vector<VertexPath> kept = mapper.MapPolylines(true, false, {back}, target, 0.01);
+    ASSERT_EQ(kept.size(), 1u);
+    const VertexPath turning{GridVertex(4, 0, 0), GridVertex(4, 1, 0), GridVertex(4, 2, 0),
+                             GridVertex(4, 3, 0), GridVertex(4, 2, 0), GridVertex(4, 1, 0)};
+    EXPECT_EQ(kept[0], turning);
+    VertexPath withoutLoops = turning;
+    OpenMeshUtils::DeleteLoops(target, withoutLoops);
+    ASSERT_NE(withoutLoops, turning);
+    EXPECT_EQ(mapper.MapPolylines(true, true, {back}, target, 0.01), std::vector<VertexPath>{withoutLoops});
 }
 
 TEST(PolylineOnMeshMapper, StrictOrNotAcrossComponents)

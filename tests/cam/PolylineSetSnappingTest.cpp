@@ -62,6 +62,14 @@ TEST(PolylineSetSnapping, SnapsNearVerticesAndInsertsInParameterOrder)
     EXPECT_EQ(PointsOf(source[0]), (Points{P3(10, 0, 0), P3(7, 0, 0), P3(3, 0, 0)}));
     EXPECT_EQ(PointsOf(target[0]), (Points{P3(0, 0, 0), P3(3, 0, 0), P3(7, 0, 0), P3(10, 0, 0), P3(20, 0, 0)}));
 
+    // 0.0625 x along the segment from vertex 1 is past 0.01 x: inserted.
+    SharedPolyLineSet nearTarget{Line({P3(0, 0, 0), P3(8, 0, 0), P3(16, 0, 0)})};
+    SharedPolyLineSet nearSource{Line({P3(8.0625, 0.5, 0), P3(12, 0.25, 0)})};
+    cadcam::SnapPolylinesOnto(Calculators(nearTarget), true, x, nearSource, nearTarget);
+    EXPECT_EQ(PointsOf(nearSource[0]), (Points{P3(8.0625, 0, 0), P3(12, 0, 0)}));
+    EXPECT_EQ(PointsOf(nearTarget[0]),
+              (Points{P3(0, 0, 0), P3(8, 0, 0), P3(8.0625, 0, 0), P3(12, 0, 0), P3(16, 0, 0)}));
+
     std::vector<cadcam::SegmentLengthTable> tables(1);
     cadcam::BuildSegmentLengthTable(*target[0], tables[0]);
     EXPECT_DOUBLE_EQ(cadcam::SegmentLengthTable::ArcLength(tables, 0, 2, 0.5), 8.5);

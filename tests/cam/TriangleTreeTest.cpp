@@ -164,6 +164,9 @@ TEST(TriangleTree, Structure)
         // Face 3, (1,0) (2,1) (1,1), touches x = 2 with one corner: both sides.
         EXPECT_TRUE(holds(root->children[0], 3));
         EXPECT_TRUE(holds(root->children[1], 3));
+        // Face 4, (2,0) (3,0) (3,1), touches it from the other side.
+        EXPECT_TRUE(holds(root->children[0], 4));
+        EXPECT_TRUE(holds(root->children[1], 4));
         // Face 0 lies left of the split only.
         EXPECT_TRUE(holds(root->children[0], 0));
         EXPECT_FALSE(holds(root->children[1], 0));
@@ -182,6 +185,18 @@ TEST(TriangleTree, Structure)
         ASSERT_EQ(tree->Items().size(), 18u);
         EXPECT_EQ(tree->Items()[8].face, F(8));
     }
+}
+
+TEST(TriangleTree, OfEquallyNearTrianglesTheFirstInTheLeafWins)
+{
+    // Above the middle vertex of a 2 x 2 grid the six faces around it are
+    // all at distance 1; one leaf holds them in face order.
+    const Mesh grid = Grid(2);
+    const auto tree = mh::MakeTriangleTree(grid, 0);
+    Triangle found(grid, F(7));
+    tree->FindNearest(P(1, 1, 1), found);
+    EXPECT_EQ(found.face, F(0));
+    EXPECT_DOUBLE_EQ(found.Distance(P(1, 1, 1)), 1.0);
 }
 
 TEST(TriangleTree, NearestMatchesAllFaces)
