@@ -55,15 +55,15 @@ Sci_Position SCI_METHOD UlvarLexer::WordListSet(int, const char*)
     return -1;
 }
 
-// Styles exactly the range the engine asks for: the whole text stays style 0
-// while a keystroke costs only its own line, not the document.
-void SCI_METHOD UlvarLexer::Lex(Sci_PositionU startPos, Sci_Position lengthDoc, int, Scintilla::IDocument* pAccess)
+// Every call colours the whole document with style 0, whichever range the
+// engine asks for: the lexer keeps no state between calls, so nothing styled
+// earlier by anyone else survives a pass.
+void SCI_METHOD UlvarLexer::Lex(Sci_PositionU, Sci_Position, int, Scintilla::IDocument* pAccess)
 {
     Lexilla::LexAccessor styler(pAccess);
-    const auto start = static_cast<Sci_Position>(startPos);
-    styler.StartAt(startPos);
-    styler.StartSegment(startPos);
-    styler.ColourTo(start + lengthDoc - 1, 0);
+    styler.StartAt(0);
+    styler.StartSegment(0);
+    styler.ColourTo(styler.Length() - 1, 0);
     styler.Flush();
 }
 

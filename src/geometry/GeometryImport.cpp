@@ -27,10 +27,12 @@ std::filesystem::path InstallStepDefaults()
         vtl::AppLogger::inst().warn(common::format("STEP reader defaults not installed: {}", e.what()));
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (!std::filesystem::is_regular_file(file, error))
         vtl::AppLogger::inst().warn("no STEP reader defaults file, the reader keeps its own defaults");
+    // Named on every start, also without a file: the reader looks there and
+    // keeps its own defaults when it finds none.
+    if (!std::filesystem::is_directory(folder, error))
         return {};
-    }
     ::setenv("CSF_STEPDefaults", folder.c_str(), 1);
     return folder;
 }

@@ -34,9 +34,10 @@ std::unique_ptr<CADLoader> importStep(const std::filesystem::path& path, const v
 // before any thread starts (the environment is not safe to change while other
 // threads read it): copies the resource archive's "occ/STEP" to "STEP" in
 // ~/.config/Stavrin when that file is missing (an existing one, perhaps edited
-// by the user, is kept) and points CSF_STEPDefaults at that folder. Returns
-// the folder, or empty when there is no defaults file (the reader then keeps
-// OpenCASCADE's own defaults and the variable is left alone).
+// by the user, is kept) and points CSF_STEPDefaults at that folder, also when
+// no file could be copied (the reader then keeps OpenCASCADE's own defaults).
+// Returns the folder, or empty when the folder cannot be made (the variable is
+// then left alone).
 std::filesystem::path InstallStepDefaults();
 
 } // namespace vtl::geometry

@@ -129,10 +129,11 @@ signals:
     void tcpSizeChanged();
     void pathArrowSizeLevelChanged();
     void drawSegVisualChanged();
-    void drawPathArrowChanged();
+    // Not in the order of the properties: the view's interface lists it here.
     void drawTargetZAxisOnlyChanged();
     void drawTargetVisualChanged();
     void gridNormalDirChanged();
+    void drawPathArrowChanged();
     void handleScaleChanged();
     void startErrorChanged();
     void sceneReadyChanged();

@@ -232,7 +232,7 @@ TEST_F(Binding, PasteWithAnEmptyClipboardStillDeletesTheSelectionAsOneStep)
     EXPECT_EQ(textOf(item), "abc");
 }
 
-TEST(Lexer, StylesOnlyTheRangeAskedForWithStyleZero)
+TEST(Lexer, RestylesTheWholeDocumentWithStyleZeroWhateverRangeIsAsked)
 {
     vtl::editor::ScintillaItem item;
     setText(item, "MODULE m\n");
@@ -243,7 +243,8 @@ TEST(Lexer, StylesOnlyTheRangeAskedForWithStyleZero)
     std::string styles;
     for (int pos = 0; pos < 9; ++pos)
         styles += char('0' + sendTo(item, Message::GetStyleAt, pos));
-    EXPECT_EQ(styles, "770007777");
+    EXPECT_EQ(styles, "000000000");
+    EXPECT_EQ(sendTo(item, Message::GetEndStyled), 9);
 
     EXPECT_EQ(lexer.PropertySet("fold", "1"), -1);
     EXPECT_EQ(lexer.WordListSet(0, "MODULE"), -1);

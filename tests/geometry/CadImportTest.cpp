@@ -556,6 +556,24 @@ TEST_F(CadImportTest, StepDefaults_InstalledIntoTheUserConfigFolderAtStartUpOnly
     EXPECT_NE(textOf(folder / "STEP").find("read.step.product.mode"), std::string::npos);
 }
 
+// A start whose archive lacks the defaults still names the folder: the
+// reader looks there, finds no file and keeps its own defaults.
+TEST_F(CadImportTest, StepDefaults_TheFolderIsNamedAlsoWhenNoFileCouldBeCopied)
+{
+    SavedVariable home("HOME");
+    SavedVariable defaults("CSF_STEPDefaults");
+    SavedVariable resources("KORVELLE_RESOURCES");
+    ::setenv("HOME", (dir / "bare-home").c_str(), 1);
+    ::setenv("KORVELLE_RESOURCES", (dir / "no-such-resources.zip").c_str(), 1);
+    ::unsetenv("CSF_STEPDefaults");
+
+    const fs::path folder = dir / "bare-home" / ".config" / "Stavrin";
+    EXPECT_EQ(InstallStepDefaults(), folder);
+    EXPECT_FALSE(fs::exists(folder / "STEP"));
+    ASSERT_NE(std::getenv("CSF_STEPDefaults"), nullptr);
+    EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder);
+}
+
 // Every broker event of one import, as text.
 class EventLog
 {

@@ -5,6 +5,7 @@
 #include "qmlgui/VantrelSettings.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -46,6 +47,35 @@ TEST_F(ViewSettings, EmptyStoreGetsTheTwelveViewKeys)
     EXPECT_EQ(settings.value("draw_seg_visual").toBool(), true);
     EXPECT_EQ(settings.value("grid_normal_direction").toInt(), 2);
     EXPECT_FLOAT_EQ(settings.value("handle_scale").toFloat(), 1.0f);
+}
+
+// QML and the plug-ins reach the view settings by property; the signals of
+// the meta-object stand in the order the view's interface gives them, the
+// view's own start signals after them.
+TEST(ViewItemInterface, PropertiesAndSignalsStandInTheirOrder)
+{
+    const QMetaObject& meta = OgreItem::staticMetaObject;
+    QStringList properties;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        properties << meta.property(i).name();
+    EXPECT_EQ(properties.mid(0, 13).join(' ').toStdString(),
+              (QStringList{"mouseScreenPos", "frameSize", "wobjSize", "targetSize", "jointtargetSize", "tcpSize",
+                           "pathArrowSizeLevel", "drawSegVisual", "drawPathArrow", "drawTargetZAxisOnly",
+                           "drawTargetVisual", "gridNormalDir", "handleScale"})
+                  .join(' ')
+                  .toStdString());
+    QStringList signalNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(meta.method(i).name());
+    EXPECT_EQ(signalNames.mid(0, 14).join(' ').toStdString(),
+              (QStringList{"sceneShouldUpdate", "mouseScreenPosChanged", "frameSizeChanged", "wobjSizeChanged",
+                           "targetSizeChanged", "jointtargetSizeChanged", "tcpSizeChanged",
+                           "pathArrowSizeLevelChanged", "drawSegVisualChanged", "drawTargetZAxisOnlyChanged",
+                           "drawTargetVisualChanged", "gridNormalDirChanged", "drawPathArrowChanged",
+                           "handleScaleChanged"})
+                  .join(' ')
+                  .toStdString());
 }
 
 TEST_F(ViewSettings, OnlyWritesOfAnotherValueSignalAndStore)
