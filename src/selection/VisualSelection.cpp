@@ -58,14 +58,14 @@ namespace {
 // Made once by Init and never destroyed: visuals still registered at exit
 // belong to a scene that is not torn down either.
 std::atomic<VisualSelection*> instance{nullptr};
-std::once_flag made;
+std::once_flag serviceMade;
 } // namespace
 
 VisualSelection* VisualSelection::Get() { return instance.load(); }
 
 void Init()
 {
-    std::call_once(made, [] { instance = new VisualSelection(); });
+    std::call_once(serviceMade, [] { instance = new VisualSelection(); });
 }
 
 void Finish() {}
