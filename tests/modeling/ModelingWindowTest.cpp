@@ -389,6 +389,42 @@ TEST_F(ModelingWindowTest, TypedPointsAddedOneAfterAnotherKeepTheirOwnCoordinate
     }
 }
 
+TEST_F(ModelingWindowTest, ClearWaitsWhileAListedPointIsModified)
+{
+    for (const char* entry : {"Polyline", "Spline"}) {
+        SCOPED_TRACE(entry);
+        QQuickItem* p = openFromMenu(QStringLiteral("createCurve"), QString::fromLatin1(entry));
+        ASSERT_NE(p, nullptr);
+        typePoint(QStringLiteral("pointInput"), QVector3D(10, 0, 0));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPointButton"))));
+        typePoint(QStringLiteral("pointInput"), QVector3D(20, 30, 0));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPointButton"))));
+        ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Point0  (10.0 0.0 0.0)"))));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("modifyPointButton"))));
+        ASSERT_TRUE(p->property("modifyingPoint").toBool());
+
+        QQuickItem* clear = FindByObjectName(QStringLiteral("clearButton"));
+        ASSERT_NE(clear, nullptr);
+        EXPECT_FALSE(clear->isEnabled());
+        korvelle::test::HoverAt(actionDialog(), korvelle::test::Centre(clear));
+        EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Apply or cancel the point being modified first.")), nullptr);
+        ClickItem(clear);
+        korvelle::test::Settle(2);
+        EXPECT_EQ(p->property("points").toList().size(), 2) << "a click on Clear while modifying empties nothing";
+        EXPECT_TRUE(p->property("modifyingPoint").toBool());
+        Screenshot(QStringLiteral("modeling_clear_while_modifying_") + QString::fromLatin1(entry), actionDialog());
+
+        // Cancelled, Clear works again and the pane starts over.
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("cancelPointButton"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clear->isEnabled(); }, 3000));
+        ASSERT_TRUE(ClickItem(clear));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->property("points").toList().isEmpty(); }, 3000));
+        EXPECT_FALSE(p->property("modifyingPoint").toBool());
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    }
+}
+
 TEST_F(ModelingWindowTest, PointsThatCoincideWhenOpenedOrClearedKeepCreateDisabled)
 {
     // Opened and cleared, the three points all lie at the origin.

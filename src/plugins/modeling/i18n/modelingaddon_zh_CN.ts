@@ -1972,6 +1972,10 @@ selected dependency?</source>
 <context>
     <name>PointListPane</name>
     <message>
+        <source>Apply or cancel the point being modified first.</source>
+        <translation>请先应用或取消正在修改的点。</translation>
+    </message>
+    <message>
         <source>Added points should not be identical.</source>
         <translation>添加的点不能相同。</translation>
     </message>

@@ -11,6 +11,8 @@ Item {
 
     default property alias content: fields.data
     property bool createEnabled: true
+    property bool clearEnabled: true
+    property string clearDisabledReason: ""
     property string warning: ""
     property var pointInputs: []
     readonly property string partName: nameInput.displayText
@@ -89,12 +91,16 @@ Item {
         Row {
             spacing: 10
             anchors.right: parent.right
-            PushButton {
-                objectName: "clearButton"
-                text: qsTr("Clear")
-                width: ui.paneButtonWidth
-                height: ui.paneButtonHeight
-                onClicked: pane.clear()
+            WhyDisabled {
+                reason: pane.clearDisabledReason
+                PushButton {
+                    objectName: "clearButton"
+                    text: qsTr("Clear")
+                    width: ui.paneButtonWidth
+                    height: ui.paneButtonHeight
+                    enabled: pane.clearEnabled
+                    onClicked: pane.clear()
+                }
             }
             PushButton {
                 objectName: "createButton"

@@ -18,6 +18,10 @@ PartPane {
 
     pointInputs: [pointInput]
     createEnabled: !modifyingPoint && points.length >= (closedBox.checked ? 4 : 3)
+    // A point being modified ends by Apply or Cancel: emptied under it, the
+    // pane would stay modifying a row that no longer exists.
+    clearEnabled: !modifyingPoint
+    clearDisabledReason: qsTr("Apply or cancel the point being modified first.")
 
     function rowText(index, p) {
         return "Point%1  ".arg(index) + "(" + p.x.toFixed(1) + " " + p.y.toFixed(1) + " " + p.z.toFixed(1) + ")"
