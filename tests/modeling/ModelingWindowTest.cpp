@@ -660,10 +660,13 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
         ASSERT_TRUE(ClickItem(row));
         ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("removeComponent")));
         EXPECT_EQ(list->property("count").toInt(), 0);
-        // Taken again by a click on it in the 3D view, though another pane
-        // left the view picking edges.
-        vtl::gui::GeometryToolsModel::Get()->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
+        // Listening leaves the view's pick mode as another pane left it; in
+        // the part mode a click on it in the 3D view takes it again.
+        auto* tools = vtl::gui::GeometryToolsModel::Get();
+        tools->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("geometrySelectionInput"))));
+        EXPECT_EQ(tools->getSelectMode(), vtl::gui::GeometrySelectModel::Edge);
+        tools->setSelectMode(vtl::gui::GeometrySelectModel::Part);
         vtl::gui::StationDataModel::Get()->viewAll();
         ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
         korvelle::test::Settle(8);
