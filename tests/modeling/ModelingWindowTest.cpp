@@ -914,7 +914,8 @@ TEST_F(ModelingWindowTest, ALinkWithItsNameClearedIsRefused)
     QObject* definition = definitionOf(actionDialog());
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(callUint(definition, "getNumOfLinks"), 1u);
-    EXPECT_NE(FindShown(QStringLiteral("Arm")), nullptr) << "the tree shows the link by its new name";
+    EXPECT_NE(FindShown(QStringLiteral("Arm (BaseLink)")), nullptr)
+        << "the tree shows the link by its new name, as the base link it was proposed as";
 }
 
 TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)
