@@ -411,6 +411,28 @@ TEST_F(DefinitionTest, TheBaseFrameFollowsTheBaseLinksNewFirstObject)
     EXPECT_EQ(model->getBaseLinkId(), 1000u);
 }
 
+// The base link's row says so once, however the base link came about.
+TEST_F(DefinitionTest, TheBaseLinksRowIsMarkedOnceWhenCreatedEditedAndMoved)
+{
+    const auto text = [&](unsigned id) { return model->tree()->storage().getItem(id)->getText(); };
+    addLink(0);
+    addLink(1);
+    EXPECT_EQ(text(1000), "L0 (BaseLink)");
+    EXPECT_EQ(text(1001), "L1");
+    Link base = model->links.at(1000);
+    base.name = QStringLiteral("Foot");
+    model->modifyLink(1000, base);
+    EXPECT_EQ(text(1000), "Foot (BaseLink)");
+    base.isBaseLink = false;
+    model->modifyLink(1000, base);
+    EXPECT_EQ(text(1000), "Foot");
+    model->setBaseLinkId(1001);
+    EXPECT_EQ(text(1001), "L1 (BaseLink)");
+    Link moved = model->links.at(1001);
+    model->modifyLink(1001, moved);
+    EXPECT_EQ(text(1001), "L1 (BaseLink)");
+}
+
 TEST_F(DefinitionTest, JointPaneShowsNominalLimitsAndPutsAJoggedLinkBack)
 {
     addLink(0);

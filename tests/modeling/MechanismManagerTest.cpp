@@ -19,6 +19,8 @@
 #include "layout/Tool.h"
 #include "sdformat/SDF.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -265,6 +267,30 @@ TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdAsOneUndoStepThatComesBa
     EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", added}));
     const auto log = events.take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "saveStation"), 0);
+}
+
+// What QML may make of the module: the link pane's selection list, but not
+// the definition's tree, which only the definition hands out.
+TEST_F(MechanismManagerTest, TheModuleMakesTheSelectionListButNotTheTree)
+{
+    QQmlEngine engine;
+    const auto make = [&](const QByteArray& body, QString* error) {
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport plugin.modeling 1.0\n" + body, QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        *error = component.errorString();
+        return made;
+    };
+    QString error;
+    const auto list = make("GeometrySelectionModel {}", &error);
+    ASSERT_NE(list, nullptr) << error.toStdString();
+    EXPECT_EQ(list->property("geometryCount").toUInt(), 0u);
+    EXPECT_EQ(make("MechanismTreeModel {}", &error), nullptr);
+    EXPECT_TRUE(error.contains("is not a type")) << error.toStdString();
+    // Nor an enumerations-only object of its own.
+    const auto config = make("QtObject { property int config: Mechanism.RRRRRR }", &error);
+    ASSERT_NE(config, nullptr) << error.toStdString();
+    EXPECT_EQ(config->property("config").toInt(), 0);
 }
 
 } // namespace

@@ -81,8 +81,8 @@ TEST(MechanismTreeModel, RowsCiteEachOtherByPlainName)
 {
     MechanismTreeModel tree;
     tree.initTree("Robot", 2, 500);
+    // A base link's row marks itself.
     tree.addLinkRow(link("L1", true), 501);
-    tree.markBaseLinkRow(501);
     tree.addLinkRow(link("L2"), 502);
     tree.addLinkRow(link("L3"), 503);
     EXPECT_EQ(texts(tree.linksRow()), QStringList({"L1 (BaseLink)", "L2", "L3"}));
@@ -128,6 +128,8 @@ TEST(MechanismTreeModel, UpdatesKeepPositionsAndRemovalsUnregister)
     tree.addLinkRow(link("C"), 603);
     tree.updateLinkRow(link("B2"), 602);
     EXPECT_EQ(texts(tree.linksRow()), QStringList({"A", "B2", "C"}));
+    tree.updateLinkRow(link("A", true), 601);
+    EXPECT_EQ(texts(tree.linksRow()), QStringList({"A (BaseLink)", "B2", "C"}));
     EXPECT_TRUE(tree.storage().contains(602));
 
     tree.addJointRow(joint("J1", 601, 602, true, 1), 611, false);

@@ -43,6 +43,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -467,6 +468,83 @@ TEST_F(ModelingWindowTest, AToolsTipGivesWayToItsOwnMenu)
     EXPECT_TRUE(QTest::qWaitFor([&] { return korvelle::test::FindShownNow(tip) != nullptr; }, 3000));
 }
 
+// The bar as the host lays it out: at the theme's margins, closed by the
+// theme's separator line, titles hidden in the simple mode, each tool the
+// host's tool action of its name; without a station it takes no clicks.
+TEST_F(ModelingWindowTest, TheBarFollowsTheHostsThemeSimpleModeToolActionsAndStation)
+{
+    QQuickWindow* window = korvelle::test::MainWindow();
+    QQmlContext* context = qmlContext(window->contentItem());
+    ASSERT_NE(context, nullptr);
+    QObject* theme = context->contextProperty(QStringLiteral("ui")).value<QObject*>();
+    ASSERT_NE(theme, nullptr);
+    QQuickItem* bar = FindByObjectName(QStringLiteral("modelingMenuBar"));
+    QQuickItem* first = FindByObjectName(QStringLiteral("createAssembly"));
+    QQuickItem* second = FindByObjectName(QStringLiteral("createPart"));
+    ASSERT_TRUE(bar && first && second);
+    ASSERT_TRUE(theme->property("menubarLeftMargin").isValid());
+    ASSERT_TRUE(theme->property("menubarMargin").isValid());
+    EXPECT_EQ(first->mapToItem(bar, QPointF(0, 0)).x(), theme->property("menubarLeftMargin").toInt());
+    EXPECT_EQ(second->mapToItem(bar, QPointF(0, 0)).x() - first->mapToItem(bar, QPointF(first->width(), 0)).x(),
+              theme->property("menubarMargin").toInt());
+    korvelle::test::Settle(2);
+    const QImage frame = window->grabWindow();
+    const QPointF foot = bar->mapToScene(QPointF(bar->width() / 2, bar->height() - 0.5)) * window->devicePixelRatio();
+    const QColor line = theme->property("separateLineColor").value<QColor>();
+    ASSERT_TRUE(line.isValid());
+    EXPECT_EQ(frame.pixelColor(foot.toPoint()).rgb(), line.rgb());
+
+    // The simple mode hides the titles under the icons, and brings them back.
+    QObject* barModel = context->contextProperty(QStringLiteral("toolgroupBarModel")).value<QObject*>();
+    ASSERT_NE(barModel, nullptr);
+    const auto titlePixels = [&] {
+        korvelle::test::Settle(2);
+        const QImage shown = window->grabWindow();
+        const QColor background = theme->property("titlePageColor").value<QColor>();
+        // The title's two lines under the icon, clear of the bar's scroll bar.
+        const QRectF below = first->mapRectToScene(QRectF(4, 38, first->width() - 8, 24));
+        int count = 0;
+        for (int y = int(below.top()); y < int(below.bottom()); ++y)
+            for (int x = int(below.left()); x < int(below.right()); ++x)
+                count += shown.pixelColor(QPointF(x, y).toPoint() * window->devicePixelRatio()).rgb() != background.rgb();
+        return count;
+    };
+    EXPECT_GT(titlePixels(), 20) << "the title shows";
+    barModel->setProperty("simpleMode", true);
+    EXPECT_EQ(titlePixels(), 0) << "no title in the simple mode";
+    Screenshot(QStringLiteral("modeling_bar_simple"));
+    barModel->setProperty("simpleMode", false);
+    EXPECT_GT(titlePixels(), 20);
+
+    // A tool action of the host, as a pane reaches it by name.
+    QObject* tools = window->property("toolActions").value<QObject*>();
+    ASSERT_NE(tools, nullptr);
+    QVariant found;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tools, "action", Q_RETURN_ARG(QVariant, found),
+                                          Q_ARG(QVariant, QStringLiteral("createSolid"))));
+    QObject* solid = found.value<QObject*>();
+    ASSERT_NE(solid, nullptr);
+    EXPECT_TRUE(solid->property("enabled").toBool());
+    EXPECT_FALSE(solid->property("checkable").toBool());
+    EXPECT_EQ(FindByObjectName(QStringLiteral("createSolid"))->isEnabled(), solid->property("enabled").toBool());
+    tools->setProperty("actionSource", QVariant::fromValue<QObject*>(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(solid, "trigger"));
+    ASSERT_NE(FindShown(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")), nullptr);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("statusMessage"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !korvelle::test::FindShownNow(QStringLiteral("Box"), QStringLiteral("toolActionMenuItem")); }, 2000));
+
+    // No station: the bar and its actions are off; the next station turns them on.
+    ASSERT_TRUE(korvelle::test::CloseStationUnsaved());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isEnabled(); }, 2000));
+    EXPECT_FALSE(solid->property("enabled").toBool());
+    QTemporaryDir folder;
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
+                                                       {QStringLiteral("Again"), folder.path(), false}),
+              QVariant(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isEnabled() && solid->property("enabled").toBool(); }, 5000));
+}
+
 TEST_F(ModelingWindowTest, ALayoutMenuDismantlesAToolAsOneUndoStep)
 {
     ASSERT_NE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Cylinder")), nullptr);
@@ -696,10 +774,13 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
         ASSERT_TRUE(ClickItem(row));
         ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("removeComponent")));
         EXPECT_EQ(list->property("count").toInt(), 0);
-        // Taken again by a click on it in the 3D view, though another pane
-        // left the view picking edges.
-        vtl::gui::GeometryToolsModel::Get()->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
+        // Listening leaves the view's pick mode as another pane left it; in
+        // the part mode a click on it in the 3D view takes it again.
+        auto* tools = vtl::gui::GeometryToolsModel::Get();
+        tools->setSelectMode(vtl::gui::GeometrySelectModel::Edge);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("geometrySelectionInput"))));
+        EXPECT_EQ(tools->getSelectMode(), vtl::gui::GeometrySelectModel::Edge);
+        tools->setSelectMode(vtl::gui::GeometrySelectModel::Part);
         vtl::gui::StationDataModel::Get()->viewAll();
         ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
         korvelle::test::Settle(8);
@@ -869,7 +950,8 @@ TEST_F(ModelingWindowTest, ALinkWithItsNameClearedIsRefused)
     QObject* definition = definitionOf(actionDialog());
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(callUint(definition, "getNumOfLinks"), 1u);
-    EXPECT_NE(FindShown(QStringLiteral("Arm")), nullptr) << "the tree shows the link by its new name";
+    EXPECT_NE(FindShown(QStringLiteral("Arm (BaseLink)")), nullptr)
+        << "the tree shows the link by its new name, as the base link it was proposed as";
 }
 
 TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)

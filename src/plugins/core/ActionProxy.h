@@ -27,6 +27,8 @@ class ActionProxy : public QObject {
     // The command manager's undo stack, for the window's Undo and Redo.
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoStateChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY undoStateChanged)
+    // True while a station is open.
+    Q_PROPERTY(bool stationLoaded READ stationLoaded NOTIFY stationLoadedChanged)
 public:
     explicit ActionProxy(QObject* parent = nullptr);
 
@@ -76,6 +78,14 @@ public:
     Q_INVOKABLE void removeAllPositionVisuals();
 
     int revision() const { return m_revision; }
+    bool stationLoaded() const { return m_stationLoaded; }
+    void setStationLoaded(bool loaded)
+    {
+        if (loaded == m_stationLoaded)
+            return;
+        m_stationLoaded = loaded;
+        emit stationLoadedChanged();
+    }
     QString eulerFormat() const { return m_eulerFormat; }
     void setEulerFormat(const QString& text);
 
@@ -85,6 +95,7 @@ public:
 
 signals:
     void revisionChanged();
+    void stationLoadedChanged();
     void undoStateChanged();
     void eulerFormatChanged();
     void messageRequested(const QString& text);
@@ -93,6 +104,7 @@ private:
     void step(bool forward);
 
     int m_revision = 0;
+    bool m_stationLoaded = false;
     QString m_eulerFormat = QStringLiteral("ZYX");
     QPointer<QQmlEngine> m_engine;
     QPointer<QWindow> m_mainWindow;

@@ -14,6 +14,7 @@
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 #include "plugins/core/TitleBarModel.h"
+#include "plugins/core/ToolGroupBarModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/UiLanguage.h"
@@ -142,7 +143,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_options(new OptionsModel(this)),
       m_station(new StationCommands(this)),
       m_simulation(new SimulationActions(m_station, this)),
-      m_titleBar(new TitleBarModel(this))
+      m_titleBar(new TitleBarModel(this)),
+      m_toolGroupBar(new ToolGroupBarModel(this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -168,6 +170,8 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::CommandManager::inst()->undoStack(), &QUndoStack::indexChanged, this, clearStale);
     connect(m_station, &StationCommands::stationChanged, this, clearStale);
     connect(m_titleBar, &TitleBarModel::holdSavedChanged, m_station, &StationCommands::setSaveHeld);
+    connect(m_station, &StationCommands::stationChanged, m_actions,
+            [this] { m_actions->setStationLoaded(m_station->stationOpen()); });
 }
 
 CorePlugin::~CorePlugin()
@@ -176,7 +180,8 @@ CorePlugin::~CorePlugin()
     if (m_engine && m_engine->parent() != this) {
         // The shared context must not keep pointers to objects about to go.
         QQmlContext* context = m_engine->rootContext();
-        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel", "titleBarModel"})
+        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel", "titleBarModel",
+                                 "toolgroupBarModel"})
             context->setContextProperty(QString::fromLatin1(name), QVariant());
     }
 }
@@ -227,6 +232,7 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("signalBroker"), vtl::broker::SignalBrokerPrivate::inst());
     context->setContextProperty(QStringLiteral("optionsModel"), m_options);
     context->setContextProperty(QStringLiteral("titleBarModel"), m_titleBar);
+    context->setContextProperty(QStringLiteral("toolgroupBarModel"), m_toolGroupBar);
     m_actions->setEngine(engine());
     m_options->setEngine(engine());
     addModuleImportPaths(*engine());

@@ -26,6 +26,7 @@ class SignalBridge;
 class StationCommands;
 class Theme;
 class TitleBarModel;
+class ToolGroupBarModel;
 
 // Hosts the main window. Other plug-ins add their UI by calling the
 // invokables below by name; the window shows the models as they grow.
@@ -180,6 +181,7 @@ private:
     StationCommands* m_station;
     SimulationActions* m_simulation;
     TitleBarModel* m_titleBar;
+    ToolGroupBarModel* m_toolGroupBar;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;

@@ -66,6 +66,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor darkTextColor MEMBER darkTextColor CONSTANT)
     Q_PROPERTY(QColor popupPaneHoverColor MEMBER popupPaneHoverColor CONSTANT)
     Q_PROPERTY(QColor separatorLineColor MEMBER separatorLineColor CONSTANT)
+    // The tool-group bars' line at their foot.
+    Q_PROPERTY(QColor separateLineColor MEMBER separatorLineColor CONSTANT)
     Q_PROPERTY(QColor tableHeaderSeparatorColor MEMBER tableHeaderSeparatorColor CONSTANT)
     Q_PROPERTY(QColor tableViewBgColor MEMBER tableViewBgColor CONSTANT)
     Q_PROPERTY(int paneLeftMargin MEMBER paneLeftMargin CONSTANT)
@@ -83,6 +85,9 @@ class Theme : public QObject {
     Q_PROPERTY(int controlGroupPadding MEMBER controlGroupPadding CONSTANT)
     Q_PROPERTY(int borderWidth MEMBER borderWidth CONSTANT)
     Q_PROPERTY(int toolbarImageSize MEMBER toolbarImageSize CONSTANT)
+    // A tool-group bar's first tool from its left edge, and the gap between tools.
+    Q_PROPERTY(int menubarLeftMargin MEMBER menubarLeftMargin CONSTANT)
+    Q_PROPERTY(int menubarMargin MEMBER menubarMargin CONSTANT)
     Q_PROPERTY(int jointSliderHeight MEMBER jointSliderHeight CONSTANT)
     Q_PROPERTY(int sliderExHeight MEMBER sliderExHeight CONSTANT)
     Q_PROPERTY(int sliderBgHeight MEMBER sliderBgHeight CONSTANT)
@@ -187,6 +192,8 @@ public:
     int controlGroupPadding = 8;
     int borderWidth = 1;
     int toolbarImageSize = 20;
+    int menubarLeftMargin = 6;
+    int menubarMargin = 2;
     int jointSliderHeight = 40;
     int sliderExHeight = 26;
     int sliderBgHeight = 4;

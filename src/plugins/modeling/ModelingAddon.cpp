@@ -30,7 +30,6 @@
 #include "plugins/modeling/model/GeometrySelectionModel.h"
 #include "plugins/modeling/model/LinkageLayoutModel.h"
 #include "plugins/modeling/model/ManageMechanismPoseModel.h"
-#include "plugins/modeling/model/MechanismTreeModel.h"
 #include "plugins/modeling/model/PointModels.h"
 #include "plugins/modeling/model/StationObjectModels.h"
 
@@ -94,46 +93,43 @@ ModelingAddon::~ModelingAddon() = default;
 void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
-    qmlRegisterType<CreateBorderCurveFromFaceModel>(uri, 1, 0, "CreateBorderCurveFromFaceModel");
-    qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
-    qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
-    qmlRegisterType<CreateIsoparametricCurvesModel>(uri, 1, 0, "CreateIsoparametricCurvesModel");
-    qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
-    qmlRegisterType<CreateMechanismModel>(uri, 1, 0, "CreateMechanismModel");
-    qmlRegisterType<CreateLinkModel>(uri, 1, 0, "CreateLinkModel");
-    qmlRegisterType<CreateJointModel>(uri, 1, 0, "CreateJointModel");
-    qmlRegisterType<CreateMechanismFrameModel>(uri, 1, 0, "CreateMechanismFrameModel");
-    qmlRegisterType<CreateMechanismTooldataModel>(uri, 1, 0, "CreateMechanismTooldataModel");
-    qmlRegisterType<CreateDependencyModel>(uri, 1, 0, "CreateDependencyModel");
-    qmlRegisterType<CreateCrankModel>(uri, 1, 0, "CreateCrankModel");
-    qmlRegisterType<LinkageLayoutModel>(uri, 1, 0, "LinkageLayoutModel");
-    qmlRegisterUncreatableType<GeometrySelectionModel>(uri, 1, 0, "GeometrySelectionModel",
-                                                      QStringLiteral("made by the link and crank models"));
-    qmlRegisterUncreatableType<MechanismTreeModel>(uri, 1, 0, "MechanismTreeModel",
-                                                  QStringLiteral("made by the mechanism definition"));
-    qmlRegisterUncreatableMetaObject(plugin::modeling::staticMetaObject, uri, 1, 0, "Mechanism",
-                                     QStringLiteral("enumerations only"));
     qRegisterMetaType<Link>();
     qRegisterMetaType<Joint>();
     qRegisterMetaType<FrameData>();
     qRegisterMetaType<Dependency>();
-    qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
-    qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
-    qmlRegisterType<CreateRadialCurvesModel>(uri, 1, 0, "CreateRadialCurvesModel");
+    // The mechanism tree and the tool frames are reached through properties
+    // of the models that own them; QML makes neither itself.
+    qmlRegisterType<CreateBorderCurveFromFaceModel>(uri, 1, 0, "CreateBorderCurveFromFaceModel");
+    qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
+    qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
+    qmlRegisterType<CreateIsoparametricCurvesModel>(uri, 1, 0, "CreateIsoparametricCurvesModel");
+    qmlRegisterType<GeometrySelectionModel>(uri, 1, 0, "GeometrySelectionModel");
+    qmlRegisterType<CreateLinkModel>(uri, 1, 0, "CreateLinkModel");
+    qmlRegisterType<CreateJointModel>(uri, 1, 0, "CreateJointModel");
+    qmlRegisterType<CreateCrankModel>(uri, 1, 0, "CreateCrankModel");
+    qmlRegisterType<LinkageLayoutModel>(uri, 1, 0, "LinkageLayoutModel");
+    qmlRegisterType<CreateMechanismFrameModel>(uri, 1, 0, "CreateMechanismFrameModel");
+    qmlRegisterType<CreateMechanismTooldataModel>(uri, 1, 0, "CreateMechanismTooldataModel");
+    qmlRegisterType<CreateDependencyModel>(uri, 1, 0, "CreateDependencyModel");
+    qmlRegisterType<CreateMechanismModel>(uri, 1, 0, "CreateMechanismModel");
     qmlRegisterType<CreateMultiGuideCurveModel>(uri, 1, 0, "CreateMultiGuideCurveModel");
-    qmlRegisterType<CreateProjectionCurveModel>(uri, 1, 0, "CreateProjectionCurveModel");
+    qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
+    qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePlanarWireOffsetModel>(uri, 1, 0, "CreatePlanarWireOffsetModel");
-    qmlRegisterType<CurveOnSurfaceModel>(uri, 1, 0, "CurveOnSurfaceModel");
+    qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
+    qmlRegisterType<CreateProjectionCurveModel>(uri, 1, 0, "CreateProjectionCurveModel");
+    qmlRegisterType<CreateRadialCurvesModel>(uri, 1, 0, "CreateRadialCurvesModel");
+    qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateTrimmedSurfaceModel>(uri, 1, 0, "CreateTrimmedSurfaceModel");
     qmlRegisterType<CreateSurfaceModel>(uri, 1, 0, "CreateSurfaceModel");
-    qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
     qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");
+    qmlRegisterType<CurveOnSurfaceModel>(uri, 1, 0, "CurveOnSurfaceModel");
+    qmlRegisterType<ManageMechanismPoseModel>(uri, 1, 0, "ManageMechanismPoseModel");
     qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
     qmlRegisterType<BooleanOperationModel>(uri, 1, 0, "BooleanOperationModel");
     qmlRegisterType<ExtractFacesModel>(uri, 1, 0, "ExtractFacesModel");
-    qmlRegisterType<ManageMechanismPoseModel>(uri, 1, 0, "ManageMechanismPoseModel");
 }
 
 bool ModelingAddon::initialize()

@@ -141,6 +141,29 @@ Item {
         return qsTr("Not available for the station as it is now.")
     }
     function isCheckable(name) { return false }
+
+    // The tool action of that name, as the bars and panes use it: its
+    // `enabled` and `checkable` states and `trigger()`. Made on first use
+    // and kept, so bindings on it stay live.
+    property var made: ({})
+    function action(name) {
+        let entry = made[name]
+        if (!entry) {
+            entry = toolActionComponent.createObject(tools, { "name": name })
+            made[name] = entry
+        }
+        return entry
+    }
+    Component {
+        id: toolActionComponent
+        QtObject {
+            property string name
+            // Read by the revision, so the state follows the action's.
+            readonly property bool enabled: tools.revision >= 0 && tools.isEnabled(name)
+            readonly property bool checkable: tools.isCheckable(name)
+            function trigger() { tools.trigger(name) }
+        }
+    }
     // An offered entry either opens its pane or runs its named action.
     function openPane(entry) {
         if (entry.action !== undefined) {

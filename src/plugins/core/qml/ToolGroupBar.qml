@@ -14,7 +14,7 @@ Item {
     readonly property var tools: toolModel !== null ? toolModel
                                  : groupId !== "" ? toolGroupDesc.getToolGroupDescModel(groupId) : null
     readonly property int toolCount: toolRepeater.count
-    readonly property bool simpleMode: typeof toolgroupBarModel !== "undefined" && toolgroupBarModel.simpleMode === true
+    readonly property bool simpleMode: toolgroupBarModel.simpleMode
     readonly property bool hasToolActions: typeof toolActions !== "undefined" && toolActions !== null
 
     // A group with more tools than the window is wide scrolls sideways (the
@@ -23,7 +23,7 @@ Item {
         id: strip
         objectName: "toolGroupStrip"
         anchors.fill: parent
-        anchors.leftMargin: 6
+        anchors.leftMargin: ui.menubarLeftMargin
         clip: true
         contentWidth: toolRow.implicitWidth
         contentHeight: height
@@ -54,7 +54,7 @@ Item {
         Row {
             id: toolRow
             height: strip.height
-            spacing: 2
+            spacing: ui.menubarMargin
             Repeater {
                 id: toolRepeater
                 objectName: "toolGroupTools"
@@ -63,6 +63,8 @@ Item {
                 delegate: Item {
                     id: slot
                     required property var model
+                    // The host's tool action of this tool, when the host has them.
+                    readonly property var action: bar.hasToolActions ? toolActions.action(model.action) : null
                     height: bar.height
                     width: toolBarBtn.width
                     HoverHandler { id: hover }
@@ -83,13 +85,14 @@ Item {
                         hoverEnabled: true
                         height: bar.height
                         width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
-                        enabled: bar.hasToolActions ? toolActions.revision >= 0 && toolActions.isEnabled(model.action)
-                                                    : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
+                        enabled: slot.action ? slot.action.enabled
+                                             : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
+                        checkable: slot.action ? slot.action.checkable : false
                         opacity: enabled ? 1.0 : 0.4
                         onClicked: {
-                            if (bar.hasToolActions) {
+                            if (slot.action) {
                                 toolActions.actionSource = toolBarBtn
-                                toolActions.trigger(model.action)
+                                slot.action.trigger()
                             } else {
                                 vtl.invoke(vtl.toolAction(model.action))
                             }

@@ -517,8 +517,6 @@ void CreateMechanismModel::modifyLink(uint linkId, const Link& link)
     if (link.isBaseLink)
         setBaseLinkId(linkId);
     mechanismTree->updateLinkRow(link, linkId);
-    if (link.isBaseLink)
-        mechanismTree->markBaseLinkRow(linkId);
     checkLinksState();
     colorLink(linkId);
     setObjectSelected(linkId, kLink);

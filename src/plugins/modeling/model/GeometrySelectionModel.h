@@ -16,7 +16,7 @@ public:
     enum ComponentDataRole { NameRole = Qt::UserRole, TypeRole, IdRole };
     Q_ENUM(ComponentDataRole)
 
-    explicit GeometrySelectionModel(QObject* parent);
+    explicit GeometrySelectionModel(QObject* parent = nullptr);
     ~GeometrySelectionModel() override;
 
     uint geometryCount() const { return uint(rows.size()); }

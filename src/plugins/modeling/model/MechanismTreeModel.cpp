@@ -28,6 +28,11 @@ constexpr int kDependenciesType = int(MechanismItemType::Dependencies);
 constexpr int kDependencyType = int(MechanismItemType::Dependency);
 constexpr int kFrameType = int(MechanismItemType::Frame);
 
+QString linkRowText(const Link& link)
+{
+    return link.isBaseLink ? link.name + QStringLiteral(" (BaseLink)") : link.name;
+}
+
 }  // namespace
 
 MechanismTreeModel::MechanismTreeModel(QObject* parent) : vtl::gui::TreeModel(parent) {}
@@ -132,14 +137,14 @@ void MechanismTreeModel::fillLink(MechanismTreeItem* item, const Link& link)
 
 void MechanismTreeModel::addLinkRow(const Link& link, unsigned linkId)
 {
-    fillLink(append(links, link.name, kLinkType, linkId), link);
+    fillLink(append(links, linkRowText(link), kLinkType, linkId), link);
 }
 
 void MechanismTreeModel::updateLinkRow(const Link& link, unsigned linkId)
 {
     const int position = row(linkId)->row();
     controller().removeItem(*this, linkId);
-    fillLink(insertItem(links, link.name, MechanismItemType::Link, unsigned(position), linkId), link);
+    fillLink(insertItem(links, linkRowText(link), MechanismItemType::Link, unsigned(position), linkId), link);
 }
 
 void MechanismTreeModel::markBaseLinkRow(unsigned linkId)

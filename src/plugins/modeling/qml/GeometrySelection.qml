@@ -18,15 +18,6 @@ Column {
 
     signal selectionValidated(string msg)
 
-    // Clicks in the 3D view select whole parts in the tree only in the part
-    // mode, which another pane may have left for another.
-    function takeViewPicks() {
-        if (checked && typeof geometryToolsModel !== "undefined" && geometryToolsModel)
-            geometryToolsModel.selectMode = GeometrySelect.Part
-    }
-    onCheckedChanged: takeViewPicks()
-    Component.onCompleted: takeViewPicks()
-
     spacing: ui.paneUnderTextMargin
 
     Connections {

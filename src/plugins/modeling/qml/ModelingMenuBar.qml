@@ -12,7 +12,9 @@ Rectangle {
     property string groupId: "Modeling"
     readonly property int toolCount: tools.item ? tools.item.toolCount : 0
 
-    color: typeof ui.titlePageColor !== "undefined" ? ui.titlePageColor : ui.panelColor
+    // Nothing to model without a station.
+    enabled: vtl.stationLoaded
+    color: ui.titlePageColor
 
     Loader {
         id: tools
@@ -25,6 +27,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: typeof ui.separateLineColor !== "undefined" ? ui.separateLineColor : ui.borderColor
+        color: ui.separateLineColor
     }
 }
