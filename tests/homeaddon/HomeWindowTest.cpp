@@ -60,6 +60,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
@@ -247,6 +248,15 @@ TEST_F(HomeWindowTest, TheHomeBarTheEventPanelAndTheStatusFieldShow)
     for (const char* tool : {"importRobot", "importTool", "importDevice"})
         EXPECT_NE(FindByObjectName(QString::fromLatin1(tool)), nullptr) << tool;
     Screenshot(QStringLiteral("home_shell"));
+    // The bar is drawn in the title page's colour, beyond its last tool.
+    QQuickItem* bar = FindByObjectName(QStringLiteral("homeMenuBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    Settle(4);
+    const QPointF end = bar->mapToScene(QPointF(bar->width() - 4, bar->height() / 2));
+    const qreal ratio = bar->window()->devicePixelRatio();
+    const QImage frame = bar->window()->grabWindow();
+    EXPECT_EQ(frame.pixelColor(int(end.x() * ratio), int(end.y() * ratio)).name(), QStringLiteral("#2c3139"));
 }
 
 TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSavingAndOpening)

@@ -85,6 +85,7 @@ Item {
                         width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
                         enabled: bar.hasToolActions ? toolActions.revision >= 0 && toolActions.isEnabled(model.action)
                                                     : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
+                        checkable: bar.hasToolActions && toolActions.isCheckable(model.action)
                         opacity: enabled ? 1.0 : 0.4
                         onClicked: {
                             if (bar.hasToolActions) {
