@@ -293,7 +293,27 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Settle(10);
     Screenshot(QStringLiteral("home_robot_imported"));
 
+    // Import hands the robot to the import action and closes the pane, also
+    // when the action fails: here the model file went away meanwhile.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
+    {
+        QQuickItem* pane = FindByObjectName(QStringLiteral("importManipulatorPane"));
+        ASSERT_NE(pane, nullptr);
+        const fs::path model = vtl::ToPath(pane->property("path").toString());
+        const fs::path away = model.string() + ".away";
+        ASSERT_TRUE(fs::exists(model));
+        fs::rename(model, away);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(QStringLiteral("importManipulatorPane"));
+            return !shownPane || !shownPane->isVisible();
+        }, 3000)) << "the pane stays open after a failed import";
+        fs::rename(away, model);
+        EXPECT_EQ(count(sdf::ObjectType::Manipulator), 1u);
+    }
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
     placeAt(QStringLiteral("robotPoseEditor"), {0, 1800, 0});
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     // The remote arm's first download fails, which keeps Import off; chosen
