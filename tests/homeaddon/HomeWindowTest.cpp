@@ -336,6 +336,28 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
 
+    // The tool pane too closes after its action, also after a failed one.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
+    {
+        QQuickItem* pane = FindByObjectName(QStringLiteral("importToolPane"));
+        ASSERT_NE(pane, nullptr);
+        QString path;
+        for (QObject* child : pane->findChildren<QObject*>())
+            if (QByteArray(child->metaObject()->className()).contains("ImportToolModel"))
+                path = child->property("path").toString();
+        const fs::path model = vtl::ToPath(path);
+        const fs::path away = model.string() + ".away";
+        ASSERT_TRUE(fs::exists(model)) << path.toStdString();
+        fs::rename(model, away);
+        const auto tools = count(sdf::ObjectType::Tool);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(QStringLiteral("importToolPane"));
+            return !shownPane || !shownPane->isVisible();
+        }, 3000)) << "the pane stays open after a failed import";
+        fs::rename(away, model);
+        EXPECT_EQ(count(sdf::ObjectType::Tool), tools);
+    }
     // A tool, a 5 m mirrored track and a positioner: one undo step each.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
