@@ -112,6 +112,14 @@ void viewAll()
     Settle(10);
 }
 
+bool paneCloses(const QString& pane)
+{
+    return QTest::qWaitFor([pane] {
+        QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(pane);
+        return !shownPane || !shownPane->isVisible();
+    }, 3000);
+}
+
 bool shown(unsigned id)
 {
     return QTest::qWaitFor([id] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(id); },
@@ -305,10 +313,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         ASSERT_TRUE(fs::exists(model));
         fs::rename(model, away);
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
-        EXPECT_TRUE(QTest::qWaitFor([] {
-            QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(QStringLiteral("importManipulatorPane"));
-            return !shownPane || !shownPane->isVisible();
-        }, 3000)) << "the pane stays open after a failed import";
+        EXPECT_TRUE(paneCloses(QStringLiteral("importManipulatorPane"))) << "the pane stays open after a failed import";
         fs::rename(away, model);
         EXPECT_EQ(count(sdf::ObjectType::Manipulator), 1u);
     }
@@ -351,10 +356,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         fs::rename(model, away);
         const auto tools = count(sdf::ObjectType::Tool);
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
-        EXPECT_TRUE(QTest::qWaitFor([] {
-            QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(QStringLiteral("importToolPane"));
-            return !shownPane || !shownPane->isVisible();
-        }, 3000)) << "the pane stays open after a failed import";
+        EXPECT_TRUE(paneCloses(QStringLiteral("importToolPane"))) << "the pane stays open after a failed import";
         fs::rename(away, model);
         EXPECT_EQ(count(sdf::ObjectType::Tool), tools);
     }
