@@ -6,6 +6,8 @@
 #include "esys/ActionManager.h"
 
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace {
 
@@ -72,3 +74,40 @@ TEST(HomeAddon, InvokablesAnswerCallsByNameWithTheSharedValueTypes)
 }
 
 #include "HomeAddonTest.moc"
+
+// The panes' twenty-one models are the plug-in's QML types, all creatable;
+// the helper objects that models hand out are no types of their own.
+TEST(HomeAddon, RegistersItsTwentyOneModelsAndNoUncreatableTypes)
+{
+    hometest::TempFolder library;
+    hometest::EnvOverride env("KORVELLE_LIBRARY", library.path().string());
+    plugin::home::HomeAddon addon;
+    QQmlEngine engine;
+    auto compile = [&engine](const QString& type) {
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import plugin.home\n%1 {}\n").arg(type).toUtf8(), QUrl());
+        return component.errorString();
+    };
+    for (const char* model : {"AttachObjectPaneModel", "CreateFrameModel", "CreateSpeeddataModel", "CreateTooldataModel",
+                              "FrameToFrameModel", "MoveObjectPaneModel", "PlaceObjectModel", "RobotLibraryModel",
+                              "SetLocalOriginModel", "SetNormalToFaceModel", "HomeMenuBarModel",
+                              "ImportManipulatorModel", "ImportGeometryModel", "ImportUserLibraryModel",
+                              "ImportToolModel", "ImportPositionerModel", "ImportSysTrackModel",
+                              "ManipulateObjectModel", "SaveAsLibraryModel", "ShowWorkEnvelopeModel",
+                              "TranslateObjectsModel"})
+        EXPECT_EQ(compile(QString::fromLatin1(model)), QString()) << model;
+    for (const char* helper : {"SelectFaceModel", "IdNameType", "LibraryData", "Device", "SpeedDataObject",
+                               "GeometryDataListModel"})
+        EXPECT_TRUE(compile(QString::fromLatin1(helper)).contains(QStringLiteral("is not a type"))) << helper;
+}
+
+TEST(HomeAddon, DeletingTheSelectionIsAnActionOfTheHomePlugin)
+{
+    hometest::TempFolder library;
+    hometest::EnvOverride env("KORVELLE_LIBRARY", library.path().string());
+    plugin::home::HomeAddon addon;
+    auto* actions = vtl::ActionManager::inst();
+    ASSERT_FALSE(actions->hasAction(QStringLiteral("vtl.deleteSelection")));
+    addon.extensionsInitialized();
+    EXPECT_TRUE(actions->hasAction(QStringLiteral("vtl.deleteSelection")));
+}

@@ -60,6 +60,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
@@ -109,6 +110,14 @@ void viewAll()
     vtl::gui::StationDataModel::Get()->viewAll();
     EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
+}
+
+bool paneCloses(const QString& pane)
+{
+    return QTest::qWaitFor([pane] {
+        QQuickItem* shownPane = korvelle::test::FindByObjectNameNow(pane);
+        return !shownPane || !shownPane->isVisible();
+    }, 3000);
 }
 
 bool shown(unsigned id)
@@ -247,6 +256,15 @@ TEST_F(HomeWindowTest, TheHomeBarTheEventPanelAndTheStatusFieldShow)
     for (const char* tool : {"importRobot", "importTool", "importDevice"})
         EXPECT_NE(FindByObjectName(QString::fromLatin1(tool)), nullptr) << tool;
     Screenshot(QStringLiteral("home_shell"));
+    // The bar is drawn in the title page's colour, beyond its last tool.
+    QQuickItem* bar = FindByObjectName(QStringLiteral("homeMenuBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    Settle(4);
+    const QPointF end = bar->mapToScene(QPointF(bar->width() - 4, bar->height() / 2));
+    const qreal ratio = bar->window()->devicePixelRatio();
+    const QImage frame = bar->window()->grabWindow();
+    EXPECT_EQ(frame.pixelColor(int(end.x() * ratio), int(end.y() * ratio)).name(), QStringLiteral("#2c3139"));
 }
 
 TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSavingAndOpening)
@@ -283,7 +301,24 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Settle(10);
     Screenshot(QStringLiteral("home_robot_imported"));
 
+    // Import hands the robot to the import action and closes the pane, also
+    // when the action fails: here the model file went away meanwhile.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
+    {
+        QQuickItem* pane = FindByObjectName(QStringLiteral("importManipulatorPane"));
+        ASSERT_NE(pane, nullptr);
+        const fs::path model = vtl::ToPath(pane->property("path").toString());
+        const fs::path away = model.string() + ".away";
+        ASSERT_TRUE(fs::exists(model));
+        fs::rename(model, away);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
+        EXPECT_TRUE(paneCloses(QStringLiteral("importManipulatorPane"))) << "the pane stays open after a failed import";
+        fs::rename(away, model);
+        EXPECT_EQ(count(sdf::ObjectType::Manipulator), 1u);
+    }
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
     placeAt(QStringLiteral("robotPoseEditor"), {0, 1800, 0});
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     // The remote arm's first download fails, which keeps Import off; chosen
@@ -306,6 +341,25 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
 
+    // The tool pane too closes after its action, also after a failed one.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
+    {
+        QQuickItem* pane = FindByObjectName(QStringLiteral("importToolPane"));
+        ASSERT_NE(pane, nullptr);
+        QString path;
+        for (QObject* child : pane->findChildren<QObject*>())
+            if (QByteArray(child->metaObject()->className()).contains("ImportToolModel"))
+                path = child->property("path").toString();
+        const fs::path model = vtl::ToPath(path);
+        const fs::path away = model.string() + ".away";
+        ASSERT_TRUE(fs::exists(model)) << path.toStdString();
+        fs::rename(model, away);
+        const auto tools = count(sdf::ObjectType::Tool);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
+        EXPECT_TRUE(paneCloses(QStringLiteral("importToolPane"))) << "the pane stays open after a failed import";
+        fs::rename(away, model);
+        EXPECT_EQ(count(sdf::ObjectType::Tool), tools);
+    }
     // A tool, a 5 m mirrored track and a positioner: one undo step each.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});

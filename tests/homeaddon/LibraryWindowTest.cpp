@@ -240,6 +240,16 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));
     ASSERT_NE(objectName, nullptr);
     EXPECT_TRUE(objectName->property("text").toString().startsWith(QStringLiteral("Gripper_2F_1")));
+    // The pose editor's X field has the keys when the pane opens.
+    QQuickItem* poseEditor = FindByObjectName(QStringLiteral("userLibraryPoseEditor"));
+    ASSERT_NE(poseEditor, nullptr);
+    auto* xField = poseEditor->findChild<QQuickItem*>(QStringLiteral("xBox"));
+    ASSERT_NE(xField, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([xField] {
+        QQuickItem* focused = xField->window() ? xField->window()->activeFocusItem() : nullptr;
+        return focused && (focused == xField || xField->isAncestorOf(focused));
+    }, 3000)) << "focus on " << (xField->window() && xField->window()->activeFocusItem()
+                                    ? xField->window()->activeFocusItem()->objectName().toStdString() : "nothing");
     // An empty name is no clash: Import stays on, and imports the object
     // under that name.
     QQuickItem* importButton = FindByObjectName(QStringLiteral("importUserLibraryButton"));

@@ -1,8 +1,11 @@
 // The work envelope's outline: joint 3's range brought around zero, arcs cut
 // into points every 20 mm, and the cases of the outline's arcs.
+#include "RobotTaskFixture.h"
+
 #include "plugins/home/model/SetNormalToFaceModel.h"
 #include "plugins/home/model/ShowWorkEnvelopeModel.h"
 
+#include "layout/Joint.h"
 #include "rob/TPCircle.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,32 @@ TEST(WorkEnvelope, AHeldToolsFrameOneHundredFiftyAwayPushesTheReferenceAlongX)
     const Pose reference = ShowWorkEnvelopeModel::HeldReference(centre, flange, tool);
     EXPECT_NEAR(reference.pos.x, 750, 1e-9);
     EXPECT_NEAR(reference.pos.z, 900, 1e-12);
+}
+
+// The outline turns joints 2 and 3 from their zero poses by stored values, so
+// it takes the stored limits: a vendor's nominal zero or a reversed display
+// sense changes nothing of the reach.
+class WorkEnvelopeRobot : public hometest::RobotTaskTest {};
+
+TEST_F(WorkEnvelopeRobot, ANominalZeroOrAReversedJointLeavesTheOutlineAsItWas)
+{
+    auto outlineNow = [this] {
+        ShowWorkEnvelopeModel model;
+        model.init(robot->getId());
+        return model.outline().points;
+    };
+    const auto plain = outlineNow();
+    ASSERT_GT(plain.size(), 10u);
+    for (unsigned index : {1u, 2u, 3u}) {
+        vtl::layout::Joint* joint = robot->getJoint(index);
+        ASSERT_NE(joint, nullptr);
+        joint->nominalZero = 90;
+        joint->reversed = index != 1;
+    }
+    const auto vendor = outlineNow();
+    ASSERT_EQ(vendor.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_NEAR((vendor[i] - plain[i]).length(), 0, 1e-9) << "point " << i;
 }
 
 TEST(NormalToFace, TheChosenAxisFollowsAPlanarFacesNormalAndAnAlignedAxisKeepsThePose)

@@ -94,8 +94,9 @@ class TaskDataWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The home plug-in deletes the trees' selection.
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(TASKDATA_PLUGIN_FILE)});
+                                                {QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE)});
         if (!window)
             return;
         // The application frees it at the end, after the window has gone.

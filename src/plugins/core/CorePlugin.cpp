@@ -238,7 +238,6 @@ bool CorePlugin::initialize()
     addModuleImportPaths(*engine());
     vtl::gui::UseProgramFont(m_theme->fontSize);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
-    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.switchToToolGroup"), this, [this] {
         const int row = toolGroupRow(vtl::MethodAction::GetArgs(this, 0).toString(),
                                      vtl::MethodAction::GetArgs(this, 1).toInt());
@@ -714,41 +713,6 @@ void CorePlugin::showMessage(const QString& text)
     m_messageSettled = false;
     QTimer::singleShot(0, this, [this] { m_messageSettled = true; });
     emit messageChanged();
-}
-
-// The selected objects go through the delete handlers of their kinds, as one
-// undo step, all or none: after a refusal (the trees check first, so that is
-// a caller's mistake) the ones deleted come back and no step stays behind.
-// Children that went with a parent are skipped.
-void CorePlugin::deleteSelection()
-{
-    const vtl::gui::TreeSelectionModel* selection = vtl::gui::TreeSelectionModel::Get();
-    if (!selection || !selection->hasSelection())
-        return;
-    auto* actions = vtl::ActionManager::inst();
-    auto* commands = vtl::CommandManager::inst();
-    bool done = true;
-    commands->beginMacro(tr("Delete"));
-    for (unsigned id : selection->getSelectedIds()) {
-        if (!sdf::SdfManager::Exists(id))
-            continue;
-        done = actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
-        if (!done)
-            break;
-    }
-    commands->endMacro();
-    QUndoStack* stack = commands->undoStack();
-    auto* macro = stack->index() > 0 ? const_cast<QUndoCommand*>(stack->command(stack->index() - 1)) : nullptr;
-    if (!macro || (done && macro->childCount() > 0))
-        return;
-    try {
-        macro->undo();
-    } catch (const std::exception& error) {
-        coreLogger().error(vtl::common::format("Restoring the selection after a refused deletion failed: {}", error.what()));
-    }
-    // An obsolete command leaves the stack when it is undone.
-    macro->setObsolete(true);
-    stack->undo();
 }
 
 QList<unsigned> CorePlugin::getSelectedIdList() const

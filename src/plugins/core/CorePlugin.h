@@ -130,8 +130,6 @@ public:
     int windowWidth() const { return m_windowSize.width(); }
     int windowHeight() const { return m_windowSize.height(); }
 
-    // "vtl.deleteSelection": the objects selected in the trees.
-    static void deleteSelection();
 
     // "<width>x<height>" with both in 1..32767; nothing otherwise.
     static std::optional<QSize> ParseWindowSize(const QString& text);

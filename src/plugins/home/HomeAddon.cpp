@@ -23,7 +23,6 @@
 #include "plugins/home/model/ShowWorkEnvelopeModel.h"
 #include "plugins/home/model/MovementModel.h"
 #include "plugins/home/model/SaveAsLibraryModel.h"
-#include "plugins/home/model/SelectFaceModel.h"
 #include "plugins/home/model/CreateSpeeddataModel.h"
 #include "plugins/home/model/CreateTooldataModel.h"
 #include "plugins/home/model/AttachObjectPaneModel.h"
@@ -57,6 +56,8 @@
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "sdformat/SdfManager.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -65,6 +66,7 @@
 #include <QMetaObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace plugin::home {
@@ -122,15 +124,10 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<SaveAsLibraryModel>(uri, 1, 0, "SaveAsLibraryModel");
     qmlRegisterType<ShowWorkEnvelopeModel>(uri, 1, 0, "ShowWorkEnvelopeModel");
     qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
-    // Helper types the panes use besides their models.
+    // The event log's rows are filtered by a proxy: hidden rows of zero height
+    // would each take a delegate in the table's view, which a long log of
+    // filtered-out events cannot afford.
     qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
-    qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
-    qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
-    qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
-    qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
-    qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
-    qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
-                                                      QStringLiteral("made by the geometry import model"));
 }
 
 bool HomeAddon::initialize()
@@ -235,6 +232,7 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.setObjectVisible"), this,
                           PoseActionBody(this, QStringLiteral("vtl.setObjectVisible")));
     actions->registerSlot(QStringLiteral("vtl.setPose"), this, PoseActionBody(this, QStringLiteral("vtl.setPose")));
+    actions->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [this] { deleteSelection(); });
 
     // Point clouds: their file import, answering the new cloud's id, and their delete.
     actions->registerSlot(QStringLiteral("vtl.importPointCloud"), this, [this, commands] {
@@ -249,6 +247,43 @@ void HomeAddon::extensionsInitialized()
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::PointCloud), [commands](unsigned id) {
         commands->pushInternal(new DeletePointCloudCommand(id));
     });
+}
+
+// The selected objects go through the delete handlers of their kinds, as one
+// undo step, all or none: after a refusal (the trees check first, so that is
+// a caller's mistake) the ones deleted come back and no step stays behind.
+// Children that went with a parent are no longer registered and are skipped,
+// so the macro is always closed.
+void HomeAddon::deleteSelection()
+{
+    const vtl::gui::TreeSelectionModel* selection = vtl::gui::TreeSelectionModel::Get();
+    if (!selection || !selection->hasSelection())
+        return;
+    auto* actions = vtl::ActionManager::inst();
+    auto* commands = vtl::CommandManager::inst();
+    bool done = true;
+    commands->beginMacro(tr("Delete"));
+    for (unsigned id : selection->getSelectedIds()) {
+        if (!sdf::SdfManager::Exists(id))
+            continue;
+        done = actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
+        if (!done)
+            break;
+    }
+    commands->endMacro();
+    QUndoStack* stack = commands->undoStack();
+    auto* macro = stack->index() > 0 ? const_cast<QUndoCommand*>(stack->command(stack->index() - 1)) : nullptr;
+    if (!macro || (done && macro->childCount() > 0))
+        return;
+    try {
+        macro->undo();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("Restoring the selection after a refused deletion failed: ") +
+                                     error.what());
+    }
+    // An obsolete command leaves the stack when it is undone.
+    macro->setObsolete(true);
+    stack->undo();
 }
 
 bool HomeAddon::CanApplyCopyOrient(const QVariantList& args)

@@ -61,6 +61,8 @@ public:
     static void RegisterQmlTypes();
 
 private:
+    // "vtl.deleteSelection": the objects selected in the trees.
+    void deleteSelection();
     QPointer<QObject> m_core;
     HomeMenuBarModel* m_menuBar = nullptr;
     UniquedFamilyRobotsModel* m_families = nullptr;

@@ -3,49 +3,24 @@
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "sdk/SdkMetaTypes.h"
 
-#include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
 #include "common/Paths.h"
-#include "esys/ActionManager.h"
-#include "esys/CommandManager.h"
-#include "esys/PathText.h"
-#include "layout/Manipulator.h"
 #include "network/WebDownloader.h"
-#include "simulation/Simulation.h"
-#include "visual/Scene.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
 
-#include <exception>
-
 namespace plugin::home {
 
 namespace {
-
-const QString kImportManipulator = QStringLiteral("vtl.importManipulator");
 
 // Target files being fetched now: one download per file.
 QSet<QString>& downloading()
 {
     static QSet<QString> files;
     return files;
-}
-
-// What the modeling plug-in's "vtl.importManipulator" does, for a program
-// run without that plug-in.
-uint importWithoutModeling(const std::string& name, const std::filesystem::path& path, const vtl::rob::Pose& pose)
-{
-    vtl::layout::Manipulator* robot = vtl::layout::Manipulator::Build(name, path, pose);
-    if (auto* scene = vtl::visual::Scene::Get())
-        scene->addMechanism(robot, true);
-    vtl::simulation::Simulation::inst()->addMechanism(robot);
-    vtl::broker::SignalBroker::createController(robot);
-    vtl::broker::SignalBroker::layoutObjectAdded(robot->getId(), 0);
-    emit vtl::CommandManager::inst()->commandDone();
-    return robot->getId();
 }
 
 } // namespace
@@ -128,25 +103,6 @@ void ImportManipulatorModel::downloadModel(const QString& url)
                 self->report(percent, ok);
         },
         MaxDownloadBytes);
-}
-
-uint ImportManipulatorModel::importManipulator(const QString& name, const QString& path, const QVector3D& position,
-                                               const QQuaternion& orientation)
-{
-    const vtl::rob::Pose pose(vtl::rob::PosTemplate<double>(position.x(), position.y(), position.z()),
-                              vtl::rob::OrientTemplate<double>(orientation.scalar(), orientation.x(),
-                                                               orientation.y(), orientation.z()));
-    auto* actions = vtl::ActionManager::inst();
-    if (actions->hasAction(kImportManipulator)) {
-        return actions->invokeAction(kImportManipulator, {name, path, QVariant::fromValue(pose)}).toUInt();
-    }
-    try {
-        return importWithoutModeling(name.toStdString(), vtl::ToPath(path), pose);
-    } catch (const std::exception& error) {
-        vtl::AppLogger::inst().error(std::string("Importing the robot failed: ") + error.what());
-        emit actions->actionFailed(kImportManipulator, QString::fromStdString(error.what()));
-        return 0;
-    }
 }
 
 } // namespace plugin::home

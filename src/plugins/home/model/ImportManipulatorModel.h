@@ -2,11 +2,9 @@
 
 #include "plugins/home/model/WebLibrary.h"
 
-#include <QQuaternion>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariantMap>
-#include <QVector3D>
 
 namespace plugin::home {
 
@@ -32,11 +30,6 @@ public:
     // ".vtlib" file is fetched, one download per file at a time; anything
     // else ends as "Failed!".
     Q_INVOKABLE void downloadModel(const QString& url);
-    // Puts the robot of `path` into the station through "vtl.importManipulator";
-    // returns the new robot's id, 0 when the import failed (it says why).
-    Q_INVOKABLE uint importManipulator(const QString& name, const QString& path, const QVector3D& position,
-                                       const QQuaternion& orientation);
-
     // The largest model file a download may bring.
     static constexpr qint64 MaxDownloadBytes = 512LL * 1024 * 1024;
 

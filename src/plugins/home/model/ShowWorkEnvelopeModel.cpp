@@ -222,9 +222,11 @@ void ShowWorkEnvelopeModel::show()
     if (!m_manipulator)
         return;
     constexpr double radians = pi / 180;
-    const auto [l1, u1] = m_joint1->getNominalLimits();
-    const auto [l2, u2] = m_joint2->getNominalLimits();
-    const auto [l3, u3] = m_joint3->getNominalLimits();
+    // The arcs turn each joint from its zero pose by stored values: the
+    // stored limits bound them, not the vendor's nominal ones.
+    const double l1 = m_joint1->lower, u1 = m_joint1->upper;
+    const double l2 = m_joint2->lower, u2 = m_joint2->upper;
+    const double l3 = m_joint3->lower, u3 = m_joint3->upper;
     Geometry g;
     g.zero2 = m_joint2->getZeroPose();
     g.zero3 = m_joint3->getZeroPose();

@@ -5,7 +5,7 @@ import QtQuick
 Rectangle {
     id: bar
     objectName: "homeMenuBar"
-    color: ui.panelColor
+    color: ui.titlePageColor
 
     Loader {
         anchors.fill: parent

@@ -44,8 +44,8 @@ Rectangle {
         selectedRow = row
         if (row >= 0 && !uniformPose.checked) {
             const index = importModel.geometryList.index(row, 0)
-            poseEditor.setPos(importModel.geometryList.data(index, GeometryDataListModel.PosRole))
-            poseEditor.setQuaternion(importModel.geometryList.data(index, GeometryDataListModel.RotRole))
+            poseEditor.setPos(importModel.geometryList.data(index, 258 /* pos */))
+            poseEditor.setQuaternion(importModel.geometryList.data(index, 259 /* rot */))
         }
     }
     function storePose() {

@@ -42,8 +42,8 @@ Rectangle {
         nameInput.errorType = nameManager.isLayoutObjNameInUse(nameInput.displayText)
     }
     function importRobot() {
-        if (robots.importManipulator(nameInput.displayText, path, poseEditor.pos, poseEditor.quaternion) > 0)
-            signalAssistant.closeActionDialog()
+        vtl.invoke("vtl.importManipulator", [nameInput.displayText, path, poseEditor.pose])
+        signalAssistant.closeActionDialog()
     }
 
     onFamilyChanged: {

@@ -77,9 +77,9 @@ Rectangle {
                 ToolTip.text: !pane.nameValid ? qsTr("The name is taken.")
                                               : qsTr("The chosen tool's model file is missing")
                 onClicked: {
-                    if (vtl.invoke("importTool", [nameInput.displayText, toolModel.path, poseEditor.pos,
-                                                  poseEditor.quaternion]) > 0)
-                        signalAssistant.closeActionDialog()
+                    vtl.invoke("importTool", [nameInput.displayText, toolModel.path, poseEditor.pos,
+                                              poseEditor.quaternion])
+                    signalAssistant.closeActionDialog()
                 }
             }
         }

@@ -19,6 +19,7 @@ Rectangle {
         onNameChanged: nameInput.text = nameManager.nextLayoutObjName(name)
     }
     PoseEditorModel { id: poseModel }
+    Component.onCompleted: poseEditor.setFocusX()
 
     Column {
         id: content
