@@ -379,6 +379,18 @@ TEST_F(QueueTest, HasNoPoseAndSettingOneChangesNothing)
     EXPECT_EQ(stored.orient.q1, 1);
 }
 
+// Components that act only on their inputs are never stepped: a step asked
+// of one is a caller's mistake, not silently nothing.
+TEST_F(QueueTest, ComponentsThatAreNeverActivatedRefuseAStep)
+{
+    for (const char* type : {"Queue", "Source", "SetParent", "UserComponent"}) {
+        auto* component = build<vtl::smartcomp::SmartComponent>(type, std::string(type) + "_1");
+        ASSERT_NE(component, nullptr) << type;
+        EXPECT_FALSE(component->isActivated()) << type;
+        EXPECT_THROW(component->execute(0), std::logic_error) << type;
+    }
+}
+
 using GateTest = MoverTest;
 
 TEST_F(GateTest, OperatorsOutsideARunSetOutputAtOnce)
