@@ -450,7 +450,15 @@ TEST_F(AttacherDetacherTest, AQueuedAttachThatIsNoLongerPossibleIsSkipped)
 TEST_F(AttacherDetacherTest, TheStationLogicIsNeverDeletedAndLoadingBuildsTheStoredComponents)
 {
     const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
-    EXPECT_TRUE(vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::ObjectType::StationLogic), logic));
+    // The refusal is told in words, as a failed delete, which the window
+    // shows and which rolls a selection's delete back.
+    QString told;
+    const auto watch = QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed,
+                                        [&told](const QString&, const QString& message) { told = message; });
+    EXPECT_FALSE(vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::ObjectType::StationLogic), logic));
+    QObject::disconnect(watch);
+    EXPECT_EQ(told, QStringLiteral("The station logic cannot be deleted: every smart component of the station "
+                                   "belongs to it."));
     EXPECT_TRUE(sdf::SdfManager::ExistsAs(logic));
     EXPECT_EQ(steps(), 0u);
 

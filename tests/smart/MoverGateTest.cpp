@@ -361,6 +361,36 @@ TEST_F(QueueTest, StoredTextLoads)
     EXPECT_TRUE(queue->queuedObjects().empty());
 }
 
+// A queue has no pose: moving it changes nothing, in the component or in
+// the station document it is saved with.
+TEST_F(QueueTest, HasNoPoseAndSettingOneChangesNothing)
+{
+    auto* queue = build<Queue>("Queue", "Queue_1");
+    const vtl::rob::PoseTemplate<double> moved(vtl::rob::PosTemplate<double>(100, 20, 3),
+                                               vtl::rob::OrientTemplate<double>(0, 0, 0, 1));
+    queue->setPose(moved);
+    const vtl::rob::PoseTemplate<double> pose = queue->getPose();
+    EXPECT_EQ(pose.pos.x, 0);
+    EXPECT_EQ(pose.pos.y, 0);
+    EXPECT_EQ(pose.pos.z, 0);
+    EXPECT_EQ(pose.orient.q1, 1);
+    const auto stored = queue->getElement()->Get<vtl::rob::PoseTemplate<double>>("pose", vtl::rob::PoseTemplate<double>());
+    EXPECT_EQ(stored.pos.x, 0) << "the element keeps no pose of the queue";
+    EXPECT_EQ(stored.orient.q1, 1);
+}
+
+// Components that act only on their inputs are never stepped: a step asked
+// of one is a caller's mistake, not silently nothing.
+TEST_F(QueueTest, ComponentsThatAreNeverActivatedRefuseAStep)
+{
+    for (const char* type : {"Queue", "Source", "SetParent", "UserComponent"}) {
+        auto* component = build<vtl::smartcomp::SmartComponent>(type, std::string(type) + "_1");
+        ASSERT_NE(component, nullptr) << type;
+        EXPECT_FALSE(component->isActivated()) << type;
+        EXPECT_THROW(component->execute(0), std::logic_error) << type;
+    }
+}
+
 using GateTest = MoverTest;
 
 TEST_F(GateTest, OperatorsOutsideARunSetOutputAtOnce)

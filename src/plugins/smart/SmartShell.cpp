@@ -35,6 +35,8 @@
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
 
+#include <QCoreApplication>
+
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -68,10 +70,14 @@ void RegisterComponentTypes()
     });
 }
 
-void RefuseStationLogicDelete(unsigned id)
+void RefuseStationLogicDelete(unsigned)
 {
-    vtl::AppLogger::inst().warn("The station logic (" + std::to_string(id) +
-                                ") is not deleted: every smart component of the station belongs to it");
+    // Thrown as a failed delete: the window tells it, and a selection's
+    // delete that included it is rolled back.
+    throw std::runtime_error(QCoreApplication::translate("plugin::smart::SmartAddon",
+                                                         "The station logic cannot be deleted: every smart "
+                                                         "component of the station belongs to it.")
+                                 .toStdString());
 }
 
 namespace {

@@ -9,7 +9,8 @@ namespace plugin::smart {
 void RegisterComponentTypes();
 // The plug-in's delete handlers and named actions, owned by `receiver`.
 void RegisterSmartActions(QObject* receiver);
-// The delete handler of the station logic: it is never deleted.
+// The delete handler of the station logic: it is never deleted, and the
+// refusal is thrown in words.
 void RefuseStationLogicDelete(unsigned id);
 
 } // namespace plugin::smart

@@ -4,6 +4,7 @@
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/GuiQueue.h"
 
+#include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "sdformat/SdfManager.h"
@@ -318,6 +319,17 @@ bool Queue::validatePropertyValue(unsigned id, const std::string& text) const
         return true;
     const unsigned object = unsigned(std::stoi(text, nullptr, 10));
     return checkPropertyObjectType(id, sdf::SdfManager::Get(isQueueRegistered(object) ? object : 1));
+}
+
+vtl::rob::PoseTemplate<double> Queue::getPose() const
+{
+    vtl::AppLogger::inst().error("Queue '" + getName() + "' has no pose; the identity is given");
+    return {};
+}
+
+void Queue::setPose(const vtl::rob::PoseTemplate<double>&)
+{
+    vtl::AppLogger::inst().error("Queue '" + getName() + "' has no pose; it is not set");
 }
 
 bool Queue::checkPropertyObjectType(unsigned, sdf::SdfObject* object) const

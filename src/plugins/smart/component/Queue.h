@@ -33,6 +33,10 @@ public:
     bool validatePropertyValue(unsigned id, const std::string& text) const override;
     void readPropertyValues() override;
     bool checkPropertyObjectType(unsigned propertyId, sdf::SdfObject* object) const override;
+    // A queue has no pose of its own: asking for one is a caller's mistake,
+    // logged; get answers the identity and set changes nothing.
+    vtl::rob::PoseTemplate<double> getPose() const override;
+    void setPose(const vtl::rob::PoseTemplate<double>& pose) override;
 
     // The queued ids, front first; safe from any thread.
     std::vector<unsigned> queuedObjects() const;

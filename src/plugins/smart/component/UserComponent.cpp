@@ -2,6 +2,8 @@
 
 #include "sdformat/ObjectType.h"
 
+#include <stdexcept>
+
 namespace plugin::smart {
 
 UserComponent::UserComponent(std::shared_ptr<sdf::Element> element)
@@ -11,6 +13,10 @@ UserComponent::UserComponent(std::shared_ptr<sdf::Element> element)
 
 void UserComponent::Declare(vtl::smartcomp::SmartComponent*) {}
 
-void UserComponent::execute(std::int64_t) {}
+// Never activated, so never stepped: a step asked of it is a caller's mistake.
+void UserComponent::execute(std::int64_t)
+{
+    throw std::logic_error("a user component is never activated");
+}
 
 } // namespace plugin::smart

@@ -1160,4 +1160,11 @@
         <translation>设置对象的父对象</translation>
     </message>
 </context>
+<context>
+    <name>plugin::smart::SmartAddon</name>
+    <message>
+        <source>The station logic cannot be deleted: every smart component of the station belongs to it.</source>
+        <translation>不能删除工作站逻辑：工作站的每个智能组件都属于它。</translation>
+    </message>
+</context>
 </TS>
