@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr double kMissing = 1e308;
 constexpr double kTraceUnreached = 1e308 - 1e-12;
+// The most representable steps a level moves off the samples.
+constexpr int kLevelSteps = 64;
 
 bool IsValidTrace(double level)
 {
@@ -105,19 +108,23 @@ void GeodesicContourTracer::SampleEdge(int index)
 void GeodesicContourTracer::ComputeFaceLevelRange(int index)
 {
     const OpenMesh::FaceHandle f(index);
-    std::vector<double> values;
+    bool any = false;
+    double low = 0;
+    double high = 0;
     for (auto e : mesh->fe_range(f)) {
         const LevelRange& r = mesh->property(edgeLevelRangeProperty, e);
-        if (IsValidTrace(r.first)) {
-            values.push_back(r.first);
-            values.push_back(r.second);
-        }
+        if (!IsValidTrace(r.first))
+            continue;
+        const double edgeLow = std::min(r.first, r.second);
+        const double edgeHigh = std::max(r.first, r.second);
+        low = any ? std::min(low, edgeLow) : edgeLow;
+        high = any ? std::max(high, edgeHigh) : edgeHigh;
+        any = true;
     }
-    std::sort(values.begin(), values.end());
     LevelRange& range = mesh->property(faceLevelRangeProperty, f);
     range = {kMissing, kMissing};
-    if (!values.empty())
-        range = {values.front() - tolerance, values.back() + tolerance};
+    if (any)
+        range = {low - tolerance, high + tolerance};
 }
 
 void GeodesicContourTracer::InsertRidgeSample(OpenMesh::EdgeHandle edge, OpenMesh::HalfedgeHandle,
@@ -411,16 +418,55 @@ void GeodesicContourTracer::TraceIsoContours(const std::vector<double>& levels, 
     out.clear();
     out.resize(levels.size());
     IndexLevels();
-    std::vector<double> samples;
-    for (auto e : mesh->edges())
-        for (const SamplePointOnEdge& s : mesh->property(edgeSamplesProperty, e))
-            if (IsValidTrace(s.value))
-                samples.push_back(s.value);
-    std::sort(samples.begin(), samples.end());
+    const std::vector<double> samples = SamplesNearLevels(levels);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         IsoLevelWorkspace workspace(*mesh);
         TraceIsoLevel(workspace, LevelOffTheSamples(levels[i], samples), out[i]);
     }
+}
+
+std::vector<double> GeodesicContourTracer::SamplesNearLevels(const std::vector<double>& levels) const
+{
+    // The windows of the values the levels may step through, merged where
+    // they overlap.
+    std::vector<std::pair<double, double>> windows;
+    windows.reserve(levels.size());
+    for (double level : levels) {
+        double low = level;
+        double high = level;
+        for (int step = 0; step < kLevelSteps; ++step) {
+            low = std::nextafter(low, -kMissing);
+            high = std::nextafter(high, kMissing);
+        }
+        if (low <= high)
+            windows.emplace_back(low, high);
+    }
+    std::sort(windows.begin(), windows.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& window : windows)
+        if (!merged.empty() && window.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, window.second);
+        else
+            merged.push_back(window);
+    std::vector<double> near;
+    bool any = false;
+    double largest = 0;
+    for (const std::vector<SamplePointOnEdge>& edgeSamples : mesh->property(edgeSamplesProperty).data_vector())
+        for (const SamplePointOnEdge& s : edgeSamples) {
+            if (!IsValidTrace(s.value))
+                continue;
+            if (!any || s.value > largest)
+                largest = s.value;
+            any = true;
+            const auto after = std::upper_bound(merged.begin(), merged.end(), s.value,
+                                                [](double v, const auto& window) { return v < window.first; });
+            if (after != merged.begin() && s.value <= std::prev(after)->second)
+                near.push_back(s.value);
+        }
+    if (any)
+        near.push_back(largest);
+    std::sort(near.begin(), near.end());
+    return near;
 }
 
 double GeodesicContourTracer::LevelOffTheSamples(double level, const std::vector<double>& sortedSamples) const
@@ -429,7 +475,7 @@ double GeodesicContourTracer::LevelOffTheSamples(double level, const std::vector
         || (twoFieldMode && std::abs(level - 1) <= 10 * tolerance && std::abs(secondOffset) <= 1e-16))
         return level;
     const double towards = level < sortedSamples.back() ? kMissing : -kMissing;
-    for (int step = 0; step < 64 && std::binary_search(sortedSamples.begin(), sortedSamples.end(), level); ++step)
+    for (int step = 0; step < kLevelSteps && std::binary_search(sortedSamples.begin(), sortedSamples.end(), level); ++step)
         level = std::nextafter(level, towards);
     return level;
 }

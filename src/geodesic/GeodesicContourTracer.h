@@ -195,6 +195,10 @@ public:
     // moves off the samples by the least steps, towards the inside of the
     // field; the field's ends, traced from the drive edges, stay.
     double LevelOffTheSamples(double level, const std::vector<double>& sortedSamples) const;
+    // The sorted samples that LevelOffTheSamples can meet on its way from
+    // any of the levels, and the largest sample: it answers for them as it
+    // would on all of the samples.
+    std::vector<double> SamplesNearLevels(const std::vector<double>& levels) const;
     void TraceIsoLevel(IsoLevelWorkspace& workspace, const double& level, std::vector<IsoContour>& out);
     // Drops contours outside the region that no contour of a neighbouring
     // level comes near, then the levels left empty.
