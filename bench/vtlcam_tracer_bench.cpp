@@ -7,7 +7,9 @@
 // 1e-4, vertex levels normalised to 0..1) is built once and not timed. Ours is timed from the
 // tracer's construction to its destruction, with and without the crossing
 // refinement; the peer from the filter's set-up to the extracted
-// polylines. Counters: polylines, points, and on the peer hausdorff: the
+// polylines. Counters: polylines, points; on the peer peer_ms, ours_ms and
+// their ratio (medians of turns taken alternately after the timed loop,
+// ours without refinement), and hausdorff: the
 // Hausdorff distance between its contours and ours (no refinement),
 // measured from the points of either set to the segments of the other (the
 // case fails beyond half a cell, or with another number of contours).
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -170,6 +173,27 @@ void Peer(benchmark::State& state)
     for (const Polyline& line : theirs)
         points += line.size();
     CountPoints(state, theirs.size(), points);
+
+    // Both sides once more, in turns, so that the ratio compares times taken
+    // under the same load of the machine.
+    const auto millisecondsOf = [](const auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kTurns = 5;
+    std::vector<double> peerMs, oursMs;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        peerMs.push_back(millisecondsOf([&] { benchmark::DoNotOptimize(peer.Contours(field.levels).data()); }));
+        oursMs.push_back(millisecondsOf([&] { benchmark::DoNotOptimize(field.Trace(false).data()); }));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["peer_ms"] = median(peerMs);
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["ratio"] = median(oursMs) / median(peerMs);
 
     std::vector<Polyline> ours;
     for (const auto& line : field.Trace(false)) {
