@@ -87,5 +87,20 @@ TEST_F(RadialCurvesTest, ASecondClickUnpicksTheFaceAndChangedSettingsEmptyTheCac
     EXPECT_TRUE(model.radialEdges().empty());
 }
 
+TEST_F(RadialCurvesTest, ACountOfOneOrLessGivesOneCurveAtTheStartOfTheHole)
+{
+    for (const double count : {1.0, 0.0}) {
+        SCOPED_TRACE(count);
+        Model model;
+        model.getDriveSettingsModel()->setStepoverType(Stepover::Number);
+        model.getDriveSettingsModel()->setStepover(count);
+        model.baseFaceClicked(body, 1);
+        const auto& edges = model.radialEdges();
+        ASSERT_EQ(edges.size(), 1u);
+        EXPECT_NEAR(radiusAt(edges.front(), false), 10, 1e-3) << "on the hole";
+        EXPECT_NE(model.create(QStringLiteral("Radial curves_1")), 0u);
+    }
+}
+
 } // namespace
 } // namespace radial_curves_test

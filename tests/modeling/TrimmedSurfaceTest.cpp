@@ -6,14 +6,17 @@
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/model/CreateTrimmedSurfaceModel.h"
 
+#include "layout/Body.h"
 #include "layout/Part.h"
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -90,6 +93,28 @@ TEST(TrimmedFace, HolesAreKeptCrossedOrLeftOut)
     }
 }
 
+// A body's faces carry a location when its solid came placed inside a
+// compound: the hole has to stay where the face is.
+TEST(TrimmedFace, ALocatedFaceKeepsItsHoleWhereTheFaceIs)
+{
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 10));
+    const TopoDS_Face face = TopoDS::Face(HoledSquare().Moved(TopLoc_Location(up)));
+    std::vector<TopoDS_Shape> result;
+    std::string failure;
+    ASSERT_TRUE(BuildTrimmedFace(face, {{10, 10, 10}, {90, 10, 10}, {50, 90, 10}}, result, false, 1e-6, &failure))
+        << failure;
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(WireCount(result.front()), 2);
+    EXPECT_NEAR(Area(result.front()), 3200 - M_PI * 100, 0.5);
+    Bnd_Box box;
+    BRepBndLib::Add(result.front(), box);
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(z0, 10, 1e-3);
+    EXPECT_NEAR(z1, 10, 1e-3);
+}
+
 class TrimmedSurfaceTest : public StationTest
 {
 };
@@ -120,6 +145,31 @@ TEST_F(TrimmedSurfaceTest, ThreePickedPointsMakeAPartAtTheBodysPose)
     EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().size(), 1u);
     EXPECT_NEAR(vtl::physics::GetWorldPose(part).pos.z, 100, 1e-9);
     EXPECT_EQ(model.getPointCount(), 0);
+}
+
+TEST_F(TrimmedSurfaceTest, APlacedFaceOfABodyGivesAPartWithTheHole)
+{
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 10));
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand(
+        "Plate", {HoledSquare().Moved(TopLoc_Location(up))}, pose(0, 0, 0));
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+
+    plugin::modeling::CreateTrimmedSurfaceModel model;
+    model.setFace(body, 1);
+    model.getPointSelectModel()->setProperty("pointSelectionChecked", true);
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    for (const auto& [x, y] : {std::pair{10.f, 10.f}, {90.f, 10.f}, {50.f, 90.f}})
+        emit mouse->facePointClicked(body, 1, x, y, 10);
+    ASSERT_TRUE(model.create());
+    const unsigned part = named<vtl::layout::Part>("Trimmed surface_1");
+    ASSERT_NE(part, 0u);
+    // Read back from the body's file.
+    const unsigned made = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    const TopoDS_Face shape = vtl::layout::Body::GetBodyFace(made, 1);
+    EXPECT_EQ(WireCount(shape), 2);
+    EXPECT_NEAR(Area(shape), 3200 - M_PI * 100, 0.5);
 }
 
 }  // namespace

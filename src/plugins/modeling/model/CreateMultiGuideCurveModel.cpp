@@ -203,6 +203,9 @@ std::vector<std::vector<gp_Pnt>> SpineGuides(const std::vector<GuideCurve>& guid
             const double sense = guide.reversed ? -1.0 : 1.0;
             auto along = [&](double distance) {
                 double s = origin + sense * distance;
+                // Only a closed guide wraps: on an open one, continuing at the
+                // other end would put the point far from the spine, at the
+                // guide's opposite side; it stops at the guide's end instead.
                 if (travel.closed && travel.total > 0) {
                     s = std::fmod(s, travel.total);
                     if (s < 0)
@@ -399,6 +402,8 @@ unsigned CreateMultiGuideCurveModel::create(const QString& name)
 {
     if (!compute())
         return 0;
+    // With every guide skipped (none crosses the spine), a part without
+    // bodies would look like success: say that nothing was made instead.
     if (wires.empty()) {
         ShowMessage(tr("No multi-guide curve was created: the guide curves gave no points"));
         return 0;

@@ -123,14 +123,16 @@ void CreateRadialCurvesModel::generate()
     withRadialScene([](vtl::visual::Scene& scene) { scene.removePreviewCurves(); });
     try {
         const double stepover = driveSettingsModel->getStepover();
-        if (!(stepover > 0) || !std::isfinite(stepover))
+        const bool count = driveSettingsModel->getStepoverType() == vtl::gui::DriveSettingsModel::StepoverType::Number;
+        // A spacing that is not positive would refine without end; a count of
+        // one or less is a single curve at the start of the guideline.
+        if (!std::isfinite(stepover) || (!count && !(stepover > 0)))
             throw std::invalid_argument(tr("the spacing of the curves must be positive").toStdString());
         std::vector<TopoDS_Face> sides;
         if (guidelineType == IntersectionEdges) {
             for (const auto& picked : sideFaces->getFaces())
                 sides.push_back(vtl::layout::Body::GetBodyFace(picked.bodyId, picked.faceIndex));
         }
-        const bool count = driveSettingsModel->getStepoverType() == vtl::gui::DriveSettingsModel::StepoverType::Number;
         const vtl::geometry::RadialEdgeGenerator generator(edges->baseFace, guidelineType == InnerBoundary, sides,
                                                            reverseOrder, reverseDirection, false,
                                                            machiningRangeModel->machiningRange, count, stepover);

@@ -122,6 +122,11 @@ TopoDS_Face Trim(const TopoDS_Face& face, const std::vector<gp_Pnt>& points, boo
         vmin = std::min(vmin, p.Y());
         vmax = std::max(vmax, p.Y());
     }
+    // Holes go into the face without its location, which it gets back after:
+    // the face maker takes a placed face's wires with that placement already
+    // in them and places them once more, so the face would come out invalid.
+    const TopLoc_Location placed = result.Location();
+    result.Location(TopLoc_Location());
     for (TopoDS_Iterator it(face); it.More(); it.Next()) {
         if (it.Value().ShapeType() != TopAbs_WIRE || it.Value().IsSame(oldOuter))
             continue;
@@ -155,12 +160,13 @@ TopoDS_Face Trim(const TopoDS_Face& face, const std::vector<gp_Pnt>& points, boo
         if (state != TopAbs_IN)
             Fail("an inner boundary cannot be placed against the polygon");
         TopoDS_Wire hole = inner;
-        hole.Location(result.Location().Inverted() * inner.Location());
+        hole.Location(placed.Inverted() * inner.Location());
         BRepBuilderAPI_MakeFace withHole(result, hole);
         if (!withHole.IsDone())
             Fail("a hole cannot be added to the trimmed face");
         result = withHole.Face();
     }
+    result.Location(placed);
     if (!BRepLib::BuildCurves3d(result, tol, GeomAbs_C1, 14, 0))
         Fail("the trimmed face's curves cannot be built");
     if (!valid(result))
