@@ -371,6 +371,30 @@ void BinaryFileWriter::buildImage()
         std::memcpy(image.append(VarsSection), words, sizeof words);
     }
 
+    // The routines' sections make most of the image: their sizes are known
+    // before it is built.
+    std::size_t functionVars = 0;
+    std::size_t blocks = 0;
+    std::size_t code = 0;
+    for (const Function* function : module.functions) {
+        const FunctionPrivate* f = function->d();
+        if (function->isExtern())
+            continue;
+        functionVars += f->vars.size();
+        if (!f->opaque) {
+            blocks += f->blocks.size();
+            code += f->insns.size();
+        }
+    }
+    image.reserve(FunctionsSection, module.functions.size());
+    image.reserve(VarsSection, functionVars);
+    image.reserve(RangesSection, blocks);
+    image.reserve(CodeSection, code);
+    if (m_debugInfo) {
+        image.reserve(LinesSection, code);
+        image.reserve(LocationsSection, module.functions.size());
+    }
+
     for (Function* function : module.functions) {
         FunctionPrivate* f = function->d();
         std::uint32_t words[23] = {};

@@ -135,7 +135,8 @@ int CompilerPrivate::compile()
     task = std::pmr::polymorphic_allocator<>(DefaultArena())
                .new_object<Task>(DefaultArena(), dirs, flags);
     task->d()->version = FormatVersion;
-    m_arenas.push_back(std::make_unique<Arena>());
+    // the syntax tree's arena: no task reads its use
+    m_arenas.push_back(std::make_unique<Arena>(Arena::SizeWords::Omitted));
     parsers.clear();
     order.clear();
 

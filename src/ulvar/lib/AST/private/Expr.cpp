@@ -724,8 +724,9 @@ std::optional<Value> OpExpr::evaluate(Type* expected)
     if (!right->realType() || (left && !leftType)
         || !TypePrivate::findOperator(op, leftType, right->realType()))
         return std::nullopt;
-    lhsValue = left ? *left : Value();
-    operandValue = *right;
+    // the operands are needed only while the operator computes
+    Value lhsValue = left ? *left : Value();
+    Value operandValue = *right;
 
     const unsigned errorsBefore = ErrorCount();
     Value result;

@@ -278,8 +278,6 @@ public:
     OpKind op;
     Expr* lhs = nullptr;
     Expr* operand = nullptr;
-    Value lhsValue;
-    Value operandValue;
     std::optional<Value> folded;
     // AND and OR only: where the short-circuit jumps go
     LabelNode* falseLabel = nullptr;

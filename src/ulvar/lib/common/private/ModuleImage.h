@@ -48,6 +48,13 @@ struct ModuleImage {
 
     std::size_t count(int section) const { return sections[section].size() / RecordWords[section]; }
 
+    // room for that many more records, so that a large section is not
+    // copied over and over while it grows (and held twice at the end)
+    void reserve(int section, std::size_t records)
+    {
+        auto& list = sections[section];
+        list.reserve(list.size() + records * RecordWords[section]);
+    }
     // a new zero-filled record; the pointer is valid until the next append
     std::uint32_t* append(int section)
     {
