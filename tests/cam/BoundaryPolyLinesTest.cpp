@@ -154,6 +154,14 @@ TEST(BoundaryPolyLines, RemoveSpikes)
         BoundaryPolyLine out;
     };
     const double tol = 0.01;
+    // A short edge leaving (1, 0) at 100 or 110 degrees from the way back to
+    // the origin and running on straight: the corner goes below 105 degrees.
+    const auto bend = [](double degrees) {
+        const double a = (180 - degrees) * M_PI / 180;
+        const P3 u(std::cos(a), std::sin(a), 0);
+        return BoundaryPolyLine{P3(0, 0, 0), P3(1, 0, 0), P3(1, 0, 0) + u * 0.001, P3(1, 0, 0) + u, P3(0, 1, 0)};
+    };
+    const BoundaryPolyLine at100 = bend(100), at110 = bend(110);
     const std::vector<Case> cases{
         {"short edge at a right angle",
          {P3(0, 0, 0), P3(1, 0, 0), P3(1, 0.001, 0), P3(1, 1, 0), P3(0, 1, 0)},
@@ -166,6 +174,8 @@ TEST(BoundaryPolyLines, RemoveSpikes)
          {P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0), P3(0, 1, 0), P3(0, 0, 0)}},
         {"four equal points", {P3(1, 2, 3), P3(1, 2, 3), P3(1, 2, 3), P3(1, 2, 3)}, {}},
         {"three points are left alone", {P3(0, 0, 0), P3(0, 0, 0), P3(1, 0, 0)}, {P3(0, 0, 0), P3(0, 0, 0), P3(1, 0, 0)}},
+        {"short edge at 100 degrees", at100, {at100[0], at100[2], at100[3], at100[4]}},
+        {"short edge at 110 degrees", at110, at110},
     };
     for (const Case& c : cases) {
         BoundaryPolyLine line = c.in;

@@ -57,6 +57,7 @@ TEST(MappedPointInsertion, SnapsSplitsEdgesAndFaces)
         {"boundary edge", 0.1, {2.25, 1.02, 0}, 1, 1, {2.2404, 1.0128, 0}, 2},
         {"interior point", 0.1, {1.5, 0.7, 0}, 1, 2, {1.5, 0.7, 0}, 3},
         {"tolerance 0 does not snap to a corner", 0, {1e-6, 1e-7, 0}, 1, 2, {1e-6, 1e-7, 0}, 3},
+        {"a corner exactly the tolerance away is not snapped", 0.5, {0.5, 0, 0}, 1, 2, {0.5, 0, 0}, 4},
         {"tolerance 0 splits an edge within 1e-12", 0, {1.5, 1e-13, 0}, 1, 2, {1.5, 0, 0}, 4},
     };
     for (const Case& c : cases) {

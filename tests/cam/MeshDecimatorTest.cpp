@@ -160,6 +160,19 @@ TEST(DecimateMesh, CollapsesThatTurnAFaceAreRefusedEvenAtZeroDistance)
     }
 }
 
+TEST(DecimateMesh, AFaceMayTurnByLessThan53DegreesButNoMore)
+{
+    // The raised centre of a hexagon drops into the rim's plane: every face
+    // left turns from its slope to flat. The bound is wide, so only the turn
+    // decides; the cosine 0.6 lies between those of 50 and 56 degrees.
+    const double apothem = std::cos(M_PI / 6);
+    for (const auto& [degrees, faces] : {std::pair{50.0, 4u}, std::pair{56.0, 6u}}) {
+        Mesh fan = Fan(P3(0, 0, apothem * std::tan(degrees * M_PI / 180)), Polygon(6, 1, 1));
+        md::DecimateMesh<double>(fan, 10, true);
+        EXPECT_EQ(fan.GetTriangleCount(), faces) << degrees;
+    }
+}
+
 TEST(DecimateMesh, ABoundOfZeroActsAsTheSmallestBound)
 {
     // The raised centre of a hexagon lies its height away from every new face.

@@ -300,6 +300,13 @@ TEST(NarrowLoop, Table)
     const double d10 = 10 * 3.141592653589793 / 180;
     const P3 a(0, 0, 0), b(1, 0, 0);
     const Polyline triangle10 = ClosedLoop({a, P3(2, 0, 0), P3(2 * std::cos(d10), 2 * std::sin(d10), 0)});
+    // Either side of the sliver bound of 16.6665 degrees, both far wider
+    // than the width.
+    const auto isosceles = [&](double degrees) {
+        const double apex = degrees * 3.141592653589793 / 180;
+        return ClosedLoop({a, P3(2, 0, 0), P3(2 * std::cos(apex), 2 * std::sin(apex), 0)});
+    };
+    const Polyline triangle15 = isosceles(15), triangle18 = isosceles(18);
     const Polyline equilateral = ClosedLoop({a, b, P3(0.5, std::sqrt(3.0) / 2, 0)});
     const Polyline rectangle = ClosedLoop({a, P3(2, 0, 0), P3(4, 0, 0), P3(6, 0, 0), P3(6, 0.5, 0),
                                            P3(4, 0.5, 0), P3(2, 0.5, 0), P3(0, 0.5, 0)});
@@ -323,6 +330,8 @@ TEST(NarrowLoop, Table)
         bool narrow;
     } cases[] = {
         {"10 degree triangle, width 0.001", triangle10, 0.001, true},
+        {"15 degree triangle, width 0.001", triangle15, 0.001, true},
+        {"18 degree triangle, width 0.001", triangle18, 0.001, false},
         {"equilateral triangle, width 0.9", equilateral, 0.9, true},
         {"equilateral triangle, width 0.5", equilateral, 0.5, false},
         {"rectangle 0.5 wide, width 1", rectangle, 1, true},

@@ -187,7 +187,7 @@ TEST(TriangleTree, Structure)
     }
 }
 
-TEST(TriangleTree, OfEquallyNearTrianglesTheFirstInTheLeafWins)
+TEST(TriangleTree, OfEquallyNearTrianglesTheFirstInTheLeafOrTheNearChildWins)
 {
     // Above the middle vertex of a 2 x 2 grid the six faces around it are
     // all at distance 1; one leaf holds them in face order.
@@ -197,6 +197,24 @@ TEST(TriangleTree, OfEquallyNearTrianglesTheFirstInTheLeafWins)
     tree->FindNearest(P(1, 1, 1), found);
     EXPECT_EQ(found.face, F(0));
     EXPECT_DOUBLE_EQ(found.Distance(P(1, 1, 1)), 1.0);
+
+    // Across children the near one's wins: a point on the root's split
+    // x = 2 searches the lower child first, and lies 1 from face 1 there
+    // and from face 2 in the upper one.
+    Mesh apart;
+    const auto add = [&apart](P a, P b, P c) {
+        apart.add_face(apart.add_vertex(a), apart.add_vertex(b), apart.add_vertex(c));
+    };
+    add(P(0, 0, 0), P(0.5, 0, 0), P(0, 1, 0));
+    add(P(0.5, 0, 0), P(1, 0, 0), P(1, 1, 0));
+    add(P(3, 0, 0), P(3.5, 0, 0), P(3, 1, 0));
+    add(P(3.5, 0, 0), P(4, 0, 0), P(4, 1, 0));
+    const auto split = mh::MakeTriangleTree(apart, 5);
+    ASSERT_EQ(split->Root()->axis, 0);
+    ASSERT_EQ(split->Root()->split, 2.0);
+    Triangle across(apart, F(3));
+    split->FindNearest(P(2, 0.5, 0), across);
+    EXPECT_EQ(across.face, F(1));
 }
 
 TEST(TriangleTree, NearestMatchesAllFaces)
