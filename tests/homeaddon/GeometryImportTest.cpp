@@ -4,6 +4,7 @@
 #include "HomeTestSupport.h"
 
 #include "plugins/home/HomeAddon.h"
+#include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/home/model/GeometryDataListModel.h"
 #include "plugins/home/model/ImportGeometryModel.h"
 
@@ -149,6 +150,15 @@ TEST_F(GeometryImportTest, StlFilesBecomePartsAtOnceAndAFileThatFailsIsReportedW
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events.front()[0], "10009");
     EXPECT_NE(log.events.front()[1].find("gone.stl"), std::string::npos) << log.events.front()[1];
+    // The command's own refusal of a missing file is the file's path, nothing more.
+    const QString gone = source("gone.stl").toLocalFile();
+    try {
+        plugin::home::ImportSTLCommand(nullptr, gone, {}, {});
+        ADD_FAILURE() << "a missing file was taken";
+    } catch (const std::runtime_error& refusal) {
+        EXPECT_EQ(refusal.what(), gone.toStdString());
+    }
+    EXPECT_EQ(log.events.front()[1], gone.toStdString()) << "the path once";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1) << "one undo step, closed";
 
     // The part's mesh is a copy of its file, kept in the station.

@@ -101,6 +101,14 @@ void closePane()
     QTest::qWait(200);
 }
 
+// Opens the manipulation pane's translation step editor by its button.
+bool startStepEditing()
+{
+    QQuickItem* title = FindByObjectName(QStringLiteral("translationTitle"));
+    QQuickItem* button = title ? title->findChild<QQuickItem*>(QStringLiteral("stepBtn")) : nullptr;
+    return button && ClickItem(button) && QTest::qWaitFor([title] { return title->property("editing").toBool(); }, 3000);
+}
+
 QQuickWindow* paneWindow(const QString& pane)
 {
     QQuickItem* item = FindByObjectName(pane);
@@ -364,6 +372,10 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     commands->undo();
     EXPECT_NEAR(worldPose(robot->getId()).pos.x, 0, 1e-6);
     EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.x, taskFrame.pos.x, 1e-6);
+    // While a step is edited every other control waits, the follow list too.
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("moveDataBox"))->isEnabled());
+    ASSERT_TRUE(startStepEditing());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("moveDataBox"))->isEnabled());
     closePane();
 
     // The robot and the gripper translated together, one step.
@@ -702,6 +714,10 @@ TEST_F(MoveWindowTest, ThePickersOfATargetsPaneAreOnOneAtATime)
     ASSERT_TRUE(ClickItem(alignment));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alignment->property("checked").toBool(); }, 2000));
     EXPECT_FALSE(targetInput->property("checked").toBool()) << "the alignment picker turned the target picker off";
+    // While a step is edited the target picker waits like every other control.
+    EXPECT_TRUE(targetInput->isEnabled());
+    ASSERT_TRUE(startStepEditing());
+    EXPECT_FALSE(targetInput->isEnabled());
     closePane();
 }
 

@@ -12,6 +12,7 @@
 #include "qmlgui/model/NameManager.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "station/StationData.h"
 
 #include <QQuaternion>
 #include <QVector3D>
@@ -198,6 +199,9 @@ TEST(TrackPane, TheDeviceNameCarriesTheShape)
     model.setAngle(90);
     model.setLength(4);
     EXPECT_EQ(model.generateDeviceName(), QStringLiteral("Track_IRB_STD_250_90_4_1"));
+    // A library name is a file stem: what looks like a placeholder in it stays.
+    model.setName(QStringLiteral("T%3 100%"));
+    EXPECT_EQ(model.generateDeviceName(), QStringLiteral("T%3 100%_IRB_STD_250_90_4_1"));
 }
 
 namespace {
@@ -235,16 +239,28 @@ TEST_F(TrackImportTest, AMirroredFiveMetreTrackIsOneUndoStep)
     EXPECT_TRUE(sdf::SdfManager::Exists(id));
 }
 
-TEST_F(TrackImportTest, LengthsTypesAndHeightsOutsideTheRangesAreRefused)
+TEST_F(TrackImportTest, LengthsAndHeightsOutsideTheRangesAreRefusedAndAnyTypeButMirIsStandard)
 {
     const struct {
         const char* type;
         unsigned length, height;
-    } cases[] = {{"STD", 1, 0}, {"STD", 0, 0}, {"STD", 22, 0}, {"STD", 3, 100}, {"XYZ", 3, 0}};
+    } cases[] = {{"STD", 1, 0}, {"STD", 0, 0}, {"STD", 22, 0}, {"STD", 3, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.length) + " " + std::to_string(c.height));
         EXPECT_FALSE(importTrack(QString::fromLatin1(c.type), c.length, c.height, 0).isValid());
     }
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
     EXPECT_TRUE(sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device).empty());
+
+    // Only "MIR" picks the mirrored model; any other type is the standard one.
+    const unsigned id = importTrack(QStringLiteral("std"), 3, 0, 0).toUInt();
+    ASSERT_NE(id, 0u);
+    DrainSimulation();
+    auto* device = sdf::SdfManager::Get<vtl::layout::Device>(id);
+    ASSERT_NE(device, nullptr);
+    std::set<std::string> assemblies;
+    for (const auto& element : vtl::GetStationElem()->children("assembly"))
+        assemblies.insert(element->asString("name"));
+    EXPECT_TRUE(assemblies.contains("Base")) << "the standard bed";
+    EXPECT_FALSE(assemblies.contains("Base_MIR"));
 }

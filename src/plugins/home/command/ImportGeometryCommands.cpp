@@ -76,7 +76,7 @@ ImportSTLCommand::ImportSTLCommand(QObject* sender, const QString& file, const Q
     m_source = vtl::ToPath(file);
     std::error_code error;
     if (!std::filesystem::is_regular_file(m_source, error))
-        throw std::runtime_error("the file does not exist or is no regular file");
+        throw std::runtime_error(file.toStdString());
     try {
         m_bytes = ReadWholeFile(m_source);
     } catch (const std::exception& failure) {

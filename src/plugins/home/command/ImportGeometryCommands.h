@@ -26,7 +26,7 @@ namespace plugin::home {
 class ImportSTLCommand : public vtl::ActionCommand {
 public:
     // std::runtime_error with the file path as its message when the file
-    // does not exist or cannot be read.
+    // does not exist; with the reason when it cannot be read or drawn.
     ImportSTLCommand(QObject* sender, const QString& file, const QVector3D& pos, const QQuaternion& rot);
     ~ImportSTLCommand() override;
 

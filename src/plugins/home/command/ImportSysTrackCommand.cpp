@@ -86,8 +86,8 @@ ImportSysTrackCommand::ImportSysTrackCommand(QObject* sender) : ImportMechanismC
     const unsigned length = a[2].toUInt();
     const unsigned height = a[3].toUInt();
     const unsigned angle = a[4].toUInt();
-    if (type != QLatin1String("STD") && type != QLatin1String("MIR"))
-        throw std::invalid_argument("A track is \"STD\" or \"MIR\", not \"" + type.toStdString() + "\"");
+    // The length bounds a loop of copies, and below 2 the right end would sit
+    // inside the rails that stay.
     if (length < 2 || length > 21)
         throw std::invalid_argument("A track's travel length is 2 to 21 m, not " + std::to_string(length));
     if (height != 0 && height != 250 && height != 500)

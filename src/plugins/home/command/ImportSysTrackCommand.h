@@ -9,11 +9,12 @@ namespace plugin::home {
 // mounting turned about its own z. One undo step, like a device import.
 class ImportSysTrackCommand : public ImportMechanismCommand {
 public:
-    // Reads the running action's eight arguments: name, type ("STD" or
-    // "MIR"), travel length in m (2 to 21), pedestal height in mm (0, 250 or
-    // 500), robot angle in degrees, library file, position, orientation.
-    // std::invalid_argument for values outside those ranges or a library
-    // track that lacks a named part; nothing is prepared then.
+    // Reads the running action's eight arguments: name, type ("MIR" for the
+    // mirrored track, anything else the standard one), travel length in m (2
+    // to 21), pedestal height in mm (0, 250 or 500), robot angle in degrees,
+    // library file, position, orientation. std::invalid_argument for a length
+    // or height outside those or a library track that lacks a named part;
+    // nothing is prepared then.
     explicit ImportSysTrackCommand(QObject* sender);
 
     // Shapes the prepared 3 m track (exposed for tests of the shaping alone).

@@ -102,7 +102,10 @@ void ImportGeometryModel::import()
                     ImportModelBroker::loadFireSucceeded(unsigned(i));
                 } catch (const std::exception& failure) {
                     vtl::AppLogger::inst().error("Import of " + file.toStdString() + " failed: " + failure.what());
-                    ImportModelBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
+                    // A missing file is refused with its path alone; other refusals say why.
+                    const std::string path = file.toStdString();
+                    const std::string why = failure.what();
+                    ImportModelBroker::reportEvent("10009", why == path ? path : path + ": " + why, "", "");
                     ImportModelBroker::loadFireFailed(unsigned(i));
                 }
                 continue;

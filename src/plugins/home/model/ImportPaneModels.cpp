@@ -108,7 +108,9 @@ void ImportSysTrackModel::setLength(int value) { assign(this, m_length, value, &
 
 QString ImportSysTrackModel::generateDeviceName() const
 {
-    const QString base = QStringLiteral("%1_IRB_%2_%3_%4_%5").arg(m_name, m_type).arg(m_height).arg(m_angle).arg(m_length);
+    // Joined, not formatted: a name may hold "%1" and the like.
+    const QString base = m_name + QStringLiteral("_IRB_") + m_type + QLatin1Char('_') + QString::number(m_height) +
+                         QLatin1Char('_') + QString::number(m_angle) + QLatin1Char('_') + QString::number(m_length);
     vtl::gui::NameManager* names = vtl::gui::NameManager::Get();
     return names ? names->nextLayoutObjName(base) : base + QStringLiteral("_1");
 }

@@ -53,9 +53,11 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
+        // While a step is edited every other control of the pane waits.
         Column {
             width: parent.width
             visible: pane.moveDataShown
+            enabled: !manipulateModel.isStepEditing
             spacing: ui.paneUnderTextMargin
             EditPaneText { text: qsTr("Move Data Objects Following the Robot :") }
             ListBox {
@@ -76,6 +78,7 @@ Rectangle {
         Column {
             width: parent.width
             visible: manipulateModel.getUIElementVisible(pane.selectTargetElement, manipulateModel.uiMode)
+            enabled: !manipulateModel.isStepEditing
             spacing: ui.paneUnderTextMargin
             EditPaneText { text: qsTr("Select Target:") }
             ListBox {
@@ -94,6 +97,7 @@ Rectangle {
             objectName: "selectTargetInput"
             width: parent.width
             visible: manipulateModel.objectTypeName === "Target"
+            enabled: !manipulateModel.isStepEditing
             text: qsTr("Select a move instruction in the tree")
             group: treePickers
             onCheckedChanged: manipulateModel.isSelectingTarget = checked
