@@ -16,6 +16,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -207,13 +208,18 @@ GetEdgePointInfoAtParam(const TopoDS_Edge& edge, double parameter)
 std::optional<BRep_CurveOnSurface*> GetCurveOnSurface(const TopoDS_Edge& edge, const TopoDS_Face& face)
 {
     return detail::occGuard([&]() -> std::optional<BRep_CurveOnSurface*> {
-        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        // A placed face (a body that came inside a compound) hands out a moved copy
+        // of its surface, which no edge refers to: match the stored surface and the
+        // placement of the face relative to the edge, as the kernel itself does.
+        TopLoc_Location faceLocation;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, faceLocation);
+        const TopLoc_Location location = faceLocation.Predivided(edge.Location());
         const Handle(BRep_TEdge) tedge = Handle(BRep_TEdge)::DownCast(edge.TShape());
         if (tedge.IsNull())
             return std::nullopt;
         for (BRep_ListIteratorOfListOfCurveRepresentation it(tedge->Curves()); it.More(); it.Next()) {
             const Handle(BRep_CurveRepresentation)& representation = it.Value();
-            if (representation->IsCurveOnSurface() && representation->Surface() == surface)
+            if (representation->IsCurveOnSurface(surface, location))
                 return static_cast<BRep_CurveOnSurface*>(representation.get());
         }
         return std::nullopt;

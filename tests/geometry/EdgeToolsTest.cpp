@@ -1,9 +1,15 @@
 #include "geometry/EdgeTools.h"
 #include "geometry/GeometryUtils.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_CurveOnSurface.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -147,6 +153,35 @@ TEST(EdgeTools, CurveOnSurfaceNeedsTheFacesOwnSurface)
     shift.SetTranslation(gp_Vec(0, 0, 5));
     const TopoDS_Face moved = TopoDS::Face(face.Moved(TopLoc_Location(shift)));
     EXPECT_FALSE(GetCurveOnSurface(edge, moved).has_value());
+}
+
+// A body placed inside a compound: every face and edge carries the placement.
+TEST(EdgeTools, CurveOnSurfaceFindsTheSharedEdgeOfAPlacedBody)
+{
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(20, -10, 100));
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape().Moved(TopLoc_Location(shift));
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge;
+    TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
+    ASSERT_EQ(facesOfEdge.Extent(), 12);
+    for (int i = 1; i <= facesOfEdge.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(facesOfEdge.FindKey(i));
+        for (const TopoDS_Shape& shape : facesOfEdge.FindFromIndex(i)) {
+            const TopoDS_Face& face = TopoDS::Face(shape);
+            const auto record = GetCurveOnSurface(edge, face);
+            ASSERT_TRUE(record.has_value()) << "edge " << i;
+            double first = 0, last = 0;
+            EXPECT_EQ((*record)->PCurve(), BRep_Tool::CurveOnSurface(edge, face, first, last)) << "edge " << i;
+        }
+    }
+    // The face across the box from the first one shares none of its edges.
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(box, TopAbs_FACE, faces);
+    const TopoDS_Face& near = TopoDS::Face(faces(1));
+    const TopoDS_Face& far = TopoDS::Face(faces(2));
+    ASSERT_TRUE(BRepAdaptor_Surface(near).Plane().Axis().IsParallel(BRepAdaptor_Surface(far).Plane().Axis(), 1e-9));
+    for (TopExp_Explorer it(near, TopAbs_EDGE); it.More(); it.Next())
+        EXPECT_FALSE(GetCurveOnSurface(TopoDS::Edge(it.Current()), far).has_value());
 }
 
 } // namespace

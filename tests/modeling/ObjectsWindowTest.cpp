@@ -41,6 +41,9 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopLoc_Location.hxx>
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -50,6 +53,7 @@
 #include <QVector3D>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -605,6 +609,24 @@ unsigned flange()
     return body;
 }
 
+// A part of one body made of the shape, shown and framed in the view as the
+// user's focus frames it; the body's id, 0 when it does not show.
+unsigned partInView(const char* name, const TopoDS_Shape& shape, const Pose& pose)
+{
+    auto* made = new plugin::modeling::CreatePartMultiBodyCommand(name, {shape}, pose);
+    const unsigned part = made->getPartId();
+    const unsigned body = made->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(made);
+    if (!QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(body); }, 5000))
+        return 0;
+    Settle(4);
+    vtl::gui::StationDataModel::Get()->focusObject(part);
+    if (!korvelle::test::WaitForCameraAtRest())
+        return 0;
+    Settle(8);
+    return body;
+}
+
 // The edge tools, each with the input of its size.
 struct EdgeTool {
     const char* tool;
@@ -619,16 +641,8 @@ constexpr EdgeTool kEdgeTools[] = {{"createFillet", "Create Fillet", "radiusInpu
 TEST_F(ObjectsWindowTest, TheMeasurePaneMeasuresTheDistanceBetweenTwoClickedCorners)
 {
     const vtl::rob::PosTemplate<double> at(3000, 3000, 0);
-    std::vector<TopoDS_Shape> sheet{BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 30, 0, 40).Face()};
-    auto* made = new plugin::modeling::CreatePartMultiBodyCommand("Sheet", sheet, Pose(at, {}));
-    const unsigned part = made->getPartId();
-    const unsigned body = made->getBodyIds().front();
-    vtl::CommandManager::inst()->pushInternal(made);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(body); }, 5000));
-    Settle(4);
-    vtl::gui::StationDataModel::Get()->focusObject(part);
-    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
-    Settle(8);
+    const unsigned body = partInView("Sheet", BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 30, 0, 40).Face(), Pose(at, {}));
+    ASSERT_NE(body, 0u);
 
     ASSERT_TRUE(korvelle::test::ScrollToolIntoView(QStringLiteral("measure")));
     ASSERT_TRUE(openTool(QStringLiteral("measure"), QStringLiteral("Measure Object")));
@@ -853,6 +867,56 @@ TEST_F(ObjectsWindowTest, SectionCurvesOfTwoBoxSidesArePreviewedAndCreated)
     EXPECT_TRUE(dialogClosed());
     Settle(8);
     Screenshot(QStringLiteral("objects_section_created"));
+}
+
+// A body whose solid came placed inside a compound keeps the placement on its
+// faces: two neighbouring sides clicked in the view are both listed, and each
+// section runs across both of them.
+TEST_F(ObjectsWindowTest, SectionCurvesRunAcrossTwoClickedSidesOfAPlacedBody)
+{
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 100));
+    const unsigned body = partInView("Placed", plugin::modeling::primitives::Box(50, 50, 35).Moved(TopLoc_Location(up)),
+                                     Pose(vtl::rob::PosTemplate<double>(-3000, 3000, 0), {}));
+    ASSERT_NE(body, 0u);
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Section Curves"),
+                             QStringLiteral("Create Section Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    QObject* faces = FindByObjectName(QStringLiteral("faceSelection"))->property("model").value<QObject*>();
+    ASSERT_NE(faces, nullptr);
+    // Two sides the view shows that meet at an edge (sides 1 and 2, 3 and 4 face away from each other).
+    QQuickItem* view = korvelle::test::StationViewArea();
+    std::vector<std::pair<unsigned, QPointF>> shown;
+    for (unsigned side : {1u, 2u, 3u, 4u}) {
+        const QPointF at = korvelle::test::FacePixel(view, body, side);
+        if (at.x() >= 0)
+            shown.emplace_back(side, at);
+    }
+    const auto first = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.first <= 2; });
+    const auto second = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.first >= 3; });
+    ASSERT_TRUE(first != shown.end() && second != shown.end()) << "two neighbouring sides show";
+    ASSERT_TRUE(korvelle::test::ClickInView(view, first->second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faces->property("faceCount").toInt() == 1; }, 3000));
+    ASSERT_TRUE(korvelle::test::ClickInView(view, second->second));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return faces->property("faceCount").toInt() == 2; }, 3000))
+        << "side " << second->first << " shares an edge with side " << first->first;
+    Settle(4);
+    Screenshot(QStringLiteral("objects_section_placed_pane"), actionDialog());
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    // The box is 35 high: planes every 10 from its bottom, each across both 50 wide sides.
+    const auto bodies = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies();
+    ASSERT_EQ(bodies.size(), 4u);
+    for (vtl::layout::Body* curve : bodies) {
+        curve->ensureShapeLoaded();
+        double total = 0;
+        for (TopExp_Explorer edge(curve->getShape(), TopAbs_EDGE); edge.More(); edge.Next())
+            total += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(TopoDS::Edge(edge.Current())));
+        EXPECT_NEAR(total, 100, 1e-6) << curve->getName();
+    }
+    EXPECT_TRUE(dialogClosed());
 }
 
 TEST_F(ObjectsWindowTest, IsoCurvesOfABoxFaceArePreviewedAndCreated)

@@ -19,6 +19,8 @@
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+#include <TopLoc_Location.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <TopoDS_Wire.hxx>
@@ -38,6 +40,19 @@ double length(const TopoDS_Wire& wire)
     for (BRepTools_WireExplorer it(wire); it.More(); it.Next())
         total += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(it.Current()));
     return total;
+}
+
+// Planes along Z every 10, 5 in from the bottom and the top, across two
+// neighbouring sides of a box body.
+void cutTwoSidesAlongZ(CreateSectionCurveModel& model, unsigned body)
+{
+    model.setSectionDirection(CreateSectionCurveModel::Z);
+    model.getMachiningRangeModel()->setStartStep(5);
+    model.getMachiningRangeModel()->setEndStep(5);
+    model.getDriveSettingsModel()->setStepoverType(Stepover::Constant);
+    model.getDriveSettingsModel()->setStepover(10);
+    model.getFacesModel()->addFace(body, 1);
+    model.getFacesModel()->addFace(body, 3);
 }
 
 class SectionCurvesTest : public StationTest
@@ -117,13 +132,7 @@ TEST_F(SectionCurvesTest, SidesOfABoxCutAlongZGiveOneWirePerPlaneAsACurvePart)
     vtl::CommandManager::inst()->pushInternal(command);
 
     CreateSectionCurveModel model;
-    model.setSectionDirection(CreateSectionCurveModel::Z);
-    model.getMachiningRangeModel()->setStartStep(5);
-    model.getMachiningRangeModel()->setEndStep(5);
-    model.getDriveSettingsModel()->setStepoverType(Stepover::Constant);
-    model.getDriveSettingsModel()->setStepover(10);
-    model.getFacesModel()->addFace(body, 1);
-    model.getFacesModel()->addFace(body, 3);
+    cutTwoSidesAlongZ(model, body);
     ASSERT_TRUE(model.compute());
     ASSERT_EQ(model.getSectionWires().size(), 3u) << "planes at 5, 15 and 25";
     for (const TopoDS_Wire& wire : model.getSectionWires())
@@ -149,6 +158,30 @@ TEST_F(SectionCurvesTest, SidesOfABoxCutAlongZGiveOneWirePerPlaneAsACurvePart)
     model.getDriveSettingsModel()->setStepover(0);
     EXPECT_FALSE(model.compute());
     EXPECT_TRUE(model.getSectionWires().empty());
+}
+
+// A body whose solid came placed inside a compound keeps that placement on
+// every face: the neighbouring side is still taken and the wires run across both.
+TEST_F(SectionCurvesTest, SidesOfAPlacedBoxAreTakenTogether)
+{
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 100));
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand(
+        "Block", {plugin::modeling::primitives::Box(50, 50, 35).Moved(TopLoc_Location(up))}, pose(0, 0, 0));
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+
+    CreateSectionCurveModel model;
+    cutTwoSidesAlongZ(model, body);
+    ASSERT_EQ(model.getFacesModel()->getFaceNumber(), 2u) << "the neighbouring side is taken";
+    EXPECT_TRUE(model.getFacesModel()->containsCommonEdge(vtl::geometry::BodyFace(body, 3)));
+    ASSERT_TRUE(model.compute());
+    ASSERT_EQ(model.getSectionWires().size(), 3u) << "planes at 105, 115 and 125";
+    for (const TopoDS_Wire& wire : model.getSectionWires())
+        EXPECT_NEAR(length(wire), 100, 1e-6) << "across two sides";
+    // The face opposite the last one shares no edge with it and is refused.
+    model.getFacesModel()->addFace(body, 4);
+    EXPECT_EQ(model.getFacesModel()->getFaceNumber(), 2u);
 }
 
 // A face with a hole: a plane through the hole cuts it in two pieces that
