@@ -115,6 +115,31 @@ void setPoint(const QString& objectName, const QVector3D& point)
     QMetaObject::invokeMethod(input, "setPos", Q_ARG(QVariant, QVariant::fromValue(point)));
 }
 
+// The alignment row of the pose editor of that name.
+QQuickItem* alignmentRowOf(const QString& editor)
+{
+    QQuickItem* pose = FindByObjectName(editor);
+    return pose ? pose->findChild<QQuickItem*>(QStringLiteral("alignmentObjInput")) : nullptr;
+}
+
+// Near-black pixels in a band across the middle of `bar`, just beside it on
+// either side: where a horizontal label of a narrow upright bar reaches out.
+int darkPixelsBeside(QQuickWindow* window, QQuickItem* bar)
+{
+    const QImage image = window->grabWindow();
+    const qreal ratio = window->devicePixelRatio();
+    const QRectF rect(bar->mapToScene(QPointF(0, 0)), QSizeF(bar->width(), bar->height()));
+    int count = 0;
+    for (int y = int(rect.center().y()) - 6; y <= int(rect.center().y()) + 6; ++y)
+        for (int dx = 3; dx <= 25; ++dx)
+            for (const int x : {int(rect.left()) - dx, int(rect.right()) + dx}) {
+                const QColor c = image.pixelColor(int(x * ratio), int(y * ratio));
+                if (c.red() < 16 && c.green() < 16 && c.blue() < 16)
+                    ++count;
+            }
+    return count;
+}
+
 void setNumber(const QString& objectName, double value)
 {
     QQuickItem* input = FindByObjectName(objectName);
@@ -885,6 +910,9 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("createFrameButton")));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Device Frame")));
     EXPECT_EQ(FindByObjectName(QStringLiteral("frameNameInput"))->property("text").toString(), QStringLiteral("Frame_1"));
+    QQuickItem* frameAlignment = alignmentRowOf(QStringLiteral("framePoseEditor"));
+    ASSERT_NE(frameAlignment, nullptr);
+    EXPECT_TRUE(frameAlignment->isVisible()) << "the frame's pose editor offers its alignment row";
     Screenshot(QStringLiteral("mechanism_frame_pane"), child);
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("frameOk")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
@@ -966,6 +994,10 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createCrankButton"))));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Crank")));
     Screenshot(QStringLiteral("crank_pane_opened"), child);
+    // Every label lies along the screen, the upright links' too: it reaches
+    // out either side of their narrow bars.
+    for (const char* bar : {"inputLinkBar", "outputLinkBar"})
+        EXPECT_GT(darkPixelsBeside(child, FindByObjectName(QString::fromLatin1(bar))), 10) << bar;
 
     // Each link from one part, picked in the layout tree.
     const char* bars[] = {nullptr, "inputLinkBar", "couplerLinkBar", "outputLinkBar"};
@@ -1293,8 +1325,33 @@ TEST_F(ModelingWindowTest, ToolWithOneToolDataCompiles)
     defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 200));
 
     // Both the frame and the dependency button of a tool open its tool data.
+    QQuickItem* baseAlignment = alignmentRowOf(QStringLiteral("baseFrameEditor"));
+    ASSERT_NE(baseAlignment, nullptr);
+    EXPECT_TRUE(baseAlignment->isVisible()) << "the base frame's pose editor offers its alignment row";
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Tooldata")));
+
+    // The centre of gravity and the tool frame's alignment take turns.
+    QQuickItem* alignment = alignmentRowOf(QStringLiteral("tooldataPoseEditor"));
+    QQuickItem* cog = FindByObjectName(QStringLiteral("tooldataCog"));
+    QQuickItem* pose = FindByObjectName(QStringLiteral("tooldataPoseEditor"));
+    ASSERT_NE(alignment, nullptr);
+    ASSERT_TRUE(alignment->isVisible()) << "the tool frame offers its alignment row";
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("tooldataCog_xyz"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cog->property("selected").toBool(); }, 2000));
+    ASSERT_TRUE(ClickItem(alignment));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pose->property("checked").toBool(); }, 2000));
+    EXPECT_FALSE(cog->property("selected").toBool()) << "checking the alignment deselects the centre of gravity";
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("tooldataCog_xyz"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pose->property("checked").toBool(); }, 2000))
+        << "clicking the centre of gravity unchecks the alignment";
+    EXPECT_TRUE(cog->property("selected").toBool());
+    ASSERT_TRUE(ClickItem(alignment));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pose->property("checked").toBool(); }, 2000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("tooldataInertia_xyz"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pose->property("checked").toBool(); }, 2000))
+        << "clicking the inertia unchecks the alignment";
+    EXPECT_FALSE(cog->property("selected").toBool());
     QQuickItem* mass = FindByObjectName(QStringLiteral("tooldataMass_box"));
     ASSERT_NE(mass, nullptr);
     EXPECT_DOUBLE_EQ(mass->property("value").toDouble(), 1.0);

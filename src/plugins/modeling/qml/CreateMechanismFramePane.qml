@@ -83,7 +83,6 @@ Rectangle {
             objectName: "framePoseEditor"
             width: column.width
             model: frameModel.framePoseEditor
-            alignmentVisible: false
             function apply() {
                 if (frameModel.parentLinkId !== 0)
                     frameModel.setFramePose(editingPos, quaternion)

@@ -192,7 +192,6 @@ Rectangle {
             objectName: "baseFrameEditor"
             width: column.width
             model: paneModel.baseFrameEditor
-            alignmentVisible: false
             function apply() {
                 if (paneModel.baseLinkId !== 0) {
                     paneModel.setBaseFrame(editingPos, quaternion)

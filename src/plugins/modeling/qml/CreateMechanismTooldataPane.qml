@@ -70,10 +70,10 @@ Rectangle {
             objectName: "tooldataPoseEditor"
             width: column.width
             model: tooldataModel.framePoseEditor
-            alignmentVisible: false
             onEditingPosChanged: tooldataModel.setFramePose(editingPos, quaternion)
             onQuaternionChanged: tooldataModel.setFramePose(editingPos, quaternion)
             onPosInputSelectedChanged: if (posInputSelected) cogInput.selected = false
+            onCheckedChanged: if (checked) cogInput.selected = false
         }
         EditPaneText { text: qsTr("Load Data") }
         NumberRow {
@@ -92,6 +92,9 @@ Rectangle {
             width: column.width
             text: qsTr("Center of Gravity (mm)")
             onClicked: {
+                poseEditor.checked = false
+                // Snapped clicks would otherwise fill the tool frame's
+                // position and the centre of gravity at once.
                 poseEditor.posInputSelected = false
                 selected = true
             }
@@ -103,7 +106,7 @@ Rectangle {
             width: column.width
             text: qsTr("Moment of Inertia Ix, Iy, Iz")
             onClicked: {
-                poseEditor.posInputSelected = false
+                poseEditor.checked = false
                 cogInput.selected = false
             }
             onEditingPosChanged: tooldataModel.inertia = editingPos

@@ -53,7 +53,6 @@ Rectangle {
         color: diagram.linkType === type ? diagram.currentColor : setup ? ownColor : diagram.notSetupColor
         Text {
             anchors.centerIn: parent
-            rotation: bar.width < bar.height ? 90 : 0
             text: bar.label
             color: "black"
             font.pixelSize: 15
