@@ -458,7 +458,9 @@ QPointF platePixelBeside(QQuickItem* view, QPointF from, unsigned plate)
         for (const int sign : {1, -1}) {
             const QPointF at(from.x() + sign * dx, from.y());
             const vtl::gui::ViewPick pick = picking.pick(float(at.x()), float(at.y()));
-            const auto* part = pick.hit() ? pick.ancestor({vtl::VisualType::Part}) : nullptr;
+            const auto* part = pick.hit() && pick.isType({vtl::VisualType::Mesh, vtl::VisualType::Solid})
+                                   ? pick.ancestor({vtl::VisualType::Part})
+                                   : nullptr;
             if (part && part->id == plate)
                 return at;
         }
@@ -483,6 +485,9 @@ TEST_F(SprayWindowTest, AClickOnTheConeSelectsTheSprayAndNoStaleConeStaysPickabl
     ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("PickCell"), own.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     plateAndSpray("PlateP");
+    // No target: the paint layer would lie on the plate's face, level with it.
+    spray->setPropertyValue(1, "0");
+    ASSERT_TRUE(smartaddontest::RenderDrained());
     // Clicks pick bodies, as the select mode box offers, until the test ends.
     struct BodyMode {
         vtl::gui::GeometryToolsModel* tools = vtl::gui::GeometryToolsModel::Get();
