@@ -7,7 +7,9 @@
 #include "qmlgui/model/SlotGuard.h"
 #include "qmlgui/model/StationDataModel.h"
 
+#include "sdformat/SdfManager.h"
 #include "selection/Result.h"
+#include "smartcomp/SmartComponent.h"
 
 #include "visual/Scene.h"
 
@@ -204,6 +206,13 @@ int selectMode()
     return tools ? tools->getSelectMode() : Mode::None;
 }
 
+// Whether the visual is a smart component's own, which draws the component
+// rather than a station object: a sensor's, or the group of a spray's cone.
+bool drawnForComponent(const ViewPick::Link& visual)
+{
+    return visual.type == VisualType::Sensor || sdf::SdfManager::ExistsAs<smartcomp::SmartComponent>(visual.id);
+}
+
 } // namespace
 
 QItemSelectionModel::SelectionFlag MouseHandler::SelectionFlagOf(int modifiers)
@@ -344,8 +353,9 @@ void MouseHandler::clickAction(const ViewPick& pick, int mode, int btn, int modi
         return;
     case Mode::Body:
         if (pick.isType({VisualType::Curve, VisualType::Mesh, VisualType::Solid})) {
-            if (pick.chain.size() > 1 && pick.chain[1].type == VisualType::Sensor) {
-                // A sensor's body stands for its smart component, silently.
+            if (pick.chain.size() > 1 && drawnForComponent(pick.chain[1])) {
+                // A sensor's body, or a spray's cone, stands for its smart
+                // component, silently.
                 setSelectedVisual(pick.chain[1].id, TreeItemType::SmartComponent, flag);
                 return;
             }

@@ -1,7 +1,9 @@
 // The spray in the real main window: its paint on a plate's mesh, checked
-// vertex by vertex, and a plate carried under it by a LinearMover in a run.
+// vertex by vertex, a plate carried under it by a LinearMover in a run, and
+// its cone picked with the mouse.
 #include "SmartSceneSupport.h"
 #include "support/CameraFlight.h"
+#include "support/ViewClick.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
@@ -11,7 +13,9 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "physics/World.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
@@ -24,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,6 +37,7 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -400,4 +407,164 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     }
     EXPECT_EQ(underside, 0);
     EXPECT_GT(maxX - minX, 140) << "a stripe, not a spot";
+}
+
+namespace {
+
+using korvelle::test::ClickInView;
+using korvelle::test::StationViewArea;
+using vtl::gui::TreeSelectionModel;
+
+// The view pixel (item coordinates) deepest inside the cone as drawn: the
+// frame with the cone shown against the one with Preview off, so that the
+// pixel is found without asking the picking that is under test. (-1, -1)
+// when the cone covers no 5 x 5 pixel block.
+QPointF conePixel(Spray* spray, QQuickItem* view)
+{
+    Settle(10);
+    const QImage shown = view->window()->grabWindow();
+    spray->setPropertyValue(2, "0");
+    if (!smartaddontest::RenderDrained())
+        return {-1, -1};
+    Settle(10);
+    const QImage hidden = view->window()->grabWindow();
+    spray->setPropertyValue(2, "1");
+    if (!smartaddontest::RenderDrained())
+        return {-1, -1};
+    Settle(10);
+    const QRect area = view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).toRect();
+    const auto differs = [&](int x, int y) { return shown.pixel(x, y) != hidden.pixel(x, y); };
+    QPoint best(-1, -1);
+    int bestDepth = 0;
+    for (int y = area.top() + 8; y < area.bottom() - 8; ++y)
+        for (int x = area.left() + 8; x < area.right() - 8; ++x) {
+            int depth = 0;
+            while (depth < 8 && differs(x - depth, y) && differs(x + depth, y) && differs(x, y - depth) &&
+                   differs(x, y + depth))
+                ++depth;
+            if (depth > bestDepth) {
+                bestDepth = depth;
+                best = QPoint(x, y);
+            }
+        }
+    return bestDepth >= 3 ? view->mapFromScene(QPointF(best)) : QPointF(-1, -1);
+}
+
+// A pixel on the plate along the row of `from`, clear of the cone.
+QPointF platePixelBeside(QQuickItem* view, QPointF from, unsigned plate)
+{
+    auto& picking = vtl::gui::ViewPicking::Get();
+    for (int dx = 60; dx < int(view->width()); dx += 6)
+        for (const int sign : {1, -1}) {
+            const QPointF at(from.x() + sign * dx, from.y());
+            const vtl::gui::ViewPick pick = picking.pick(float(at.x()), float(at.y()));
+            const auto* part = pick.hit() && pick.isType({vtl::VisualType::Mesh, vtl::VisualType::Solid})
+                                   ? pick.ancestor({vtl::VisualType::Part})
+                                   : nullptr;
+            if (part && part->id == plate)
+                return at;
+        }
+    return {-1, -1};
+}
+
+bool selectedInScene(unsigned id)
+{
+    const auto selected = Scene::Get()->getSelectedVisuals();
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+}
+
+} // namespace
+
+// A click on the cone selects the spray as a click on a sensor's shape
+// selects the sensor, while beside it the plate's body is picked; a spray
+// deleted, or a station closed, leaves no pickable cone behind, and the
+// reopened station's cone picks its spray again.
+TEST_F(SprayWindowTest, AClickOnTheConeSelectsTheSprayAndNoStaleConeStaysPickable)
+{
+    static QTemporaryDir own;
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("PickCell"), own.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    plateAndSpray("PlateP");
+    // No target: the paint layer would lie on the plate's face, level with it.
+    spray->setPropertyValue(1, "0");
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    // Clicks pick bodies, as the select mode box offers, until the test ends.
+    struct BodyMode {
+        vtl::gui::GeometryToolsModel* tools = vtl::gui::GeometryToolsModel::Get();
+        vtl::gui::GeometryToolsModel::SelectMode before = tools->getSelectMode();
+        BodyMode() { tools->setSelectMode(vtl::gui::GeometrySelectModel::Body); }
+        ~BodyMode() { tools->setSelectMode(before); }
+    } bodyMode;
+    QQuickItem* view = StationViewArea();
+    ASSERT_TRUE(view);
+    const auto lookAtTheCell = [] {
+        vtl::gui::StationDataModel::Get()->viewAll();
+        EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
+    };
+    lookAtTheCell();
+    const QPointF cone = conePixel(spray, view);
+    ASSERT_GE(cone.x(), 0) << "the cone is drawn";
+    const QPointF beside = platePixelBeside(view, cone, plate);
+    ASSERT_GE(beside.x(), 0) << "the plate is drawn beside the cone";
+    auto* trees = TreeSelectionModel::Get();
+    ASSERT_TRUE(trees);
+
+    const auto clickSelects = [&](QPointF at, unsigned id, vtl::gui::TreeItemType kind) {
+        trees->clearSelection();
+        Settle(2);
+        EXPECT_TRUE(ClickInView(view, at));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return trees->getSelectedId() == id; }, 3000))
+            << "selected " << trees->getSelectedId() << ", wanted " << id;
+        EXPECT_EQ(trees->getSelectedType(), kind);
+        EXPECT_EQ(selectedInScene(id), id != 0);
+    };
+    // The plate's body, as the pick beside the cone names it.
+    const unsigned plateBody = vtl::gui::ViewPicking::Get().pick(float(beside.x()), float(beside.y())).id();
+    // The cone as drawn with the pointer off it, not hovered.
+    const auto coneColour = [&] {
+        QTest::mouseMove(view->window(), view->mapToScene(QPointF(5, 5)).toPoint());
+        Settle(6);
+        return view->window()->grabWindow().pixelColor(view->mapToScene(cone).toPoint());
+    };
+    const QColor plain = coneColour();
+    clickSelects(cone, sprayId, vtl::gui::TreeItemType::SmartComponent);
+    EXPECT_NE(coneColour(), plain) << "the selected spray's cone is drawn selected";
+    Screenshot(QStringLiteral("spray_cone_picked"));
+    clickSelects(beside, plateBody, vtl::gui::TreeItemType::Body);
+    EXPECT_FALSE(selectedInScene(sprayId));
+    EXPECT_EQ(coneColour(), plain);
+
+    // Deleted, the spray leaves the plate to be picked where its cone was.
+    vtl::CommandManager::inst()->pushInternal(new plugin::smart::DeleteSmartComponentCommand(sprayId));
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    Settle(10);
+    clickSelects(cone, plateBody, vtl::gui::TreeItemType::Body);
+    // Restored, its new cone picks it again.
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    spray = sdf::SdfManager::Get<Spray>(sprayId);
+    clickSelects(conePixel(spray, view), sprayId, vtl::gui::TreeItemType::SmartComponent);
+
+    // Saved and closed: nothing is left to pick there.
+    trees->clearSelection();
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    auto* actions = vtl::ActionManager::inst();
+    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    Settle(10);
+    ASSERT_TRUE(korvelle::test::WaitForPicking());
+    EXPECT_FALSE(vtl::gui::ViewPicking::Get().pick(float(cone.x()), float(cone.y())).hit());
+    EXPECT_TRUE(ClickInView(view, cone));
+    EXPECT_EQ(trees->getSelectedId(), 0u);
+
+    // Opened again, the cone picks its spray.
+    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Scene::Get()->HasVisual(sprayId); }, 10000));
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    spray = sdf::SdfManager::Get<Spray>(sprayId);
+    ASSERT_TRUE(spray);
+    lookAtTheCell();
+    clickSelects(conePixel(spray, view), sprayId, vtl::gui::TreeItemType::SmartComponent);
+    Screenshot(QStringLiteral("spray_cone_picked_after_reopening"));
 }

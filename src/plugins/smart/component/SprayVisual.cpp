@@ -41,6 +41,24 @@ SprayVisual::SprayVisual(vtl::visual::Visual* parent, unsigned sprayId)
 
 SprayVisual::~SprayVisual() = default;
 
+void SprayVisual::resetAppearance()
+{
+    for (vtl::visual::Visual* child : getChildren())
+        child->resetAppearance();
+}
+
+void SprayVisual::setSelected()
+{
+    for (vtl::visual::Visual* child : getChildren())
+        child->setSelected();
+}
+
+void SprayVisual::setHighlighted()
+{
+    for (vtl::visual::Visual* child : getChildren())
+        child->setHighlighted();
+}
+
 void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component)
 {
     auto* spray = dynamic_cast<Spray*>(component);
@@ -56,10 +74,11 @@ void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponen
         vtl::AppLogger::inst().error("Spray '" + spray->getName() + "': " + error.what());
         return;
     }
-    auto* cone = vtl::visual::SolidVisual::Build(group, shape, "spray_cone_" + std::to_string(spray->getId()));
+    // Registered with the selection service (not detectable), so that a click
+    // on the cone picks it and the mouse handler takes it for the spray.
+    auto* cone = vtl::visual::SolidVisual::Build(group, shape, "Body", "BodySelected", "BodyHighlighted");
     const auto rgb = spray->paintColor();
     cone->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
-    cone->setMaterial("Body", "BodySelected", "BodyHighlighted");
     group->setVisible(spray->previewShown(), true);
 }
 

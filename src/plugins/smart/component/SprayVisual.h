@@ -9,12 +9,19 @@ class SmartComponent;
 namespace plugin::smart {
 
 // The spray's preview cone: a group at the spray's pose, registered under
-// the spray's id, that holds the red cone solid. Render thread only.
+// the spray's id, that holds the red cone solid; a click on the cone selects
+// the spray. Render thread only.
 class SprayVisual : public vtl::visual::Visual
 {
 public:
     SprayVisual(vtl::visual::Visual* parent, unsigned sprayId);
     ~SprayVisual() override;
+
+    // The group draws nothing itself: selected or highlighted, the spray
+    // shows it on its cone.
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
 };
 
 // Builds the cone under the parent visual, hidden while Preview is off. A
