@@ -320,6 +320,34 @@ TestCase {
         compare(box.width, 0)
     }
 
+    // A hidden node's icon is drawn dimmed, in a row made dimmed and in one
+    // that becomes so; shown again, it looks as a shown node's.
+    function test_hiddenNodeDimsItsImages() {
+        tree.visibleCheckBoxEnabled = true
+        // The pixels of the icon, right in the icon block after the eye:
+        // both rows are of one type at one depth.
+        const images = (index) => {
+            const row = rowItem(tree, rowOf(index))
+            verify(row, "row shown")
+            const frame = Frames.drawn(testCase, row)
+            const left = row.contentItem.x
+            const y0 = row.height / 2 - 7
+            const pixels = []
+            const block = ui.treeViewNodeImgWidth + 18
+            for (let x = left + block - 14; x < left + block; ++x)
+                for (let y = y0; y < y0 + 14; ++y)
+                    pixels.push(String(frame.pixel(x, y)))
+            return pixels.join(" ")
+        }
+        const shown = images(idx.robot)
+        verify(images(idx.hidden) !== shown, "hidden at start: dimmed")
+        firstModel.setRole(idx.hidden, "visibility", true)
+        tryVerify(() => images(idx.hidden) === shown, 2000, "shown: as the other row")
+        firstModel.setRole(idx.robot, "visibility", false)
+        tryVerify(() => images(idx.robot) !== shown, 2000, "hidden later: dimmed")
+        firstModel.setRole(idx.robot, "visibility", true)
+    }
+
     // A pane that replaces the background recolours the whole row: the
     // expand image's place and the content show it, selected or not.
     Component {

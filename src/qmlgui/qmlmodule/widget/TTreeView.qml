@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQml.Models
 import vantrel
 import vantrel.internal
@@ -70,6 +71,55 @@ TTreeViewBase {
                 // Return, Enter and focus loss all end editing.
                 onEditingFinished: if (renameArea.visible && renameArea.node) renameArea.node.commitRename()
                 onActiveFocusChanged: if (!activeFocus && renameArea.visible && renameArea.node) renameArea.node.commitRename()
+            }
+        }
+    }
+
+    // Shared by the rows, made by a row the first time it needs one: the
+    // visibility box, and the tip that gives the reason of a refused row.
+    readonly property Component visibleBoxComponent: Component {
+        // The style-free box: the row draws all it shows, and a styled one
+        // made for each row of a tree costs more than the rest of the row.
+        T.CheckBox {
+            id: visibleBox
+            required property Item node
+            objectName: "visibleCheckBox"
+            y: (parent.height - height) / 2
+            visible: node.eyeShown
+            width: visible ? 14 : 0
+            height: 14
+            checkState: node.visibleCheckState
+            indicator: Image {
+                id: eye
+                x: visibleBox.leftPadding
+                y: visibleBox.topPadding + (visibleBox.height - 14) / 2
+                width: 14
+                height: 14
+                sourceSize.width: 14
+                sourceSize.height: 14
+                source: visibleBox.node.visibility ? "qrc:/images/visible.svg" : "qrc:/images/invisible.svg"
+                Component.onCompleted: if (visibleBox.node.layered) visibleBox.node.dimImage(eye)
+            }
+            // Only a click sends: a change of the bound state (trees
+            // switched, rows rebuilt) must not.
+            onClicked: vtl.invokeAction("setObjectVisible", [node.model.id, checked])
+        }
+    }
+    readonly property Component refusalTipComponent: Component {
+        ToolTip {
+            required property Item node
+            required property Item area
+            objectName: "refusalTip"
+            parent: node
+            visible: area.containsMouse
+            delay: 500
+            width: Math.min(implicitWidth, 480)
+            text: node.refusal
+            contentItem: Text {
+                text: node.refusal
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: ui.contentTextColor
             }
         }
     }

@@ -1,8 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import QtQml.Models
-import Flat as Style
 import vantrel
 
 // One node of an object tree: expand image, optional visibility box, icon and
@@ -25,12 +23,22 @@ T.TreeViewDelegate {
     property bool renameEnabled: true
     property alias imgSource: icon.source
     property alias sourceImg: icon.source
-    property var treeModel: treeView.model && treeView.model.sourceModel ? treeView.model.sourceModel : treeView.model
+    // The view has found it once for all its rows; another view is asked here.
+    property var treeModel: treeView.treeModel !== undefined ? treeView.treeModel
+                            : treeView.model && treeView.model.sourceModel ? treeView.model.sourceModel : treeView.model
     // The model offers the role at all.
     readonly property bool hasExtDisplay: model.extdisplay !== undefined
     // Why the row's object was not loaded; such a row is greyed, the reason its tip.
     readonly property string refusal: model.refusal === undefined || model.refusal === null ? "" : model.refusal
     readonly property bool dimmed: !treeView.enabled || !visibility || refusal !== ""
+    // The row's images have had a layer: from then on each change of
+    // `dimmed` switches it. Rows never dimmed get none.
+    property bool layered: false
+    // The visibility box is made the first time it shows (most trees show
+    // none, and most rows of a path are of types without one); a reused row
+    // keeps it, hidden while the node it shows has none.
+    readonly property bool eyeShown: treeView.visibleCheckBoxEnabled && !!treeModel && !!treeModel.isVisibleCheckableType
+                                     && treeModel.isVisibleCheckableType(model.type)
     // The colour the expand image and the content show: the background's.
     readonly property color rowColor: background && background.color !== undefined ? background.color : color
     // Where the name and the rename field start, in the content.
@@ -38,6 +46,15 @@ T.TreeViewDelegate {
     // The view's rename field while it edits this row.
     readonly property Item renameArea: treeView.renameEditor && treeView.renameEditor.node === node
                                        ? treeView.renameEditor : null
+
+    property Item visibleBox: null
+    onEyeShownChanged: makeVisibleBox()
+    function makeVisibleBox() {
+        if (eyeShown && !visibleBox && treeView.visibleBoxComponent)
+            visibleBox = treeView.visibleBoxComponent.createObject(iconBlock, { node: node })
+    }
+    // The tip of a refused row, made when the pointer first rests on it.
+    property QtObject refusalTip: null
 
     signal leftClicked()
     signal rightClicked()
@@ -107,7 +124,33 @@ T.TreeViewDelegate {
         hideRenameArea()
     }
 
-    Component.onCompleted: if (treeView.autoExpanded && hasChildren) treeView.expand(row)
+    // Dims the row's images through a layer whose effect is made the first
+    // time the row is dimmed: the effects' module and Qt's shader compiler
+    // load only then, and most rows never touch a layer.
+    function dimImages() {
+        if (!dimmed && !layered)
+            return
+        layered = true
+        dimImage(expandImage)
+        dimImage(visibleBox ? visibleBox.indicator : null)
+        dimImage(icon)
+    }
+    function dimImage(image) {
+        if (!image)
+            return
+        if (dimmed && !image.layer.effect)
+            image.layer.effect = Qt.createComponent(Qt.resolvedUrl("effects/LowContrast.qml"),
+                                                    Component.PreferSynchronous, image)
+        image.layer.enabled = dimmed
+    }
+    onDimmedChanged: dimImages()
+
+    Component.onCompleted: {
+        makeVisibleBox()
+        dimImages()
+        if (treeView.autoExpanded && hasChildren)
+            treeView.expand(row)
+    }
 
     background: Rectangle {
         color: node.selected ? (node.enabled ? ui.paneTextSelectedColor : "#505050") : node.color
@@ -115,28 +158,24 @@ T.TreeViewDelegate {
 
     indicator: Rectangle {
         x: node.leftMargin + node.depth * node.indentation
-        anchors.verticalCenter: parent.verticalCenter
+        // Placed by coordinates, not anchors: a row makes no anchor objects.
+        y: (node.height - height) / 2
         implicitWidth: ui.treeViewNodeImgWidth
         implicitHeight: ui.treeViewNodeImgHeight
         color: node.rowColor
         Image {
             id: expandImage
-            anchors.centerIn: parent
-            // A leaf has nothing to open.
-            visible: node.hasChildren
             width: parent.width
             height: parent.height
+            // A leaf has nothing to open.
+            visible: node.hasChildren
             sourceSize: Qt.size(width, height)
             source: node.expanded ? "qrc:/images/expanded.svg" : "qrc:/images/collapsed.svg"
-            Style.LayerEffect {
-                target: expandImage
-                effect: Qt.resolvedUrl("effects/LowContrast.qml")
-                when: node.dimmed
-            }
         }
         MouseArea {
             objectName: "expander"
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height
             acceptedButtons: Qt.LeftButton
             onPressed: {
                 if (node.renameEnabled && node.treeView.renamingDelegate)
@@ -157,65 +196,26 @@ T.TreeViewDelegate {
         color: node.rowColor
         Rectangle {
             id: iconBlock
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
+            y: (parent.height - height) / 2
             height: ui.treeViewNodeImgHeight
-            width: ui.treeViewNodeImgWidth + (visibleBox.visible ? 18 : 0)
-            color: parent.color
-            CheckBox {
-                id: visibleBox
-                objectName: "visibleCheckBox"
-                readonly property bool eyeCheckable: node.treeModel && node.treeModel.isVisibleCheckableType
-                                                     ? node.treeModel.isVisibleCheckableType(node.model.type) : false
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                visible: node.treeView.visibleCheckBoxEnabled && eyeCheckable
-                width: visible ? 14 : 0
-                checkable: eyeCheckable
-                checkState: node.visibleCheckState
-                // The box has no label: the image is all it shows.
-                contentItem: Item {}
-                indicator: Image {
-                    id: eye
-                    x: visibleBox.leftPadding
-                    y: visibleBox.topPadding + (visibleBox.height - 14) / 2
-                    width: visibleBox.eyeCheckable ? 14 : 0
-                    height: 14
-                    sourceSize: Qt.size(width, height)
-                    source: node.visibility ? "qrc:/images/visible.svg" : "qrc:/images/invisible.svg"
-                    Style.LayerEffect {
-                        target: eye
-                        effect: Qt.resolvedUrl("effects/LowContrast.qml")
-                        when: node.dimmed
-                    }
-                }
-                // Only a click sends: a change of the bound state (trees
-                // switched, rows rebuilt) must not.
-                onClicked: if (eyeCheckable) vtl.invokeAction("setObjectVisible", [node.model.id, checked])
-            }
+            width: ui.treeViewNodeImgWidth + (node.eyeShown ? 18 : 0)
+            color: node.rowColor
             Image {
                 id: icon
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                x: parent.width - 14
+                y: (parent.height - 14) / 2
                 width: 14
                 height: 14
-                sourceSize: Qt.size(14, 14)
+                sourceSize.width: 14
+                sourceSize.height: 14
                 source: node.treeModel ? node.treeModel.getNodeImage(node.model.type, node.model.status || "") : ""
-                Style.LayerEffect {
-                    target: icon
-                    effect: Qt.resolvedUrl("effects/LowContrast.qml")
-                    when: node.dimmed
-                }
             }
         }
         Text {
             id: label
             objectName: "nodeText"
-            anchors.left: iconBlock.right
-            anchors.leftMargin: ui.treeViewItemPadding
-            anchors.right: parent.right
-            anchors.rightMargin: ui.treeViewItemPadding
-            anchors.verticalCenter: parent.verticalCenter
+            x: node.textX
+            width: parent.width - x - ui.treeViewItemPadding
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             font.weight: Font.Normal
@@ -231,11 +231,16 @@ T.TreeViewDelegate {
 
     MouseArea {
         id: rowArea
-        anchors.fill: parent
+        width: node.width
+        height: node.height
         z: 10
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         propagateComposedEvents: true
         hoverEnabled: node.refusal !== ""
+        onContainsMouseChanged: {
+            if (containsMouse && !node.refusalTip && node.treeView.refusalTipComponent)
+                node.refusalTip = node.treeView.refusalTipComponent.createObject(node, { node: node, area: rowArea })
+        }
         onPressed: (mouse) => {
             const view = node.treeView
             view.forceActiveFocus()
@@ -275,25 +280,6 @@ T.TreeViewDelegate {
                 node.leftClicked()
             else
                 node.rightClicked()
-        }
-    }
-
-    // Made only for a refused row: most rows have no tip.
-    Loader {
-        active: node.refusal !== ""
-        sourceComponent: ToolTip {
-            objectName: "refusalTip"
-            parent: node
-            visible: rowArea.containsMouse
-            delay: 500
-            width: Math.min(implicitWidth, 480)
-            text: node.refusal
-            contentItem: Text {
-                text: node.refusal
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: ui.contentTextColor
-            }
         }
     }
 }
