@@ -40,7 +40,6 @@ Aggregation::Aggregation(std::shared_ptr<sdf::Element> element, sdf::ObjectType 
     : SmartComponent(std::move(element), type)
 {
     sdf::Element& own = *this->element;
-    pose = own.Get<vtl::rob::PoseTemplate<double>>("pose", vtl::rob::PoseTemplate<double>());
     roleObject = own.touch("role_object")->Get<unsigned int>();
     for (const auto& entry : own.children("connection"))
         enterConnection(std::unique_ptr<Connection>(new Connection(entry)));

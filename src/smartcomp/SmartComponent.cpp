@@ -20,6 +20,9 @@ SmartComponent::SmartComponent(std::shared_ptr<sdf::Element> element, sdf::Objec
 {
     const auto parentEntry = this->element->touch("parent");
     setVisAndObjParent(parentEntry->Get<unsigned int>());
+    // The place a component was given is kept in its element; a component
+    // never placed has none and sits at its parent's origin.
+    pose = this->element->Get<vtl::rob::PoseTemplate<double>>("pose", vtl::rob::PoseTemplate<double>());
     for (const auto& child : this->element->children("property"))
         Property::Create(this, child);
     for (const auto& child : this->element->children("signal"))

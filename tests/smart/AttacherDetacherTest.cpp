@@ -3,9 +3,12 @@
 // that queues the edit to the GUI thread.
 #include "SmartAddonTestSupport.h"
 
+#include "plugins/home/command/AttachCommands.h"
+
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/Spray.h"
 #include "plugins/smart/component/GuiQueue.h"
 
 #include "broker/SignalBrokerPrivate.h"
@@ -485,4 +488,34 @@ TEST_F(AttacherDetacherTest, TheStationLogicIsNeverDeletedAndLoadingBuildsTheSto
     const auto offset = std::any_cast<vtl::rob::Vec3Template<double>>(loaded->getPropertyValueImpl(4));
     EXPECT_EQ(offset.z, 3);
     EXPECT_EQ(vtl::smartcomp::GetAllSmartComponents().size(), 2u) << "the attacher and the detacher";
+}
+
+TEST_F(AttacherDetacherTest, ASprayLetGoWhereItWasMountedIsStillThereAfterSavingAndLoading)
+{
+    auto* spray = build<plugin::smart::Spray>("Spray", "Spray_1");
+    ASSERT_NE(spray, nullptr);
+    const unsigned id = spray->getId();
+    // Nozzle down, 36 mm above the turned fixture, as the attach pane mounts it;
+    // then detached and kept where it hangs, as the layout menu does.
+    const Pose mount(vtl::rob::PosTemplate<double>(10, -20, 36), vtl::rob::OrientTemplate<double>(0, 1, 0, 0));
+    auto* commands = vtl::CommandManager::inst();
+    commands->pushInternal(new plugin::home::AttachCommand(id, parent->getId(), false, mount));
+    ASSERT_TRUE(AttachmentManager::inst()->isAttached(id));
+    commands->pushInternal(new plugin::home::DetachCommand(id, true));
+    ASSERT_FALSE(AttachmentManager::inst()->isAttached(id));
+    const Pose placed = vtl::physics::GetWorldPose(id);
+    expectSamePose(placed, vtl::physics::GetWorldPose(parent->getId()) * mount, "kept where it was mounted");
+
+    vtl::station::Save();
+    commands->clear();
+    vtl::smartcomp::ResetSmartComponents();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+    vtl::station::Load(folder / "Cell.msln");
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("loadSmartComponents"));
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<plugin::smart::Spray>(id));
+    // The spray hangs below the station logic, which is made when first asked for.
+    ASSERT_EQ(sdf::SdfManager::Get<plugin::smart::Spray>(id)->getVisParentId(),
+              vtl::smartcomp::StationLogic::inst()->getId());
+    expectSamePose(vtl::physics::GetWorldPose(id), placed, "after loading");
 }

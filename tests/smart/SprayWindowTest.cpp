@@ -564,6 +564,10 @@ TEST_F(SprayWindowTest, AClickOnTheConeSelectsTheSprayAndNoStaleConeStaysPickabl
     ASSERT_TRUE(smartaddontest::RenderDrained());
     spray = sdf::SdfManager::Get<Spray>(sprayId);
     ASSERT_TRUE(spray);
+    // Where it was put, nozzle down.
+    const Pose reopened = vtl::physics::GetWorldPose(sprayId);
+    EXPECT_NEAR(reopened.pos.distance(nozzleAt(0, 0, 36).pos), 0, 1e-6);
+    EXPECT_NEAR(std::abs(reopened.orient.q2), 1, 1e-9);
     lookAtTheCell();
     clickSelects(conePixel(spray, view), sprayId, vtl::gui::TreeItemType::SmartComponent);
     Screenshot(QStringLiteral("spray_cone_picked_after_reopening"));
