@@ -10,17 +10,18 @@ constexpr std::string_view kStringTableSource = "src/ulvar/lib/common/private/St
 
 std::uint64_t StringTable::add(std::string_view text)
 {
-    if (auto found = m_index.find(text); found != m_index.end())
-        return found->second;
-    insert(text);
+    const std::uint32_t hash = NameIndex<std::uint64_t>::hashOf(text);
+    if (const std::uint64_t* found = m_index.find(text, hash))
+        return *found;
+    const std::string& stored = m_storage.emplace_back(text);
+    m_strings.push_back(&stored);
+    m_index.insert(stored, hash, m_strings.size() - 1);
     return m_strings.size() - 1;
 }
 
 void StringTable::insert(std::string_view text)
 {
-    auto [entry, added] = m_index.emplace(std::string(text), m_strings.size());
-    if (added)
-        m_strings.push_back(&entry->first);
+    add(text);
 }
 
 const std::string* StringTable::intern(std::string_view text)

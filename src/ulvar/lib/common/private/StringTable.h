@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ulvar/lib/common/private/NameIndex.h"
+
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ulvar {
@@ -28,16 +29,10 @@ public:
     std::uint64_t size() const { return m_strings.size(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-
     std::vector<const std::string*> m_strings;
-    std::unordered_map<std::string, std::uint64_t, Hash, std::equal_to<>> m_index;
+    // the texts, in a container whose elements never move
+    std::deque<std::string> m_storage;
+    NameIndex<std::uint64_t> m_index;
 };
 
 } // namespace ulvar
