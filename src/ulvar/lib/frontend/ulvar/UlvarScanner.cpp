@@ -155,11 +155,14 @@ Token UlvarScanner::scan()
 
 Token UlvarScanner::scanIdentifier()
 {
+    // The name's bytes follow one another in the text from the token's start,
+    // so the name is a view of the text; only its length is counted here.
+    const char* const first = m_begin + (tokenStart - m_base);
     std::size_t length = 0;
     bool overflow = false;
-    auto collect = [&](int c) {
+    auto collect = [&](int) {
         if (length < IdentifierCapacity - 1)
-            m_identifierBuffer[length++] = static_cast<char>(c);
+            ++length;
         else
             overflow = true;
     };
@@ -172,8 +175,10 @@ Token UlvarScanner::scanIdentifier()
         while (end != m_end && chars::isIdentifierChar(static_cast<unsigned char>(*end)))
             ++end;
         if (end != m_next) {
-            for (const char* p = m_next; p != end; ++p)
-                collect(static_cast<unsigned char>(*p));
+            const std::size_t rest = static_cast<std::size_t>(end - m_next);
+            const std::size_t room = IdentifierCapacity - 1 - length;
+            overflow = rest > room;
+            length += overflow ? room : rest;
             column += static_cast<std::int32_t>(end - m_next);
             m_next = end;
             charPos = position() - 1;
@@ -218,7 +223,7 @@ Token UlvarScanner::scanIdentifier()
         }
     }
 
-    const std::string_view text(m_identifierBuffer, length);
+    const std::string_view text(first, length);
     const int keyword = keywordKind(text);
     Token token = make(keyword == 0 ? TK_Identifier : static_cast<TokenKind>(keyword));
     if (keyword == TK_BoolLiteral)
