@@ -127,8 +127,11 @@ Token UlvarScanner::scan()
 {
     ch = ' ';
     while (chars::isSpace(ch)) {
-        if (m_next != m_end && (*m_next == ' ' || *m_next == '\t')) {
-            // a blank inside a line: all that advance(true) does for it
+        if (m_next != m_end && static_cast<unsigned char>(*m_next) < 0x80 && *m_next != '/'
+            && *m_next != '\n') {
+            // A blank inside a line, or the ASCII byte that starts a token
+            // (neither a comment nor a line end): all that advance(true) does
+            // for it.
             charPos = position();
             ch = static_cast<unsigned char>(*m_next++);
             peek = peekByte();
