@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ulvar {
@@ -43,7 +44,7 @@ public:
 
     // adds the text when it is not held yet; the value under it either way
     // and whether it was added
-    std::pair<Value*, bool> insert(std::string_view text, std::uint32_t hash, const Value& value)
+    std::pair<Value*, bool> insert(std::string_view text, std::uint32_t hash, Value value)
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             grow();
@@ -54,7 +55,7 @@ public:
                 slot.data = text.data();
                 slot.size = static_cast<std::uint32_t>(text.size());
                 slot.hash = hash;
-                slot.value = value;
+                slot.value = std::move(value);
                 ++m_count;
                 return {&slot.value, true};
             }
@@ -79,13 +80,13 @@ private:
         old.swap(m_slots);
         m_slots.resize(old.empty() ? 4 : old.size() * 2);
         const std::size_t mask = m_slots.size() - 1;
-        for (const Slot& slot : old) {
+        for (Slot& slot : old) {
             if (!slot.data)
                 continue;
             std::size_t i = slot.hash & mask;
             while (m_slots[i].data)
                 i = (i + 1) & mask;
-            m_slots[i] = slot;
+            m_slots[i] = std::move(slot);
         }
     }
 

@@ -10,13 +10,15 @@ constexpr std::string_view kStringTableSource = "src/ulvar/lib/common/private/St
 
 std::uint64_t StringTable::add(std::string_view text)
 {
-    const std::uint32_t hash = NameIndex<std::uint64_t>::hashOf(text);
-    if (const std::uint64_t* found = m_index.find(text, hash))
-        return *found;
-    const std::string& stored = m_storage.emplace_back(text);
-    m_strings.push_back(&stored);
-    m_index.insert(stored, hash, m_strings.size() - 1);
-    return m_strings.size() - 1;
+    const std::uint32_t hash = NameIndex<Entry>::hashOf(text);
+    if (const Entry* found = m_index.find(text, hash))
+        return found->index;
+    auto stored = std::make_unique<const std::string>(text);
+    const std::string* kept = stored.get();
+    const std::uint64_t index = m_strings.size();
+    m_strings.push_back(kept);
+    m_index.insert(*kept, hash, Entry{std::move(stored), index});
+    return index;
 }
 
 void StringTable::insert(std::string_view text)

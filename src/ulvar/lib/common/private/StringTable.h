@@ -3,7 +3,7 @@
 #include "ulvar/lib/common/private/NameIndex.h"
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +29,14 @@ public:
     std::uint64_t size() const { return m_strings.size(); }
 
 private:
+    struct Entry {
+        // owned on its own, so that the text stays put when the index grows
+        std::unique_ptr<const std::string> text;
+        std::uint64_t index = 0;
+    };
+
     std::vector<const std::string*> m_strings;
-    // the texts, in a container whose elements never move
-    std::deque<std::string> m_storage;
-    NameIndex<std::uint64_t> m_index;
+    NameIndex<Entry> m_index;
 };
 
 } // namespace ulvar
