@@ -329,6 +329,75 @@ TEST(BinaryFileLoader, RoundTripRebuildsAnEqualModule)
     EXPECT_EQ(loaded.modules().size(), 2u);
 }
 
+// Each routine's variables, blocks, case tables, code and lines follow the
+// previous routine's in their sections: a routine after the first finds its
+// own again, also one with fewer lines than words (the rest read as line 0).
+TEST(BinaryFileLoader, EveryRoutineFindsItsOwnRecords)
+{
+    TempDir dir;
+    Arena arena;
+    Task task(&arena);
+    Module* m = task.addModule("several", "/src/several");
+    static const std::string file = "/src/several/several.u";
+    Type* proto = m->createProtoType("p", voidType(), m->d()->newTypeList({}), ModuleScope, Location());
+    for (int i = 0; i < 12; ++i) // what the case items name
+        m->d()->addLiteral(Value(double(i)));
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        const std::string name = "r" + std::to_string(n);
+        Function* r = m->createFunction(name, proto, ModuleScope,
+                                        Location(&file, 0, int(10 * n), 1, int(10 * n + 2), 4));
+        FunctionPrivate* d = r->d();
+        for (std::uint32_t v = 0; v < n; ++v) {
+            Var* var = d->createVar(CommonVar, name + "_v" + std::to_string(v), numType(), Location());
+            var->d()->allocate();
+            var->value()->set(double(10 * n + v));
+        }
+        for (std::uint32_t i = 0; i < n + 2; ++i)
+            d->addInsn(EncodeInsnB8(OpcodeReturn, n * 16 + i), 100 * n + i);
+        d->insns.push_back(EncodeOpcode(OpcodeNop)); // a word without a line
+        d->addBlock(5, 0, n);
+        d->addBlock(9, n + 1, n + 2);
+        d->caseTables[n][n + 7] = n + 1;
+        d->caseTables[n + 1][n + 8] = n + 2;
+        d->handlerStart = static_cast<std::int32_t>(n);
+        createFunctionVar(m, r, name, proto, ModuleScope, r->location());
+    }
+    ASSERT_TRUE(writeTask(&task, dir / "several.ubin"));
+
+    Arena loadedArena;
+    Task loaded(&loadedArena);
+    BinaryFileLoader loader;
+    ASSERT_TRUE(loader.load(&loaded, dir / "several.ubin")) << loader.errorText();
+    Module* copy = loaded.getModule("several");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->functions().size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const FunctionPrivate* a = m->functions()[k]->d();
+        const FunctionPrivate* b = copy->functions()[k]->d();
+        SCOPED_TRACE(a->name);
+        EXPECT_EQ(b->name, a->name);
+        EXPECT_EQ(b->insns, a->insns);
+        std::vector<std::uint32_t> lines = a->lines;
+        lines.push_back(0);
+        EXPECT_EQ(b->lines, lines);
+        EXPECT_EQ(b->caseTables, a->caseTables);
+        EXPECT_EQ(b->handlerStart, a->handlerStart);
+        ASSERT_EQ(b->blocks.size(), a->blocks.size());
+        for (std::size_t i = 0; i < a->blocks.size(); ++i) {
+            EXPECT_EQ(b->blocks[i]->kind, a->blocks[i]->kind);
+            EXPECT_EQ(b->blocks[i]->first, a->blocks[i]->first);
+            EXPECT_EQ(b->blocks[i]->last, a->blocks[i]->last);
+        }
+        ASSERT_EQ(b->vars.size(), a->vars.size());
+        for (std::size_t i = 0; i < a->vars.size(); ++i) {
+            EXPECT_EQ(b->vars[i]->name(), a->vars[i]->name());
+            ASSERT_TRUE(b->vars[i]->isAllocated());
+            EXPECT_EQ(b->vars[i]->value()->getNum(), a->vars[i]->value()->getNum());
+        }
+        EXPECT_EQ(copy->functions()[k]->location().line, m->functions()[k]->location().line);
+    }
+}
+
 TEST(BinaryFileLoader, WithoutDebugInformation)
 {
     TempDir dir;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace ulvar;
@@ -37,6 +38,16 @@ TEST(Module, LiteralPool)
     EXPECT_STREQ(m->getLiteral(1)->getString(), "1");
     EXPECT_EQ(fixture.task->modules()[0]->getLiteral(3)->getNum(), 1.5);
     EXPECT_THROW(fixture.task->modules()[0]->getLiteral(4), std::out_of_range);
+
+    // numbers met again are found by their bits, but a NaN equals nothing and
+    // minus zero has other bits than zero: each keeps entries of its own
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(m->addLiteral(Value(nan)), 4u);
+    EXPECT_EQ(m->addLiteral(Value(nan)), 5u);
+    EXPECT_EQ(m->addLiteral(Value(-0.0)), 6u);
+    EXPECT_EQ(m->addLiteral(Value(0.0)), 7u);
+    EXPECT_EQ(m->addLiteral(Value(-0.0)), 6u);
+    EXPECT_EQ(m->addLiteral(Value(1.5)), 3u);
 }
 
 TEST(Module, TypeCodes)

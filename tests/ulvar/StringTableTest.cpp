@@ -34,3 +34,19 @@ TEST(StringTable, Insert_RebuildsAPoolInOrder_KeepingTextsInPlace)
     EXPECT_EQ(*table.intern("new"), "new");
     EXPECT_EQ(table.size(), 1004u);
 }
+
+TEST(StringTable, EmptyTextsAndTextsDifferingAfterANulAreTheirOwnEntries)
+{
+    StringTable table;
+    const std::string_view withNul("a\0b", 3);
+    EXPECT_EQ(table.add(""), 0u);
+    EXPECT_EQ(table.add(withNul), 1u);
+    EXPECT_EQ(table.add("a"), 2u);
+    for (int i = 0; i < 5000; ++i)
+        table.add(std::to_string(i));
+    EXPECT_EQ(table.add(""), 0u);
+    EXPECT_EQ(table.add(withNul), 1u);
+    EXPECT_EQ(table.add("a"), 2u);
+    EXPECT_EQ(table.add("4999"), 5002u);
+    EXPECT_EQ(table.get(1), std::string(withNul));
+}

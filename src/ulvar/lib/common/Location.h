@@ -20,8 +20,13 @@ void ReportAtLocation(const Location& location, unsigned id, const std::string_v
 class Location {
 public:
     Location() = default;
+    // columns below 1 count as 1; inline, since every token and node makes one
     Location(const std::string* file, int position, int line, int column, int endLine,
-             int endColumn);
+             int endColumn)
+        : file(file), position(position), line(line), column(column < 1 ? 1 : column), endLine(endLine),
+          endColumn(endColumn < 1 ? 1 : endColumn)
+    {
+    }
 
     // file, position, line and column of the first; end line and column of the second
     static Location span(const Location& first, const Location& last);

@@ -81,14 +81,31 @@ const char* insnFieldName(InsnField field)
     return "field";
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void refuseOpcode(std::uint32_t opcode)
+{
+    throw InsnFieldError("opcode " + std::to_string(opcode) + " does not exist");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuseField(InsnField field, std::uint32_t value)
+{
+    throw InsnFieldError(std::string(insnFieldName(field)) + " value " + std::to_string(value)
+                         + " does not fit its " + std::to_string(specOf(field).width)
+                         + "-bit field");
+}
+
 // Places the fields below the opcode, top down; refuses values that do not
-// fit, since they would spill into the neighbouring field.
-std::uint32_t encode(std::uint32_t opcode, InsnField f0, std::uint32_t v0,
-                     InsnField f1 = InsnField::None, std::uint32_t v1 = 0,
-                     InsnField f2 = InsnField::None, std::uint32_t v2 = 0)
+// fit, since they would spill into the neighbouring field. Inlined into each
+// encoder, whose field formats are constants: the compiler generates every
+// instruction word, so the loop over the formats is not run for each.
+[[gnu::always_inline]] inline std::uint32_t encode(std::uint32_t opcode, InsnField f0,
+                                                   std::uint32_t v0,
+                                                   InsnField f1 = InsnField::None,
+                                                   std::uint32_t v1 = 0,
+                                                   InsnField f2 = InsnField::None,
+                                                   std::uint32_t v2 = 0)
 {
     if (opcode >= OpcodeCount)
-        throw InsnFieldError("opcode " + std::to_string(opcode) + " does not exist");
+        refuseOpcode(opcode);
     std::uint32_t word = 0;
     int top = 0; // bits below the opcode
     if (opcode <= OpcodeJmp) {
@@ -104,9 +121,7 @@ std::uint32_t encode(std::uint32_t opcode, InsnField f0, std::uint32_t v0,
         const std::uint32_t width = specOf(fields[i]).width;
         const std::uint32_t limit = (1u << width) - 1;
         if (values[i] > limit)
-            throw InsnFieldError(std::string(insnFieldName(fields[i])) + " value "
-                                 + std::to_string(values[i]) + " does not fit its "
-                                 + std::to_string(width) + "-bit field");
+            refuseField(fields[i], values[i]);
         top -= static_cast<int>(width);
         word |= values[i] << top;
     }

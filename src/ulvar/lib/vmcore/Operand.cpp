@@ -13,7 +13,6 @@ namespace ulvar {
 namespace {
 
 constexpr std::string_view kOperandSource = "src/ulvar/lib/vmcore/Operand";
-constexpr std::uintptr_t AddressFlag = 0x100;
 
 int checkedIndex(std::int64_t index, const char* what)
 {
@@ -101,11 +100,6 @@ int Operand::toCode() const
         return 0;
     }
     ThrowUnexpected(kOperandSource, __LINE__);
-}
-
-bool Operand::isAddr() const
-{
-    return m_kind == VarKind || (m_kind == RegKind && (m_payload.bits & AddressFlag) != 0);
 }
 
 Value& Operand::tmp() const

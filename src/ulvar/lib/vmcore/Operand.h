@@ -49,7 +49,11 @@ public:
     bool isRegOperand() const { return m_kind == RegKind; }
     bool isConstOperand() const { return m_kind == ConstKind; }
     bool isVarOperand() const { return m_kind == VarKind; }
-    bool isAddr() const;
+    // inline: the code generator asks it of every register before each statement
+    bool isAddr() const
+    {
+        return m_kind == VarKind || (m_kind == RegKind && (m_payload.bits & AddressFlag) != 0);
+    }
     Var* getVar() const { return m_kind == VarKind ? m_payload.var : nullptr; }
     Value* getTmp() const { return m_kind == TmpKind ? m_payload.value : nullptr; }
     LabelNode* getLabel() const { return m_kind == LabelKind ? m_payload.label : nullptr; }
@@ -69,6 +73,8 @@ public:
     }
 
 private:
+    static constexpr std::uintptr_t AddressFlag = 0x100;
+
     Value& tmp() const;
 
     Kind m_kind = RegKind;

@@ -12,6 +12,8 @@
 #include "ulvar/lib/frontend/private/ParseContext.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ulvar {
 
@@ -58,6 +60,24 @@ std::uint32_t funcDeclEncode(Opcode opcode, const Operand* a, const Operand* b, 
             return EncodeInsnB22C18D14(opcode, u(a), u(b), u(c));
         ThrowUnexpected(kFuncDeclGenSource, __LINE__);
     }
+}
+
+// The list takes the working list's room, keeping its entries.
+template <typename T>
+void growInScratch(std::vector<T>& list, std::vector<T>& scratch)
+{
+    scratch.clear();
+    scratch.insert(scratch.end(), list.begin(), list.end());
+    list.swap(scratch);
+}
+
+// The list gets an exact copy of itself; the room goes back to the working list.
+template <typename T>
+void keepAtSize(std::vector<T>& list, std::vector<T>& scratch)
+{
+    std::vector<T> exact(list.begin(), list.end());
+    list.swap(exact);
+    scratch = std::move(exact);
 }
 
 } // namespace
@@ -187,6 +207,9 @@ void FuncDecl::generate()
     m_registersReported = false;
     m_slotsReported = false;
     ctx->currentFunc = this;
+    growInScratch(f->insns, ctx->codeScratch);
+    growInScratch(f->lines, ctx->lineScratch);
+    growInScratch(f->blocks, ctx->blockScratch);
 
     if (body)
         generateStatement(body, ctx, this);
@@ -205,6 +228,9 @@ void FuncDecl::generate()
     if (errorHandler)
         errorHandler->generate(this);
     resolveJumps();
+    keepAtSize(f->insns, ctx->codeScratch);
+    keepAtSize(f->lines, ctx->lineScratch);
+    keepAtSize(f->blocks, ctx->blockScratch);
 }
 
 void FuncDecl::resolveJumps()

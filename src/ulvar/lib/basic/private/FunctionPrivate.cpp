@@ -247,10 +247,11 @@ std::uint32_t FunctionPrivate::addInsn(std::uint32_t word, std::uint32_t line)
 void FunctionPrivate::resolveJumps()
 {
     for (std::size_t i = 0; i < insns.size(); ++i) {
+        // most words are no jumps: their fields are not looked at
+        if (DecodeOpcode(insns[i]) != OpcodeJmp)
+            continue;
         std::uint32_t fields[9];
         DecodeOperands(insns[i], fields);
-        if (fields[0] != OpcodeJmp)
-            continue;
         const std::uint32_t id = fields[2];
         auto label = std::find_if(labels.begin(), labels.end(),
                                   [id](const LabelNode* l) { return l->id == std::int32_t(id); });
@@ -265,9 +266,12 @@ void FunctionPrivate::resolveJumps()
                               fields[3]);
     }
     codeChanged();
-    std::stable_sort(labels.begin(), labels.end(), [](const LabelNode* a, const LabelNode* b) {
+    const auto byPosition = [](const LabelNode* a, const LabelNode* b) {
         return a->position < b->position;
-    });
+    };
+    // labels are mostly made in the order they are placed; sorting takes a buffer
+    if (!std::is_sorted(labels.begin(), labels.end(), byPosition))
+        std::stable_sort(labels.begin(), labels.end(), byPosition);
     for (std::size_t i = 0; i < labels.size(); ++i)
         labels[i]->id = static_cast<std::int32_t>(i);
 }

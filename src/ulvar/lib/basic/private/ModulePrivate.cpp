@@ -12,6 +12,8 @@
 #include "ulvar/lib/common/Arena.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory_resource>
 #include <stdexcept>
@@ -155,14 +157,30 @@ Value ModulePrivate::copyIntoArena(const Value& value) const
 
 std::uint32_t ModulePrivate::addLiteral(const Value& value)
 {
-    if (auto found = m_literalIndex.find(value); found != m_literalIndex.end())
-        return found->second;
-    if (!arena)
-        ThrowUnexpected(kModulePrivateSource, __LINE__);
-    Value* copy = makeModuleObject<Value>(arena, copyIntoArena(value));
-    const auto index = static_cast<std::uint32_t>(literals.size());
-    literals.push_back(copy);
-    m_literalIndex.emplace(*copy, index);
+    // The same few numbers come back in every routine (0, 1, loop bounds):
+    // their entries are found by their bits before the general search, which
+    // compares through the type's operator. A NaN equals no entry, so it
+    // always takes the general road.
+    std::uint64_t bits = 0;
+    const bool plainNumber = value.type() == numType() && !std::isnan(value.getNum());
+    if (plainNumber) {
+        bits = std::bit_cast<std::uint64_t>(value.getNum());
+        if (auto found = m_numberIndex.find(bits); found != m_numberIndex.end())
+            return found->second;
+    }
+    std::uint32_t index = 0;
+    if (auto found = m_literalIndex.find(value); found != m_literalIndex.end()) {
+        index = found->second;
+    } else {
+        if (!arena)
+            ThrowUnexpected(kModulePrivateSource, __LINE__);
+        Value* copy = makeModuleObject<Value>(arena, copyIntoArena(value));
+        index = static_cast<std::uint32_t>(literals.size());
+        literals.push_back(copy);
+        m_literalIndex.emplace(*copy, index);
+    }
+    if (plainNumber)
+        m_numberIndex.emplace(bits, index);
     return index;
 }
 

@@ -174,6 +174,8 @@ private:
     SymbolTable* m_symbolTable = nullptr;
     std::unique_ptr<StringTable> m_stringTable;
     std::unordered_map<Value, std::uint32_t, LiteralHash, LiteralEqual> m_literalIndex;
+    // entries of NUM literals by the bits of their number
+    std::unordered_map<std::uint64_t, std::uint32_t> m_numberIndex;
     std::unique_ptr<ContextInterface> m_ownedContext;
 };
 

@@ -10,17 +10,20 @@ constexpr std::string_view kStringTableSource = "src/ulvar/lib/common/private/St
 
 std::uint64_t StringTable::add(std::string_view text)
 {
-    if (auto found = m_index.find(text); found != m_index.end())
-        return found->second;
-    insert(text);
-    return m_strings.size() - 1;
+    const std::uint32_t hash = NameIndex<Entry>::hashOf(text);
+    if (const Entry* found = m_index.find(text, hash))
+        return found->index;
+    auto stored = std::make_unique<const std::string>(text);
+    const std::string* kept = stored.get();
+    const std::uint64_t index = m_strings.size();
+    m_strings.push_back(kept);
+    m_index.insert(*kept, hash, Entry{std::move(stored), index});
+    return index;
 }
 
 void StringTable::insert(std::string_view text)
 {
-    auto [entry, added] = m_index.emplace(std::string(text), m_strings.size());
-    if (added)
-        m_strings.push_back(&entry->first);
+    add(text);
 }
 
 const std::string* StringTable::intern(std::string_view text)

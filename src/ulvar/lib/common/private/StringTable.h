@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ulvar/lib/common/private/NameIndex.h"
+
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ulvar {
@@ -28,16 +29,14 @@ public:
     std::uint64_t size() const { return m_strings.size(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            return std::hash<std::string_view>{}(text);
-        }
+    struct Entry {
+        // owned on its own, so that the text stays put when the index grows
+        std::unique_ptr<const std::string> text;
+        std::uint64_t index = 0;
     };
 
     std::vector<const std::string*> m_strings;
-    std::unordered_map<std::string, std::uint64_t, Hash, std::equal_to<>> m_index;
+    NameIndex<Entry> m_index;
 };
 
 } // namespace ulvar

@@ -30,9 +30,14 @@ SymbolTable::~SymbolTable() = default;
 // frame per scope.
 Symbol* SymbolTable::find(std::string_view name, bool searchUp) const
 {
+    return findHashed(name, NameIndex<Symbol*>::hashOf(name), searchUp);
+}
+
+Symbol* SymbolTable::findHashed(std::string_view name, std::uint32_t hash, bool searchUp) const
+{
     for (const SymbolTable* table = this; table; table = searchUp ? table->m_enclosing : nullptr) {
-        if (auto found = table->m_first.find(name); found != table->m_first.end())
-            return found->second;
+        if (Symbol* const* found = table->m_first.find(name, hash))
+            return *found;
     }
     return nullptr;
 }
@@ -81,16 +86,17 @@ void SymbolTable::addSymbol(std::string_view name, Symbol* symbol)
 {
     if (!symbol)
         ThrowUnexpected(kSymbolTableSource, __LINE__);
+    const std::uint32_t hash = NameIndex<Symbol*>::hashOf(name);
     const auto add = [&] {
         // equal names keep their order: a later one goes after the first
         const auto entry = m_entries.emplace(std::string(name), symbol);
-        m_first.try_emplace(std::string_view(entry->first), symbol);
+        m_first.insert(entry->first, hash, symbol);
     };
     if (symbol->isExtern()) {
         add();
         return;
     }
-    Symbol* existing = find(name, true);
+    Symbol* existing = findHashed(name, hash, true);
     if (!existing) {
         add();
         return;

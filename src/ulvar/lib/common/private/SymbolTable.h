@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ulvar/lib/common/private/NameIndex.h"
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ulvar {
@@ -39,13 +41,11 @@ public:
     bool resolveUndefined(bool report);
 
 private:
-    struct Hash {
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
+    Symbol* findHashed(std::string_view name, std::uint32_t hash, bool searchUp) const;
 
     Map m_entries;
     // the first symbol of each name, keyed by the name in its entry
-    std::unordered_map<std::string_view, Symbol*, Hash> m_first;
+    NameIndex<Symbol*> m_first;
     SymbolTable* m_enclosing = nullptr;
 };
 

@@ -10,10 +10,12 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ulvar {
 
 class Arena;
+struct CodeBlock;
 class FuncDecl;
 class ParserBase;
 class Stmt;
@@ -62,6 +64,12 @@ public:
     bool opaqueDecl = false;
     bool byRefDecl = false;
     std::set<std::string, std::less<>> properties;
+    // Code generation's working lists: a routine's code, lines and blocks grow
+    // here and are kept at their final size, so that the growing is paid once
+    // per module and no routine holds lists up to half unused.
+    std::vector<std::uint32_t> codeScratch;
+    std::vector<std::uint32_t> lineScratch;
+    std::vector<CodeBlock*> blockScratch;
 };
 
 } // namespace ulvar

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory_resource>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -242,10 +243,25 @@ void UlvarParser::discardToSemicolon()
 
 SymbolTable* UlvarParser::pushScope()
 {
-    auto* table = std::pmr::polymorphic_allocator<>(arena).new_object<SymbolTable>(
-        ctx->innermostScope());
+    SymbolTable* table = nullptr;
+    if (m_spareScopes.empty()) {
+        table = std::pmr::polymorphic_allocator<>(arena).new_object<SymbolTable>(ctx->innermostScope());
+    } else {
+        table = ::new (m_spareScopes.back()) SymbolTable(ctx->innermostScope());
+        m_spareScopes.pop_back();
+    }
     ctx->scopes.push_front(table);
     return table;
+}
+
+void UlvarParser::destroyScope(SymbolTable* table) noexcept
+{
+    std::destroy_at(table);
+    try {
+        m_spareScopes.push_back(table);
+    } catch (const std::bad_alloc&) {
+        // the slot stays unused in the arena
+    }
 }
 
 void UlvarParser::closeOpenScopes() noexcept
@@ -253,7 +269,7 @@ void UlvarParser::closeOpenScopes() noexcept
     while (ctx && ctx->scopes.size() > m_outerScopes) {
         SymbolTable* table = ctx->scopes.front();
         ctx->scopes.pop_front();
-        std::destroy_at(table);
+        destroyScope(table);
     }
 }
 
@@ -263,7 +279,7 @@ void UlvarParser::popScope(SymbolTable* table, bool destroy)
         ThrowUnexpected(kUlvarParserSource, __LINE__);
     ctx->scopes.pop_front();
     if (destroy)
-        std::destroy_at(table);
+        destroyScope(table);
 }
 
 // --- module level ------------------------------------------------------------------

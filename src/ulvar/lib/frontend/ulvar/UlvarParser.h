@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ulvar {
 
@@ -74,6 +75,8 @@ public:
     void popScope(SymbolTable* table, bool destroy);
     // destroys the scopes opened above the task's and the module's tables
     void closeOpenScopes() noexcept;
+    // destroys a closed scope table and keeps its slot for the next scope
+    void destroyScope(SymbolTable* table) noexcept;
 
     // module level and declarations
     Decl* parseTopLevelDecl();
@@ -144,6 +147,10 @@ private:
     // the scopes below the module's own: task and module tables
     std::size_t m_outerScopes = 0;
     std::uint32_t m_lambdaCount = 0;
+    // Arena slots of the scope tables already closed. Every statement block
+    // opens a scope, and the arena frees nothing: a closed table's slot is
+    // taken by the next one instead of growing the tree's memory.
+    std::vector<void*> m_spareScopes;
     // The parser recurses for each statement inside a statement and each
     // operand inside an operand, so a hostile module could exhaust the stack.
     // Beyond the limit the construct is reported and skipped.

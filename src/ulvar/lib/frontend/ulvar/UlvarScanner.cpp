@@ -127,8 +127,11 @@ Token UlvarScanner::scan()
 {
     ch = ' ';
     while (chars::isSpace(ch)) {
-        if (m_next != m_end && (*m_next == ' ' || *m_next == '\t')) {
-            // a blank inside a line: all that advance(true) does for it
+        if (m_next != m_end && static_cast<unsigned char>(*m_next) < 0x80 && *m_next != '/'
+            && *m_next != '\n') {
+            // A blank inside a line, or the ASCII byte that starts a token
+            // (neither a comment nor a line end): all that advance(true) does
+            // for it.
             charPos = position();
             ch = static_cast<unsigned char>(*m_next++);
             peek = peekByte();
@@ -155,11 +158,14 @@ Token UlvarScanner::scan()
 
 Token UlvarScanner::scanIdentifier()
 {
+    // The name's bytes follow one another in the text from the token's start,
+    // so the name is a view of the text; only its length is counted here.
+    const char* const first = m_begin + (tokenStart - m_base);
     std::size_t length = 0;
     bool overflow = false;
-    auto collect = [&](int c) {
+    auto collect = [&](int) {
         if (length < IdentifierCapacity - 1)
-            m_identifierBuffer[length++] = static_cast<char>(c);
+            ++length;
         else
             overflow = true;
     };
@@ -172,8 +178,10 @@ Token UlvarScanner::scanIdentifier()
         while (end != m_end && chars::isIdentifierChar(static_cast<unsigned char>(*end)))
             ++end;
         if (end != m_next) {
-            for (const char* p = m_next; p != end; ++p)
-                collect(static_cast<unsigned char>(*p));
+            const std::size_t rest = static_cast<std::size_t>(end - m_next);
+            const std::size_t room = IdentifierCapacity - 1 - length;
+            overflow = rest > room;
+            length += overflow ? room : rest;
             column += static_cast<std::int32_t>(end - m_next);
             m_next = end;
             charPos = position() - 1;
@@ -218,7 +226,7 @@ Token UlvarScanner::scanIdentifier()
         }
     }
 
-    const std::string_view text(m_identifierBuffer, length);
+    const std::string_view text(first, length);
     const int keyword = keywordKind(text);
     Token token = make(keyword == 0 ? TK_Identifier : static_cast<TokenKind>(keyword));
     if (keyword == TK_BoolLiteral)

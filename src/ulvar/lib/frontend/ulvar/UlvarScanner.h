@@ -85,7 +85,6 @@ private:
     bool m_failed = false;
 
     char m_stringBuffer[StringCapacity];
-    char m_identifierBuffer[IdentifierCapacity];
     char m_numberBuffer[NumberCapacity];
 };
 
