@@ -19,6 +19,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -455,12 +456,12 @@ void BinaryFileWriter::buildImage()
             }
             words[20] = static_cast<std::uint32_t>(f->insns.size());
             words[21] = static_cast<std::uint32_t>(image.count(CodeSection));
-            for (std::uint32_t insn : f->insns)
-                image.append(CodeSection)[0] = insn;
+            image.appendWords(CodeSection, f->insns.data(), f->insns.size());
             if (m_debugInfo) {
                 // one line per word, also for words added without one
-                for (std::size_t i = 0; i < f->insns.size(); ++i)
-                    image.append(LinesSection)[0] = i < f->lines.size() ? f->lines[i] : 0;
+                const std::size_t lined = std::min(f->lines.size(), f->insns.size());
+                image.appendWords(LinesSection, f->lines.data(), lined);
+                image.appendZeros(LinesSection, f->insns.size() - lined);
                 const Location at = function->location();
                 const std::uint32_t file = intern(at.file ? std::string_view(*at.file) : "");
                 words[13] = static_cast<std::uint32_t>(image.count(LocationsSection));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ulvar/lib/BaseError.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +66,25 @@ struct ModuleImage {
         for (std::uint32_t i = 0; i < RecordWords[section]; ++i)
             list.push_back(0);
         return list.data() + start;
+    }
+
+    // one-word records from a run of words, in one step: the code and its
+    // lines are a word per record, and a word's own append per instruction
+    // weighed on a large module
+    void appendWords(int section, const std::uint32_t* first, std::size_t count)
+    {
+        if (RecordWords[section] != 1)
+            ThrowUnexpected("src/ulvar/lib/common/private/ModuleImage", __LINE__);
+        auto& list = sections[section];
+        list.insert(list.end(), first, first + count);
+    }
+    // that many zero words as one-word records
+    void appendZeros(int section, std::size_t count)
+    {
+        if (RecordWords[section] != 1)
+            ThrowUnexpected("src/ulvar/lib/common/private/ModuleImage", __LINE__);
+        auto& list = sections[section];
+        list.resize(list.size() + count, 0);
     }
 
     const std::uint32_t* record(int section, std::size_t index) const
