@@ -45,6 +45,14 @@ vtl::simulation::Simulation& engine()
     return *vtl::simulation::Simulation::inst();
 }
 
+// A motion is answered from the engine's thread, once the engine has taken
+// the joints it was handed: who hears the answer reads the robot's pose
+// there (a pane teaches it, follows it, lets the next jog start from it).
+void answerOnceTaken(std::function<void()> answer)
+{
+    engine().addJob(std::move(answer));
+}
+
 bool withinLimits(double value, double lower, double upper)
 {
     return !(value < lower - MotionController::jointLimitTol) && !(value > upper + MotionController::jointLimitTol);
@@ -1156,7 +1164,7 @@ void MotionController::jogLinear(const Pose& wrist)
         vtl::broker::SignalBroker::jogLinearFailed(std::stoi(e.code), wrist);
         return;
     }
-    vtl::broker::SignalBroker::jogLinearSucceeded(wrist);
+    answerOnceTaken([wrist] { vtl::broker::SignalBroker::jogLinearSucceeded(wrist); });
 }
 
 void MotionController::jumpToTarget(const rob::RobTarget& target, unsigned instId, const rob::WObjData& wobj,
@@ -1176,7 +1184,7 @@ void MotionController::jumpToTarget(const rob::RobTarget& target, unsigned instI
         return fail("50019");
     setRobJoint(*chosen);
     setExtJoint(target.extJoint);
-    vtl::broker::SignalBroker::jumpToTargetSucceeded();
+    answerOnceTaken([] { vtl::broker::SignalBroker::jumpToTargetSucceeded(); });
 }
 
 void MotionController::jumpJoints(const std::optional<rob::RobJointA>& joints, const rob::ExtJoint& axes,
@@ -1191,7 +1199,7 @@ void MotionController::jumpJoints(const std::optional<rob::RobJointA>& joints, c
         setRobJoint(joints->toRobJoint(config.kinematicConfig));
     if (axes.valid())
         setExtJoint(axes);
-    vtl::broker::SignalBroker::jumpToTargetSucceeded();
+    answerOnceTaken([] { vtl::broker::SignalBroker::jumpToTargetSucceeded(); });
 }
 
 void MotionController::addJogLinear(const Pose& wrist)

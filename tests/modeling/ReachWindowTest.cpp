@@ -207,6 +207,12 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
             ASSERT_TRUE(ClickText(name));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("pane").value<QQuickItem*>(); },
                                     5000));
+        // The window is asked for the pane's size at once, but shows it, and
+        // lays its content out to it, once the window system has mapped and
+        // sized it: until then the pane stands in the window's old size.
+        const auto laidOut = [&] { return dialog->isExposed() && dialog->contentItem()->size() == QSizeF(dialog->size()); };
+        ASSERT_TRUE(QTest::qWaitFor(laidOut, 5000))
+            << "the dialog is " << dialog->height() << " high, its content " << dialog->contentItem()->height();
         Settle(4);
         auto* pane = dialog->property("pane").value<QQuickItem*>();
         QQuickItem* button = lastButton(pane);
@@ -218,8 +224,8 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
             const QRectF box = sceneBox(button);
             const QRectF view = sceneBox(scroller);
             const QRectF onScreen = box.translated(dialog->position());
-            return box.top() >= view.top() && box.bottom() <= view.bottom() && onScreen.bottom() <= screen.bottom() + 1
-                   && onScreen.top() >= screen.top();
+            return laidOut() && box.top() >= view.top() && box.bottom() <= view.bottom()
+                   && onScreen.bottom() <= screen.bottom() + 1 && onScreen.top() >= screen.top();
         };
         // The wheel turned over the pane's left margin, where no field takes it.
         const QPointF over(sceneBox(scroller).left() + 4, sceneBox(scroller).center().y());
@@ -238,7 +244,7 @@ TEST_F(ReachWindowTest, EveryPaneOfTheGroupScrollsWithTheWheelToItsLastButton)
         EXPECT_TRUE(reached()) << "\"" << button->property("text").toString().toStdString() << "\" lies at y "
                                << box.top() << " to " << box.bottom() << " of a " << screen.height()
                                << " pixel screen, the dialog at y " << dialog->y() << " and " << dialog->height()
-                               << " high";
+                               << " high, its content " << dialog->contentItem()->height();
         QMetaObject::invokeMethod(dialog, "close");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     }

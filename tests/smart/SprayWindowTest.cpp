@@ -516,6 +516,8 @@ TEST_F(SprayWindowTest, AClickOnTheConeSelectsTheSprayAndNoStaleConeStaysPickabl
         EXPECT_TRUE(QTest::qWaitFor([&] { return trees->getSelectedId() == id; }, 3000))
             << "selected " << trees->getSelectedId() << ", wanted " << id;
         EXPECT_EQ(trees->getSelectedType(), kind);
+        // The scene marks the selection on the render thread.
+        EXPECT_TRUE(smartaddontest::RenderDrained());
         EXPECT_EQ(selectedInScene(id), id != 0);
     };
     // The plate's body, as the pick beside the cone names it.
