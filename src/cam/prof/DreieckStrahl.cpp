@@ -706,13 +706,18 @@ int Strahlsuche::parallel(const double V_[3])
 
 bool merkmal_im_dreieck(const DreieckDaten& dr, const Extrempunkt& m)
 {
+    // the point's signed distances to the three edge planes; true when it
+    // lies inside all of them
+    auto kantenwerte = [&](const double P[3], double w[3]) {
+        bool innen = true;
+        for (int i = 0; i < 3; ++i) {
+            w[i] = skalar3(dr.kanten_normalen[i], P) + dr.kanten_abstaende[i];
+            innen = innen && w[i] > -1e-9;
+        }
+        return innen;
+    };
     double a[3];
-    bool innen = true;
-    for (int i = 0; i < 3; ++i) {
-        a[i] = skalar3(dr.kanten_normalen[i], m.punkt) + dr.kanten_abstaende[i];
-        innen = innen && a[i] > -1e-9;
-    }
-    if (innen)
+    if (kantenwerte(m.punkt, a))
         return true;
     auto zwischen = [&](int i, const double X[3]) {
         return skalar3(dr.kanten_normalen[(i + 1) % 3], X) + dr.kanten_abstaende[(i + 1) % 3] >= -1e-9
@@ -722,12 +727,7 @@ bool merkmal_im_dreieck(const DreieckDaten& dr, const Extrempunkt& m)
         return false;
     if (m.art == 1) {
         double e[3];
-        bool ende_innen = true;
-        for (int i = 0; i < 3; ++i) {
-            e[i] = skalar3(dr.kanten_normalen[i], m.punkt2) + dr.kanten_abstaende[i];
-            ende_innen = ende_innen && e[i] > -1e-9;
-        }
-        if (ende_innen)
+        if (kantenwerte(m.punkt2, e))
             return true;
         for (int i = 0; i < 3; ++i)
             if (a[i] * e[i] < 0) {
