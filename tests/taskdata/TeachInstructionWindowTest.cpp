@@ -5,6 +5,9 @@
 // instruction" record where it stands, the path editor plans and plays the
 // taught moves, and undo and redo take the last taught move away and bring
 // the same one back. An unreachable jog shows the carried part's ghost.
+// Twenty panes in a row on a loaded machine each teach, step and teach again
+// where the robot stands; at the singular home pose the steps are refused and
+// the next target stays on the first.
 #include "InstructionWindowFixture.h"
 #include "support/HandlePick.h"
 
@@ -33,10 +36,14 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 // Its own namespace: batched with the other window tests, its helpers keep their names.
 namespace teach_instruction_window_test {
@@ -122,6 +129,23 @@ vtl::rob::Pose editorPose()
     return pose;
 }
 
+// Chooses the entry of that text in the pane's list, with a click on the
+// list and one on the entry; on a loaded machine the list may open late, and
+// the user clicks again.
+bool choose(const char* list, const QString& text)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* box = korvelle::test::FindByObjectName(QString::fromLatin1(list));
+        if (!box || !korvelle::test::ClickItem(box))
+            return false;
+        QQuickItem* entry = korvelle::test::FindShown(text, QStringLiteral("listBox_Item"));
+        if (entry && korvelle::test::ClickItem(entry) &&
+            QTest::qWaitFor([box, text] { return box->property("displayText").toString() == text; }, 3000))
+            return true;
+    }
+    return false;
+}
+
 // 1 + the highest N of the task's "Target_N" robot targets.
 unsigned nextTargetNumber(vtl::task::Task* task)
 {
@@ -132,6 +156,43 @@ unsigned nextTargetNumber(vtl::task::Task* task)
             highest = std::max(highest, unsigned(std::stoul(name.substr(7))));
     }
     return highest + 1;
+}
+
+// A torch's TCP as attaching a torch gives it: tool data on the wrist, off
+// the flange's axis and turned; made once.
+vtl::task::ToolDataItem* torchData()
+{
+    static unsigned id = 0;
+    if (id == 0) {
+        vtl::rob::ToolData data;
+        data.tframe = vtl::rob::Pose(vtl::rob::PosTemplate<double>(10, 0, 180),
+                                     vtl::rob::OrientTemplate<double>(0.9659258, 0, 0.258819, 0));
+        id = vtl::task::ToolDataItem::Build(fixtureTask(), sdf::SdfManager::GenerateNextId(), data, "torch")->getId();
+    }
+    return sdf::SdfManager::Get<vtl::task::ToolDataItem>(id);
+}
+
+// Joints away from the stretched-out home pose, where the wrist is singular.
+vtl::rob::JointTargetA bentJoints()
+{
+    vtl::rob::JointTargetA bent;
+    for (unsigned axis = 1; axis <= 6; ++axis)
+        bent.robJointA.setJointValue(axis, std::array<double, 6>{20, 10, 10, 20, 40, 20}[axis - 1]);
+    return bent;
+}
+
+// Sends the robot to those joints through its controller, whose joints the
+// taught targets take; false when it does not get there.
+bool jumpRobot(const vtl::rob::JointTargetA& joints)
+{
+    fixtureTask()->getController()->jumpToJointTarget(Ids::task, joints, 0);
+    return QTest::qWaitFor([&] {
+        const vtl::rob::RobJointA at = vtl::physics::GetRobJoint(Ids::robot);
+        for (unsigned axis = 1; axis <= 6; ++axis)
+            if (std::abs(at.getJointValue(axis) - joints.robJointA.getJointValue(axis)) > 1e-6)
+                return false;
+        return true;
+    }, 5000);
 }
 
 // The pane's model, reached through its properties: the plug-in carries its
@@ -166,26 +227,24 @@ protected:
         ASSERT_NE(fixtureTask(), nullptr);
         ASSERT_NE(fixturePath(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(kOperation) != nullptr; }, 5000));
-        // Away from the stretched-out home pose, where the wrist is singular.
-        if (fixturePath()->size() == 0) {
-            // Through the controller, whose joints the taught targets take.
-            vtl::rob::JointTargetA bent;
-            bent.robJointA.j1 = 20;
-            bent.robJointA.j2 = 10;
-            bent.robJointA.j3 = 10;
-            bent.robJointA.j4 = 20;
-            bent.robJointA.j5 = 40;
-            bent.robJointA.j6 = 20;
-            fixtureTask()->getController()->jumpToJointTarget(Ids::task, bent, 0);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return std::abs(vtl::physics::GetRobJoint(Ids::robot).j5 - 40) < 1e-6; }, 5000));
-        }
+        if (fixturePath()->size() == 0)
+            ASSERT_TRUE(jumpRobot(bentJoints()));
     }
 
     // Opens the pane from the operation's menu; its model, or null.
     Model openPane()
     {
-        if (!taskdatawindow::MenuEntry(kOperation, QStringLiteral("Teach Instruction"))) {
+        // A right click on a row that the tree is making anew (an undo
+        // has just taken moves from it) may open no menu: the user clicks again.
+        bool entered = false;
+        for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
+            entered = taskdatawindow::MenuEntry(kOperation, QStringLiteral("Teach Instruction"));
+            if (!entered) {
+                QTest::keyClick(korvelle::test::MainWindow(), Qt::Key_Escape);
+                korvelle::test::Settle();
+            }
+        }
+        if (!entered) {
             ADD_FAILURE() << "no \"Teach Instruction\" entry on " << kOperation.toStdString();
             return {};
         }
@@ -621,6 +680,168 @@ TEST_F(TeachInstructionWindowTest, TaughtMovesTakeThePathsToolAndWorkObjectAndAT
     QMetaObject::invokeMethod(ActionDialog(), "close");
 }
 
+
+// The codes of the motion layer's refusals ("5..."), reported while it lives.
+struct MotionRefusals
+{
+    MotionRefusals()
+    {
+        connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                      &vtl::broker::SignalBrokerPrivate::reportEvent,
+                                      [this](std::string id, std::string, std::string, std::string) {
+                                          if (id.rfind("5", 0) == 0)
+                                              codes.push_back(id);
+                                      });
+    }
+    ~MotionRefusals() { QObject::disconnect(connection); }
+    MotionRefusals(const MotionRefusals&) = delete;
+    MotionRefusals& operator=(const MotionRefusals&) = delete;
+
+    std::vector<std::string> codes;
+    QMetaObject::Connection connection;
+};
+
+// A busy loop on every core beside the window while it lives: the window's
+// events, the motion thread and the engine's thread then wait their turns as
+// on a loaded machine.
+class BusyLoops
+{
+public:
+    BusyLoops()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            loops.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyLoops()
+    {
+        stop = true;
+        for (std::thread& loop : loops)
+            loop.join();
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loops;
+};
+
+// As a user teaches in a pane just opened: the torch and the work object
+// chosen in its lists, "Teach at last", the Z axis and five steps back,
+// "Teach at last" again, each key clicked once it is enabled. Each taught
+// target is where the torch's TCP stands when its key is pressed, and the
+// second lies the five steps back along the first one's own Z: twenty panes
+// in a row, on a loaded machine.
+TEST_F(TeachInstructionWindowTest, TeachAtLastAfterStepsInAFreshPaneTakesTheRobotsPoseOnALoadedMachine)
+{
+    vtl::task::Path* path = fixturePath();
+    ASSERT_EQ(path->size(), 0u);
+    vtl::task::ToolDataItem* torch = torchData();
+    const auto torchTcp = [torch] { return vtl::physics::GetWorldPose(torch->getId()); };
+    auto* wobj = dynamic_cast<vtl::task::WObjDataItem*>(sdf::SdfManager::Get(Ids::wobj1));
+    ASSERT_NE(wobj, nullptr);
+    // A refused step would leave the robot where it stood: none may be.
+    const MotionRefusals refused;
+
+    const BusyLoops load;
+    for (int round = 0; round < 20 && !HasFailure(); ++round) {
+        SCOPED_TRACE("pane " + std::to_string(round + 1));
+        ASSERT_TRUE(jumpRobot(bentJoints()));
+        const Model model = openPane();
+        ASSERT_NE(model.object, nullptr);
+        ASSERT_TRUE(choose("teachToolList", QStringLiteral("torch")));
+        ASSERT_TRUE(choose("teachWobjList", QStringLiteral("Workobject_1")));
+
+        std::vector<vtl::rob::Pose> pressedAt;
+        const auto teachAtLast = [&] {
+            QQuickItem* key = FindByObjectName(QStringLiteral("teachAtLast"));
+            if (!key || !QTest::qWaitFor([key] { return key->isEnabled(); }, 5000))
+                return false;
+            pressedAt.push_back(torchTcp());
+            return ClickItem(key);
+        };
+        ASSERT_TRUE(teachAtLast());
+        ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("teachAxisZ")));
+        for (int step = 0; step < 5; ++step)
+            ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("teachBackward")));
+        ASSERT_TRUE(teachAtLast());
+        ASSERT_EQ(path->size(), 2u);
+        EXPECT_TRUE(refused.codes.empty()) << refused.codes.front();
+
+        // The targets are the TCP in the work object's object frame.
+        const vtl::rob::Pose objectFrame = vtl::physics::GetWorldPose(Ids::wobj1) * wobj->getWobjDataAsIs().oframe;
+        for (unsigned i = 0; i < 2; ++i) {
+            auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(i));
+            ASSERT_NE(move, nullptr);
+            EXPECT_EQ(move->getToolItemId(), torch->getId());
+            EXPECT_EQ(move->getWObjItemId(), Ids::wobj1);
+            EXPECT_LT(distance(objectFrame * move->getTargetItem()->getPose(), pressedAt[i]), 1e-3)
+                << move->getTargetItem()->getName();
+        }
+        // Five steps of 20 mm back along the TCP's own Z.
+        const vtl::rob::Pose moved = pressedAt[0].inverse() * pressedAt[1];
+        EXPECT_NEAR(moved.pos.z, -100, 1e-3);
+        EXPECT_NEAR(std::hypot(moved.pos.x, moved.pos.y), 0, 1e-3);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+        vtl::CommandManager::inst()->undo();
+        vtl::CommandManager::inst()->undo();
+        ASSERT_EQ(path->size(), 0u);
+        QMetaObject::invokeMethod(ActionDialog(), "close");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+    }
+    vtl::CommandManager::inst()->clear();
+}
+
+// The same keys with the robot at its home pose, stretched out with its
+// fifth axis at zero: the wrist is singular there, so the motion layer
+// refuses every step. The pane tells each refusal and shows in its pose
+// editor where the steps would have put the TCP, but the robot stays;
+// "Teach at last" takes where the robot stands, so the second target is the
+// first one's pose.
+TEST_F(TeachInstructionWindowTest, StepsRefusedAtTheSingularHomePoseLeaveTheRobotAndTheNextTargetWhereTheyWere)
+{
+    vtl::task::Path* path = fixturePath();
+    ASSERT_EQ(path->size(), 0u);
+    vtl::task::ToolDataItem* torch = torchData();
+    vtl::rob::JointTargetA home;
+    for (unsigned axis = 1; axis <= 6; ++axis)
+        home.robJointA.setJointValue(axis, 0);
+    ASSERT_TRUE(jumpRobot(home));
+    const MotionRefusals refused;
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(choose("teachToolList", QStringLiteral("torch")));
+    ASSERT_TRUE(choose("teachWobjList", QStringLiteral("Workobject_1")));
+    const vtl::rob::Pose stands = vtl::physics::GetWorldPose(torch->getId());
+    ASSERT_TRUE(click("teachAtLast", model));
+    ASSERT_TRUE(click("teachAxisZ", model));
+    for (int step = 0; step < 5; ++step)
+        ASSERT_TRUE(click("teachBackward", model));
+    // Each step refused as singular; the robot did not move.
+    EXPECT_EQ(refused.codes, std::vector<std::string>(5, "50020"));
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(torch->getId()), stands), 1e-3);
+    // The pane shows the pose the last step asked for.
+    const vtl::rob::Pose asked = stands * vtl::rob::Pose(vtl::rob::PosTemplate<double>(0, 0, -100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(editorPose(), asked) < 0.01; }, 3000))
+        << distance(editorPose(), asked);
+    ASSERT_TRUE(click("teachAtLast", model));
+    ASSERT_EQ(path->size(), 2u);
+    auto* first = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(0));
+    auto* second = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(second->getTargetItemId()),
+                       vtl::physics::GetWorldPose(first->getTargetItemId())), 1e-3);
+    vtl::CommandManager::inst()->undo();
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(path->size(), 0u);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+}
 
 // The tabbed teach pane, opened by its address: the same model behind the
 // tabs "Translate", "Joint Jog", "External Axis" and "Set Tcp Pose", with the
