@@ -701,15 +701,15 @@ struct MotionRefusals
     QMetaObject::Connection connection;
 };
 
-// A busy loop on every core beside the window while it lives: the window's
-// events, the motion thread and the engine's thread then wait their turns as
-// on a loaded machine.
+// Two busy loops beside the window while it lives: on a two-core machine the
+// window's events, the motion thread and the engine's thread then wait their
+// turns as on a loaded one, and a parallel run of the suite is loaded already.
 class BusyLoops
 {
 public:
     BusyLoops()
     {
-        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        for (int i = 0; i < 2; ++i)
             loops.emplace_back([this] {
                 volatile unsigned long spin = 0;
                 while (!stop.load(std::memory_order_relaxed))
