@@ -346,18 +346,10 @@ bool Konus::gerade(const double P[3], const double D[3], const double* N, const 
     const bool flach_liegend = std::fabs(D[2]) < 1e-6;
     const double k = flach_liegend ? 0.0 : (rho_D / D[2]) * (rho_D / D[2]);
     if (flach_liegend || k > 1e9) {
-        // A horizontal line keeps to its piece from P to P + D.
+        // A horizontal line keeps to its piece from P to P + D; a tilt this
+        // small is ignored.
         double C[3];
         kantenpunkt_waagrecht(P, D, Q0, t0, kontakt_aus != nullptr, C);
-        if (D[2] != 0) {
-            const auto abstand_bei = [&](const double X[3]) {
-                double n[3];
-                double d;
-                punkt(X, nullptr, nullptr, nullptr, nullptr, n, d, nullptr);
-                return d;
-            };
-            kantenpunkt_geneigt(P, D, abstand_bei, C);
-        }
         return messen(C);
     }
 
