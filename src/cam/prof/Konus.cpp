@@ -231,7 +231,7 @@ bool Konus::linienpunkt(const double Q[3], const double D[3], const double* N, c
     case Fund::halbierende_unten:
         return quertest2(mer.Pl, Nl, Wl);
     default:
-        return ist_flach ? quertest2(mer.Pl, Nl, Wl) : quertest(mer.Pl, Nl, Wl);
+        return ist_flach && ist_links ? quertest2(mer.Pl, Nl, Wl) : quertest(mer.Pl, Nl, Wl);
     }
 }
 
