@@ -212,8 +212,10 @@ bool isPlainName(const QString& name)
 }
 
 // Why a station of that name cannot be made in the folder; empty when it
-// can. Asked before anything is clicked, so that a refusal leaves the open
-// station and the window as they were.
+// can. Asked before anything is clicked: the click on "Create new station"
+// closes the open station, so a refusal found later by the interface would
+// leave the user without it. A folder still to be made is left to the
+// interface, which makes it; it only has to be makeable.
 std::string stationPlaceProblem(const QString& name, const fs::path& folder)
 {
     // The longest of the station's file names, its autosave, must fit a folder entry.
@@ -222,10 +224,14 @@ std::string stationPlaceProblem(const QString& name, const fs::path& folder)
         return common::format("the name is too long: its files would take names of {} bytes, more than {}", longest,
                               NAME_MAX);
     std::error_code ec;
-    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
-        return common::format("the folder {} cannot be made: {}", folder, ec.message());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return common::format("the folder {} cannot be written", folder);
+    fs::path existing = folder;
+    while (!fs::exists(fs::symlink_status(existing, ec)) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec))
+        return common::format("the folder {} cannot be made: {} is no folder", folder, existing);
+    if (::access(existing.c_str(), W_OK | X_OK) != 0)
+        return existing == folder ? common::format("the folder {} cannot be written", folder)
+                                  : common::format("the folder {} cannot be made", folder);
     return {};
 }
 
