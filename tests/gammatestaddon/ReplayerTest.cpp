@@ -3,6 +3,8 @@
 
 #include "esys/CommandLineParser.h"
 
+#include "support/PluginRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -254,6 +256,11 @@ TEST(GammaTestAddonTest, OnlyTheFirstActivationStartsTheReplay)
     EXPECT_FALSE(QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &addon,
                                      &GammaTestAddon::onApplicationStateChanged))
         << "later activations reach no slot";
+}
+
+TEST(GammaTestAddonTest, ItsMetadataIsTheRecordOfSevenKeys)
+{
+    korvelle::test::ExpectTestPluginMetadata("libgammatestaddon.so", "GammaTestAddon", "gammatest", "GammaTest", "Test plugin for operation replay");
 }
 
 }  // namespace

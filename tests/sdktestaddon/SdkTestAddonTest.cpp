@@ -2,6 +2,8 @@
 
 #include "esys/CommandLineParser.h"
 
+#include "support/PluginRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -118,6 +120,11 @@ TEST_F(SdkTestAddonTest, AFailedHomeSwitchIsKeptUntilTheTestEnds)
     EXPECT_EQ(exitCode(), QVariant(4));
     QTest::qWait(1300);
     EXPECT_EQ(exitCode(), QVariant(0));
+}
+
+TEST_F(SdkTestAddonTest, ItsMetadataIsTheRecordOfSevenKeys)
+{
+    korvelle::test::ExpectTestPluginMetadata("libsdktestaddon.so", "SdkTestAddon", "sdktest", "SdkTest", "Test plugin for SDK API");
 }
 
 }  // namespace
