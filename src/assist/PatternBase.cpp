@@ -44,7 +44,10 @@ SceneManager* scene()
     return SceneManager::inst();
 }
 
-int targetWaitMs = DefaultTargetWaitMs;
+// How long a pattern waits for the window, menu or item it needs to reach
+// the automation hook (and, for a click, to be shown and enabled) before it
+// fails: a pane's rows are recorded in the frames after it opens.
+constexpr int targetWaitMs = 3000;
 
 // The target `find` gives once `ready` holds for it, looked for again while
 // the event loop runs until the wait is over; null when it never comes.
@@ -268,16 +271,6 @@ QString timeStamp()
 }
 
 } // namespace
-
-int TargetWaitMs()
-{
-    return targetWaitMs;
-}
-
-void SetTargetWaitMs(int ms)
-{
-    targetWaitMs = ms < 0 ? DefaultTargetWaitMs : ms;
-}
 
 StatusCode SelectWindow(const QString& id)
 {

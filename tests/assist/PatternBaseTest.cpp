@@ -73,15 +73,12 @@ TEST_F(PatternTest, ClickAndEnterText_WaitForATargetThatIsMadeAfterTheyStart)
     ASSERT_TRUE(loadPatterns(&proxy));
     auto* loader = child<QObject>("lateLoader");
     ASSERT_TRUE(loader);
-    const int shortWait = TargetWaitMs();
-    SetTargetWaitMs(-1);
     QTimer::singleShot(400, loader, [loader] { loader->setProperty("active", true); });
     EXPECT_EQ(ClickItem(true, "lateButton"), StatusCode::OK);
     EXPECT_EQ(window->property("lateClicked").toInt(), 1);
     EXPECT_EQ(EnterText("typed", "lateInput"), StatusCode::OK);
     QQuickItem* input = SceneManager::inst()->findItem("lateInput", QString());
     EXPECT_EQ(input ? input->property("text").toString() : QString(), "typed");
-    SetTargetWaitMs(shortWait);
 }
 
 TEST_F(PatternTest, EnterText_FailsWhenTheInputTakesNoText)
