@@ -18,7 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -36,7 +35,6 @@ int freePort()
 }
 
 struct Rig {
-    std::unique_ptr<AssistServer> server;
     httplib::Server peer;
     std::thread peerThread;
     int port = 0;
@@ -45,8 +43,8 @@ struct Rig {
     Rig()
     {
         port = freePort();
-        server = std::make_unique<AssistServer>();
-        server->setPort(port);
+        AssistServer::start(port);
+        AssistServer* server = AssistServer::inst();
         server->addPattern("noop", [](const QJsonObject&, QJsonObject&) { return StatusCode::OK; });
         server->addPattern("wait2s", [](const QJsonObject&, QJsonObject&) {
             QTest::qWait(2000);
@@ -65,7 +63,6 @@ struct Rig {
     {
         peer.stop();
         peerThread.join();
-        server->stop();
     }
 };
 

@@ -44,7 +44,10 @@ SceneManager* scene()
     return SceneManager::inst();
 }
 
-int targetWaitMs = DefaultTargetWaitMs;
+// How long a pattern waits for the window, menu or item it needs to reach
+// the automation hook (and, for a click, to be shown and enabled) before it
+// fails: a pane's rows are recorded in the frames after it opens.
+constexpr int targetWaitMs = 3000;
 
 // The target `find` gives once `ready` holds for it, looked for again while
 // the event loop runs until the wait is over; null when it never comes.
@@ -212,8 +215,10 @@ bool isPlainName(const QString& name)
 }
 
 // Why a station of that name cannot be made in the folder; empty when it
-// can. Asked before anything is clicked, so that a refusal leaves the open
-// station and the window as they were.
+// can. Asked before anything is clicked: the click on "Create new station"
+// closes the open station, so a refusal found later by the interface would
+// leave the user without it. A folder still to be made is left to the
+// interface, which makes it; it only has to be makeable.
 std::string stationPlaceProblem(const QString& name, const fs::path& folder)
 {
     // The longest of the station's file names, its autosave, must fit a folder entry.
@@ -222,10 +227,14 @@ std::string stationPlaceProblem(const QString& name, const fs::path& folder)
         return common::format("the name is too long: its files would take names of {} bytes, more than {}", longest,
                               NAME_MAX);
     std::error_code ec;
-    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
-        return common::format("the folder {} cannot be made: {}", folder, ec.message());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return common::format("the folder {} cannot be written", folder);
+    fs::path existing = folder;
+    while (!fs::exists(fs::symlink_status(existing, ec)) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec))
+        return common::format("the folder {} cannot be made: {} is no folder", folder, existing);
+    if (::access(existing.c_str(), W_OK | X_OK) != 0)
+        return existing == folder ? common::format("the folder {} cannot be written", folder)
+                                  : common::format("the folder {} cannot be made", folder);
     return {};
 }
 
@@ -262,16 +271,6 @@ QString timeStamp()
 }
 
 } // namespace
-
-int TargetWaitMs()
-{
-    return targetWaitMs;
-}
-
-void SetTargetWaitMs(int ms)
-{
-    targetWaitMs = ms < 0 ? DefaultTargetWaitMs : ms;
-}
 
 StatusCode SelectWindow(const QString& id)
 {

@@ -12,14 +12,6 @@
 // waits run the event loop.
 namespace vtl::assist {
 
-// How long a pattern waits for the window, menu or item it needs to reach
-// the automation hook (and, for a click, to be shown and enabled) before it
-// fails: a pane's rows are recorded in the frames after it opens.
-inline constexpr int DefaultTargetWaitMs = 3000;
-int TargetWaitMs();
-// Tests of refusals shorten it; a negative value restores the default.
-void SetTargetWaitMs(int ms);
-
 StatusCode SelectWindow(const QString& id);
 StatusCode ClickItem(bool is_left, const QString& id, const QString& text = QString());
 StatusCode RenameItem(const QString& newName, const QString& id, const QString& text);

@@ -73,15 +73,12 @@ TEST_F(PatternTest, ClickAndEnterText_WaitForATargetThatIsMadeAfterTheyStart)
     ASSERT_TRUE(loadPatterns(&proxy));
     auto* loader = child<QObject>("lateLoader");
     ASSERT_TRUE(loader);
-    const int shortWait = TargetWaitMs();
-    SetTargetWaitMs(-1);
     QTimer::singleShot(400, loader, [loader] { loader->setProperty("active", true); });
     EXPECT_EQ(ClickItem(true, "lateButton"), StatusCode::OK);
     EXPECT_EQ(window->property("lateClicked").toInt(), 1);
     EXPECT_EQ(EnterText("typed", "lateInput"), StatusCode::OK);
     QQuickItem* input = SceneManager::inst()->findItem("lateInput", QString());
     EXPECT_EQ(input ? input->property("text").toString() : QString(), "typed");
-    SetTargetWaitMs(shortWait);
 }
 
 TEST_F(PatternTest, EnterText_FailsWhenTheInputTakesNoText)
@@ -278,6 +275,31 @@ TEST_F(StationPatternTest, CreateStation_InvalidNamesTouchNothing)
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b/station.sdf")));
     EXPECT_TRUE(QFileInfo::exists(workspace.filePath("a/b.msln")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("test_output/keep.txt")));
+}
+
+// A workspace folder still to be made is the interface's to make: the steps
+// run without it.
+TEST_F(StationPatternTest, CreateStation_LeavesAFolderStillToBeMadeToTheInterface)
+{
+    ASSERT_TRUE(load("Station.qml"));
+    // Without the install variable the default folder itself is the workspace.
+    qunsetenv("VANTREL_INSTALL_PATH");
+    const QString ws = DefaultWorkspaceFolder();
+    ASSERT_TRUE(QDir(ws).removeRecursively());
+    EXPECT_EQ(CreateStation("fresh"), StatusCode::Failed) << "this window has no file menu";
+    EXPECT_EQ(passedLines(), 1) << messages.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ws)) << "the pattern does not make the folder";
+
+    // One that could not be made is refused before any step: a file stands in its way.
+    const QString parent = QFileInfo(ws).absolutePath();
+    ASSERT_TRUE(QDir(parent).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(parent).absolutePath()));
+    std::ofstream(parent.toStdString()) << "in the way";
+    messages.clear();
+    EXPECT_EQ(CreateStation("fresh"), StatusCode::Failed);
+    EXPECT_EQ(passedLines(), 0);
+    EXPECT_TRUE(newLogText().contains("cannot be made")) << newLogText().toStdString();
+    ASSERT_TRUE(QFile::remove(parent));
 }
 
 TEST_F(StationPatternTest, CreateStation_RemovesOnlyAStationFolderOfItsOwn)

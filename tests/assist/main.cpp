@@ -1,5 +1,4 @@
 #include "app/vantrel/ObjectHook.h"
-#include "assist/PatternBase.h"
 #include "assist/SceneManager.h"
 #include "support/PrivateHome.h"
 
@@ -18,8 +17,6 @@ int main(int argc, char** argv)
     app.setProperty("vtlhook", QVariant::fromValue(vtl::ObjectHook::inst(&app)));
     // Made first, so that it sees every focus change.
     vtl::assist::SceneManager::inst();
-    // Refusals need not wait for a target that never comes.
-    vtl::assist::SetTargetWaitMs(200);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,9 +3,12 @@
 
 #include "esys/CommandLineParser.h"
 
+#include "support/PluginRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,10 +39,11 @@ public:
         current = nullptr;
     }
     bool has(const QString& line) const { return lines.contains(line); }
+    bool hasLoadLine() const { return !lines.filter(QStringLiteral("\"Loaded ")).isEmpty(); }
     QStringList lines;
+    static inline MessageLog* current = nullptr;
 
 private:
-    static inline MessageLog* current = nullptr;
     QtMessageHandler previous = nullptr;
 };
 
@@ -66,14 +70,14 @@ protected:
         return path;
     }
 
-    // Starts the replay and runs the event loop until it ends (or 20 s pass).
-    static int play(TestReplayer& replayer)
+    // Starts the replay and runs the event loop until it ends (or the guard's time passes).
+    static int play(TestReplayer& replayer, int guardMs = 20000)
     {
         replayer.start();
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(20000);
+        guard.start(guardMs);
         return QCoreApplication::exec();
     }
 
@@ -89,10 +93,20 @@ protected:
             QTimer::singleShot(0, [code = request.value(QLatin1String("code")).toInt()] { QCoreApplication::exit(code); });
             return StatusCode::OK;
         });
+        // Runs until the replay has timed out.
         replayer.addPattern(QStringLiteral("block"), [](const QJsonObject&, QJsonObject&) {
-            QTest::qWait(3000);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return MessageLog::current && MessageLog::current->has(timeoutLine()); }, 90000));
             return StatusCode::OK;
         });
+    }
+
+    static QString timeoutLine() { return QStringLiteral("[FAIL] \"Replay timeout\""); }
+
+    // The load message of a script of that many events.
+    static QString loaded(int count, const QString& path)
+    {
+        return QStringLiteral("[DEBUG] \"Loaded %1 events from %2\"").arg(count).arg(path);
     }
 
     QTemporaryDir folder;
@@ -117,7 +131,7 @@ TEST_F(ReplayerTest, ScriptsThatCannotBeUsedFailAtLoadAndKeepTheirExitCode)
         qApp->setProperty("_vtl_exit_code", QVariant());
         TestReplayer replayer(c.text.isEmpty() ? missing : script(c.text), nullptr);
         EXPECT_TRUE(log.has(c.message)) << c.what << ": " << log.lines.join('\n').toStdString();
-        EXPECT_EQ(replayer.pendingEvents(), 0) << c.what;
+        EXPECT_FALSE(log.hasLoadLine()) << c.what << ": no events loaded";
         // Made before the event loop runs: the code is kept and the exit queued.
         EXPECT_EQ(qApp->property("_vtl_exit_code"), QVariant(1)) << c.what;
         QTimer guard;
@@ -145,9 +159,10 @@ TEST_F(ReplayerTest, OnlyObjectsAreEventsAndTheyPlayInOrder)
 {
     MessageLog log;
     int calls = 0;
-    TestReplayer replayer(script(R"([1, {"action": "ok"}, "x", null, {"action": "finish", "code": 5}])"), nullptr);
+    const QString path = script(R"([1, {"action": "ok"}, "x", null, {"action": "finish", "code": 5}])");
+    TestReplayer replayer(path, nullptr);
     addFakes(replayer, &calls);
-    EXPECT_EQ(replayer.pendingEvents(), 2);
+    EXPECT_TRUE(log.has(loaded(2, path)));
     EXPECT_EQ(play(replayer), 5);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(log.has(QStringLiteral("[DEBUG] \"Action 1 passed\"")));
@@ -168,11 +183,11 @@ TEST_F(ReplayerTest, AFailingEventEndsTheRunWithOneAndNothingAfterItPlays)
     for (const auto& c : cases) {
         MessageLog log;
         int calls = 0;
-        TestReplayer replayer(
-            script(QByteArray(R"([{"action": "ok"}, )") + c.second + R"(, {"action": "ok"}, {"action": "finish"}])"),
-            nullptr);
+        const QString path =
+            script(QByteArray(R"([{"action": "ok"}, )") + c.second + R"(, {"action": "ok"}, {"action": "finish"}])");
+        TestReplayer replayer(path, nullptr);
         addFakes(replayer, &calls);
-        EXPECT_EQ(replayer.pendingEvents(), 4) << c.what << ": loaded, failing only at its turn";
+        EXPECT_TRUE(log.has(loaded(4, path))) << c.what << ": loaded, failing only at its turn";
         EXPECT_EQ(play(replayer), 1) << c.what;
         EXPECT_EQ(calls, 1) << c.what;
         EXPECT_TRUE(log.has(QStringLiteral("[DEBUG] \"Action 1 passed\""))) << c.what;
@@ -182,30 +197,49 @@ TEST_F(ReplayerTest, AFailingEventEndsTheRunWithOneAndNothingAfterItPlays)
     }
 }
 
-TEST_F(ReplayerTest, ABlockedStepTimesOut)
+// A step that runs for a minute: the run fails then, not earlier.
+TEST_F(ReplayerTest, ABlockedStepTimesOutAfterAMinute)
 {
     MessageLog log;
     int calls = 0;
-    TestReplayer replayer(script(R"([{"action": "block"}])"), nullptr, 300);
+    TestReplayer replayer(script(R"([{"action": "block"}])"), nullptr);
     addFakes(replayer, &calls);
-    EXPECT_EQ(play(replayer), 1);
-    EXPECT_TRUE(log.has(QStringLiteral("[FAIL] \"Replay timeout\"")));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(play(replayer, 120000), 1);
+    EXPECT_TRUE(log.has(timeoutLine()));
+    EXPECT_GE(clock.elapsed(), 60000);
 }
 
-TEST_F(ReplayerTest, TheWaitComesFromGammarayWaitTime)
+// Each event waits GAMMARAY_WAIT_TIME milliseconds first, 50 when it is
+// unset, empty, 0 or no number: consecutive events are at least that far apart.
+TEST_F(ReplayerTest, EachEventWaitsGammarayWaitTimeFirst)
 {
     const struct {
         const char* value;  // null: unset
         int wait;
     } cases[] = {{nullptr, 50}, {"", 50}, {"0", 50}, {"x", 50}, {"12x", 50}, {"200", 200}};
-    const QString path = script("[]");
+    const QString path = script(R"([{"action": "mark"}, {"action": "mark"}, {"action": "mark"}, {"action": "finish"}])");
     for (const auto& c : cases) {
+        const char* what = c.value ? c.value : "unset";
         if (c.value)
             qputenv("GAMMARAY_WAIT_TIME", c.value);
         else
             qunsetenv("GAMMARAY_WAIT_TIME");
         TestReplayer replayer(path, nullptr);
-        EXPECT_EQ(replayer.waitTime(), c.wait) << (c.value ? c.value : "unset");
+        int calls = 0;
+        addFakes(replayer, &calls);
+        QElapsedTimer clock;
+        QList<qint64> marks;
+        replayer.addPattern(QStringLiteral("mark"), [&](const QJsonObject&, QJsonObject&) {
+            marks << clock.nsecsElapsed();
+            return StatusCode::OK;
+        });
+        clock.start();
+        EXPECT_EQ(play(replayer), 0) << what;
+        ASSERT_EQ(marks.size(), 3) << what;
+        for (int i = 1; i < marks.size(); ++i)
+            EXPECT_GE(marks[i] - marks[i - 1], qint64(c.wait) * 1000000) << what << ", event " << i + 1;
     }
     qunsetenv("GAMMARAY_WAIT_TIME");
 }
@@ -215,10 +249,10 @@ TEST(GammaTestAddonTest, OnlyTheFirstActivationStartsTheReplay)
     vtl::CommandLineParser::AddOptions(
         {QCommandLineOption(QStringList{"gamma"}, "Specify a gamma script to run gamma test", "json", "")});
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("empty.json"));
+    const QString path = folder.filePath(QStringLiteral("items.json"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[]");
+    file.write(R"([{"action": "items"}])");
     file.close();
 
     vtl::CommandLineParser::Parse({"korvelle"});
@@ -226,34 +260,36 @@ TEST(GammaTestAddonTest, OnlyTheFirstActivationStartsTheReplay)
         GammaTestAddon idle;
         EXPECT_TRUE(idle.initialize());
         idle.extensionsInitialized();
-        EXPECT_EQ(idle.testReplayer(), nullptr);
+        EXPECT_EQ(idle.findChild<TestReplayer*>(), nullptr);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         EXPECT_FALSE(QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &idle,
                                          &GammaTestAddon::onApplicationStateChanged))
             << "the slot disconnects itself also without a script";
     }
 
+    MessageLog log;
     vtl::CommandLineParser::Parse({"korvelle", "--gamma", path});
     GammaTestAddon addon;
     EXPECT_TRUE(addon.initialize());
-    ASSERT_NE(addon.testReplayer(), nullptr);
-    EXPECT_TRUE(addon.testReplayer()->patternNames().isEmpty());
+    EXPECT_NE(addon.findChild<TestReplayer*>(), nullptr) << "the replayer is the plug-in's child";
+    EXPECT_TRUE(log.has(QStringLiteral("[DEBUG] \"Loaded 1 events from %1\"").arg(path))) << "loaded at once";
     addon.extensionsInitialized();
-    const QStringList names = addon.testReplayer()->patternNames();
-    EXPECT_EQ(names.size(), 14);
-    for (const char* name : {"select_window", "click", "click_menu", "click_tree", "input", "items", "quit", "grab",
-                             "create_station", "save_station", "import_robot", "import_tool", "create_assembly",
-                             "rename_item"})
-        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-    for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+    const QString passed = QStringLiteral("[DEBUG] \"Action 1 passed\"");
+    for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended})
         emit qApp->applicationStateChanged(state);
-        EXPECT_FALSE(addon.testReplayer()->isStarted()) << state;
-    }
+    // The first step would come 500 ms after a start.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return log.has(passed); }, 1500)) << "no start before the first activation";
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_TRUE(addon.testReplayer()->isStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(QStringLiteral("[DEBUG] Replay finished")); }, 10000));
+    EXPECT_TRUE(log.has(passed)) << "the automation patterns are registered: " << log.lines.join('\n').toStdString();
     EXPECT_FALSE(QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &addon,
                                      &GammaTestAddon::onApplicationStateChanged))
         << "later activations reach no slot";
+}
+
+TEST(GammaTestAddonTest, ItsMetadataIsTheRecordOfSevenKeys)
+{
+    korvelle::test::ExpectTestPluginMetadata("libgammatestaddon.so", "GammaTestAddon", "gammatest", "GammaTest", "Test plugin for operation replay");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "esys/CommandLineParser.h"
 
+#include "support/PluginRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,7 +39,8 @@ protected:
 
     static QVariant exitCode() { return qApp->property("_vtl_exit_code"); }
 
-    // Activates the application and waits for the run a second later.
+    // Activates the application and waits for the run a second later: the
+    // failed Home switch's 4 (no core plug-in here) is replaced by its result.
     static void activateAndRun(SdkTestAddon& addon)
     {
         for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationHidden})
@@ -47,7 +50,8 @@ protected:
         EXPECT_FALSE(QObject::disconnect(qApp, &QGuiApplication::applicationStateChanged, &addon,
                                          &SdkTestAddon::onApplicationStateChanged))
             << "the run is scheduled once";
-        QTest::qWait(1300);
+        EXPECT_EQ(exitCode(), QVariant(4));
+        EXPECT_TRUE(QTest::qWaitFor([] { return exitCode() != QVariant(4); }, 20000)) << "the run ended";
     }
 };
 
@@ -78,7 +82,6 @@ TEST_F(SdkTestAddonTest, LibrariesThatCannotRunAskForTheirExitCodeAtLoad)
         vtl::CommandLineParser::Parse({"korvelle", "--sdktest", c.path});
         SdkTestAddon addon;
         EXPECT_TRUE(addon.initialize());
-        EXPECT_EQ(addon.testClass(), nullptr);
         EXPECT_EQ(exitCode(), QVariant(c.code)) << c.path.toStdString();
         QTimer guard;
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -102,7 +105,6 @@ TEST_F(SdkTestAddonTest, TheTestsResultBecomesTheExitCode)
         vtl::CommandLineParser::Parse({"korvelle", "--sdktest", sample(c.library)});
         SdkTestAddon addon;
         EXPECT_TRUE(addon.initialize());
-        ASSERT_NE(addon.testClass(), nullptr) << c.library;
         activateAndRun(addon);
         EXPECT_EQ(exitCode(), QVariant(c.code)) << c.library;
         qApp->setProperty("_vtl_exit_code", QVariant());
@@ -116,8 +118,12 @@ TEST_F(SdkTestAddonTest, AFailedHomeSwitchIsKeptUntilTheTestEnds)
     ASSERT_TRUE(addon.initialize());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(exitCode(), QVariant(4));
-    QTest::qWait(1300);
-    EXPECT_EQ(exitCode(), QVariant(0));
+    EXPECT_TRUE(QTest::qWaitFor([] { return exitCode() == QVariant(0); }, 20000));
+}
+
+TEST_F(SdkTestAddonTest, ItsMetadataIsTheRecordOfSevenKeys)
+{
+    korvelle::test::ExpectTestPluginMetadata("libsdktestaddon.so", "SdkTestAddon", "sdktest", "SdkTest", "Test plugin for SDK API");
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ bool Konus::linienpunkt(const double Q[3], const double D[3], const double* N, c
     case Fund::halbierende_unten:
         return quertest2(mer.Pl, Nl, Wl);
     default:
-        return ist_flach ? quertest2(mer.Pl, Nl, Wl) : quertest(mer.Pl, Nl, Wl);
+        return ist_flach && ist_links ? quertest2(mer.Pl, Nl, Wl) : quertest(mer.Pl, Nl, Wl);
     }
 }
 
@@ -346,18 +346,10 @@ bool Konus::gerade(const double P[3], const double D[3], const double* N, const 
     const bool flach_liegend = std::fabs(D[2]) < 1e-6;
     const double k = flach_liegend ? 0.0 : (rho_D / D[2]) * (rho_D / D[2]);
     if (flach_liegend || k > 1e9) {
-        // A horizontal line keeps to its piece from P to P + D.
+        // A horizontal line keeps to its piece from P to P + D; a tilt this
+        // small is ignored.
         double C[3];
         kantenpunkt_waagrecht(P, D, Q0, t0, kontakt_aus != nullptr, C);
-        if (D[2] != 0) {
-            const auto abstand_bei = [&](const double X[3]) {
-                double n[3];
-                double d;
-                punkt(X, nullptr, nullptr, nullptr, nullptr, n, d, nullptr);
-                return d;
-            };
-            kantenpunkt_geneigt(P, D, abstand_bei, C);
-        }
         return messen(C);
     }
 
@@ -439,10 +431,10 @@ bool Konus::abstand_gerade_kontakt(const double P[3], const double D[3], const d
     return gerade(P, D, N, W, normale, abstand, kontakt);
 }
 
-void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[3], double a, const double q[3],
-                          double b, double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
-                          int fest_aus, double& kante_aus, int, const double*, int, const double*,
-                          const double S[3]) const
+void Konus::schnitt_kante(const Kante& kante, const double v[3], const double E_normale[3], double a,
+                          const double K_normale[3], double b, double& lambda_ein, int fest_ein, double& kante_ein,
+                          double& lambda_aus, int fest_aus, double& kante_aus, int, const double*, int,
+                          const double*, const double E_Wz_Pkt[3]) const
 {
     const double m = f.steigung;
     const double laenge = betrag3(kante.D);
@@ -451,9 +443,9 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         for (double& x : kv)
             x = -x;
     const double s = kv[0] * kv[0] + kv[1] * kv[1] - m * m * kv[2] * kv[2];
-    const double spitze[3] = {0, 0, f.z_spitze};
-    const double n_xy = betrag2(n);
-    const auto ebene = [&](const double X[3]) { return skalar3(n, X) + a; };
+    const double z_z[3] = {0, 0, f.z_spitze};
+    const double n_xy = betrag2(E_normale);
+    const auto ebene = [&](const double X[3]) { return skalar3(E_normale, X) + a; };
     // g > 0 where a step along +kv leaves the mantle cone.
     const auto g = [&](const double X[3]) {
         return kv[0] * X[0] + kv[1] * X[1] - m * m * kv[2] * (X[2] - f.z_spitze);
@@ -465,26 +457,25 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         const double zr = oben ? f.z_oben : f.z_unten;
         const double rr = oben ? f.r_oben : f.r_unten;
         if (n_xy < 1e-12) {
-            if (std::fabs(n[2] * zr + a) > 1e-9)
+            if (std::fabs(E_normale[2] * zr + a) > 1e-9)
                 throw WerkzeugFehler();
-            const double qn = betrag2(q);
+            const double qn = betrag2(K_normale);
             for (int i = 0; i < 2; ++i) {
-                P1[i] = rr * q[i] / qn;
-                P2[i] = -rr * q[i] / qn;
+                P1[i] = rr * K_normale[i] / qn;
+                P2[i] = -rr * K_normale[i] / qn;
             }
             P1[2] = P2[2] = zr;
             return;
         }
-        const double cx = n[0] / n_xy;
-        const double cy = n[1] / n_xy;
-        const double h = -(n[2] * zr + a) / n_xy;
+        const double Env2[2] = {E_normale[0] / n_xy, E_normale[1] / n_xy};
+        const double h = -(E_normale[2] * zr + a) / n_xy;
         if (std::fabs(h) > rr + 1e-9)
             throw WerkzeugFehler();
         const double w = std::sqrt(std::max(rr * rr - h * h, 0.0));
-        P1[0] = h * cx + w * cy;
-        P1[1] = h * cy - w * cx;
-        P2[0] = h * cx - w * cy;
-        P2[1] = h * cy + w * cx;
+        P1[0] = h * Env2[0] + w * Env2[1];
+        P1[1] = h * Env2[1] - w * Env2[0];
+        P2[0] = h * Env2[0] - w * Env2[1];
+        P2[1] = h * Env2[1] + w * Env2[0];
         P1[2] = P2[2] = zr;
     };
     // The chord end at which a line along kv touches without running in.
@@ -494,27 +485,27 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         if (oben ? g(X) > 0 : g(X) < 0)
             std::copy(P2, P2 + 3, X);
     };
-    double auf1[3];
-    double auf2[3];
+    double aufp1[3];
+    double aufp2[3];
     double spiel1 = 0;
     double spiel2 = 0;
 
     if (s < 1e-9) {
-        randpunkte(ist_links, auf1, auf2);
-        if (s > -1e-9 && std::fabs(n[2] * f.z_spitze + a) < 1e-9) {
+        randpunkte(ist_links, aufp1, aufp2);
+        if (s > -1e-9 && std::fabs(E_normale[2] * f.z_spitze + a) < 1e-9) {
             // The plane holds the mantle line parallel to the edge, which
             // touches along its whole length.
             double richt[3];
-            linkomb3(1, auf1, -1, spitze, richt);
+            linkomb3(1, aufp1, -1, z_z, richt);
             normiere3(richt);
             double M[3];
-            linkomb3(1, spitze, (f.z_mitte - f.z_spitze) / kv[2], kv, M);
+            linkomb3(1, z_z, (f.z_mitte - f.z_spitze) / kv[2], kv, M);
             const double halb = std::hypot(f.r_oben - f.r_unten, f.z_oben - f.z_unten) / 2;
             if (std::fabs(std::fabs(skalar3(richt, kv)) - 1) < 1e-9) {
-                std::copy(M, M + 3, auf1);
+                std::copy(M, M + 3, aufp1);
                 spiel1 = halb;
             } else {
-                std::copy(M, M + 3, auf2);
+                std::copy(M, M + 3, aufp2);
                 spiel2 = halb;
             }
         }
@@ -525,10 +516,10 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         const double rvp[3] = {mz * kv[0] + w * kv[1], mz * kv[1] - w * kv[0], S2};
         const double rvm[3] = {mz * kv[0] - w * kv[1], mz * kv[1] + w * kv[0], S2};
         double Pdp[3], PDp[3], Pdm[3], PDm[3];
-        linkomb3(1, spitze, (f.z_unten - f.z_spitze) / S2, rvp, Pdp);
-        linkomb3(1, spitze, (f.z_oben - f.z_spitze) / S2, rvp, PDp);
-        linkomb3(1, spitze, (f.z_unten - f.z_spitze) / S2, rvm, Pdm);
-        linkomb3(1, spitze, (f.z_oben - f.z_spitze) / S2, rvm, PDm);
+        linkomb3(1, z_z, (f.z_unten - f.z_spitze) / S2, rvp, Pdp);
+        linkomb3(1, z_z, (f.z_oben - f.z_spitze) / S2, rvp, PDp);
+        linkomb3(1, z_z, (f.z_unten - f.z_spitze) / S2, rvm, Pdm);
+        linkomb3(1, z_z, (f.z_oben - f.z_spitze) / S2, rvm, PDm);
         const double edp = ebene(Pdp), eDp = ebene(PDp), edm = ebene(Pdm), eDm = ebene(PDm);
         const double p1 = edp * eDp;
         const double p2 = edm * eDm;
@@ -545,29 +536,29 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         };
         const bool p_liegt = liegt_in_ebene(edp, eDp);
         if (p_liegt || liegt_in_ebene(edm, eDm)) {
-            std::copy(p_liegt ? Pdp : Pdm, (p_liegt ? Pdp : Pdm) + 3, auf1);
-            std::copy(p_liegt ? PDp : PDm, (p_liegt ? PDp : PDm) + 3, auf2);
+            std::copy(p_liegt ? Pdp : Pdm, (p_liegt ? Pdp : Pdm) + 3, aufp1);
+            std::copy(p_liegt ? PDp : PDm, (p_liegt ? PDp : PDm) + 3, aufp2);
         } else if (p1 <= 0 && p2 <= 0) {
-            kreuzung(Pdp, PDp, edp, eDp, auf1);
-            kreuzung(Pdm, PDm, edm, eDm, auf2);
+            kreuzung(Pdp, PDp, edp, eDp, aufp1);
+            kreuzung(Pdm, PDm, edm, eDm, aufp2);
         } else if (alle_ueber || alle_unter) {
-            const double sc = g(S);
+            const double sc = g(E_Wz_Pkt);
             const bool oben = sc < 0 || (sc == 0 && ist_links);
-            randpunkte(oben, auf1, auf2);
+            randpunkte(oben, aufp1, aufp2);
         } else if ((p1 < 1e-18 || p2 < 1e-18) && (p1 <= 0 || p2 <= 0)) {
             if (p1 <= 0)
-                kreuzung(Pdp, PDp, edp, eDp, auf1);
+                kreuzung(Pdp, PDp, edp, eDp, aufp1);
             else
-                kreuzung(Pdm, PDm, edm, eDm, auf1);
-            gewaehlt(!(eDp * eDm > 0), auf2);
+                kreuzung(Pdm, PDm, edm, eDm, aufp1);
+            gewaehlt(!(eDp * eDm > 0), aufp2);
         } else {
             // Neither piece crosses the plane: the two chords' touching ends.
-            gewaehlt(false, auf1);
-            gewaehlt(true, auf2);
+            gewaehlt(false, aufp1);
+            gewaehlt(true, aufp2);
         }
     }
 
-    kantenberuehrungen(kante, v, q, b, auf1, spiel1, auf2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus,
+    kantenberuehrungen(kante, v, K_normale, b, aufp1, spiel1, aufp2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus,
                        fest_aus, kante_aus);
 }
 

@@ -68,8 +68,6 @@ public:
                                      double normale[3], double& abstand);
 
     const KonusFelder& felder() const { return f; }
-    bool links() const { return ist_links; }
-    bool flach() const { return ist_flach; }
 
 protected:
     Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool links, bool flach);

@@ -277,7 +277,7 @@ AssistServer::~AssistServer()
 void AssistServer::start(quint32 port)
 {
     AssistServer* server = inst();
-    server->setPort(port);
+    server->d->port = static_cast<int>(std::min<quint32>(EffectivePort(port), 0x7fffffff));
     qRegisterMetaType<Qt::ApplicationState>("Qt::ApplicationState");
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, server,
@@ -291,11 +291,6 @@ void AssistServer::setBindAddress(const QString& address)
     if (!isLoopbackAddress(d->address))
         logger().warn(vtl::common::format(
             "The assistant server will listen at {}: other computers can drive this program", d->address));
-}
-
-void AssistServer::setPort(quint32 port)
-{
-    d->port = static_cast<int>(std::min<quint32>(EffectivePort(port), 0x7fffffff));
 }
 
 void AssistServer::addPattern(const std::string& name, vtl::assist::PatternHandler pattern)
@@ -417,17 +412,6 @@ void AssistServer::stop()
     }
     lock.unlock();
     d->listener.join();
-}
-
-int AssistServer::port() const
-{
-    return d->port;
-}
-
-bool AssistServer::isListening() const
-{
-    std::lock_guard lock(d->requestsMutex);
-    return d->listening && !d->stopping;
 }
 
 } // namespace plugin::assist

@@ -29,27 +29,22 @@ class AssistServer : public QObject {
 
 public:
     static AssistServer* inst();
-    // The process has one, through inst(); tests make their own.
-    AssistServer();
     ~AssistServer() override;
 
     // Fixes the port (EffectivePort) and listens at the first activation.
     static void start(quint32 port);
     // The address to listen at instead of 127.0.0.1; before activation only.
     void setBindAddress(const QString& address);
-    void setPort(quint32 port);
     // Routes POST "/" + name to the pattern; only before listening.
     void addPattern(const std::string& name, vtl::assist::PatternHandler pattern);
 
     void onApplicationStateChanged(Qt::ApplicationState state);
-    // Stops listening, fails every request still waiting and joins the threads.
-    void stop();
-
-    int port() const;
-    bool isListening() const;
 
 private:
+    AssistServer();
     void listenNow();
+    // Stops listening, fails every request still waiting and joins the threads.
+    void stop();
 
     struct Impl;
     std::unique_ptr<Impl> d;

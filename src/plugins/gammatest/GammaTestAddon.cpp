@@ -8,7 +8,7 @@
 
 namespace plugin::gammatest {
 
-GammaTestAddon::GammaTestAddon(int stepTimeout) : vtl::IPlugin(nullptr), stepTimeout(stepTimeout) {}
+GammaTestAddon::GammaTestAddon() : vtl::IPlugin(nullptr) {}
 
 GammaTestAddon::~GammaTestAddon()
 {
@@ -18,7 +18,7 @@ GammaTestAddon::~GammaTestAddon()
 bool GammaTestAddon::initialize()
 {
     if (vtl::CommandLineParser::IsSet(QStringLiteral("gamma")))
-        replayer = new TestReplayer(vtl::CommandLineParser::GetValue(QStringLiteral("gamma")), this, stepTimeout);
+        replayer = new TestReplayer(vtl::CommandLineParser::GetValue(QStringLiteral("gamma")), this);
     return true;
 }
 

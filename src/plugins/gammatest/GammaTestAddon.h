@@ -14,21 +14,17 @@ class GammaTestAddon : public vtl::IPlugin {
     Q_INTERFACES(vtl::IPlugin)
 
 public:
-    // Tests shorten the replayer's step time-out.
-    explicit GammaTestAddon(int stepTimeout = 60000);
+    GammaTestAddon();
     ~GammaTestAddon() override;
 
     bool initialize() override;
     void extensionsInitialized() override;
-
-    TestReplayer* testReplayer() const { return replayer; }
 
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
 
 private:
     TestReplayer* replayer = nullptr;
-    int stepTimeout;
 };
 
 }  // namespace plugin::gammatest

@@ -13,6 +13,9 @@
 
 namespace plugin::gammatest {
 
+namespace {
+
+// GAMMARAY_WAIT_TIME as a number of milliseconds; 0 when unset, empty or not a number.
 qint32 WaitTimeFromEnvironment()
 {
     const QByteArray value = qgetenv("GAMMARAY_WAIT_TIME");
@@ -23,8 +26,10 @@ qint32 WaitTimeFromEnvironment()
     return ok ? number : 0;
 }
 
-TestReplayer::TestReplayer(const QString& path, QObject* parent, int stepTimeout)
-    : QObject(parent), waitTime_(WaitTimeFromEnvironment()), stepTimeout(stepTimeout)
+}  // namespace
+
+TestReplayer::TestReplayer(const QString& path, QObject* parent)
+    : QObject(parent), waitTime(WaitTimeFromEnvironment())
 {
     stepTimer.setSingleShot(true);
     connect(&stepTimer, &QTimer::timeout, this, &TestReplayer::doWork);
@@ -42,7 +47,6 @@ void TestReplayer::addPattern(const QString& name, const vtl::assist::PatternHan
 
 void TestReplayer::start()
 {
-    started = true;
     stepTimer.start(500);
     vtl::assist::SceneManager::inst()->start();
 }
@@ -84,8 +88,8 @@ void TestReplayer::doWork()
         return;
     }
     const RecordedEvent event = events.takeFirst();
-    timeoutTimer.start(stepTimeout);
-    QTest::qWait(waitTime());
+    timeoutTimer.start(60000);
+    QTest::qWait(waitTime ? waitTime : 50);
     simulateEvent(event);
     stepTimer.start(1);
 }

@@ -25,8 +25,6 @@ public:
     bool initialize() override;
     void extensionsInitialized() override;
 
-    const QMetaObject* testClass() const { return testMetaObject; }
-
 public slots:
     void onApplicationStateChanged(Qt::ApplicationState state);
 
