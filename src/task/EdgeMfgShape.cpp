@@ -991,14 +991,18 @@ void EdgeMfgShape::fillEmptyUsedChains(std::vector<MfgVectors>& chains) const
 namespace {
 
 // Parameters of the edge's 3-D polygon; none when the edge was not meshed.
+// Edges come from the station's edge files, so a polygon without parameters
+// is damaged input and refused with std::runtime_error.
 std::vector<double> polygonParams(const TopoDS_Edge& edge)
 {
     return occ([&] {
         std::vector<double> params;
         TopLoc_Location location;
         const Handle(Poly_Polygon3D) polygon = BRep_Tool::Polygon3D(edge, location);
-        if (polygon.IsNull() || !polygon->HasParameters())
+        if (polygon.IsNull())
             return params;
+        if (!polygon->HasParameters())
+            throw std::runtime_error("edge polygon without parameters: the edge cannot be drawn");
         const TColStd_Array1OfReal& values = polygon->Parameters();
         for (int i = values.Lower(); i <= values.Upper(); ++i)
             params.push_back(values(i));

@@ -152,6 +152,9 @@ public:
                                                     const PathPoint& to) const;
     // The chains cut to the trimmed path with the start and end vectors put in.
     std::vector<vtl::geometry::MfgVectors> getUsedMfgVectors() const;
+    // Points to draw the trimmed path, or the part between two points, along
+    // the edges' 3-D polygons; std::runtime_error for a polygon without
+    // parameters.
     std::vector<PathPoint> getPathPointsForRender() const;
     std::vector<PathPoint> getPathPointsForRender(PathPoint from, PathPoint to) const;
 

@@ -43,19 +43,11 @@ std::string edgeUri(unsigned number)
     return std::string(EdgeUriPrefix) + "mfgedge_edge_" + std::to_string(number) + ".brep";
 }
 
-// Edge URIs come from documents: only names inside the station's data folder
-// are followed.
+// Edge URIs come from documents: the station resolves every form it knows
+// (each kept inside its base folder, an unknown scheme refused), and only
+// files inside the station's folder are followed.
 std::filesystem::path edgeFilePath(const std::string& uri)
 {
-    if (!uri.starts_with(EdgeUriPrefix))
-        throw std::runtime_error("edge file uri '" + uri + "' is no station://data/ name");
-    const std::filesystem::path rest(uri.substr(EdgeUriPrefix.size()));
-    if (rest.empty() || rest.has_root_path())
-        throw std::runtime_error("edge file uri '" + uri + "' names no file in the data folder");
-    for (const auto& part : rest) {
-        if (part == "..")
-            throw std::runtime_error("edge file uri '" + uri + "' climbs out of the data folder");
-    }
     return station::requireInStationFolder(UriToFilePath(uri));
 }
 

@@ -140,9 +140,10 @@ RegularPolygon::RegularPolygon(unsigned sideNum, double sideLength)
 
 void RegularPolygon::reverseDirection()
 {
-    // A stored side count below 3 has no interior angle to turn through.
-    if (sideNum_ < 3)
-        throw std::logic_error("regular polygon with " + std::to_string(sideNum_) + " sides cannot be reversed");
+    // A "regular_polygon" stored without "side_num" has no sides: its turn
+    // would be π − 2π/0, no number.
+    if (sideNum_ == 0)
+        throw std::logic_error("regular polygon with 0 sides cannot be reversed");
     FeatureShape::reverseDirection();
     const double interior = std::numbers::pi - 2.0 * std::numbers::pi / static_cast<double>(sideNum_);
     rotateFirstEdgeDirAroundNormal(isCCW() ? -interior : interior);

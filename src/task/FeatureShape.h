@@ -105,7 +105,7 @@ public:
     RegularPolygon(unsigned sideNum, double sideLength);
 
     // Turns through the interior angle. std::logic_error, changing nothing,
-    // below three sides.
+    // without sides.
     void reverseDirection() override;
     // "Triangle", "Pentagon" or "Hexagon"; std::logic_error for other counts.
     std::string getTypeName() const override;

@@ -56,7 +56,7 @@ public:
     // A new shape of the same kind with the given values replaced, its start
     // carried to the corresponding place of the new contour; the old shape is
     // unchanged. Empty for an empty shape. A circle or polygon whose start is
-    // its centre throws std::overflow_error; a polygon of fewer than three
+    // its centre throws std::overflow_error; a polygon of fewer than two
     // sides std::logic_error.
     static std::shared_ptr<FeatureShape> BuildModified(const std::shared_ptr<FeatureShape>& shape,
                                                        const FeatureShapeParams& params);

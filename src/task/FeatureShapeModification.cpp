@@ -71,7 +71,9 @@ std::shared_ptr<FeatureShape> FeatureShapeBuilder::BuildModified(const std::shar
     case FeatureShapeType::RegularPolygon: {
         const auto& polygon = static_cast<const RegularPolygon&>(*shape);
         const unsigned sides = polygon.sideNum();
-        if (sides < 3)
+        // sin(π/n) is 0 for one side and not a number without sides: such a
+        // polygon has no circumradius to carry its start to.
+        if (sides < 2)
             throw std::logic_error("regular polygon with " + std::to_string(sides) + " sides cannot be modified");
         const double side = params.sideLength.value_or(polygon.sideLength());
         made = std::make_shared<RegularPolygon>(sides, side);

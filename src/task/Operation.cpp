@@ -351,10 +351,8 @@ ProcessOperation* ProcessOperation::Build(unsigned id, unsigned taskId, const st
         saveProcessParams(element, params);
         Operation* made = Create(element);
         try {
-            if (parent) {
-                const auto position = std::min<std::size_t>(index, parent->getObjChildren().size());
-                parent->addObjChildWithSdf(made->getId(), static_cast<unsigned>(position));
-            }
+            if (parent)
+                parent->addObjChildWithSdf(made->getId(), index);
         } catch (...) {
             discard(made);
             throw;

@@ -134,8 +134,9 @@ class ProcessOperation : public PathOperation
 public:
     // Writes a new "operation" element of type "Process" with the parameter
     // elements, under the station or the task, and, with a parent, makes it
-    // the index-th child. The caller supplies the id. On failure nothing is
-    // registered, listed or left in the document.
+    // the index-th child (std::logic_error "index out of bound" past the
+    // last). The caller supplies the id. On failure nothing is registered,
+    // listed or left in the document.
     static ProcessOperation* Build(unsigned id, unsigned taskId, const std::string& name, unsigned parentId,
                                    unsigned index, ProcessParams* params,
                                    const vtl::process::PathGenParams& pathGen,

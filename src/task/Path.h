@@ -34,6 +34,7 @@ public:
     // unregisters and deletes it. Its element stays where it is.
     static void Remove(Path* path);
 
+    // A copy would delete the instructions a second time.
     Path(const Path&) = delete;
     Path& operator=(const Path&) = delete;
     // Unregisters and deletes the instructions; the elements stay.

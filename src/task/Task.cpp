@@ -301,6 +301,8 @@ void Task::updateUlvarObjects(const vtl::rob::PoseTemplate<double>& delta)
         vtl::broker::SignalBroker::updateWObj(wobj->getId());
     }
 
+    // Only targets given in wobj0 move; a task without it has none, and
+    // stopping with an error here would leave the task frame's move half done.
     if (!wobj0)
         return;
     for (DataItem* item : dataItems) {

@@ -281,9 +281,8 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
              "station://data/garbage.brep",
              "station://data/half.brep",
              "station://data/vertex.brep",
-             "station://data/../station.sdf",
-             "station://data/sub/../../station.sdf",
-             "station://station.sdf",
+             "station://../station.sdf",
+             "station://data/../../station.sdf",
              "station://data//etc/hostname",
              "file:///etc/hostname",
              "",
@@ -305,9 +304,28 @@ TEST_F(EdgePathStorage, BadEdgeFilesAndUrisAreErrors)
                                     ": the file is damaged: it asks for 1718777171 polygon nodes but holds only 165 "
                                     "more bytes, so the edge was not loaded");
     }
-    // A name further down the data folder is still inside it.
-    uri->Set(std::string("station://data/sub/edge.brep"));
-    EXPECT_EQ(EdgeMfgShape::Create(mfg)->getMfgVectors().size(), 1u);
+    // A scheme the station does not know.
+    uri->Set(std::string("ftp://data/edge.brep"));
+    EXPECT_THROW(EdgeMfgShape::Create(mfg), std::logic_error);
+    // Every name the station resolves inside its folder is read, wherever the
+    // file lies there and however the name is spelt.
+    fs::create_directories(folder / "system");
+    fs::copy_file(goodFile, folder / "system" / "edge.brep");
+    for (const std::string& inside : std::vector<std::string>{
+             "station://data/sub/edge.brep",
+             "station://station.sdf",
+             "station://data/../station.sdf",
+             "system://edge.brep",
+             "file://" + (folder / "data" / "sub" / "edge.brep").string(),
+             (folder / "data" / "sub" / "edge.brep").string(),
+         }) {
+        SCOPED_TRACE(inside);
+        uri->Set(inside);
+        std::shared_ptr<EdgeMfgShape> read;
+        EXPECT_NO_THROW(read = EdgeMfgShape::Create(mfg));
+        if (read)
+            EXPECT_EQ(read->getMfgVectors().size(), 1u);
+    }
 
     mfg->get("mfgedge")->remove("geometry");
     EXPECT_THROW(EdgeMfgShape::Create(mfg), std::runtime_error); // no uri at all

@@ -3,6 +3,9 @@
 #include "geometry/Mesh.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -667,6 +670,36 @@ TEST(EdgeMfgShape, RenderPointsRunFromStartToEndWithoutRepeats)
     EXPECT_EQ(loop.back(), closed.getEnd());
     for (std::size_t i = 2; i + 1 < loop.size(); ++i)
         EXPECT_GE(A::wrappedValue(closed, loop[i]), A::wrappedValue(closed, loop[i - 1]));
+}
+
+// Edge files come from the station: a polygon without parameters is damaged
+// input, not an edge without a mesh.
+TEST(EdgeMfgShape, RenderPointsRefuseAPolygonWithoutParameters)
+{
+    const TopoDS_Edge bare = line(P0, P1);
+    EdgeMfgShape unmeshed(chain(bare, {up(0), up(10)}), 0);
+    EXPECT_EQ(unmeshed.getPathPointsForRender(), (std::vector<PathPoint>{{0, 0.0}, {0, 10.0}}));
+
+    const TopoDS_Edge damaged = line(P0, P1);
+    TColgp_Array1OfPnt nodes(1, 3);
+    nodes(1) = P0;
+    nodes(2) = gp_Pnt(5, 0, 0);
+    nodes(3) = P1;
+    BRep_Builder().UpdateEdge(damaged, new Poly_Polygon3D(nodes));
+    // The first side of an open path and of the closed square.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        auto chains = closed ? squareChains(true) : std::vector<MfgVectors>{chain(damaged, {up(0), up(10)})};
+        chains.front().setEdge(damaged);
+        EdgeMfgShape s(chains, 0);
+        ASSERT_EQ(s.setClosed(closed), true);
+        try {
+            s.getPathPointsForRender();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "edge polygon without parameters: the edge cannot be drawn");
+        }
+    }
 }
 
 // --- editing ---

@@ -245,6 +245,7 @@ TEST(FeatureShapeModification, ChangingTheDirection)
         {"slot",
          placed(std::make_shared<Slot>(10, 30, along), tilted.pos - X(tilted) * 15.0 + W(tilted) * 5.0, along), pi},
         {"hexagon", placed(std::make_shared<RegularPolygon>(6, 5), tilted.pos + X(tilted) * 5.0, along), hexagonTurn},
+        {"two sides", placed(std::make_shared<RegularPolygon>(2, 5), tilted.pos + X(tilted) * 2.5, along), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,9 +268,20 @@ TEST(FeatureShapeModification, Failures)
     } catch (const std::overflow_error& e) {
         EXPECT_STREQ(e.what(), "0-length vector cannot be normalized.");
     }
-    const auto degenerate =
-        placed(std::make_shared<RegularPolygon>(2, 5), tilted.pos + X(tilted) * 5.0, DirTemplate<double>(X(tilted)));
-    EXPECT_THROW(FeatureShapeBuilder::BuildModified(degenerate, {}), std::logic_error);
+    // Without sides, or with one, the circumradius divides by a sine of 0.
+    for (const unsigned sides : {0u, 1u}) {
+        const auto degenerate = placed(std::make_shared<RegularPolygon>(sides, 5), tilted.pos + X(tilted) * 5.0,
+                                       DirTemplate<double>(X(tilted)));
+        EXPECT_THROW(FeatureShapeBuilder::BuildModified(degenerate, {}), std::logic_error) << sides;
+    }
+    // Two sides lie half a side from the centre.
+    FeatureShapeParams side12;
+    side12.sideLength = 12;
+    const auto twoSided = FeatureShapeBuilder::BuildModified(
+        placed(std::make_shared<RegularPolygon>(2, 5), tilted.pos + X(tilted) * 2.5, DirTemplate<double>(X(tilted))),
+        side12);
+    ASSERT_TRUE(twoSided);
+    expectPos(twoSided->start(), tilted.pos + X(tilted) * 6.0);
 }
 
 } // namespace

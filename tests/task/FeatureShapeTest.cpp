@@ -86,6 +86,9 @@ TEST(FeatureShapes, ReversalTable)
         {"hexagon, ccw", [] { return placed(std::make_shared<RegularPolygon>(6, 5.0), true); }, hexagonTurn},
         {"hexagon, clockwise", [] { return placed(std::make_shared<RegularPolygon>(6, 5.0), false); },
          -hexagonTurn},
+        // Fewer sides still give a finite turn: a half turn for one, none for two.
+        {"one side, ccw", [] { return placed(std::make_shared<RegularPolygon>(1, 5.0), true); }, -pi},
+        {"two sides, clockwise", [] { return placed(std::make_shared<RegularPolygon>(2, 5.0), false); }, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +127,7 @@ TEST(FeatureShapes, TypeNames)
     EXPECT_EQ(RegularPolygon(6, 1).getTypeName(), "Hexagon");
     for (unsigned sides : {0u, 4u, 8u})
         EXPECT_THROW(RegularPolygon(sides, 1).getTypeName(), std::logic_error) << sides;
-    // Fewer than three sides have no interior angle; nothing changes.
+    // Without sides the turn is not a number; nothing changes.
     RegularPolygon degenerate(0, 1);
     EXPECT_THROW(degenerate.reverseDirection(), std::logic_error);
     EXPECT_TRUE(degenerate.isCCW());

@@ -163,6 +163,19 @@ TEST_F(Operations, AFailedProcessBuildLeavesNothingBehind)
     EXPECT_FALSE(sdf::Contains(id));
     EXPECT_EQ(task->getElement()->count(), before);
     EXPECT_TRUE(task->getOperations().empty());
+
+    // A place beyond the parent's last child is refused, not taken as "last".
+    Operation* parent = create(task->getElement(), "Compound");
+    const unsigned first = buildProcess(task->getId(), parent->getId(), 0, "A")->getId();
+    const auto withParent = task->getElement()->count();
+    const unsigned late = next();
+    EXPECT_THROW(ProcessOperation::Build(late, task->getId(), "P", parent->getId(), 2, nullptr, {}, {}, {}),
+                 std::logic_error);
+    EXPECT_FALSE(sdf::Contains(late));
+    EXPECT_EQ(parent->getObjChildren(), std::vector<unsigned>{first});
+    EXPECT_EQ(childElementIds(*parent), std::vector<unsigned>{first});
+    EXPECT_EQ(task->getElement()->count(), withParent);
+    EXPECT_EQ(task->getOperations().size(), 2u);
 }
 
 TEST_F(Operations, ASubOperationTakesAFreshIdAndBecomesTheLastChild)
