@@ -88,6 +88,13 @@ public:
 
     Fehlschlaege kantenstrahlen(int faelle);
 
+    // The edge A-B swept along v, through the edge's own query, against the
+    // reference: the count, and each end where the moved edge touches the
+    // solid within 1e-9 and lies within 1e-6 of the reference's. What is
+    // wrong, empty when nothing is; a sweep that only grazes the solid (a
+    // depth below 1e-6) is not judged when ohne_streifende is set.
+    std::string kantenstrahl(const double A[3], const double B[3], const double v[3], bool ohne_streifende = false);
+
 private:
     // A random unit normal of the i-th plane: every 50th horizontal, the
     // next parallel to the axis.

@@ -120,6 +120,39 @@ void kantenpunkt_geneigt(const double P[3], const double D[3], const Abstand& ab
         punkt_bei(t, C);
 }
 
+// The trace of the plane n.X + h = 0 in the vertical half-plane of its
+// normal's horizontal part g = n_xy/S, S = |n_xy|: in (offset along g,
+// height) the line o*S + z*n_z + h = 0, running upwards along (-n_z, S).
+// Against a circle of radius r about (o_c, z_c): the centre's signed
+// distance from the trace, the foot of the perpendicular, the half chord
+// squared (negative when the trace passes by) and the foot's place along
+// the trace, measured from the foot of the axis point at height z_bezug.
+// A nearly horizontal plane crosses the discs' planes far out; measured from
+// the foot, the crossings keep their digits.
+struct Spurkreis
+{
+    double abstand;
+    double fuss_o, fuss_z;
+    double sehne2;
+    double lage;
+};
+
+inline Spurkreis spurkreis(double S, double nz, double h, double o_c, double z_c, double r, double z_bezug)
+{
+    const double abstand = o_c * S + z_c * nz + h;
+    return {abstand, o_c - S * abstand, z_c - nz * abstand, (r - std::fabs(abstand)) * (r + std::fabs(abstand)),
+            -nz * o_c + S * (z_c - z_bezug)};
+}
+
+// The trace's point w along it from the circle's foot, in the tool frame.
+inline void spurpunkt(const Spurkreis& k, double S, double nz, const double g[2], double w, double X[3])
+{
+    const double o = k.fuss_o - w * nz;
+    X[0] = o * g[0];
+    X[1] = o * g[1];
+    X[2] = k.fuss_z + w * S;
+}
+
 // The parameter t of the point of the line P + t*D on the meridian line
 // r = a*z + b, from the height z found on the line's profile. On a nearly
 // horizontal line a small error in that height moves the point far along

@@ -25,23 +25,6 @@ bool seitenurteil(const double normale[3], const double* N)
     return !N || skalar3(normale, N) >= 0;
 }
 
-// The roots of tau^2 + b tau + c = 0 where the trace of a plane meets a
-// profile circle of radius r. A trace that passes the circle by no more
-// than 1e-9 (a plane admitted by the section test's band) touches it.
-int spurschnitt(double b, double c, double r, double tau[2])
-{
-    const int k = quadsolve(1, b, c, tau);
-    if (k != 0)
-        return k;
-    const double h = b / 2;
-    const double abstand2 = r * r - (h * h - c);
-    if (abstand2 <= (r + 1e-9) * (r + 1e-9)) {
-        tau[0] = tau[1] = -h;
-        return 2;
-    }
-    return 0;
-}
-
 } // namespace
 
 Torus::Torus(double scheibenradius, double bogenradius, double z_unten)
@@ -673,53 +656,69 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         // points of the section, in the meridian plane of g.
         const double g[2] = {n[0] / rhon, n[1] / rhon};
         const double su = (-h - n[2] * zu) / rhon, so = (-h - n[2] * zo) / rhon;
-        const auto Z = [&](double tau, double X[3]) {
-            const double s = su - tau * n[2];
-            X[0] = s * g[0];
-            X[1] = s * g[1];
-            X[2] = zu + tau * rhon;
+        // The crossings with the profile circle about (sigma, z_m), ascending
+        // along the trace, worked from the circle centre's foot on it. A
+        // trace that passes the circle by no more than 1e-9 (a plane
+        // admitted by the section test's band) touches it.
+        struct Kreisschnitt
+        {
+            int anzahl = 2;
+            double lage[2] = {0, 0};
+            double X[2][3] = {};
         };
-        const auto K = [&](double sigma, double tau[2]) {
-            return spurschnitt(2 * ((zu - zm) * rhon + n[2] * (sigma - su)),
-                               (zu - zm) * (zu - zm) + (sigma - su) * (sigma - su) - r * r, r, tau);
+        const auto K = [&](double sigma) {
+            const Spurkreis s = spurkreis(rhon, n[2], h, sigma, zm, r, zm);
+            Kreisschnitt k;
+            double w = 0;
+            if (s.sehne2 < 0) {
+                if (std::fabs(s.abstand) > r + 1e-9)
+                    k.anzahl = 0;
+            } else if (s.sehne2 == 0) {
+                k.anzahl = 1;
+            } else {
+                w = std::sqrt(s.sehne2);
+            }
+            for (int i = 0; i < 2; ++i) {
+                const double schritt = i == 0 ? -w : w;
+                k.lage[i] = s.lage + schritt;
+                spurpunkt(s, rhon, n[2], g, schritt, k.X[i]);
+            }
+            return k;
         };
+        const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
         const auto sehne = [&](double s, double z, double X[3], double& w) {
             X[0] = s * g[0];
             X[1] = s * g[1];
             X[2] = z;
             w = std::sqrt(std::max(0.0, R * R - s * s));
         };
-        double tau[2] = {0, 0};
         if (std::fabs(su) <= R && std::fabs(so) <= R) {
             sehne(su, zu, X1, w1);
             sehne(so, zo, X2, w2);
         } else if (std::fabs(su) <= R) {
             sehne(su, zu, X1, w1);
-            if (K(so < -R ? -R : R, tau) != 2)
+            const Kreisschnitt k = K(so < -R ? -R : R);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            Z(tau[1], X2);
+            nimm(k.X[1], X2);
         } else if (std::fabs(so) <= R) {
             sehne(so, zo, X2, w2);
-            if (K(su < -R ? -R : R, tau) != 2)
+            const Kreisschnitt k = K(su < -R ? -R : R);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            Z(tau[0], X1);
+            nimm(k.X[0], X1);
         } else if ((su > R) == (so > R)) {
-            const int k = K(su > R ? R : -R, tau);
-            if (k == 1) {
-                Z(tau[0], X1);
-                Z(tau[0], X2);
-            } else if (k == 2) {
-                Z(tau[0], X1);
-                Z(tau[1], X2);
-            } else {
+            const Kreisschnitt k = K(su > R ? R : -R);
+            if (k.anzahl != 1 && k.anzahl != 2)
                 throw WerkzeugFehler();
-            }
+            nimm(k.X[0], X1);
+            nimm(k.X[k.anzahl - 1], X2);
         } else {
-            double ta[2], tb[2];
-            if (K(R, ta) != 2 || K(-R, tb) != 2)
+            const Kreisschnitt a = K(R), b = K(-R);
+            if (a.anzahl != 2 || b.anzahl != 2)
                 throw WerkzeugFehler();
-            Z(std::min(ta[0], tb[0]), X1);
-            Z(std::max(ta[1], tb[1]), X2);
+            nimm(a.lage[0] <= b.lage[0] ? a.X[0] : b.X[0], X1);
+            nimm(a.lage[1] >= b.lage[1] ? a.X[1] : b.X[1], X2);
         }
     }
     // The chord half lengths are lengths; the check scales them to edge
