@@ -524,6 +524,20 @@ TEST(ContactFlatLens, EdgeSectionExtremes)
     }
 }
 
+// Edges swept nearly horizontally: the swept plane is nearly horizontal, its
+// fall line crosses the discs' planes far out, and the section's extreme
+// points must still come out right.
+TEST(ContactFlatLens, EdgeSweptInANearlyHorizontalPlane)
+{
+    Linse_flach l(2, 6, 1, 0);
+    rotref::Pruefung pruefung(l, rotref::linse_flach(2, 6, 1, 0), 0, 2, 3, 0);
+    // A horizontal edge through the upper half, moved a little upwards.
+    for (const double vz : {2e-9, 1e-8, 1e-7, 1e-6}) {
+        const double A[3] = {-10, -1, 1.5}, B[3] = {10, -1, 1.5}, v[3] = {0.3, 1, vz};
+        EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << vz;
+    }
+}
+
 TEST(ContactFlatLens, HollowToolPart)
 {
     Linse_flach l(2, 6, 1, 0);

@@ -869,11 +869,15 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
         X2[0] = -r * g[0], X2[1] = -r * g[1], X2[2] = S[2];
     } else if (std::fabs(kante.D[2]) < 1e-9) {
         // A horizontal edge: the section's lowest and highest points lie on
-        // its fall line Y(mu) = (O_u - mu n.z, z_unten + mu S), in the
-        // vertical plane of n's horizontal direction g, where each zone is
-        // a stadium about its core segment [-c, c] at its centre height.
+        // its fall line, in the vertical plane of n's horizontal direction
+        // g, where each zone is a stadium about its core segment [-c, c] at
+        // its centre height. A nearly horizontal plane crosses the discs'
+        // planes far out, so the fall line is measured from its point P0
+        // nearest to the axis point of the equator, Y(mu) = P0 + mu (-n.z,
+        // S), and each arc circle from its centre's foot on it.
         const double g[2] = {n[0] / Sn, n[1] / Sn};
-        const double Ou = (-h - n[2] * zu) / Sn;
+        const double d0 = n[2] * zm + h;
+        const double P0o = -Sn * d0, P0z = zm - n[2] * d0;
         const double ck = std::max(c, 0.0);
         double lo = -1e300, hi = 1e300;
         for (const double zc : {f.mittelpunkt_unten, f.mittelpunkt_oben}) {
@@ -885,25 +889,23 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
                 }
             };
             for (const double sigma : {-1.0, 1.0}) {
-                const double po = Ou - sigma * ck, pz = zu - zc;
-                const double B = -n[2] * po + Sn * pz;
-                // A plane admitted within the band touches the arc: a
-                // discriminant within it is a double root.
-                const double disk = B * B - (po * po + pz * pz - R * R);
-                if (disk >= -2 * R * band) {
-                    const double w = std::sqrt(std::max(disk, 0.0));
-                    nimm(-B - w, -B + w);
+                // A plane admitted within the band touches the arc: a half
+                // chord squared within it is a double root.
+                const Spurkreis k = spurkreis(Sn, n[2], h, sigma * ck, zc, R, zm);
+                if (k.sehne2 >= -2 * R * band) {
+                    const double w = std::sqrt(std::max(k.sehne2, 0.0));
+                    nimm(k.lage - w, k.lage + w);
                 }
             }
             // The band |o| <= c, |z - zc| <= R between the two circles.
-            double a0 = (zc - R - zu) / Sn, a1 = (zc + R - zu) / Sn;
+            double a0 = (zc - R - P0z) / Sn, a1 = (zc + R - P0z) / Sn;
             if (std::fabs(n[2]) >= 1e-15) {
-                double o0 = (Ou - ck) / n[2], o1 = (Ou + ck) / n[2];
+                double o0 = (P0o - ck) / n[2], o1 = (P0o + ck) / n[2];
                 if (o0 > o1)
                     std::swap(o0, o1);
                 a0 = std::max(a0, o0);
                 a1 = std::min(a1, o1);
-            } else if (std::fabs(Ou) > ck) {
+            } else if (std::fabs(P0o) > ck) {
                 a1 = a0 - 1;
             }
             nimm(a0, a1);
@@ -911,10 +913,10 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             hi = std::min(hi, z_hi);
         }
         const auto Y = [&](double mu, double X[3], double& w) {
-            const double o = Ou - mu * n[2];
+            const double o = P0o - mu * n[2];
             X[0] = o * g[0];
             X[1] = o * g[1];
-            X[2] = zu + mu * Sn;
+            X[2] = P0z + mu * Sn;
             const bool auf_scheibe = std::fabs(X[2] - zu) < 1e-9 || std::fabs(X[2] - zo) < 1e-9;
             w = auf_scheibe ? std::sqrt(std::max(0.0, ck * ck - o * o)) : 0.0;
         };
@@ -923,11 +925,11 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             // zones' sections then miss each other by more than the band:
             // the touching point is the fall line's point nearest to the
             // equator. A plane that misses the solid farther has no section.
-            const double Eo = (-h - n[2] * zm) / Sn >= 0 ? b : -b;
+            const double Eo = -d0 / Sn >= 0 ? b : -b;
             if (lo - hi <= 1e-9)
                 lo = hi = (lo + hi) / 2;
-            else if (lo < 1e299 && hi > -1e299 && std::fabs(Sn * Eo + n[2] * zm + h) <= band)
-                lo = hi = -(Eo - Ou) * n[2] + (zm - zu) * Sn;
+            else if (lo < 1e299 && hi > -1e299 && std::fabs(Sn * Eo + d0) <= band)
+                lo = hi = -n[2] * Eo;
             else
                 throw WerkzeugFehler();
         }
