@@ -1203,46 +1203,11 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the
-        // meridian plane, as parameters sigma ascending, and their points.
-        // The points are worked from the foot of the perpendicular from the
-        // circle's centre: a nearly horizontal plane puts F far out, and
-        // the points measured from there would lose their digits.
-        struct Kreisschnitt
-        {
-            double sigma[2] = {0, 0};
-            double X[2][3] = {};
-        };
-        const auto kreis = [&](bool positiv, Kreisschnitt& k) {
-            const double c_r = positiv ? mr : -mr;
-            const double delta = c_r * Q + h + n[2] * mz;
-            const double fuss_r = c_r - Q * delta;
-            const double fuss_z = mz - n[2] * delta;
-            const double sigma0 = (mz - f.z_unten) * Q - n[2] * (c_r - F);
-            const double diskriminante = (R - std::fabs(delta)) * (R + std::fabs(delta));
-            int anzahl = 2;
-            double w = 0;
-            if (diskriminante < 0) {
-                if (!(diskriminante > -(2 * R + band) * band))
-                    return 0;
-                anzahl = 1;
-            } else if (diskriminante == 0) {
-                anzahl = 1;
-            } else {
-                w = std::sqrt(diskriminante);
-            }
-            for (int i = 0; i < 2; ++i) {
-                const double schritt = i == 0 ? -w : w;
-                const double rho = fuss_r - schritt * n[2];
-                k.sigma[i] = sigma0 + schritt;
-                k.X[i][0] = rho * hut[0];
-                k.X[i][1] = rho * hut[1];
-                k.X[i][2] = fuss_z + schritt * Q;
-            }
-            return anzahl;
+        // meridian plane; a near miss within the band touches.
+        const auto kreis = [&](bool positiv) {
+            return spurschnitt(Q, n[2], h, hut, positiv ? mr : -mr, mz, R, mz, band);
         };
         const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
-        Kreisschnitt plus;
-        Kreisschnitt minus;
         const bool unten_innen = std::fabs(F) <= f.r_unten;
         const bool oben_innen = std::fabs(G) <= f.r_oben;
         if (unten_innen && oben_innen) {
@@ -1250,29 +1215,32 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
         } else if (unten_innen) {
             scheibe(F, f.z_unten, f.r_unten, X1, tau1);
-            if (kreis(G > f.r_oben, plus) != 2)
+            const Spurschnitt k = kreis(G > f.r_oben);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            nimm(plus.X[1], X2);
+            nimm(k.X[1], X2);
         } else if (oben_innen) {
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
-            if (kreis(F > f.r_unten, plus) != 2)
+            const Spurschnitt k = kreis(F > f.r_unten);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            nimm(plus.X[0], X1);
+            nimm(k.X[0], X1);
         } else if ((F > f.r_unten && G > f.r_oben) || (F < -f.r_unten && G < -f.r_oben)) {
-            const int anzahl = kreis(F > 0, plus);
-            if (anzahl != 1 && anzahl != 2)
+            const Spurschnitt k = kreis(F > 0);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
-            nimm(plus.X[0], X1);
-            nimm(plus.X[anzahl == 2 ? 1 : 0], X2);
+            nimm(k.X[0], X1);
+            nimm(k.X[1], X2);
         } else {
             // From one half to the other outside both rims.
-            if (kreis(true, plus) != 2 || kreis(false, minus) != 2)
+            const Spurschnitt plus = kreis(true), minus = kreis(false);
+            if (plus.anzahl != 2 || minus.anzahl != 2)
                 throw WerkzeugFehler();
             // With the centre beyond the axis the section is where the two
             // arc discs overlap.
             const bool vereinigung = mr >= 0;
-            const bool erster_plus = (plus.sigma[0] < minus.sigma[0]) == vereinigung;
-            const bool letzter_plus = (plus.sigma[1] > minus.sigma[1]) == vereinigung;
+            const bool erster_plus = (plus.lage[0] < minus.lage[0]) == vereinigung;
+            const bool letzter_plus = (plus.lage[1] > minus.lage[1]) == vereinigung;
             nimm(erster_plus ? plus.X[0] : minus.X[0], X1);
             nimm(letzter_plus ? plus.X[1] : minus.X[1], X2);
         }

@@ -889,13 +889,10 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
                 }
             };
             for (const double sigma : {-1.0, 1.0}) {
-                // A plane admitted within the band touches the arc: a half
-                // chord squared within it is a double root.
-                const Spurkreis k = spurkreis(Sn, n[2], h, sigma * ck, zc, R, zm);
-                if (k.sehne2 >= -2 * R * band) {
-                    const double w = std::sqrt(std::max(k.sehne2, 0.0));
-                    nimm(k.lage - w, k.lage + w);
-                }
+                // A plane admitted within the band touches the arc.
+                const Spurschnitt k = spurschnitt(Sn, n[2], h, g, sigma * ck, zc, R, zm, band);
+                if (k.anzahl > 0)
+                    nimm(k.lage[0], k.lage[1]);
             }
             // The band |o| <= c, |z - zc| <= R between the two circles.
             double a0 = (zc - R - P0z) / Sn, a1 = (zc + R - P0z) / Sn;

@@ -656,35 +656,10 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         // points of the section, in the meridian plane of g.
         const double g[2] = {n[0] / rhon, n[1] / rhon};
         const double su = (-h - n[2] * zu) / rhon, so = (-h - n[2] * zo) / rhon;
-        // The crossings with the profile circle about (sigma, z_m), ascending
-        // along the trace, worked from the circle centre's foot on it. A
-        // trace that passes the circle by no more than 1e-9 (a plane
-        // admitted by the section test's band) touches it.
-        struct Kreisschnitt
-        {
-            int anzahl = 2;
-            double lage[2] = {0, 0};
-            double X[2][3] = {};
-        };
-        const auto K = [&](double sigma) {
-            const Spurkreis s = spurkreis(rhon, n[2], h, sigma, zm, r, zm);
-            Kreisschnitt k;
-            double w = 0;
-            if (s.sehne2 < 0) {
-                if (std::fabs(s.abstand) > r + 1e-9)
-                    k.anzahl = 0;
-            } else if (s.sehne2 == 0) {
-                k.anzahl = 1;
-            } else {
-                w = std::sqrt(s.sehne2);
-            }
-            for (int i = 0; i < 2; ++i) {
-                const double schritt = i == 0 ? -w : w;
-                k.lage[i] = s.lage + schritt;
-                spurpunkt(s, rhon, n[2], g, schritt, k.X[i]);
-            }
-            return k;
-        };
+        // The crossings with the profile circle about (sigma, z_m). A trace
+        // that passes the circle by no more than 1e-9 (a plane admitted by
+        // the section test's band) touches it in a double root.
+        const auto K = [&](double sigma) { return spurschnitt(rhon, n[2], h, g, sigma, zm, r, zm, 1e-9); };
         const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
         const auto sehne = [&](double s, double z, double X[3], double& w) {
             X[0] = s * g[0];
@@ -697,25 +672,25 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
             sehne(so, zo, X2, w2);
         } else if (std::fabs(su) <= R) {
             sehne(su, zu, X1, w1);
-            const Kreisschnitt k = K(so < -R ? -R : R);
-            if (k.anzahl != 2)
+            const Spurschnitt k = K(so < -R ? -R : R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
             nimm(k.X[1], X2);
         } else if (std::fabs(so) <= R) {
             sehne(so, zo, X2, w2);
-            const Kreisschnitt k = K(su < -R ? -R : R);
-            if (k.anzahl != 2)
+            const Spurschnitt k = K(su < -R ? -R : R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
             nimm(k.X[0], X1);
         } else if ((su > R) == (so > R)) {
-            const Kreisschnitt k = K(su > R ? R : -R);
-            if (k.anzahl != 1 && k.anzahl != 2)
+            const Spurschnitt k = K(su > R ? R : -R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
             nimm(k.X[0], X1);
-            nimm(k.X[k.anzahl - 1], X2);
+            nimm(k.X[1], X2);
         } else {
-            const Kreisschnitt a = K(R), b = K(-R);
-            if (a.anzahl != 2 || b.anzahl != 2)
+            const Spurschnitt a = K(R), b = K(-R);
+            if (a.anzahl == 0 || b.anzahl == 0)
                 throw WerkzeugFehler();
             nimm(a.lage[0] <= b.lage[0] ? a.X[0] : b.X[0], X1);
             nimm(a.lage[1] >= b.lage[1] ? a.X[1] : b.X[1], X2);
