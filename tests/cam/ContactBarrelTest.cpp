@@ -327,6 +327,43 @@ TEST(ContactBarrel, PlaneDistances)
     EXPECT_EQ(f.mittelachse_unten_schnitt(-1, 100, z_s), 0);
 }
 
+// A plane tilted a little off horizontal: its trace in the meridian plane is
+// steep and meets the medial branch where the branch's two halves cross it
+// within 1e-8 of each other. The distance is the horizontal plane's, give or
+// take the tilt times the barrel's size.
+TEST(ContactBarrel, NearlyHorizontalPlanesCuttingTheBarrel)
+{
+    AsyTonne_flach f(10, 10, 10, 20, 0);
+    AsyTonne_flach schief(8, 12, 10, 7, -2);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    struct Fall
+    {
+        AsyTonne* fass;
+        double z;
+    };
+    const Fall faelle[] = {{&f, 8}, {&f, 2}, {&schief, 5}, {&h, 25}, {&h, 3}};
+    for (const Fall& c : faelle) {
+        const double Q[3] = {0, 0, c.z};
+        for (const double s : {1.0, -1.0}) {
+            const double waagrecht[3] = {0, 0, s};
+            double r[3];
+            const double soll = c.fass->abstand_ebene(Q, waagrecht, r);
+            for (const double neigung : {1e-9, 2e-9, 5e-9, 1e-8}) {
+                for (int i = 0; i < 200; ++i) {
+                    SCOPED_TRACE(testing::Message() << c.fass->hoch() << " " << c.z << " " << s << " " << neigung
+                                                    << " " << i);
+                    const double a = 2 * M_PI * i / 200;
+                    double n[3] = {neigung * std::cos(a), neigung * std::sin(a), s};
+                    normiere3(n);
+                    double d = 99;
+                    ASSERT_NO_THROW(d = c.fass->abstand_ebene(Q, n, r));
+                    EXPECT_NEAR(d, soll, 1e-6);
+                }
+            }
+        }
+    }
+}
+
 TEST(ContactBarrel, RaySections)
 {
     AsyTonne_flach f(10, 10, 10, 20, 0);

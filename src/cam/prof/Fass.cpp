@@ -745,23 +745,6 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
         // horizontal line meets the mid plane far out, so the rest is worked
         // from the axis point, where the numbers stay small.
         const double z_achse = Q[2];
-        const auto schnitt_achse = [&](bool unten) {
-            if (!(std::fabs(H) > 1e-9))
-                return schnitt(unten, H, w);
-            const double a = unten ? R + f.z_unten : R - f.z_oben;
-            const double lin = unten ? 2 * (a - zc) : -2 * (a + zc);
-            const double C2 = H * H;
-            const double C1 = -2 * H * rc + lin;
-            const double C0 = rc * rc - a * a + lin * z_achse + zc * zc;
-            const double diskriminante = C1 * C1 - 4 * C2 * C0;
-            if (!(diskriminante >= 0))
-                throw WerkzeugFehler();
-            const double q = -(C1 + std::copysign(std::sqrt(diskriminante), C1)) / 2;
-            double y[2] = {q / C2, q != 0 ? C0 / q : q / C2};
-            if (y[0] > y[1])
-                std::swap(y[0], y[1]);
-            return z_achse + (unten ? y[1] : y[0]);
-        };
         double z_stern = f.z_mitte;
         if (std::fabs(H - G) >= 1e-9) {
             const double wurzel = std::sqrt(1 + H * H);
@@ -780,14 +763,14 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
                                     : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
             if (sF >= 0) {
                 const double ast = unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]);
-                z_stern = e > R || F[1] > ast + band ? F[0] : schnitt_achse(unten);
+                z_stern = e > R || F[1] > ast + band ? F[0] : ast_hoehe(unten, H, z_achse, w);
             } else {
                 const double z_rand = unten ? f.z_unten : f.z_oben;
                 const double r_rand = unten ? f.r_unten : f.r_oben;
                 if (H * (z_rand - z_achse) > r_rand)
                     z_stern = z_achse + ((z_rand - z_achse) + H * r_rand) / (1 + H * H);
                 else
-                    z_stern = schnitt_achse(unten);
+                    z_stern = ast_hoehe(unten, H, z_achse, w);
             }
         }
         if (ist_hoch) {
@@ -936,6 +919,32 @@ int AsyTonne::mittelachse_oben_schnitt(double alpha, double beta, double hoehen[
     const double gamma = beta - alpha * f.z_mitte - rc;
     return quadratische_hoehen(alpha * alpha, 2 * gamma * alpha - 2 * (h + zc), gamma * gamma - h * h + zc * zc,
                                hoehen);
+}
+
+double AsyTonne::ast_hoehe(bool unten, double H, double z_achse, double w) const
+{
+    if (!(std::fabs(H) > 1e-9)) {
+        double hoehen[2];
+        const int anzahl = unten ? mittelachse_unten_schnitt(H, w, hoehen) : mittelachse_oben_schnitt(H, w, hoehen);
+        if (anzahl == 0)
+            throw WerkzeugFehler();
+        return unten ? hoehen[anzahl - 1] : hoehen[0];
+    }
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    const double a = unten ? f.bogenradius + f.z_unten : f.bogenradius - f.z_oben;
+    const double lin = unten ? 2 * (a - zc) : -2 * (a + zc);
+    const double C2 = H * H;
+    const double C1 = -2 * H * rc + lin;
+    const double C0 = rc * rc - a * a + lin * z_achse + zc * zc;
+    const double diskriminante = C1 * C1 - 4 * C2 * C0;
+    if (!(diskriminante >= 0))
+        throw WerkzeugFehler();
+    const double q = -(C1 + std::copysign(std::sqrt(diskriminante), C1)) / 2;
+    double y[2] = {q / C2, q != 0 ? C0 / q : q / C2};
+    if (y[0] > y[1])
+        std::swap(y[0], y[1]);
+    return z_achse + (unten ? y[1] : y[0]);
 }
 
 double AsyTonne::tiefe_hoch(double z, double r) const
@@ -1098,12 +1107,8 @@ double AsyTonne::ebene(const double Q[3], const double n[3], double richtung[3],
         const double s =
             unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
         const auto ast = [&] {
-            double hoehen[2];
-            const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
-                                     : mittelachse_oben_schnitt(alpha, beta, hoehen);
-            if (anzahl == 0)
-                throw WerkzeugFehler();
-            const double zs = unten ? hoehen[anzahl - 1] : hoehen[0];
+            const double z_achse = std::fabs(alpha) > 1e-9 ? f.z_mitte - beta / alpha : f.z_mitte;
+            const double zs = ast_hoehe(unten, alpha, z_achse, beta);
             kontakt_meridian(zs, unten ? mittelachse_unten(zs) : mittelachse_oben(zs));
             return unten ? f.z_unten - zs : zs - f.z_oben;
         };
