@@ -623,10 +623,12 @@ TEST_P(LinseFlachRandom, EdgeSweep)
 }
 
 // The worked shape, one lifted above the origin, a half circle (no rim
-// wedge), a pointed lens, a ball, and a thin wide one.
+// wedge), a pointed lens, a ball, a thin wide one, and a torus (arcs that
+// meet the discs tangentially, where the edge section's normals near a rim
+// are nearly vertical).
 INSTANTIATE_TEST_SUITE_P(Shapes, LinseFlachRandom,
                          ::testing::Values(Zufall{2, 6, 1, 0, 51}, Zufall{2, 6, 1, 5, 52}, Zufall{2, 4, 1, -1, 53},
                                            Zufall{0.8, 3, 0, -0.4, 54}, Zufall{2, 2, 0, 0.5, 55},
-                                           Zufall{0.3, 5, 1.5, 0, 56}));
+                                           Zufall{0.3, 5, 1.5, 0, 56}, Zufall{2, 8, 3, 0, 31}));
 
 } // namespace linse_flach_pruefung
