@@ -437,7 +437,11 @@ int Torus::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) co
             double wurzeln[4];
             const int n = quartsolve(c[4], c[3], c[2], c[1], c[0], wurzeln);
             const double rus = rhou * k, ros = rhoo * k;
-            // The rims' band: 1e-9 of a length, relative once R passes 1.
+            // The rims' band: 1e-9 of a length, as in the disc test before
+            // the scaling, relative once R passes 1. A band of 1e-9 of R would
+            // take a small torus's ray that crosses a disc plane within 1e-9
+            // inside the rim, grazing it, as clearly inside, and the lost
+            // near-double root of the quartic would then throw.
             const double band = 1e-9 * std::max(1.0, k);
             const bool u_innen = rus < 1 + band;
             const bool o_innen = ros < 1 + band;
