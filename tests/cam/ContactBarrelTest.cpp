@@ -763,6 +763,13 @@ TEST(ContactBarrel, EdgeSweptInANearlyHorizontalPlane)
         EXPECT_NEAR(ref.linie_min(Q, E, 0, 1, l), 0, 1e-9) << k;
         EXPECT_NEAR(t[k], soll[k], 1e-9) << k;
     }
+    // A barrel whose arc meets its top disc tangentially: an edge rising to
+    // the disc's height, swept horizontally, cuts just under the disc, where
+    // the arc's normals are nearly vertical, and does not only touch.
+    AsyTonne_flach rund(12, 2, 10, 10, 0);
+    rotref::Pruefung pruefung(rund, rotref::fass(12, 2, 10, 10, 0), 0, 10, 12, 0);
+    const double A2[3] = {-10, -1, 10 - 3e-8}, B2[3] = {10, -1, 10}, v2[3] = {0.3, 1, 0};
+    EXPECT_EQ(pruefung.kantenstrahl(A2, B2, v2), "");
 }
 
 TEST(ContactBarrel, HollowToolPart)

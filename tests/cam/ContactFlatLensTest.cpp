@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -535,6 +536,17 @@ TEST(ContactFlatLens, EdgeSweptInANearlyHorizontalPlane)
     for (const double vz : {2e-9, 1e-8, 1e-7, 1e-6}) {
         const double A[3] = {-10, -1, 1.5}, B[3] = {10, -1, 1.5}, v[3] = {0.3, 1, vz};
         EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << vz;
+    }
+    // A lens whose arcs meet its discs tangentially (a torus): edges rising
+    // to the top disc's height, swept horizontally, cut just under the disc,
+    // where the arcs' normals are nearly vertical, and do not only touch.
+    Linse_flach torus(2, 8, 3, 0);
+    rotref::Pruefung torus_pruefung(torus, rotref::linse_flach(2, 8, 3, 0), 0, 2, 4, 0);
+    for (const std::array<double, 2> tiefe_anstieg :
+         {std::array<double, 2>{1e-7, 1e-7}, {3e-8, 3e-8}, {1e-6, 3e-6}}) {
+        const double A[3] = {-10, -1, 2 - tiefe_anstieg[0]}, B[3] = {10, -1, A[2] + tiefe_anstieg[1]};
+        const double v[3] = {0.3, 1, 0};
+        EXPECT_EQ(torus_pruefung.kantenstrahl(A, B, v), "") << tiefe_anstieg[0];
     }
 }
 

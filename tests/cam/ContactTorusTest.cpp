@@ -394,6 +394,15 @@ TEST(ContactTorus, EdgeSweptInANearlyHorizontalPlane)
         const double A[3] = {-10, -1, 1.5}, B[3] = {10, -1, 1.5}, v[3] = {0.3, 1, vz};
         EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << vz;
     }
+    // Edges rising to the top disc's height, swept horizontally: the plane
+    // cuts just under the top disc, where the tube's normals are nearly
+    // vertical, and is no touching plane.
+    for (const std::array<double, 2> tiefe_anstieg :
+         {std::array<double, 2>{1e-7, 1e-7}, {3e-8, 3e-8}, {1e-6, 3e-6}}) {
+        const double A[3] = {-10, -1, 2 - tiefe_anstieg[0]}, B[3] = {10, -1, A[2] + tiefe_anstieg[1]};
+        const double v[3] = {0.3, 1, 0};
+        EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << tiefe_anstieg[0];
+    }
 }
 
 struct Zufall

@@ -1255,15 +1255,24 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
         const double V = skalar2(n, q);
         const double W = skalar2(q, q);
         const double Q2 = Q * Q;
+        // f is the plane's distance from the torus point times R*nxy, nxy
+        // the normal's horizontal length, which at 0 and pi is Q, tiny for a
+        // nearly horizontal plane: the zero band is taken on that distance,
+        // scaled by nxy, or such a plane would pass for touching the torus
+        // where it cuts it.
+        double nxy = 1;
         const auto fkt = [&](double phi) {
             const double c = misc::Cos(phi);
             const double sn = misc::Sin(phi);
-            return mr * R * (Q2 * c + V * sn)
-                   + R * (h + R * c + mz * n[2]) * std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
+            nxy = std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
+            return mr * R * (Q2 * c + V * sn) + R * (h + R * c + mz * n[2]) * nxy;
         };
+        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * nxy; };
         const double pi = 4 * std::atan(1.0);
         const double f0 = fkt(0);
+        const bool null0 = null(f0);
         const double fpi = fkt(pi);
+        const bool nullpi = null(fpi);
         double phi1 = 0;
         double phi2 = 0;
         const auto pegasus_in = [&](double x0, double g0, double x1, double g1) {
@@ -1274,7 +1283,7 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
                 }
                 const double x2 = x1 - g1 * (x1 - x0) / (g1 - g0);
                 const double g2 = fkt(x2);
-                if (std::fabs(g2) < 1e-15) {
+                if (null(g2)) {
                     x0 = x1 = x2;
                     break;
                 }
@@ -1319,9 +1328,9 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             }
             return phi;
         };
-        if (std::fabs(f0) < 1e-15) {
+        if (null0) {
             phi1 = phi2 = 0;
-        } else if (std::fabs(fpi) < 1e-15) {
+        } else if (nullpi) {
             phi1 = phi2 = pi;
         } else if (f0 * fpi > 0) {
             // Without a sign change the plane only grazes the torus.

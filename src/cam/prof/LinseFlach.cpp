@@ -787,20 +787,26 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
     // towards +q, in [-pi, 0] the one towards -q.
     const double c = std::max(f.scheibenradius, 0.0), R = f.bogenradius;
     const double c1 = skalar2(n, n), c2 = skalar2(n, q), c3 = skalar2(q, q);
+    // F is the plane's distance from the support point times R*wxy, wxy
+    // the direction's horizontal length, tiny near the vertical for a nearly
+    // horizontal plane: the zero band is taken on that distance, scaled by
+    // wxy, or such a plane would pass for touching the zone where it cuts it.
     double wxy = 1;
     const auto F = [&](double psi) {
         const double cs = misc::Cos(psi), sn = misc::Sin(psi);
         wxy = std::sqrt(std::max(0.0, c1 * cs * cs + 2 * c2 * cs * sn + c3 * sn * sn));
         return c * R * (c1 * cs + c2 * sn) + R * (a + R * cs + zc * n[2]) * wxy;
     };
+    const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * wxy; };
     double psi0 = psi_a, psi1 = psi_b;
     double f0 = F(psi0);
     const double w0 = wxy;
+    const bool null0 = null(f0);
     double f1 = F(psi1);
     double psi;
-    if (std::fabs(f0) < 1e-15) {
+    if (null0) {
         psi = psi0;
-    } else if (std::fabs(f1) < 1e-15) {
+    } else if (null(f1)) {
         psi = psi1;
     } else if ((f0 > 0) == (f1 > 0)) {
         // A plane admitted within the section test's band only touches:
@@ -820,7 +826,7 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
             }
             const double psi2 = psi1 - f1 * (psi1 - psi0) / (f1 - f0);
             const double f2 = F(psi2);
-            if (std::fabs(f2) < 1e-15) {
+            if (null(f2)) {
                 psi0 = psi1 = psi2;
                 break;
             }

@@ -589,8 +589,13 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         const auto Uxy = [&](double c, double s) {
             return std::sqrt(std::max(0.0, c1 * c * c + 2 * c2 * c * s + c3 * s * s));
         };
-        // F(phi), and in uxy the normal's horizontal length there.
+        // F(phi), and in uxy the normal's horizontal length there. F is the
+        // plane's distance from the tube point times r*uxy, and uxy at 0 and
+        // pi is rho_n, tiny for a nearly horizontal plane: its zero band is
+        // taken on that distance, scaled by uxy, or such a plane would pass
+        // for touching the solid where it cuts it.
         double uxy = 1;
+        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * uxy; };
         const auto F = [&](double phi) {
             const double c = misc::Cos(phi), s = misc::Sin(phi);
             uxy = Uxy(c, s);
@@ -615,7 +620,7 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
                 }
                 const double phi2 = phi1 - f1 * (phi1 - phi0) / (f1 - f0);
                 const double f2 = F(phi2);
-                if (std::fabs(f2) < 1e-15) {
+                if (null(f2)) {
                     phi0 = phi1 = phi2;
                     break;
                 }
@@ -631,9 +636,9 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
             return (phi0 + phi1) / 2;
         };
         double phi_ein, phi_aus;
-        if (std::fabs(F0) < 1e-15) {
+        if (std::fabs(F0) < 1e-15 * uxy0) {
             phi_ein = phi_aus = 0;
-        } else if (std::fabs(Fpi) < 1e-15) {
+        } else if (std::fabs(Fpi) < 1e-15 * uxypi) {
             phi_ein = phi_aus = pi;
         } else if ((F0 > 0) == (Fpi > 0)) {
             // A plane admitted within the section test's band only touches:
