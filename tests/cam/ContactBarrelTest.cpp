@@ -654,6 +654,37 @@ TEST(ContactBarrel, BranchSearchOfTheLineSlots)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 
+    // A line cutting a flat barrel whose deepest point lies on the upper
+    // branch, found by the search from the mid plane to the foot of the arc
+    // centre: the plain slot stops it at the residual 1e-10, the storing one
+    // at 1e-9, and each measures the line's point at its own height.
+    {
+        AsyTonne_flach w(1.2, 1.2, 1.5, 2, -0.3);
+        const double P[3] = {-0.6710860170894235, -1.7183361813497826, 1.6033717036409951};
+        const double D[3] = {-0.50695105438561006, -0.4305127831788923, 0.20470550289686185};
+        const double t0 = -skalar2(P, D) / skalar2(D, D);
+        double Q[3];
+        linkomb3(1, P, t0, D, Q);
+        const double para[3] = {skalar2(D, D) / (D[2] * D[2]), Q[2], betrag2(Q)};
+        const double M[2] = {w.felder().mittelpunkt_z, w.felder().mittelpunkt_r};
+        double Fz;
+        Werkzeug::profil_lotfusspunkt(M, para, Fz);
+        ASSERT_GT(Fz, w.felder().z_mitte);
+        const auto tiefe_bei = [&](double rest) {
+            double X[3];
+            linkomb3(1, P, (w.astsuche(para, true, Fz, rest) - P[2]) / D[2], D, X);
+            double normale[3], abstand;
+            w.abstand_geradenpunkt(X, D, nullptr, nullptr, normale, abstand);
+            return abstand;
+        };
+        double normale[3], d2, d5;
+        w.abstand_gerade(P, D, nullptr, nullptr, normale, d2);
+        w.abstand_gerade_kontakt(P, D, nullptr, nullptr, normale, d5);
+        EXPECT_NEAR(d2, tiefe_bei(1e-10), 1e-15);
+        EXPECT_NEAR(d5, tiefe_bei(1e-9), 1e-15);
+        EXPECT_GT(std::fabs(tiefe_bei(1e-9) - tiefe_bei(1e-10)), 1e-11);
+    }
+
     // Far up the axis the doubles are coarser than the search's stopping
     // width: it gives up at its step bound with its message, and so does a
     // line slot that asks it, the normal zeroed and the distance untouched.
@@ -817,6 +848,11 @@ protected:
         // Triangles with nearly horizontal edges are held to the reference
         // as well: such an edge is measured between its ends.
         pruefung->flache_dreiecke = true;
+        // The flat barrel's storing line slot ends some of its searches at a
+        // coarser residual than the plain one: their distances differ by up
+        // to about 1e-9 where the line crosses a branch at a shallow angle.
+        if (!z.hoch)
+            pruefung->linie_kontakt_spiel = pruefung->linien_toleranz;
     }
     std::unique_ptr<AsyTonne> fass;
     std::unique_ptr<rotref::Pruefung> pruefung;

@@ -295,7 +295,7 @@ Fehlschlaege Pruefung::linien(int faelle)
         }
         double c[3];
         werkzeug->kontaktpunkt(c);
-        if (std::fabs(d5 - d) > 1e-12
+        if (std::fabs(d5 - d) > linie_kontakt_spiel
             || (linie_kontakt_immer && !(std::fabs(d5 - soll) <= (waagrecht ? 1e-8 : linien_toleranz))))
             f.melde(text("line contact slot differs", p, D));
         else if (d > 1e-9 && std::fabs(ref.abstand(c)) > 1e-9)

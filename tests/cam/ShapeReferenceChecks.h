@@ -66,6 +66,7 @@ public:
     double innen_spiel = 0; // how far across the axis an inner contact point may lie from the point
     double linien_toleranz = 1e-8; // an oblique line's distance
     bool linie_kontakt_immer = false; // slot 5 answers every line, to that tolerance
+    double linie_kontakt_spiel = 1e-12; // how far slot 5's distance may lie from slot 2's
     bool flache_dreiecke = false; // triangles with nearly horizontal edges are checked too
     bool freie_normalen = false; // plane sections take normals of any length
     double stuetz_spiel = 0; // when set, how far a support point may pass the best sample

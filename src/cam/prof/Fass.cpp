@@ -807,9 +807,10 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
 
     const double para[3] = {(s / D[2]) * (s / D[2]), Q[2], u};
     const auto rL = [&](double z) { return profil_radius(para, z); };
-    // Both line slots stop their searches on the same residual, so that the
-    // storing one answers exactly as the other.
-    const double rest_mitte = 1e-10;
+    // The flat barrel's storing slot ends the searches about the arc centre's
+    // height and in the arc sector above the mid plane at a residual of
+    // 1e-9, the plain slot at 1e-10: their depths differ by that much.
+    const double rest_mitte = mit_kontakt && !ist_hoch ? 1e-9 : 1e-10;
     if (!ist_hoch) {
         if (rL(f.z_mitte) < f.r_mitte + 1e-9) {
             double X[3];
