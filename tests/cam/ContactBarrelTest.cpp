@@ -327,6 +327,43 @@ TEST(ContactBarrel, PlaneDistances)
     EXPECT_EQ(f.mittelachse_unten_schnitt(-1, 100, z_s), 0);
 }
 
+// A plane tilted a little off horizontal: its trace in the meridian plane is
+// steep and meets the medial branch where the branch's two halves cross it
+// within 1e-8 of each other. The distance is the horizontal plane's, give or
+// take the tilt times the barrel's size.
+TEST(ContactBarrel, NearlyHorizontalPlanesCuttingTheBarrel)
+{
+    AsyTonne_flach f(10, 10, 10, 20, 0);
+    AsyTonne_flach schief(8, 12, 10, 7, -2);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    struct Fall
+    {
+        AsyTonne* fass;
+        double z;
+    };
+    const Fall faelle[] = {{&f, 8}, {&f, 2}, {&schief, 5}, {&h, 25}, {&h, 3}};
+    for (const Fall& c : faelle) {
+        const double Q[3] = {0, 0, c.z};
+        for (const double s : {1.0, -1.0}) {
+            const double waagrecht[3] = {0, 0, s};
+            double r[3];
+            const double soll = c.fass->abstand_ebene(Q, waagrecht, r);
+            for (const double neigung : {1e-9, 2e-9, 5e-9, 1e-8}) {
+                for (int i = 0; i < 200; ++i) {
+                    SCOPED_TRACE(testing::Message() << c.fass->hoch() << " " << c.z << " " << s << " " << neigung
+                                                    << " " << i);
+                    const double a = 2 * M_PI * i / 200;
+                    double n[3] = {neigung * std::cos(a), neigung * std::sin(a), s};
+                    normiere3(n);
+                    double d = 99;
+                    ASSERT_NO_THROW(d = c.fass->abstand_ebene(Q, n, r));
+                    EXPECT_NEAR(d, soll, 1e-6);
+                }
+            }
+        }
+    }
+}
+
 TEST(ContactBarrel, RaySections)
 {
     AsyTonne_flach f(10, 10, 10, 20, 0);
@@ -617,6 +654,37 @@ TEST(ContactBarrel, BranchSearchOfTheLineSlots)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 
+    // A line cutting a flat barrel whose deepest point lies on the upper
+    // branch, found by the search from the mid plane to the foot of the arc
+    // centre: the plain slot stops it at the residual 1e-10, the storing one
+    // at 1e-9, and each measures the line's point at its own height.
+    {
+        AsyTonne_flach w(1.2, 1.2, 1.5, 2, -0.3);
+        const double P[3] = {-0.6710860170894235, -1.7183361813497826, 1.6033717036409951};
+        const double D[3] = {-0.50695105438561006, -0.4305127831788923, 0.20470550289686185};
+        const double t0 = -skalar2(P, D) / skalar2(D, D);
+        double Q[3];
+        linkomb3(1, P, t0, D, Q);
+        const double para[3] = {skalar2(D, D) / (D[2] * D[2]), Q[2], betrag2(Q)};
+        const double M[2] = {w.felder().mittelpunkt_z, w.felder().mittelpunkt_r};
+        double Fz;
+        Werkzeug::profil_lotfusspunkt(M, para, Fz);
+        ASSERT_GT(Fz, w.felder().z_mitte);
+        const auto tiefe_bei = [&](double rest) {
+            double X[3];
+            linkomb3(1, P, (w.astsuche(para, true, Fz, rest) - P[2]) / D[2], D, X);
+            double normale[3], abstand;
+            w.abstand_geradenpunkt(X, D, nullptr, nullptr, normale, abstand);
+            return abstand;
+        };
+        double normale[3], d2, d5;
+        w.abstand_gerade(P, D, nullptr, nullptr, normale, d2);
+        w.abstand_gerade_kontakt(P, D, nullptr, nullptr, normale, d5);
+        EXPECT_NEAR(d2, tiefe_bei(1e-10), 1e-15);
+        EXPECT_NEAR(d5, tiefe_bei(1e-9), 1e-15);
+        EXPECT_GT(std::fabs(tiefe_bei(1e-9) - tiefe_bei(1e-10)), 1e-11);
+    }
+
     // Far up the axis the doubles are coarser than the search's stopping
     // width: it gives up at its step bound with its message, and so does a
     // line slot that asks it, the normal zeroed and the distance untouched.
@@ -726,6 +794,13 @@ TEST(ContactBarrel, EdgeSweptInANearlyHorizontalPlane)
         EXPECT_NEAR(ref.linie_min(Q, E, 0, 1, l), 0, 1e-9) << k;
         EXPECT_NEAR(t[k], soll[k], 1e-9) << k;
     }
+    // A barrel whose arc meets its top disc tangentially: an edge rising to
+    // the disc's height, swept horizontally, cuts just under the disc, where
+    // the arc's normals are nearly vertical, and does not only touch.
+    AsyTonne_flach rund(12, 2, 10, 10, 0);
+    rotref::Pruefung pruefung(rund, rotref::fass(12, 2, 10, 10, 0), 0, 10, 12, 0);
+    const double A2[3] = {-10, -1, 10 - 3e-8}, B2[3] = {10, -1, 10}, v2[3] = {0.3, 1, 0};
+    EXPECT_EQ(pruefung.kantenstrahl(A2, B2, v2), "");
 }
 
 TEST(ContactBarrel, HollowToolPart)
@@ -773,6 +848,11 @@ protected:
         // Triangles with nearly horizontal edges are held to the reference
         // as well: such an edge is measured between its ends.
         pruefung->flache_dreiecke = true;
+        // The flat barrel's storing line slot ends some of its searches at a
+        // coarser residual than the plain one: their distances differ by up
+        // to about 1e-9 where the line crosses a branch at a shallow angle.
+        if (!z.hoch)
+            pruefung->linie_kontakt_spiel = pruefung->linien_toleranz;
     }
     std::unique_ptr<AsyTonne> fass;
     std::unique_ptr<rotref::Pruefung> pruefung;

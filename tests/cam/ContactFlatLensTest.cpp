@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -524,6 +525,31 @@ TEST(ContactFlatLens, EdgeSectionExtremes)
     }
 }
 
+// Edges swept nearly horizontally: the swept plane is nearly horizontal, its
+// fall line crosses the discs' planes far out, and the section's extreme
+// points must still come out right.
+TEST(ContactFlatLens, EdgeSweptInANearlyHorizontalPlane)
+{
+    Linse_flach l(2, 6, 1, 0);
+    rotref::Pruefung pruefung(l, rotref::linse_flach(2, 6, 1, 0), 0, 2, 3, 0);
+    // A horizontal edge through the upper half, moved a little upwards.
+    for (const double vz : {2e-9, 1e-8, 1e-7, 1e-6}) {
+        const double A[3] = {-10, -1, 1.5}, B[3] = {10, -1, 1.5}, v[3] = {0.3, 1, vz};
+        EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << vz;
+    }
+    // A lens whose arcs meet its discs tangentially (a torus): edges rising
+    // to the top disc's height, swept horizontally, cut just under the disc,
+    // where the arcs' normals are nearly vertical, and do not only touch.
+    Linse_flach torus(2, 8, 3, 0);
+    rotref::Pruefung torus_pruefung(torus, rotref::linse_flach(2, 8, 3, 0), 0, 2, 4, 0);
+    for (const std::array<double, 2> tiefe_anstieg :
+         {std::array<double, 2>{1e-7, 1e-7}, {3e-8, 3e-8}, {1e-6, 3e-6}}) {
+        const double A[3] = {-10, -1, 2 - tiefe_anstieg[0]}, B[3] = {10, -1, A[2] + tiefe_anstieg[1]};
+        const double v[3] = {0.3, 1, 0};
+        EXPECT_EQ(torus_pruefung.kantenstrahl(A, B, v), "") << tiefe_anstieg[0];
+    }
+}
+
 TEST(ContactFlatLens, HollowToolPart)
 {
     Linse_flach l(2, 6, 1, 0);
@@ -609,10 +635,12 @@ TEST_P(LinseFlachRandom, EdgeSweep)
 }
 
 // The worked shape, one lifted above the origin, a half circle (no rim
-// wedge), a pointed lens, a ball, and a thin wide one.
+// wedge), a pointed lens, a ball, a thin wide one, and a torus (arcs that
+// meet the discs tangentially, where the edge section's normals near a rim
+// are nearly vertical).
 INSTANTIATE_TEST_SUITE_P(Shapes, LinseFlachRandom,
                          ::testing::Values(Zufall{2, 6, 1, 0, 51}, Zufall{2, 6, 1, 5, 52}, Zufall{2, 4, 1, -1, 53},
                                            Zufall{0.8, 3, 0, -0.4, 54}, Zufall{2, 2, 0, 0.5, 55},
-                                           Zufall{0.3, 5, 1.5, 0, 56}));
+                                           Zufall{0.3, 5, 1.5, 0, 56}, Zufall{2, 8, 3, 0, 31}));
 
 } // namespace linse_flach_pruefung

@@ -381,6 +381,30 @@ TEST(ContactTorus, EdgeSweepHorizontalEdgeInInclinedPlane)
     EXPECT_NEAR(fest.kante_aus, -2, 1e-9);
 }
 
+// Edges swept nearly horizontally: the swept plane is nearly horizontal, its
+// trace in the meridian plane of its normal crosses the discs' planes far
+// out, and the section's extreme points must still come out right.
+TEST(ContactTorus, EdgeSweptInANearlyHorizontalPlane)
+{
+    Torus t(3, 1, 0);
+    rotref::Pruefung pruefung(t, rotref::torus(3, 1, 0), 0, 2, 4, 0);
+    // A horizontal edge through the tube's upper half, moved a little
+    // upwards.
+    for (const double vz : {2e-9, 1e-8, 1e-7, 1e-6}) {
+        const double A[3] = {-10, -1, 1.5}, B[3] = {10, -1, 1.5}, v[3] = {0.3, 1, vz};
+        EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << vz;
+    }
+    // Edges rising to the top disc's height, swept horizontally: the plane
+    // cuts just under the top disc, where the tube's normals are nearly
+    // vertical, and is no touching plane.
+    for (const std::array<double, 2> tiefe_anstieg :
+         {std::array<double, 2>{1e-7, 1e-7}, {3e-8, 3e-8}, {1e-6, 3e-6}}) {
+        const double A[3] = {-10, -1, 2 - tiefe_anstieg[0]}, B[3] = {10, -1, A[2] + tiefe_anstieg[1]};
+        const double v[3] = {0.3, 1, 0};
+        EXPECT_EQ(pruefung.kantenstrahl(A, B, v), "") << tiefe_anstieg[0];
+    }
+}
+
 struct Zufall
 {
     double R, r, z_unten;

@@ -295,7 +295,7 @@ Fehlschlaege Pruefung::linien(int faelle)
         }
         double c[3];
         werkzeug->kontaktpunkt(c);
-        if (std::fabs(d5 - d) > 1e-12
+        if (std::fabs(d5 - d) > linie_kontakt_spiel
             || (linie_kontakt_immer && !(std::fabs(d5 - soll) <= (waagrecht ? 1e-8 : linien_toleranz))))
             f.melde(text("line contact slot differs", p, D));
         else if (d > 1e-9 && std::fabs(ref.abstand(c)) > 1e-9)
@@ -406,37 +406,43 @@ Fehlschlaege Pruefung::kantenstrahlen(int faelle)
         else if (i % 10 == 1)
             B[2] = A[2]; // horizontal edges
         richtung(v);
-        double soll[2];
-        double tiefe;
-        const int n_soll = ref.kantenstrahl(A, B, v, soll, tiefe);
-        if (std::fabs(tiefe) < 1e-6)
-            continue;
-        prof::Kante kante(A, B);
-        double t[2];
-        int n;
-        try {
-            n = kante.schnitt_strahl(lage, *werkzeug, v, t);
-        } catch (...) {
-            f.melde(text("edge sweep throws", A, B) + " " + text("along", v));
-            continue;
-        }
-        if (n != n_soll) {
-            f.melde(text("edge sweep count", A, B) + " " + text("along", v));
-            continue;
-        }
-        if (n == 0)
-            continue;
-        ++treffer;
-        const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-        for (int k = 0; k < 2; ++k) {
-            const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
-            double l;
-            const double d = ref.linie_min(Q, E, 0, 1, l);
-            if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * prof::betrag3(v) > 1e-6)
-                f.melde(text("edge sweep end", A, B) + " " + text("along", v) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
-        }
+        const std::string fehler = kantenstrahl(A, B, v, true);
+        if (!fehler.empty())
+            f.melde(fehler);
     }
     return f;
+}
+
+std::string Pruefung::kantenstrahl(const double A[3], const double B[3], const double v[3], bool ohne_streifende)
+{
+    double soll[2];
+    double tiefe;
+    const int n_soll = ref.kantenstrahl(A, B, v, soll, tiefe);
+    if (ohne_streifende && std::fabs(tiefe) < 1e-6)
+        return {};
+    prof::Kante kante(A, B);
+    double t[2];
+    int n;
+    try {
+        n = kante.schnitt_strahl(lage, *werkzeug, v, t);
+    } catch (...) {
+        return text("edge sweep throws", A, B) + " " + text("along", v);
+    }
+    if (n != n_soll)
+        return text("edge sweep count", A, B) + " " + text("along", v);
+    if (n == 0)
+        return {};
+    ++treffer;
+    const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    for (int k = 0; k < 2; ++k) {
+        const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
+        double l;
+        const double d = ref.linie_min(Q, E, 0, 1, l);
+        if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * prof::betrag3(v) > 1e-6)
+            return text("edge sweep end", A, B) + " " + text("along", v) + " " + std::to_string(d) + " "
+                   + std::to_string(t[k] - soll[k]);
+    }
+    return {};
 }
 
 void Pruefung::normale(int i, double n[3])

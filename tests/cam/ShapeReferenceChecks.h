@@ -66,6 +66,7 @@ public:
     double innen_spiel = 0; // how far across the axis an inner contact point may lie from the point
     double linien_toleranz = 1e-8; // an oblique line's distance
     bool linie_kontakt_immer = false; // slot 5 answers every line, to that tolerance
+    double linie_kontakt_spiel = 1e-12; // how far slot 5's distance may lie from slot 2's
     bool flache_dreiecke = false; // triangles with nearly horizontal edges are checked too
     bool freie_normalen = false; // plane sections take normals of any length
     double stuetz_spiel = 0; // when set, how far a support point may pass the best sample
@@ -87,6 +88,13 @@ public:
     Fehlschlaege ebenen_dreiecke(int faelle);
 
     Fehlschlaege kantenstrahlen(int faelle);
+
+    // The edge A-B swept along v, through the edge's own query, against the
+    // reference: the count, and each end where the moved edge touches the
+    // solid within 1e-9 and lies within 1e-6 of the reference's. What is
+    // wrong, empty when nothing is; a sweep that only grazes the solid (a
+    // depth below 1e-6) is not judged when ohne_streifende is set.
+    std::string kantenstrahl(const double A[3], const double B[3], const double v[3], bool ohne_streifende = false);
 
 private:
     // A random unit normal of the i-th plane: every 50th horizontal, the

@@ -745,23 +745,6 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
         // horizontal line meets the mid plane far out, so the rest is worked
         // from the axis point, where the numbers stay small.
         const double z_achse = Q[2];
-        const auto schnitt_achse = [&](bool unten) {
-            if (!(std::fabs(H) > 1e-9))
-                return schnitt(unten, H, w);
-            const double a = unten ? R + f.z_unten : R - f.z_oben;
-            const double lin = unten ? 2 * (a - zc) : -2 * (a + zc);
-            const double C2 = H * H;
-            const double C1 = -2 * H * rc + lin;
-            const double C0 = rc * rc - a * a + lin * z_achse + zc * zc;
-            const double diskriminante = C1 * C1 - 4 * C2 * C0;
-            if (!(diskriminante >= 0))
-                throw WerkzeugFehler();
-            const double q = -(C1 + std::copysign(std::sqrt(diskriminante), C1)) / 2;
-            double y[2] = {q / C2, q != 0 ? C0 / q : q / C2};
-            if (y[0] > y[1])
-                std::swap(y[0], y[1]);
-            return z_achse + (unten ? y[1] : y[0]);
-        };
         double z_stern = f.z_mitte;
         if (std::fabs(H - G) >= 1e-9) {
             const double wurzel = std::sqrt(1 + H * H);
@@ -780,14 +763,14 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
                                     : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
             if (sF >= 0) {
                 const double ast = unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]);
-                z_stern = e > R || F[1] > ast + band ? F[0] : schnitt_achse(unten);
+                z_stern = e > R || F[1] > ast + band ? F[0] : ast_hoehe(unten, H, z_achse, w);
             } else {
                 const double z_rand = unten ? f.z_unten : f.z_oben;
                 const double r_rand = unten ? f.r_unten : f.r_oben;
                 if (H * (z_rand - z_achse) > r_rand)
                     z_stern = z_achse + ((z_rand - z_achse) + H * r_rand) / (1 + H * H);
                 else
-                    z_stern = schnitt_achse(unten);
+                    z_stern = ast_hoehe(unten, H, z_achse, w);
             }
         }
         if (ist_hoch) {
@@ -824,9 +807,10 @@ bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, con
 
     const double para[3] = {(s / D[2]) * (s / D[2]), Q[2], u};
     const auto rL = [&](double z) { return profil_radius(para, z); };
-    // Both line slots stop their searches on the same residual, so that the
-    // storing one answers exactly as the other.
-    const double rest_mitte = 1e-10;
+    // The flat barrel's storing slot ends the searches about the arc centre's
+    // height and in the arc sector above the mid plane at a residual of
+    // 1e-9, the plain slot at 1e-10: their depths differ by that much.
+    const double rest_mitte = mit_kontakt && !ist_hoch ? 1e-9 : 1e-10;
     if (!ist_hoch) {
         if (rL(f.z_mitte) < f.r_mitte + 1e-9) {
             double X[3];
@@ -936,6 +920,32 @@ int AsyTonne::mittelachse_oben_schnitt(double alpha, double beta, double hoehen[
     const double gamma = beta - alpha * f.z_mitte - rc;
     return quadratische_hoehen(alpha * alpha, 2 * gamma * alpha - 2 * (h + zc), gamma * gamma - h * h + zc * zc,
                                hoehen);
+}
+
+double AsyTonne::ast_hoehe(bool unten, double H, double z_achse, double w) const
+{
+    if (!(std::fabs(H) > 1e-9)) {
+        double hoehen[2];
+        const int anzahl = unten ? mittelachse_unten_schnitt(H, w, hoehen) : mittelachse_oben_schnitt(H, w, hoehen);
+        if (anzahl == 0)
+            throw WerkzeugFehler();
+        return unten ? hoehen[anzahl - 1] : hoehen[0];
+    }
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    const double a = unten ? f.bogenradius + f.z_unten : f.bogenradius - f.z_oben;
+    const double lin = unten ? 2 * (a - zc) : -2 * (a + zc);
+    const double C2 = H * H;
+    const double C1 = -2 * H * rc + lin;
+    const double C0 = rc * rc - a * a + lin * z_achse + zc * zc;
+    const double diskriminante = C1 * C1 - 4 * C2 * C0;
+    if (!(diskriminante >= 0))
+        throw WerkzeugFehler();
+    const double q = -(C1 + std::copysign(std::sqrt(diskriminante), C1)) / 2;
+    double y[2] = {q / C2, q != 0 ? C0 / q : q / C2};
+    if (y[0] > y[1])
+        std::swap(y[0], y[1]);
+    return z_achse + (unten ? y[1] : y[0]);
 }
 
 double AsyTonne::tiefe_hoch(double z, double r) const
@@ -1098,12 +1108,8 @@ double AsyTonne::ebene(const double Q[3], const double n[3], double richtung[3],
         const double s =
             unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
         const auto ast = [&] {
-            double hoehen[2];
-            const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
-                                     : mittelachse_oben_schnitt(alpha, beta, hoehen);
-            if (anzahl == 0)
-                throw WerkzeugFehler();
-            const double zs = unten ? hoehen[anzahl - 1] : hoehen[0];
+            const double z_achse = std::fabs(alpha) > 1e-9 ? f.z_mitte - beta / alpha : f.z_mitte;
+            const double zs = ast_hoehe(unten, alpha, z_achse, beta);
             kontakt_meridian(zs, unten ? mittelachse_unten(zs) : mittelachse_oben(zs));
             return unten ? f.z_unten - zs : zs - f.z_oben;
         };
@@ -1203,46 +1209,11 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
         };
         // The trace's crossings with the arc circle of one half of the
-        // meridian plane, as parameters sigma ascending, and their points.
-        // The points are worked from the foot of the perpendicular from the
-        // circle's centre: a nearly horizontal plane puts F far out, and
-        // the points measured from there would lose their digits.
-        struct Kreisschnitt
-        {
-            double sigma[2] = {0, 0};
-            double X[2][3] = {};
-        };
-        const auto kreis = [&](bool positiv, Kreisschnitt& k) {
-            const double c_r = positiv ? mr : -mr;
-            const double delta = c_r * Q + h + n[2] * mz;
-            const double fuss_r = c_r - Q * delta;
-            const double fuss_z = mz - n[2] * delta;
-            const double sigma0 = (mz - f.z_unten) * Q - n[2] * (c_r - F);
-            const double diskriminante = (R - std::fabs(delta)) * (R + std::fabs(delta));
-            int anzahl = 2;
-            double w = 0;
-            if (diskriminante < 0) {
-                if (!(diskriminante > -(2 * R + band) * band))
-                    return 0;
-                anzahl = 1;
-            } else if (diskriminante == 0) {
-                anzahl = 1;
-            } else {
-                w = std::sqrt(diskriminante);
-            }
-            for (int i = 0; i < 2; ++i) {
-                const double schritt = i == 0 ? -w : w;
-                const double rho = fuss_r - schritt * n[2];
-                k.sigma[i] = sigma0 + schritt;
-                k.X[i][0] = rho * hut[0];
-                k.X[i][1] = rho * hut[1];
-                k.X[i][2] = fuss_z + schritt * Q;
-            }
-            return anzahl;
+        // meridian plane; a near miss within the band touches.
+        const auto kreis = [&](bool positiv) {
+            return spurschnitt(Q, n[2], h, hut, positiv ? mr : -mr, mz, R, mz, band);
         };
         const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
-        Kreisschnitt plus;
-        Kreisschnitt minus;
         const bool unten_innen = std::fabs(F) <= f.r_unten;
         const bool oben_innen = std::fabs(G) <= f.r_oben;
         if (unten_innen && oben_innen) {
@@ -1250,29 +1221,32 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
         } else if (unten_innen) {
             scheibe(F, f.z_unten, f.r_unten, X1, tau1);
-            if (kreis(G > f.r_oben, plus) != 2)
+            const Spurschnitt k = kreis(G > f.r_oben);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            nimm(plus.X[1], X2);
+            nimm(k.X[1], X2);
         } else if (oben_innen) {
             scheibe(G, f.z_oben, f.r_oben, X2, tau2);
-            if (kreis(F > f.r_unten, plus) != 2)
+            const Spurschnitt k = kreis(F > f.r_unten);
+            if (k.anzahl != 2)
                 throw WerkzeugFehler();
-            nimm(plus.X[0], X1);
+            nimm(k.X[0], X1);
         } else if ((F > f.r_unten && G > f.r_oben) || (F < -f.r_unten && G < -f.r_oben)) {
-            const int anzahl = kreis(F > 0, plus);
-            if (anzahl != 1 && anzahl != 2)
+            const Spurschnitt k = kreis(F > 0);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
-            nimm(plus.X[0], X1);
-            nimm(plus.X[anzahl == 2 ? 1 : 0], X2);
+            nimm(k.X[0], X1);
+            nimm(k.X[1], X2);
         } else {
             // From one half to the other outside both rims.
-            if (kreis(true, plus) != 2 || kreis(false, minus) != 2)
+            const Spurschnitt plus = kreis(true), minus = kreis(false);
+            if (plus.anzahl != 2 || minus.anzahl != 2)
                 throw WerkzeugFehler();
             // With the centre beyond the axis the section is where the two
             // arc discs overlap.
             const bool vereinigung = mr >= 0;
-            const bool erster_plus = (plus.sigma[0] < minus.sigma[0]) == vereinigung;
-            const bool letzter_plus = (plus.sigma[1] > minus.sigma[1]) == vereinigung;
+            const bool erster_plus = (plus.lage[0] < minus.lage[0]) == vereinigung;
+            const bool letzter_plus = (plus.lage[1] > minus.lage[1]) == vereinigung;
             nimm(erster_plus ? plus.X[0] : minus.X[0], X1);
             nimm(letzter_plus ? plus.X[1] : minus.X[1], X2);
         }
@@ -1282,15 +1256,24 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
         const double V = skalar2(n, q);
         const double W = skalar2(q, q);
         const double Q2 = Q * Q;
+        // f is the plane's distance from the torus point times R*nxy, nxy
+        // the normal's horizontal length, which at 0 and pi is Q, tiny for a
+        // nearly horizontal plane: the zero band is taken on that distance,
+        // scaled by nxy, or such a plane would pass for touching the torus
+        // where it cuts it.
+        double nxy = 1;
         const auto fkt = [&](double phi) {
             const double c = misc::Cos(phi);
             const double sn = misc::Sin(phi);
-            return mr * R * (Q2 * c + V * sn)
-                   + R * (h + R * c + mz * n[2]) * std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
+            nxy = std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
+            return mr * R * (Q2 * c + V * sn) + R * (h + R * c + mz * n[2]) * nxy;
         };
+        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * nxy; };
         const double pi = 4 * std::atan(1.0);
         const double f0 = fkt(0);
+        const bool null0 = null(f0);
         const double fpi = fkt(pi);
+        const bool nullpi = null(fpi);
         double phi1 = 0;
         double phi2 = 0;
         const auto pegasus_in = [&](double x0, double g0, double x1, double g1) {
@@ -1301,7 +1284,7 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
                 }
                 const double x2 = x1 - g1 * (x1 - x0) / (g1 - g0);
                 const double g2 = fkt(x2);
-                if (std::fabs(g2) < 1e-15) {
+                if (null(g2)) {
                     x0 = x1 = x2;
                     break;
                 }
@@ -1346,9 +1329,9 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             }
             return phi;
         };
-        if (std::fabs(f0) < 1e-15) {
+        if (null0) {
             phi1 = phi2 = 0;
-        } else if (std::fabs(fpi) < 1e-15) {
+        } else if (nullpi) {
             phi1 = phi2 = pi;
         } else if (f0 * fpi > 0) {
             // Without a sign change the plane only grazes the torus.

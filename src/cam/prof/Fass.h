@@ -110,6 +110,15 @@ private:
     double tiefster_strahlpunkt(double z0, double dz, double dr, double& z, double& r) const;
     // Inside a high barrel: the depth of the meridian point (z, r >= 0).
     double tiefe_hoch(double z, double r) const;
+    // Where the meridian line r = H*(z - z_achse), w at the mid plane, meets
+    // the lower (upper) medial branch: the larger (smaller) height, as
+    // mittelachse_unten_schnitt (_oben_schnitt) gives them. A steep line, a
+    // nearly horizontal plane's trace or a nearly horizontal line's, meets
+    // the parabola's two halves within a hair of each other far from the
+    // mid plane, where that quadratic's discriminant drowns in rounding: it
+    // is solved in z - z_achse, where the numbers stay small. Throws
+    // WerkzeugFehler when the line misses the branch.
+    double ast_hoehe(bool unten, double H, double z_achse, double w) const;
 
     FassFelder f;
     bool ist_hoch;

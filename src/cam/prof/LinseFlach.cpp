@@ -787,20 +787,26 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
     // towards +q, in [-pi, 0] the one towards -q.
     const double c = std::max(f.scheibenradius, 0.0), R = f.bogenradius;
     const double c1 = skalar2(n, n), c2 = skalar2(n, q), c3 = skalar2(q, q);
+    // F is the plane's distance from the support point times R*wxy, wxy
+    // the direction's horizontal length, tiny near the vertical for a nearly
+    // horizontal plane: the zero band is taken on that distance, scaled by
+    // wxy, or such a plane would pass for touching the zone where it cuts it.
     double wxy = 1;
     const auto F = [&](double psi) {
         const double cs = misc::Cos(psi), sn = misc::Sin(psi);
         wxy = std::sqrt(std::max(0.0, c1 * cs * cs + 2 * c2 * cs * sn + c3 * sn * sn));
         return c * R * (c1 * cs + c2 * sn) + R * (a + R * cs + zc * n[2]) * wxy;
     };
+    const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * wxy; };
     double psi0 = psi_a, psi1 = psi_b;
     double f0 = F(psi0);
     const double w0 = wxy;
+    const bool null0 = null(f0);
     double f1 = F(psi1);
     double psi;
-    if (std::fabs(f0) < 1e-15) {
+    if (null0) {
         psi = psi0;
-    } else if (std::fabs(f1) < 1e-15) {
+    } else if (null(f1)) {
         psi = psi1;
     } else if ((f0 > 0) == (f1 > 0)) {
         // A plane admitted within the section test's band only touches:
@@ -820,7 +826,7 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
             }
             const double psi2 = psi1 - f1 * (psi1 - psi0) / (f1 - f0);
             const double f2 = F(psi2);
-            if (std::fabs(f2) < 1e-15) {
+            if (null(f2)) {
                 psi0 = psi1 = psi2;
                 break;
             }
@@ -869,11 +875,15 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
         X2[0] = -r * g[0], X2[1] = -r * g[1], X2[2] = S[2];
     } else if (std::fabs(kante.D[2]) < 1e-9) {
         // A horizontal edge: the section's lowest and highest points lie on
-        // its fall line Y(mu) = (O_u - mu n.z, z_unten + mu S), in the
-        // vertical plane of n's horizontal direction g, where each zone is
-        // a stadium about its core segment [-c, c] at its centre height.
+        // its fall line, in the vertical plane of n's horizontal direction
+        // g, where each zone is a stadium about its core segment [-c, c] at
+        // its centre height. A nearly horizontal plane crosses the discs'
+        // planes far out, so the fall line is measured from its point P0
+        // nearest to the axis point of the equator, Y(mu) = P0 + mu (-n.z,
+        // S), and each arc circle from its centre's foot on it.
         const double g[2] = {n[0] / Sn, n[1] / Sn};
-        const double Ou = (-h - n[2] * zu) / Sn;
+        const double d0 = n[2] * zm + h;
+        const double P0o = -Sn * d0, P0z = zm - n[2] * d0;
         const double ck = std::max(c, 0.0);
         double lo = -1e300, hi = 1e300;
         for (const double zc : {f.mittelpunkt_unten, f.mittelpunkt_oben}) {
@@ -885,25 +895,20 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
                 }
             };
             for (const double sigma : {-1.0, 1.0}) {
-                const double po = Ou - sigma * ck, pz = zu - zc;
-                const double B = -n[2] * po + Sn * pz;
-                // A plane admitted within the band touches the arc: a
-                // discriminant within it is a double root.
-                const double disk = B * B - (po * po + pz * pz - R * R);
-                if (disk >= -2 * R * band) {
-                    const double w = std::sqrt(std::max(disk, 0.0));
-                    nimm(-B - w, -B + w);
-                }
+                // A plane admitted within the band touches the arc.
+                const Spurschnitt k = spurschnitt(Sn, n[2], h, g, sigma * ck, zc, R, zm, band);
+                if (k.anzahl > 0)
+                    nimm(k.lage[0], k.lage[1]);
             }
             // The band |o| <= c, |z - zc| <= R between the two circles.
-            double a0 = (zc - R - zu) / Sn, a1 = (zc + R - zu) / Sn;
+            double a0 = (zc - R - P0z) / Sn, a1 = (zc + R - P0z) / Sn;
             if (std::fabs(n[2]) >= 1e-15) {
-                double o0 = (Ou - ck) / n[2], o1 = (Ou + ck) / n[2];
+                double o0 = (P0o - ck) / n[2], o1 = (P0o + ck) / n[2];
                 if (o0 > o1)
                     std::swap(o0, o1);
                 a0 = std::max(a0, o0);
                 a1 = std::min(a1, o1);
-            } else if (std::fabs(Ou) > ck) {
+            } else if (std::fabs(P0o) > ck) {
                 a1 = a0 - 1;
             }
             nimm(a0, a1);
@@ -911,10 +916,10 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             hi = std::min(hi, z_hi);
         }
         const auto Y = [&](double mu, double X[3], double& w) {
-            const double o = Ou - mu * n[2];
+            const double o = P0o - mu * n[2];
             X[0] = o * g[0];
             X[1] = o * g[1];
-            X[2] = zu + mu * Sn;
+            X[2] = P0z + mu * Sn;
             const bool auf_scheibe = std::fabs(X[2] - zu) < 1e-9 || std::fabs(X[2] - zo) < 1e-9;
             w = auf_scheibe ? std::sqrt(std::max(0.0, ck * ck - o * o)) : 0.0;
         };
@@ -923,11 +928,11 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             // zones' sections then miss each other by more than the band:
             // the touching point is the fall line's point nearest to the
             // equator. A plane that misses the solid farther has no section.
-            const double Eo = (-h - n[2] * zm) / Sn >= 0 ? b : -b;
+            const double Eo = -d0 / Sn >= 0 ? b : -b;
             if (lo - hi <= 1e-9)
                 lo = hi = (lo + hi) / 2;
-            else if (lo < 1e299 && hi > -1e299 && std::fabs(Sn * Eo + n[2] * zm + h) <= band)
-                lo = hi = -(Eo - Ou) * n[2] + (zm - zu) * Sn;
+            else if (lo < 1e299 && hi > -1e299 && std::fabs(Sn * Eo + d0) <= band)
+                lo = hi = -n[2] * Eo;
             else
                 throw WerkzeugFehler();
         }

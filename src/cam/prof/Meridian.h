@@ -120,6 +120,47 @@ void kantenpunkt_geneigt(const double P[3], const double D[3], const Abstand& ab
         punkt_bei(t, C);
 }
 
+// The trace of the plane n.X + h = 0 in the vertical half-plane of its
+// normal's horizontal part g = n_xy/S, S = |n_xy|: in (offset along g,
+// height) the line o*S + z*n_z + h = 0, running upwards along (-n_z, S).
+// Where it meets the circle of radius r about (o_c, z_c): 2 crossings,
+// ascending along the trace, or 1 double point where it touches the circle
+// or passes it by no more than band (a plane admitted within a section
+// test's band), or none. lage is a crossing's place along the trace,
+// measured from the foot of the axis point at height z_bezug; X the
+// crossing in the tool frame. A nearly horizontal plane crosses the discs'
+// planes far out: worked from the foot of the perpendicular from the
+// circle's centre, the crossings keep their digits.
+struct Spurschnitt
+{
+    int anzahl = 0;
+    double lage[2] = {0, 0};
+    double X[2][3] = {};
+};
+
+inline Spurschnitt spurschnitt(double S, double nz, double h, const double g[2], double o_c, double z_c, double r,
+                               double z_bezug, double band)
+{
+    Spurschnitt k;
+    const double abstand = o_c * S + z_c * nz + h;
+    const double sehne2 = (r - std::fabs(abstand)) * (r + std::fabs(abstand));
+    if (sehne2 < 0 && std::fabs(abstand) > r + band)
+        return k;
+    const double w = sehne2 > 0 ? std::sqrt(sehne2) : 0.0;
+    k.anzahl = w > 0 ? 2 : 1;
+    const double fuss_o = o_c - S * abstand, fuss_z = z_c - nz * abstand;
+    const double fuss_lage = -nz * o_c + S * (z_c - z_bezug);
+    for (int i = 0; i < 2; ++i) {
+        const double schritt = i == 0 ? -w : w;
+        const double o = fuss_o - schritt * nz;
+        k.lage[i] = fuss_lage + schritt;
+        k.X[i][0] = o * g[0];
+        k.X[i][1] = o * g[1];
+        k.X[i][2] = fuss_z + schritt * S;
+    }
+    return k;
+}
+
 // The parameter t of the point of the line P + t*D on the meridian line
 // r = a*z + b, from the height z found on the line's profile. On a nearly
 // horizontal line a small error in that height moves the point far along

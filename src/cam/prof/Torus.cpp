@@ -25,23 +25,6 @@ bool seitenurteil(const double normale[3], const double* N)
     return !N || skalar3(normale, N) >= 0;
 }
 
-// The roots of tau^2 + b tau + c = 0 where the trace of a plane meets a
-// profile circle of radius r. A trace that passes the circle by no more
-// than 1e-9 (a plane admitted by the section test's band) touches it.
-int spurschnitt(double b, double c, double r, double tau[2])
-{
-    const int k = quadsolve(1, b, c, tau);
-    if (k != 0)
-        return k;
-    const double h = b / 2;
-    const double abstand2 = r * r - (h * h - c);
-    if (abstand2 <= (r + 1e-9) * (r + 1e-9)) {
-        tau[0] = tau[1] = -h;
-        return 2;
-    }
-    return 0;
-}
-
 } // namespace
 
 Torus::Torus(double scheibenradius, double bogenradius, double z_unten)
@@ -454,7 +437,11 @@ int Torus::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) co
             double wurzeln[4];
             const int n = quartsolve(c[4], c[3], c[2], c[1], c[0], wurzeln);
             const double rus = rhou * k, ros = rhoo * k;
-            // The rims' band: 1e-9 of a length, relative once R passes 1.
+            // The rims' band: 1e-9 of a length, as in the disc test before
+            // the scaling, relative once R passes 1. A band of 1e-9 of R would
+            // take a small torus's ray that crosses a disc plane within 1e-9
+            // inside the rim, grazing it, as clearly inside, and the lost
+            // near-double root of the quartic would then throw.
             const double band = 1e-9 * std::max(1.0, k);
             const bool u_innen = rus < 1 + band;
             const bool o_innen = ros < 1 + band;
@@ -602,8 +589,13 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         const auto Uxy = [&](double c, double s) {
             return std::sqrt(std::max(0.0, c1 * c * c + 2 * c2 * c * s + c3 * s * s));
         };
-        // F(phi), and in uxy the normal's horizontal length there.
+        // F(phi), and in uxy the normal's horizontal length there. F is the
+        // plane's distance from the tube point times r*uxy, and uxy at 0 and
+        // pi is rho_n, tiny for a nearly horizontal plane: its zero band is
+        // taken on that distance, scaled by uxy, or such a plane would pass
+        // for touching the solid where it cuts it.
         double uxy = 1;
+        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * uxy; };
         const auto F = [&](double phi) {
             const double c = misc::Cos(phi), s = misc::Sin(phi);
             uxy = Uxy(c, s);
@@ -628,7 +620,7 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
                 }
                 const double phi2 = phi1 - f1 * (phi1 - phi0) / (f1 - f0);
                 const double f2 = F(phi2);
-                if (std::fabs(f2) < 1e-15) {
+                if (null(f2)) {
                     phi0 = phi1 = phi2;
                     break;
                 }
@@ -644,9 +636,9 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
             return (phi0 + phi1) / 2;
         };
         double phi_ein, phi_aus;
-        if (std::fabs(F0) < 1e-15) {
+        if (std::fabs(F0) < 1e-15 * uxy0) {
             phi_ein = phi_aus = 0;
-        } else if (std::fabs(Fpi) < 1e-15) {
+        } else if (std::fabs(Fpi) < 1e-15 * uxypi) {
             phi_ein = phi_aus = pi;
         } else if ((F0 > 0) == (Fpi > 0)) {
             // A plane admitted within the section test's band only touches:
@@ -673,53 +665,44 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         // points of the section, in the meridian plane of g.
         const double g[2] = {n[0] / rhon, n[1] / rhon};
         const double su = (-h - n[2] * zu) / rhon, so = (-h - n[2] * zo) / rhon;
-        const auto Z = [&](double tau, double X[3]) {
-            const double s = su - tau * n[2];
-            X[0] = s * g[0];
-            X[1] = s * g[1];
-            X[2] = zu + tau * rhon;
-        };
-        const auto K = [&](double sigma, double tau[2]) {
-            return spurschnitt(2 * ((zu - zm) * rhon + n[2] * (sigma - su)),
-                               (zu - zm) * (zu - zm) + (sigma - su) * (sigma - su) - r * r, r, tau);
-        };
+        // The crossings with the profile circle about (sigma, z_m). A trace
+        // that passes the circle by no more than 1e-9 (a plane admitted by
+        // the section test's band) touches it in a double root.
+        const auto K = [&](double sigma) { return spurschnitt(rhon, n[2], h, g, sigma, zm, r, zm, 1e-9); };
+        const auto nimm = [](const double* von, double* X) { std::copy(von, von + 3, X); };
         const auto sehne = [&](double s, double z, double X[3], double& w) {
             X[0] = s * g[0];
             X[1] = s * g[1];
             X[2] = z;
             w = std::sqrt(std::max(0.0, R * R - s * s));
         };
-        double tau[2] = {0, 0};
         if (std::fabs(su) <= R && std::fabs(so) <= R) {
             sehne(su, zu, X1, w1);
             sehne(so, zo, X2, w2);
         } else if (std::fabs(su) <= R) {
             sehne(su, zu, X1, w1);
-            if (K(so < -R ? -R : R, tau) != 2)
+            const Spurschnitt k = K(so < -R ? -R : R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
-            Z(tau[1], X2);
+            nimm(k.X[1], X2);
         } else if (std::fabs(so) <= R) {
             sehne(so, zo, X2, w2);
-            if (K(su < -R ? -R : R, tau) != 2)
+            const Spurschnitt k = K(su < -R ? -R : R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
-            Z(tau[0], X1);
+            nimm(k.X[0], X1);
         } else if ((su > R) == (so > R)) {
-            const int k = K(su > R ? R : -R, tau);
-            if (k == 1) {
-                Z(tau[0], X1);
-                Z(tau[0], X2);
-            } else if (k == 2) {
-                Z(tau[0], X1);
-                Z(tau[1], X2);
-            } else {
+            const Spurschnitt k = K(su > R ? R : -R);
+            if (k.anzahl == 0)
                 throw WerkzeugFehler();
-            }
+            nimm(k.X[0], X1);
+            nimm(k.X[1], X2);
         } else {
-            double ta[2], tb[2];
-            if (K(R, ta) != 2 || K(-R, tb) != 2)
+            const Spurschnitt a = K(R), b = K(-R);
+            if (a.anzahl == 0 || b.anzahl == 0)
                 throw WerkzeugFehler();
-            Z(std::min(ta[0], tb[0]), X1);
-            Z(std::max(ta[1], tb[1]), X2);
+            nimm(a.lage[0] <= b.lage[0] ? a.X[0] : b.X[0], X1);
+            nimm(a.lage[1] >= b.lage[1] ? a.X[1] : b.X[1], X2);
         }
     }
     // The chord half lengths are lengths; the check scales them to edge
