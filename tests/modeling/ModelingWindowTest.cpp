@@ -1217,7 +1217,7 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
-    // Unfolded by the user, it comes back unfolded.
+    // Unfolded by the user, it comes back as any new row does: folded.
     const auto robotNode = [&]() -> QQuickItem* {
         const auto under = [&](const auto& self, QQuickItem* item) -> QQuickItem* {
             const auto* data = item->property("model").value<QObject*>();
@@ -1262,8 +1262,10 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     EXPECT_EQ(treeRow(), rowBefore) << "back in its row of the layout tree";
     node = robotNode();
     ASSERT_NE(node, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return node->property("expanded").toBool(); }, 3000)) << "unfolded as it was";
-    Screenshot(QStringLiteral("robot_back_unfolded"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node->isVisible() && node->width() > 0; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(node->property("expanded").toBool()) << "a row put back is a new row";
+    Screenshot(QStringLiteral("robot_back_folded"));
     {
         SCOPED_TRACE("closed");
         keepsTheProgram();
