@@ -258,6 +258,18 @@ TestCase {
         compareWidths(widths(header), [230, 185, 185], "after the drag")
     }
 
+    // A header made before its pane is laid out (a tab not shown yet) has
+    // no width: it shows no columns and warns of nothing, then fills the
+    // width it gets.
+    function test_headerWithoutWidthYet() {
+        failOnWarning(/implicitWidth/)
+        const item = createTemporaryObject(pair, pane, { titles: ["Name", "Type", "Value"], headerWidth: 0 })
+        Frames.drawn(testCase, item)
+        item.headerWidth = 300
+        tryVerify(() => cell(item.header, 2) !== null)
+        compareWidths(widths(item.header), [100, 100, 100], "once laid out")
+    }
+
     function test_emptyTitleList() {
         const item = createTemporaryObject(pair, pane, { titles: [] })
         Frames.drawn(testCase, item)

@@ -17,7 +17,10 @@ TableView {
 
     implicitHeight: ui.tableHeaderHeightShort
     clip: true
-    columnWidthProvider: function(column) { return columnFracWidths[column] * width }
+    // A header not laid out yet (a tab not shown) has no width to share: its
+    // columns are 0 wide, as any share of nothing is, without asking the
+    // cells' equal share of nothing, which the view refuses as a width.
+    columnWidthProvider: function(column) { return width > 0 ? columnFracWidths[column] * width : 0 }
     // Only fractions are stored: a new width lays the same shares out again.
     onWidthChanged: forceLayout()
 
