@@ -211,7 +211,13 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->property("currentText").toString(), QStringLiteral("Mounting"));
     EXPECT_EQ(FindByObjectName(QStringLiteral("externalAxisBox"))->property("currentText").toString(), "Track_1");
-    EXPECT_EQ(FindByObjectName(QStringLiteral("jointTable"))->property("count").toInt(), 1);
+    QQuickItem* joints = FindByObjectName(QStringLiteral("jointTable"));
+    ASSERT_NE(joints, nullptr);
+    EXPECT_EQ(joints->property("rows").toInt(), 1);
+    // The joint's axis list goes by the joint's number for the automation,
+    // and the header decides the columns: a drag widens the axis column.
+    EXPECT_NE(FindByObjectName(QStringLiteral("joint1")), nullptr);
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("jointTableHeader")), joints, 1, 30));
     Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
     // Without a name "Create" is off and says why.
     const QString unitName = FindByObjectName(QStringLiteral("unitNameInput"))->property("text").toString();
