@@ -34,6 +34,10 @@
 #include "rob/ToolData.h"
 #include "selection/VisualSelection.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeModel.h"
+#include "qmlgui/model/TreeController.h"
+#include "qmlgui/model/TreeItem.h"
+#include "qmlgui/model/TreeStorage.h"
 #include "visual/Camera.h"
 #include "visual/DragHandle.h"
 #include "visual/Scene.h"
@@ -41,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -582,6 +588,31 @@ TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u"; }, 5000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
     EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("program.u*")) == nullptr; }, 3000));
+}
+
+// The controller tree opens its nodes as they appear, wherever they come
+// into the tree: a module added under a task shows its files at once.
+TEST_F(UnitWindowTest, ANodeThatComesIntoTheControllerTreeOpensAsItAppears)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    ASSERT_NE(engine, nullptr);
+    auto* tree = qobject_cast<vtl::gui::TreeModel*>(
+        qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("controllerModel"))));
+    ASSERT_NE(tree, nullptr);
+    vtl::gui::TreeItem* controller = tree->storage().findById(Ids::controller);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GT(controller->childCount(), 4);
+    vtl::gui::TreeItem* sources = controller->child(4);
+    ASSERT_GT(sources->childCount(), 0);
+    constexpr uint spare = 4242421;
+    vtl::gui::TreeItem* module = tree->appendItem(sources->child(0), QStringLiteral("spare_module"),
+                                                  vtl::gui::TreeItemType::UlvarModule, spare);
+    tree->appendItem(module, QStringLiteral("spare.u"), vtl::gui::TreeItemType::UlvarFile, spare + 1);
+    EXPECT_NE(FindShown(QStringLiteral("spare.u")), nullptr) << "the new module shows its file";
+    tree->controller().removeItem(*tree, spare);
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("spare_module")) == nullptr; }, 3000));
 }
 
 TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
