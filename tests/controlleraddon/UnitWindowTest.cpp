@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFont>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -885,17 +886,37 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
     // The work object's row unchecked by its box: the first run leaves it out.
-    QQuickItem* wobjLabel = FindShown(QStringLiteral("Workobject_1"));
-    const qreal wobjY = wobjLabel->mapToScene(QPointF(0, wobjLabel->height() / 2)).y();
-    QQuickItem* wobjBox = nullptr;
-    for (int row = 0; row < 40 && !wobjBox; ++row) {
-        QQuickItem* cell = FindByObjectName(QStringLiteral("syncCheck_%1").arg(row));
-        if (!cell || !cell->isVisible())
-            continue;
-        const qreal top = cell->mapToScene(QPointF()).y();
-        if (wobjY >= top && wobjY < top + cell->height())
-            wobjBox = cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox"));
-    }
+    // The cell of the column `prefix` beside the row that shows `label`.
+    const auto cellBeside = [](const char* prefix, const QString& label) -> QQuickItem* {
+        QQuickItem* shown = FindShown(label);
+        if (!shown)
+            return nullptr;
+        const qreal y = shown->mapToScene(QPointF(0, shown->height() / 2)).y();
+        for (int row = 0; row < 40; ++row) {
+            QQuickItem* cell = korvelle::test::FindByObjectNameNow(QString::fromLatin1(prefix) + QString::number(row));
+            if (!cell || !cell->isVisible())
+                continue;
+            const qreal top = cell->mapToScene(QPointF()).y();
+            if (y >= top && y < top + cell->height())
+                return cell;
+        }
+        return nullptr;
+    };
+    // The module column: a list box of the task's modules on the data rows
+    // only, at the index the row gives; the cells in the pane's colour.
+    QQuickItem* wobjModule = cellBeside("syncModule_", QStringLiteral("Workobject_1"));
+    ASSERT_NE(wobjModule, nullptr);
+    QQuickItem* moduleBox = wobjModule->findChild<QQuickItem*>(QStringLiteral("cellListBox"));
+    ASSERT_NE(moduleBox, nullptr);
+    EXPECT_TRUE(moduleBox->isVisible());
+    EXPECT_EQ(moduleBox->property("currentText").toString(), QStringLiteral("module1"));
+    EXPECT_EQ(wobjModule->property("color").value<QColor>(), korvelle::test::ThemeColour(QStringLiteral("paneBgColor")));
+    QQuickItem* compoundModule = cellBeside("syncModule_", QStringLiteral("Compound_1"));
+    ASSERT_NE(compoundModule, nullptr);
+    EXPECT_FALSE(compoundModule->findChild<QQuickItem*>(QStringLiteral("cellListBox"))->isVisible())
+        << "an operation names no module";
+    QQuickItem* wobjCell = cellBeside("syncCheck_", QStringLiteral("Workobject_1"));
+    QQuickItem* wobjBox = wobjCell ? wobjCell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox")) : nullptr;
     ASSERT_NE(wobjBox, nullptr);
     ASSERT_TRUE(ClickItem(wobjBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return wobjBox->property("checkState").toInt() == Qt::Unchecked; }, 3000));
