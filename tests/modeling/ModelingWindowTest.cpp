@@ -44,6 +44,7 @@
 #include <QFile>
 #include <QImage>
 #include <QQmlContext>
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -1092,6 +1093,14 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
     // are folded away first, as the tree is short.
     QQuickItem* linksRow = findShownIn(main->contentItem(), QStringLiteral("Links"));
     ASSERT_NE(linksRow, nullptr);
+    // The mechanism tree's rows lie on the controls' colour.
+    {
+        auto* background = linksRow->property("background").value<QQuickItem*>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_FALSE(linksRow->property("selected").toBool());
+        EXPECT_EQ(background->property("color").value<QColor>(),
+                  korvelle::test::ThemeColour(QStringLiteral("paneControlColor")));
+    }
     ASSERT_TRUE(ClickItem(linksRow->findChild<QQuickItem*>(QStringLiteral("expander"))));
     QQuickItem* firstJoint = findShownIn(main->contentItem(), QStringLiteral("J_1 (Active joint 1)"));
     ASSERT_NE(firstJoint, nullptr);
