@@ -34,13 +34,20 @@
 #include "rob/ToolData.h"
 #include "selection/VisualSelection.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeModel.h"
+#include "qmlgui/model/TreeController.h"
+#include "qmlgui/model/TreeItem.h"
+#include "qmlgui/model/TreeStorage.h"
 #include "visual/Camera.h"
 #include "visual/DragHandle.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFont>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -211,7 +218,13 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->property("currentText").toString(), QStringLiteral("Mounting"));
     EXPECT_EQ(FindByObjectName(QStringLiteral("externalAxisBox"))->property("currentText").toString(), "Track_1");
-    EXPECT_EQ(FindByObjectName(QStringLiteral("jointTable"))->property("count").toInt(), 1);
+    QQuickItem* joints = FindByObjectName(QStringLiteral("jointTable"));
+    ASSERT_NE(joints, nullptr);
+    EXPECT_EQ(joints->property("rows").toInt(), 1);
+    // The joint's axis list goes by the joint's number for the automation,
+    // and the header decides the columns: a drag widens the axis column.
+    EXPECT_NE(FindByObjectName(QStringLiteral("joint1")), nullptr);
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("jointTableHeader")), joints, 1, 30));
     Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
     // Without a name "Create" is off and says why.
     const QString unitName = FindByObjectName(QStringLiteral("unitNameInput"))->property("text").toString();
@@ -578,6 +591,31 @@ TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
     EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("program.u*")) == nullptr; }, 3000));
 }
 
+// The controller tree opens its nodes as they appear, wherever they come
+// into the tree: a module added under a task shows its files at once.
+TEST_F(UnitWindowTest, ANodeThatComesIntoTheControllerTreeOpensAsItAppears)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    ASSERT_NE(engine, nullptr);
+    auto* tree = qobject_cast<vtl::gui::TreeModel*>(
+        qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("controllerModel"))));
+    ASSERT_NE(tree, nullptr);
+    vtl::gui::TreeItem* controller = tree->storage().findById(Ids::controller);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GT(controller->childCount(), 4);
+    vtl::gui::TreeItem* sources = controller->child(4);
+    ASSERT_GT(sources->childCount(), 0);
+    constexpr uint spare = 4242421;
+    vtl::gui::TreeItem* module = tree->appendItem(sources->child(0), QStringLiteral("spare_module"),
+                                                  vtl::gui::TreeItemType::UlvarModule, spare);
+    tree->appendItem(module, QStringLiteral("spare.u"), vtl::gui::TreeItemType::UlvarFile, spare + 1);
+    EXPECT_NE(FindShown(QStringLiteral("spare.u")), nullptr) << "the new module shows its file";
+    tree->controller().removeItem(*tree, spare);
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("spare_module")) == nullptr; }, 3000));
+}
+
 TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
 {
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
@@ -848,17 +886,37 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
     // The work object's row unchecked by its box: the first run leaves it out.
-    QQuickItem* wobjLabel = FindShown(QStringLiteral("Workobject_1"));
-    const qreal wobjY = wobjLabel->mapToScene(QPointF(0, wobjLabel->height() / 2)).y();
-    QQuickItem* wobjBox = nullptr;
-    for (int row = 0; row < 40 && !wobjBox; ++row) {
-        QQuickItem* cell = FindByObjectName(QStringLiteral("syncCheck_%1").arg(row));
-        if (!cell || !cell->isVisible())
-            continue;
-        const qreal top = cell->mapToScene(QPointF()).y();
-        if (wobjY >= top && wobjY < top + cell->height())
-            wobjBox = cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox"));
-    }
+    // The cell of the column `prefix` beside the row that shows `label`.
+    const auto cellBeside = [](const char* prefix, const QString& label) -> QQuickItem* {
+        QQuickItem* shown = FindShown(label);
+        if (!shown)
+            return nullptr;
+        const qreal y = shown->mapToScene(QPointF(0, shown->height() / 2)).y();
+        for (int row = 0; row < 40; ++row) {
+            QQuickItem* cell = korvelle::test::FindByObjectNameNow(QString::fromLatin1(prefix) + QString::number(row));
+            if (!cell || !cell->isVisible())
+                continue;
+            const qreal top = cell->mapToScene(QPointF()).y();
+            if (y >= top && y < top + cell->height())
+                return cell;
+        }
+        return nullptr;
+    };
+    // The module column: a list box of the task's modules on the data rows
+    // only, at the index the row gives; the cells in the pane's colour.
+    QQuickItem* wobjModule = cellBeside("syncModule_", QStringLiteral("Workobject_1"));
+    ASSERT_NE(wobjModule, nullptr);
+    QQuickItem* moduleBox = wobjModule->findChild<QQuickItem*>(QStringLiteral("cellListBox"));
+    ASSERT_NE(moduleBox, nullptr);
+    EXPECT_TRUE(moduleBox->isVisible());
+    EXPECT_EQ(moduleBox->property("currentText").toString(), QStringLiteral("module1"));
+    EXPECT_EQ(wobjModule->property("color").value<QColor>(), korvelle::test::ThemeColour(QStringLiteral("paneBgColor")));
+    QQuickItem* compoundModule = cellBeside("syncModule_", QStringLiteral("Compound_1"));
+    ASSERT_NE(compoundModule, nullptr);
+    EXPECT_FALSE(compoundModule->findChild<QQuickItem*>(QStringLiteral("cellListBox"))->isVisible())
+        << "an operation names no module";
+    QQuickItem* wobjCell = cellBeside("syncCheck_", QStringLiteral("Workobject_1"));
+    QQuickItem* wobjBox = wobjCell ? wobjCell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox")) : nullptr;
     ASSERT_NE(wobjBox, nullptr);
     ASSERT_TRUE(ClickItem(wobjBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return wobjBox->property("checkState").toInt() == Qt::Unchecked; }, 3000));

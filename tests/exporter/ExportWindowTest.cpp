@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,6 +198,20 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
                 << tick.tip.toStdString();
     }
     EXPECT_EQ(moves, 2);
+    // A pressed row is the current one: grey, not a selection's colour; the
+    // columns stand 1 pixel apart.
+    EXPECT_EQ(tree->property("columnSpacing").toDouble(), 1.0);
+    QQuickItem* name = FindItem(tree, QStringLiteral("nodeText"));
+    ASSERT_NE(name, nullptr);
+    QQuickItem* node = name;
+    while (node && !node->property("treeView").isValid())
+        node = node->parentItem();
+    ASSERT_NE(node, nullptr);
+    click(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node->property("current").toBool(); }, 3000));
+    auto* background = node->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->property("color").value<QColor>(), QColor(QStringLiteral("#6B6B6B")));
 
     click(FindItem(pane, QStringLiteral("exportOk")));
     const QString file = out + QStringLiteral("/rapid.mod");

@@ -59,6 +59,8 @@
 #include <mutex>
 #include <utility>
 
+#include "qmlgui/model/TreeItemType.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +72,9 @@ namespace drive = korvelle::test;
 int shownRows(const char* list)
 {
     QQuickItem* view = drive::FindByObjectName(QString::fromLatin1(list));
-    return view ? view->property("count").toInt() : -1;
+    if (!view)
+        return -1;
+    return view->property("count").isValid() ? view->property("count").toInt() : view->property("rows").toInt();
 }
 
 const std::vector<vtl::collision::CollisionSet>& sets()
@@ -668,6 +672,23 @@ TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
     drive::Settle();
     ASSERT_TRUE(tree->property("viewpointSelected").toBool());
     EXPECT_TRUE(moveTo->isEnabled());
+    // The picked view point is the system-wide tree selection, which the
+    // menus and the Delete key act on.
+    {
+        QQmlEngine* engine = qmlEngine(drive::MainWindow()->contentItem());
+        QObject* hub = engine->rootContext()->contextProperty(QStringLiteral("treeSelectionModel")).value<QObject*>();
+        ASSERT_TRUE(hub);
+        bool single = false;
+        vtl::gui::TreeItemType type{};
+        uint id = 0;
+        QMetaObject::invokeMethod(hub, "hasSingleSelection", Q_RETURN_ARG(bool, single));
+        ASSERT_TRUE(single);
+        QMetaObject::invokeMethod(hub, "getSelectedType", Q_RETURN_ARG(vtl::gui::TreeItemType, type));
+        QMetaObject::invokeMethod(hub, "getSelectedId", Q_RETURN_ARG(uint, id));
+        EXPECT_EQ(type, vtl::gui::TreeItemType::ViewPoint);
+        EXPECT_EQ(id, items->index(items->rowCount() - 1, 0).data(Qt::UserRole).toUInt());
+        EXPECT_EQ(tree->property("activeViewpointId").toUInt(), id);
+    }
     drive::Screenshot(QStringLiteral("graphics-viewpoint-picked"));
 
     // Turned away, Move to brings the camera back to the view point.

@@ -361,7 +361,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     const Pose taskFrame = robot->getController()->getTaskFramePose();
     ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("translationForwardButton"))->isEnabled());
-    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
+    ASSERT_TRUE(choose(QStringLiteral("moveFollowingRobotList"), QStringLiteral("True")));
     steps = commands->index();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
@@ -373,9 +373,9 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     EXPECT_NEAR(worldPose(robot->getId()).pos.x, 0, 1e-6);
     EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.x, taskFrame.pos.x, 1e-6);
     // While a step is edited every other control waits, the follow list too.
-    EXPECT_TRUE(FindByObjectName(QStringLiteral("moveDataBox"))->isEnabled());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("moveFollowingRobotList"))->isEnabled());
     ASSERT_TRUE(startStepEditing());
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("moveDataBox"))->isEnabled());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("moveFollowingRobotList"))->isEnabled());
     closePane();
 
     // The robot and the gripper translated together, one step.
@@ -637,7 +637,7 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
 
     // False: one step along X; the robot goes, the targets stay.
     ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
-    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("False")));
+    ASSERT_TRUE(choose(QStringLiteral("moveFollowingRobotList"), QStringLiteral("False")));
     const int steps = commands->index();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     EXPECT_EQ(commands->index(), steps + 1);
@@ -652,7 +652,7 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
 
     // True: the targets move with the robot.
     ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
-    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
+    ASSERT_TRUE(choose(QStringLiteral("moveFollowingRobotList"), QStringLiteral("True")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("translationForwardButton")));
     const double shift = worldPose(robot->getId()).pos.x;
     for (std::size_t i = 0; i < targets.size(); ++i)
@@ -694,6 +694,13 @@ TEST_F(MoveWindowTest, ThePickersOfATargetsPaneAreOnOneAtATime)
         [&] { return (targetInput = korvelle::test::FindByObjectNameNow(QStringLiteral("selectTargetInput"))) && targetInput->isVisible(); },
         5000));
 
+    // The automation knows the target's list by its name (shown for a
+    // circular move's targets only).
+    QQuickItem* manipulatePane = FindByObjectName(QStringLiteral("manipulateObjectPane"));
+    ASSERT_NE(manipulatePane, nullptr);
+    QQuickItem* targetList = manipulatePane->findChild<QQuickItem*>(QStringLiteral("selectTargetList"));
+    ASSERT_NE(targetList, nullptr);
+    EXPECT_EQ(targetList->property("currentText").toString(), QStringLiteral("To Target"));
     ASSERT_TRUE(ClickItem(targetInput));
     ASSERT_TRUE(QTest::qWaitFor([&] { return targetInput->property("checked").toBool(); }, 2000));
     ASSERT_TRUE(choose(QStringLiteral("referenceFrameBox"), QStringLiteral("Select Frame")));

@@ -44,6 +44,7 @@
 #include <QFile>
 #include <QImage>
 #include <QQmlContext>
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -1092,6 +1093,14 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
     // are folded away first, as the tree is short.
     QQuickItem* linksRow = findShownIn(main->contentItem(), QStringLiteral("Links"));
     ASSERT_NE(linksRow, nullptr);
+    // The mechanism tree's rows lie on the controls' colour.
+    {
+        auto* background = linksRow->property("background").value<QQuickItem*>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_FALSE(linksRow->property("selected").toBool());
+        EXPECT_EQ(background->property("color").value<QColor>(),
+                  korvelle::test::ThemeColour(QStringLiteral("paneControlColor")));
+    }
     ASSERT_TRUE(ClickItem(linksRow->findChild<QQuickItem*>(QStringLiteral("expander"))));
     QQuickItem* firstJoint = findShownIn(main->contentItem(), QStringLiteral("J_1 (Active joint 1)"));
     ASSERT_NE(firstJoint, nullptr);
@@ -1217,7 +1226,7 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
-    // Unfolded by the user, it comes back unfolded.
+    // Unfolded by the user, it comes back as any new row does: folded.
     const auto robotNode = [&]() -> QQuickItem* {
         const auto under = [&](const auto& self, QQuickItem* item) -> QQuickItem* {
             const auto* data = item->property("model").value<QObject*>();
@@ -1262,8 +1271,10 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     EXPECT_EQ(treeRow(), rowBefore) << "back in its row of the layout tree";
     node = robotNode();
     ASSERT_NE(node, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return node->property("expanded").toBool(); }, 3000)) << "unfolded as it was";
-    Screenshot(QStringLiteral("robot_back_unfolded"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node->isVisible() && node->width() > 0; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(node->property("expanded").toBool()) << "a row put back is a new row";
+    Screenshot(QStringLiteral("robot_back_folded"));
     {
         SCOPED_TRACE("closed");
         keepsTheProgram();

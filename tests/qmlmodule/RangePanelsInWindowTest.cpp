@@ -142,6 +142,22 @@ TEST_F(RangePanelsInWindow, PicksFillThePanelsAndClosingThePaneTakesItsModelAlon
     EXPECT_TRUE(range->isFromActive());
     EXPECT_EQ(vtl::gui::gGeometryToolsModel->getSelectMode(), GeometrySelectModel::Data);
     pick("p0");
+    // With one end set the gap's "+" shows under the pointer but cannot be used.
+    {
+        QQuickItem* plus = item("targetRange", "insertAfterFromButton");
+        ASSERT_NE(plus, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTest::mouseMove(window, centre(item("targetRange", "insertAfterFromArea")) + QPoint(-40, 0));
+                return plus->isVisible();
+            },
+            5000))
+            << "the line and \"+\" show over the gap";
+        EXPECT_FALSE(plus->isEnabled());
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(plus));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(range->getMiddleTargetNames().isEmpty()) << "a disabled \"+\" inserts nothing";
+    }
     click(toggle("targetRange", "toInput"));
     EXPECT_FALSE(range->isFromActive());
     pick("p3");

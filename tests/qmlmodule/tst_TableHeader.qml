@@ -210,11 +210,18 @@ TestCase {
         compare(item.header.columnFracWidths.length, 2)
         compare(findChild(cell(item.header, 1), "headerTitle").text, "Joint Value")
 
-        // A column without a share takes the equal share; a drag leaves it.
+        // A column without a share takes the equal share; a drag leaves it
+        // and still moves the columns that have one.
         item = make({ titles: ["A", "B"], fractions: [0.25], uniform: false, headerWidth: 400 })
         compareWidths(widths(item.header), [100, 200], "missing share")
         drag(item.header, 0, [20])
-        compareWidths(widths(item.header), [100, 200], "no drag over a missing share")
+        compareWidths(widths(item.header), [120, 200], "the share on the left moves, the missing one stays")
+        item = make({ titles: ["A", "B"], fractions: [undefined, 0.5], uniform: false, headerWidth: 400 })
+        compareWidths(widths(item.header), [200, 200], "missing share on the left")
+        drag(item.header, 0, [20])
+        compareWidths(widths(item.header), [200, 180], "the share on the right moves, the missing one stays")
+        // The header declares no functions: a pane's own names on it stay its own.
+        compare(typeof item.header.dragColumnEdge, "undefined")
 
         // The pane's entries stay in force with the fill on.
         item = make({ titles: ["Index", "Axis"], fractions: [0.2, 0.8], headerWidth: 500 })
@@ -249,6 +256,18 @@ TestCase {
         compareWidths(header.columnFracWidths, [1 / 3, 1 / 3, 1 / 3], "uniform fill")
         drag(header, 0, [30])
         compareWidths(widths(header), [230, 185, 185], "after the drag")
+    }
+
+    // A header made before its pane is laid out (a tab not shown yet) has
+    // no width: it shows no columns and warns of nothing, then fills the
+    // width it gets.
+    function test_headerWithoutWidthYet() {
+        failOnWarning(/implicitWidth/)
+        const item = createTemporaryObject(pair, pane, { titles: ["Name", "Type", "Value"], headerWidth: 0 })
+        Frames.drawn(testCase, item)
+        item.headerWidth = 300
+        tryVerify(() => cell(item.header, 2) !== null)
+        compareWidths(widths(item.header), [100, 100, 100], "once laid out")
     }
 
     function test_emptyTitleList() {

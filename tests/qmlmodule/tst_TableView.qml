@@ -104,6 +104,14 @@ TestCase {
         compare(table.table.height, 0)
     }
 
+    // The cell's `display` is the role's text, whatever type the model gives.
+    function test_displayIsText() {
+        rowsModel.setRole(rowsModel.index(0, 1), "display", 3)
+        tryCompare(cell(0, 1), "text", "3")
+        compare(typeof cell(0, 1).display, "string")
+        compare(cell(0, 1).display, "3")
+    }
+
     function test_screenshot() {
         fill(5)
         mouseClick(cell(2, 0), 5, 5)

@@ -89,7 +89,7 @@ TestCase {
     }
     // Waits until the column has laid out its rows.
     function settle(control) {
-        tryCompare(part(control, "targetColumn"), "implicitHeight", 2 * h + 4 + control.middleCount * (h + 4))
+        tryCompare(part(control, "targetColumn"), "implicitHeight", 2 * h + 4 + control.model.middleTargetNames.length * (h + 4))
     }
     function clickInput(control, which) {
         settle(control)
@@ -118,6 +118,10 @@ TestCase {
         const from = part(control, "fromInput")
         compare(from.mapToItem(part(control, "targetColumn"), from.width, 0).x, part(control, "targetColumn").width)
         verify(!part(control, "insertAfterFromArea").enabled)
+        // The panel declares no functions, and only the properties of its
+        // interface: a pane's own names on it cannot be taken.
+        for (const name of ["arm", "middleCount", "buttonRightMargin"])
+            compare(typeof control[name], "undefined", name)
     }
 
     function test_armingIsExclusiveAndSetsDataMode() {
@@ -164,12 +168,14 @@ TestCase {
         compare(input(control, 1).checked, false, "past the last slot no row is checked")
     }
 
+    // Before both ends are set the gap still shows its line and "+" under the
+    // pointer, but the "+" cannot be used.
     function test_plusUnderFromNeedsTwoTargetsAndHover_data() {
         return [
-            { tag: "no targets", count: 0, enable: true, offered: false },
-            { tag: "one target", count: 1, enable: true, offered: false },
-            { tag: "two targets", count: 2, enable: true, offered: true },
-            { tag: "middle targets off", count: 5, enable: false, offered: false },
+            { tag: "no targets", count: 0, enable: true, shown: true, usable: false },
+            { tag: "one target", count: 1, enable: true, shown: true, usable: false },
+            { tag: "two targets", count: 2, enable: true, shown: true, usable: true },
+            { tag: "middle targets off", count: 5, enable: false, shown: false, usable: false },
         ]
     }
     function test_plusUnderFromNeedsTwoTargetsAndHover(data) {
@@ -178,13 +184,14 @@ TestCase {
         const button = part(control, "insertAfterFromButton")
         const line = part(control, "insertAfterFromLine")
         compare(area.height, 4)
+        compare(area.enabled, data.count > 1)
         verify(!button.visible && !line.visible, "hidden until hovered")
-        if (!data.offered) {
+        compare(part(control, "fromInput").anchors.rightMargin, data.enable ? control.inputRightMargin : 0)
+        if (!data.shown) {
             for (let i = 0; i < 5; ++i)
                 mouseMove(area, area.width / 2 + i, 2)
             wait(50)
             verify(!button.visible && !line.visible)
-            compare(part(control, "fromInput").anchors.rightMargin, data.enable ? control.inputRightMargin : 0)
             return
         }
         hover(area, area.width / 2, 2, () => button.visible && line.visible)
@@ -194,7 +201,13 @@ TestCase {
         // Onto the button, which overhangs the gap: both stay.
         hover(button, button.width / 2, 2, () => button.hovered)
         verify(button.visible && line.visible)
+        compare(button.enabled, data.usable)
         mouseClick(button)
+        if (!data.usable) {
+            compare(takeCalls(control.model), "", "a disabled \"+\" inserts nothing")
+            compare(part(control, "middleTargetRepeater").count, 0)
+            return
+        }
         compare(takeCalls(control.model), "insertMiddleTarget 0")
         tryCompare(part(control, "middleTargetRepeater"), "count", 1)
         compare(part(row(control, 0), "middleText").text, "Mid Target 1:")

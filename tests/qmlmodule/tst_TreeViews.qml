@@ -287,6 +287,15 @@ TestCase {
         press(tree, 2, Qt.LeftButton, Qt.NoModifier)
         verify(!input.parent.visible)
         compare(tree.renamingDelegate, null)
+        // The view holds whatever offers the delegate's rename members: a
+        // pane's own delegate need not be an item.
+        const own = createTemporaryQmlObject("import QtQml; QtObject { property int hidden: 0; "
+                                             + "function hideRenameArea() { ++hidden } }", testCase)
+        tree.renamingDelegate = own
+        compare(tree.renamingDelegate, own)
+        signalBridge.quitRenaming()
+        compare(own.hidden, 1)
+        tree.renamingDelegate = null
     }
 
     // The box shows the row's check state (checked without the role) and its

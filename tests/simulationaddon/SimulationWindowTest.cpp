@@ -15,6 +15,7 @@
 #include "controller/MotionTask.h"
 #include "editor/ScintillaItem.h"
 #include "editor/ScintillaQtQuick.h"
+#include "qmlgui/model/TTableModel.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
@@ -782,6 +783,18 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     EXPECT_TRUE(single->property("checked").toBool());
     EXPECT_FALSE(continuous->property("checked").toBool());
     ASSERT_TRUE(korvelle::test::ClickText(taskName));
+    // The tree keeps a tree's own row colours, and gives its two columns 60
+    // and 40 % of its width, each less the 1-pixel spacing between them.
+    EXPECT_EQ(korvelle::test::TreeRowColour(controllerName), korvelle::test::ThemeColour(QStringLiteral("paneBgColor")));
+    EXPECT_EQ(korvelle::test::TreeRowColour(taskName),
+              korvelle::test::ThemeColour(QStringLiteral("paneTextSelectedColor")));
+    {
+        QQuickItem* objects = FindByObjectName(QStringLiteral("simulatedObjects"));
+        ASSERT_NE(objects, nullptr);
+        EXPECT_EQ(objects->property("columnSpacing").toDouble(), 1.0);
+        EXPECT_NEAR(korvelle::test::ColumnWidth(objects, 0), objects->width() * 0.6 - 1, 0.5);
+        EXPECT_NEAR(korvelle::test::ColumnWidth(objects, 1), objects->width() * 0.4 - 1, 0.5);
+    }
     QQuickItem* entry = FindByObjectName(QStringLiteral("entryPoint"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->property("currentText").toString(), QStringLiteral("main"));
@@ -1358,6 +1371,23 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(FindShown(QStringLiteral("MotioinSignal")), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_setup"));
+    // The sources keep a tree's own row colour; the headers decide the
+    // columns: dragging an edge widens the column in the header and in the
+    // tree or table under it.
+    EXPECT_EQ(korvelle::test::TreeRowColour(taskName), korvelle::test::ThemeColour(QStringLiteral("paneBgColor")));
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("signalSourcesHeader")), view, 0, 30));
+    // The set-up table's columns are under the header's minimum width until
+    // the separator gives the table more room.
+    {
+        QQuickItem* separator = FindByObjectName(QStringLiteral("setupSeparator"));
+        ASSERT_NE(separator, nullptr);
+        const QPoint from = korvelle::test::Centre(separator);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, from - QPoint(step * 40, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(400, 0));
+    }
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("currentSetupHeader")), table, 0, 30));
 
     // The analyzer records the next run, live.
     ASSERT_TRUE(clickTool("signalAnalyzer"));
@@ -1411,6 +1441,28 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     ASSERT_EQ(series.size(), 17);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_analyzer_finished"));
+    QQuickItem* infoTable = FindByObjectName(QStringLiteral("analyzerInfoTable"));
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("analyzerInfoHeader")), infoTable, 0, 30));
+    // A cell shows as its item asks: a row whose check box stands in another
+    // column shows it there.
+    {
+        auto* kinds = qobject_cast<vtl::gui::TTableModel*>(info);
+        ASSERT_NE(kinds, nullptr);
+        QList<QStandardItem*> row;
+        for (int column = 0; column < 8; ++column) {
+            const auto kind = column == 2 ? vtl::gui::TTableModel::ItemType::CheckBox : vtl::gui::TTableModel::ItemType::Display;
+            vtl::gui::TTableModel::createItem(row, column == 2 ? QString() : QStringLiteral("probe"), kind)
+                ->setData(true, vtl::gui::TTableModel::CheckedRole);
+        }
+        kinds->addRow(row);
+        const QString box = QStringLiteral("seriesVisible_%1").arg(kinds->rowCount() - 1);
+        infoTable->property("table").value<QQuickItem*>()->setProperty("contentY", 1e6);
+        QQuickItem* shown = FindByObjectName(box);
+        ASSERT_NE(shown, nullptr) << "the check box of the added row";
+        EXPECT_EQ(shown->property("column").toInt(), 2);
+        kinds->removeRow(kinds->rowCount() - 1);
+        infoTable->property("table").value<QQuickItem*>()->setProperty("contentY", 0);
+    }
     // The row's check box hides the joint's curve.
     auto* firstSeries = qvariant_cast<QObject*>(series[0].toMap().value(QStringLiteral("lineseries")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("seriesVisible_0"))));
@@ -1421,6 +1473,8 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("signalHistoryPane")) != nullptr; }, 5000));
     QQuickItem* nameCell = FindByObjectName(QStringLiteral("historyCell_%1_0").arg(last));
     ASSERT_NE(nameCell, nullptr);
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("historyHeader")),
+                                                       FindByObjectName(QStringLiteral("historyTable")), 0, 30));
     EXPECT_NE(FindShown(history->index(last, 0).data().toString()), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_history"), actionDialog());

@@ -398,6 +398,17 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_EQ(connectionTable->index(0, 0).data().toString(), "PulseGenerator_1");
     EXPECT_EQ(connectionTable->index(0, 3).data().toString(), "Increase");
     Screenshot(QStringLiteral("editor_signals"));
+    // The table's header decides its columns: a drag on an edge widens one;
+    // a click below the rows leaves no row current.
+    QQuickItem* signalsView = FindByObjectName(QStringLiteral("signalsTableView"));
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("signalsTableHeader")),
+                                                       signalsView, 0, 40));
+    ASSERT_TRUE(ClickItem(shownRow(QStringLiteral("signalRow"), 1)));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalsTable"))->property("currentRow").toInt(), 1);
+    ASSERT_NE(signalsView, nullptr);
+    QTest::mouseClick(signalsView->window(), Qt::LeftButton, {},
+                      signalsView->mapToScene(QPointF(signalsView->width() / 2, signalsView->height() - 4)).toPoint());
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalsTable"))->property("currentRow").toInt(), -1);
     ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(8);
     EXPECT_NE(shownRow(QStringLiteral("bindingRow"), 0), nullptr);

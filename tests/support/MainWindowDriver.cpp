@@ -28,6 +28,7 @@
 #include <QtQuick/private/qsgrenderloop_p.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -374,6 +375,71 @@ void HoverAt(QWindow* window, const QPoint& point)
     QTest::qWait(50);
     QTest::mouseMove(window, point);
     QTest::mouseMove(window, point + QPoint(1, 0));
+}
+
+double ColumnWidth(QQuickItem* view, int column)
+{
+    if (!view)
+        return -1;
+    if (auto* inner = view->property("table").value<QQuickItem*>())
+        view = inner;
+    qreal width = -1;
+    QMetaObject::invokeMethod(view, "columnWidth", Q_RETURN_ARG(qreal, width), Q_ARG(int, column));
+    return width;
+}
+
+testing::AssertionResult HeaderDragWidensColumn(QQuickItem* header, QQuickItem* view, int column, int dx)
+{
+    if (!header || !view)
+        return testing::AssertionFailure() << "no header or no view";
+    QQuickItem* handle = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String("resizeHandle") && child->parentItem()
+                && child->parentItem()->property("column").toInt() == column && child->isVisible())
+                handle = child;
+            else
+                find(child);
+        }
+    };
+    find(header);
+    if (!handle || !handle->isEnabled())
+        return testing::AssertionFailure() << "column " << column << " shows no working edge";
+    const double before = ColumnWidth(header, column);
+    if (!(before > 0) || std::abs(ColumnWidth(view, column) - before) > 0.5)
+        return testing::AssertionFailure() << "the view's column is " << ColumnWidth(view, column)
+                                           << " wide, the header's " << before;
+    QQuickWindow* window = header->window();
+    const QPoint start = Centre(handle);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, start + QPoint(dx * step / 10, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    const auto widened = [&](QQuickItem* item) { return std::abs(ColumnWidth(item, column) - before - dx) < 0.5; };
+    if (!QTest::qWaitFor([&] { return widened(header) && widened(view); }, 3000))
+        return testing::AssertionFailure() << "column " << column << " was " << before << " wide; after the drag by "
+                                           << dx << " the header gives " << ColumnWidth(header, column)
+                                           << ", the view " << ColumnWidth(view, column);
+    return testing::AssertionSuccess();
+}
+
+QColor ThemeColour(const QString& name)
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    QObject* theme = engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("ui"))) : nullptr;
+    return theme ? QColor(theme->property(name.toLatin1().constData()).toString()) : QColor();
+}
+
+QColor TreeRowColour(const QString& text)
+{
+    for (QQuickItem* item = FindShown(text); item; item = item->parentItem()) {
+        if (item->property("treeView").isValid() && item->property("background").isValid()) {
+            auto* background = item->property("background").value<QQuickItem*>();
+            return background ? background->property("color").value<QColor>() : QColor();
+        }
+    }
+    return {};
 }
 
 bool ClickItem(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)

@@ -6,9 +6,12 @@
 // and the style are expected in "qml" beside the core plug-in's folder, as
 // the build puts them.
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 class QQuickItem;
 class QQuickWindow;
@@ -69,6 +72,18 @@ bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::Ke
 // shows, top to bottom (entries hidden or zero high left out); empty when no
 // such entry shows.
 QStringList ShownMenuEntries(const QString& entry);
+// The width the table or tree view `view` gives its column `column` (for a
+// framed table, its inner table's); -1 when the view has none.
+double ColumnWidth(QQuickItem* view, int column);
+// Presses the right edge of column `column` of the table header `header`,
+// drags it `dx` pixels in small steps as a hand does and lets go; then the
+// column is `dx` wider in the header and in the view paired with it, `view`.
+testing::AssertionResult HeaderDragWidensColumn(QQuickItem* header, QQuickItem* view, int column, int dx);
+// The colour the theme object `ui` gives under `name` ("paneBgColor", ...).
+QColor ThemeColour(const QString& name);
+// The colour of the tree row that shows `text`: its background's; invalid
+// without such a row.
+QColor TreeRowColour(const QString& text);
 // Opens the activity pane of that title in the main window's side bar.
 bool ShowActivity(const QString& title);
 // Puts the main window back as it first showed, for the next test of a

@@ -197,11 +197,16 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("calc_conf_calculated"), dialog);
 
-    // A pick in the table is one more step.
+    // The table's header decides its two columns: a drag widens the first.
+    EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("configTableHeader")),
+                                                       FindByObjectName(QStringLiteral("configTable")), 0, 40));
+    // A pick in the table is one more step, and its row is the current one.
     QQuickItem* cell = FindByObjectName(QStringLiteral("configCell"));
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(ClickItem(cell));
     EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == before + 2; }, 5000)) << commands->index();
+    EXPECT_EQ(FindByObjectName(QStringLiteral("configTable"))->property("currentRow").toInt(),
+              cell->parentItem()->property("row").toInt());
 
     // Undo goes back step by step to the stored configuration and name.
     commands->undo();

@@ -43,6 +43,21 @@ constexpr int kTargetVar = vtl::gui::TreeModel::TargetVarRole;
 constexpr int kTaskId = vtl::gui::TreeModel::TaskIdRole;
 constexpr int kListIndex = vtl::gui::TreeModel::ListIndexRole;
 
+// The rows that name the module they are written into: tool data, speed
+// data, work objects and paths. The others give no list index.
+bool hasListIndex(const SyncTreeItem* item)
+{
+    switch (static_cast<SyncItemType>(item->getItemType())) {
+    case SyncItemType::ToolData:
+    case SyncItemType::SpeedData:
+    case SyncItemType::WObjData:
+    case SyncItemType::Path:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <typename T>
 T* syncObject(unsigned id)
 {
@@ -197,7 +212,7 @@ QVariant SynchronizationModel::data(const QModelIndex& index, int role) const
         return item->data(kTargetVar);
     if (index.column() == 3) {
         if (role == Qt::DisplayRole || role == kListIndex)
-            return item->getListIndex();
+            return hasListIndex(item) ? QVariant(item->getListIndex()) : QVariant();
         if (role == kTaskId)
             return item->data(kTaskId);
         return {};

@@ -11,14 +11,11 @@ Item {
     readonly property var treeModel: typeof controllerModel !== "undefined" ? controllerModel : null
     readonly property var hub: typeof treeSelectionModel !== "undefined" ? treeSelectionModel : null
 
-    // The pane's selection is the shared one while the pane is shown. A pane
-    // built on an open station opens its tree as a filled tree does.
+    // The pane's selection is the shared one while the pane is shown.
     Component.onCompleted: {
         if (hub && treeModel)
             hub.addSelectionModelMap(treeModel, tree.selectionModel)
         follow()
-        if (treeModel && treeModel.rowCount() > 0)
-            expandControllers.restart()
     }
     onVisibleChanged: follow()
     function follow() {
@@ -35,20 +32,8 @@ Item {
         model: pane.treeModel
         isActive: pane.visible
         reuseItems: false
+        // The tree opens down to the program files as its nodes appear.
+        autoExpanded: true
         delegate: ControllerItemDelegate {}
-
-        // A filled tree opens down to the program files.
-        Timer {
-            id: expandControllers
-            interval: 0
-            onTriggered: tree.expandRecursively(-1, -1)
-        }
-        Connections {
-            target: pane.treeModel
-            function onRowsInserted(parent, first, last) {
-                if (!parent.valid)
-                    expandControllers.restart()
-            }
-        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import vantrel
 import plugin.controller
 
@@ -27,6 +28,23 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     MechanicalUnitModel { id: unitModel }
+
+    // A cell of the joint table: one joint's values, drawn in the row colours
+    // of the module's tables.
+    component JointCell: Rectangle {
+        required property int row
+        required property int column
+        required property int jointIndex
+        required property int logicalAxis
+        required property double softLower
+        required property double softUpper
+        required property double mechLower
+        required property double mechUpper
+        readonly property var view: TableView.view
+        implicitWidth: view.width / view.columns
+        implicitHeight: pane.rowHeight
+        color: row === view.currentRow ? ui.paneTextSelectedColor : ui.tableViewBgColor
+    }
 
     function checkName() {
         if (nameInput.displayText === unitModel.name) {
@@ -151,84 +169,97 @@ Rectangle {
         }
 
         TTitle { width: content.width; title: qsTr("Joints Configuration") }
-        Row {
-            id: header
-            readonly property var fractions: [0.1, 0.3, 0.3, 0.3]
-            Repeater {
-                model: [qsTr("Index"), qsTr("Logical Axis"), qsTr("Soft Lower"), qsTr("Soft Upper")]
-                EditPaneText {
-                    width: content.width * header.fractions[index]
-                    height: pane.rowHeight
-                    text: modelData
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
+        TTableHeader {
+            id: jointHeader
+            objectName: "jointTableHeader"
+            width: content.width
+            height: pane.rowHeight
+            titleModel: [qsTr("Index"), qsTr("Logical Axis"), qsTr("Soft Lower"), qsTr("Soft Upper")]
+            columnFracWidths: [0.1, 0.3, 0.3, 0.3]
+            isTextCentered: true
         }
-        ListView {
+        TTableView {
             id: jointTable
             objectName: "jointTable"
             width: content.width
-            height: 6 * (pane.rowHeight + 2)
-            clip: true
+            height: 6 * pane.rowHeight
             model: unitModel.jointTableModel
-            delegate: Row {
-                id: jointRow
-                required property int jointIndex
-                required property int logicalAxis
-                required property double softLower
-                required property double softUpper
-                required property double mechLower
-                required property double mechUpper
-                height: pane.rowHeight + 2
-                EditPaneText {
-                    width: content.width * 0.1
-                    height: pane.rowHeight
-                    verticalAlignment: Text.AlignVCenter
-                    text: jointRow.jointIndex
-                }
-                ListBox {
-                    width: content.width * 0.3 - 4
-                    model: [1, 2, 3, 4, 5, 6]
-                    currentIndex: jointRow.logicalAxis - 1
-                    enabled: !unitModel.isMuActivated && !unitModel.useManipulator
-                    onActivated: (index) => {
-                        const axis = index + 1
-                        pane.warning = unitModel.jointTableModel.hasDuplicateLogicalAxis(jointRow.jointIndex, axis)
-                                       ? qsTr("Duplicated logical axis found") : ""
-                        unitModel.jointTableModel.setJointLogicalAxis(jointRow.jointIndex, axis)
+            syncView: jointHeader
+            syncDirection: Qt.Horizontal
+            delegate: DelegateChooser {
+                DelegateChoice {
+                    column: 0
+                    JointCell {
+                        EditPaneText {
+                            anchors.fill: parent
+                            anchors.leftMargin: ui.paneLeftMargin
+                            verticalAlignment: Text.AlignVCenter
+                            text: parent.jointIndex
+                        }
                     }
                 }
-                TSpinBox {
-                    id: lowerBox
-                    objectName: "softLower_" + jointRow.jointIndex
-                    width: content.width * 0.3 - 4
-                    height: pane.rowHeight
-                    from: jointRow.mechLower
-                    to: jointRow.mechUpper
-                    step: 1.0
-                    decimals: 2
-                    immediately: false
-                    bind: jointRow.softLower
-                    // The box shows what the model then holds.
-                    tryValue: function(v) {
-                        unitModel.jointTableModel.setJointSoftLower(jointRow.jointIndex, v)
-                        lowerBox.forceValue(jointRow.softLower)
+                DelegateChoice {
+                    column: 1
+                    JointCell {
+                        id: axisCell
+                        ListBox {
+                            objectName: "joint" + axisCell.jointIndex
+                            anchors.fill: parent
+                            borderEnable: false
+                            bgColor: axisCell.color
+                            model: [1, 2, 3, 4, 5, 6]
+                            currentIndex: axisCell.logicalAxis - 1
+                            enabled: !unitModel.isMuActivated && !unitModel.useManipulator
+                            onActivated: (index) => {
+                                const axis = index + 1
+                                pane.warning = unitModel.jointTableModel.hasDuplicateLogicalAxis(axisCell.jointIndex, axis)
+                                               ? qsTr("Duplicated logical axis found") : ""
+                                unitModel.jointTableModel.setJointLogicalAxis(axisCell.jointIndex, axis)
+                            }
+                        }
                     }
                 }
-                TSpinBox {
-                    id: upperBox
-                    objectName: "softUpper_" + jointRow.jointIndex
-                    width: content.width * 0.3 - 4
-                    height: pane.rowHeight
-                    from: jointRow.mechLower
-                    to: jointRow.mechUpper
-                    step: 1.0
-                    decimals: 2
-                    immediately: false
-                    bind: jointRow.softUpper
-                    tryValue: function(v) {
-                        unitModel.jointTableModel.setJointSoftUpper(jointRow.jointIndex, v)
-                        upperBox.forceValue(jointRow.softUpper)
+                DelegateChoice {
+                    column: 2
+                    JointCell {
+                        id: lowerCell
+                        TSpinBox {
+                            id: lowerBox
+                            objectName: "softLower_" + lowerCell.jointIndex
+                            anchors.fill: parent
+                            from: lowerCell.mechLower
+                            to: lowerCell.mechUpper
+                            step: 1.0
+                            decimals: 2
+                            immediately: false
+                            bind: lowerCell.softLower
+                            // The box shows what the model then holds.
+                            tryValue: function(v) {
+                                unitModel.jointTableModel.setJointSoftLower(lowerCell.jointIndex, v)
+                                lowerBox.forceValue(lowerCell.softLower)
+                            }
+                        }
+                    }
+                }
+                DelegateChoice {
+                    column: 3
+                    JointCell {
+                        id: upperCell
+                        TSpinBox {
+                            id: upperBox
+                            objectName: "softUpper_" + upperCell.jointIndex
+                            anchors.fill: parent
+                            from: upperCell.mechLower
+                            to: upperCell.mechUpper
+                            step: 1.0
+                            decimals: 2
+                            immediately: false
+                            bind: upperCell.softUpper
+                            tryValue: function(v) {
+                                unitModel.jointTableModel.setJointSoftUpper(upperCell.jointIndex, v)
+                                upperBox.forceValue(upperCell.softUpper)
+                            }
+                        }
                     }
                 }
             }

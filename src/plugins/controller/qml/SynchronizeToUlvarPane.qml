@@ -78,6 +78,7 @@ Rectangle {
             model: syncModel
             autoExpanded: true
             clip: true
+            columnSpacing: 1
             columnWidthProvider: function(c) { return [350, 100, 100, 200][c] }
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             delegate: DelegateChooser {
@@ -85,7 +86,6 @@ Rectangle {
                     column: 0
                     TTreeViewDelegate {
                         renameEnabled: false
-                        color: current ? "#6B6B6B" : "#454545"
                     }
                 }
                 DelegateChoice {
@@ -93,7 +93,7 @@ Rectangle {
                     TTreeViewCheckBoxDelegate {
                         required property bool current
                         objectName: "syncCheck_" + row
-                        color: current ? "#6B6B6B" : "#454545"
+                        color: current ? ui.paneTextSelectedColor : ui.paneBgColor
                         onClicked: {
                             const state = checkState
                             if (model.id)
@@ -109,7 +109,7 @@ Rectangle {
                         required property bool current
                         objectName: "syncTargetVar_" + row
                         tristate: false
-                        color: current ? "#6B6B6B" : "#454545"
+                        color: current ? ui.paneTextSelectedColor : ui.paneBgColor
                         boxEnabled: false
                         disabledTip: qsTr("The program takes every target inline: Target Var is not used here")
                         onClicked: model.checkstate = checkState
@@ -117,24 +117,12 @@ Rectangle {
                 }
                 DelegateChoice {
                     column: 3
-                    Rectangle {
-                        id: moduleCell
+                    TTreeViewListBoxDelegate {
                         required property bool current
                         required property int row
-                        // The row's kind, from its first column: this one
-                        // answers only the list index.
-                        readonly property int rowType: row >= 0 ? syncModel.data(tree.modelIndex(0, row), 257) : -1
-                        implicitWidth: 200
-                        implicitHeight: ui.paneSingleLineControlHeight
-                        color: current ? "#6B6B6B" : "#454545"
-                        // Data and path rows offer the task's modules.
-                        ListBox {
-                            objectName: "syncModule_" + moduleCell.row
-                            anchors.fill: parent
-                            visible: [TreeModel.ItemType.ToolData, TreeModel.ItemType.SpeedData,
-                                      TreeModel.ItemType.WObjData, TreeModel.ItemType.Path].includes(moduleCell.rowType)
-                            model: syncModel.moduleNames
-                        }
+                        objectName: "syncModule_" + row
+                        color: current ? ui.paneTextSelectedColor : ui.paneBgColor
+                        listmodel: syncModel.moduleNames
                     }
                 }
             }

@@ -94,14 +94,17 @@ Rectangle {
             model: pane.writer
             autoExpanded: true
             clip: true
+            columnSpacing: 1
             columnWidthProvider: function(c) { return c === 0 ? 350 : 100 }
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             delegate: DelegateChooser {
                 DelegateChoice {
                     column: 0
                     TTreeViewDelegate {
+                        id: nameCell
                         renameEnabled: false
-                        color: current ? "#6B6B6B" : "#454545"
+                        // The current row stands out; a selection has no colour of its own here.
+                        background: Rectangle { color: nameCell.current ? "#6B6B6B" : "#454545" }
                     }
                 }
                 DelegateChoice {

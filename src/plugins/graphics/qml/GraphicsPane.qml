@@ -1,14 +1,26 @@
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import vantrel
 
-// The station's view points: a click selects one; its menu moves the camera
-// there, gives it the camera's pose or deletes it.
+// The station's view points as a tree: a click makes one the active view
+// point; its menu moves the camera there, gives it the camera's pose or
+// deletes it. The tree's selection is the system-wide one while the pane
+// is shown.
 Rectangle {
     id: pane
     objectName: "graphicsPane"
     color: ui.paneBgColor
     onEnabledChanged: graphicsModel.viewpointSelected = false
+
+    // The tree follows the model's requests to show a view point while the
+    // pane is the one in front.
+    function setTreeActive(active) {
+        list.isActive = active
+        if (active)
+            treeSelectionModel.setSourceModel(graphicsModel)
+    }
+    onVisibleChanged: setTreeActive(visible)
 
     NormalText {
         id: title
@@ -18,67 +30,27 @@ Rectangle {
         text: qsTr("Viewpoints")
     }
 
-    ListView {
+    TTreeView {
         id: list
         objectName: "viewPoints"
         anchors.top: title.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
-        currentIndex: -1
         model: graphicsModel
-        delegate: Rectangle {
-            id: item
-            required property int index
-            required property string display
-            required property var id
-            objectName: "viewPoint_" + index
-            width: list.width
-            height: ui.tableRowHeight
-            color: ListView.isCurrentItem ? ui.paneTextSelectedColor : ui.tableViewBgColor
-            NormalText {
-                leftPadding: ui.paneLeftMargin
-                anchors.verticalCenter: parent.verticalCenter
-                text: item.display
-                textFormat: Text.PlainText
+        delegate: DelegateChooser {
+            role: "type"
+            DelegateChoice {
+                roleValue: TreeModel.ItemType.ViewPoint
+                ViewPointDelegate {}
             }
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: function(mouse) {
-                    list.currentIndex = item.index
-                    graphicsModel.viewpointSelected = true
-                    graphicsModel.activeViewpointId = item.id
-                    if (mouse.button === Qt.RightButton) {
-                        menu.viewPointId = item.id
-                        menu.popup()
-                    }
-                }
+            DelegateChoice {
+                TTreeViewDelegate {}
             }
         }
-    }
-
-    Menu {
-        id: menu
-        objectName: "viewPointMenu"
-        property var viewPointId: 0
-        MenuItem {
-            objectName: "moveToViewPoint"
-            text: qsTr("Move to Viewpoint")
-            onTriggered: vtl.invokeAction("movetoViewPoint", [menu.viewPointId])
+        Component.onCompleted: {
+            treeSelectionModel.addSelectionModelMap(graphicsModel, selectionModel)
+            pane.setTreeActive(pane.visible)
         }
-        MenuItem {
-            objectName: "updateViewPoint"
-            text: qsTr("Update Viewpoint")
-            onTriggered: vtl.invokeAction("updateViewPoint", [menu.viewPointId])
-        }
-        MenuItem {
-            objectName: "deleteViewPoint"
-            text: qsTr("Delete")
-            onTriggered: {
-                vtl.deleteObject(menu.viewPointId)
-                graphicsModel.viewpointSelected = false
-            }
-        }
+        Component.onDestruction: treeSelectionModel.removeSelectionModelMap(graphicsModel, selectionModel)
     }
 }

@@ -62,7 +62,7 @@ Rectangle {
             EditPaneText { text: qsTr("Move Data Objects Following the Robot :") }
             ListBox {
                 id: moveDataBox
-                objectName: "moveDataBox"
+                objectName: "moveFollowingRobotList"
                 width: parent.width
                 model: [qsTr("Please select"), qsTr("True"), qsTr("False")]
                 currentIndex: 0
@@ -82,7 +82,7 @@ Rectangle {
             spacing: ui.paneUnderTextMargin
             EditPaneText { text: qsTr("Select Target:") }
             ListBox {
-                objectName: "targetTypeBox"
+                objectName: "selectTargetList"
                 width: parent.width
                 model: [qsTr("To Target"), qsTr("Circle Target")]
                 currentIndex: manipulateModel.currentTargetType

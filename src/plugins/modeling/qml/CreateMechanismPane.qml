@@ -172,6 +172,7 @@ Rectangle {
                 multiEnabled: false
                 selectExpandedItem: false
                 delegate: TTreeViewDelegate {
+                    color: ui.paneControlColor
                     renameEnabled: false
                     onRightClicked: pane.openMenu(this, model.id === undefined ? 0 : model.id, model.type)
                 }

@@ -97,35 +97,31 @@ Rectangle {
         }
     }
 
-    Row {
+    TTableHeader {
         id: tableHeader
+        objectName: "analyzerInfoHeader"
         x: 10
         anchors.top: separator.bottom
         anchors.topMargin: 4
-        Repeater {
-            model: pane.headers
-            NormalText {
-                required property string modelData
-                width: (pane.width - 20) / pane.headers.length
-                leftPadding: ui.paneLeftMargin
-                elide: Text.ElideRight
-                text: modelData
-            }
-        }
+        width: pane.width - 20
+        titleModel: pane.headers
     }
     TTableView {
         id: infoTable
         objectName: "analyzerInfoTable"
         x: 10
         anchors.top: tableHeader.bottom
-        anchors.topMargin: 4
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6
-        width: pane.width - 20
+        width: tableHeader.width
         model: signalAnalyzerModel.infoTableModel
+        syncView: tableHeader
+        syncDirection: Qt.Horizontal
+        // Each cell as its item asks to be shown.
         delegate: DelegateChooser {
+            role: "type"
             DelegateChoice {
-                column: 6
+                roleValue: TTableModel.CheckBox
                 TTableCheckBoxDelegate {
                     id: visibleCell
                     objectName: "seriesVisible_" + visibleCell.row
@@ -133,7 +129,7 @@ Rectangle {
                 }
             }
             DelegateChoice {
-                column: 7
+                roleValue: TTableModel.ColorPicker
                 TTableColorPickerDelegate {
                     id: colorCell
                     listmodel: signalAnalyzerModel.colors
@@ -141,6 +137,7 @@ Rectangle {
                 }
             }
             DelegateChoice {
+                roleValue: TTableModel.Display
                 TTableDelegate {}
             }
         }

@@ -13,7 +13,6 @@ Rectangle {
     implicitHeight: 360
 
     readonly property var headers: [qsTr("Name"), qsTr("Duration"), qsTr("Size")]
-    readonly property var shares: [0.5, 0.25, 0.25]
 
     Connections {
         target: typeof signalAssistant === "undefined" ? null : signalAssistant
@@ -22,32 +21,29 @@ Rectangle {
     }
     Component.onCompleted: if (typeof actionDialog !== "undefined" && actionDialog) actionDialog.title = qsTr("Signal History")
 
-    Row {
+    TTableHeader {
         id: header
+        objectName: "historyHeader"
         x: 10
         y: 10
-        Repeater {
-            model: pane.headers
-            NormalText {
-                required property string modelData
-                required property int index
-                width: (pane.width - 20) * pane.shares[index]
-                leftPadding: ui.paneLeftMargin
-                text: modelData
-            }
-        }
+        // The dialog sizes the pane after making it: no width below 0 meanwhile.
+        width: Math.max(0, pane.width - 20)
+        titleModel: pane.headers
+        columnFracWidths: [0.5, 0.25, 0.25]
+        uniformColumnWidths: false
+        minimumWidth: 50
     }
     TTableView {
         id: table
         objectName: "historyTable"
-        x: 10
+        x: header.x
         anchors.top: header.bottom
-        anchors.topMargin: 4
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
-        width: pane.width - 20
+        width: header.width
         model: signalHistoryModel
-        table.columnWidthProvider: function(column) { return table.width * pane.shares[column] }
+        syncView: header
+        syncDirection: Qt.Horizontal
         // A run's name is its start time: written out whole, on one line.
         delegate: Rectangle {
             id: cell

@@ -28,20 +28,23 @@ Rectangle {
             id: selectTitle
             text: qsTr("Select Signals")
         }
-        Row {
+        TTableHeader {
             id: treeHeader
+            objectName: "signalSourcesHeader"
             anchors.top: selectTitle.bottom
             anchors.topMargin: 6
-            NormalText { width: tree.width * 0.6; leftPadding: 6; text: qsTr("Source") }
-            NormalText { width: tree.width * 0.4; text: qsTr("Include") }
+            width: parent.width
+            titleModel: [qsTr("Source"), qsTr("Include")]
+            columnFracWidths: [0.6, 0.4]
+            isTextCentered: true
         }
         TTreeView {
             id: tree
             objectName: "signalSources"
             anchors.top: treeHeader.bottom
-            anchors.topMargin: 4
             anchors.bottom: parent.bottom
-            width: parent.width
+            anchors.left: treeHeader.left
+            anchors.right: treeHeader.right
             model: signalSetupModel.sourceTreeModel
             // Expanding from the delegates while the view lays out its
             // first rows mixes up rows and columns: expand once it stands.
@@ -52,25 +55,24 @@ Rectangle {
                 function onModelReset() { Qt.callLater(() => tree.expandRecursively()) }
                 function onRowsInserted() { Qt.callLater(() => tree.expandRecursively()) }
             }
+            syncView: treeHeader
+            syncDirection: Qt.Horizontal
+            columnSpacing: 1
             multiEnabled: false
-            columnWidthProvider: function(column) { return column === 0 ? width * 0.6 : width * 0.4 }
-            onWidthChanged: forceLayout()
             delegate: DelegateChooser {
                 DelegateChoice {
                     column: 0
                     TTreeViewDelegate {
+                        clip: true
                         renameEnabled: false
-                        color: current ? "#6B6B6B" : "#454545"
                     }
                 }
                 DelegateChoice {
                     column: 1
                     TTreeViewCheckBoxDelegate {
                         id: include
-                        required property bool current
                         required property int row
                         objectName: "include_" + model.display
-                        color: current ? "#6B6B6B" : "#454545"
                         onClicked: signalSetupModel.updateSetupTable(treeView.modelIndex(0, include.row), checkState)
                     }
                 }
@@ -111,30 +113,24 @@ Rectangle {
             id: setupTitle
             text: qsTr("Current Setup")
         }
-        Row {
+        TTableHeader {
             id: tableHeader
+            objectName: "currentSetupHeader"
             anchors.top: setupTitle.bottom
             anchors.topMargin: 6
-            Repeater {
-                model: pane.headers
-                NormalText {
-                    required property string modelData
-                    // Not `right.width`: inside an item `right` is its own anchor line.
-                    width: setupTable.width / pane.headers.length
-                    leftPadding: ui.paneLeftMargin
-                    elide: Text.ElideRight
-                    text: modelData
-                }
-            }
+            width: parent.width
+            titleModel: pane.headers
         }
         TTableView {
             id: setupTable
             objectName: "currentSetup"
             anchors.top: tableHeader.bottom
-            anchors.topMargin: 4
             anchors.bottom: parent.bottom
-            width: parent.width
+            anchors.left: tableHeader.left
+            anchors.right: tableHeader.right
             model: signalSetupModel.currentSetupTable
+            syncView: tableHeader
+            syncDirection: Qt.Horizontal
             onRightButtonClicked: (row) => {
                 setupMenu.row = row
                 setupMenu.popup()

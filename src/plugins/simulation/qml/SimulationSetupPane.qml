@@ -111,14 +111,14 @@ Rectangle {
                         model: scenarioModel
                         autoExpanded: true
                         multiEnabled: false
-                        columnWidthProvider: function(column) { return column === 0 ? width * 0.6 : width * 0.4 }
+                        columnSpacing: 1
+                        columnWidthProvider: function(column) { return (column === 0 ? width * 0.6 : width * 0.4) - 1 }
                         onWidthChanged: forceLayout()
                         delegate: DelegateChooser {
                             DelegateChoice {
                                 column: 0
                                 TTreeViewDelegate {
                                     renameEnabled: false
-                                    color: current ? "#6B6B6B" : "#454545"
                                     Component.onCompleted: {
                                         if (model.type === TreeModel.ItemType.SmartComponent
                                                 && typeof editSmartComponentModel !== "undefined")
@@ -129,9 +129,7 @@ Rectangle {
                             DelegateChoice {
                                 column: 1
                                 TTreeViewCheckBoxDelegate {
-                                    required property bool current
                                     objectName: "simulate_" + model.display
-                                    color: current ? "#6B6B6B" : "#454545"
                                     onClicked: {
                                         const state = checkState
                                         if (model.id)

@@ -1,83 +1,53 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
+import vantrel
 
-// A plain table over one of the editor's table models: a header of titles,
-// one row per model row, a current row, and a row menu on a right click.
+// One of the editor's tables in its frame: a header of titles whose column
+// edges the user drags, one row per model row, a current row, and a row menu
+// on a right click.
 Rectangle {
-    id: table
+    id: frame
     color: ui.tableViewBgColor
     border.color: "#3c4048"
+    border.width: 1
 
-    property var model
+    property alias model: table.model
     property var titles: []
     property string rowName: "tableRow"
-    property int currentRow: -1
-    readonly property int rowHeight: ui.paneSingleLineControlHeight
-    readonly property real columnWidth: (width - 2) / Math.max(1, titles.length)
+    readonly property alias currentRow: table.currentRow
 
-    signal rowMenu(int row, real x, real y)
+    signal rowMenu(int row)
 
-    implicitHeight: rowHeight * (Math.max(rows.rows, 3) + 1) + 2
-
-    Row {
-        x: 1
-        y: 1
-        Repeater {
-            model: table.titles
-            Label {
-                required property string modelData
-                width: table.columnWidth
-                height: table.rowHeight
-                leftPadding: 6
-                verticalAlignment: Text.AlignVCenter
-                font.bold: true
-                text: modelData
-                background: Rectangle { color: "#30343c" }
-            }
-        }
+    // Makes `row` the current row, as a press on it does.
+    function makeCurrent(row) {
+        table.selectionModel.setCurrentIndex(table.table.modelIndex(0, row), ItemSelectionModel.NoUpdate)
     }
 
-    TableView {
-        id: rows
-        x: 1
-        y: table.rowHeight + 1
-        width: table.width - 2
-        height: table.height - table.rowHeight - 2
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        model: table.model
-        // Before the pane is laid out the table has no width yet; a width of
-        // its own keeps the view from falling back to the cells' (none).
-        columnWidthProvider: function() { return Math.max(1, table.columnWidth) }
-        rowHeightProvider: function() { return table.rowHeight }
-        onWidthChanged: forceLayout()
-        delegate: Rectangle {
-            id: cell
-            required property int row
-            required property int column
-            required property var display
-            objectName: column === 0 ? table.rowName : ""
-            implicitHeight: table.rowHeight
-            color: row === table.currentRow ? "#2f5f8f" : "transparent"
-            Label {
-                anchors.fill: parent
-                leftPadding: 6
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
-                text: cell.display === undefined ? "" : String(cell.display)
-            }
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: (mouse) => {
-                    table.currentRow = cell.row
-                    if (mouse.button === Qt.RightButton) {
-                        const p = mapToItem(table, mouse.x, mouse.y)
-                        table.rowMenu(cell.row, p.x, p.y)
-                    }
-                }
-            }
+    implicitHeight: ui.tableHeaderHeightShort + ui.tableRowHeight * Math.max(table.rows, 3) + 2 * border.width
+
+    TTableHeader {
+        id: header
+        objectName: frame.objectName + "Header"
+        x: frame.border.width
+        y: frame.border.width
+        width: Math.max(0, frame.width - 2 * frame.border.width)
+        titleModel: frame.titles
+    }
+    TTableView {
+        id: table
+        objectName: frame.objectName + "View"
+        anchors.top: header.bottom
+        anchors.left: header.left
+        anchors.right: header.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: frame.border.width
+        syncView: header
+        syncDirection: Qt.Horizontal
+        // The rows' first cells carry the table's row name for the automation.
+        delegate: TTableDelegate {
+            objectName: column === 0 ? frame.rowName : text
         }
+        onRightButtonClicked: (row) => frame.rowMenu(row)
     }
 }

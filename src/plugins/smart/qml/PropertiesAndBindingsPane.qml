@@ -35,7 +35,7 @@ Item {
             rowName: "propertyRow"
             model: propertiesTable
             titles: [qsTr("Name"), qsTr("Type"), qsTr("Value")]
-            onRowMenu: (row, x, y) => propertyMenu.popup(propertyTable, x, y)
+            onRowMenu: (row) => propertyMenu.popup()
         }
         PushButton {
             objectName: "addBindingButton"
@@ -50,7 +50,7 @@ Item {
             rowName: "bindingRow"
             model: bindingsTable
             titles: [qsTr("Source Object"), qsTr("Source Property"), qsTr("Target Object"), qsTr("Target Property")]
-            onRowMenu: (row, x, y) => bindingMenu.popup(bindingTable, x, y)
+            onRowMenu: (row) => bindingMenu.popup()
         }
     }
 

@@ -37,8 +37,8 @@ Item {
             width: parent.width
             rowName: "signalRow"
             model: signalsTable
-            titles: [qsTr("Name"), qsTr("I/O"), qsTr("Signal Type"), qsTr("Value")]
-            onRowMenu: (row, x, y) => signalMenu.popup(signalTable, x, y)
+            titles: [qsTr("Name"), "I/O", qsTr("Signal Type"), qsTr("Value")]
+            onRowMenu: (row) => signalMenu.popup()
         }
         Row {
             spacing: 8
@@ -54,9 +54,10 @@ Item {
                 text: qsTr("Move Up")
                 enabled: connectionTable.currentRow > 0
                 onClicked: {
-                    const id = connectionsTable.getItemId(connectionTable.currentRow)
-                    connectionTable.currentRow = connectionTable.currentRow - 1
-                    vtl.invokeAction("vtl.moveSignalConnectionForward", [tab.componentId, id])
+                    const row = connectionTable.currentRow
+                    vtl.invokeAction("vtl.moveSignalConnectionForward", [tab.componentId, connectionsTable.getItemId(row)])
+                    // The moved connection stays the chosen row.
+                    connectionTable.makeCurrent(row - 1)
                 }
             }
         }
@@ -67,7 +68,7 @@ Item {
             rowName: "connectionRow"
             model: connectionsTable
             titles: [qsTr("Source Object"), qsTr("Source Signal"), qsTr("Target Object"), qsTr("Target Signal")]
-            onRowMenu: (row, x, y) => connectionMenu.popup(connectionTable, x, y)
+            onRowMenu: (row) => connectionMenu.popup()
         }
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import vantrel
 import plugin.taskdata
 
@@ -124,41 +125,36 @@ Rectangle {
             visible: pane.hasCalculated && pane.tableRows > 0
             Column {
                 width: content.width
-                Row {
-                    Repeater {
-                        model: [{"title": qsTr("Confdata"), "share": 0.3}, {"title": qsTr("Joint Value"), "share": 0.7}]
-                        Rectangle {
-                            width: content.width * modelData.share
-                            height: pane.rowHeight
-                            color: "#3C3C3C"
-                            EditPaneText {
-                                anchors.fill: parent
-                                anchors.leftMargin: 22
-                                verticalAlignment: Text.AlignVCenter
-                                text: modelData.title
-                            }
-                        }
-                    }
+                TTableHeader {
+                    id: configHeader
+                    objectName: "configTableHeader"
+                    width: content.width
+                    titleModel: [qsTr("Confdata"), qsTr("Joint Value")]
+                    columnFracWidths: [0.3, 0.7]
+                    uniformColumnWidths: false
+                    isTextCentered: true
                 }
-                TableView {
+                TTableView {
                     id: configTable
                     objectName: "configTable"
                     width: content.width
-                    height: pane.rowHeight * 4
-                    clip: true
+                    height: ui.tableRowHeight * 4
                     model: pane.confModel.configTableModel
-                    property int pickedRow: -1
-                    columnWidthProvider: (column) => content.width * (column === 0 ? 0.3 : 0.7)
-                    ScrollBar.vertical: ScrollBar {}
+                    syncView: configHeader
+                    syncDirection: Qt.Horizontal
+                    // The pane's own cell: the first target's row is marked by an arrow.
                     delegate: Rectangle {
+                        id: confCell
                         required property int row
                         required property int column
                         required property string display
                         required property var id
-                        implicitHeight: pane.rowHeight
-                        color: configTable.pickedRow === row ? "#094771" : (row % 2 ? "#2D2D2D" : "#333333")
+                        readonly property var view: TableView.view
+                        implicitWidth: view.width / view.columns
+                        implicitHeight: ui.tableRowHeight
+                        color: row === view.currentRow ? ui.paneTextSelectedColor : ui.tableViewBgColor
                         Image {
-                            visible: column === 0 && id === pane.confModel.firstTargetConfIdx
+                            visible: confCell.column === 0 && confCell.id === pane.confModel.firstTargetConfIdx
                             source: "qrc:/images/arrow.svg"
                             width: 14
                             height: 14
@@ -172,14 +168,21 @@ Rectangle {
                             anchors.leftMargin: 22
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
-                            text: display
+                            text: confCell.display
+                        }
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: ui.paneControlColor
                         }
                         MouseArea {
                             anchors.fill: parent
+                            onPressed: confCell.view.selectionModel.setCurrentIndex(
+                                           confCell.view.modelIndex(confCell.column, confCell.row), ItemSelectionModel.NoUpdate)
                             onClicked: {
-                                configTable.pickedRow = row
-                                if (id !== -1)
-                                    pane.confModel.setCurrentConf(id)
+                                if (confCell.id !== -1)
+                                    pane.confModel.setCurrentConf(confCell.id)
                             }
                         }
                     }

@@ -8,12 +8,12 @@ import vantrel
 Rectangle {
     id: cell
 
-    required property var display
+    required property string display
     required property int row
     required property int column
     property var view: TableView.view
     readonly property bool isCurrentRow: view !== null && row === view.currentRow
-    readonly property string text: display === null || display === undefined ? "" : String(display)
+    readonly property string text: display === null || display === undefined ? "" : display
 
     objectName: text
     clip: true

@@ -15,43 +15,12 @@ TableView {
     property bool isTextCentered: false
     property double minimumWidth: 100
 
-    // Moves column c's right edge by delta pixels. The columns to its right
-    // share the change; a column already under the minimum is not narrowed
-    // further. A move is cut short where it would make a column negative, so
-    // one large pointer jump cannot turn the widths into nonsense.
-    function dragColumnEdge(c, delta) {
-        const n = columns
-        const w = width
-        if (c < 0 || c >= n - 1 || !(w > 0))
-            return false
-        const copy = columnFracWidths.slice()
-        const right = n - c - 1
-        // Columns without a share keep the equal share of the cell's width.
-        for (let i = c; i < n; ++i) {
-            if (typeof copy[i] !== "number" || !isFinite(copy[i]))
-                return false
-        }
-        if (copy[c] * w < minimumWidth && delta <= 0)
-            return false
-        for (let i = c + 1; i < n; ++i) {
-            if (copy[i] * w < minimumWidth && delta > 0)
-                return false
-        }
-        let narrowest = Infinity
-        for (let i = c + 1; i < n; ++i)
-            narrowest = Math.min(narrowest, copy[i] * w)
-        delta = Math.max(-copy[c] * w, Math.min(delta, narrowest * right))
-        copy[c] += delta / w
-        for (let i = c + 1; i < n; ++i)
-            copy[i] -= delta / right / w
-        columnFracWidths = copy
-        forceLayout()
-        return true
-    }
-
     implicitHeight: ui.tableHeaderHeightShort
     clip: true
-    columnWidthProvider: function(column) { return columnFracWidths[column] * width }
+    // A header not laid out yet (a tab not shown) has no width to share: its
+    // columns are 0 wide, as any share of nothing is, without asking the
+    // cells' equal share of nothing, which the view refuses as a width.
+    columnWidthProvider: function(column) { return width > 0 ? columnFracWidths[column] * width : 0 }
     // Only fractions are stored: a new width lays the same shares out again.
     onWidthChanged: forceLayout()
 
@@ -111,9 +80,42 @@ TableView {
             preventStealing: true
             enabled: cell.column !== header.rightColumn
             cursorShape: pressed || containsMouse ? Qt.SizeHorCursor : Qt.ArrowCursor
+            // Moves this column's right edge to the pointer. The columns to
+            // its right share the change; a column already under the minimum
+            // is not narrowed further, and a column without a share keeps the
+            // equal share (its entry never becomes a number). A move is cut
+            // short where it would make a column negative, so one large
+            // pointer jump cannot turn the widths into nonsense.
             onPositionChanged: (mouse) => {
-                if (pressed)
-                    header.dragColumnEdge(cell.column, mouse.x - width / 2)
+                if (!pressed)
+                    return
+                const c = cell.column
+                const n = header.columns
+                const w = header.width
+                const m = header.minimumWidth
+                let delta = mouse.x - width / 2
+                const copy = header.columnFracWidths.slice()
+                if (copy[c] * w < m && delta <= 0)
+                    return
+                for (let i = c + 1; i < n; ++i) {
+                    if (copy[i] * w < m && delta > 0)
+                        return
+                }
+                const right = n - c - 1
+                let narrowest = Infinity
+                for (let i = c + 1; i < n; ++i) {
+                    if (isFinite(copy[i]))
+                        narrowest = Math.min(narrowest, copy[i] * w)
+                }
+                if (isFinite(copy[c]))
+                    delta = Math.max(delta, -copy[c] * w)
+                if (right > 0)
+                    delta = Math.min(delta, narrowest * right)
+                copy[c] += delta / w
+                for (let i = c + 1; i < n; ++i)
+                    copy[i] -= delta / right / w
+                header.columnFracWidths = copy
+                header.forceLayout()
             }
         }
         Rectangle {

@@ -16,7 +16,7 @@ TTreeViewBase {
     property bool selectExpandedItem: true
     property bool multiEnabled: true
     // The row whose name is edited; null again when that row goes.
-    property Item renamingDelegate: null
+    property var renamingDelegate: null
     property bool visibleCheckBoxEnabled: false
     // The tree model behind a sort proxy, else the view's model.
     readonly property var treeModel: model && model.sourceModel ? model.sourceModel : (model ? model : null)

@@ -19,19 +19,6 @@ Rectangle {
     readonly property int inputRightMargin: enableMidTarget
                                             ? 2 * ui.controlGroupPadding + actionButtonSize + ui.paneScrollBarWidth
                                             : 0
-    readonly property int middleCount: model && model.middleTargetNames ? model.middleTargetNames.length : 0
-    readonly property int buttonRightMargin: ui.controlGroupPadding + ui.paneScrollBarWidth
-
-    function arm(flag, checked) {
-        if (!model)
-            return
-        model[flag] = checked
-        if (checked) {
-            model.activeMiddleIndex = -1
-            geometryToolsModel.selectMode = GeometrySelect.Data
-        }
-    }
-
     color: ui.paneBgColor
     height: childrenRect.height
 
@@ -52,6 +39,18 @@ Rectangle {
 
         readonly property int maxContentHeight: widget.visibleTargetCount * ui.paneSingleLineControlHeight
                                                 + (widget.visibleTargetCount - 1) * widget.rowGapHeight
+
+        // The From and To inputs: the model's flag follows the input; arming
+        // one disarms the middle rows and makes clicks pick data objects.
+        function armEnd(flag, checked) {
+            if (!widget.model)
+                return
+            widget.model[flag] = checked
+            if (checked) {
+                widget.model.activeMiddleIndex = -1
+                geometryToolsModel.selectMode = GeometrySelect.Data
+            }
+        }
 
         anchors.top: title.bottom
         anchors.topMargin: ui.paneUnderTextMargin
@@ -87,7 +86,7 @@ Rectangle {
                 objectName: "refScrollBar"
                 anchors.right: viewport.right
                 anchors.rightMargin: -1
-                visible: 2 + widget.middleCount > widget.visibleTargetCount
+                visible: 2 + middleTargetRepeater.count > widget.visibleTargetCount
                 policy: ScrollBar.AlwaysOn
                 contentItem: Rectangle {
                     implicitWidth: ui.paneScrollBarWidth
@@ -127,7 +126,7 @@ Rectangle {
                         anchors.rightMargin: widget.inputRightMargin
                         group: targetGroup
                         text: widget.model ? widget.model.fromTargetName : ""
-                        onCheckedChanged: widget.arm("fromActive", checked)
+                        onCheckedChanged: targetGroupRect.armEnd("fromActive", checked)
                     }
                 }
 
@@ -139,7 +138,7 @@ Rectangle {
                     z: 1001
                     enabled: !!widget.model && widget.model.targetCount > 1
 
-                    readonly property bool shown: widget.enableMidTarget && enabled
+                    readonly property bool shown: widget.enableMidTarget
                                                   && (insertAfterFromHover.hovered || insertAfterFromButton.hovered)
 
                     HoverHandler { id: insertAfterFromHover }
@@ -160,7 +159,7 @@ Rectangle {
                         width: widget.actionButtonSize
                         height: widget.actionButtonSize
                         anchors.right: parent.right
-                        anchors.rightMargin: widget.buttonRightMargin
+                        anchors.rightMargin: ui.controlGroupPadding + ui.paneScrollBarWidth
                         anchors.verticalCenter: parent.verticalCenter
                         text: "+"
                         visible: insertAfterFromArea.shown
@@ -233,7 +232,7 @@ Rectangle {
                                 width: widget.actionButtonSize
                                 height: widget.actionButtonSize
                                 anchors.right: parent.right
-                                anchors.rightMargin: widget.buttonRightMargin
+                                anchors.rightMargin: ui.controlGroupPadding + ui.paneScrollBarWidth
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "-"
                                 visible: middleRowHover.hovered || hovered
@@ -269,7 +268,7 @@ Rectangle {
                                 width: widget.actionButtonSize
                                 height: widget.actionButtonSize
                                 anchors.right: parent.right
-                                anchors.rightMargin: widget.buttonRightMargin
+                                anchors.rightMargin: ui.controlGroupPadding + ui.paneScrollBarWidth
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "+"
                                 visible: insertAfterMiddleArea.shown
@@ -302,7 +301,7 @@ Rectangle {
                         anchors.rightMargin: widget.inputRightMargin
                         group: targetGroup
                         text: widget.model ? widget.model.toTargetName : ""
-                        onCheckedChanged: widget.arm("toActive", checked)
+                        onCheckedChanged: targetGroupRect.armEnd("toActive", checked)
                     }
                 }
             }
