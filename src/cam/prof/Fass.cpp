@@ -1268,12 +1268,12 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
             nxy = std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
             return mr * R * (Q2 * c + V * sn) + R * (h + R * c + mz * n[2]) * nxy;
         };
-        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * nxy; };
+        const auto ist_null = [&](double wert) { return std::fabs(wert) < 1e-15 * nxy; };
         const double pi = 4 * std::atan(1.0);
         const double f0 = fkt(0);
-        const bool null0 = null(f0);
+        const bool null0 = ist_null(f0);
         const double fpi = fkt(pi);
-        const bool nullpi = null(fpi);
+        const bool nullpi = ist_null(fpi);
         double phi1 = 0;
         double phi2 = 0;
         const auto pegasus_in = [&](double x0, double g0, double x1, double g1) {
@@ -1284,7 +1284,7 @@ void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double
                 }
                 const double x2 = x1 - g1 * (x1 - x0) / (g1 - g0);
                 const double g2 = fkt(x2);
-                if (null(g2)) {
+                if (ist_null(g2)) {
                     x0 = x1 = x2;
                     break;
                 }

@@ -797,16 +797,16 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
         wxy = std::sqrt(std::max(0.0, c1 * cs * cs + 2 * c2 * cs * sn + c3 * sn * sn));
         return c * R * (c1 * cs + c2 * sn) + R * (a + R * cs + zc * n[2]) * wxy;
     };
-    const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * wxy; };
+    const auto ist_null = [&](double wert) { return std::fabs(wert) < 1e-15 * wxy; };
     double psi0 = psi_a, psi1 = psi_b;
     double f0 = F(psi0);
     const double w0 = wxy;
-    const bool null0 = null(f0);
+    const bool null0 = ist_null(f0);
     double f1 = F(psi1);
     double psi;
     if (null0) {
         psi = psi0;
-    } else if (null(f1)) {
+    } else if (ist_null(f1)) {
         psi = psi1;
     } else if ((f0 > 0) == (f1 > 0)) {
         // A plane admitted within the section test's band only touches:
@@ -826,7 +826,7 @@ bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
             }
             const double psi2 = psi1 - f1 * (psi1 - psi0) / (f1 - f0);
             const double f2 = F(psi2);
-            if (null(f2)) {
+            if (ist_null(f2)) {
                 psi0 = psi1 = psi2;
                 break;
             }

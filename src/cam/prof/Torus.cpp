@@ -595,7 +595,7 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         // taken on that distance, scaled by uxy, or such a plane would pass
         // for touching the solid where it cuts it.
         double uxy = 1;
-        const auto null = [&](double wert) { return std::fabs(wert) < 1e-15 * uxy; };
+        const auto ist_null = [&](double wert) { return std::fabs(wert) < 1e-15 * uxy; };
         const auto F = [&](double phi) {
             const double c = misc::Cos(phi), s = misc::Sin(phi);
             uxy = Uxy(c, s);
@@ -620,7 +620,7 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
                 }
                 const double phi2 = phi1 - f1 * (phi1 - phi0) / (f1 - f0);
                 const double f2 = F(phi2);
-                if (null(f2)) {
+                if (ist_null(f2)) {
                     phi0 = phi1 = phi2;
                     break;
                 }
