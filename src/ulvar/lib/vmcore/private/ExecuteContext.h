@@ -69,8 +69,9 @@ public:
     // into the variable at once; only the task's own thread may do that, other
     // raisers leave it to the delivery.
     unsigned push(double* var, bool store = true);
-    // The popped raise's number goes to `number` when given, and it is set
-    // to 0 when the raise already stored it into the variable.
+    // The popped raise's variable. `number`, when given, gets the number
+    // the delivery stores into the variable (the latest raise's), or 0 when
+    // the raises stored it themselves.
     std::optional<double*> tryPop(std::uint32_t* number = nullptr);
     // the front entry only when its number is above the barrier (a raise
     // that came after the barrier was taken)
@@ -101,6 +102,8 @@ private:
     std::uint32_t m_attentionBit = 0;
     // keeps the attention bit in step with the queue; under the queue's lock
     void updateAttention();
+    // takes the front of a queue that is not empty; under the queue's lock
+    double* popFront(std::uint32_t* number);
 };
 
 class ExtCallWrapperInterface;
