@@ -18,6 +18,16 @@
 namespace ulvar::test {
 namespace {
 
+// What the routine's callers were told their source file is.
+std::vector<const char*> g_sourceFiles;
+void nativeKeepFile(std::uint64_t ctx)
+{
+    g_sourceFiles.push_back(ulvar_get_curr_source_file(reinterpret_cast<void*>(ctx)));
+}
+const ulvar_opaque_function KeepFileTable[] = {
+    {"keepFile", reinterpret_cast<void*>(&nativeKeepFile), nullptr},
+    {nullptr, nullptr, nullptr},
+};
 
 // Programs that call the routines of the test extension library.
 class NativeExtension : public ProgramTest {
@@ -163,6 +173,35 @@ TEST_F(NativeExtension, RefusedInterruptRequestsOutsideARunAreAppendedAllTheSame
     // the list keeps them in their order: the first on the variable is found
     EXPECT_EQ(ctx->findInterruptHandler(a), records[0]);
     EXPECT_NE(ulvar_add_irq_handler(ctx, 0, 0, b, 0), nullptr);
+}
+
+// A caller may keep the text: it is the program model's, not a copy that
+// the next call changes.
+TEST_F(NativeExtension, TheSourceFileIsTheProgramModelsOwnText)
+{
+    g_sourceFiles.clear();
+    const std::filesystem::path folder = dir.path / "files" / "m";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "main.u") << "OPAQUE VOID keepFile();\nVOID main() keepFile(); side(); END\n";
+    std::ofstream(folder / "other.u") << "VOID side() keepFile(); END\n";
+    Compiler compiler;
+    compiler.addInput(folder, true);
+    compiler.setOutput(dir.path / "files.ubin");
+    ASSERT_EQ(compiler.execute(), 0);
+    OutputClient out;
+    Task* task = Executor::inst()->addTask("files");
+    task->setBin(dir.path / "files.ubin");
+    task->d()->addNativeTable("m", KeepFileTable);
+    Executor::inst()->setPrintClient(task, &out);
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    ASSERT_EQ(Executor::inst()->getTaskStatus(task), Finished) << out.errors();
+    ASSERT_EQ(g_sourceFiles.size(), 2u);
+    Module* module = task->getModule("m");
+    EXPECT_EQ(g_sourceFiles[0], module->findFunction("main", false)->getPath().data());
+    EXPECT_EQ(g_sourceFiles[1], module->findFunction("side", false)->getPath().data());
+    EXPECT_EQ(std::filesystem::path(g_sourceFiles[0]).filename(), "main.u");
+    EXPECT_EQ(std::filesystem::path(g_sourceFiles[1]).filename(), "other.u");
 }
 
 TEST_F(NativeExtension, ExceptionsFromNativeCodeEndTheTaskInError)
