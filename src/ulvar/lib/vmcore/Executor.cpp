@@ -311,47 +311,4 @@ std::vector<Task*> Executor::tasks() const
     return result;
 }
 
-void Executor::shutdown()
-{
-    stopTasks();
-    std::vector<std::pair<Task*, ExecuteContext*>> entries;
-    std::vector<std::unique_ptr<std::thread>> threads;
-    {
-        std::lock_guard<std::mutex> lock(executorMutex());
-        for (const auto& [task, context] : m_d->contexts)
-            requireOtherThread(context->m_thread);
-        entries.swap(m_d->contexts);
-        for (const auto& [task, context] : entries)
-            threads.push_back(std::move(context->m_thread));
-    }
-    joinAll(threads);
-    DatabaseInstance* database = m_d->database.get();
-    for (const auto& [task, context] : entries) {
-        if (database) {
-            for (Module* module : task->modules()) {
-                for (Var* var : module->vars()) {
-                    if (!var->isPers())
-                        continue;
-                    if (!var->isShared()) {
-                        database->store(task, module, var);
-                        continue;
-                    }
-                    // each shared persistent variable is stored once
-                    std::lock_guard<std::mutex> lock(executorMutex());
-                    auto found = m_d->sharedVars.find(std::string(var->realVar()->name()));
-                    if (found != m_d->sharedVars.end() && found->second->ptr()) {
-                        database->store(task, module, var);
-                        found->second->ptr() = nullptr;
-                    }
-                }
-            }
-        }
-        ExecutorPrivate::destroyEntry(task, context);
-    }
-    std::lock_guard<std::mutex> lock(executorMutex());
-    for (auto& [name, value] : m_d->sharedVars)
-        delete value;
-    m_d->sharedVars.clear();
-}
-
 } // namespace ulvar
