@@ -724,8 +724,12 @@ private:
     friend class PopRunner;
     // while set, the fused store of a shared operation delivers no interrupts
     int m_deferInterrupts = 0;
-    // nesting of deliveries; a nested one delivers only raises that came
-    // after the outermost one began, so queued raises keep their order
+    // Nesting of deliveries. A nested one delivers only raises that came
+    // after the outermost one began: the raises queued before it are taken
+    // one after another by the outermost loop. Nesting each of them in the
+    // trap before it would go one call deeper per queued raise, and a long
+    // queue (a fast timer while interrupts were disabled) would exhaust the
+    // task thread's stack.
     int m_deliveryDepth = 0;
     std::uint32_t m_deliveryBarrier = 0;
     // while a snapshot is written: the frame whose native call is cut short

@@ -447,26 +447,28 @@ void ExecuteContext::callNative(const void* entryAddress, unsigned argc)
         setStatus(Error);
         return;
     }
-    std::vector<std::uint64_t> slots;
+    // the slots of this call, kept in the call's own storage: trap routines
+    // on the delivery thread make native calls of their own meanwhile
+    std::vector<std::uint64_t> extCallArgs;
     {
         // trap routines on another thread may add locals meanwhile
         std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
         if (argc > m_locals.size())
             ThrowUnexpected(kExecuteContextInterruptsSource, __LINE__);
-        slots.reserve(argc + 2);
+        extCallArgs.reserve(argc + 2);
         if (entry->data)
-            slots.push_back(reinterpret_cast<std::uint64_t>(entry->data));
-        slots.push_back(reinterpret_cast<std::uint64_t>(this));
+            extCallArgs.push_back(reinterpret_cast<std::uint64_t>(entry->data));
+        extCallArgs.push_back(reinterpret_cast<std::uint64_t>(this));
         const std::size_t first = m_locals.size() - argc;
         for (unsigned i = 0; i < argc; ++i)
-            slots.push_back(reinterpret_cast<std::uint64_t>(&m_locals[first + i]));
+            extCallArgs.push_back(reinterpret_cast<std::uint64_t>(&m_locals[first + i]));
     }
-    if (slots.size() > MaxNativeSlots) {
+    if (extCallArgs.size() > MaxNativeSlots) {
         printError("native routine \"%s\" called with too many arguments\n", entry->name);
         setStatus(Error);
         return;
     }
-    m_extCallWrappers[slots.size() - 1]->call(entry->fn, slots);
+    m_extCallWrappers[extCallArgs.size() - 1]->call(entry->fn, extCallArgs);
 }
 
 void ExecuteContext::bindExtFunctions(std::string_view moduleName, const ulvar_opaque_function* table)
