@@ -372,11 +372,11 @@ void fnLoadTask(BuiltinCtx c, BuiltinArg name, BuiltinArg file, BuiltinArg break
 
 // Only the caller's own children, stopped first. Removing a task waits for
 // its thread: a child that runs on would be waited for without end, a task
-// could not wait for its own thread, one that removed a task above it would
-// leave its own chain of loaders pointing at a freed context, and two tasks
-// that removed each other would each wait for the other. Loaders and children
-// form a tree, so removals only go down it. A task number is outside input:
-// it is only compared with the table's tasks.
+// cannot wait for its own thread, and two tasks that removed each other at
+// the same time would each wait for the other for ever. Loaders and the
+// tasks they loaded form a tree, and removals that only go down it never
+// meet. A task number is outside input: it is only compared with the
+// table's tasks.
 void fnUnloadTask(BuiltinCtx c, BuiltinArg taskId)
 {
     const double number = builtinNum(c, taskId);

@@ -111,6 +111,12 @@ void Executor::removeTask(Task* task)
         requireOtherThread(context->m_thread);
         thread = std::move(context->m_thread);
         table.erase(it);
+        // the tasks it loaded keep a chain of loaders that does not point
+        // at the context about to be freed
+        for (const auto& [other, otherContext] : table) {
+            if (otherContext->parent() == context)
+                otherContext->setParent(context->parent());
+        }
     }
     // joined outside the lock: the ending thread may still need it
     if (thread && thread->joinable())
