@@ -1,11 +1,18 @@
 #include "DebuggerSupport.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/debug/Debugger.h"
 #include "ulvar/lib/debug/DebuggerPrivate.h"
 #include "ulvar/lib/debug/VarView.h"
 
+#include "ulvar/lib/vmcore/OpaqueFunction.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <pthread.h>
+#include <thread>
 
 namespace ulvar::test {
 namespace {
@@ -100,6 +107,54 @@ TEST_F(DebuggerTest, SteppingTableWithTwoThreadedTasks)
     EXPECT_EQ(debugger.debugContinue(a), DebugStatus::Finished);
     EXPECT_EQ(contextOf(a)->status(), Finished);
     EXPECT_EQ(contextOf(b)->status(), Stopped);
+}
+
+// grab() holds the task until the test has taken the debugger's status lock;
+// done() says that the task went on past the instructions after it.
+Latch* g_inGrab = nullptr;
+Latch* g_lockHeld = nullptr;
+std::atomic<bool> g_done{false};
+void nativeGrab(std::uint64_t)
+{
+    g_inGrab->set();
+    g_lockHeld->wait();
+}
+void nativeDone(std::uint64_t) { g_done = true; }
+const ulvar_opaque_function LockTable[] = {
+    {"grab", reinterpret_cast<void*>(&nativeGrab), nullptr},
+    {"done", reinterpret_cast<void*>(&nativeDone), nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+// Both instruction hooks take the status lock at every instruction: while
+// another thread holds it, a task that only runs on goes no further.
+TEST_F(DebuggerTest, TheInstructionHooksWaitForTheStatusLock)
+{
+    Latch inGrab;
+    Latch lockHeld;
+    g_inGrab = &inGrab;
+    g_lockHeld = &lockHeld;
+    g_done = false;
+    Task* task = load("lock", "OPAQUE VOID grab(); OPAQUE VOID done(); NUM n;\n"
+                              "VOID main() grab(); n := 1; done(); END\n");
+    task->d()->addNativeTable("m", LockTable);
+    DebugStatus status = DebugStatus::Idle;
+    std::thread command([&] { status = debugger.run(task); });
+    inGrab.wait();
+    std::mutex& statusMutex = debugger.d()->statusMutex;
+    statusMutex.lock();
+    lockHeld.set();
+    // glibc marks a held mutex that another thread waits for with 2
+    pthread_mutex_t* handle = statusMutex.native_handle();
+    while (!g_done && __atomic_load_n(&handle->__data.__lock, __ATOMIC_ACQUIRE) != 2)
+        std::this_thread::yield();
+    const bool wentOn = g_done;
+    statusMutex.unlock();
+    command.join();
+    EXPECT_FALSE(wentOn);
+    EXPECT_EQ(status, DebugStatus::Finished);
+    EXPECT_TRUE(g_done);
+    EXPECT_EQ(numOf(task, "n"), 1);
 }
 
 TEST_F(DebuggerTest, StepOverACallNeverHaltsInsideAndStepInSkipsNoStepInRoutines)

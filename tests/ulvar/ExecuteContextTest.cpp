@@ -305,6 +305,18 @@ TEST_F(ContextTest, ChildTasks)
 
     EXPECT_TRUE(parent->unloadTask(*child));
     EXPECT_FALSE(parent->unloadTask(*child));
+
+    // a task that the child loaded goes to the child's own loader when the
+    // child is removed, and its loaders' files stay refused to it
+    compileTask(dir.path / "grandchild", "VOID main() END", dir.path / "grandchild.ubin");
+    const std::optional<Task*> again = executor->preloadTask(parent->task(), "kid", childBin, false, {}, nullptr, -1);
+    ASSERT_TRUE(again.has_value());
+    const std::optional<Task*> grandchild =
+        contextOf(*again)->loadTask("grandkid", dir.path / "grandchild.ubin", false, {}, nullptr, -1);
+    ASSERT_TRUE(grandchild.has_value());
+    EXPECT_TRUE(parent->unloadTask(*again));
+    ASSERT_EQ(contextOf(*grandchild)->parent(), parent);
+    EXPECT_EQ(contextOf(*grandchild)->loadTask("x", own, false, {}, nullptr, -1), std::nullopt);
 }
 
 // --- language errors ------------------------------------------------------------

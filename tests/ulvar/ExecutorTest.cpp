@@ -1,6 +1,7 @@
 #include "ExecutorSupport.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
 #include "ulvar/lib/basic/Value.h"
 #include "ulvar/lib/basic/Var.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -369,7 +371,8 @@ TEST(StdoutPrintClient, FormattedOutputKeeps255Characters)
 namespace ulvar::test {
 namespace {
 
-class RecordingDatabase : public DatabaseInstance {
+// Says each store on the standard error stream, which outlives the executor.
+class ReportingDatabase : public DatabaseInstance {
 public:
     void load(Task* task, Module*, Var* var) override
     {
@@ -377,41 +380,42 @@ public:
     }
     void store(Task* task, Module*, Var* var) override
     {
-        stores.push_back(std::string(task->name()) + "." + std::string(var->name()));
+        std::cerr << "[stored " << task->name() << "." << var->name() << "]" << std::flush;
     }
     std::vector<std::string> loads;
-    std::vector<std::string> stores;
 };
 
-// Persistent variables are loaded at link time and stored by the explicit
-// shutdown: each task's own once, each shared one once.
-TEST_F(ExecutorTest, ShutdownStoresPersistentVariables)
+// Persistent variables are loaded at link time and stored when the executor
+// goes at process exit: each task's own once, each shared one once.
+TEST_F(ExecutorTest, PersistentVariablesAreStoredWhenTheProcessExits)
 {
-    Executor* executor = Executor::inst();
-    auto database = std::make_shared<RecordingDatabase>();
-    executor->setDatabase(database);
-    EXPECT_NE(database->printClient(), nullptr); // the executor's default client
-    compileTask(dir.path / "src", "PERS NUM p := 1; VOID main() END", dir.path / "t.ubin");
-    for (const char* name : {"a", "b"}) {
-        Task* task = addTask(name, dir.path / "t.ubin");
-        contextOf(task)->link(false);
-        ASSERT_EQ(contextOf(task)->status(), Linked);
-        // a shared persistent variable, as a host library may declare one
-        Module* module = task->getModule("m");
-        Var* shared = Var::Create(module, "sp", numType(), PersVar, SharedScope, Location());
-        shared->d()->allocate();
-        shared->value()->set(4.0);
-        ASSERT_TRUE(executor->d()->registerSharedVar(task, module, shared, false));
-    }
-    EXPECT_EQ(database->loads, (std::vector<std::string>{"a.p", "a.sp", "b.p"}));
-    EXPECT_EQ(database->printClient(), &client); // the last task's client
-
-    executor->shutdown();
-    executor->setDatabase(nullptr);
-    EXPECT_EQ(executor->tasks(), std::vector<Task*>{});
-    std::vector<std::string> stores = database->stores;
-    std::sort(stores.begin(), stores.end());
-    EXPECT_EQ(stores, (std::vector<std::string>{"a.p", "a.sp", "b.p"}));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Executor* executor = Executor::inst();
+            auto database = std::make_shared<ReportingDatabase>();
+            executor->setDatabase(database);
+            compileTask(dir.path / "src", "PERS NUM p := 1; VOID main() END", dir.path / "t.ubin");
+            for (const char* name : {"a", "b"}) {
+                Task* task = addTask(name, dir.path / "t.ubin");
+                contextOf(task)->link(false);
+                if (contextOf(task)->status() != Linked)
+                    std::_Exit(3);
+                // a shared persistent variable, as a host library may declare one
+                Module* module = task->getModule("m");
+                Var* shared = Var::Create(module, "sp", numType(), PersVar, SharedScope, Location());
+                shared->d()->allocate();
+                shared->value()->set(4.0);
+                if (!executor->d()->registerSharedVar(task, module, shared, false))
+                    std::_Exit(4);
+            }
+            if (database->loads != std::vector<std::string>{"a.p", "a.sp", "b.p"} ||
+                database->printClient() != &client)
+                std::_Exit(5);
+            std::cerr << "[exit]" << std::flush;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\\[exit\\]\\[stored a\\.p\\]\\[stored a\\.sp\\]\\[stored b\\.p\\]$");
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "NativeSupport.h"
 
 #include "ulvar/lib/UlvarNative.h"
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
 #include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/basic/Var.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/frontend/Compiler.h"
+#include "ulvar/lib/vmcore/OpaqueFunction.h"
 #include "ulvar/lib/vmcore/UlvarError.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +17,17 @@
 
 namespace ulvar::test {
 namespace {
+
+// What the routine's callers were told their source file is.
+std::vector<const char*> g_sourceFiles;
+void nativeKeepFile(std::uint64_t ctx)
+{
+    g_sourceFiles.push_back(ulvar_get_curr_source_file(reinterpret_cast<void*>(ctx)));
+}
+const ulvar_opaque_function KeepFileTable[] = {
+    {"keepFile", reinterpret_cast<void*>(&nativeKeepFile), nullptr},
+    {nullptr, nullptr, nullptr},
+};
 
 // Programs that call the routines of the test extension library.
 class NativeExtension : public ProgramTest {
@@ -117,6 +133,75 @@ TEST_F(NativeExtension, ReferenceAndTypeTestsOnBareValues)
     ctx->setStatus(Linked);
     EXPECT_EQ(ulvar_get_num_ref(ctx, &held), nullptr);
     EXPECT_EQ(ctx->status(), Error);
+}
+
+// A host that asks for interrupts before the run: a refusal puts the task in
+// Error, and the record is appended all the same.
+TEST_F(NativeExtension, RefusedInterruptRequestsOutsideARunAreAppendedAllTheSame)
+{
+    compileTask(dir.path / "irq", "NUM a; NUM b; VOID main() END", dir.path / "irq.ubin");
+    Task* task = Executor::inst()->addTask("irq");
+    task->setBin(dir.path / "irq.ubin");
+    task->d()->setKindHandlers(0, nullptr, nullptr, nullptr, nullptr);
+    ExecuteContext* ctx = contextOf(task);
+    ctx->link(false);
+    ASSERT_EQ(ctx->status(), Linked);
+    double* a = static_cast<double*>(task->getModule("m")->findVar("a", false)->value()->ptr());
+    double* b = static_cast<double*>(task->getModule("m")->findVar("b", false)->value()->ptr());
+
+    const struct {
+        int kind;
+        double* var;
+        const char* why;
+    } refused[] = {
+        {3, a, "a kind that is not registered"},
+        {0, a, "a second request on the same variable"},
+    };
+    std::vector<InterruptHandler*> records;
+    for (const auto& r : refused) {
+        auto* record = static_cast<InterruptHandler*>(ulvar_add_irq_handler(ctx, r.kind, 1, r.var, 7));
+        ASSERT_NE(record, nullptr) << r.why;
+        EXPECT_EQ(record->kind, r.kind) << r.why;
+        EXPECT_EQ(record->var, r.var) << r.why;
+        EXPECT_EQ(record->mode, 1) << r.why;
+        EXPECT_EQ(record->data, 7u) << r.why;
+        EXPECT_EQ(record->context, ctx) << r.why;
+        EXPECT_EQ(ctx->status(), Error) << r.why;
+        records.push_back(record);
+    }
+    EXPECT_NE(records[0], records[1]);
+    // the list keeps them in their order: the first on the variable is found
+    EXPECT_EQ(ctx->findInterruptHandler(a), records[0]);
+    EXPECT_NE(ulvar_add_irq_handler(ctx, 0, 0, b, 0), nullptr);
+}
+
+// A caller may keep the text: it is the program model's, not a copy that
+// the next call changes.
+TEST_F(NativeExtension, TheSourceFileIsTheProgramModelsOwnText)
+{
+    g_sourceFiles.clear();
+    const std::filesystem::path folder = dir.path / "files" / "m";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "main.u") << "OPAQUE VOID keepFile();\nVOID main() keepFile(); side(); END\n";
+    std::ofstream(folder / "other.u") << "VOID side() keepFile(); END\n";
+    Compiler compiler;
+    compiler.addInput(folder, true);
+    compiler.setOutput(dir.path / "files.ubin");
+    ASSERT_EQ(compiler.execute(), 0);
+    OutputClient out;
+    Task* task = Executor::inst()->addTask("files");
+    task->setBin(dir.path / "files.ubin");
+    task->d()->addNativeTable("m", KeepFileTable);
+    Executor::inst()->setPrintClient(task, &out);
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    ASSERT_EQ(Executor::inst()->getTaskStatus(task), Finished) << out.errors();
+    ASSERT_EQ(g_sourceFiles.size(), 2u);
+    Module* module = task->getModule("m");
+    EXPECT_EQ(g_sourceFiles[0], module->findFunction("main", false)->getPath().data());
+    EXPECT_EQ(g_sourceFiles[1], module->findFunction("side", false)->getPath().data());
+    EXPECT_EQ(std::filesystem::path(g_sourceFiles[0]).filename(), "main.u");
+    EXPECT_EQ(std::filesystem::path(g_sourceFiles[1]).filename(), "other.u");
 }
 
 TEST_F(NativeExtension, ExceptionsFromNativeCodeEndTheTaskInError)

@@ -57,6 +57,14 @@ void nativeFire(std::uint64_t context, std::uint64_t ino, std::uint64_t times)
         g_raises.push_back(contextArg(context)->raiseConnected(storageOf(valueArg(ino))));
 }
 
+// The same from another thread, as a timer or a signal raises: done before
+// the routine returns, so all the raises wait for one instruction boundary.
+void nativeFireAway(std::uint64_t context, std::uint64_t ino, std::uint64_t times)
+{
+    std::thread raiser([&] { nativeFire(context, ino, times); });
+    raiser.join();
+}
+
 // Blocks until the trap of the raised interrupt has run (Mark), which can
 // only happen while the routine blocks when the trap runs on another thread.
 std::mutex g_markMutex;
@@ -133,6 +141,7 @@ void nativeRedirect(std::uint64_t context)
 
 const ulvar_opaque_function MainTable[] = {
     {"Fire", reinterpret_cast<void*>(&nativeFire), nullptr},
+    {"FireAway", reinterpret_cast<void*>(&nativeFireAway), nullptr},
     {"Block", reinterpret_cast<void*>(&nativeBlock), nullptr},
     {"Mark", reinterpret_cast<void*>(&nativeMark), nullptr},
     {"Twice", reinterpret_cast<void*>(&nativeTwice), nullptr},
@@ -147,6 +156,7 @@ const ulvar_opaque_function MainTable[] = {
 
 const char* const NativeDeclarations =
     "OPAQUE VOID Fire(NUM &ino, NUM times);\n"
+    "OPAQUE VOID FireAway(NUM &ino, NUM times);\n"
     "@property(\"interruptible\") OPAQUE VOID Block(NUM &ino);\n"
     "OPAQUE VOID Mark();\n"
     "OPAQUE NUM Twice(NUM x);\n"
@@ -1098,6 +1108,18 @@ TEST_F(InterruptTest, DeliveredInRaiseOrderAfterTheInstruction)
     EXPECT_EQ(g_raises, (std::vector<unsigned>{1, 2, 3, 4}));
     // one after the other, not nested; the variable keeps its last number
     EXPECT_EQ(log(), (std::vector<double>{2001, 1003, 1003, 2004}));
+}
+
+TEST_F(InterruptTest, RaisesFromAnotherThreadLeaveTheLatestNumberForEveryDelivery)
+{
+    runWithRequests("FireAway(ino1, 3); marker := 1; Fire(ino1, 1); FireAway(ino2, 1); Fire(ino2, 1);",
+                    {0, 0});
+    EXPECT_EQ(g_raises, (std::vector<unsigned>{1, 2, 3, 4, 5, 6}));
+    // three raises before one boundary: each delivery sees the last number;
+    // a later raise of the task's own and one from elsewhere keep theirs
+    EXPECT_EQ(log(), (std::vector<double>{1003, 1003, 1003, 1004, 1, 2005, 1, 2006, 1}));
+    EXPECT_EQ(num("ino1"), 4);
+    EXPECT_EQ(num("ino2"), 6);
 }
 
 TEST_F(InterruptTest, SingleRequestCountsOnlyTheFirstRaise)

@@ -108,27 +108,27 @@ TEST(Scanner, TextsAndPayloads)
 {
     const Scanned qualified = scan("Mod::Fn(1)");
     ASSERT_EQ(qualified.tokens.size(), 4u);
-    EXPECT_EQ(qualified.tokens[0].text, "Mod::Fn");
+    EXPECT_EQ(qualified.tokens[0].text(), "Mod::Fn");
 
     // the colons and whatever identifier characters follow them, up to "("
     for (const char* source : {"Mod::(1)", "Mod::2x(1)"}) {
         const Scanned called = scan(source);
         ASSERT_EQ(called.tokens.size(), 4u) << source;
-        EXPECT_EQ(called.tokens[0].text, std::string_view(source, std::strchr(source, '(') - source));
+        EXPECT_EQ(called.tokens[0].text(), std::string_view(source, std::strchr(source, '(') - source));
     }
 
     const Scanned split = scan("Mod::Fn (1)");
-    EXPECT_EQ(split.tokens[0].text, "Mod");
-    EXPECT_EQ(split.tokens[2].text, "Fn");
+    EXPECT_EQ(split.tokens[0].text(), "Mod");
+    EXPECT_EQ(split.tokens[2].text(), "Fn");
     EXPECT_EQ(split.tokens[2].location.column, 6);
 
     const Scanned booleans = scan("true false");
-    EXPECT_TRUE(booleans.tokens[0].boolean);
-    EXPECT_FALSE(booleans.tokens[1].boolean);
+    EXPECT_TRUE(booleans.tokens[0].boolean());
+    EXPECT_FALSE(booleans.tokens[1].boolean());
 
     const Scanned hex = scan("0x1F");
-    EXPECT_EQ(hex.tokens[0].number, 0.0);
-    EXPECT_EQ(hex.tokens[1].text, "x1F");
+    EXPECT_EQ(hex.tokens[0].number(), 0.0);
+    EXPECT_EQ(hex.tokens[1].text(), "x1F");
     EXPECT_EQ(hex.tokens[1].location.column, 2);
 
     const Scanned dollar = scan("$");
@@ -201,8 +201,8 @@ TEST(Scanner, TextInMemoryAndStreamAgree)
             EXPECT_EQ(token->location.line, expected.location.line);
             EXPECT_EQ(token->location.column, expected.location.column);
             EXPECT_EQ(token->location.endColumn, expected.location.endColumn);
-            EXPECT_EQ(token->text, expected.text);
-            EXPECT_EQ(token->number, expected.number);
+            EXPECT_EQ(token->text(), expected.text());
+            EXPECT_EQ(token->number(), expected.number());
         }
         ASSERT_EQ(fromStream.reported.size(), textReports.size());
         for (std::size_t i = 0; i < textReports.size(); ++i)
@@ -236,7 +236,7 @@ TEST(Scanner, NumberLiterals)
         const Scanned scanned = scan(c.source);
         ASSERT_EQ(scanned.tokens.size(), 1u);
         EXPECT_EQ(scanned.tokens[0].kind, TK_NumberLiteral);
-        EXPECT_EQ(scanned.tokens[0].number, c.value);
+        EXPECT_EQ(scanned.tokens[0].number(), c.value);
         EXPECT_EQ(messages(scanned), c.messages);
     }
     const Scanned warned = scan("  9007199254740992");
@@ -254,7 +254,7 @@ TEST(Scanner, MalformedNumberIsReportedAtItsStartAndScanningGoesOn)
     EXPECT_EQ(scanned.reported[0].location.endColumn, 1);
     ASSERT_EQ(kinds(scanned),
               (std::vector<int>{TK_NumberLiteral, TK_Identifier, TK_Assign, TK_NumberLiteral}));
-    EXPECT_EQ(scanned.tokens[3].number, 0.5);
+    EXPECT_EQ(scanned.tokens[3].number(), 0.5);
     // columns stay right after the bad literal
     EXPECT_EQ(scanned.tokens[1].location.column, 4);
     EXPECT_EQ(scanned.tokens[3].location.column, 9);
@@ -290,7 +290,7 @@ TEST(Scanner, StringLiterals)
         const Scanned scanned = scan(c.source);
         ASSERT_EQ(scanned.tokens.size(), 1u);
         EXPECT_EQ(scanned.tokens[0].kind, TK_StringLiteral);
-        EXPECT_EQ(scanned.tokens[0].text, c.text);
+        EXPECT_EQ(scanned.tokens[0].text(), c.text);
         EXPECT_EQ(messages(scanned), c.messages);
         if (c.column)
             EXPECT_EQ(scanned.reported[0].location.column, c.column);
@@ -303,7 +303,7 @@ TEST(Scanner, StringLiterals)
 
     const Scanned open = scan("\"abc\nnext");
     ASSERT_EQ(open.tokens.size(), 2u);
-    EXPECT_EQ(open.tokens[0].text, "abc");
+    EXPECT_EQ(open.tokens[0].text(), "abc");
     EXPECT_EQ(open.tokens[1].location.line, 2);
     EXPECT_EQ(open.tokens[1].location.column, 1);
 }
@@ -328,14 +328,14 @@ TEST(Scanner, OverLongLiteralsAreReportedAndCut)
     const std::string longName(300, 'n');
     const Scanned name = scan(longName + " y");
     ASSERT_EQ(name.tokens.size(), 2u);
-    EXPECT_EQ(name.tokens[0].text, std::string(127, 'n'));
-    EXPECT_EQ(name.tokens[1].text, "y");
+    EXPECT_EQ(name.tokens[0].text(), std::string(127, 'n'));
+    EXPECT_EQ(name.tokens[1].text(), "y");
     EXPECT_EQ(messages(name),
               (std::vector<std::string>{"unexpected identifier longer than 127 characters"}));
 
     const Scanned text = scan("\"" + std::string(5000, 's') + "\";");
     ASSERT_EQ(text.tokens.size(), 2u);
-    EXPECT_EQ(text.tokens[0].text.size(), 1023u);
+    EXPECT_EQ(text.tokens[0].text().size(), 1023u);
     EXPECT_EQ(text.tokens[1].kind, TK_Semicolon);
     EXPECT_EQ(messages(text),
               (std::vector<std::string>{"unexpected string literal longer than 1023 bytes"}));

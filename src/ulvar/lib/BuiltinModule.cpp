@@ -370,8 +370,13 @@ void fnLoadTask(BuiltinCtx c, BuiltinArg name, BuiltinArg file, BuiltinArg break
     ulvar_push_bool_ret_value(c, child != nullptr);
 }
 
-// Only the caller's own children: a task number is outside input, and a task
-// that removed itself or its parent would join its own thread.
+// Only the caller's own children, stopped first. Removing a task waits for
+// its thread: a child that runs on would be waited for without end, a task
+// cannot wait for its own thread, and two tasks that removed each other at
+// the same time would each wait for the other for ever. Loaders and the
+// tasks they loaded form a tree, and removals that only go down it never
+// meet. A task number is outside input: it is only compared with the
+// table's tasks.
 void fnUnloadTask(BuiltinCtx c, BuiltinArg taskId)
 {
     const double number = builtinNum(c, taskId);

@@ -348,10 +348,10 @@ int ulvar_get_curr_porgram_pointer(void* ctx) { return static_cast<int>(nativeCo
 
 const char* ulvar_get_curr_source_file(void* ctx)
 {
-    // valid until the next call on this thread
-    thread_local std::string path;
-    path = std::string(nativeContext(ctx)->currentSourceFile());
-    return path.c_str();
+    // the program model's own text (a module's path or a routine's source
+    // file, both kept whole), valid while the task exists
+    const std::string_view path = nativeContext(ctx)->currentSourceFile();
+    return path.empty() ? "" : path.data();
 }
 
 void ulvar_set_motion_pointer(void* ctx, const char* path, int line)

@@ -197,15 +197,6 @@ void DebuggerPrivate::setLoadTaskCallback(Task* task)
 
 void DebuggerPrivate::preInstruction(ExecuteContext* context)
 {
-    // Fast path, without the lock: nothing halts a task that is not stepping
-    // while no halt is pending. A halt set meanwhile by another task is seen
-    // at the next instruction, as it would be after waiting for the lock.
-    if (!isHalt(status.load(std::memory_order_acquire))) {
-        if (context->task() != steppingTask.load(std::memory_order_acquire) ||
-            stepKind.load(std::memory_order_relaxed) == StepKind::Continue)
-            return;
-    }
-
     std::lock_guard<std::mutex> lock(statusMutex);
     Frame* frame = context->currentFrame();
     if (!frame || frame->pc == 0)
@@ -266,10 +257,9 @@ void DebuggerPrivate::preInstruction(ExecuteContext* context)
 
 void DebuggerPrivate::postInstruction(ExecuteContext* context)
 {
-    if (context->status() != Error)
-        return;
     std::lock_guard<std::mutex> lock(statusMutex);
-    status = DebugStatus::Halted;
+    if (context->status() == Error)
+        status = DebugStatus::Halted;
 }
 
 bool DebuggerPrivate::isMotionCall(ExecuteContext* context, Frame& frame, std::uint32_t insn)

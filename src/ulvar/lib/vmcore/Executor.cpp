@@ -111,6 +111,12 @@ void Executor::removeTask(Task* task)
         requireOtherThread(context->m_thread);
         thread = std::move(context->m_thread);
         table.erase(it);
+        // the tasks it loaded keep a chain of loaders that does not point
+        // at the context about to be freed
+        for (const auto& [other, otherContext] : table) {
+            if (otherContext->parent() == context)
+                otherContext->setParent(context->parent());
+        }
     }
     // joined outside the lock: the ending thread may still need it
     if (thread && thread->joinable())
@@ -309,49 +315,6 @@ std::vector<Task*> Executor::tasks() const
     for (const auto& [task, context] : m_d->contexts)
         result.push_back(task);
     return result;
-}
-
-void Executor::shutdown()
-{
-    stopTasks();
-    std::vector<std::pair<Task*, ExecuteContext*>> entries;
-    std::vector<std::unique_ptr<std::thread>> threads;
-    {
-        std::lock_guard<std::mutex> lock(executorMutex());
-        for (const auto& [task, context] : m_d->contexts)
-            requireOtherThread(context->m_thread);
-        entries.swap(m_d->contexts);
-        for (const auto& [task, context] : entries)
-            threads.push_back(std::move(context->m_thread));
-    }
-    joinAll(threads);
-    DatabaseInstance* database = m_d->database.get();
-    for (const auto& [task, context] : entries) {
-        if (database) {
-            for (Module* module : task->modules()) {
-                for (Var* var : module->vars()) {
-                    if (!var->isPers())
-                        continue;
-                    if (!var->isShared()) {
-                        database->store(task, module, var);
-                        continue;
-                    }
-                    // each shared persistent variable is stored once
-                    std::lock_guard<std::mutex> lock(executorMutex());
-                    auto found = m_d->sharedVars.find(std::string(var->realVar()->name()));
-                    if (found != m_d->sharedVars.end() && found->second->ptr()) {
-                        database->store(task, module, var);
-                        found->second->ptr() = nullptr;
-                    }
-                }
-            }
-        }
-        ExecutorPrivate::destroyEntry(task, context);
-    }
-    std::lock_guard<std::mutex> lock(executorMutex());
-    for (auto& [name, value] : m_d->sharedVars)
-        delete value;
-    m_d->sharedVars.clear();
 }
 
 } // namespace ulvar

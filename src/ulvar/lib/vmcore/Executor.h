@@ -90,11 +90,6 @@ public:
     void setWpCallbackInNonDebug(Task* task, const std::function<void(VarView&&)>& callback);
     std::vector<Task*> tasks() const;
 
-    // Ends every task (stopped and joined), stores the persistent variables
-    // through the database and empties the table. Hosts call it before they
-    // exit: static destruction is too late to reach a database.
-    void shutdown();
-
     ExecutorPrivate* d() const { return m_d.get(); }
 
 private:

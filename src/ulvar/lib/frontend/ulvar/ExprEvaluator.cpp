@@ -141,11 +141,11 @@ std::unique_ptr<Token> ExprScanner::scanIdentifier()
     }
     if (text == "true" || text == "false") {
         auto token = make(TK_BoolLiteral);
-        token->boolean = text == "true";
+        token->payload = text == "true";
         return token;
     }
     auto token = make(TK_Identifier);
-    token->text = copyText(text);
+    token->payload = copyText(text);
     return token;
 }
 
@@ -158,7 +158,7 @@ std::unique_ptr<Token> ExprScanner::scanNumber()
         number = 0;
     }
     auto token = make(TK_NumberLiteral);
-    token->number = number;
+    token->payload = number;
     return token;
 }
 
@@ -214,7 +214,7 @@ std::unique_ptr<Token> ExprScanner::scanString()
         return make(TK_LexError);
     auto token = make(TK_StringLiteral);
     // an escaped NUL ends the text
-    token->text = copyText(std::string_view(buffer, strnlen(buffer, length)));
+    token->payload = copyText(std::string_view(buffer, strnlen(buffer, length)));
     return token;
 }
 
@@ -425,7 +425,7 @@ std::optional<Value> ExprEvaluator::postfix()
             Type* real = value->realType();
             if (!real || !real->isRecord() || !value->isAllocated())
                 return std::nullopt;
-            Field* field = real->d()->asRecord()->findField(current->text);
+            Field* field = real->d()->asRecord()->findField(current->text());
             if (!field)
                 return std::nullopt;
             value = value->getField(field);
@@ -441,17 +441,17 @@ std::optional<Value> ExprEvaluator::primary()
         return std::nullopt;
     switch (current->kind) {
     case TK_NumberLiteral: {
-        Value value(current->number);
+        Value value(current->number());
         advance();
         return value;
     }
     case TK_StringLiteral: {
-        Value value(const_cast<char*>(current->text.data()));
+        Value value(const_cast<char*>(current->text().data()));
         advance();
         return value;
     }
     case TK_BoolLiteral: {
-        Value value(current->boolean);
+        Value value(current->boolean());
         advance();
         return value;
     }
@@ -467,7 +467,7 @@ std::optional<Value> ExprEvaluator::primary()
         return value;
     }
     case TK_Identifier: {
-        std::optional<Value> value = variable(current->text);
+        std::optional<Value> value = variable(current->text());
         if (value)
             advance();
         return value;

@@ -81,9 +81,9 @@ int keywordKind(std::string_view text)
 std::string Token::toString() const
 {
     // printable in the classic locale: 0x20 to 0x7E
-    const auto byte = static_cast<unsigned char>(character);
+    const auto byte = static_cast<unsigned char>(character());
     if (kind == TK_LexUndefined && byte >= 0x20 && byte <= 0x7E)
-        return std::string{'\'', character, '\''};
+        return std::string{'\'', character(), '\''};
     return std::string(tokenKindName(kind));
 }
 

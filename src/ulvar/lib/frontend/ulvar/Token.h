@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace ulvar {
 
@@ -101,10 +102,8 @@ std::string_view tokenKindName(int kind);
 // "true" and "false" give TK_BoolLiteral.
 int keywordKind(std::string_view text);
 
-// One scanned token. The payload that counts follows the kind: text for
-// identifiers and string literals (a view into the module's string table),
-// number for number literals, boolean for boolean literals, character for an
-// undefined character.
+// One scanned token; its payload's meaning follows the kind (the texts are
+// views into the module's string table).
 class Token {
 public:
     Token(TokenKind kind, const Location& location) : location(location), kind(kind) {}
@@ -117,12 +116,26 @@ public:
     // NUM, BOOL or STRING
     bool isPrimitiveType() const { return kind == TK_NUM || kind == TK_BOOL || kind == TK_STRING; }
 
+    // the payload as its kind reads it; another kind's reads as empty
+    std::string_view text() const { return held<std::string_view>(); }
+    double number() const { return held<double>(); }
+    bool boolean() const { return held<bool>(); }
+    char character() const { return held<char>(); }
+
     Location location;
     TokenKind kind;
-    std::string_view text;
-    double number = 0.0;
-    bool boolean = false;
-    char character = 0;
+    // the one payload slot: the text of an identifier or a string literal, the
+    // value of a number or a boolean literal, the byte of an undefined
+    // character; an empty text for every other kind
+    std::variant<std::string_view, double, bool, char> payload;
+
+private:
+    template <typename T>
+    T held() const
+    {
+        const T* value = std::get_if<T>(&payload);
+        return value ? *value : T();
+    }
 };
 
 } // namespace ulvar

@@ -354,7 +354,7 @@ bool UlvarParser::parseProperties()
     if (!expect(TK_PROPERTY) || !expect(TK_LeftParen))
         return false;
     while (is(TK_StringLiteral)) {
-        const std::string text(current->text);
+        const std::string text(current->text());
         if (ctx->properties.count(text))
             current->location.report(125, text);
         else

@@ -73,7 +73,7 @@ Decl* UlvarParser::parseDecl(Location first)
     std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken)
         return giveUp();
-    const std::string_view name = nameToken->text;
+    const std::string_view name = nameToken->text();
     const Location nameLoc = nameToken->location;
 
     if (is(TK_LeftParen)) {
@@ -165,7 +165,7 @@ Decl* UlvarParser::parseDecl(Location first)
 
     switch (state) {
     case ParseContext::ModuleLevel: {
-        const int last = current->location.position + static_cast<int>(current->text.size()) - 1;
+        const int last = current->location.position + static_cast<int>(current->text().size()) - 1;
         VarDecl* vd = ctx->declareVar(name, type, dims, init, nameLoc);
         if (vd && vd->var->location().position == nameLoc.position) {
             vd->sourceFirst = first.position;
@@ -194,7 +194,7 @@ Decl* UlvarParser::parseDecl(Location first)
     case ParseContext::ParamList:
         return ctx->declareVar(name, type, dims, init, nameLoc);
     default: {
-        const int last = current->location.position + static_cast<int>(current->text.size()) - 1;
+        const int last = current->location.position + static_cast<int>(current->text().size()) - 1;
         if (!expect(TK_Semicolon)) {
             skipUntil(TK_Semicolon);
             advance();
@@ -234,7 +234,7 @@ Type* UlvarParser::parseType()
         type = voidType();
         break;
     case TK_Identifier:
-        type = module->d()->findType(current->text, current->location);
+        type = module->d()->findType(current->text(), current->location);
         if (type && type->isUndefined() && !nextIs(TK_Identifier) && !nextIs(TK_Ampersand))
             reportUnexpected(*current);
         break;
@@ -285,7 +285,7 @@ Decl* UlvarParser::parseRecordDecl()
     std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken)
         return fail();
-    RecordDecl* rd = ctx->declareRecord(nameToken->text, nameToken->location, ctx->scope);
+    RecordDecl* rd = ctx->declareRecord(nameToken->text(), nameToken->location, ctx->scope);
     if (!rd)
         return fail();
     SymbolTable* recordScope = pushScope();
@@ -310,7 +310,7 @@ Decl* UlvarParser::parseRecordDecl()
     for (Decl* member : rd->members)
         hasField = hasField || member->kind == FieldDeclKind;
     if (!hasField)
-        nameToken->location.report(66, nameToken->text);
+        nameToken->location.report(66, nameToken->text());
     if (!expect(TK_RightBrace))
         return fail();
     popScope(recordScope, true);
@@ -329,7 +329,7 @@ Decl* UlvarParser::parseEnumDecl()
     std::optional<Token> nameToken = expect(TK_Identifier);
     if (!nameToken || !expect(TK_LeftBrace))
         return fail();
-    EnumDecl* ed = ctx->declareEnum(nameToken->text, nameToken->location, ctx->scope);
+    EnumDecl* ed = ctx->declareEnum(nameToken->text(), nameToken->location, ctx->scope);
     if (!ed)
         return fail();
     bool more = true;
@@ -343,14 +343,14 @@ Decl* UlvarParser::parseEnumDecl()
             if (negate)
                 advance();
             if (is(TK_Identifier)) {
-                ed->addMemberAlias(member->text, member->location, current->text, negate);
+                ed->addMemberAlias(member->text(), member->location, current->text(), negate);
             } else if (is(TK_NumberLiteral)) {
-                const double value = current->number;
+                const double value = current->number();
                 // an enum value is a 32-bit integer; anything else is not one
                 if (value != std::trunc(value) || std::fabs(value) > 2147483647.0)
                     current->location.report(43);
                 else
-                    ed->addMemberValue(member->text, member->location, static_cast<int>(value),
+                    ed->addMemberValue(member->text(), member->location, static_cast<int>(value),
                                        negate);
             } else {
                 expect(TK_NumberLiteral);
@@ -358,7 +358,7 @@ Decl* UlvarParser::parseEnumDecl()
             }
             advance();
         } else {
-            ed->addMember(member->text, member->location);
+            ed->addMember(member->text(), member->location);
         }
         more = is(TK_Comma);
         if (more)
@@ -383,7 +383,7 @@ Decl* UlvarParser::parseAliasDecl()
     TypeList* list = nullptr;
     if (is(TK_LeftParen)) {
         if (base->kind == TK_Identifier)
-            module->d()->findType(base->text, base->location);
+            module->d()->findType(base->text(), base->location);
         list = module->d()->newTypeList(TypeList());
         advance();
         if (is(TK_VOID) && nextIs(TK_RightParen)) {
@@ -405,7 +405,7 @@ Decl* UlvarParser::parseAliasDecl()
                     parameter = builtinTypeOf(*current);
                     break;
                 case TK_Identifier:
-                    parameter = module->d()->findType(current->text, current->location);
+                    parameter = module->d()->findType(current->text(), current->location);
                     break;
                 default:
                     discardToSemicolon();
@@ -430,10 +430,10 @@ Decl* UlvarParser::parseAliasDecl()
     if (base->kind != TK_Identifier)
         target = builtinTypeOf(*base);
     else
-        target = module->d()->symbolTable()->findType(base->text, true);
+        target = module->d()->symbolTable()->findType(base->text(), true);
     if (target)
-        return makeAlias(nameToken->text, nameToken->location, *base, target, list);
-    return makeAliasOfSymbol(nameToken->text, nameToken->location, *base);
+        return makeAlias(nameToken->text(), nameToken->location, *base, target, list);
+    return makeAliasOfSymbol(nameToken->text(), nameToken->location, *base);
 }
 
 AliasDecl* UlvarParser::makeAlias(std::string_view name, const Location& loc, const Token& base,
@@ -458,7 +458,7 @@ AliasDecl* UlvarParser::makeAlias(std::string_view name, const Location& loc, co
             aliased = ctx->createProtoType(protoName, target, list, ctx->scope, base.location);
     } else {
         aliased = base.kind != TK_Identifier ? target
-                                             : module->d()->findType(base.text, base.location);
+                                             : module->d()->findType(base.text(), base.location);
     }
     // an alias that would end up naming itself ("ALIAS r r;" after r was
     // used as a type) has no type to stand for
@@ -478,10 +478,10 @@ AliasDecl* UlvarParser::makeAliasOfSymbol(std::string_view name, const Location&
                                           const Token& base)
 {
     auto* alias = std::pmr::polymorphic_allocator<>(arena).new_object<AliasDecl>(
-        name, loc, ctx->scope, base.text, base.location, ctx);
-    Symbol* symbol = module->d()->symbolTable()->find(base.text, true);
+        name, loc, ctx->scope, base.text(), base.location, ctx);
+    Symbol* symbol = module->d()->symbolTable()->find(base.text(), true);
     if (dynamic_cast<Var*>(symbol)) {
-        ctx->declareAliasVar(name, base.text, ctx->scope, loc);
+        ctx->declareAliasVar(name, base.text(), ctx->scope, loc);
         ctx->typeDecls.push_back(alias);
         return alias;
     }
@@ -489,7 +489,7 @@ AliasDecl* UlvarParser::makeAliasOfSymbol(std::string_view name, const Location&
     ctx->pendingAliases.push_back(alias);
     PendingAlias entry;
     entry.name = std::string(name);
-    entry.target = std::string(base.text);
+    entry.target = std::string(base.text());
     entry.scope = ctx->scope;
     entry.location = loc;
     entry.declaration = alias;
@@ -510,7 +510,7 @@ Decl* UlvarParser::parseOpaqueDecl()
     if (is(TK_Identifier) && nextIs(TK_Semicolon)) {
         std::optional<Token> nameToken = take();
         advance(); // ;
-        return ctx->declareOpaque(nameToken->text, nameToken->location, ctx->scope);
+        return ctx->declareOpaque(nameToken->text(), nameToken->location, ctx->scope);
     }
     return nullptr;
 }

@@ -247,8 +247,8 @@ Expr* UlvarParser::parsePostfix()
             if (!name)
                 return voidPlaceholder(e->location);
             if (is(TK_LeftParen))
-                return parseCallArgs(name->text, name->location, e, false);
-            e = bounded(alloc.new_object<ComponentExpr>(ctx, e, arena->copyString(name->text),
+                return parseCallArgs(name->text(), name->location, e, false);
+            e = bounded(alloc.new_object<ComponentExpr>(ctx, e, arena->copyString(name->text()),
                                                         name->location));
         } else if (is(TK_PlusPlus)) {
             e = alloc.new_object<PostIncOpExpr>(ctx, e, current->location);
@@ -271,19 +271,19 @@ Expr* UlvarParser::parsePrimary()
     const Location at = current->location;
     switch (current->kind) {
     case TK_NumberLiteral: {
-        const double value = current->number;
+        const double value = current->number();
         advance();
         return alloc.new_object<LiteralExpr>(ctx, value, at);
     }
     case TK_StringLiteral: {
         // the scanner's text is interned in the module: it lives as long as
         // any constant holding it
-        const char* text = current->text.data();
+        const char* text = current->text().data();
         advance();
         return alloc.new_object<LiteralExpr>(ctx, text, at);
     }
     case TK_BoolLiteral: {
-        const bool value = current->boolean;
+        const bool value = current->boolean();
         advance();
         return alloc.new_object<LiteralExpr>(ctx, value, at);
     }
@@ -314,25 +314,25 @@ Expr* UlvarParser::parsePrimary()
     }
 
     if (nextIs(TK_ColonColon)) {
-        const std::string first(current->text);
+        const std::string first(current->text());
         advance();
         advance();
         std::optional<Token> second = expect(TK_Identifier);
         if (!second)
             return voidPlaceholder(at);
         if (is(TK_LeftParen))
-            return parseCallArgs(first + "::" + std::string(second->text), at, nullptr, false);
-        return ctx->createEnumConstExpr(first, second->text, at);
+            return parseCallArgs(first + "::" + std::string(second->text()), at, nullptr, false);
+        return ctx->createEnumConstExpr(first, second->text(), at);
     }
     if (nextIs(TK_LeftParen)) {
-        const std::string name(current->text);
+        const std::string name(current->text());
         advance();
         return parseCallArgs(name, at, nullptr, true);
     }
     // a type name followed by a variable name begins a declaration
     if (nextIs(TK_Identifier))
         return nullptr;
-    const std::string_view name = current->text;
+    const std::string_view name = current->text();
     // none when the name is not a value (the lookup reported why)
     Expr* e = ctx->lookupVarExpr(name, at);
     advance();
@@ -362,7 +362,7 @@ Expr* UlvarParser::parseCallArgs(std::string_view name, const Location& at, Expr
         firstArg = false;
         std::string argName;
         if (is(TK_Identifier) && nextIs(TK_Assign)) {
-            argName = current->text;
+            argName = current->text();
             advance();
             advance();
         }
@@ -390,7 +390,7 @@ Expr* UlvarParser::parseCallArgs(std::string_view name, const Location& at, Expr
                 returnType = voidType();
                 break;
             case TK_Identifier:
-                returnType = module->d()->findType(current->text, current->location);
+                returnType = module->d()->findType(current->text(), current->location);
                 break;
             default:
                 break;

@@ -161,7 +161,7 @@ Stmt* UlvarParser::parseGotoOrLabel()
     std::optional<Token> name = expect(TK_Identifier);
     if (!name || !expect(TK_Semicolon))
         return ctx->createVoidStmt(keyword->location);
-    const std::string_view labelName = module->addString(name->text);
+    const std::string_view labelName = module->addString(name->text());
     if (keyword->kind == TK_GOTO)
         return ctx->createGotoStmt(labelName, keyword->location, name->location);
     return ctx->createLabelStmt(labelName, name->location);

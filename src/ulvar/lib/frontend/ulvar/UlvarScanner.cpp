@@ -119,7 +119,7 @@ Location UlvarScanner::pointLocation(std::int64_t position) const
 Token UlvarScanner::makeUndefined(int byte) const
 {
     Token token = make(TK_LexUndefined);
-    token.character = static_cast<char>(byte);
+    token.payload = static_cast<char>(byte);
     return token;
 }
 
@@ -230,9 +230,9 @@ Token UlvarScanner::scanIdentifier()
     const int keyword = keywordKind(text);
     Token token = make(keyword == 0 ? TK_Identifier : static_cast<TokenKind>(keyword));
     if (keyword == TK_BoolLiteral)
-        token.boolean = text == "true";
+        token.payload = text == "true";
     else if (keyword == 0)
-        token.text = *strings->intern(text);
+        token.payload = *strings->intern(text);
     if (overflow)
         token.location.report(4, "identifier longer than 127 characters");
     return token;
@@ -310,11 +310,11 @@ Token UlvarScanner::scanNumber()
     if (integerLike && value > LargestExactInteger) {
         start.report(23, "9007199254740991");
         Token token(TK_NumberLiteral, start);
-        token.number = value;
+        token.payload = value;
         return token;
     }
     Token token = make(TK_NumberLiteral);
-    token.number = value;
+    token.payload = value;
     return token;
 }
 
@@ -387,7 +387,7 @@ Token UlvarScanner::scanString()
     if (overflow)
         token.location.report(4, "string literal longer than 1023 bytes");
     // an escaped NUL ends the text
-    token.text = *strings->intern(std::string_view(m_stringBuffer, strnlen(m_stringBuffer, length)));
+    token.payload = *strings->intern(std::string_view(m_stringBuffer, strnlen(m_stringBuffer, length)));
     return token;
 }
 

@@ -69,8 +69,9 @@ public:
     // into the variable at once; only the task's own thread may do that, other
     // raisers leave it to the delivery.
     unsigned push(double* var, bool store = true);
-    // The popped raise's number goes to `number` when given, and it is set
-    // to 0 when the raise already stored it into the variable.
+    // The popped raise's variable. `number`, when given, gets the number
+    // the delivery stores into the variable (the latest raise's), or 0 when
+    // the raises stored it themselves.
     std::optional<double*> tryPop(std::uint32_t* number = nullptr);
     // the front entry only when its number is above the barrier (a raise
     // that came after the barrier was taken)
@@ -101,6 +102,8 @@ private:
     std::uint32_t m_attentionBit = 0;
     // keeps the attention bit in step with the queue; under the queue's lock
     void updateAttention();
+    // takes the front of a queue that is not empty; under the queue's lock
+    double* popFront(std::uint32_t* number);
 };
 
 class ExtCallWrapperInterface;
@@ -721,8 +724,12 @@ private:
     friend class PopRunner;
     // while set, the fused store of a shared operation delivers no interrupts
     int m_deferInterrupts = 0;
-    // nesting of deliveries; a nested one delivers only raises that came
-    // after the outermost one began, so queued raises keep their order
+    // Nesting of deliveries. A nested one delivers only raises that came
+    // after the outermost one began: the raises queued before it are taken
+    // one after another by the outermost loop. Nesting each of them in the
+    // trap before it would go one call deeper per queued raise, and a long
+    // queue (a fast timer while interrupts were disabled) would exhaust the
+    // task thread's stack.
     int m_deliveryDepth = 0;
     std::uint32_t m_deliveryBarrier = 0;
     // while a snapshot is written: the frame whose native call is cut short

@@ -60,13 +60,7 @@ std::optional<double*> RequestQueue::tryPop(std::uint32_t* number)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_queue.empty())
         return std::nullopt;
-    double* var = m_queue.front().var;
-    if (number)
-        *number = m_queue.front().stored ? 0 : m_queue.front().number;
-    m_queue.pop_front();
-    m_count.store(m_queue.size(), std::memory_order_release);
-    updateAttention();
-    return var;
+    return popFront(number);
 }
 
 std::optional<double*> RequestQueue::tryPopAfter(std::uint32_t barrier, std::uint32_t* number)
@@ -75,13 +69,30 @@ std::optional<double*> RequestQueue::tryPopAfter(std::uint32_t barrier, std::uin
     // numbers are compared modulo 2^32, so the order survives the wrap-around
     if (m_queue.empty() || static_cast<std::int32_t>(m_queue.front().number - barrier) <= 0)
         return std::nullopt;
-    double* var = m_queue.front().var;
-    if (number)
-        *number = m_queue.front().stored ? 0 : m_queue.front().number;
+    return popFront(number);
+}
+
+double* RequestQueue::popFront(std::uint32_t* number)
+{
+    const Raise front = m_queue.front();
     m_queue.pop_front();
+    // The variable is to hold the number of its latest raise, as if each
+    // raise had stored its own: the number of the last raise of the same
+    // variable still queued, unless that one stored it itself. The raises
+    // behind count as stored from now on, so that a change the program makes
+    // in between stays.
+    std::uint32_t latest = front.stored ? 0 : front.number;
+    for (Raise& later : m_queue) {
+        if (later.var != front.var)
+            continue;
+        latest = later.stored ? 0 : later.number;
+        later.stored = true;
+    }
+    if (number)
+        *number = latest;
     m_count.store(m_queue.size(), std::memory_order_release);
     updateAttention();
-    return var;
+    return front.var;
 }
 
 std::uint32_t RequestQueue::counter() const
@@ -145,11 +156,16 @@ Frame* ExecuteContext::nativeCallFrame() const { return t_context == this ? t_re
 InterruptHandler* ExecuteContext::addInterruptHandler(int kind, int mode, double* var, std::uint64_t data)
 {
     const KindHandler* entry = kindEntry(kind);
-    // outside a run the error does not throw: the request is refused all the same
-    if (!entry || !entry->enabled) {
+    // a kind beyond the table has no entry that a record could name
+    if (!entry) {
         raiseError("err_unkino");
         return nullptr;
     }
+    // While the task runs a refusal throws into the asking routine. Outside a
+    // run (linking, recovering) the raise only records the error, and the
+    // record is appended all the same.
+    if (!entry->enabled)
+        raiseError("err_unkino");
     bool conflict = false;
     {
         std::lock_guard<std::mutex> lock(m_handlerMutex);
@@ -158,10 +174,8 @@ InterruptHandler* ExecuteContext::addInterruptHandler(int kind, int mode, double
                        (handler.kind == kind && entry->conflict && entry->conflict(&handler, data));
         }
     }
-    if (conflict) {
+    if (conflict)
         raiseError("err_unkino");
-        return nullptr;
-    }
     std::lock_guard<std::mutex> lock(m_handlerMutex);
     InterruptHandler& handler = m_handlers.emplace_back();
     handler.kind = kind;
@@ -394,6 +408,8 @@ void ExecuteContext::processInterrupts()
         }
         if (kind < 0)
             continue; // the request was deleted after its raise
+        if (number != 0)
+            **var = static_cast<double>(number);
         if (kind == SnapshotKind) {
             if (takeRequestedSnapshot())
                 return;
@@ -401,8 +417,6 @@ void ExecuteContext::processInterrupts()
             m_requests.push(*var);
             return;
         }
-        if (number != 0)
-            **var = static_cast<double>(number);
         Function* trap = connectedRoutine(*var);
         if (!trap)
             continue; // nothing connected: the raise has no effect
@@ -433,26 +447,28 @@ void ExecuteContext::callNative(const void* entryAddress, unsigned argc)
         setStatus(Error);
         return;
     }
-    std::vector<std::uint64_t> slots;
+    // the slots of this call, kept in the call's own storage: trap routines
+    // on the delivery thread make native calls of their own meanwhile
+    std::vector<std::uint64_t> extCallArgs;
     {
         // trap routines on another thread may add locals meanwhile
         std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
         if (argc > m_locals.size())
             ThrowUnexpected(kExecuteContextInterruptsSource, __LINE__);
-        slots.reserve(argc + 2);
+        extCallArgs.reserve(argc + 2);
         if (entry->data)
-            slots.push_back(reinterpret_cast<std::uint64_t>(entry->data));
-        slots.push_back(reinterpret_cast<std::uint64_t>(this));
+            extCallArgs.push_back(reinterpret_cast<std::uint64_t>(entry->data));
+        extCallArgs.push_back(reinterpret_cast<std::uint64_t>(this));
         const std::size_t first = m_locals.size() - argc;
         for (unsigned i = 0; i < argc; ++i)
-            slots.push_back(reinterpret_cast<std::uint64_t>(&m_locals[first + i]));
+            extCallArgs.push_back(reinterpret_cast<std::uint64_t>(&m_locals[first + i]));
     }
-    if (slots.size() > MaxNativeSlots) {
+    if (extCallArgs.size() > MaxNativeSlots) {
         printError("native routine \"%s\" called with too many arguments\n", entry->name);
         setStatus(Error);
         return;
     }
-    m_extCallWrappers[slots.size() - 1]->call(entry->fn, slots);
+    m_extCallWrappers[extCallArgs.size() - 1]->call(entry->fn, extCallArgs);
 }
 
 void ExecuteContext::bindExtFunctions(std::string_view moduleName, const ulvar_opaque_function* table)

@@ -60,9 +60,9 @@ ExecutorPrivate::ExecutorPrivate()
 
 ExecutorPrivate::~ExecutorPrivate()
 {
-    // Static destruction: end what still runs so that no thread outlives its
-    // context; persistent variables were stored by shutdown() if the host
-    // wanted them kept.
+    // At process exit. A task that still runs would be joined for ever, so
+    // every task is stopped first; then each is joined and ends, storing its
+    // persistent variables when a database is attached.
     std::vector<std::pair<Task*, ExecuteContext*>> entries;
     {
         std::lock_guard<std::mutex> lock(executorMutex());
@@ -73,11 +73,49 @@ ExecutorPrivate::~ExecutorPrivate()
     for (auto& [task, context] : entries) {
         context->notifyAll();
         joinThread(context->m_thread);
-        destroyEntry(task, context);
+        Arena* arena = task->arena();
+        std::destroy_at(context);
+        if (database)
+            storePersistent(task);
+        std::destroy_at(task);
+        if (arena != DefaultArena())
+            delete arena;
     }
     for (auto& [name, value] : sharedVars)
         delete value;
     sharedVars.clear();
+}
+
+void ExecutorPrivate::storePersistent(Task* task)
+{
+    for (Module* module : task->modules()) {
+        for (Var* var : module->vars()) {
+            if (!var->isPers())
+                continue;
+            try {
+                if (!var->isShared()) {
+                    database->store(task, module, var);
+                    continue;
+                }
+                // each shared one once, by the first task that declares it
+                Value* shared = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(executorMutex());
+                    auto found = sharedVars.find(std::string(var->realVar()->name()));
+                    if (found != sharedVars.end())
+                        shared = found->second;
+                }
+                if (shared && shared->ptr()) {
+                    database->store(task, module, var);
+                    shared->ptr() = nullptr;
+                }
+            } catch (const std::exception& error) {
+                // the host's store fails alone: the others are still stored
+                std::cerr << "storing persistent variable '" << var->name() << "' failed: " << error.what()
+                          << '\n';
+            }
+        }
+    }
 }
 
 ExecuteContext* ExecutorPrivate::findContext(Task* task) const

@@ -58,6 +58,8 @@ public:
     void stopOthers(ExecuteContext* failing);
     // destroys the context, the task and the task's arena; the thread must be joined
     static void destroyEntry(Task* task, ExecuteContext* context);
+    // hands every persistent variable of the task to the database (at exit)
+    void storePersistent(Task* task);
     void resetShared();
 
     std::vector<std::string> libDirs;

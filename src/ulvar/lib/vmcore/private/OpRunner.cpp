@@ -259,6 +259,12 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     // The containing variable matters only for constants and for persistent
     // variables with change interrupts; a store straight into a variable
     // names it, a store through a register is searched only when needed.
+    // The fast paths store array elements inline; the search would add a
+    // walk over every variable of every module to each of those stores.
+    // Without change interrupts all it could find is an internal error after
+    // the write, which compiled code does not reach: a register it stores
+    // through points into a variable, and the compiler refuses writes to
+    // constants.
     Var* var = operands[0].getVar();
     if (var) {
         if (var->isConst())
