@@ -1865,19 +1865,15 @@ void itemsNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found
     }
 }
 
-QList<QQuickItem*> inputButtons()
+// The shown signal button of the gate's value editor by its object name:
+// the signal's name, "_" and the state the button shows.
+QQuickItem* signalButton(const QString& name)
 {
     QList<QQuickItem*> found;
     if (QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane")))
-        itemsNamed(pane, QStringLiteral("inputSignalButton"), found);
-    return found;
-}
-
-// The shown input button of the gate's value editor with that caption.
-QQuickItem* signalButton(const QString& caption)
-{
-    for (QQuickItem* button : inputButtons())
-        if (button->isVisible() && button->property("text").toString() == caption)
+        itemsNamed(pane, name, found);
+    for (QQuickItem* button : found)
+        if (button->isVisible())
             return button;
     return nullptr;
 }
@@ -1906,25 +1902,21 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
     const QVariant properties = QVariantMap{{"componentId", gate}, {"componentName", name}};
     QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments),
                               Q_ARG(QVariant, properties));
-    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA = 0")) != nullptr; }, 5000);
+    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA_0")) != nullptr; }, 5000);
     if (!shown) {
-        QStringList captions;
-        for (QQuickItem* button : inputButtons())
-            captions << button->property("text").toString();
         Screenshot(QStringLiteral("gate_inputs_missing"), dialog);
-        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr) << ": "
-               << captions.join('|').toStdString();
+        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr);
     }
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_inputs"), dialog);
-    // Outside a run a press sets the input, and the caption shows it.
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 0"))));
+    // Outside a run a press sets the input, and the button shows it.
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB_0"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 1")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB_1")) != nullptr; }, 5000));
     EXPECT_EQ(componentSignal(gate, 13), 1);
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 1"))));
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB_1"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 0; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 0")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB_0")) != nullptr; }, 5000));
     EXPECT_EQ(componentSignal(gate, 13), 0);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_inputs_toggled"), dialog);
@@ -1937,7 +1929,7 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
     ASSERT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.2; }, 20000));
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputA = 0"))));
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputA_0"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(mover, 11) == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(Ids::block).pos.x > blockX + 50; }, 10000))
         << vtl::physics::GetWorldPose(Ids::block).pos.x - blockX;

@@ -84,6 +84,7 @@ Item {
         id: addMenu
         objectName: "addComponentMenu"
         width: 400
+        onClosed: addButton.isExpanded = false
         function fill() {
             while (count > 0)
                 takeItem(0).destroy()
@@ -112,14 +113,18 @@ Item {
         spacing: 8
         Row {
             spacing: 8
-            PushButton {
+            // Shows that its menu is open; the menu's closing clears it.
+            ExpandButton {
                 id: addButton
                 objectName: "addComponentButton"
                 width: 160
                 text: qsTr("Add Component")
                 onClicked: {
+                    if (isExpanded)
+                        return
                     addMenu.fill()
                     addMenu.popup(addButton, 0, addButton.height)
+                    isExpanded = true
                 }
             }
             PushButton {
