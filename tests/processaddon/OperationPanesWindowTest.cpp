@@ -4,6 +4,7 @@
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/StationXml.h"
 #include "support/ViewClick.h"
 #include "support/WindowFixtureStation.h"
@@ -732,7 +733,10 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     EXPECT_NE(FindShown(QStringLiteral("Path Number: 3")), nullptr);
     const int stationSteps = vtl::CommandManager::inst()->count();
 
-    // A right click selects the row and offers its moves.
+    // A right click selects the row and offers its moves; the menu does not
+    // stay open while the user goes to the main window and back to the pane.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(FindShown(QStringLiteral("Path 2")),
+                                                                       QStringLiteral("Move Up")));
     ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
     EXPECT_EQ(paths.getSelectedIndex(), 2);
     Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
@@ -780,6 +784,16 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     plugin::process::PathListModel paths;
     QQuickItem* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -10.0, -30.0}, list));
+
+    // Neither a row's menu with its sub-menu open nor another row's menu
+    // stays open while the user goes to the main window and back.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 0"), Qt::RightButton) && ClickText(QStringLiteral("Sort")); },
+        QStringLiteral("Sort by distance")));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(FindShown(QStringLiteral("Path 1")),
+                                                                       QStringLiteral("Move Selected Path After This One")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedIndex() == 0; }, 3000));
 
     // From A's end the nearest start is B's.
     ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));

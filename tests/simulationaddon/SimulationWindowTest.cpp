@@ -5,6 +5,7 @@
 // robot makes it.
 #include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
 #include "support/WindowFixtureStation.h"
@@ -1358,6 +1359,15 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(FindShown(QStringLiteral("MotioinSignal")), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_setup"));
+    // A row's menu does not stay open over an action pane that comes forward.
+    QQuickItem* setupCell = nullptr;
+    for (QList<QQuickItem*> below{table}; !below.isEmpty() && !setupCell;) {
+        QQuickItem* item = below.takeFirst();
+        if (item->isVisible() && item->objectName() == QLatin1String("MotioinSignal"))
+            setupCell = item;
+        below.append(item->childItems());
+    }
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(setupCell, QStringLiteral("Remove")));
 
     // The analyzer records the next run, live.
     ASSERT_TRUE(clickTool("signalAnalyzer"));
@@ -1424,6 +1434,9 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(FindShown(history->index(last, 0).data().toString()), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_history"), actionDialog());
+    // The run's menu does not stay open while the user goes to the main
+    // window and back to the pane.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(nameCell, QStringLiteral("Analyze")));
     // "Analyze" loads the run into the analyzer and shows it.
     ASSERT_TRUE(ClickItem(nameCell, Qt::RightButton));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Analyze")));

@@ -58,7 +58,7 @@ Rectangle {
         }
     }
 
-    Menu {
+    TMenu {
         id: menu
         objectName: "viewPointMenu"
         property var viewPointId: 0

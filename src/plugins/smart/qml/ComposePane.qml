@@ -162,7 +162,7 @@ Item {
                 acceptedButtons: Qt.RightButton
                 onClicked: (mouse) => roleMenu.popup()
             }
-            Menu {
+            TMenu {
                 id: roleMenu
                 MenuItem {
                     objectName: "clearRoleItem"
@@ -306,7 +306,7 @@ Item {
         }
     }
 
-    Menu {
+    TMenu {
         id: childMenu
         MenuItem {
             text: qsTr("Edit Component")
@@ -330,7 +330,7 @@ Item {
             onTriggered: vtl.deleteObject(tab.selectedChild)
         }
     }
-    Menu {
+    TMenu {
         id: otherMenu
         MenuItem {
             objectName: "setOtherAsRoleItem"

@@ -71,7 +71,7 @@ Item {
         }
     }
 
-    Menu {
+    TMenu {
         id: signalMenu
         MenuItem {
             text: qsTr("Property")
@@ -84,7 +84,7 @@ Item {
                                           [signalsTable.getItemId(signalTable.currentRow), tab.componentId])
         }
     }
-    Menu {
+    TMenu {
         id: connectionMenu
         MenuItem {
             text: qsTr("Property")
