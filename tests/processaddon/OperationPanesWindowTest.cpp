@@ -735,8 +735,8 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
 
     // A right click selects the row and offers its moves; the menu does not
     // stay open while the user goes to the main window and back to the pane.
-    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(FindShown(QStringLiteral("Path 2")),
-                                                                       QStringLiteral("Move Up")));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 2"), Qt::RightButton); }, QStringLiteral("Move Up")));
     ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
     EXPECT_EQ(paths.getSelectedIndex(), 2);
     Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
@@ -790,8 +790,9 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
         [] { return ClickText(QStringLiteral("Path 0"), Qt::RightButton) && ClickText(QStringLiteral("Sort")); },
         QStringLiteral("Sort by distance")));
-    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(FindShown(QStringLiteral("Path 1")),
-                                                                       QStringLiteral("Move Selected Path After This One")));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 1"), Qt::RightButton); },
+        QStringLiteral("Move Selected Path After This One")));
     ASSERT_TRUE(ClickText(QStringLiteral("Path 0")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedIndex() == 0; }, 3000));
 
