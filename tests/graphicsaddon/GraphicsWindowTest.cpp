@@ -2,6 +2,7 @@
 // view-point pane and the Collision Viewer, driven by clicks and keys.
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/SceneLooks.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -124,6 +125,8 @@ TEST_F(GraphicsWindowTest, AViewPointIsCreatedFromThePaneAndDeletedWithUndo)
     drive::Screenshot(QStringLiteral("graphics-viewpoint"));
     QQuickItem* row = drive::FindByObjectName(QStringLiteral("viewPoint_%1").arg(before));
     ASSERT_TRUE(row);
+    // The row's menu does not stay open over an action pane that comes forward.
+    EXPECT_TRUE(drive::MenuClosesWhenAnActionPaneComesForward(row, QStringLiteral("Delete")));
     ASSERT_TRUE(drive::ClickItem(row, Qt::RightButton));
     ASSERT_TRUE(drive::ClickText(QStringLiteral("Delete")));
     drive::Settle();

@@ -570,7 +570,10 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_06_operation_pane"), dialog);
     ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createCurveMfgPane")), nullptr);
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("curveSelection")));
+    // The page picks curves as soon as it shows.
+    QQuickItem* curves = FindByObjectName(QStringLiteral("curveSelection"));
+    ASSERT_NE(curves, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([curves] { return curves->property("checked").toBool(); }, 3000));
     showLayout();
     ASSERT_TRUE(ClickText(seamName));
     ASSERT_TRUE(chooseIn(QStringLiteral("referencePlaneList"), QStringLiteral("XY Plane")));

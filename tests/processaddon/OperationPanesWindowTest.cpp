@@ -4,6 +4,7 @@
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/StationXml.h"
 #include "support/ViewClick.h"
 #include "support/WindowFixtureStation.h"
@@ -30,6 +31,7 @@
 #include "task/MfgShape.h"
 #include "task/ProcessParams.h"
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
 #include "task/Task.h"
@@ -731,7 +733,10 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     EXPECT_NE(FindShown(QStringLiteral("Path Number: 3")), nullptr);
     const int stationSteps = vtl::CommandManager::inst()->count();
 
-    // A right click selects the row and offers its moves.
+    // A right click selects the row and offers its moves; the menu does not
+    // stay open while the user goes to the main window and back to the pane.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 2"), Qt::RightButton); }, QStringLiteral("Move Up")));
     ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
     EXPECT_EQ(paths.getSelectedIndex(), 2);
     Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
@@ -779,6 +784,17 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     plugin::process::PathListModel paths;
     QQuickItem* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -10.0, -30.0}, list));
+
+    // Neither a row's menu with its sub-menu open nor another row's menu
+    // stays open while the user goes to the main window and back.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 0"), Qt::RightButton) && ClickText(QStringLiteral("Sort")); },
+        QStringLiteral("Sort by distance")));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(
+        [] { return ClickText(QStringLiteral("Path 1"), Qt::RightButton); },
+        QStringLiteral("Move Selected Path After This One")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.getSelectedIndex() == 0; }, 3000));
 
     // From A's end the nearest start is B's.
     ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));
@@ -1115,10 +1131,11 @@ QString upTheFront(unsigned face)
     return std::abs(du.Z()) > std::abs(dv.Z()) ? QStringLiteral("U") : QStringLiteral("V");
 }
 
-// Opens a kind of the ribbon's "Face Area Operation" menu on its Mfg page.
-QObject* openFaceAreaPage(const QString& entry, const QString& title, const QString& page, unsigned& reserved)
+// Opens a kind of a "Process" tool's menu on its Mfg page.
+QObject* openKindPage(const QString& tool, const QString& entry, const QString& title, const QString& page,
+                      unsigned& reserved)
 {
-    if (!clickProcessTool(QStringLiteral("faceAreaOperation")))
+    if (!clickProcessTool(tool))
         return nullptr;
     if (!ClickText(entry))
         return nullptr;
@@ -1132,6 +1149,12 @@ QObject* openFaceAreaPage(const QString& entry, const QString& title, const QStr
         return nullptr;
     QObject* item = FindByObjectName(page);
     return item ? qvariant_cast<QObject*>(item->property("paneModel")) : nullptr;
+}
+
+// Opens a kind of the ribbon's "Face Area Operation" menu on its Mfg page.
+QObject* openFaceAreaPage(const QString& entry, const QString& title, const QString& page, unsigned& reserved)
+{
+    return openKindPage(QStringLiteral("faceAreaOperation"), entry, title, page, reserved);
 }
 
 // How many curve previews the 3D view holds (one per previewed edge).
@@ -1641,6 +1664,90 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+// While the contour-offset page picks drive curves, the edge under the
+// pointer shows its direction and the face normals at its ends; turning the
+// picking off takes the markers away.
+TEST_F(OperationPanesWindowTest, ContourOffsetDriveCurvesShowTheHoveredEdgesArrows)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("contourOffsetOperation"),
+                                           QStringLiteral("Create Contour Offset Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* driveCurves = FindByObjectName(QStringLiteral("driveCurves"));
+    ASSERT_NE(driveCurves, nullptr);
+    auto* arrows = qobject_cast<vtl::gui::EdgeArrowModel*>(qvariant_cast<QObject*>(driveCurves->property("arrowModel")));
+    ASSERT_NE(arrows, nullptr);
+    focusBlock();
+    QQuickItem* input = FindByObjectName(QStringLiteral("edgeSelection"));
+    ASSERT_NE(input, nullptr);
+    // Clear of the page's scroll bar along its lower edge.
+    ASSERT_TRUE(scrollTo(dialog, input, pageMargin()));
+    ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("previewOffsetCurves")), pageMargin()));
+    ASSERT_TRUE(ClickItem(input));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->property("checked").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrows->isEnabled(); }, 3000));
+
+    // The pointer comes to rest near an edge of the block's top.
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    QQuickItem* view = korvelle::test::StationViewArea();
+    const QPointF near = korvelle::test::ViewPixel(view, [top](const vtl::gui::ViewPick& pick) {
+        return pick.hit() && pick.id() == Ids::blockBody && pick.faceIndex == top && pick.result.getFaceEdge();
+    });
+    ASSERT_GE(near.x(), 0) << "no view pixel near an edge of the top";
+    const QPoint pixel = view->mapToScene(near).toPoint();
+    // The view takes the first move as the pointer's arrival: a second one hovers.
+    QTest::mouseMove(view->window(), pixel + QPoint(1, 1));
+    korvelle::test::Settle(2);
+    QTest::mouseMove(view->window(), pixel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !arrows->edgeArrow().empty(); }, 3000)) << "no marker on the edge";
+    auto* scene = vtl::visual::Scene::Get();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(scene->mutex());
+            return scene->getTempVisual(arrows->edgeArrow().id()) != nullptr &&
+                   scene->getTempVisual(arrows->normalArrows()[0].id()) != nullptr &&
+                   scene->getTempVisual(arrows->normalArrows()[1].id()) != nullptr;
+        },
+        3000))
+        << "the view draws the edge's arrow and both normals";
+    Screenshot(QStringLiteral("process_contour_offset_drive_curve_arrows"));
+
+    ASSERT_TRUE(ClickItem(input));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !arrows->isEnabled() && arrows->edgeArrow().empty(); }, 3000))
+        << "picking off takes the markers away";
+}
+
+// The curve page picks curves while it shows: turning to it starts curve
+// picking, another tab stops it, and turning back starts it again.
+TEST_F(OperationPanesWindowTest, TheCurvePagePicksCurvesOnlyWhileItShows)
+{
+    unsigned reserved = 0;
+    QObject* model = openKindPage(QStringLiteral("edgeOperation"), QStringLiteral("Curve"),
+                                  QStringLiteral("Create Curve Operation"), QStringLiteral("createCurveMfgPane"),
+                                  reserved);
+    ASSERT_NE(model, nullptr);
+    auto* list = qvariant_cast<QObject*>(model->property("curveListModel"));
+    ASSERT_NE(list, nullptr);
+    QQuickItem* input = FindByObjectName(QStringLiteral("curveSelection"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("active").toBool(); }, 3000)) << "shown: picking";
+    EXPECT_TRUE(input->property("checked").toBool());
+    // The curve selected in the tree is listed without a click on the input.
+    vtl::gui::TreeSelectionModel::Get()->selectById(SeamCurve, vtl::gui::TreeItemType::Body);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("curveCount").toUInt() == 1; }, 3000));
+    Screenshot(QStringLiteral("process_curve_page_shown"), actionDialog());
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Path Generation")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("active").toBool(); }, 3000)) << "hidden: no picking";
+    EXPECT_FALSE(input->property("checked").toBool());
+    EXPECT_EQ(list->property("curveCount").toUInt(), 1u) << "the listed curve stays";
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("active").toBool(); }, 3000)) << "shown again";
+    EXPECT_TRUE(input->property("checked").toBool());
 }
 
 TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)

@@ -3,6 +3,7 @@
 // editor, planned and played back, traced, edited and reordered.
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/ProcessLog.h"
 #include "support/WindowFixtureStation.h"
 
@@ -371,6 +372,8 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     QQuickItem* firstMove = tableCell(QStringLiteral("peTreeCell"), 1);
     ASSERT_NE(firstMove, nullptr);
     ASSERT_TRUE(ClickItem(firstMove));
+    // The menu does not stay open over an action pane that comes forward.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(firstMove, QStringLiteral("Jump To Instruction")));
     ASSERT_TRUE(ClickItem(firstMove, Qt::RightButton));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Jump To Instruction")) != nullptr; }, 3000));
     Screenshot(QStringLiteral("s91-path-editor-instruction-menu"));
@@ -559,6 +562,8 @@ TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBot
     ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("peTreeCell"), 3), Qt::LeftButton, Qt::ControlModifier));
     auto* selection = table()->property("selectionModel").value<QObject*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !selection->property("isSingle").toBool(); }, 3000));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(tableCell(QStringLiteral("peTreeCell"), 3),
+                                                                       QStringLiteral("Convert to Move Circular")));
     ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("peTreeCell"), 3), Qt::RightButton));
     QQuickItem* convert = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (convert = FindShown(QStringLiteral("Convert to Move Circular"))) != nullptr; }, 3000));

@@ -5,6 +5,7 @@
 // robot makes it.
 #include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 #include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
 #include "support/WindowFixtureStation.h"
@@ -1388,6 +1389,15 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
         QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(400, 0));
     }
     EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("currentSetupHeader")), table, 0, 30));
+    // A row's menu does not stay open over an action pane that comes forward.
+    QQuickItem* setupCell = nullptr;
+    for (QList<QQuickItem*> below{table}; !below.isEmpty() && !setupCell;) {
+        QQuickItem* item = below.takeFirst();
+        if (item->isVisible() && item->objectName() == QLatin1String("MotioinSignal"))
+            setupCell = item;
+        below.append(item->childItems());
+    }
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(setupCell, QStringLiteral("Remove")));
 
     // The analyzer records the next run, live.
     ASSERT_TRUE(clickTool("signalAnalyzer"));
@@ -1478,6 +1488,9 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(FindShown(history->index(last, 0).data().toString()), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_history"), actionDialog());
+    // The run's menu does not stay open while the user goes to the main
+    // window and back to the pane.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(nameCell, QStringLiteral("Analyze")));
     // "Analyze" loads the run into the analyzer and shows it.
     ASSERT_TRUE(ClickItem(nameCell, Qt::RightButton));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Analyze")));
@@ -1919,19 +1932,15 @@ void itemsNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found
     }
 }
 
-QList<QQuickItem*> inputButtons()
+// The shown signal button of the gate's value editor by its object name:
+// the signal's name, "_" and the state the button shows.
+QQuickItem* signalButton(const QString& name)
 {
     QList<QQuickItem*> found;
     if (QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane")))
-        itemsNamed(pane, QStringLiteral("inputSignalButton"), found);
-    return found;
-}
-
-// The shown input button of the gate's value editor with that caption.
-QQuickItem* signalButton(const QString& caption)
-{
-    for (QQuickItem* button : inputButtons())
-        if (button->isVisible() && button->property("text").toString() == caption)
+        itemsNamed(pane, name, found);
+    for (QQuickItem* button : found)
+        if (button->isVisible())
             return button;
     return nullptr;
 }
@@ -1960,25 +1969,21 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
     const QVariant properties = QVariantMap{{"componentId", gate}, {"componentName", name}};
     QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments),
                               Q_ARG(QVariant, properties));
-    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA = 0")) != nullptr; }, 5000);
+    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA_0")) != nullptr; }, 5000);
     if (!shown) {
-        QStringList captions;
-        for (QQuickItem* button : inputButtons())
-            captions << button->property("text").toString();
         Screenshot(QStringLiteral("gate_inputs_missing"), dialog);
-        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr) << ": "
-               << captions.join('|').toStdString();
+        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr);
     }
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_inputs"), dialog);
-    // Outside a run a press sets the input, and the caption shows it.
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 0"))));
+    // Outside a run a press sets the input, and the button shows it.
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB_0"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 1")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB_1")) != nullptr; }, 5000));
     EXPECT_EQ(componentSignal(gate, 13), 1);
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 1"))));
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB_1"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 0; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 0")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB_0")) != nullptr; }, 5000));
     EXPECT_EQ(componentSignal(gate, 13), 0);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_inputs_toggled"), dialog);
@@ -1991,7 +1996,7 @@ TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndI
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
     ASSERT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.2; }, 20000));
-    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputA = 0"))));
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputA_0"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(mover, 11) == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(Ids::block).pos.x > blockX + 50; }, 10000))
         << vtl::physics::GetWorldPose(Ids::block).pos.x - blockX;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 namespace smartaddontest {
@@ -47,6 +48,28 @@ inline QList<QQuickItem*> shownNamed(const QString& objectName)
         QQuickItem* root = quick->contentItem()->parentItem() ? quick->contentItem()->parentItem() : quick->contentItem();
         collectShown(root, objectName, found);
     }
+    return found;
+}
+
+// The shown signal buttons of the values pane whose caption starts with
+// `caption`, top to bottom.
+inline QList<QQuickItem*> shownSignalButtons(const QString& caption = {})
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> below;
+    if (QQuickItem* pane = korvelle::test::FindByObjectNameNow(QStringLiteral("editPropertyPane")))
+        below.append(pane);
+    while (!below.isEmpty()) {
+        QQuickItem* item = below.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (QByteArray(item->metaObject()->className()).startsWith("TSignalButton") &&
+            item->property("text").toString().startsWith(caption))
+            found.append(item);
+        below.append(item->childItems());
+    }
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
     return found;
 }
 

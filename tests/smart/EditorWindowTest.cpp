@@ -4,6 +4,7 @@
 #include "EditorWindowSupport.h"
 #include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
+#include "support/MenuUnderDialog.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -409,10 +410,22 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     QTest::mouseClick(signalsView->window(), Qt::LeftButton, {},
                       signalsView->mapToScene(QPointF(signalsView->width() / 2, signalsView->height() - 4)).toPoint());
     EXPECT_EQ(FindByObjectName(QStringLiteral("signalsTable"))->property("currentRow").toInt(), -1);
+    // No row's menu stays open over an action pane that comes forward.
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(shownRow(QStringLiteral("signalRow"), 0),
+                                                                       QStringLiteral("Property")))
+        << "signal row";
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(shownRow(QStringLiteral("connectionRow"), 0),
+                                                                       QStringLiteral("Property")))
+        << "connection row";
     ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(8);
     EXPECT_NE(shownRow(QStringLiteral("bindingRow"), 0), nullptr);
     EXPECT_NE(FindShown(QStringLiteral("Rate")), nullptr) << "the dynamic property is listed";
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(shownRow(QStringLiteral("propertyRow"), 0),
+                                                                       QStringLiteral("Edit Property")));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(shownRow(QStringLiteral("bindingRow"), 0),
+                                                                       QStringLiteral("Property")))
+        << "binding row";
     auto* bindingTable = FindByObjectName(QStringLiteral("bindingsTable"))->property("model").value<QAbstractItemModel*>();
     ASSERT_NE(bindingTable, nullptr);
     ASSERT_EQ(bindingTable->rowCount(), 1);
@@ -472,6 +485,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
 
     // An own signal's "Modify" opens its editor: renamed there.
     QQuickItem* start0 = FindShown(QStringLiteral("Start0"));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(start0, QStringLiteral("Modify")));
     ASSERT_TRUE(ClickItem(start0, Qt::RightButton));
     Settle(4);
     ASSERT_TRUE(ClickText(QStringLiteral("Modify")));
@@ -494,6 +508,8 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     // A child as the role object shows as the role item; 0 clears it.
     ASSERT_TRUE(ClickText(QStringLiteral("Compose")));
     Settle(6);
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(childRow(QStringLiteral("Counter_1")),
+                                                                       QStringLiteral("Set as Role")));
     ASSERT_TRUE(ClickItem(childRow(QStringLiteral("Counter_1")), Qt::RightButton));
     Settle(4);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("setAsRoleItem")));
@@ -501,6 +517,8 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(8);
     EXPECT_NE(FindShown(QStringLiteral("Role: Counter_1")), nullptr);
     Screenshot(QStringLiteral("editor_role"));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(FindByObjectName(QStringLiteral("roleItem")),
+                                                                       QStringLiteral("Set as Role")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("roleItem")), Qt::RightButton));
     Settle(4);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("clearRoleItem")));
@@ -555,6 +573,7 @@ TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
     QQuickItem* row = stationLogicStateRow();
     ASSERT_NE(row, nullptr);
     Screenshot(QStringLiteral("editor_states"));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(row, QStringLiteral("Details")));
     ASSERT_TRUE(ClickItem(row, Qt::RightButton));
     Settle(4);
     ASSERT_TRUE(ClickText(QStringLiteral("Details")));

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QQuaternion>
 #include <QQuickItem>
@@ -326,7 +327,7 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     EXPECT_TRUE(box->isVisible()) << "a list, not a text field";
     EXPECT_EQ(box->property("count").toInt(), 5);
     EXPECT_EQ(box->property("currentText").toString(), QStringLiteral("AND"));
-    EXPECT_EQ(shownNamed(QStringLiteral("inputSignalButton")).size(), 2);
+    EXPECT_EQ(smartaddontest::shownSignalButtons(QStringLiteral("Input")).size(), 2);
     ASSERT_TRUE(choose(row, QStringLiteral("NOT")));
     Screenshot(QStringLiteral("smart_gate_operator"), box->window());
     ASSERT_TRUE(applyValues());
@@ -336,7 +337,7 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
 
     ASSERT_TRUE(openValues(QStringLiteral("LogicGate_1")));
     Settle(8);
-    const auto inputs = shownNamed(QStringLiteral("inputSignalButton"));
+    const auto inputs = smartaddontest::shownSignalButtons(QStringLiteral("Input"));
     ASSERT_EQ(inputs.size(), 1);
     EXPECT_TRUE(inputs.front()->property("text").toString().startsWith(QStringLiteral("InputA")));
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("editPropertyPane"))->window(), "close");
@@ -363,6 +364,78 @@ TEST_F(PropertyEditorsWindowTest, TheGatesOperatorIsChosenFromItsFiveNamesAndNot
     const auto* user = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(componentNamed("UserComponent_1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return user->connections().size() == 1; }, 3000));
     EXPECT_TRUE(user->connections().front()->matchDst(gate->getId(), 12)) << "wired to the hidden InputB";
+}
+
+// The values pane lists a gate's signals as signal buttons, one per row with
+// the caption centred: each shows its state as a 0 or 1 picture, takes the
+// state a click sets, and is named by its signal and state.
+TEST_F(PropertyEditorsWindowTest, TheValuesPaneListsTheSignalsOnePerRowAsSignalButtons)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    ASSERT_TRUE(addFromMenu(QStringLiteral("LogicGate")));
+    ASSERT_TRUE(openValues(QStringLiteral("LogicGate_1")));
+    Settle(8);
+    QList<QQuickItem*> rows;
+    for (const char* name : {"InputA_0", "InputB_0", "Output_0"}) {
+        QQuickItem* button = FindByObjectName(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(QByteArray(button->metaObject()->className()).startsWith("TSignalButton"))
+            << name << " is a " << button->metaObject()->className();
+        rows << button;
+    }
+    const QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane"));
+    for (int i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->mapToItem(pane, QPointF(0, 0)).x(), rows[0]->mapToItem(pane, QPointF(0, 0)).x());
+        EXPECT_GE(rows[i]->mapToItem(pane, QPointF(0, 0)).y(),
+                  rows[i - 1]->mapToItem(pane, QPointF(0, rows[i - 1]->height())).y())
+            << "one per row";
+    }
+    for (QQuickItem* button : rows) {
+        QQuickItem* caption = nullptr;
+        for (QQuickItem* item : button->findChildren<QQuickItem*>())
+            if (item->property("text").toString() == button->property("text").toString() && item != button)
+                caption = item;
+        ASSERT_NE(caption, nullptr) << button->objectName().toStdString();
+        EXPECT_NEAR(caption->mapToItem(button, QPointF(caption->width() / 2, 0)).x(), button->width() / 2, 1)
+            << "centred: " << button->objectName().toStdString();
+    }
+    EXPECT_TRUE(rows[0]->isEnabled());
+    EXPECT_FALSE(rows[2]->isEnabled()) << "a gate's output is no user component's";
+    Screenshot(QStringLiteral("smart_values_signal_buttons"), rows[0]->window());
+
+    SmartComponent* gate = named("LogicGate_1");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(ClickItem(rows[0]));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate->getSignal(11)->getDigitalValue() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("InputA_1")) != nullptr; }, 3000))
+        << "the button shows the state it set";
+}
+
+// The "Add Component" button shows that its menu is open while it is: its
+// face darkens when it opens the menu, and the menu's closing lightens it.
+TEST_F(PropertyEditorsWindowTest, TheAddComponentButtonShowsItsMenuOpen)
+{
+    ASSERT_NE(userComponentWithEditor(), 0u);
+    QQuickItem* add = FindByObjectName(QStringLiteral("addComponentButton"));
+    ASSERT_NE(add, nullptr);
+    const auto face = [add] {
+        return add->property("background").value<QQuickItem*>()->property("color").value<QColor>().name().toStdString();
+    };
+    EXPECT_EQ(face(), "#535353");
+    ASSERT_TRUE(ClickItem(add));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (entry = FindByObjectName(QStringLiteral("addComponent_Counter"))) && entry->isVisible(); },
+        3000));
+    EXPECT_TRUE(add->property("isExpanded").toBool());
+    EXPECT_EQ(face(), "#636363") << "open";
+    Screenshot(QStringLiteral("smart_add_component_open"));
+    QTest::keyClick(add->window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entry->isVisible(); }, 3000));
+    EXPECT_FALSE(add->property("isExpanded").toBool());
+    EXPECT_EQ(face(), "#535353") << "closed";
+    ASSERT_TRUE(addFromMenu(QStringLiteral("Counter")));
+    EXPECT_NE(componentNamed("Counter_1"), 0u) << "the button opens its menu again";
 }
 
 // A user component's dynamic "Bool" property made with the value False is
@@ -424,10 +497,8 @@ TEST_F(PropertyEditorsWindowTest, ACountersDecreaseButtonIsNoUndoStep)
     ASSERT_TRUE(openValues(QStringLiteral("Counter_1")));
     Settle(8);
     const auto button = [](const char* name) -> QQuickItem* {
-        for (QQuickItem* shown : shownNamed(QStringLiteral("inputSignalButton")))
-            if (shown->property("text").toString().startsWith(QLatin1String(name)))
-                return shown;
-        return nullptr;
+        const auto shown = smartaddontest::shownSignalButtons(QString::fromLatin1(name));
+        return shown.isEmpty() ? nullptr : shown.front();
     };
     SmartComponent* counter = named("Counter_1");
     ASSERT_NE(counter, nullptr);

@@ -1,9 +1,12 @@
 // A user component holding a crate and a line sensor in the real main
 // window: picked by its row in the object tree it selects as one group, its
 // members drawn selected and its local frame shown, while the sensor inside
-// it still senses the crate.
+// it still senses the crate; in its editor the crate's row menu closes when
+// an action pane comes forward.
+#include "EditorWindowSupport.h"
 #include "SmartSceneSupport.h"
 #include "support/CameraFlight.h"
+#include "support/MenuUnderDialog.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LineSensor.h"
@@ -11,6 +14,9 @@
 
 #include "broker/SignalBroker.h"
 #include "esys/CommandManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfContainer.h"
 #include "sdformat/SdfManager.h"
@@ -28,6 +34,7 @@
 #include <OgreSceneNode.h>
 
 #include <QQuaternion>
+#include <QQuickItem>
 #include <QTest>
 #include <QVector3D>
 
@@ -146,6 +153,23 @@ TEST_F(UserComponentGroupWindowTest, AComponentWithACrateAndASensorSelectsAsOneG
     ASSERT_TRUE(smartaddontest::RenderDrained());
     EXPECT_FALSE(frameShown(groupId));
     EXPECT_EQ(bodyQueue(crate), plain);
+
+    // The component's editor lists the crate under its other objects; the
+    // row's menu does not stay open over an action pane that comes forward.
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, QStringLiteral("Cell")),
+                              Q_ARG(QString, QStringLiteral("qrc:/smart/EditSmartComponentPane.qml")),
+                              Q_ARG(QVariantMap, (QVariantMap{{"name", "Cell"}, {"componentId", groupId}})));
+    QQuickItem* crateRow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto rows = smartaddontest::shownNamed(QStringLiteral("childObjectRow"));
+            crateRow = rows.isEmpty() ? nullptr : rows.front();
+            return crateRow != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(korvelle::test::MenuClosesWhenAnActionPaneComesForward(crateRow, QStringLiteral("Set as Role")));
+    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Cell")));
 }
 
 } // namespace user_component_group_window_test

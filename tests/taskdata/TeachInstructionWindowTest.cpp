@@ -31,8 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
 #include <QVector3D>
 
@@ -275,6 +277,36 @@ protected:
 };
 
 } // namespace
+
+// The teach, modify, delete and handle keys sit on the title colour whatever
+// their state, and the tip of a key the pointer rests on shows just below it.
+TEST_F(TeachInstructionWindowTest, TheTeachKeysSitOnTheTitleColourWithTheirTipJustBelow)
+{
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    const QString title = QStringLiteral("#2c3139");  // the theme's title colour
+    for (const char* name :
+         {"teachBefore", "teachAfter", "teachAtLast", "modifyInstruction", "deleteInstruction", "switchHandle"}) {
+        QQuickItem* key = FindByObjectName(QString::fromLatin1(name));
+        ASSERT_NE(key, nullptr) << name;
+        auto* face = key->property("background").value<QQuickItem*>();
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->property("color").value<QColor>().name(), title) << name << (key->isEnabled() ? " on" : " off");
+    }
+    QQuickItem* atLast = FindByObjectName(QStringLiteral("teachAtLast"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atLast->isEnabled(); }, 5000));
+    QTest::mouseMove(ActionDialog(), korvelle::test::Centre(atLast) + QPoint(1, 1));
+    QTest::mouseMove(ActionDialog(), korvelle::test::Centre(atLast));
+    QQuickItem* tip = FindShown(QStringLiteral("Teach at last"));
+    ASSERT_NE(tip, nullptr);
+    while (tip && !tip->inherits("QQuickPopupItem"))
+        tip = tip->parentItem();
+    ASSERT_NE(tip, nullptr) << "the text is no tip";
+    EXPECT_EQ(tip->mapToScene(QPointF(0, 0)), atLast->mapToScene(QPointF(0, atLast->height() + 2)))
+        << "left edges aligned, 2 pixels below the key";
+    Screenshot(QStringLiteral("teach_keys_tip"), ActionDialog());
+    QTest::mouseMove(ActionDialog(), QPoint(5, 5));
+}
 
 TEST_F(TeachInstructionWindowTest, DraggingTheHandlesArrowJogsTheTcpAlongItsOwnAxis)
 {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import vantrel
 
 // The menu of one view point.
-Menu {
+TMenu {
     id: viewPointMenu
     objectName: "viewPointMenu"
 

@@ -40,6 +40,8 @@ Rectangle {
             title: qsTr("Select Drive Curves")
             model: offsetModel.driveEdgesModel
             group: pickers
+            // The edge under the pointer shows which way a drive curve would run.
+            showHoverArrow: true
         }
         RowLayout {
             Layout.fillWidth: true

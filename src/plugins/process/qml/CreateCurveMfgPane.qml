@@ -19,6 +19,10 @@ Rectangle {
 
     CreateCurveMfgModel { id: curveModel }
 
+    // Curves are picked while the page shows: turning to another page, or
+    // closing the dialog, stops taking the tree's selection.
+    onVisibleChanged: curvePicks.checked = visible
+
     readonly property var planes: [
         { display: qsTr("XY Plane"), value: CreateCurveMfgModel.XY },
         { display: qsTr("YZ Plane"), value: CreateCurveMfgModel.YZ },
@@ -46,6 +50,7 @@ Rectangle {
         // The curves' and the plane's pickers: one on at a time.
         ButtonGroup { id: pickers }
         CurveSelection {
+            id: curvePicks
             objectName: "curvePicks"
             Layout.fillWidth: true
             model: curveModel.curveListModel

@@ -4,12 +4,12 @@ import vantrel
 
 // The context menu of the path editor while several instruction rows are
 // selected.
-Menu {
+TMenu {
     id: menu
     objectName: "multiInstructionMenu"
     property int instructionId: 0
     readonly property var editor: typeof pathEditorModel !== "undefined" ? pathEditorModel : null
-    width: 240
+    menuWidth: 240
     enabled: typeof simulationControlModel === "undefined" || simulationControlModel.finished
 
     MenuItem {

@@ -221,7 +221,7 @@ FoldLayout {
         }
     }
 
-    component SortMenu: Menu {
+    component SortMenu: TMenu {
         id: sortMenu
         property int row: -1
         title: qsTr("Sort")
@@ -238,7 +238,7 @@ FoldLayout {
     }
 
     // The menu of the current row.
-    Menu {
+    TMenu {
         id: currentRowMenu
         objectName: "currentPathMenu"
         property int row: -1
@@ -266,7 +266,7 @@ FoldLayout {
     }
 
     // The menu of another row while one is current.
-    Menu {
+    TMenu {
         id: otherRowMenu
         objectName: "otherPathMenu"
         property int row: -1

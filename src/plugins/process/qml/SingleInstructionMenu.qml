@@ -3,12 +3,12 @@ import QtQuick.Controls
 import vantrel
 
 // The context menu of one instruction row of the path editor.
-Menu {
+TMenu {
     id: menu
     objectName: "singleInstructionMenu"
     property int instructionId: 0
     readonly property var editor: typeof pathEditorModel !== "undefined" ? pathEditorModel : null
-    width: 240
+    menuWidth: 240
     enabled: typeof simulationControlModel === "undefined" || simulationControlModel.finished
 
     MenuItem {

@@ -84,7 +84,7 @@ Rectangle {
             historyMenu.popup()
         }
     }
-    Menu {
+    TMenu {
         id: historyMenu
         objectName: "historyMenu"
         property int row: -1

@@ -136,7 +136,7 @@ Rectangle {
                 setupMenu.popup()
             }
         }
-        Menu {
+        TMenu {
             id: setupMenu
             property int row: -1
             MenuItem {

@@ -84,6 +84,7 @@ Item {
         id: addMenu
         objectName: "addComponentMenu"
         width: 400
+        onClosed: addButton.isExpanded = false
         function fill() {
             while (count > 0)
                 takeItem(0).destroy()
@@ -112,14 +113,18 @@ Item {
         spacing: 8
         Row {
             spacing: 8
-            PushButton {
+            // Shows that its menu is open; the menu's closing clears it.
+            ExpandButton {
                 id: addButton
                 objectName: "addComponentButton"
                 width: 160
                 text: qsTr("Add Component")
                 onClicked: {
+                    if (isExpanded)
+                        return
                     addMenu.fill()
                     addMenu.popup(addButton, 0, addButton.height)
+                    isExpanded = true
                 }
             }
             PushButton {
@@ -157,7 +162,7 @@ Item {
                 acceptedButtons: Qt.RightButton
                 onClicked: (mouse) => roleMenu.popup()
             }
-            Menu {
+            TMenu {
                 id: roleMenu
                 MenuItem {
                     objectName: "clearRoleItem"
@@ -301,7 +306,7 @@ Item {
         }
     }
 
-    Menu {
+    TMenu {
         id: childMenu
         MenuItem {
             text: qsTr("Edit Component")
@@ -325,7 +330,7 @@ Item {
             onTriggered: vtl.deleteObject(tab.selectedChild)
         }
     }
-    Menu {
+    TMenu {
         id: otherMenu
         MenuItem {
             objectName: "setOtherAsRoleItem"

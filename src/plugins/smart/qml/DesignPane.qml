@@ -318,7 +318,7 @@ Item {
                 }
             }
         }
-        Menu {
+        TMenu {
             id: columnMenu
             property int rowId: 0
             MenuItem {

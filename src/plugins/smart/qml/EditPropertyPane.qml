@@ -162,48 +162,36 @@ Rectangle {
             }
 
             EditPaneText { text: qsTr("Signals"); font.bold: true }
-            Flow {
+            // One signal button per row, inputs first; each follows its
+            // signal, so it shows every change, its own and those of a run.
+            Column {
+                id: signalRows
                 width: content.width
                 spacing: 6
+                readonly property var inputs: Array.from(shownInputs.inputSignals)
+                readonly property var outputs: Array.from(componentModel.outputSignals)
                 Repeater {
-                    model: shownInputs.inputSignals
-                    Button {
-                        id: inputButton
+                    model: signalRows.inputs.concat(signalRows.outputs)
+                    TSignalButton {
+                        id: signalRow
                         required property var modelData
-                        objectName: "inputSignalButton"
-                        // Wide enough for the whole "name = value".
-                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
-                        // Follows the signal, so the caption shows every change, the
-                        // button's own and those of a run.
-                        // The component first: the signal resolves when its id is written.
-                        SignalBaseModel { id: inputSignal }
-                        Component.onCompleted: {
-                            inputSignal.componentId = pane.componentId
-                            inputSignal.signalId = modelData
+                        required property int index
+                        width: signalRows.width
+                        textCenter: true
+                        componentId: pane.componentId
+                        sgData: signal
+                        // Outputs are set by hand only on user components.
+                        enabled: index < signalRows.inputs.length
+                                 || editSmartComponentModel.isUserComponent(pane.componentId)
+                        handleSignal: function(newValue) {
+                            editSmartComponentModel.setDSignalValue(signalRow.componentId, signalRow.modelData, newValue)
                         }
-                        text: inputSignal.name + " = " + inputSignal.value
-                        onClicked: editSmartComponentModel.setDSignalValue(pane.componentId, modelData,
-                                                                           inputSignal.value ? 0 : 1)
-                    }
-                }
-                Repeater {
-                    model: componentModel.outputSignals
-                    Button {
-                        id: outputButton
-                        required property var modelData
-                        objectName: "outputSignalButton"
-                        // Wide enough for the whole "name = value".
-                        implicitWidth: Math.max(80, contentItem.implicitWidth + 16)
-                        // The component first: the signal resolves when its id is written.
-                        SignalBaseModel { id: outputSignal }
-                        Component.onCompleted: {
-                            outputSignal.componentId = pane.componentId
-                            outputSignal.signalId = modelData
+                        ComponentSignalModel {
+                            id: signal
+                            componentId: pane.componentId
+                            // The component first: the signal resolves when its id is written.
+                            Component.onCompleted: signalId = signalRow.modelData
                         }
-                        enabled: editSmartComponentModel.isUserComponent(pane.componentId)
-                        text: outputSignal.name + " = " + outputSignal.value
-                        onClicked: editSmartComponentModel.setDSignalValue(pane.componentId, modelData,
-                                                                           outputSignal.value ? 0 : 1)
                     }
                 }
             }

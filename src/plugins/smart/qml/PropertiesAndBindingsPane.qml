@@ -58,7 +58,7 @@ Item {
         const list = tab.model ? tab.model.properties : null
         return list && row >= 0 && row < list.rowCount() ? list.getPropertyModel(row).id : 0
     }
-    Menu {
+    TMenu {
         id: propertyMenu
         MenuItem {
             text: qsTr("Edit Property")
@@ -71,7 +71,7 @@ Item {
                                           [tab.propertyIdAt(propertyTable.currentRow), tab.componentId])
         }
     }
-    Menu {
+    TMenu {
         id: bindingMenu
         MenuItem {
             text: qsTr("Property")

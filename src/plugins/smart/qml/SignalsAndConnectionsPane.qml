@@ -72,7 +72,7 @@ Item {
         }
     }
 
-    Menu {
+    TMenu {
         id: signalMenu
         MenuItem {
             text: qsTr("Property")
@@ -85,7 +85,7 @@ Item {
                                           [signalsTable.getItemId(signalTable.currentRow), tab.componentId])
         }
     }
-    Menu {
+    TMenu {
         id: connectionMenu
         MenuItem {
             text: qsTr("Property")

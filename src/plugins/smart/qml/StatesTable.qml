@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import vantrel
 
 // The station's saved states with a row menu to load, show or delete one.
 Rectangle {
@@ -76,7 +77,7 @@ Rectangle {
         }
     }
 
-    Menu {
+    TMenu {
         id: stateMenu
         // Bound to the motion status itself: a call of the model's isIdle()
         // would be read once, and the menu would not follow a run.

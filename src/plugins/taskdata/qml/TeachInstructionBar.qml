@@ -16,9 +16,15 @@ Column {
 
     spacing: ui.paneUnderControlMargin
 
-    component ToolButton: IconButton {
+    component ToolButton: PressButton {
+        id: key
         width: 28
         height: 28
+        // A key that is off still says why: the button's own tip needs its
+        // hover, which a disabled button does not get.
+        HoverHandler { id: offHover }
+        ToolTip.visible: !key.enabled && offHover.hovered && key.tips !== ""
+        ToolTip.text: key.tips
     }
 
     // A teach key's tip: its name, and while it is disabled, why.
