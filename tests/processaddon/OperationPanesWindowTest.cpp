@@ -5,6 +5,7 @@
 #include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/MenuUnderDialog.h"
+#include "support/QuickItems.h"
 #include "support/StationXml.h"
 #include "support/ViewClick.h"
 #include "support/WindowFixtureStation.h"
@@ -465,6 +466,18 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     ASSERT_NE(generate, nullptr);
     EXPECT_FALSE(generate->isEnabled()) << "no face picked";
     EXPECT_NE(FindShown(QStringLiteral("Generate")), nullptr);
+    // "Generate" sits in the pane's foot, which keeps the theme's bottom margin free under it.
+    {
+        QQuickItem* foot = testsupport::EnclosingOfType(generate, "BottomArea");
+        ASSERT_NE(foot, nullptr);
+        QQuickItem* frame = foot->parentItem();
+        QObject* ui = qvariant_cast<QObject*>(qmlContext(foot)->contextProperty(QStringLiteral("ui")));
+        ASSERT_TRUE(frame && ui);
+        EXPECT_EQ(frame->height() - (foot->y() + foot->height()), ui->property("paneBottomMargin").toReal());
+        EXPECT_EQ(foot->width() - (generate->x() + generate->width()) -
+                      generate->parentItem()->mapToItem(foot, QPointF(0, 0)).x(),
+                  ui->property("paneRightMargin").toReal());
+    }
 
     // The "Mfg" tab, then a face picked as the 3D view reports a click.
     ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
@@ -1899,6 +1912,21 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     QQuickItem* preview = FindByObjectName(QStringLiteral("previewGuideSurface"));
     QQuickItem* create = FindByObjectName(QStringLiteral("createGuideSurface"));
     ASSERT_TRUE(preview && create);
+    // The section names what its curves are on this page, and both buttons
+    // sit in the page's foot under its separator line.
+    QQuickItem* order = FindByObjectName(QStringLiteral("isoDirectionOrder"));
+    ASSERT_NE(order, nullptr);
+    QQuickItem* orderTitle = testsupport::FindItem(order, QStringLiteral("titleText"));
+    ASSERT_NE(orderTitle, nullptr);
+    EXPECT_TRUE(orderTitle->isVisible());
+    EXPECT_EQ(orderTitle->property("text").toString().toStdString(), "Drive Curve Direction and Order");
+    for (QQuickItem* button : {preview, create}) {
+        QQuickItem* foot = testsupport::EnclosingOfType(button, "BottomArea");
+        ASSERT_NE(foot, nullptr) << button->objectName().toStdString();
+        QQuickItem* line = testsupport::FindItem(foot, QStringLiteral("line"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LT(line->mapToScene(QPointF(0, 0)).y(), button->mapToScene(QPointF(0, 0)).y());
+    }
     EXPECT_FALSE(preview->isEnabled()) << "no face yet";
     EXPECT_FALSE(create->isEnabled()) << "nothing can store the curves";
 

@@ -429,6 +429,16 @@ TEST_F(MachiningPanels, Direction_ClicksWriteDirectionThenOrder_OnlyOnAChange)
     auto checked = [&](const char* name) { return item("isoDirectionOrder", name)->property("checked").toBool(); };
     auto enabled = [&](const char* name) { return item("isoDirectionOrder", name)->isEnabled(); };
 
+    // The panel offers its properties only: no function or signal of its own on top of the fold layout's.
+    QQuickItem* panel = item("isoDirectionOrder", "isoDirectionOrder");
+    ASSERT_NE(panel, nullptr);
+    const QMetaObject* own = panel->metaObject();
+    while (own->superClass() && !QByteArray(own->superClass()->className()).startsWith("FoldLayout_QMLTYPE_"))
+        own = own->superClass();
+    for (int m = own->methodOffset(); m < own->methodCount(); ++m)
+        if (own->method(m).methodType() != QMetaMethod::Signal || !own->method(m).name().endsWith("Changed"))
+            ADD_FAILURE() << own->method(m).methodSignature().toStdString();
+
     EXPECT_TRUE(checked("direction+U"));
     EXPECT_TRUE(checked("order+V"));
     EXPECT_FALSE(enabled("order+U"));

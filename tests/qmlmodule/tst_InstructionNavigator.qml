@@ -115,26 +115,24 @@ TestCase {
         compare(bar.model.calls, ["next"], "a disabled bar calls nothing")
     }
 
-    // A model that says its instruction or its operation is gone (an undo
-    // took it) disables the steps that need it.
-    function test_aModelWithoutInstructionOrOperationDisablesItsSteps() {
+    // A model whose instruction or operation is gone (an undo took it) still
+    // gets every click of an enabled bar: the model's rules decide that
+    // nothing moves.
+    function test_aModelWithoutInstructionOrOperationKeepsEveryStepEnabled() {
         const bar = make()
-        compare(bar.canStep, true, "a model that does not tell keeps every step")
         const model = bar.model
         const withFlags = Qt.createQmlObject("import QtQuick; QtObject { property string instName: \"\"; "
-                                             + "property bool hasInstruction: false; property bool hasOperation: true; "
+                                             + "property bool hasInstruction: false; property bool hasOperation: false; "
                                              + "property var calls: []; function navigateToNextInst() { calls.push(\"next\") } "
+                                             + "function navigateToPreviousInst() { calls.push(\"previous\") } "
+                                             + "function navigateToFirstInst() { calls.push(\"first\") } "
                                              + "function navigateToLastInst() { calls.push(\"last\") } }", testCase)
         bar.model = withFlags
-        compare(part(bar, "previousInstBtn").enabled, false)
-        compare(part(bar, "nextInstBtn").enabled, false)
-        compare(part(bar, "firstInstBtn").enabled, true)
-        compare(part(bar, "lastInstBtn").enabled, true)
-        mouseClick(part(bar, "nextInstBtn"))
-        mouseClick(part(bar, "lastInstBtn"))
-        compare(withFlags.calls, ["last"])
-        withFlags.hasOperation = false
-        compare(part(bar, "lastInstBtn").enabled, false)
+        for (const name of ["firstInstBtn", "previousInstBtn", "nextInstBtn", "lastInstBtn"]) {
+            compare(part(bar, name).enabled, true, name)
+            mouseClick(part(bar, name))
+        }
+        compare(withFlags.calls, ["first", "previous", "next", "last"])
         bar.model = model
         withFlags.destroy()
     }

@@ -23,6 +23,18 @@ inline QQuickItem* FindItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// The nearest item at or above `item` that is an instance of the QML type
+// `type` (a component of the widget module, say), or null.
+inline QQuickItem* EnclosingOfType(QQuickItem* item, const char* type)
+{
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
+    for (; item; item = item->parentItem())
+        for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass())
+            if (QByteArray(meta->className()).startsWith(prefix))
+                return item;
+    return nullptr;
+}
+
 // The text of the tool tip on show below `item`, empty while none shows. The
 // tips of a window's controls share one tip item, whichever control it is for.
 inline QString ShownTip(QQuickItem* item)

@@ -615,15 +615,18 @@ TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntil
     QQuickItem* after = FindByObjectName(QStringLiteral("teachAfter"));
     ASSERT_TRUE(QTest::qWaitFor([after] { return !after->isEnabled(); }, 3000));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("teachBefore"))->isEnabled());
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("nextInstBtn"))->isEnabled());
+    // The navigator keeps its steps: a step from nothing goes nowhere.
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("nextInstBtn"))->isEnabled());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("deleteInstruction"))->isEnabled());
     EXPECT_TRUE(FindByObjectName(QStringLiteral("teachAtLast"))->isEnabled());
     EXPECT_TRUE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
-    // A click on the disabled buttons teaches nothing.
+    // A click on the disabled button teaches nothing, one on the navigator's
+    // next step stands on nothing still.
     ClickItem(after);
-    ClickItem(FindByObjectName(QStringLiteral("nextInstBtn")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("nextInstBtn"))));
     korvelle::test::Settle();
     EXPECT_EQ(path->size(), before);
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
     Screenshot(QStringLiteral("teach_undone_pane"), ActionDialog());
 
     // Standing on nothing, the navigator's last step goes nowhere; "Teach at

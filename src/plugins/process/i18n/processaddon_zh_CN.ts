@@ -1440,6 +1440,10 @@
         <translation>导向平面法向</translation>
     </message>
     <message>
+        <source>Drive Curve Direction and Order</source>
+        <translation>驱动曲线方向与顺序</translation>
+    </message>
+    <message>
         <source>Preview</source>
         <translation>预览</translation>
     </message>

@@ -61,6 +61,7 @@ Rectangle {
             IsoDirectionOrder {
                 objectName: "isoDirectionOrder"
                 Layout.fillWidth: true
+                title: qsTr("Drive Curve Direction and Order")
                 model: guideModel.isoDirectionOrderModel
             }
             DriveSettings {
@@ -74,28 +75,32 @@ Rectangle {
                 model: guideModel.trimBoundaryModel
                 group: pickers
             }
-            RowLayout {
+            BottomArea {
+                objectName: "guideSurfaceBottom"
                 Layout.fillWidth: true
-                Layout.leftMargin: ui.paneLeftMargin
-                Layout.rightMargin: ui.paneRightMargin
                 Layout.topMargin: ui.paneUnderControlMargin
-                PushButton {
-                    objectName: "previewGuideSurface"
-                    Layout.preferredWidth: 120
-                    text: qsTr("Preview")
-                    enabled: pane.hasFaces
-                    ToolTip.visible: !enabled && hovered
-                    ToolTip.text: qsTr("Pick at least one face first.")
-                    onClicked: guideModel.preview()
-                }
-                PushButton {
-                    objectName: "createGuideSurface"
-                    Layout.preferredWidth: 120
-                    text: qsTr("Create")
-                    // No operation holds guide-surface curves yet.
-                    enabled: false
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Guide surface curves cannot be stored as an operation yet.")
+                RowLayout {
+                    Layout.leftMargin: ui.paneLeftMargin
+                    Layout.rightMargin: ui.paneRightMargin
+                    Layout.alignment: Qt.AlignRight
+                    PushButton {
+                        objectName: "previewGuideSurface"
+                        Layout.preferredWidth: 120
+                        text: qsTr("Preview")
+                        enabled: pane.hasFaces
+                        ToolTip.visible: !enabled && hovered
+                        ToolTip.text: qsTr("Pick at least one face first.")
+                        onClicked: guideModel.preview()
+                    }
+                    PushButton {
+                        objectName: "createGuideSurface"
+                        Layout.preferredWidth: 120
+                        text: qsTr("Create")
+                        // No operation holds guide-surface curves yet.
+                        enabled: false
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Guide surface curves cannot be stored as an operation yet.")
+                    }
                 }
             }
         }

@@ -234,11 +234,12 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: ui.paneBottomMargin
         PushButton {
             id: generateButton
             objectName: "generateButton"
             Layout.alignment: Qt.AlignRight
-            Layout.rightMargin: pane.margin
+            Layout.rightMargin: ui.paneRightMargin
             text: operationModel.editMode ? qsTr("Modify") : qsTr("Generate")
             enabled: operationModel.mfgModel !== null && operationModel.mfgModel.generateEnabled
             ToolTip.visible: !enabled && hovered && ToolTip.text !== ""

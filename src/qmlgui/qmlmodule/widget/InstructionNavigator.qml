@@ -8,11 +8,9 @@ import vantrel
 Rectangle {
     id: widget
 
+    // The buttons stay enabled with the bar: a step with nothing to step from
+    // leaves the model where it is, by the model's own rules.
     property var model
-    // A model that tells it: previous and next need the current instruction,
-    // first and last the operation it stood in (an undo may take either).
-    readonly property bool canStep: !model || model.hasInstruction !== false
-    readonly property bool canJump: !model || model.hasOperation !== false
 
     color: ui.paneBgColor
     height: childrenRect.height
@@ -32,7 +30,6 @@ Rectangle {
     PressButton {
         id: firstInstBtn
         objectName: "firstInstBtn"
-        enabled: widget.canJump
         width: 24
         height: 24
         anchors.right: previousInstBtn.left
@@ -45,7 +42,6 @@ Rectangle {
     PressButton {
         id: previousInstBtn
         objectName: "previousInstBtn"
-        enabled: widget.canStep
         width: 24
         height: 24
         anchors.right: nextInstBtn.left
@@ -58,7 +54,6 @@ Rectangle {
     PressButton {
         id: nextInstBtn
         objectName: "nextInstBtn"
-        enabled: widget.canStep
         width: 24
         height: 24
         anchors.right: lastInstBtn.left
@@ -71,7 +66,6 @@ Rectangle {
     PressButton {
         id: lastInstBtn
         objectName: "lastInstBtn"
-        enabled: widget.canJump
         width: 24
         height: 24
         anchors.right: parent.right

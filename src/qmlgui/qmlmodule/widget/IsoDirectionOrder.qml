@@ -14,32 +14,6 @@ FoldLayout {
 
     title: qsTr("Curve Direction and Order")
 
-    // IsoDirectionOrderModel.IsoType, in the order the buttons show them.
-    readonly property var buttons: [
-        { text: "+U", value: IsoDirectionOrderModel.PositiveU },
-        { text: "-U", value: IsoDirectionOrderModel.NegativeU },
-        { text: "+V", value: IsoDirectionOrderModel.PositiveV },
-        { text: "-V", value: IsoDirectionOrderModel.NegativeV }
-    ]
-
-    function isU(value) {
-        return value === IsoDirectionOrderModel.PositiveU || value === IsoDirectionOrderModel.NegativeU
-    }
-
-    // A new direction resets the order to the positive sense of the other parameter.
-    function chooseDirection(value) {
-        if (!model || model.direction === value)
-            return
-        model.direction = value
-        model.order = isU(value) ? IsoDirectionOrderModel.PositiveV : IsoDirectionOrderModel.PositiveU
-    }
-
-    function chooseOrder(value) {
-        if (!model || model.order === value)
-            return
-        model.order = value
-    }
-
     Rectangle {
         id: directionSetup
         objectName: "directionSetup"
@@ -48,6 +22,33 @@ FoldLayout {
         Layout.rightMargin: ui.paneRightMargin
         implicitHeight: orderText.y + orderText.height
         color: ui.paneBgColor
+
+        // The rows' own helpers: the panel itself offers only its properties.
+        // IsoDirectionOrderModel.IsoType, in the order the buttons show them.
+        readonly property var buttons: [
+            { text: "+U", value: IsoDirectionOrderModel.PositiveU },
+            { text: "-U", value: IsoDirectionOrderModel.NegativeU },
+            { text: "+V", value: IsoDirectionOrderModel.PositiveV },
+            { text: "-V", value: IsoDirectionOrderModel.NegativeV }
+        ]
+
+        function isU(value) {
+            return value === IsoDirectionOrderModel.PositiveU || value === IsoDirectionOrderModel.NegativeU
+        }
+
+        // A new direction resets the order to the positive sense of the other parameter.
+        function chooseDirection(value) {
+            if (!isoDirectionOrder.model || isoDirectionOrder.model.direction === value)
+                return
+            isoDirectionOrder.model.direction = value
+            isoDirectionOrder.model.order = isU(value) ? IsoDirectionOrderModel.PositiveV : IsoDirectionOrderModel.PositiveU
+        }
+
+        function chooseOrder(value) {
+            if (!isoDirectionOrder.model || isoDirectionOrder.model.order === value)
+                return
+            isoDirectionOrder.model.order = value
+        }
 
         EditPaneText {
             id: directionText
@@ -70,7 +71,7 @@ FoldLayout {
             readonly property real buttonWidth: (width - spacing * 3) / 4
 
             Repeater {
-                model: isoDirectionOrder.buttons
+                model: directionSetup.buttons
                 delegate: TRadioButtonEx {
                     required property var modelData
                     objectName: "direction" + modelData.text
@@ -85,7 +86,7 @@ FoldLayout {
                     }
                     // The click goes to the model; the binding shows its answer.
                     onClicked: {
-                        isoDirectionOrder.chooseDirection(modelData.value)
+                        directionSetup.chooseDirection(modelData.value)
                         checked = Qt.binding(isCurrent)
                     }
                 }
@@ -107,7 +108,7 @@ FoldLayout {
             objectName: "orderBtns"
             // The order runs along the parameter the direction does not use.
             readonly property bool isUDirection: !!isoDirectionOrder.model
-                                                 && isoDirectionOrder.isU(isoDirectionOrder.model.direction)
+                                                 && directionSetup.isU(isoDirectionOrder.model.direction)
             anchors.left: orderText.right
             anchors.right: parent.right
             anchors.verticalCenter: orderText.verticalCenter
@@ -116,7 +117,7 @@ FoldLayout {
             readonly property real buttonWidth: (width - spacing * 3) / 4
 
             Repeater {
-                model: isoDirectionOrder.buttons
+                model: directionSetup.buttons
                 delegate: TRadioButtonEx {
                     required property var modelData
                     objectName: "order" + modelData.text
@@ -125,13 +126,13 @@ FoldLayout {
                     Layout.preferredWidth: orderBtns.buttonWidth
                     implicitHeight: orderBtns.height
                     autoExclusive: false
-                    enabled: isoDirectionOrder.isU(modelData.value) !== orderBtns.isUDirection
+                    enabled: directionSetup.isU(modelData.value) !== orderBtns.isUDirection
                     checked: isCurrent()
                     function isCurrent() {
                         return !!isoDirectionOrder.model && isoDirectionOrder.model.order === modelData.value
                     }
                     onClicked: {
-                        isoDirectionOrder.chooseOrder(modelData.value)
+                        directionSetup.chooseOrder(modelData.value)
                         checked = Qt.binding(isCurrent)
                     }
                 }
