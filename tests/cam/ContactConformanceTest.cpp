@@ -142,6 +142,55 @@ TEST(ContactConformance, PointVerdictsRaysAndDeletion)
     }
 }
 
+// Nearly horizontal rays just under a top disc that the arc meets
+// tangentially pass between the two circles in which their plane cuts the
+// mantle: the quartic's roots come in two nearly equal complex pairs. Each
+// ray misses the solid clearly; its answer is the reference's.
+TEST(ContactConformance, RaysJustUnderATangentTopDisc)
+{
+    struct Strahl
+    {
+        const char* name;
+        std::function<std::unique_ptr<Werkzeug>()> mache;
+        rotref::Profil ref;
+        double P[3], d[3];
+    };
+    const auto torus = [] { return std::make_unique<Torus>(3, 1, 0); };
+    const auto linse = [] { return std::make_unique<Linse_flach>(2, 8, 3, 0); };
+    const auto fass = [] { return std::make_unique<AsyTonne_flach>(12, 2, 10, 10, 0); };
+    const Strahl strahlen[] = {
+        {"Torus", torus, rotref::torus(3, 1, 0),
+         {4.9724030323210826, 8.0193073160471897, 1.9999999737982312},
+         {0.83367491560418805, 0.54489594457139479, -2.5639020331930751e-09}},
+        {"Torus", torus, rotref::torus(3, 1, 0),
+         {-0.002974088982817813, -4.8311905099851735, 1.9999999934949619},
+         {-0.94207513079494742, 0.94249591737766814, 2.2435490499578757e-09}},
+        {"Linse_flach", linse, rotref::linse_flach(2, 8, 3, 0),
+         {4.9724030323210826, 8.0193073160471897, 1.9999999737982312},
+         {0.83367491560418805, 0.54489594457139479, -2.5639020331930751e-09}},
+        {"AsyTonne_flach", fass, rotref::fass(12, 2, 10, 10, 0),
+         {-4.7998222428791566, 5.9024996338272935, 9.9999998241172854},
+         {0.63407072205602777, 0.69544390856338767, -3.8463254333708272e-09}},
+        {"AsyTonne_flach", fass, rotref::fass(12, 2, 10, 10, 0),
+         {-7.5633509465918669, -12.193455132296306, 9.9999998785294579},
+         {-0.70925970513845038, -0.093655400696753932, -2.9218985406752343e-09}},
+    };
+    for (const Strahl& s : strahlen) {
+        SCOPED_TRACE(rotref::text(s.name, s.P, s.d));
+        double soll[2], tiefe;
+        const int n_soll = s.ref.strahl(s.P, s.d, soll, tiefe);
+        ASSERT_GT(std::fabs(tiefe), 1e-6); // not a graze
+        double t[2];
+        int n = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(n = s.mache()->schnitt_gerade(Punkt(s.P), s.d, t));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(n, n_soll);
+        for (int k = 0; k < n; ++k)
+            EXPECT_NEAR(t[k], soll[k], 1e-6) << k;
+    }
+}
+
 TEST(ContactConformance, EdgeFitAtTheExit)
 {
     // A horizontal edge swept across the section of a horizontal plane; its

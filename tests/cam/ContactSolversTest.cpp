@@ -74,6 +74,13 @@ TEST(ContactSolvers, TableOfRoots)
         for (std::size_t i = f.wurzeln.size(); i < 4; ++i)
             EXPECT_EQ(x[i], 99) << "written beyond the count: " << i;
     }
+
+    // Two nearly equal complex pairs: the resolvent's positive root lies
+    // within rounding of a second root next to 0. (The resolvent is solved
+    // in the root array, so its entries are not held to the count here.)
+    double x[4];
+    EXPECT_EQ(quartsolve(1, 3.4324221823672575e-09, 1.5417084090561781, 9.5107405475493756e-09, 0.59421620091215832, x),
+              0);
 }
 
 TEST(ContactSolvers, ZeroLeadingCoefficientIsReportedAndThrown)

@@ -37,6 +37,33 @@ void quadratischer_faktor(double lin, double konst, double h, double* x, int& an
     }
 }
 
+// The resolvent is -q^2 < 0 at 0 and grows without bound, so with q != 0
+// it always has a positive root, and any positive root factors the
+// quartic. Cardano's form loses it to rounding when it nearly coincides
+// with a second root next to 0 (the quartic's roots then come in two
+// nearly equal complex pairs): shifted by a third of the quadratic
+// coefficient, the pair's discriminant drowns in the rounding of terms of
+// order one, and the polish from there can stay on the flat between them.
+// The resolvent itself, unshifted, is exact enough near 0; bisected from 0
+// to the bound on its roots, it gives the positive root.
+double positive_resolventenwurzel(const double k[4])
+{
+    const auto wert = [&](double z) { return ((z + k[2]) * z + k[1]) * z + k[0]; };
+    double unten = 0;
+    double oben = 1 + std::max({std::fabs(k[0]), std::fabs(k[1]), std::fabs(k[2])});
+    const double w = wert(oben);
+    // Each step halves the bracket, so the doubles between its ends are
+    // spent long before the bound.
+    for (int i = 0; i < 2200 && k[0] < 0 && w > 0 && std::isfinite(w); ++i) {
+        const double mitte = unten + (oben - unten) / 2;
+        if (mitte <= unten || mitte >= oben)
+            return oben;
+        (wert(mitte) > 0 ? oben : unten) = mitte;
+    }
+    melde(" quartsolve: kubische Gleichung hat keine positive Loesung!");
+    throw MathFehler();
+}
+
 } // namespace
 
 int kubsolve(double a, double b, double c, double d, double x[3])
@@ -181,11 +208,9 @@ int quartsolve(double a, double b, double c, double d, double e, double x[4])
         throw MathFehler();
     }
     const double resolvente[4] = {-q * q, p * p - 4 * r, 2 * p, 1};
-    const double z = poly_nullstelle(3, resolvente, x[kub - 1], 5);
-    if (z <= 0) {
-        melde(" quartsolve: kubische Gleichung hat keine positive Loesung!");
-        throw MathFehler();
-    }
+    double z = poly_nullstelle(3, resolvente, x[kub - 1], 5);
+    if (z <= 0)
+        z = positive_resolventenwurzel(resolvente);
     const double s = std::sqrt(z);
     const double w1 = (p + z + q / s) / 2;
     const double w2 = (p + z - q / s) / 2;

@@ -40,7 +40,8 @@ inline int quadsolve(double a, double b, double c, double x[2])
 int kubsolve(double a, double b, double c, double d, double x[3]);
 
 // Roots of a*x^4 + b*x^3 + c*x^2 + d*x + e = 0, ascending. Throws MathFehler
-// when a = 0 or when the resolvent cubic yields no positive root.
+// when a = 0 or when no positive root of the resolvent cubic is found, which
+// only coefficients beyond the range of doubles bring about.
 int quartsolve(double a, double b, double c, double d, double e, double x[4]);
 
 // One step of regula falsi with the Pegasus modification on the bracket
