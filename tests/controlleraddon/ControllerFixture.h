@@ -17,6 +17,7 @@
 #include "qmlgui/model/TreeStorage.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
+#include "smartcomp/SmartComponentApi.h"
 #include "task/Task.h"
 
 #include <vector>
@@ -50,6 +51,8 @@ protected:
                 delete object;
             }
         vtl::simulation::Clear();
+        // The station logic the controllers were added to.
+        vtl::smartcomp::ResetSmartComponents();
         ControllerCell::TearDown();
     }
 

@@ -197,6 +197,13 @@ protected:
         ASSERT_NE(controller(), nullptr);
         ASSERT_NE(group(), nullptr);
     }
+    // The suite's tests share the station; an editor a test opened (the
+    // program, the signals) would hide the 3D view from the next.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::CloseEditors());
+    }
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;

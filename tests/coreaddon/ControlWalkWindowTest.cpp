@@ -130,6 +130,12 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    // The walk opens the station; the suite's other tests start without one.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
 
     // Opens the walk's station and brings in the tool from the gallery.
     void openStation()

@@ -1,7 +1,8 @@
 // Exporting in the real main window from a station whose robot has a real
 // controller: each language's tool, its settings proposing the last folder
 // written to, a folder that does not exist refused, the file named in the
-// status line, and the robot where it stood.
+// status line, and the robot where it stood; and a quit while the refusal's
+// box still shows.
 #include <gtest/gtest.h>
 
 #include "support/MainWindowDriver.h"
@@ -28,7 +29,10 @@
 #include <QTest>
 
 #include <array>
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +241,51 @@ TEST_F(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 5000));
     }
     VantrelSettings().remove(QStringLiteral("text_editor"));
+}
+
+// What `run` writes to standard error: the process's own descriptor, where
+// Qt's messages and the QML engine's warnings go.
+std::string standardErrorOf(const std::function<void()>& run)
+{
+    QTemporaryDir folder;
+    const QByteArray file = folder.filePath(QStringLiteral("stderr")).toLocal8Bit();
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    std::FILE* caught = std::fopen(file.constData(), "w");
+    if (kept < 0 || !caught)
+        return "standard error could not be caught";
+    ::dup2(::fileno(caught), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::fclose(caught);
+    QFile written(QString::fromLocal8Bit(file));
+    return written.open(QIODevice::ReadOnly) ? written.readAll().toStdString() : std::string();
+}
+
+// The program's end with a box of the export pane open, as when the session
+// ends or the program is interrupted while the user has not answered it yet;
+// a suite of its own, as the window ends with it.
+class ExportQuitWindow : public ExportStationWindow
+{
+};
+
+TEST_F(ExportQuitWindow, QuittingWhileTheRefusalsBoxShowsWritesNothingToStandardError)
+{
+    if (!openStation(addMoves))
+        GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
+    ASSERT_NE(openSettings(QStringLiteral("exportToRAPID")), nullptr);
+    QTemporaryDir work;
+    ASSERT_TRUE(korvelle::test::TypeInto(FindByObjectName(QStringLiteral("exportSavePath")),
+                                         work.filePath(QStringLiteral("missing"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
+    QQuickWindow* box = korvelle::test::WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("text").toString(), QStringLiteral("The folder name is invalid!"));
+    korvelle::test::Settle();
+
+    EXPECT_EQ(standardErrorOf([] { korvelle::test::CloseMainWindow(); }), "");
 }
 
 } // namespace

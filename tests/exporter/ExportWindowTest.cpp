@@ -81,6 +81,11 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
+        // Each test loads the plug-ins and shuts them down: their window and
+        // scene would outlast the suite in a process shared with others.
+        loaded = korvelle::test::SuiteRunsAlone();
+        if (!loaded)
+            return;
         // The 3D view's materials.
         qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
         QDir(folder.path()).mkdir(QStringLiteral("plugins"));
@@ -109,6 +114,8 @@ protected:
 
     void TearDown() override
     {
+        if (!loaded)
+            return;
         VantrelSettings().remove(QStringLiteral("text_editor"));
         vtl::PluginManager::inst()->shutdown();
     }
@@ -136,6 +143,7 @@ protected:
     QString record;
     QQuickWindow* window = nullptr;
     QQuickWindow* dialog = nullptr;
+    bool loaded = false;
 };
 
 TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheEditor)

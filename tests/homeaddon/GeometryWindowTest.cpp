@@ -74,6 +74,12 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    // Each test makes a station of its own: the last one goes unsaved.
+    void TearDown() override
+    {
+        if (window)
+            EXPECT_TRUE(korvelle::test::ResetWindow());
+    }
 
     static inline QQuickWindow* window = nullptr;
 };

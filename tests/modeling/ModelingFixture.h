@@ -8,6 +8,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/StationRelease.h"
+#include "smartcomp/SmartComponentApi.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 
@@ -90,6 +91,8 @@ protected:
         // objects they read are freed.
         vtl::simulation::StopStationWork();
         vtl::CommandManager::inst()->clear();
+        // The station logic that checks of what is in use made.
+        vtl::smartcomp::ResetSmartComponents();
         vtl::layout::ResetLayout();
         vtl::station::Close();
         std::error_code ec;

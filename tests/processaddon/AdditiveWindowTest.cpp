@@ -369,7 +369,13 @@ void enterWalls(QQuickWindow* dialog, QObject* model)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("infillPattern").toInt() == 4; }, 2000));
 }
 
-TEST_F(AdditiveWindowTest, LayeredPageWarnsOnceThenPreviewsLayers)
+// A new layered page takes the settings its last page had in the process:
+// the widths' warning of a first page shows in a suite of its own.
+class AdditiveFirstPageWindowTest : public AdditiveWindowTest
+{
+};
+
+TEST_F(AdditiveFirstPageWindowTest, LayeredPageWarnsOnceThenPreviewsLayers)
 {
     unsigned reserved = 0;
     QObject* model = nullptr;

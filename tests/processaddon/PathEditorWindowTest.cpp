@@ -581,9 +581,9 @@ TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBot
     EXPECT_TRUE(QTest::qWaitFor([&] { return tableCell(QStringLiteral("peTreeCell"), 3) != nullptr; }, 3000));
 }
 
-// Last, as it closes the station: nothing of it stays in the editor, which
-// keeps only the columns the user chose; the station opened again starts
-// with an empty editor whose new plan moves the robot.
+// Closing the station: nothing of it stays in the editor, which keeps only
+// the columns the user chose; the station opened again starts with an empty
+// editor whose new plan moves the robot.
 TEST_F(PathEditorWindowTest, ClosingTheStationEmptiesTheEditorAndKeepsItsColumns)
 {
     addOperation();

@@ -61,12 +61,6 @@ protected:
             assistant = std::make_unique<vtl::gui::SignalAssistant>();
         userId = create(logic(), "UserComponent");
         user = sdf::SdfManager::Get<Aggregation>(userId);
-        // Where the main window is open the new component's editor opens in
-        // it, and its canvas would place the cards these models report.
-        if (inWindow) {
-            EditSmartComponentModel::inst()->closeEditor(userId);
-            QCoreApplication::processEvents();
-        }
         gateA = create(userId, "LogicGate");
         gateB = create(userId, "LogicGate");
         layout.clearModel();
@@ -76,7 +70,6 @@ protected:
     void TearDown() override
     {
         SmartStation::TearDown();
-        windowLayout.restore();
         layout.clearModel();
         vtl::gui::gLayoutModel = oldLayout;
     }
@@ -106,7 +99,6 @@ protected:
     }
     QModelIndex itemOf(unsigned id) { return layout.indexFromVisualId(id); }
 
-    WindowContextKept windowLayout{{"layoutModel"}};
     vtl::gui::LayoutModel layout;
     vtl::gui::LayoutModel* oldLayout = nullptr;
     std::unique_ptr<vtl::gui::SignalAssistant> assistant;

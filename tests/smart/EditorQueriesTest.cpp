@@ -170,7 +170,6 @@ protected:
     void TearDown() override
     {
         vtl::gui::gTreeSelectionModel = previousHub;
-        windowHub.restore();
         selection.reset();
         hub.reset();
         EditorQueries::TearDown();
@@ -186,7 +185,6 @@ protected:
             hub->selectById(id, &tree, QItemSelectionModel::Select);
     }
 
-    WindowContextKept windowHub{{"treeSelectionModel"}};
     vtl::gui::TreeModel tree;
     std::unique_ptr<vtl::gui::TreeSelectionModel> hub;
     std::unique_ptr<QItemSelectionModel> selection;

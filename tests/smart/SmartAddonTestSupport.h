@@ -3,25 +3,19 @@
 // A station with the home plug-in's attach and detach actions and the smart
 // plug-in's component types, and parts to attach.
 
-#include "RenderDrain.h"
-
 #include "plugins/home/HomeAddon.h"
 #include "plugins/smart/SmartShell.h"
 
 #include "common/AtomicFile.h"
-#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
-#include "esys/IPlugin.h"
-#include "esys/PluginManager.h"
-#include "esys/PluginSpec.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Layout.h"
 #include "layout/LayoutApi.h"
 #include "layout/Part.h"
-#include "qmlgui/Init.h"
 #include "rob/Pose.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "simulation/Manager.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
@@ -32,14 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QTest>
-#include <QVariant>
 
 #include <cmath>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,52 +98,6 @@ private:
     std::string label;
 };
 
-// The main window's panes reach models through context properties of its
-// engine, which a plug-in object or model made by a test while the window is
-// open takes over: kept from before it is made (declared before it), the
-// window's own are given back before it goes.
-class WindowContextKept {
-public:
-    explicit WindowContextKept(std::initializer_list<const char*> properties)
-    {
-        for (QQmlEngine* engine : engines())
-            for (const char* property : properties) {
-                const QString name = QString::fromLatin1(property);
-                kept.push_back({engine, name, engine->rootContext()->contextProperty(name)});
-            }
-    }
-    ~WindowContextKept() { restore(); }
-    WindowContextKept(const WindowContextKept&) = delete;
-    WindowContextKept& operator=(const WindowContextKept&) = delete;
-
-    void restore()
-    {
-        for (const Kept& entry : kept)
-            if (entry.value.isValid())
-                entry.engine->rootContext()->setContextProperty(entry.name, entry.value);
-        kept.clear();
-    }
-
-private:
-    struct Kept {
-        QQmlEngine* engine;
-        QString name;
-        QVariant value;
-    };
-    // The GUI's engine and the one the plug-ins publish to, when open.
-    static std::vector<QQmlEngine*> engines()
-    {
-        std::vector<QQmlEngine*> found;
-        if (vtl::gui::gQmlEngine)
-            found.push_back(vtl::gui::gQmlEngine);
-        auto* published = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
-        if (published && published != vtl::gui::gQmlEngine)
-            found.push_back(published);
-        return found;
-    }
-    std::vector<Kept> kept;
-};
-
 class SmartStation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -162,23 +106,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         vtl::CommandManager::inst()->clear();
-        // Where a window test of the program opened the main window, the
-        // station comes and goes through the window's own commands, so that
-        // its plug-ins let go of everything of it.
-        auto* actions = vtl::ActionManager::inst();
-        inWindow = actions->hasAction(QStringLiteral("vtl.newStation"));
-        if (inWindow) {
-            ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.newStation"),
-                                            {QStringLiteral("Cell"), QString::fromStdString(folder.string()), true}),
-                      QVariant(true));
-            // The view draws the new station on its render thread, from the
-            // objects as they are then: the test changes them once it has.
-            ASSERT_TRUE(RenderDrained());
-        } else {
-            vtl::station::Create(folder / "Cell.msln");
-        }
-        // The test's own actions: the window's plug-ins answer through their
-        // own copy of the plug-in code, whose change feed the test does not hear.
+        // No main window shares the process (the window's suites run in
+        // processes of their own).
+        vtl::station::Create(folder / "Cell.msln");
         home = std::make_unique<plugin::home::HomeAddon>();
         home->extensionsInitialized();
         smart = std::make_unique<QObject>();
@@ -189,9 +119,6 @@ protected:
     {
         DrainSimulation();
         QCoreApplication::processEvents();
-        // Nothing the view still has to draw names an object that goes below.
-        if (inWindow)
-            EXPECT_TRUE(RenderDrained());
         auto* commands = vtl::CommandManager::inst();
         while (commands->canUndo())
             commands->undo();
@@ -208,23 +135,12 @@ protected:
                 vtl::layout::Remove(id);
         }
         parts.clear();
-        if (inWindow)
-            EXPECT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
-        else
-            vtl::station::Close();
+        // The scenarios and saved states a test loaded.
+        vtl::simulation::Clear();
+        vtl::station::Close();
         vtl::layout::ResetLayout();
-        homeContext.restore();
         smart.reset();
         home.reset();
-        // The window's plug-ins take back the actions and delete handlers
-        // the test's replaced.
-        if (inWindow) {
-            for (const char* name : {"Home", "Smart"}) {
-                const vtl::PluginSpec* spec = vtl::PluginManager::Spec(QString::fromLatin1(name));
-                if (vtl::IPlugin* plugin = spec ? spec->plugin() : nullptr)
-                    plugin->extensionsInitialized();
-            }
-        }
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
@@ -267,13 +183,8 @@ protected:
 
     std::filesystem::path folder;
     std::vector<unsigned> parts;
-    // What the test's home plug-in publishes to the window's panes.
-    WindowContextKept homeContext{{"logPaneModel", "homeMenuBarModel", "systemToolModels", "systemTrackModels",
-                                   "systemPositionerModels", "uniquedFamilyRobotsModel", "movementModel",
-                                   "attachmentModel"}};
     std::unique_ptr<plugin::home::HomeAddon> home;
     std::unique_ptr<QObject> smart;
-    bool inWindow = false;
 
 private:
     // Kept until the fixture goes: the test's commands are undone in

@@ -3,6 +3,10 @@
 #include "support/ActionDialog.h"
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfObject.h"
+#include "station/Manager.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlError>
@@ -30,12 +35,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace korvelle::test {
+
+// The suites whose tests ctest runs each in a process of its own, ':'
+// between them; defined (cmake/Korvelle.cmake) in the programs that name any.
+extern const char* const kSuitesByTest __attribute__((weak));
 
 namespace {
 
@@ -173,13 +184,169 @@ QQuickItem* waitSteady(const std::function<QQuickItem*()>& find)
     return nullptr;
 }
 
+// Marks the running test, when there is one, as skipped here.
+void ranElsewhere(const char* suite)
+{
+    if (::testing::UnitTest::GetInstance()->current_test_info())
+        GTEST_SKIP() << "run in the process of its own that " << suite << " had";
+}
+
+// A fatal failure, so that nothing of the calling test (or of the suite,
+// from its set-up) runs here.
+void failedElsewhere(const char* suite, int exitCode)
+{
+    FAIL() << suite << " failed in a process of its own (exit code " << exitCode << ")";
+}
+
+// What the process holds that a suite may leave to the next.
+struct Held
+{
+    bool window = false;
+    bool scene = false;
+    bool station = false;
+    std::string objects;
+
+    static Held now()
+    {
+        Held held{gWindow != nullptr, vtl::visual::Scene::Get() != nullptr, vtl::station::IsOpen(), {}};
+        int count = 0;
+        sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject* object) {
+            if (++count <= 8)
+                held.objects += (count > 1 ? ", " : "") + std::to_string(id) + " \"" + object->getName() + "\"";
+        });
+        if (count > 8)
+            held.objects += " and " + std::to_string(count - 8) + " more";
+        return held;
+    }
+
+    // What `after` holds that this did not.
+    std::string gained(const Held& after) const
+    {
+        std::string text;
+        if (after.window && !window)
+            text += "the main window; ";
+        if (after.scene && !scene)
+            text += "a 3D view's scene; ";
+        if (after.station && !station)
+            text += "an open station; ";
+        if (!after.objects.empty() && objects.empty())
+            text += "registered objects (" + after.objects + "); ";
+        return text;
+    }
+};
+
+// Checks, after each suite of a process that runs more than one, that it
+// left nothing behind that the next would meet, and notes which suite's
+// tests run in a process of their own.
+class SuitesLeaveNothing : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestIterationStart(const ::testing::UnitTest&, int) override { suitesStarted = 0; }
+
+    void OnTestSuiteStart(const ::testing::TestSuite&) override
+    {
+        ++suitesStarted;
+        before = Held::now();
+    }
+
+    // The tests of a suite that ran in a process of its own say so first.
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        if (delegated && test.test_suite_name() == std::string(delegated->name()))
+            ranElsewhere(delegated->name());
+    }
+
+    void OnTestSuiteEnd(const ::testing::TestSuite& suite) override
+    {
+        delegated = nullptr;
+        // The last suite leaves what it holds to the program's end.
+        if (suitesStarted >= ::testing::UnitTest::GetInstance()->test_suite_to_run_count())
+            return;
+        if (const std::string left = before.gained(Held::now()); !left.empty())
+            ADD_FAILURE() << suite.name() << " left behind " << left << "the suites after it would meet them";
+    }
+
+    // The suite whose tests were run in a process of their own.
+    const ::testing::TestSuite* delegated = nullptr;
+
+private:
+    int suitesStarted = 0;
+    Held before;
+};
+
+SuitesLeaveNothing* suitesLeaveNothing()
+{
+    // Owned by GoogleTest once appended.
+    static SuitesLeaveNothing* listener = [] {
+        auto* made = new SuitesLeaveNothing;
+        ::testing::UnitTest::GetInstance()->listeners().Append(made);
+        return made;
+    }();
+    return listener;
+}
+
+// Appended before the tests run, as the program starts.
+[[maybe_unused]] SuitesLeaveNothing* const gListening = suitesLeaveNothing();
+
 } // namespace
+
+bool SuiteRunsAlone()
+{
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    const ::testing::TestSuite* suite = unit->current_test_suite();
+    if (!suite || unit->test_to_run_count() == suite->test_to_run_count())
+        return true;
+    SuitesLeaveNothing* listener = suitesLeaveNothing();
+    // Its further tests were marked as they started.
+    if (listener->delegated == suite)
+        return false;
+    listener->delegated = suite;
+    // Its tests that this process was to run, in one process or, for a suite
+    // that ctest runs a process a test, in one each.
+    const QString name = QString::fromLatin1(suite->name());
+    const bool byTest = &kSuitesByTest && QString::fromLatin1(kSuitesByTest).split(QLatin1Char(':')).contains(name);
+    QStringList filters;
+    for (int i = 0; i < suite->total_test_count(); ++i) {
+        const ::testing::TestInfo* test = suite->GetTestInfo(i);
+        if (!test->should_run())
+            continue;
+        const QString full = name + QLatin1Char('.') + QString::fromLatin1(test->name());
+        if (byTest || filters.isEmpty())
+            filters << full;
+        else
+            filters.back() += QLatin1Char(':') + full;
+    }
+    int failure = 0;
+    for (const QString& filter : filters) {
+        QStringList arguments{QStringLiteral("--gtest_filter=") + filter};
+        if (GTEST_FLAG_GET(shuffle))
+            arguments << QStringLiteral("--gtest_shuffle")
+                      << QStringLiteral("--gtest_random_seed=%1").arg(unit->random_seed());
+        if (GTEST_FLAG_GET(also_run_disabled_tests))
+            arguments << QStringLiteral("--gtest_also_run_disabled_tests");
+        QProcess alone;
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(), arguments);
+        // The tests' own time limit (ctest's) guards against a hang.
+        const bool ended = alone.waitForStarted() && alone.waitForFinished(-1);
+        std::cout << "--- " << filter.toStdString() << " in a process of its own:\n"
+                  << alone.readAll().toStdString() << "--- end of " << filter.toStdString() << std::endl;
+        if (!ended || alone.exitStatus() != QProcess::NormalExit || alone.exitCode() != 0)
+            failure = alone.exitCode() != 0 ? alone.exitCode() : -1;
+    }
+    if (failure != 0)
+        failedElsewhere(suite->name(), failure);
+    else
+        ranElsewhere(suite->name());
+    return false;
+}
 
 QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins)
 {
     if (gWindow)
         return gWindow;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    if (!SuiteRunsAlone())
         return nullptr;
     auto* engine = new QQmlApplicationEngine();
     gEngine = engine;
@@ -508,6 +675,25 @@ bool ShowActivity(const QString& title)
         return true;
     QQuickItem* button = FindByObjectName(QStringLiteral("activityButton_") + title);
     return ClickItem(button) && QTest::qWaitFor([&] { return showsText(FindByObjectNameNow(QStringLiteral("sidePane")), title); }, 3000);
+}
+
+bool CloseEditors()
+{
+    QObject* core = gEngine ? gEngine->rootContext()->contextProperty(QStringLiteral("vtlcore")).value<QObject*>()
+                            : nullptr;
+    auto* editors = core ? core->property("editors").value<QAbstractItemModel*>() : nullptr;
+    if (!editors)
+        return false;
+    while (editors->rowCount() > 0) {
+        const int open = editors->rowCount();
+        // The tabs stand above the editor area; each one's close mark is "×".
+        QQuickItem* close = findShownItem(FindByObjectNameNow(QStringLiteral("editorArea")), [](QQuickItem* item) {
+            return item->property("text").toString() == QStringLiteral("\u00d7");
+        });
+        if (!ClickItem(close) || !QTest::qWaitFor([&] { return editors->rowCount() < open; }, kWaitMs))
+            return false;
+    }
+    return true;
 }
 
 bool ShowLayoutTree()

@@ -21,7 +21,26 @@ namespace korvelle::test {
 
 // Made once per process; null without an X display or when it did not come
 // up. `plugins` are the files of the plug-ins besides the core's.
+//
+// The window, its scene and the plug-ins' objects live as long as the
+// process, and a test suite shares them with the suites after it: where the
+// process runs tests of other suites too, the calling suite's tests run in a
+// process of their own instead (see SuiteRunsAlone), and null is returned.
 QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins);
+// For a suite whose tests leave the process unfit for the suites after them
+// (a window they open, plug-ins they load and shut down): true when the
+// process runs the tests of this suite only. Otherwise, at its first call in
+// the suite, the suite's tests that this process was to run are run in a new
+// process of this program (one for each test, for a suite that ctest runs a
+// process a test: korvelle_tests' SUITES_BY_TEST), its output is written
+// here and a failure there fails the calling test or suite set-up; false
+// then and at every further call in the suite: the caller skips what it was
+// to do, and the suite's tests are marked skipped here.
+//
+// After each suite of a process that runs more, the suite fails if it left
+// behind what the next would meet: a main window, a 3D view's scene, an open
+// station or registered objects.
+bool SuiteRunsAlone();
 // Ends what OpenMainWindow made as the program ends: the plug-ins are shut
 // down, then the window's engine is deleted (with the window and every QML
 // singleton), so that the leak checker sees what the window leaves behind.
@@ -91,6 +110,10 @@ bool ShowActivity(const QString& title);
 // pane's activity closed (as its button does) and the open station closed
 // unsaved; false when any of them stays.
 bool ResetWindow();
+// Closes the open editors (a program, a signal table, ...) as a click on
+// each one's tab close mark does; false when one stays, as an editor with
+// unsaved changes that asks first does.
+bool CloseEditors();
 // Opens the layout tree's pane unless it shows already; false when the
 // layout activity's button does not show.
 bool ShowLayoutTree();

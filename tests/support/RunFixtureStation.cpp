@@ -7,6 +7,7 @@
 #include "controller/Manager.h"
 #include "simulation/Manager.h"
 #include "simulation/SimulationObject.h"
+#include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
 
 #include <fstream>
@@ -28,7 +29,12 @@ bool WriteRunFixtureStation(const std::filesystem::path& file, const std::string
     auto* logic = vtl::smartcomp::StationLogic::inst();
     logic->addController(Ids::controller);
     vtl::controller::GetAllControllers().front()->setObjParent(logic->getId());
-    SaveAndCloseFixtureStation([] { vtl::simulation::Clear(); });
+    // The scenario and the station logic go with the station, as a close
+    // lets them go.
+    SaveAndCloseFixtureStation([] {
+        vtl::simulation::Clear();
+        vtl::smartcomp::ResetSmartComponents();
+    });
     return compiled;
 }
 

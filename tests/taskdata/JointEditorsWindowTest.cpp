@@ -247,9 +247,11 @@ TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoe
 {
     vtl::layout::Device* positioner = taskdatawindow::DeviceNamed("Positioner_1");
     ASSERT_NE(positioner, nullptr) << "the model library is built with the modellib target";
-    taskdatawindow::AddExternalUnit(positioner, QStringLiteral("POS_1"));
-
     auto* commands = vtl::CommandManager::inst();
+    const int withoutUnit = commands->index();
+    taskdatawindow::AddExternalUnit(positioner, QStringLiteral("POS_1"));
+    ASSERT_EQ(commands->index(), withoutUnit + 1);
+
     ASSERT_TRUE(openPane(QStringLiteral("movel T2"), QStringLiteral("Modify External Axes")));
     QQuickWindow* dialog = ActionDialog();
     // The positioner's joints are the rows of their logical axes, live
@@ -295,6 +297,10 @@ TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoe
     EXPECT_TRUE(QTest::qWaitFor([&] { return item->getExtJoint().getJointValue(axis) == kNoAxis; }, 3000));
     QMetaObject::invokeMethod(dialog, "close");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    // The positioner drives no axis of the group again, as the suite's other
+    // tests, which share the station, expect.
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == withoutUnit; }, 3000));
 }
 
 } // namespace joint_editors_window_test

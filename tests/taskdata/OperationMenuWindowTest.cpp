@@ -86,7 +86,9 @@ TEST_F(OperationMenuWindowTest, MoreListsTheAddedEntriesAndReportsThePickWithThe
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(FindShownNow(QStringLiteral("Inspect Seam")), nullptr);
     korvelle::test::Screenshot(QStringLiteral("operation_menu_more"));
-    ASSERT_TRUE(ClickItem(entry));
+    // The submenu may lay its entries out anew meanwhile: the entry shown
+    // then, once at rest.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Measure Gap")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return picks.count() == 1; }, 3000));
     EXPECT_EQ(picks.at(0).at(0).toUInt(), second);
     EXPECT_EQ(picks.at(0).at(1).toUInt(), Ids::genericOperation);

@@ -120,6 +120,13 @@ QObject* ActionProxy::messageBox(const QString& text)
     return new MessageBox(ReadableMessage(text), m_engine, m_mainWindow, this);
 }
 
+void ActionProxy::deleteMessageBoxes()
+{
+    // A shown box is a window this object owns (see MessageBox::show).
+    for (QWindow* box : findChildren<QWindow*>(QStringLiteral("messageBox"), Qt::FindDirectChildrenOnly))
+        delete box;
+}
+
 void ActionProxy::showMessage(const QString& text)
 {
     emit messageRequested(text);

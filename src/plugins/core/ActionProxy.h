@@ -46,6 +46,10 @@ public:
 
     // A message box to set up and show (see MessageBox).
     Q_INVOKABLE QObject* messageBox(const QString& text);
+    // Deletes the boxes still open, and those closed but not yet gone: they
+    // read the theme and the plug-in from the shared context, so they go
+    // before it is emptied.
+    void deleteMessageBoxes();
     Q_INVOKABLE void showMessage(const QString& text);
 
     // Equal up to rounding: |a - b| <= 1e-9 * max(1, |a|, |b|), so a value

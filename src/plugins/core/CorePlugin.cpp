@@ -456,6 +456,9 @@ QStringList CorePlugin::firstFrameFiles() const
 
 void CorePlugin::destroyWindow()
 {
+    // The boxes over the window go with it, while the context they read
+    // still holds the theme.
+    m_actions->deleteMessageBoxes();
     delete m_window.data();
 }
 
