@@ -27,7 +27,6 @@ int main(int argc, char** argv)
         executor->waitTasks();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         const int status = executor->getTaskStatus(task);
-        executor->shutdown();
         std::fprintf(stderr, "ulvar_run: %.3f s\n", elapsed.count());
         return status == ulvar::Finished ? 0 : 1;
     } catch (const std::exception& error) {
