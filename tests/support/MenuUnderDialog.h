@@ -27,7 +27,8 @@ namespace korvelle::test {
 inline QQuickItem* ShownMenuEntry(const QString& text)
 {
     QQuickItem* found = nullptr;
-    QTest::qWaitFor(
+    // The result is the entry found, null when the wait ran out.
+    (void)QTest::qWaitFor(
         [&] {
             for (QWindow* window : QGuiApplication::topLevelWindows()) {
                 auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -95,7 +96,8 @@ inline bool MenuClosesWhenAnActionPaneComesForward(const std::function<bool()>& 
     elsewhere.destroy();
     if (opened) {
         QMetaObject::invokeMethod(dialog, "close");
-        QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000);
+        // Tidying up after the check: a dialog still shown fails the next check.
+        (void)QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000);
         focusOn(MainWindow());
     } else {
         focusOn(dialog);
