@@ -152,7 +152,7 @@ TSpinBoxWrapper {
                 x: 0
                 y: frame.height + 2
                 text: root.tipText
-                visible: textArea.containsMouse
+                visible: textArea.containsMouse && root.tipText !== ""
                 delay: 500
             }
         }
