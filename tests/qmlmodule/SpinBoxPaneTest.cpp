@@ -132,6 +132,10 @@ TEST_F(SpinBoxPane, TypedFormulas_ReadAtTheFieldsDecimals)
     EXPECT_EQ(text(field), QStringLiteral("50%"));
     field->setProperty("decimals", 3);
     EXPECT_EQ(text(field), QStringLiteral("50.0%"));
+
+    // The shown text is the field's own: an owner writing it would end its tie to `value`.
+    EXPECT_FALSE(field->setProperty("text", QStringLiteral("7")));
+    EXPECT_EQ(text(field), QStringLiteral("50.0%"));
 }
 
 TEST_F(SpinBoxPane, Confirmation_ClampsUnfinishedAndInfiniteReadings)

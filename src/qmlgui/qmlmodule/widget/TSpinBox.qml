@@ -12,7 +12,7 @@ import "internal"
 TSpinBoxWrapper {
     id: root
 
-    property alias text: input.text
+    readonly property alias text: input.text
     readonly property alias editingValue: input.editingValue
     readonly property alias acceptableInput: input.acceptableInput
     property bool editable: true
