@@ -418,6 +418,10 @@ TEST_F(SpinBoxPane, PoseEditor_SnapsClicksIntoTheReference_AndHandsSnappingBack)
     ASSERT_NE(editor, nullptr);
     auto* model = qobject_cast<vtl::gui::PoseEditorModel*>(pane->property("poseModel").value<QObject*>());
     ASSERT_NE(model, nullptr);
+    // Only a pose editor model is taken: another object is refused at the write.
+    QObject stranger;
+    EXPECT_FALSE(editor->setProperty("model", QVariant::fromValue(&stranger)));
+    EXPECT_EQ(editor->property("model").value<QObject*>(), model);
     auto* mouse = vtl::gui::MouseHandler::Get();
     QQuickItem* position = FindItem(editor, QStringLiteral("positionInput"));
     QQuickItem* orientation = FindItem(editor, QStringLiteral("orientationInput"));
