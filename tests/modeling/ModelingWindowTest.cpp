@@ -1219,8 +1219,8 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     };
 
     // Modify Mechanism and Close: the robot comes back with its controller,
-    // in its row of the layout tree above a part made after it, and the undo
-    // stack is as it was.
+    // as the last row of the layout tree's top level, after a part made after
+    // it, and the undo stack is as it was.
     ASSERT_FALSE(makePart(QStringLiteral("Box"), {600, 0, 0}).empty());
     int stack = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
@@ -1268,7 +1268,12 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
-    EXPECT_EQ(treeRow(), rowBefore) << "back in its row of the layout tree";
+    {
+        const vtl::gui::TreeItem* item = vtl::gui::LayoutModel::Get()->storage().findById(robot);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(treeRow(), item->parentItem()->childCount() - 1) << "put back as the last row of its parent";
+        EXPECT_NE(treeRow(), rowBefore);
+    }
     node = robotNode();
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return node->isVisible() && node->width() > 0; }, 3000));

@@ -208,25 +208,24 @@ TEST_F(LayoutModelTest, BrokerEvents_FromWorkerThreads_ChangeTheTreeOnTheGuiThre
     EXPECT_EQ(rows(item(40)), (QStringList{"Plate", "Box"}));
 }
 
-// A robot redefined (taken out of the layout and put back) or a deletion
-// undone keeps its row, at the top level or in its assembly.
-TEST_F(LayoutModelTest, AnObjectPutBackUnderItsParentKeepsItsRow)
+// An object taken out of the layout and put back (a robot redefined, a
+// deletion undone) is a later addition: it goes to the end of its parent's
+// children, at the top level or in its assembly.
+TEST_F(LayoutModelTest, AnObjectPutBackGoesToTheEndOfItsParent)
 {
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QStringList before = topLevel();
     for (const unsigned id : {49u, 30u, 10u}) {
         vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
         ASSERT_EQ(item(id), nullptr);
         vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
-        EXPECT_EQ(topLevel(), before) << id;
+        ASSERT_NE(item(id), nullptr) << id;
+        EXPECT_EQ(topLevel().last(), item(id)->getText()) << id;
     }
     EXPECT_EQ(item(49)->childCount(), 7) << "its links come back with it";
 
-    for (const unsigned id : {20u, 22u}) {
-        vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
-        vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
-        EXPECT_EQ(rows(item(40)), (QStringList{"Box", "Plate"})) << id;
-    }
+    vtl::broker::SignalBroker::layoutObjectRemoved(20, 0);
+    vtl::broker::SignalBroker::layoutObjectAdded(20, 0);
+    EXPECT_EQ(rows(item(40)), (QStringList{"Plate", "Box"}));
 }
 
 TEST_F(LayoutModelTest, Queries_AnswerForObjectsAndNeverThrow)

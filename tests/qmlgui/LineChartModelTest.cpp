@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -70,7 +73,7 @@ TEST(LineChart, FractionDigitsFollowTheStep)
 {
     const struct { double step; unsigned digits; } cases[] = {
         {0.0002, 4}, {0.05, 2}, {0.1, 1}, {0.2, 1}, {0.5, 1}, {2, 1}, {5, 1}, {1, 0}, {10, 0}, {250, 0},
-        {0, 0}, {-0.5, 0}, // no positive step: no decimals rather than a wild number
+        {0, 0}, {-0.5, 1}, {-0.05, 2}, // a zoom may turn the step over: its size still counts
     };
     LineChartModel model(nullptr);
     QSignalSpy digitsSignal(model.axisY, &Axis::fractionDigitsChanged);
@@ -150,12 +153,31 @@ TEST(LineChart, AxisWritesKeepRangesFinite)
     EXPECT_EQ(spies.total(), 0);
     expectAxis(model.axisY, 0, 10, 2);
 
-    // An empty span or a step too small is refused as a whole.
+    // An empty span or a step too small is refused as a whole, and says so.
+    for (const auto& [l, u, step] : {std::tuple{5.0, 5.0, 1.0}, {0.0, 1.0, 0.0}, {1.0, 0.0, 1.0}, {0.0, 1.0, 1e-7}}) {
+        Axis axis(nullptr);
+        EXPECT_THROW(axis.setRange(l, u, step), std::logic_error) << l << " " << u << " " << step;
+        expectAxis(&axis, 0, 10, 1);
+    }
+    ::testing::internal::CaptureStderr();
     model.setAxisY(5, 5, 1);
     model.setAxisY(0, 1, 0);
     model.setAxisX(1, 0, 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("u > l && step > 1e-6"), std::string::npos) << said;
     EXPECT_EQ(spies.total(), 0);
     expectAxis(model.axisY, 0, 10, 2);
+
+    // Data beyond a user's zoom to a span too fine for a tick step: the axis
+    // cannot widen, and the log says why.
+    LineChartModel zoomed(nullptr);
+    zoomed.axisY->setLower(0);
+    zoomed.axisY->setUpper(1e-9);
+    zoomed.axisY->setStep(1e-10);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(zoomed.updateAxisY(0, 2e-9));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("u > l && step > 1e-6"), std::string::npos);
+    expectAxis(zoomed.axisY, 0, 1e-9, 1e-10);
 
     model.axisY->setProperty("upper", 4.0);
     EXPECT_EQ(spies.upper.count(), 1);

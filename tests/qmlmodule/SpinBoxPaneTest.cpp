@@ -132,6 +132,10 @@ TEST_F(SpinBoxPane, TypedFormulas_ReadAtTheFieldsDecimals)
     EXPECT_EQ(text(field), QStringLiteral("50%"));
     field->setProperty("decimals", 3);
     EXPECT_EQ(text(field), QStringLiteral("50.0%"));
+
+    // The shown text is the field's own: an owner writing it would end its tie to `value`.
+    EXPECT_FALSE(field->setProperty("text", QStringLiteral("7")));
+    EXPECT_EQ(text(field), QStringLiteral("50.0%"));
 }
 
 TEST_F(SpinBoxPane, Confirmation_ClampsUnfinishedAndInfiniteReadings)
@@ -225,6 +229,39 @@ TEST_F(SpinBoxPane, ValueChanged_OnceForTheSameValue_TwiceForANewOne_AndDeferred
     call(deferred, "setFocus");
     EXPECT_DOUBLE_EQ(number(field, "value"), 8);
     EXPECT_EQ(text(field), QStringLiteral("8.00"));
+}
+
+TEST_F(SpinBoxPane, Tooltip_ShowsItsTipOnHover_AndNothingOnceTheTipIsCleared)
+{
+    QQuickItem* field = item("field");
+    ASSERT_NE(field, nullptr);
+    field->setProperty("tipText", QStringLiteral("Tip"));
+    QObject* tip = nullptr;
+    for (QObject* o : field->findChildren<QObject*>())
+        if (o->inherits("QQuickToolTip"))
+            tip = o;
+    ASSERT_NE(tip, nullptr) << "a field with a tip has its tooltip";
+    const QPoint over = field->mapToScene(QPointF(10, field->height() / 2)).toPoint();
+    QTest::mouseMove(window, over);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Tip"));
+
+    // A field whose tip was cleared shows no empty bubble when the mouse comes back.
+    // Without the delay the bubble would open with the hover itself, so no wait is needed.
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTRY_VERIFY(!tip->property("visible").toBool());
+    field->setProperty("tipText", QString());
+    tip->setProperty("delay", 0);
+    auto* area = qobject_cast<QQuickItem*>(tip->parent());
+    ASSERT_NE(area, nullptr);
+    QTest::mouseMove(window, over);
+    QTRY_VERIFY(area->property("containsMouse").toBool());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tip->property("visible").toBool()) << "an empty tip opens no bubble";
+    field->setProperty("tipText", QStringLiteral("Again"));
+    QTRY_VERIFY(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Again"));
+    field->setProperty("tipText", QString());
 }
 
 TEST_F(SpinBoxPane, StepButtons_FollowTheRangeAndTheMiniStep)
@@ -381,6 +418,10 @@ TEST_F(SpinBoxPane, PoseEditor_SnapsClicksIntoTheReference_AndHandsSnappingBack)
     ASSERT_NE(editor, nullptr);
     auto* model = qobject_cast<vtl::gui::PoseEditorModel*>(pane->property("poseModel").value<QObject*>());
     ASSERT_NE(model, nullptr);
+    // Only a pose editor model is taken: another object is refused at the write.
+    QObject stranger;
+    EXPECT_FALSE(editor->setProperty("model", QVariant::fromValue(&stranger)));
+    EXPECT_EQ(editor->property("model").value<QObject*>(), model);
     auto* mouse = vtl::gui::MouseHandler::Get();
     QQuickItem* position = FindItem(editor, QStringLiteral("positionInput"));
     QQuickItem* orientation = FindItem(editor, QStringLiteral("orientationInput"));

@@ -180,6 +180,26 @@ TestCase {
         compare(findChild(row, "band").width, 80)
     }
 
+    // One write moves both limits: the marks follow the state after it, or
+    // stay where they were while that state puts them 80 px apart or closer.
+    function test_jointSliderMarksNeverMixTwoStates() {
+        const row = createTemporaryObject(jointSlider, testCase)
+        const slider = findChild(row, "slider")
+        const from = findChild(row, "fromPoint")
+        const to = findChild(row, "toPoint")
+        const writes = [ ["from", -1000], ["from", -100], ["to", 1000], ["to", 100], ["from", -60],
+                         ["upper", 99], ["lower", -59], ["to", 10000], ["to", 100], ["from", -100] ]
+        for (const [name, v] of writes) {
+            const before = [from.x, to.x]
+            row[name] = v
+            const lowerX = slider.leftPadding + row.getXPosition(row.lower)
+            const upperX = slider.leftPadding + row.getXPosition(row.upper)
+            const expected = upperX - lowerX > 80 ? [lowerX, upperX] : before
+            fuzzyCompare(from.x, expected[0], 1e-6, name + " = " + v)
+            fuzzyCompare(to.x, expected[1], 1e-6, name + " = " + v)
+        }
+    }
+
     function test_wideJointSliderMarksAtTheTrackEnds() {
         const row = createTemporaryObject(jointSlider, testCase, { lower: -100, upper: 100 })
         const slider = findChild(row, "slider")

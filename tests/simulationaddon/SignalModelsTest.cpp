@@ -380,7 +380,7 @@ TEST_F(SignalModelsTest, AConstantGrowsTheYAxisToATidyRangeAndAPausedTickRecords
     EXPECT_EQ(analyzer->infoTableModel()->item(0, 5)->text(), QStringLiteral("5.00"));
 }
 
-TEST_F(SignalModelsTest, EveryTickIsRecordedAndTheLiveChartMovesOnWithTheShownTenthOfASecond)
+TEST_F(SignalModelsTest, EveryTickIsRecordedAndMovesTheLiveChartOn)
 {
     makeRecorder();
     double value = 0;
@@ -391,15 +391,15 @@ TEST_F(SignalModelsTest, EveryTickIsRecordedAndTheLiveChartMovesOnWithTheShownTe
     tick(0.02); // opens the run and shows it
     QSignalSpy moved(chart, &vtl::gui::LineChartModel::timeLinePosChanged);
     QSignalSpy redrawn(chart, &vtl::gui::LineChartModel::lineSeriesListChanged);
-    // Nine more ticks of 20 ms; the status bar goes from 0.0 to 0.1 and 0.2 at two of them.
+    // Nine more ticks of 20 ms, two of them inside one shown tenth of a second.
     for (int i = 2; i <= 10; ++i) {
         value = i;
         tick(0.02 * i);
     }
-    ASSERT_EQ(moved.size(), 2);
-    EXPECT_EQ(redrawn.size(), 2);
-    EXPECT_DOUBLE_EQ(moved[0][0].toDouble(), 0.06);
-    EXPECT_DOUBLE_EQ(moved[1][0].toDouble(), 0.16);
+    ASSERT_EQ(moved.size(), 9);
+    EXPECT_EQ(redrawn.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_DOUBLE_EQ(moved[i][0].toDouble(), 0.02 * (i + 2));
     // The chart's series and the record have every sample.
     EXPECT_EQ(chart->lineSeries.value(analyzer->recorded().begin()->first)->points.size(), 10);
     EXPECT_EQ(analyzer->recorded().begin()->second.points.size(), 10);

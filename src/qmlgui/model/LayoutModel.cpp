@@ -172,14 +172,6 @@ void LayoutModel::setScene(std::unique_ptr<LayoutScene> replacement)
 
 TreeItem* LayoutModel::appendObject(TreeItem* parent, unsigned id, const std::string& name, TreeItemType type)
 {
-    // A robot redefined and put back, or a deletion undone, keeps its row
-    // instead of moving to the end.
-    if (const auto was = removedRows.constFind(id); was != removedRows.constEnd()) {
-        const auto [parentId, row] = *was;
-        removedRows.erase(was);
-        if (parent && parent->getId() == parentId && row < parent->childCount())
-            return insertItem(parent, layoutText(name), type, static_cast<uint>(row), id);
-    }
     return appendItem(parent, layoutText(name), type, id);
 }
 
@@ -201,7 +193,6 @@ void LayoutModel::loadStation()
     layoutGuarded("loading the station", [this] {
         // Rows of a station closed but not yet cleared would meet their ids again.
         clearModel();
-        removedRows.clear();
         const layout::Layout* layout = layout::Layout::inst();
         appendObject(rootItem(), layout->id(), layout->name(), TreeItemType::Station);
         // One object that cannot be shown must not hide the rest.
@@ -375,8 +366,6 @@ void LayoutModel::onLayoutObjectAdded(uint objectId, uint parentId)
 
 void LayoutModel::removeLayoutObject(uint objectId)
 {
-    if (TreeItem* item = storage().findById(objectId); item && item->parentItem())
-        removedRows.insert(objectId, {item->parentItem()->getId(), item->row()});
     controller().removeItem(*this, objectId);
 }
 

@@ -109,9 +109,6 @@ private:
     TreeItem* attachmentTarget(uint& target);
 
     QSet<uint> robotsShowingWorkEnvelope;
-    // Where each removed object's row was (parent's id, row): an object put
-    // back under the same parent returns to it.
-    QHash<uint, std::pair<uint, int>> removedRows;
     std::unique_ptr<LayoutScene> scene;
 };
 

@@ -2,11 +2,17 @@
 
 #include "qmlgui/model/LineSeries.h"
 
+#include "qmlgui/model/SlotGuard.h"
+
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace vtl::gui {
 
 namespace {
+
+constexpr const char* kWho = "Line chart";
 
 template <typename Signal>
 void store(Axis* axis, double& field, double value, Signal changed)
@@ -39,19 +45,22 @@ void Axis::setStep(double value)
     store(this, step, value, &Axis::tickStepChanged);
 }
 
-bool Axis::setRange(double l, double u, double s)
+void Axis::setRange(double l, double u, double s)
 {
+    // The values come from the data and from the user's zoom, so a bad range
+    // is refused in every build, with a text that says what was wrong.
     if (!std::isfinite(l) || !std::isfinite(u) || !std::isfinite(s) || !(u > l) || !(s > 1e-6))
-        return false;
+        throw std::logic_error("axis range " + std::to_string(l) + " to " + std::to_string(u) + " step "
+                               + std::to_string(s) + ": u > l && step > 1e-6");
     lower = l;
     upper = u;
     step = s;
-    return true;
 }
 
 unsigned int Axis::getFractionDigits() const
 {
-    if (!(step > 0) || !std::isfinite(step))
+    // A zoom may turn the step over: its size still sets the decimals.
+    if (step == 0 || !std::isfinite(step))
         return 0;
     const double x = std::log10(std::abs(step));
     return x < 1 ? static_cast<unsigned int>(std::ceil(std::abs(x))) : 0u;
@@ -142,13 +151,13 @@ QVariantList LineChartModel::getLineSeriesList() const
 
 void LineChartModel::setAxisX(double lower, double upper, double step)
 {
-    if (axisX->setRange(lower, upper, step))
+    if (Guarded(kWho, "setting the X axis", false, [&] { return axisX->setRange(lower, upper, step), true; }))
         emit axisXChanged();
 }
 
 void LineChartModel::setAxisY(double lower, double upper, double step)
 {
-    if (axisY->setRange(lower, upper, step))
+    if (Guarded(kWho, "setting the Y axis", false, [&] { return axisY->setRange(lower, upper, step), true; }))
         emit axisYChanged();
 }
 
@@ -156,7 +165,8 @@ void LineChartModel::updateAxisX(double x)
 {
     if (!std::isfinite(x) || !(x > axisX->getUpper()))
         return;
-    if (axisX->setRange(axisX->getLower(), x, axisX->getStep()))
+    if (Guarded(kWho, "widening the X axis", false,
+                [&] { return axisX->setRange(axisX->getLower(), x, axisX->getStep()), true; }))
         emit axisXChanged();
 }
 
@@ -179,8 +189,6 @@ bool LineChartModel::updateAxisY(double min, double max)
     if (!widened)
         return false;
     const double r = u - l;
-    if (!(r > 0) || !std::isfinite(r))
-        return false;
     double s = 0;
     if (r >= 1 && r <= 10) {
         s = getStep(r);
@@ -190,7 +198,8 @@ bool LineChartModel::updateAxisY(double min, double max)
     }
     u = std::ceil(u / s) * s;
     l = std::floor(l / s) * s;
-    if (!axisY->setRange(l, u, s))
+    // A user's zoom can leave a span with no usable tick step: the axis stays.
+    if (!Guarded(kWho, "widening the Y axis", false, [&] { return axisY->setRange(l, u, s), true; }))
         return false;
     emit axisYChanged();
     return true;

@@ -31,11 +31,12 @@ public:
     void setLower(double value);
     void setStep(double value);
 
-    // Stores the three values without announcing them. Refuses (false) a
-    // range that is empty or not finite, or a step of 1e-6 or less.
-    bool setRange(double lower, double upper, double step);
+    // Stores the three values without announcing them. Throws
+    // std::logic_error for a range that is empty or not finite, or a step of
+    // 1e-6 or less, and then stores nothing.
+    void setRange(double lower, double upper, double step);
     // Decimals for the tick labels: one more than needed for steps between 1
-    // and 10 other than 1 itself; 0 for a step that is not positive.
+    // and 10 other than 1 itself; 0 for a step of 0.
     unsigned int getFractionDigits() const;
 
 signals:

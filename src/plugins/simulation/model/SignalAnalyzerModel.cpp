@@ -223,12 +223,9 @@ void SignalAnalyzerModel::onSimulationTimeChanged(double t)
             }
             record(id, signal, t, *value);
         }
-        // Every tick is recorded; the live chart moves on with the status
-        // bar's time (tenths of a second): redrawn at every tick, it had the
-        // whole window drawn 50 times a second. The run's end draws it all.
-        const long long tenths = std::llround(t * 10);
-        if (chart->showLiveData && tenths != shownTenths) {
-            shownTenths = tenths;
+        // A redraw that leaves the axes as they were repaints only the new
+        // points, so the live chart can follow every tick.
+        if (chart->showLiveData) {
             emit chart->timeLinePosChanged(t);
             chart->updateAxisX(t);
             const bool grown = runMin <= runMax && chart->updateAxisY(runMin, runMax);
@@ -242,7 +239,6 @@ void SignalAnalyzerModel::startRun(double)
     runMax = std::numeric_limits<double>::lowest();
     runMin = std::numeric_limits<double>::max();
     runDuration = 0;
-    shownTenths = -1;
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const unsigned id = history ? history->newRow(name) : 0;
     runs.append(new vtl::gui::IdNameModel(id, name.toStdString()));

@@ -138,8 +138,6 @@ private:
     // Between the first tick of a run and its end.
     bool runOpen = false;
     double lastTick = 0;
-    // The run's time in tenths of a second as the chart last showed it.
-    long long shownTenths = -1;
     Reader reader;
     // Setup entries whose source is gone, each logged once.
     std::set<unsigned> goneLogged;

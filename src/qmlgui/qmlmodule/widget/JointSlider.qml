@@ -61,12 +61,17 @@ Item {
             property real upperPointX: leftPadding + upperLimit
 
             // Marks follow the limits only while they stand far enough apart.
+            // One write of `from` or `to` moves both limits, and this runs as the
+            // first of them changes: the places are worked out from the row's
+            // present state, never from one new limit and one stale one.
             function placeMarks() {
-                if (axisLength > minLength) {
-                    fromPoint.x = lowerPointX
-                    toPoint.x = upperPointX
-                    band.x = lowerPointX
-                    band.width = axisLength
+                const lowerX = leftPadding + jointSlider.getXPosition(jointSlider.lower)
+                const upperX = leftPadding + jointSlider.getXPosition(jointSlider.upper)
+                if (upperX - lowerX > minLength) {
+                    fromPoint.x = lowerX
+                    toPoint.x = upperX
+                    band.x = lowerX
+                    band.width = upperX - lowerX
                 } else {
                     band.width = minLength
                 }

@@ -8,7 +8,7 @@ import vantrel
 Rectangle {
     id: poseEditor
 
-    property QtObject model: null
+    property PoseEditorModel model: null
     property bool snappingEnabled: true
     readonly property vector3d editingPos: positionInput.editingPos
     readonly property vector3d pos: positionInput.pos

@@ -152,7 +152,7 @@ Rectangle {
     }
 
     TSpinBox {
-        id: spinBox
+        id: sliderEx_SpinBox
         objectName: sliderEx.text + "SpinBox"
         anchors.top: parent.top
         anchors.left: sliderBar.right

@@ -12,7 +12,7 @@ import "internal"
 TSpinBoxWrapper {
     id: root
 
-    property alias text: input.text
+    readonly property alias text: input.text
     readonly property alias editingValue: input.editingValue
     readonly property alias acceptableInput: input.acceptableInput
     property bool editable: true
@@ -152,7 +152,7 @@ TSpinBoxWrapper {
                 x: 0
                 y: frame.height + 2
                 text: root.tipText
-                visible: textArea.containsMouse
+                visible: textArea.containsMouse && root.tipText !== ""
                 delay: 500
             }
         }
