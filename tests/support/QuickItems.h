@@ -35,6 +35,21 @@ inline QQuickItem* EnclosingOfType(QQuickItem* item, const char* type)
     return nullptr;
 }
 
+// What keeps `item` from standing in a pane foot (a BottomArea) under the
+// foot's separator line, the foot as wide as `pane`; empty when nothing does.
+inline QString FootFault(QQuickItem* item, QQuickItem* pane)
+{
+    QQuickItem* foot = EnclosingOfType(item, "BottomArea");
+    if (!foot)
+        return QStringLiteral("no BottomArea encloses %1").arg(item->objectName());
+    QQuickItem* line = FindItem(foot, QStringLiteral("line"));
+    if (!line || line->mapToScene(QPointF(0, 0)).y() >= item->mapToScene(QPointF(0, 0)).y())
+        return QStringLiteral("%1 is not under the foot's line").arg(item->objectName());
+    if (pane && (foot->width() != pane->width() || foot->mapToItem(pane, QPointF(0, 0)).x() != 0))
+        return QStringLiteral("the foot spans %1 of the pane's %2").arg(foot->width()).arg(pane->width());
+    return {};
+}
+
 // The text of the tool tip on show below `item`, empty while none shows. The
 // tips of a window's controls share one tip item, whichever control it is for.
 inline QString ShownTip(QQuickItem* item)
