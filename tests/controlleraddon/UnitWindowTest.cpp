@@ -3,6 +3,7 @@
 // controller tree's menus open the unit, group and task-frame panes, the
 // Layout pane's device menu the external-axis pane, and a robot mounted on a
 // track rides along with it.
+#include "support/QuickItems.h"
 #include "support/CameraFlight.h"
 #include "support/ControllerFixtureStation.h"
 #include "support/HandlePick.h"
@@ -887,6 +888,11 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
         << dialog->property("title").toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("Compound_1")), nullptr);
+    EXPECT_EQ(testsupport::HeaderFault(FindByObjectName(QStringLiteral("synchronizeToUlvarPane")),
+                                       {QStringLiteral("Name"), QStringLiteral("Synchronize"),
+                                        QStringLiteral("Target Var"), QStringLiteral("Module")})
+                  .toStdString(),
+              "");
     // The rows show: a built-in one would show among them by now.
     korvelle::test::Settle(1);
     EXPECT_EQ(korvelle::test::FindShownNow(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";

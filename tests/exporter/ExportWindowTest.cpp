@@ -191,6 +191,10 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
     QQuickItem* tree = FindItem(pane, QStringLiteral("exportTree"));
     ASSERT_NE(tree, nullptr);
     EXPECT_GE(tree->property("rows").toInt(), 11);
+    EXPECT_EQ(testsupport::HeaderFault(pane, {QStringLiteral("Name"), QStringLiteral("Synchronize"),
+                                              QStringLiteral("Target Var")})
+                  .toStdString(),
+              "");
     // RAPID names the targets a move marks; an operation is written whole,
     // so its moves' own Synchronize ticks take no clicks.
     const std::vector<Tick> named = ticks(pane, QStringLiteral("targetVar_"));

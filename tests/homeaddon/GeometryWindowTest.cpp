@@ -103,6 +103,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     QQuickItem* pane = FindByObjectName(QStringLiteral("importGeometryPane"));
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importGeometryButton"))->isEnabled()) << "no files yet";
+    EXPECT_EQ(testsupport::FootFault(FindByObjectName(QStringLiteral("importGeometryButton")), pane).toStdString(), "");
     EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("importGeometryButton"))),
               QStringLiteral("Add a geometry file first"));
     EXPECT_EQ(testsupport::TipOver(FindByObjectName(QStringLiteral("removeGeometryButton"))),

@@ -4,6 +4,7 @@
 // station.
 #include "ModelingWindowFixture.h"
 
+#include "support/QuickItems.h"
 #include "support/CameraFlight.h"
 #include "support/ViewClick.h"
 #include "qmlgui/model/GeometryToolsModel.h"
@@ -398,6 +399,20 @@ TEST_F(ModelingWindowTest, TypedPointsAddedOneAfterAnotherKeepTheirOwnCoordinate
         SCOPED_TRACE(entry);
         QQuickItem* p = openFromMenu(QStringLiteral("createCurve"), QString::fromLatin1(entry));
         ASSERT_NE(p, nullptr);
+        // The point entry is a framed group titled on its top edge, its field
+        // and buttons inside the frame.
+        QQuickItem* group = FindByObjectName(QStringLiteral("pointGroup"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(testsupport::EnclosingOfType(group, "GroupRectangle"), group);
+        QQuickItem* title = testsupport::FindItem(group, QStringLiteral("titleText"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->property("text").toString().toStdString(), "Add new point");
+        for (const char* name : {"pointInput", "clearPointButton", "addPointButton"}) {
+            QQuickItem* inside = FindByObjectName(QString::fromLatin1(name));
+            ASSERT_NE(inside, nullptr) << name;
+            const QRectF box = inside->mapRectToItem(group, QRectF(0, 0, inside->width(), inside->height()));
+            EXPECT_TRUE(QRectF(0, 0, group->width(), group->height()).contains(box)) << name;
+        }
         typePoint(QStringLiteral("pointInput"), QVector3D(0, 600, 0));
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPointButton"))));
         typePoint(QStringLiteral("pointInput"), QVector3D(200, 700, 100));

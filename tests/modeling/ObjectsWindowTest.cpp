@@ -4,6 +4,7 @@
 #include "ModelingWindowFixture.h"
 
 #include "support/CameraFlight.h"
+#include "support/QuickItems.h"
 #include "support/ViewClick.h"
 
 #include "plugins/modeling/MechanismManager.h"
@@ -728,6 +729,7 @@ TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
     ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
     QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
     EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(testsupport::FootFault(apply, FindByObjectName(QStringLiteral("booleanSubtractPane"))).toStdString(), "");
     // A loaded machine may take the entry late or not at all: the pointer comes in again.
     const auto tipShown = [] {
         return QTest::qWaitFor(
@@ -956,6 +958,11 @@ TEST_F(ObjectsWindowTest, RadialCurvesAroundAHoleArePreviewedAndCreated)
     EXPECT_EQ(name, "Radial curves_1");
     QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
     EXPECT_FALSE(create->isEnabled());
+    for (const char* button : {"previewButton", "createButton"})
+        EXPECT_EQ(testsupport::FootFault(FindByObjectName(QString::fromLatin1(button)),
+                                         FindByObjectName(QStringLiteral("createRadialCurvesPane")))
+                      .toStdString(),
+                  "");
     // Four curves, as the drive settings' "Number" gives them.
     QObject* drive = FindByObjectName(QStringLiteral("driveSettings"))->property("model").value<QObject*>();
     ASSERT_NE(drive, nullptr);

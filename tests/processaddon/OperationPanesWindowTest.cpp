@@ -1920,13 +1920,8 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     ASSERT_NE(orderTitle, nullptr);
     EXPECT_TRUE(orderTitle->isVisible());
     EXPECT_EQ(orderTitle->property("text").toString().toStdString(), "Drive Curve Direction and Order");
-    for (QQuickItem* button : {preview, create}) {
-        QQuickItem* foot = testsupport::EnclosingOfType(button, "BottomArea");
-        ASSERT_NE(foot, nullptr) << button->objectName().toStdString();
-        QQuickItem* line = testsupport::FindItem(foot, QStringLiteral("line"));
-        ASSERT_NE(line, nullptr);
-        EXPECT_LT(line->mapToScene(QPointF(0, 0)).y(), button->mapToScene(QPointF(0, 0)).y());
-    }
+    for (QQuickItem* button : {preview, create})
+        EXPECT_EQ(testsupport::FootFault(button, nullptr).toStdString(), "");
     EXPECT_FALSE(preview->isEnabled()) << "no face yet";
     EXPECT_FALSE(create->isEnabled()) << "nothing can store the curves";
 

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -122,6 +124,15 @@ TEST(Module, Definition_HoldsItsLinesInOrder_OnDiskAndInResources)
     for (const char* folder : {":/vantrel/widget/qmldir", ":/vantrel/menu/qmldir"}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(lines(QString::fromLatin1(folder)), QStringList{QStringLiteral("prefer :/vantrel/")});
+    }
+    // The two folders hold the components' documents and their qmldir only;
+    // helpers of the components live further down.
+    for (const char* folder : {"widget", "menu"}) {
+        for (const QString& file : QDir(QStringLiteral(":/vantrel/") + QLatin1String(folder)).entryList(QDir::Files)) {
+            const QString listed = QStringLiteral("%1 254.0 %2/%3").arg(QFileInfo(file).completeBaseName(),
+                                                                        QLatin1String(folder), file);
+            EXPECT_TRUE(file == QLatin1String("qmldir") || resource.contains(listed)) << folder << "/" << file.toStdString();
+        }
     }
 }
 

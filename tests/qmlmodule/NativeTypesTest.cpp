@@ -166,6 +166,37 @@ TEST_F(HotLoader, FilesThatGiveNoItemLoadNothing)
     }
 }
 
+QStringList gWarnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        gWarnings << message;
+}
+
+TEST_F(HotLoader, AnyPathThatExistsIsLoadedAndOnlyAMissingOneIsReportedMissing)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a folder", folder.path(), "THotLoader: Error loading component:"},
+        {"a missing file", folder.filePath(QStringLiteral("Gone.qml")), "THotLoader: File does not exist: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        loader->setSource(c.path);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(loader->item(), nullptr);
+        ASSERT_FALSE(gWarnings.isEmpty());
+        EXPECT_TRUE(gWarnings.first().startsWith(QLatin1String(c.warning))) << gWarnings.first().toStdString();
+    }
+}
+
 TEST(TableTitleModel, ShowsTitlesAsOneRowAndAnnouncesNewLists)
 {
     TTableTitleModel model;

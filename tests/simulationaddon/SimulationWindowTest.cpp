@@ -3,6 +3,7 @@
 // pauses, steps, resumes, stops and restores a program that moves the robot
 // through three joint targets, the program's editor marking each move as the
 // robot makes it.
+#include "support/QuickItems.h"
 #include "support/EditorDriver.h"
 #include "support/MainWindowDriver.h"
 #include "support/MenuUnderDialog.h"
@@ -795,6 +796,9 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
         EXPECT_EQ(objects->property("columnSpacing").toDouble(), 1.0);
         EXPECT_NEAR(korvelle::test::ColumnWidth(objects, 0), objects->width() * 0.6 - 1, 0.5);
         EXPECT_NEAR(korvelle::test::ColumnWidth(objects, 1), objects->width() * 0.4 - 1, 0.5);
+        EXPECT_EQ(testsupport::HeaderFault(objects->parentItem(), {QStringLiteral("Object"), QStringLiteral("Simulate")})
+                      .toStdString(),
+                  "");
     }
     QQuickItem* entry = FindByObjectName(QStringLiteral("entryPoint"));
     ASSERT_NE(entry, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // Finding the items of a Qt Quick scene the way a user's eye finds them.
 #include <QGuiApplication>
+#include <QList>
 #include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,6 +34,48 @@ inline QQuickItem* EnclosingOfType(QQuickItem* item, const char* type)
             if (QByteArray(meta->className()).startsWith(prefix))
                 return item;
     return nullptr;
+}
+
+// What keeps `item` from standing in a pane foot (a BottomArea) under the
+// foot's separator line, the foot as wide as `pane`; empty when nothing does.
+inline QString FootFault(QQuickItem* item, QQuickItem* pane)
+{
+    QQuickItem* foot = EnclosingOfType(item, "BottomArea");
+    if (!foot)
+        return QStringLiteral("no BottomArea encloses %1").arg(item->objectName());
+    QQuickItem* line = FindItem(foot, QStringLiteral("line"));
+    if (!line || line->mapToScene(QPointF(0, 0)).y() >= item->mapToScene(QPointF(0, 0)).y())
+        return QStringLiteral("%1 is not under the foot's line").arg(item->objectName());
+    if (pane && (foot->width() != pane->width() || foot->mapToItem(pane, QPointF(0, 0)).x() != 0))
+        return QStringLiteral("the foot spans %1 of the pane's %2").arg(foot->width()).arg(pane->width());
+    return {};
+}
+
+// The items under `item`, depth first, whose text is `text`.
+inline QList<QQuickItem*> ItemsWithText(QQuickItem* item, const QString& text)
+{
+    QList<QQuickItem*> found;
+    if (!item)
+        return found;
+    if (item->property("text").toString() == text)
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        found << ItemsWithText(child, text);
+    return found;
+}
+
+// What keeps the header row above a tree from being a row of HeaderLabel cells
+// titled `titles` in column order; empty when nothing does.
+inline QString HeaderFault(QQuickItem* pane, const QStringList& titles)
+{
+    for (const QString& title : titles) {
+        bool cell = false;
+        for (QQuickItem* item : ItemsWithText(pane, title))
+            cell = cell || EnclosingOfType(item, "HeaderLabel") == item;
+        if (!cell)
+            return QStringLiteral("no HeaderLabel reads \"%1\"").arg(title);
+    }
+    return {};
 }
 
 // The text of the tool tip on show below `item`, empty while none shows. The

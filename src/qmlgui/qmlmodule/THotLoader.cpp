@@ -25,12 +25,11 @@ void THotLoader::setSource(const QString& source)
 {
     if (source == m_source)
         return;
-    if (!m_watcher.files().isEmpty())
-        m_watcher.removePaths(m_watcher.files());
+    forgetWatchedPaths();
     m_source = source;
     emit sourceChanged();
     unload();
-    if (!QFileInfo(m_source).isFile()) {
+    if (!QFileInfo::exists(m_source)) {
         qWarning().noquote() << "THotLoader: File does not exist: " + m_source;
         return;
     }
@@ -128,16 +127,23 @@ void THotLoader::complete()
     emit itemChanged();
 }
 
+void THotLoader::forgetWatchedPaths()
+{
+    // A folder given as the source is watched as a folder.
+    const QStringList paths = m_watcher.files() + m_watcher.directories();
+    if (!paths.isEmpty())
+        m_watcher.removePaths(paths);
+}
+
 void THotLoader::reload()
 {
     // The watcher's report comes from the event loop, never from the item's
     // own code, so the old item can go at once and its documents with it.
     unload(Disposal::Now);
     load();
-    if (!m_watcher.files().isEmpty())
-        m_watcher.removePaths(m_watcher.files());
+    forgetWatchedPaths();
     // Editors that save by replacing the file drop it from the watcher.
-    if (QFileInfo(m_source).isFile())
+    if (QFileInfo::exists(m_source))
         m_watcher.addPath(m_source);
 }
 

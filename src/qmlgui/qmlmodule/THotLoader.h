@@ -37,6 +37,7 @@ private:
     void load();
     void complete();
     void reload();
+    void forgetWatchedPaths();
     void trimCacheLater();
 
     QString m_source;

@@ -75,15 +75,18 @@ Rectangle {
 
         Row {
             Layout.fillWidth: true
+            Layout.preferredHeight: ui.tableHeaderHeightShort
+            spacing: tree.columnSpacing
+            // The last, empty cell carries the header colour to the right edge.
+            clip: true
             Repeater {
                 model: [[qsTr("Name"), 350], [qsTr("Synchronize"), 100], [qsTr("Target Var"), 100]]
-                Label {
+                HeaderLabel {
                     width: modelData[1]
                     text: modelData[0]
-                    color: ui.textColor
-                    leftPadding: 6
                 }
             }
+            HeaderLabel { width: parent.width }
         }
 
         TTreeView {

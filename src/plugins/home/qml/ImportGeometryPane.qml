@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import QtQuick.Layouts
 import vantrel
 import plugin.home
 
@@ -246,23 +247,29 @@ Rectangle {
             checked: importModel.singleBody
             onToggled: importModel.singleBody = checked
         }
-        Item {
-            width: content.width
-            height: importButton.height
-            PushButton {
-                id: importButton
-                objectName: "importGeometryButton"
-                anchors.right: parent.right
-                text: pane.finished ? qsTr("OK") : qsTr("Import")
-                enabled: pane.finished || importModel.geometryList.count > 0
-                ToolTip.visible: hovered && !enabled
-                ToolTip.text: pane.running ? qsTr("The geometry is being imported")
-                                           : qsTr("Add a geometry file first")
-                onClicked: {
-                    if (pane.finished)
-                        signalAssistant.closeActionDialog()
-                    else
-                        pane.startImport()
+        BottomArea {
+            // The foot spans the whole pane; its row keeps the pane's margin.
+            x: -content.x
+            width: pane.width
+            Item {
+                Layout.fillWidth: true
+                Layout.rightMargin: ui.paneRightMargin
+                implicitHeight: importButton.height
+                PushButton {
+                    id: importButton
+                    objectName: "importGeometryButton"
+                    anchors.right: parent.right
+                    text: pane.finished ? qsTr("OK") : qsTr("Import")
+                    enabled: pane.finished || importModel.geometryList.count > 0
+                    ToolTip.visible: hovered && !enabled
+                    ToolTip.text: pane.running ? qsTr("The geometry is being imported")
+                                               : qsTr("Add a geometry file first")
+                    onClicked: {
+                        if (pane.finished)
+                            signalAssistant.closeActionDialog()
+                        else
+                            pane.startImport()
+                    }
                 }
             }
         }

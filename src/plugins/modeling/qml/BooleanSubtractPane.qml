@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import vantrel
 import plugin.modeling
 
@@ -48,29 +49,35 @@ Rectangle {
             checked: true
             onCheckedChanged: booleanModel.keepSourceBodies = checked
         }
-        Item {
-            width: content.width
-            height: applyButton.height
-            WhyDisabled {
-            anchors.right: parent.right
-            reason: booleanModel.lhsName === "" ? qsTr("Pick the target body: a body in the object tree.")
-                                                : qsTr("Pick the cutting body: a body in the object tree.")
-            PushButton {
-                id: applyButton
-                objectName: "applyButton"
-                width: ui.paneButtonWidth
-                height: ui.paneButtonHeight
-                text: qsTr("Apply")
-                enabled: booleanModel.lhsName !== "" && booleanModel.rhsName !== ""
-                onClicked: {
-                    if (!booleanModel.keepSourceBodies && !booleanModel.canDeleteSourceBodies()) {
-                        vtl.showMessage(qsTr("It is not allowed to delete an object with anchored Frame, Wobj."))
-                        return
+        BottomArea {
+            // The foot spans the whole pane; its row keeps the pane's margin.
+            x: -content.x
+            width: pane.width
+            Item {
+                Layout.fillWidth: true
+                Layout.rightMargin: ui.paneRightMargin
+                implicitHeight: applyButton.height
+                WhyDisabled {
+                    anchors.right: parent.right
+                    reason: booleanModel.lhsName === "" ? qsTr("Pick the target body: a body in the object tree.")
+                                                        : qsTr("Pick the cutting body: a body in the object tree.")
+                    PushButton {
+                        id: applyButton
+                        objectName: "applyButton"
+                        width: ui.paneButtonWidth
+                        height: ui.paneButtonHeight
+                        text: qsTr("Apply")
+                        enabled: booleanModel.lhsName !== "" && booleanModel.rhsName !== ""
+                        onClicked: {
+                            if (!booleanModel.keepSourceBodies && !booleanModel.canDeleteSourceBodies()) {
+                                vtl.showMessage(qsTr("It is not allowed to delete an object with anchored Frame, Wobj."))
+                                return
+                            }
+                            booleanModel.subtract()
+                            actionDialog.close()
+                        }
                     }
-                    booleanModel.subtract()
-                    actionDialog.close()
                 }
-            }
             }
         }
     }

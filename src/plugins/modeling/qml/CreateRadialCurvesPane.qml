@@ -117,26 +117,33 @@ Rectangle {
             useMotionPattern: false
             useForRadial: true
         }
-        Row {
-            spacing: 10
-            Layout.alignment: Qt.AlignRight
-            PushButton {
-                objectName: "previewButton"
-                text: qsTr("Preview")
-                width: ui.paneButtonWidth
-                height: ui.paneButtonHeight
-                enabled: pane.ready
-                onClicked: radialModel.preview()
-            }
-            PushButton {
-                objectName: "createButton"
-                text: qsTr("Create")
-                width: ui.paneButtonWidth
-                height: ui.paneButtonHeight
-                enabled: pane.ready
-                onClicked: {
-                    radialModel.create(nameInput.displayText)
-                    actionDialog.close()
+        BottomArea {
+            // The foot spans the whole pane; its row keeps the pane's margin.
+            Layout.leftMargin: -content.x
+            Layout.minimumWidth: pane.width
+            Layout.preferredWidth: pane.width
+            Row {
+                spacing: 10
+                Layout.alignment: Qt.AlignRight
+                Layout.rightMargin: ui.paneRightMargin
+                PushButton {
+                    objectName: "previewButton"
+                    text: qsTr("Preview")
+                    width: ui.paneButtonWidth
+                    height: ui.paneButtonHeight
+                    enabled: pane.ready
+                    onClicked: radialModel.preview()
+                }
+                PushButton {
+                    objectName: "createButton"
+                    text: qsTr("Create")
+                    width: ui.paneButtonWidth
+                    height: ui.paneButtonHeight
+                    enabled: pane.ready
+                    onClicked: {
+                        radialModel.create(nameInput.displayText)
+                        actionDialog.close()
+                    }
                 }
             }
         }

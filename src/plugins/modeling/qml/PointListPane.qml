@@ -136,12 +136,19 @@ PartPane {
     }
 
     ReferenceFrameRow { id: frame; width: pane.fieldWidth }
-    GroupBox {
+    GroupRectangle {
         objectName: "pointGroup"
         width: pane.fieldWidth
+        // The pane is drawn on the dialog and its column has no colour of its
+        // own to lend the title plate, which masks the frame behind the title.
+        color: ui.paneBgColor
+        height: pointColumn.implicitHeight + 2 * ui.paneUnderControlMargin
         title: !pane.modifyingPoint ? qsTr("Add new point") : (pane.spline ? qsTr("Modify Point") : qsTr("Modify point"))
         Column {
-            width: parent.width
+            id: pointColumn
+            x: ui.paneLeftMargin
+            y: ui.paneUnderControlMargin
+            width: parent.width - ui.paneLeftMargin - ui.paneRightMargin
             spacing: ui.paneUnderControlMargin
             PointInput {
                 id: pointInput

@@ -91,17 +91,19 @@ Rectangle {
                     }
                     Row {
                         Layout.fillWidth: true
-                        Label {
-                            width: tree.width * 0.6
+                        Layout.preferredHeight: ui.tableHeaderHeightShort
+                        spacing: tree.columnSpacing
+                        // The last, empty cell carries the header colour to the right edge.
+                        clip: true
+                        HeaderLabel {
+                            width: tree.width * 0.6 - 1
                             text: qsTr("Object")
-                            color: ui.textColor
-                            leftPadding: 6
                         }
-                        Label {
-                            width: tree.width * 0.4
+                        HeaderLabel {
+                            width: tree.width * 0.4 - 1
                             text: qsTr("Simulate")
-                            color: ui.textColor
                         }
+                        HeaderLabel { width: parent.width }
                     }
                     TTreeView {
                         id: tree

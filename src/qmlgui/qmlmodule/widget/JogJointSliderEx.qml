@@ -1,7 +1,7 @@
 import QtQuick
 import plugin.controller 1.0
 import vantrel
-import "JogRows.js" as Rows
+import "internal/JogRows.js" as Rows
 
 // The joint jog panel of one mechanism: one slider row per joint. Dragging
 // jogs at once without recording; a release or a box entry records one

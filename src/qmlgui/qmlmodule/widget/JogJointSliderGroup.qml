@@ -1,7 +1,7 @@
 import QtQuick
 import plugin.controller 1.0
 import vantrel
-import "JogRows.js" as Rows
+import "internal/JogRows.js" as Rows
 
 // The teach panes' joint jog panel: one JointSlider row per joint of one
 // mechanism, reporting press, release and box entries to the signal
