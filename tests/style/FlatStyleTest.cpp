@@ -153,6 +153,22 @@ TEST(LoaderStubs, EngineWithOnlyTheImportFolderImportsBothModules)
     EXPECT_EQ(item->property("color").value<QColor>(), QColor(0xDD, 0xDD, 0xDD));
 }
 
+// The module answers an import of any minor version of 254, from the
+// first to the highest.
+TEST(FlatModule, ImportsOfEveryMinorVersionOf254Load)
+{
+    QQmlEngine engine;
+    engine.addImportPath(kQmlDir);
+    for (const char* version : {"", " 254.0", " 254.3", " 254.254"}) {
+        QString errors;
+        auto item = create(engine, QByteArray("import QtQuick\nimport Flat") + version +
+                                       "\nItem { property int border: Flat.borderWidth }",
+                           &errors);
+        ASSERT_TRUE(item) << version << ": " << errors.toStdString();
+        EXPECT_EQ(item->property("border").toInt(), 6) << version;
+    }
+}
+
 TEST(FlatModule, DefinitionHoldsItsLinesInOrder_OnDiskAndInResources)
 {
     const QByteArray expected =
