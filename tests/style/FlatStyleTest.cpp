@@ -174,7 +174,7 @@ TEST(FlatModule, DefinitionHoldsItsLinesInOrder_OnDiskAndInResources)
     const QByteArray expected =
         "module Flat\nlinktarget vantrel_flatstyleplugin\noptional plugin vantrel_flatstyleplugin\n"
         "classname FlatPlugin\ntypeinfo vantrel_flatstyle.qmltypes\nprefer :/Flat/\n"
-        "ControlText 254.0 impl/ControlText.qml\nLayerEffect 254.0 impl/LayerEffect.qml\nAction 254.0 Action.qml\n"
+        "ControlText 254.0 impl/ControlText.qml\nAction 254.0 Action.qml\n"
         "ApplicationWindow 254.0 ApplicationWindow.qml\nButton 254.0 Button.qml\nCheckBox 254.0 CheckBox.qml\n"
         "DialogButtonBox 254.0 DialogButtonBox.qml\nMenuItem 254.0 MenuItem.qml\nPane 254.0 Pane.qml\n"
         "Popup 254.0 Popup.qml\nRadioButton 254.0 RadioButton.qml\nSlider 254.0 Slider.qml\n"
