@@ -1049,7 +1049,7 @@ TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QString::fromStdString(name)) == nullptr; }, 3000));
 }
 
-TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
+TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClickAsAnOpenPath)
 {
     ASSERT_TRUE(clickProcessTool(QStringLiteral("edgeOperation")));
     ASSERT_TRUE(ClickText(QStringLiteral("Edge")));
@@ -1080,7 +1080,12 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     auto* paths = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
     ASSERT_NE(paths, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000));
-    EXPECT_TRUE(paths->getMfgShapes()[0].isClosed()) << "the whole rim, closed";
+    // One closed edge continues by nothing: the path is the whole rim, its
+    // ends meeting, and stays open.
+    const auto& listed = paths->getMfgShapes()[0];
+    ASSERT_EQ(listed.getMfgVectors().size(), 1u);
+    EXPECT_TRUE(listed.getMfgVectors()[0].getEdge().IsSame(rim));
+    EXPECT_FALSE(listed.isClosed());
     EXPECT_TRUE(generate->isEnabled());
     Screenshot(QStringLiteral("process_edge_rim"), dialog);
 
