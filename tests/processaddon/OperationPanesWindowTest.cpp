@@ -33,6 +33,7 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
 #include "task/Task.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
@@ -1147,6 +1148,18 @@ std::size_t previewCurveCount()
     return scene->getPreviewCurves().size();
 }
 
+// The preview curves that carry a direction arrow.
+std::size_t previewArrowCount()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    std::size_t arrows = 0;
+    for (vtl::visual::Visual* visual : scene->getPreviewCurves())
+        if (auto* edge = dynamic_cast<vtl::visual::EdgeVisual*>(visual); edge && edge->getArrow())
+            ++arrows;
+    return arrows;
+}
+
 bool previewShown()
 {
     return QTest::qWaitFor(
@@ -1773,8 +1786,10 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    // Two on the positive side, the base and one on the negative side.
+    // Two on the positive side, the base and one on the negative side, as
+    // plain curves: a family has no direction to show.
     EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() == 4; }, 5000)) << previewCurveCount();
+    EXPECT_EQ(previewArrowCount(), 0u);
     Screenshot(QStringLiteral("process_curve_offset_preview"));
     Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
 
@@ -1782,6 +1797,18 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     EXPECT_TRUE(operation->getElement()->exists("process_curveoffset"));
     EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+
+    // Editing it: the dialog says so, whatever the page says while it loads.
+    const QString name = QString::fromStdString(operation->getName());
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
+    ASSERT_NE(operationPane(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Curve Offset Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -1814,6 +1841,8 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     // The preview's render tasks run in order: first the old curves go.
     korvelle::test::Settle(4);
     EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() > 0; }, 10000));
+    korvelle::test::Settle(4);
+    EXPECT_EQ(previewArrowCount(), 0u) << "the projected edges are shown without direction marks";
     Screenshot(QStringLiteral("process_guide_surface_preview"));
     Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
 }
