@@ -23,6 +23,7 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/model/FaceContouringMfgModel.h"
 #include "plugins/process/model/MfgModel.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathListModel.h"
@@ -44,6 +45,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -57,6 +59,7 @@
 #include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -1001,6 +1004,19 @@ namespace {
 class OperationPanesFirstGenerationWindowTest : public OperationPanesWindowTest
 {
 };
+
+// Clicks the holed top on the open face contouring page; the page's model.
+void pickHoledTopToContour(QObject*& model)
+{
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    QObject* page = FindByObjectName(QStringLiteral("faceContouringMfgPane"));
+    ASSERT_NE(page, nullptr);
+    model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+}
 } // namespace
 
 TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
@@ -1010,14 +1026,8 @@ TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGenerat
                                            QStringLiteral("Create Face Contouring Operation"), reserved));
     QQuickWindow* dialog = actionDialog();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
-    focusBlock();
-    const unsigned top = holedTop();
-    ASSERT_NE(top, 0u);
-    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
-    QObject* page = FindByObjectName(QStringLiteral("faceContouringMfgPane"));
-    ASSERT_NE(page, nullptr);
-    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
-    ASSERT_NE(model, nullptr);
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pickHoledTopToContour(model));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("validWireCount").toUInt() == 2; }, 3000))
         << "the outer boundary and the hole";
     QQuickItem* add = FindShown(QStringLiteral("Add Face Contours"));
@@ -1958,4 +1968,104 @@ TEST_F(OperationPanesWindowTest, SingleFaceRowsShowAcrossAFlatSideWhileCreatingA
     ASSERT_TRUE(previewShown());
     const int editing = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_edit"));
     EXPECT_GT(editing, bare + 100) << "rows across the side when editing: " << editing << " against " << bare;
+}
+
+namespace {
+
+// The edges of the preview curves that carry a direction arrow, each as
+// the preview drew it (its orientation is the way the arrow points).
+std::vector<TopoDS_Edge> arrowedPreviewEdges()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    std::vector<TopoDS_Edge> edges;
+    for (vtl::visual::Visual* visual : scene->getPreviewCurves())
+        if (auto* edge = dynamic_cast<vtl::visual::EdgeVisual*>(visual); edge && edge->getArrow())
+            edges.push_back(edge->getEdge());
+    return edges;
+}
+
+// Whether every edge runs along one of the wires (+1) or against it (-1),
+// the same way for all of them; 0 otherwise.
+int wayAlong(const std::vector<TopoDS_Edge>& edges, const std::vector<TopoDS_Wire>& wires)
+{
+    int way = 0;
+    for (const TopoDS_Edge& edge : edges) {
+        int found = 0;
+        for (const TopoDS_Wire& wire : wires)
+            for (BRepTools_WireExplorer it(wire); it.More(); it.Next())
+                if (it.Current().IsSame(edge))
+                    found = it.Current().Orientation() == edge.Orientation() ? 1 : -1;
+        if (found == 0 || (way != 0 && found != way))
+            return 0;
+        way = found;
+    }
+    return way;
+}
+
+} // namespace
+
+// The kept wires show which way they run, also after "Reverse Direction";
+// the range slider's handles leave out the smallest and the largest area
+// levels, and the paths follow when a handle is let go, not while it moves.
+TEST_F(OperationPanesWindowTest, FaceContouringShowsTheWiresWayAndRebuildsPathsWhenAHandleIsLetGo)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("faceContouringOperation"),
+                                           QStringLiteral("Create Face Contouring Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    // Both buttons are there to press from the start.
+    QQuickItem* add = FindByObjectName(QStringLiteral("addFaceContours"));
+    QQuickItem* reverse = FindByObjectName(QStringLiteral("reversePathDirection"));
+    ASSERT_TRUE(add && reverse);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(reverse->isEnabled());
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pickHoledTopToContour(model));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("validWireCount").toUInt() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("areaLevelCount").toUInt() == 2; }, 3000));
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(QStringLiteral("2 of 2 area levels, 2 wires")), nullptr) << "the page adds no summary";
+    auto* contours = dynamic_cast<plugin::process::FaceContouringMfgModel*>(model);
+    ASSERT_NE(contours, nullptr);
+    const std::vector<TopoDS_Wire> picked = contours->getValidWires();
+    ASSERT_EQ(picked.size(), 2u);
+    // One arrow on each wire, the way it runs.
+    EXPECT_TRUE(QTest::qWaitFor([] { return arrowedPreviewEdges().size() == 2; }, 5000)) << arrowedPreviewEdges().size();
+    EXPECT_EQ(wayAlong(arrowedPreviewEdges(), picked), 1);
+    Screenshot(QStringLiteral("process_face_contouring_directions"));
+
+    ASSERT_TRUE(scrollTo(dialog, reverse, pageMargin()));
+    ASSERT_TRUE(ClickItem(reverse));
+    auto* paths = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
+    ASSERT_NE(paths, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 2; }, 3000)) << paths->pathCount();
+
+    // The left handle dragged over the smallest level (the hole's).
+    QQuickItem* slider = FindByObjectName(QStringLiteral("areaLevels"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, slider, pageMargin()));
+    auto* first = qvariant_cast<QObject*>(slider->property("first"));
+    ASSERT_NE(first, nullptr);
+    auto* handle = qvariant_cast<QQuickItem*>(first->property("handle"));
+    ASSERT_NE(handle, nullptr);
+    QSignalSpy rebuilt(paths, &plugin::process::PathListModel::pathCountChanged);
+    QPoint at = korvelle::test::Centre(handle);
+    QTest::mousePress(dialog, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 60 && model->property("areaLevel").toUInt() == 0; ++step) {
+        at += QPoint(4, 0);
+        QTest::mouseMove(dialog, at);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(model->property("areaLevel").toUInt(), 1u);
+    EXPECT_EQ(model->property("validWireCount").toUInt(), 1u) << "the outer wire alone";
+    EXPECT_EQ(rebuilt.count(), 0) << "no rebuild while the handle moves";
+    EXPECT_EQ(paths->pathCount(), 2u);
+    // The outer wire's arrow now points the other way.
+    EXPECT_TRUE(QTest::qWaitFor([] { return arrowedPreviewEdges().size() == 1; }, 5000)) << arrowedPreviewEdges().size();
+    EXPECT_EQ(wayAlong(arrowedPreviewEdges(), picked), -1);
+    Screenshot(QStringLiteral("process_face_contouring_reversed"));
+    QTest::mouseRelease(dialog, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000)) << paths->pathCount();
+    Screenshot(QStringLiteral("process_face_contouring_level_left_out"), dialog);
 }
