@@ -1749,6 +1749,8 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("radialCurveCount").toUInt() == 8; }, 5000))
         << model->property("radialCurveCount").toUInt();
     EXPECT_TRUE(previewShown());
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(QStringLiteral("8 radial curves")), nullptr) << "the page adds no count of its own";
     Screenshot(QStringLiteral("process_radial_preview"));
     Screenshot(QStringLiteral("process_radial_pane"), dialog);
 
