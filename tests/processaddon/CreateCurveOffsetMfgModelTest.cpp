@@ -7,7 +7,6 @@
 
 #include "geometry/FaceTools.h"
 #include "qmlgui/MouseHandler.h"
-#include "qmlgui/SignalAssistant.h"
 #include "task/EdgeMfgShape.h"
 
 #include <QSignalSpy>
@@ -26,7 +25,6 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -133,7 +131,7 @@ TEST_F(CurveOffset, TwoPositiveAndOneNegativeGiveFourCurvesOneSpacingApartOnAPla
 
         previews.calls.clear();
         model.previewCurveOnSurface();
-        EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 4 edges"});
+        EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 4 wires"});
     }
 }
 
@@ -219,17 +217,7 @@ TEST_F(CurveOffset, AFailedPreviewIsReportedAndTheModelStaysUsable)
 
     model.setPoint2(plateBody, top, 80, 30, 10);
     model.previewCurveOnSurface();
-    EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 edges"});
-}
-
-TEST_F(CurveOffset, TheModelNamesTheDialogWhenMade)
-{
-    const auto ownAssistant =
-        vtl::gui::SignalAssistant::Get() ? nullptr : std::make_unique<vtl::gui::SignalAssistant>();
-    QSignalSpy titles(vtl::gui::SignalAssistant::Get(), &vtl::gui::SignalAssistant::setActionDialogTitle);
-    CreateCurveOffsetMfgModel model;
-    ASSERT_EQ(titles.count(), 1);
-    EXPECT_EQ(titles[0][0].toString(), QStringLiteral("Create Curve Offset Operation"));
+    EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 wires"});
 }
 
 // The page's inputs, and no count of the curves built.

@@ -47,9 +47,12 @@ StoredDrive CheckStoredDrive(const Params& params)
             ValueNamed<Drive::MotionPattern>(params.motionPattern, "motion_pattern")};
 }
 
-// The range's mode, then its four values of the set the mode selects.
+// Sets the two models through their setters, in the order the operation
+// models' connections expect: the range's mode and values, then stepover
+// type, stepover and motion pattern.
 template <typename Params>
-void LoadMachiningRange(const Params& params, vtl::gui::MachiningRangeModel& range)
+void LoadCurveSettings(const Params& params, const StoredDrive& names, vtl::gui::MachiningRangeModel& range,
+                       vtl::gui::DriveSettingsModel& drive)
 {
     range.setUsePercentageMode(params.usePercentage);
     if (params.usePercentage) {
@@ -63,16 +66,6 @@ void LoadMachiningRange(const Params& params, vtl::gui::MachiningRangeModel& ran
         range.setStartStep(params.startStep);
         range.setEndStep(params.endStep);
     }
-}
-
-// Sets the two models through their setters, in the order the operation
-// models' connections expect: the range's mode and values, then stepover
-// type, stepover and motion pattern.
-template <typename Params>
-void LoadCurveSettings(const Params& params, const StoredDrive& names, vtl::gui::MachiningRangeModel& range,
-                       vtl::gui::DriveSettingsModel& drive)
-{
-    LoadMachiningRange(params, range);
     drive.setStepoverType(names.stepoverType);
     drive.setStepover(params.stepover);
     drive.setMotionPattern(names.motionPattern);

@@ -178,7 +178,9 @@ vtl::task::EdgeMfgShape EdgeMfgPathModel::buildEdgeShape(unsigned bodyId, unsign
         sets.emplace_back(piece, face, VectorsPerEdge);
     }
     vtl::task::EdgeMfgShape shape(std::move(sets), bodyId);
-    if (extended)
+    // A loop that is one closed edge (a hole's rim) continues by nothing,
+    // and is still the whole loop.
+    if (extended || (autoSelectTangentEdge && BRep_Tool::IsClosed(edge)))
         shape.setClosed(true);
     return shape;
 }

@@ -172,6 +172,11 @@ Rectangle {
                 ToolTip.text: radialModel.generateHint
                 onClicked: radialModel.preview()
             }
+            EditPaneText {
+                objectName: "radialCountText"
+                Layout.fillWidth: true
+                text: qsTr("%1 radial curves").arg(radialModel.radialCurveCount)
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "qrc:/Flat/impl" as Style
+import Flat as Style
 
 // The context menu of the trees, lists and tables, and each of its
 // sub-menus. The rows it makes for actions and sub-menus are `menuWidth`
