@@ -363,6 +363,7 @@ struct SilentPreviews : plugin::process::PreviewScene {
     {
     }
     void previewCurves(const std::vector<TopoDS_Wire>&, const vtl::rob::PoseTemplate<float>&) override {}
+    void previewEdges(const std::vector<TopoDS_Edge>&, const vtl::rob::PoseTemplate<float>&) override {}
     void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>&, std::uint32_t) override {}
     void removePolylines() override {}
     void addTempPoint(std::uint32_t, std::uint32_t, const vtl::rob::PosTemplate<float>&) override {}

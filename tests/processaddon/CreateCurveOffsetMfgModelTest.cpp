@@ -7,6 +7,7 @@
 
 #include "geometry/FaceTools.h"
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
 #include "task/EdgeMfgShape.h"
 
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -131,7 +133,7 @@ TEST_F(CurveOffset, TwoPositiveAndOneNegativeGiveFourCurvesOneSpacingApartOnAPla
 
         previews.calls.clear();
         model.previewCurveOnSurface();
-        EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 4 wires"});
+        EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 4 edges"});
     }
 }
 
@@ -217,7 +219,17 @@ TEST_F(CurveOffset, AFailedPreviewIsReportedAndTheModelStaysUsable)
 
     model.setPoint2(plateBody, top, 80, 30, 10);
     model.previewCurveOnSurface();
-    EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 wires"});
+    EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 edges"});
+}
+
+TEST_F(CurveOffset, TheModelNamesTheDialogWhenMade)
+{
+    const auto ownAssistant =
+        vtl::gui::SignalAssistant::Get() ? nullptr : std::make_unique<vtl::gui::SignalAssistant>();
+    QSignalSpy titles(vtl::gui::SignalAssistant::Get(), &vtl::gui::SignalAssistant::setActionDialogTitle);
+    CreateCurveOffsetMfgModel model;
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles[0][0].toString(), QStringLiteral("Create Curve Offset Operation"));
 }
 
 // The page's inputs, and no count of the curves built.

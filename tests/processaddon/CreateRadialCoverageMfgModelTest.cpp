@@ -158,4 +158,36 @@ TEST_F(RadialCoverage, ReloadingKeepsTheGuidelineTypeAndSideFaces)
     EXPECT_TRUE(model.isGenerateEnabled());
 }
 
+// A stored drive name that names no enumerator fails the load at its own
+// step: what the load set before it stays set.
+TEST_F(RadialCoverage, AnUnknownStoredDriveNameFailsAtItsStepAfterTheEarlierOnes)
+{
+    struct Case
+    {
+        const char* stepoverType;
+        const char* motionPattern;
+        StepoverType typeLoaded;
+        double stepoverLoaded;
+    };
+    for (const Case& c : {Case{"Bogus", "Zig", StepoverType::Adaptive, 10.0}, Case{"Number", "Bogus", StepoverType::Number, 6}}) {
+        SCOPED_TRACE(std::string(c.stepoverType) + " / " + c.motionPattern);
+        vtl::task::RadialCoverageParams record;
+        record.face = {bodyId, top};
+        record.guidelineType = "InnerBoundary";
+        record.reverseOrder = true;
+        record.startCut = 2;
+        record.stepoverType = c.stepoverType;
+        record.stepover = 6;
+        record.motionPattern = c.motionPattern;
+        const unsigned id = store(&record);
+        CreateRadialCoverageMfgModel model;
+        EXPECT_ANY_THROW(model.setOperationId(id, true));
+        EXPECT_EQ(model.getBaseFace().faceIndex, top);
+        EXPECT_TRUE(model.getReverseOrder());
+        EXPECT_DOUBLE_EQ(model.getMachiningRangeModel()->startCut(), 2);
+        EXPECT_EQ(model.getDriveSettingsModel()->getStepoverType(), c.typeLoaded);
+        EXPECT_DOUBLE_EQ(model.getDriveSettingsModel()->getStepover(), c.stepoverLoaded);
+    }
+}
+
 } // namespace

@@ -89,8 +89,13 @@ TEST_F(FaceContouring, TheAreaBandKeepsWiresByLevel)
     EXPECT_NEAR(std::min(found[0], found[1]), hole, 1e-3);
     EXPECT_EQ(model.getAreaLevelCount(), 2u);
     EXPECT_EQ(model.getValidWireCount(), 2u);
-    ASSERT_NE(previews.polylines, nullptr);
-    EXPECT_EQ(previews.polylines->size(), 2u);
+    // The valid wires themselves, each shown with its direction, at the part's pose.
+    ASSERT_FALSE(previews.calls.empty());
+    EXPECT_EQ(previews.calls.back(), "preview 2 wires");
+    ASSERT_EQ(previews.previewedWires.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k)
+        EXPECT_TRUE(previews.previewedWires[k].IsEqual(model.getValidWires()[k])) << k;
+    EXPECT_EQ(previews.pose, vtl::rob::PoseTemplate<float>(model.getFaceSelModel()->getPartPose()));
 
     struct Case
     {
@@ -204,8 +209,16 @@ TEST_F(FaceContouring, AddingContoursFillsThePathListAndReversingTwiceRestores)
         return out;
     };
     const auto first = starts();
+    const std::vector<TopoDS_Wire> shown = model.getValidWires();
+    previews.calls.clear();
     model.reversePathDirection();
     EXPECT_NE(starts(), first);
+    // The reversed wires are previewed before the list is rebuilt.
+    ASSERT_EQ(previews.calls.size(), 3u);
+    EXPECT_EQ(previews.calls[1], "preview 2 wires");
+    ASSERT_EQ(previews.previewedWires.size(), shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        EXPECT_TRUE(previews.previewedWires[k].IsEqual(TopoDS::Wire(shown[k].Reversed()))) << k;
     EXPECT_EQ(model.getPathListModel()->pathCount(), 2u);
     model.reversePathDirection();
     EXPECT_EQ(starts(), first);

@@ -146,9 +146,14 @@ TEST_F(GuideSurface, ATriangleTrimsCurvesRunningEitherWayAndDropsThoseOutside)
             }
         }
 
+        previews.calls.clear();
         model.preview();
         EXPECT_EQ(model.getMfgShapes().size(), trimmed.size());
         EXPECT_EQ(model.getProjectedEdgeCount(), model.getDriveCurveCount());
+        // The projected edges are shown as they are, with no direction marks.
+        EXPECT_EQ(previews.calls, (std::vector<std::string>{"remove previews", "remove faces",
+                                                            "preview " + std::to_string(model.getProjectedEdgeCount()) +
+                                                                " edges"}));
         for (const TopoDS_Edge& edge : model.getProjectedEdges()) {
             double f, l;
             const auto c = BRep_Tool::Curve(edge, f, l);

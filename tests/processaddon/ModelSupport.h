@@ -19,6 +19,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
@@ -74,9 +75,16 @@ public:
         polylines = std::move(points);
         arrow = direction;
     }
-    void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>&) override
+    void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& at) override
     {
         calls.push_back("preview " + std::to_string(wires.size()) + " wires");
+        previewedWires = wires;
+        pose = at;
+    }
+    void previewEdges(const std::vector<TopoDS_Edge>& edges, const vtl::rob::PoseTemplate<float>& at) override
+    {
+        calls.push_back("preview " + std::to_string(edges.size()) + " edges");
+        pose = at;
     }
     void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists, std::uint32_t id) override
     {
@@ -107,6 +115,9 @@ public:
     std::vector<std::string> calls;
     std::unique_ptr<vtl::geometry::PointList> polylines;
     vtl::rob::Vec3Template<float> arrow;
+    // The wires and the pose of the last preview of wires or edges.
+    std::vector<TopoDS_Wire> previewedWires;
+    vtl::rob::PoseTemplate<float> pose;
     std::vector<std::vector<vtl::rob::PosTemplate<float>>> drawn;
     // The temporary points shown, by id.
     std::map<std::uint32_t, vtl::rob::PosTemplate<float>> points;

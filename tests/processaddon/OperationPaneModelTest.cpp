@@ -10,6 +10,7 @@
 #include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/OperationPaneModel.h"
+#include "plugins/process/model/PaneSignals.h"
 #include "plugins/process/model/PathGenerationModel.h"
 #include "plugins/process/model/ProcessMenuBarModel.h"
 
@@ -105,6 +106,8 @@ struct Pages
                 pane.setCommonSettings(&common);
                 break;
             case OperationPaneModel::MfgGen:
+                if (!pageTitle.isEmpty())
+                    plugin::process::SetActionDialogTitle(pageTitle);
                 pane.setMfgModel(&mfg);
                 break;
             case OperationPaneModel::PathGen:
@@ -120,6 +123,8 @@ struct Pages
         });
     }
 
+    // The title the manufacturing page gives the dialog while it loads, if any.
+    QString pageTitle;
     plugin::process::OperationCommonSettingsModel common;
     FakeMfgModel mfg;
     plugin::process::PathGenerationModel pathGen;
@@ -304,6 +309,29 @@ TEST_F(OperationPaneTest, MissingTaskOrTargetsAreRefusedBeforeAnyPush)
         EXPECT_FALSE(sdf::SdfManager::Exists(pane->operationId()));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         common.setTaskId(task->getId());
+    }
+}
+
+// A page may name the dialog for a new operation while it loads, as the
+// curve offset page does: an edited operation's dialog keeps its edit title.
+TEST_F(OperationPaneTest, AnEditedOperationKeepsItsTitleOverThePagesOwn)
+{
+    open(7);
+    mfg.shapes = {line(0)};
+    ASSERT_TRUE(pane->run(false));
+    const unsigned id = pane->operationId();
+    for (const unsigned opened : {0u, id}) {
+        SCOPED_TRACE(opened);
+        Pages again;
+        again.pageTitle = QStringLiteral("Create Curve Offset Operation");
+        QStringList titles;
+        auto connection = QObject::connect(vtl::gui::SignalAssistant::Get(),
+                                           &vtl::gui::SignalAssistant::setActionDialogTitle,
+                                           [&](const QString& title) { titles << title; });
+        emit vtl::gui::SignalAssistant::Get()->paneOpened({7, opened});
+        QObject::disconnect(connection);
+        ASSERT_FALSE(titles.isEmpty());
+        EXPECT_EQ(titles.last().toStdString(), opened ? "Edit Curve Offset Operation" : "Create Curve Offset Operation");
     }
 }
 

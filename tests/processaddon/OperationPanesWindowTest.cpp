@@ -25,6 +25,7 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/model/FaceContouringMfgModel.h"
 #include "plugins/process/model/MfgModel.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathListModel.h"
@@ -36,6 +37,7 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
 #include "task/Task.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -59,6 +62,7 @@
 #include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -1029,6 +1033,19 @@ namespace {
 class OperationPanesFirstGenerationWindowTest : public OperationPanesWindowTest
 {
 };
+
+// Clicks the holed top on the open face contouring page; the page's model.
+void pickHoledTopToContour(QObject*& model)
+{
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    QObject* page = FindByObjectName(QStringLiteral("faceContouringMfgPane"));
+    ASSERT_NE(page, nullptr);
+    model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+}
 } // namespace
 
 TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
@@ -1038,14 +1055,8 @@ TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGenerat
                                            QStringLiteral("Create Face Contouring Operation"), reserved));
     QQuickWindow* dialog = actionDialog();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
-    focusBlock();
-    const unsigned top = holedTop();
-    ASSERT_NE(top, 0u);
-    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
-    QObject* page = FindByObjectName(QStringLiteral("faceContouringMfgPane"));
-    ASSERT_NE(page, nullptr);
-    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
-    ASSERT_NE(model, nullptr);
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pickHoledTopToContour(model));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("validWireCount").toUInt() == 2; }, 3000))
         << "the outer boundary and the hole";
     QQuickItem* add = FindShown(QStringLiteral("Add Face Contours"));
@@ -1078,7 +1089,7 @@ TEST_F(OperationPanesFirstGenerationWindowTest, FaceContouringOperationIsGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QString::fromStdString(name)) == nullptr; }, 3000));
 }
 
-TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
+TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClickAsAnOpenPath)
 {
     ASSERT_TRUE(clickProcessTool(QStringLiteral("edgeOperation")));
     ASSERT_TRUE(ClickText(QStringLiteral("Edge")));
@@ -1109,7 +1120,12 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     auto* paths = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
     ASSERT_NE(paths, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000));
-    EXPECT_TRUE(paths->getMfgShapes()[0].isClosed()) << "the whole rim, closed";
+    // One closed edge continues by nothing: the path is the whole rim, its
+    // ends meeting, and stays open.
+    const auto& listed = paths->getMfgShapes()[0];
+    ASSERT_EQ(listed.getMfgVectors().size(), 1u);
+    EXPECT_TRUE(listed.getMfgVectors()[0].getEdge().IsSame(rim));
+    EXPECT_FALSE(listed.isClosed());
     EXPECT_TRUE(generate->isEnabled());
     Screenshot(QStringLiteral("process_edge_rim"), dialog);
 
@@ -1176,6 +1192,18 @@ std::size_t previewCurveCount()
     auto* scene = vtl::visual::Scene::Get();
     const std::lock_guard lock(scene->mutex());
     return scene->getPreviewCurves().size();
+}
+
+// The preview curves that carry a direction arrow.
+std::size_t previewArrowCount()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    std::size_t arrows = 0;
+    for (vtl::visual::Visual* visual : scene->getPreviewCurves())
+        if (auto* edge = dynamic_cast<vtl::visual::EdgeVisual*>(visual); edge && edge->getArrow())
+            ++arrows;
+    return arrows;
 }
 
 bool previewShown()
@@ -1841,6 +1869,8 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("radialCurveCount").toUInt() == 8; }, 5000))
         << model->property("radialCurveCount").toUInt();
     EXPECT_TRUE(previewShown());
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(QStringLiteral("8 radial curves")), nullptr) << "the page adds no count of its own";
     Screenshot(QStringLiteral("process_radial_preview"));
     Screenshot(QStringLiteral("process_radial_pane"), dialog);
 
@@ -1888,8 +1918,10 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
-    // Two on the positive side, the base and one on the negative side.
+    // Two on the positive side, the base and one on the negative side, as
+    // plain curves: a family has no direction to show.
     EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() == 4; }, 5000)) << previewCurveCount();
+    EXPECT_EQ(previewArrowCount(), 0u);
     Screenshot(QStringLiteral("process_curve_offset_preview"));
     Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
 
@@ -1897,6 +1929,18 @@ TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGenerat
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     EXPECT_TRUE(operation->getElement()->exists("process_curveoffset"));
     EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+
+    // Editing it: the dialog says so, whatever the page says while it loads.
+    const QString name = QString::fromStdString(operation->getName());
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
+    ASSERT_NE(operationPane(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Curve Offset Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -1939,6 +1983,8 @@ TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoT
     // The preview's render tasks run in order: first the old curves go.
     korvelle::test::Settle(4);
     EXPECT_TRUE(QTest::qWaitFor([] { return previewCurveCount() > 0; }, 10000));
+    korvelle::test::Settle(4);
+    EXPECT_EQ(previewArrowCount(), 0u) << "the projected edges are shown without direction marks";
     Screenshot(QStringLiteral("process_guide_surface_preview"));
     Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
 }
@@ -2054,4 +2100,104 @@ TEST_F(OperationPanesWindowTest, SingleFaceRowsShowAcrossAFlatSideWhileCreatingA
     ASSERT_TRUE(previewShown());
     const int editing = rowPixelsInsideFace(side, QStringLiteral("process_single_face_side_edit"));
     EXPECT_GT(editing, bare + 100) << "rows across the side when editing: " << editing << " against " << bare;
+}
+
+namespace {
+
+// The edges of the preview curves that carry a direction arrow, each as
+// the preview drew it (its orientation is the way the arrow points).
+std::vector<TopoDS_Edge> arrowedPreviewEdges()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    std::vector<TopoDS_Edge> edges;
+    for (vtl::visual::Visual* visual : scene->getPreviewCurves())
+        if (auto* edge = dynamic_cast<vtl::visual::EdgeVisual*>(visual); edge && edge->getArrow())
+            edges.push_back(edge->getEdge());
+    return edges;
+}
+
+// Whether every edge runs along one of the wires (+1) or against it (-1),
+// the same way for all of them; 0 otherwise.
+int wayAlong(const std::vector<TopoDS_Edge>& edges, const std::vector<TopoDS_Wire>& wires)
+{
+    int way = 0;
+    for (const TopoDS_Edge& edge : edges) {
+        int found = 0;
+        for (const TopoDS_Wire& wire : wires)
+            for (BRepTools_WireExplorer it(wire); it.More(); it.Next())
+                if (it.Current().IsSame(edge))
+                    found = it.Current().Orientation() == edge.Orientation() ? 1 : -1;
+        if (found == 0 || (way != 0 && found != way))
+            return 0;
+        way = found;
+    }
+    return way;
+}
+
+} // namespace
+
+// The kept wires show which way they run, also after "Reverse Direction";
+// the range slider's handles leave out the smallest and the largest area
+// levels, and the paths follow when a handle is let go, not while it moves.
+TEST_F(OperationPanesWindowTest, FaceContouringShowsTheWiresWayAndRebuildsPathsWhenAHandleIsLetGo)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("faceContouringOperation"),
+                                           QStringLiteral("Create Face Contouring Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    // Both buttons are there to press from the start.
+    QQuickItem* add = FindByObjectName(QStringLiteral("addFaceContours"));
+    QQuickItem* reverse = FindByObjectName(QStringLiteral("reversePathDirection"));
+    ASSERT_TRUE(add && reverse);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(reverse->isEnabled());
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pickHoledTopToContour(model));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("validWireCount").toUInt() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("areaLevelCount").toUInt() == 2; }, 3000));
+    korvelle::test::Settle(2);
+    EXPECT_EQ(FindShownNow(QStringLiteral("2 of 2 area levels, 2 wires")), nullptr) << "the page adds no summary";
+    auto* contours = dynamic_cast<plugin::process::FaceContouringMfgModel*>(model);
+    ASSERT_NE(contours, nullptr);
+    const std::vector<TopoDS_Wire> picked = contours->getValidWires();
+    ASSERT_EQ(picked.size(), 2u);
+    // One arrow on each wire, the way it runs.
+    EXPECT_TRUE(QTest::qWaitFor([] { return arrowedPreviewEdges().size() == 2; }, 5000)) << arrowedPreviewEdges().size();
+    EXPECT_EQ(wayAlong(arrowedPreviewEdges(), picked), 1);
+    Screenshot(QStringLiteral("process_face_contouring_directions"));
+
+    ASSERT_TRUE(scrollTo(dialog, reverse, pageMargin()));
+    ASSERT_TRUE(ClickItem(reverse));
+    auto* paths = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
+    ASSERT_NE(paths, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 2; }, 3000)) << paths->pathCount();
+
+    // The left handle dragged over the smallest level (the hole's).
+    QQuickItem* slider = FindByObjectName(QStringLiteral("areaLevels"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, slider, pageMargin()));
+    auto* first = qvariant_cast<QObject*>(slider->property("first"));
+    ASSERT_NE(first, nullptr);
+    auto* handle = qvariant_cast<QQuickItem*>(first->property("handle"));
+    ASSERT_NE(handle, nullptr);
+    QSignalSpy rebuilt(paths, &plugin::process::PathListModel::pathCountChanged);
+    QPoint at = korvelle::test::Centre(handle);
+    QTest::mousePress(dialog, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 60 && model->property("areaLevel").toUInt() == 0; ++step) {
+        at += QPoint(4, 0);
+        QTest::mouseMove(dialog, at);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(model->property("areaLevel").toUInt(), 1u);
+    EXPECT_EQ(model->property("validWireCount").toUInt(), 1u) << "the outer wire alone";
+    EXPECT_EQ(rebuilt.count(), 0) << "no rebuild while the handle moves";
+    EXPECT_EQ(paths->pathCount(), 2u);
+    // The outer wire's arrow now points the other way.
+    EXPECT_TRUE(QTest::qWaitFor([] { return arrowedPreviewEdges().size() == 1; }, 5000)) << arrowedPreviewEdges().size();
+    EXPECT_EQ(wayAlong(arrowedPreviewEdges(), picked), -1);
+    Screenshot(QStringLiteral("process_face_contouring_reversed"));
+    QTest::mouseRelease(dialog, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000)) << paths->pathCount();
+    Screenshot(QStringLiteral("process_face_contouring_level_left_out"), dialog);
 }

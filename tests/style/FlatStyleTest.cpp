@@ -153,12 +153,28 @@ TEST(LoaderStubs, EngineWithOnlyTheImportFolderImportsBothModules)
     EXPECT_EQ(item->property("color").value<QColor>(), QColor(0xDD, 0xDD, 0xDD));
 }
 
+// The module answers an import of any minor version of 254, from the
+// first to the highest.
+TEST(FlatModule, ImportsOfEveryMinorVersionOf254Load)
+{
+    QQmlEngine engine;
+    engine.addImportPath(kQmlDir);
+    for (const char* version : {"", " 254.0", " 254.3", " 254.254"}) {
+        QString errors;
+        auto item = create(engine, QByteArray("import QtQuick\nimport Flat") + version +
+                                       "\nItem { property int border: Flat.borderWidth }",
+                           &errors);
+        ASSERT_TRUE(item) << version << ": " << errors.toStdString();
+        EXPECT_EQ(item->property("border").toInt(), 6) << version;
+    }
+}
+
 TEST(FlatModule, DefinitionHoldsItsLinesInOrder_OnDiskAndInResources)
 {
     const QByteArray expected =
         "module Flat\nlinktarget vantrel_flatstyleplugin\noptional plugin vantrel_flatstyleplugin\n"
         "classname FlatPlugin\ntypeinfo vantrel_flatstyle.qmltypes\nprefer :/Flat/\n"
-        "ControlText 254.0 impl/ControlText.qml\nLayerEffect 254.0 impl/LayerEffect.qml\nAction 254.0 Action.qml\n"
+        "ControlText 254.0 impl/ControlText.qml\nAction 254.0 Action.qml\n"
         "ApplicationWindow 254.0 ApplicationWindow.qml\nButton 254.0 Button.qml\nCheckBox 254.0 CheckBox.qml\n"
         "DialogButtonBox 254.0 DialogButtonBox.qml\nMenuItem 254.0 MenuItem.qml\nPane 254.0 Pane.qml\n"
         "Popup 254.0 Popup.qml\nRadioButton 254.0 RadioButton.qml\nSlider 254.0 Slider.qml\n"

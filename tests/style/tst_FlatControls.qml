@@ -78,6 +78,8 @@ TestCase {
         compare(words[2].visible, data.secondShown)
         const widest = Math.max(words[1].implicitWidth, data.secondShown ? words[2].implicitWidth : 0)
         compare(tool.implicitWidth, Math.min(80, Math.min(64, widest) + 16))
+        // The button adds only its two title properties to the template's.
+        compare(tool.titleParts, undefined)
     }
 
     function test_toolTipUnderTheButton() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Flat
+import "impl"
 
 T.Popup {
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,

@@ -1,16 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
 import Flat
+import "impl"
 
 T.ToolButton {
     id: _imagebutton
 
     property bool showTitle: false
     property string titleText: ""
-
-    // The first two space-separated parts of the title's first line; empty
-    // parts count, nothing is trimmed.
-    readonly property var titleParts: titleText.split("\n")[0].split(" ")
 
     width: showTitle ? undefined : 36
     height: showTitle ? 70 : 36
@@ -44,7 +41,9 @@ T.ToolButton {
         Text {
             id: firstWord
             visible: _imagebutton.showTitle
-            text: _imagebutton.titleParts[0]
+            // The first space-separated part of the title's first line; empty
+            // parts count, nothing is trimmed.
+            text: _imagebutton.titleText.split("\n")[0].split(" ")[0]
             width: implicitWidth < 64 ? implicitWidth : 64
             font.pixelSize: 12
             color: "#FFFFFF"
@@ -56,8 +55,8 @@ T.ToolButton {
 
         Text {
             id: secondWord
-            visible: _imagebutton.showTitle && _imagebutton.titleParts.length > 1
-            text: _imagebutton.titleParts.length > 1 ? _imagebutton.titleParts[1] : ""
+            visible: _imagebutton.showTitle && _imagebutton.titleText.split("\n")[0].split(" ").length > 1
+            text: _imagebutton.titleText.split("\n")[0].split(" ")[1] ?? ""
             width: implicitWidth < 64 ? implicitWidth : 64
             font.pixelSize: 12
             color: "#FFFFFF"

@@ -32,7 +32,6 @@ class ContinuousSurfaceIsoCurveMfgModel : public MfgModel
                    setMachiningRangeModel NOTIFY machiningRangeModelChanged)
     Q_PROPERTY(vtl::gui::DriveSettingsModel* driveSettingsModel READ getDriveSettingsModel WRITE
                    setDriveSettingsModel NOTIFY driveSettingsModelChanged)
-    // The number of rows laid out now; the page reports it.
 
 public:
     // The pieces of one row in travel order across the faces, and the row's

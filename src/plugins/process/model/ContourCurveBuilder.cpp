@@ -92,13 +92,13 @@ void ContourCurveBuilder::build()
         // would cut later levels short where they pass the same cells.
         visited.clear();
         currentLevel = level;
-        std::optional<GridPoint> start = findStartCell(level);
-        if (!start)
+        std::optional<GridPoint> optFirst = findStartCell(level);
+        if (!optFirst)
             return;
-        while (start) {
-            vtl::AppLogger::inst().trace(vtl::common::format("start cell: {}, {}", start->uidx, start->vidx));
-            traceContour(*start, level);
-            start = findStartCell(level);
+        while (optFirst) {
+            vtl::AppLogger::inst().trace(vtl::common::format("start cell: {}, {}", optFirst->uidx, optFirst->vidx));
+            traceContour(*optFirst, level);
+            optFirst = findStartCell(level);
         }
     }
 }
@@ -237,14 +237,14 @@ void ContourCurveBuilder::buildEdge(const Points& points)
     Points used(points.begin(), points.begin() + n);
     TopoDS_Edge edge;
     try {
-        Handle(TColgp_HArray1OfPnt2d) array = new TColgp_HArray1OfPnt2d(1, n);
+        Handle(TColgp_HArray1OfPnt2d) pointArray = new TColgp_HArray1OfPnt2d(1, n);
         for (int k = 1; k <= n; ++k)
-            array->SetValue(k, used[std::size_t(k - 1)]);
-        Geom2dAPI_Interpolate interpolator(array, closed, 1e-5);
+            pointArray->SetValue(k, used[std::size_t(k - 1)]);
+        Geom2dAPI_Interpolate interpolator(pointArray, closed, 1e-5);
         interpolator.Perform();
         if (!interpolator.IsDone()) {
             std::cerr << "Error: Interpolation failed" << std::endl;
-            throw std::runtime_error("the contour's points could not be interpolated");
+            throw std::runtime_error("");
         }
         const Handle(Geom2d_BSplineCurve) bspline = interpolator.Curve();
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);

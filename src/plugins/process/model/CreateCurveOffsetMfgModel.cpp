@@ -4,6 +4,7 @@
 #include "plugins/process/model/CurveSettings.h"
 #include "plugins/process/model/EnumNames.h"
 #include "plugins/process/model/FaceLabel.h"
+#include "plugins/process/model/PaneSignals.h"
 #include "plugins/process/model/PreviewScene.h"
 
 #include "geometry/EdgeTools.h"
@@ -21,7 +22,6 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -35,7 +35,6 @@
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Wire.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <gp_Dir2d.hxx>
 
@@ -175,7 +174,10 @@ TemporaryPointMarker::~TemporaryPointMarker()
         PreviewScene::Get().removeTempVisual(id);
 }
 
-CreateCurveOffsetMfgModel::CreateCurveOffsetMfgModel() : machiningRangeModel(new vtl::gui::MachiningRangeModel()) {}
+CreateCurveOffsetMfgModel::CreateCurveOffsetMfgModel() : machiningRangeModel(new vtl::gui::MachiningRangeModel())
+{
+    SetActionDialogTitle(tr("Create Curve Offset Operation"));
+}
 
 CreateCurveOffsetMfgModel::~CreateCurveOffsetMfgModel()
 {
@@ -482,11 +484,8 @@ void CreateCurveOffsetMfgModel::showFamily(bool fromPickedEdge)
                     return;
                 buildFamily(base);
             }
-            std::vector<TopoDS_Wire> wires;
-            for (const TopoDS_Edge& edge : allCurves)
-                wires.push_back(BRepBuilderAPI_MakeWire(edge).Wire());
-            PreviewScene::Get().previewCurves(wires,
-                                              vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(bodyId)));
+            PreviewScene::Get().previewEdges(allCurves,
+                                             vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(bodyId)));
         });
     } catch (const std::exception& error) {
         ReportFailure(tr("The curve offsets could not be previewed: %1").arg(QString::fromUtf8(error.what())));

@@ -232,7 +232,6 @@ void CreateRadialCoverageMfgModel::loadOperation()
     if (!element)
         throw std::runtime_error("the operation holds no \"process_radialcoverage\"");
     const vtl::task::RadialCoverageParams params(element);
-    const StoredDrive names = CheckStoredDrive(params);
     // Editing keeps the stored guideline and side faces: otherwise "Modify"
     // would silently turn an operation along side faces into one round the hole.
     const auto type = ValueNamed<RadialGuidelineType>(params.guidelineType, "guideline_type");
@@ -246,7 +245,12 @@ void CreateRadialCoverageMfgModel::loadOperation()
     emit reverseDirectionChanged();
     emit reverseOrderChanged();
     emit generateEnabledChanged();
-    LoadCurveSettings(params, names, *machiningRangeModel, *driveSettingsModel);
+    LoadMachiningRange(params, *machiningRangeModel);
+    // A stored name that names no enumerator fails here, at its own step.
+    using Drive = vtl::gui::DriveSettingsModel;
+    driveSettingsModel->setStepoverType(ValueNamed<Drive::StepoverType>(params.stepoverType, "stepover_type"));
+    driveSettingsModel->setStepover(params.stepover);
+    driveSettingsModel->setMotionPattern(ValueNamed<Drive::MotionPattern>(params.motionPattern, "motion_pattern"));
     clearRadialEdges();
 }
 

@@ -47,12 +47,9 @@ StoredDrive CheckStoredDrive(const Params& params)
             ValueNamed<Drive::MotionPattern>(params.motionPattern, "motion_pattern")};
 }
 
-// Sets the two models through their setters, in the order the operation
-// models' connections expect: the range's mode and values, then stepover
-// type, stepover and motion pattern.
+// The range's mode, then its four values of the set the mode selects.
 template <typename Params>
-void LoadCurveSettings(const Params& params, const StoredDrive& names, vtl::gui::MachiningRangeModel& range,
-                       vtl::gui::DriveSettingsModel& drive)
+void LoadMachiningRange(const Params& params, vtl::gui::MachiningRangeModel& range)
 {
     range.setUsePercentageMode(params.usePercentage);
     if (params.usePercentage) {
@@ -66,6 +63,16 @@ void LoadCurveSettings(const Params& params, const StoredDrive& names, vtl::gui:
         range.setStartStep(params.startStep);
         range.setEndStep(params.endStep);
     }
+}
+
+// Sets the two models through their setters, in the order the operation
+// models' connections expect: the range's mode and values, then stepover
+// type, stepover and motion pattern.
+template <typename Params>
+void LoadCurveSettings(const Params& params, const StoredDrive& names, vtl::gui::MachiningRangeModel& range,
+                       vtl::gui::DriveSettingsModel& drive)
+{
+    LoadMachiningRange(params, range);
     drive.setStepoverType(names.stepoverType);
     drive.setStepover(params.stepover);
     drive.setMotionPattern(names.motionPattern);

@@ -178,9 +178,7 @@ vtl::task::EdgeMfgShape EdgeMfgPathModel::buildEdgeShape(unsigned bodyId, unsign
         sets.emplace_back(piece, face, VectorsPerEdge);
     }
     vtl::task::EdgeMfgShape shape(std::move(sets), bodyId);
-    // A loop that is one closed edge (a hole's rim) continues by nothing,
-    // and is still the whole loop.
-    if (extended || (autoSelectTangentEdge && BRep_Tool::IsClosed(edge)))
+    if (extended)
         shape.setClosed(true);
     return shape;
 }

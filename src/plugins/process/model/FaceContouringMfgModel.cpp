@@ -7,7 +7,6 @@
 #include "geometry/EdgeTools.h"
 #include "geometry/Mesh.h"
 #include "geometry/MfgVectors.h"
-#include "geometry/PointList.h"
 #include "layout/Body.h"
 #include "physics/World.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -16,14 +15,12 @@
 #include "task/FeatureShapeBuilder.h"
 #include "task/ProcessParams.h"
 
-#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <Bnd_Box.hxx>
-#include <GCPnts_TangentialDeflection.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp.hxx>
@@ -48,28 +45,6 @@ constexpr double Largest = std::numeric_limits<double>::max();
 constexpr double AreaMargin = 1e-6;
 // Start directions whose dot product exceeds this share a group.
 constexpr double GroupDot = 0.5235987755982988;
-
-// The wires as polylines for the preview, in the faces' frame.
-std::unique_ptr<vtl::geometry::PointList> contourPolylines(const std::vector<TopoDS_Wire>& wires)
-{
-    auto points = std::make_unique<vtl::geometry::PointList>();
-    for (const TopoDS_Wire& wire : wires) {
-        auto& line = points->emplace_back();
-        for (BRepTools_WireExplorer it(wire); it.More(); it.Next()) {
-            const BRepAdaptor_Curve curve(it.Current());
-            const GCPnts_TangentialDeflection samples(curve, 0.1, 0.05);
-            const bool reversed = it.Current().Orientation() == TopAbs_REVERSED;
-            const int n = samples.NbPoints();
-            for (int k = 1; k <= n; ++k) {
-                const gp_Pnt p = samples.Value(reversed ? n + 1 - k : k);
-                if (k == 1 && !line.empty())
-                    continue;
-                line.emplace_back(float(p.X()), float(p.Y()), float(p.Z()));
-            }
-        }
-    }
-    return points;
-}
 
 } // namespace
 
@@ -134,6 +109,10 @@ void FaceContouringMfgModel::facesChanged()
         const auto& faces = faceSelection.getFaces();
         if (faces.size() == 1) {
             const TopoDS_Face& face = vtl::layout::Body::GetBodyFace(faces[0].bodyId, faces[0].faceIndex);
+            // A body's meshing gives its face edges no polygons of their own,
+            // and the preview draws an edge by its polygon: meshed here as
+            // the sewn faces' edges are.
+            vtl::geometry::GenerateMeshForShapeEdges(face, 0, 0);
             faceShapes.push_back(face);
             collectBoundaries(face);
         } else if (faces.size() > 1) {
@@ -248,9 +227,8 @@ void FaceContouringMfgModel::refreshValidWires()
             validWires.push_back(reversed ? TopoDS::Wire(wire.wire.Reversed()) : wire.wire);
     PreviewScene::Get().removePreviewCurves();
     emit validWireCountChanged();
-    if (!validWires.empty() && faceSelection.hasFace())
-        PreviewScene::Get().addPreviewCurvesWithDirection(faceSelection.getFaces().front().bodyId,
-                                                          contourPolylines(validWires), {0, 0, 0});
+    if (!validWires.empty())
+        PreviewScene::Get().previewCurves(validWires, vtl::rob::PoseTemplate<float>(faceSelection.getPartPose()));
 }
 
 std::shared_ptr<vtl::task::EdgeMfgShape> FaceContouringMfgModel::shapeOfWire(const TopoDS_Wire& wire) const

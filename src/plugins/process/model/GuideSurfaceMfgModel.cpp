@@ -18,12 +18,10 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <IntCurvesFace_Intersector.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
-#include <TopoDS_Wire.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
@@ -345,10 +343,8 @@ void GuideSurfaceMfgModel::preview()
         scene.removePreviewCurves();
         scene.removePreviewFaces();
         buildProjectedCurves();
-        std::vector<TopoDS_Wire> wires;
-        for (const TopoDS_Edge& edge : projectedEdges)
-            wires.push_back(BRepBuilderAPI_MakeWire(edge).Wire());
-        scene.previewCurves(wires, vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(faces.getPartId())));
+        scene.previewEdges(projectedEdges,
+                           vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(faces.getPartId())));
     } catch (const std::exception& error) {
         ReportFailure(tr("The guide surface curves could not be projected: %1").arg(QString::fromUtf8(error.what())));
     }

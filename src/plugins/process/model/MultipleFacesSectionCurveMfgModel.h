@@ -38,7 +38,6 @@ private:
                    sectionDirectionChanged)
     // Why the last generation gave nothing; empty after one that worked.
     Q_PROPERTY(QString warningText READ getWarningText NOTIFY warningTextChanged)
-    // The number of section curves of the last generation.
 
 public:
     MultipleFacesSectionCurveMfgModel();

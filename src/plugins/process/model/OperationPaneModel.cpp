@@ -154,6 +154,11 @@ void OperationPaneModel::openPane(const QVariantList& args)
     // load leaves its model unset.
     if (!m_commonSettings || !m_mfgModel || !m_pathGenModel || !m_approachRetractModel || !m_entryAndExit)
         throw std::logic_error("a page of the operation pane did not load");
+    // A page may name the dialog for a new operation while it loads (the
+    // curve offset page does): an edited operation's dialog keeps its title.
+    if (id != 0)
+        if (auto* assistant = vtl::gui::SignalAssistant::Get())
+            emit assistant->setActionDialogTitle(tr(info->editTitle));
 
     m_editMode = id != 0;
     m_operationId = m_editMode ? id : sdf::SdfManager::GenerateNextId();

@@ -97,8 +97,7 @@ public:
     void setTravelAngle(double value) { store(record.travelAngle, value, &PathGenerationModel::travelAngleChanged); }
     void setSpinAngle(double value) { store(record.spinAngle, value, &PathGenerationModel::spinAngleChanged); }
     void setUseLinearInterpolation(bool value) { store(record.linearInterpolation, value, &PathGenerationModel::useLinearInterpolationChanged); }
-    // A value outside the enumeration is refused with an error in the log;
-    // the setting stays as it was.
+    // A value outside the enumeration stores Linear, the default.
     void setApproximationType(ApproximationType type);
     void setMinDistance(double value) { store(record.minDistance, value, &PathGenerationModel::minDistanceChanged); }
     void setMaxDistance(double value) { store(record.maxDistance, value, &PathGenerationModel::maxDistanceChanged); }

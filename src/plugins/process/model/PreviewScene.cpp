@@ -4,6 +4,7 @@
 #include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -35,6 +36,10 @@ public:
     void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& pose) override
     {
         post([&](vtl::visual::Scene& s) { s.previewCurves(wires, pose); });
+    }
+    void previewEdges(const std::vector<TopoDS_Edge>& edges, const vtl::rob::PoseTemplate<float>& pose) override
+    {
+        post([&](vtl::visual::Scene& s) { s.previewEdges(edges, pose); });
     }
     void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists,
                        std::uint32_t parentId) override

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TopoDS_Edge;
 class TopoDS_Face;
 class TopoDS_Wire;
 
@@ -39,6 +40,9 @@ public:
     // Replaces the previews by the wires' edges placed at the pose, each
     // wire with a start arrow. The wires are copied into the call.
     virtual void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& pose) = 0;
+    // Replaces the previews by the edges placed at the pose, without
+    // direction arrows. The edges are copied into the call.
+    virtual void previewEdges(const std::vector<TopoDS_Edge>& edges, const vtl::rob::PoseTemplate<float>& pose) = 0;
     // Polylines under the object's visual without direction arrows, and
     // their removal; the lists are copied into the call.
     virtual void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists,

@@ -25,7 +25,6 @@ class SingleSurfaceIsoCurveMfgModel : public MfgModel
 {
     Q_OBJECT
     Q_PROPERTY(QString faceName READ getFaceName NOTIFY faceChanged)
-    // The number of rows laid out now; the page reports it.
     Q_PROPERTY(vtl::gui::IsoDirectionOrderModel* isoDirectionOrderModel READ getIsoDirectionOrderModel WRITE
                    setIsoDirectionOrderModel NOTIFY isoDirectionOrderModelChanged)
     Q_PROPERTY(vtl::gui::MachiningRangeModel* machiningRangeModel READ getMachiningRangeModel WRITE

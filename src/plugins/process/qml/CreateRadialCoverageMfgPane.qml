@@ -172,11 +172,6 @@ Rectangle {
                 ToolTip.text: radialModel.generateHint
                 onClicked: radialModel.preview()
             }
-            EditPaneText {
-                objectName: "radialCountText"
-                Layout.fillWidth: true
-                text: qsTr("%1 radial curves").arg(radialModel.radialCurveCount)
-            }
         }
     }
 }

@@ -19,33 +19,6 @@ Rectangle {
 
     FaceContouringMfgModel { id: contourModel }
 
-    // A level count from 0 to the number of area levels.
-    component LevelRow: RowLayout {
-        id: row
-        property alias text: label.text
-        property string key: ""
-        Layout.fillWidth: true
-        Layout.leftMargin: ui.paneLeftMargin
-        Layout.rightMargin: ui.paneRightMargin
-        enabled: !contourModel.isMultipleOperationEdit
-        EditPaneText { id: label; Layout.preferredWidth: 160 }
-        TSpinBox {
-            objectName: row.key
-            Layout.fillWidth: true
-            from: 0
-            to: Math.max(0, contourModel.areaLevelCount)
-            decimals: 0
-            step: 1
-            value: contourModel[row.key]
-            onValueChanged: {
-                if (contourModel[row.key] !== value) {
-                    contourModel[row.key] = value
-                    contourModel.updatePathList()
-                }
-            }
-        }
-    }
-
     ColumnLayout {
         id: column
         anchors.left: parent.left
@@ -68,14 +41,14 @@ Rectangle {
                 objectName: "addFaceContours"
                 Layout.preferredWidth: 160
                 text: qsTr("Add Face Contours")
-                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
+                enabled: !contourModel.isMultipleOperationEdit
                 onClicked: contourModel.addFaceContours()
             }
             PushButton {
                 objectName: "reversePathDirection"
                 Layout.preferredWidth: 160
                 text: qsTr("Reverse Direction")
-                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
+                enabled: !contourModel.isMultipleOperationEdit
                 onClicked: contourModel.reversePathDirection()
             }
         }
@@ -102,14 +75,34 @@ Rectangle {
                 }
             }
         }
-        LevelRow { text: qsTr("Smallest Levels Left Out"); key: "areaLevel" }
-        LevelRow { text: qsTr("Largest Levels Left Out"); key: "areaUpperLevel" }
-        EditPaneText {
-            objectName: "wireCountText"
+        // The area levels kept lie between the handles: the left one leaves
+        // out the smallest levels, the right one the largest. Dragging only
+        // previews the wires kept; the paths follow when a handle is let go.
+        RowLayout {
+            Layout.fillWidth: true
             Layout.leftMargin: ui.paneLeftMargin
-            text: qsTr("%1 of %2 area levels, %3 wires").arg(contourModel.areaLevelCount - contourModel.areaLevel
-                                                             - contourModel.areaUpperLevel)
-                  .arg(contourModel.areaLevelCount).arg(contourModel.validWireCount)
+            Layout.rightMargin: ui.paneRightMargin
+            enabled: !contourModel.isMultipleOperationEdit
+            EditPaneText { text: qsTr("Area Levels"); Layout.preferredWidth: 160 }
+            RangeSlider {
+                id: levels
+                objectName: "areaLevels"
+                Layout.fillWidth: true
+                from: 0
+                to: contourModel.areaLevelCount
+                stepSize: 1
+                snapMode: RangeSlider.SnapAlways
+                first.onMoved: contourModel.areaLevel = Math.round(first.value)
+                second.onMoved: contourModel.areaUpperLevel = contourModel.areaLevelCount - Math.round(second.value)
+                first.onPressedChanged: if (!first.pressed) contourModel.updatePathList()
+                second.onPressedChanged: if (!second.pressed) contourModel.updatePathList()
+                Binding { target: levels.first; property: "value"; value: contourModel.areaLevel }
+                Binding {
+                    target: levels.second
+                    property: "value"
+                    value: contourModel.areaLevelCount - contourModel.areaUpperLevel
+                }
+            }
         }
         CheckBox {
             objectName: "generateFeatureOperation"

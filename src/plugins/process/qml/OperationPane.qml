@@ -38,7 +38,8 @@ Rectangle {
         switch (type) {
         case OperationPaneModel.CommonSettings:
             operationModel.commonSettings = item.paneModel
-            const fitted = item.implicitHeight + presetRow.height + bottomArea.height + 4 * pane.margin
+            const fitted = item.implicitHeight + presetRow.height + bottomArea.height
+                    + bottomArea.anchors.bottomMargin + 4 * pane.margin
             if (pane.implicitHeight > fitted)
                 pane.implicitHeight = fitted
             break

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 import vantrel
 
 // The floating window in which action panes open: one pane at a time, the

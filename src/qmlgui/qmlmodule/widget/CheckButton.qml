@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // An icon button filled brown while checked; disabled, it greys as a whole.
 Button {

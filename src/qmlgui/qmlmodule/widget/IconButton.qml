@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // The panes' small icon button: a square that lights up with a border on
 // hover or while checked, its picture darker while disabled.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // A framed icon button that shows its picture at the picture's own size.
 Button {

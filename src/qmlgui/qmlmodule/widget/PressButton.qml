@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // An icon button on the title colour; only its border answers the hover.
 Button {

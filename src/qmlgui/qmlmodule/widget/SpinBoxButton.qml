@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // One arrow of a spin box: a click is one step, nothing repeats while held;
 // the arrow darkens while the button is disabled. It draws itself whole, so

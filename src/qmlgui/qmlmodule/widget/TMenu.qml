@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // The context menu of the trees, lists and tables, and each of its
 // sub-menus. The rows it makes for actions and sub-menus are `menuWidth`

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import vantrel
-import Flat as Style
+import "qrc:/Flat/impl" as Style
 
 // The drop-down menu of a tool-bar button: 55-pixel rows, growing with its
 // entries up to eleven and `maxHeight` high from twelve on, with a thin
