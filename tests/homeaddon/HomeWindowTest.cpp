@@ -11,6 +11,7 @@
 #include "WebLibraryServer.h"
 
 #include "app/vantrel/LibrarySeed.h"
+#include "plugins/home/command/AttachCommands.h"
 #include "common/ZipManager.h"
 #include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
@@ -545,6 +546,52 @@ T* newestItem(const vtl::task::Task* task)
 // Tool data and speed data created from the "Home" tools and modified in
 // their panes, and a tool renamed in the layout tree while it sits on the
 // robot's wrist: one undo step each.
+// A target that was acceptable when picked and stops being so while the pane
+// is open gets a warning bubble under the pick field, in the pane's colour.
+TEST_F(HomeWindowTest, APickedTargetThatTurnsUnacceptableShowsAWarningBubbleUnderThePickField)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("AttachWarnCell")));
+    sdf::SdfObject* tool = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tool = importGripper());
+    const unsigned toolId = tool->getId();
+    ASSERT_TRUE(shown(toolId));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    Settle(10);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(tool->getName()), Qt::RightButton));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    QQuickItem* pane = FindByObjectName(QStringLiteral("attachObjectPane"));
+    ASSERT_NE(pane, nullptr);
+    QTest::qWait(200);
+    const QString robotName = QString::fromStdString(robot->getName());
+    ASSERT_TRUE(korvelle::test::ClickText(robotName));
+    QQuickItem* field = FindByObjectName(QStringLiteral("attachTargetInput"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == robotName; }, 3000));
+    auto* warning = pane->findChild<QQuickItem*>(QStringLiteral("attachInvalidTarget"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->isVisible()) << "the robot takes the gripper when picked";
+
+    // The gripper goes onto the robot by another way while the pane is open.
+    auto& attachments = *vtl::layout::AttachmentManager::inst();
+    vtl::CommandManager::inst()->pushInternal(new plugin::home::AttachCommand(toolId, robot->getId(), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(toolId); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warning->isVisible(); }, 3000));
+    EXPECT_TRUE(QString::fromLatin1(warning->metaObject()->className()).startsWith(QLatin1String("WarningBox")))
+        << warning->metaObject()->className();
+    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("Target object is invalid!"));
+    EXPECT_EQ(warning->property("color").value<QColor>(), pane->property("color").value<QColor>())
+        << "only the bubble and its horn stand out";
+    Settle(10);
+    const QRectF fieldRect = field->mapRectToItem(pane, field->boundingRect());
+    const QRectF warningRect = warning->mapRectToItem(pane, warning->boundingRect());
+    EXPECT_GE(warningRect.top(), fieldRect.bottom());
+    EXPECT_DOUBLE_EQ(warningRect.width(), fieldRect.width());
+    Screenshot(QStringLiteral("home_attach_invalid_target"), pane->window());
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warning->isVisible(); }, 3000));
+}
+
 TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATreeRenameReachesTheAttachment)
 {
     vtl::layout::Manipulator* robot = nullptr;

@@ -46,10 +46,11 @@ Rectangle {
                 onCheckedChanged: attachModel.setTargetInputChecked(checked)
                 Component.onCompleted: attachModel.setTargetInputChecked(checked)
             }
-            EditPaneText {
+            WarningBox {
                 objectName: "attachInvalidTarget"
+                width: parent.width
+                color: ui.paneBgColor
                 visible: pane.invalidTarget
-                color: "red"
                 text: qsTr("Target object is invalid!")
             }
             EditPaneText {

@@ -40,10 +40,11 @@ Rectangle {
                 onCheckedChanged: moveModel.setInputChecked(checked)
                 Component.onCompleted: moveModel.setInputChecked(checked)
             }
-            EditPaneText {
+            WarningBox {
                 objectName: "moveInvalidParent"
+                width: parent.width
+                color: ui.paneBgColor
                 visible: moveModel.targetId !== moveModel.parentId && !moveModel.targetAddable
-                color: "red"
                 text: qsTr("Parent Object is Invalid")
             }
             CheckBox {
