@@ -166,7 +166,10 @@ void createSingletons(QQmlContext* context)
     context->setContextProperty(QStringLiteral("geometryToolsModel"), gGeometryToolsModel);
     context->setContextProperty(QStringLiteral("geometrySnap"), gGeometryToolsModel->snapModel());
     context->setContextProperty(QStringLiteral("geometryMeasure"), gGeometryToolsModel->measureModel());
-    engineOwned(new LayoutModel, &gLayoutModel);
+    // The layout model, the operation menu and the sorted station data live
+    // for the whole process: plug-ins reach them directly, also while the
+    // engine goes at exit.
+    gLayoutModel = new LayoutModel;
     engineOwned(new StationDataModel, &gStationDataModel);
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     // Only these instances publish: one that QML creates would replace the

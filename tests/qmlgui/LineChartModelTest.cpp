@@ -203,6 +203,19 @@ TEST(LineChart, UpdateAxisXOnlyMovesTheUpperEndOut)
     expectAxis(model.axisX, 0, 12.34, 1);
 }
 
+// The list keeps ascending ids however many series come and go.
+TEST(LineChart, TheSeriesListRunsByAscendingIdAsSeriesComeAndGo)
+{
+    LineChartModel model(nullptr);
+    for (unsigned id : {900u, 3u, 4711u, 17u, 65536u, 1u, 250u, 42u, 8u, 100000u})
+        model.addLineSeries(id, {}, Qt::red);
+    model.addLineSeries(3, {{0, 1}}, Qt::blue);
+    QList<unsigned> ids;
+    for (const QVariant& entry : model.getLineSeriesList())
+        ids.append(entry.toMap().value("id").toUInt());
+    EXPECT_EQ(ids, (QList<unsigned>{1, 3, 8, 17, 42, 250, 900, 4711, 65536, 100000}));
+}
+
 TEST(LineChart, SeriesChangesAskForAFullRedraw)
 {
     LineChartModel model(nullptr);

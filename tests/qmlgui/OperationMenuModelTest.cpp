@@ -26,15 +26,19 @@ TEST(OperationMenu, EntriesAreNumberedInTheOrderAdded)
     EXPECT_EQ(model.roleNames().value(Qt::DisplayRole), "display");
 }
 
+// The menu's "More ..." binds to its instantiator's count, as here: the model
+// itself declares no property of its own.
 TEST(OperationMenu, ABoundViewAndCountSeeAnAddedEntry)
 {
     OperationMenuModel model;
+    EXPECT_EQ(model.metaObject()->propertyCount(), model.metaObject()->propertyOffset());
     QQmlEngine engine;
     engine.rootContext()->setContextProperty("operationMenuModel", &model);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\n"
                       "Column { property alias count: entries.count\n"
-                      "  property bool more: operationMenuModel.count > 0\n"
+                      "  property bool more: menuEntries.count > 0\n"
+                      "  Instantiator { id: menuEntries; model: operationMenuModel; QtObject {} }\n"
                       "  function textAt(i) { return entries.itemAt(i).text }\n"
                       "  Repeater { id: entries; model: operationMenuModel\n"
                       "    Text { objectName: \"entry\" + index; text: display } } }",

@@ -512,7 +512,7 @@ TEST_F(SignalModelsTest, WithoutLiveDataTheChartIsFilledWhenTheRunStops)
     EXPECT_TRUE(analyzer->chartModel()->lineSeries.isEmpty());
     stop(SimulationControlModel::Finished);
     ASSERT_EQ(analyzer->chartModel()->lineSeries.size(), 1);
-    EXPECT_EQ(analyzer->chartModel()->lineSeries.first()->points.size(), 2);
+    EXPECT_EQ(analyzer->chartModel()->lineSeries.begin().value()->points.size(), 2);
     EXPECT_DOUBLE_EQ(analyzer->chartModel()->axisY->getUpper(), 2);
 }
 

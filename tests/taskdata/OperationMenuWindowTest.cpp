@@ -64,6 +64,7 @@ TEST_F(OperationMenuWindowTest, MoreListsTheAddedEntriesAndReportsThePickWithThe
 {
     auto* entries = vtl::gui::OperationMenuModel::Get();
     ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(entries->parent(), nullptr) << "the menu's entries live for the whole process";
     // Entries stay for the whole run: only a first run sees the menu without any.
     if (entries->rowCount() == 0) {
         QQuickItem* more = openMore();

@@ -141,11 +141,15 @@ bool LineChartModel::containsSeries(unsigned int id) const
 
 QVariantList LineChartModel::getLineSeriesList() const
 {
+    // By ascending id: the table's own order changes as series come and go,
+    // and the chart must not reorder its legend on every update.
+    QList<unsigned int> ids = lineSeries.keys();
+    std::sort(ids.begin(), ids.end());
     QVariantList list;
-    list.reserve(lineSeries.size());
-    for (auto it = lineSeries.cbegin(); it != lineSeries.cend(); ++it)
-        list.append(QVariantMap{{QStringLiteral("id"), it.key()},
-                                {QStringLiteral("lineseries"), QVariant::fromValue<QObject*>(it.value())}});
+    list.reserve(ids.size());
+    for (unsigned int id : ids)
+        list.append(QVariantMap{{QStringLiteral("id"), id},
+                                {QStringLiteral("lineseries"), QVariant::fromValue<QObject*>(lineSeries.value(id))}});
     return list;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QList>
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <QVector2D>
@@ -89,7 +89,7 @@ public:
 
     Axis* axisX;
     Axis* axisY;
-    QMap<unsigned int, LineSeries*> lineSeries;
+    QHash<unsigned int, LineSeries*> lineSeries;
     bool showLiveData = true;
 
 signals:

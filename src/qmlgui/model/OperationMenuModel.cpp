@@ -13,10 +13,7 @@ void OperationMenuModel::Init()
 {
     if (Instance)
         return;
-    // Deleted with the engine, as the other GUI singletons are.
     Instance = new OperationMenuModel;
-    Instance->setParent(gQmlEngine);
-    QObject::connect(Instance, &QObject::destroyed, [] { Instance = nullptr; });
     if (gQmlEngine)
         gQmlEngine->rootContext()->setContextProperty(QStringLiteral("operationMenuModel"), Instance);
 }
@@ -40,7 +37,6 @@ unsigned int OperationMenuModel::addMenuItem(const QString& text)
     beginInsertRows({}, n, n);
     items.append(text);
     endInsertRows();
-    emit countChanged();
     return static_cast<unsigned int>(n);
 }
 

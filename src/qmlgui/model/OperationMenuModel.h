@@ -11,8 +11,6 @@ namespace vtl::gui {
 class OperationMenuModel : public QAbstractListModel
 {
     Q_OBJECT
-    // The number of entries, for bindings: rowCount() called in a binding is not re-read when one is added.
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     // Creates the instance and publishes it as "operationMenuModel".
     static void Init();
@@ -25,12 +23,8 @@ public:
     // The new entry's index: the number of entries before the call.
     unsigned int addMenuItem(const QString& text);
 
-    int count() const { return static_cast<int>(items.size()); }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-signals:
-    void countChanged();
 
 private:
     static OperationMenuModel* Instance;

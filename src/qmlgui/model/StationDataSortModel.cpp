@@ -27,9 +27,7 @@ const sdf::SdfObject* lookupSorted(unsigned id)
 
 void StationDataSortModel::Init()
 {
-    // Deleted with the engine, as the other GUI singletons are.
-    gStationDataSortModel = new StationDataSortModel(gQmlEngine);
-    QObject::connect(gStationDataSortModel, &QObject::destroyed, [] { gStationDataSortModel = nullptr; });
+    gStationDataSortModel = new StationDataSortModel(nullptr);
     gStationDataSortModel->sort(0, Qt::AscendingOrder);
     gStationDataSortModel->setSourceModel(gStationDataModel);
     if (gQmlEngine)

@@ -366,8 +366,10 @@ QtObject {
             TMenu {
                 id: moreMenu
                 title: qsTr("More ...")
-                enabled: operationMenuModel.count > 0
+                // The instantiator's count follows entries added after the menu was built.
+                enabled: moreEntries.count > 0
                 Instantiator {
+                    id: moreEntries
                     model: operationMenuModel
                     delegate: MenuItem {
                         text: model.display
