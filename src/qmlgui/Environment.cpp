@@ -99,7 +99,7 @@ void Environment::init(QQuickWindow* mainWindow)
     emit lastOpenedLibraryFolderChanged();
     lastOpenedGeometryFolder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     emit lastOpenedGeometryFolderChanged();
-    lastSavedCodeFolder = documents + QStringLiteral("/Korvelle");
+    lastSavedCodeFolder = documents + QStringLiteral("/Vantrel/snippets");
     emit lastSavedCodeFolderChanged();
 
     if (!closing) {

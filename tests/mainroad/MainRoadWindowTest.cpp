@@ -19,6 +19,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
+#include "layout/Body.h"
 #include "layout/Manipulator.h"
 #include "layout/Part.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -575,7 +576,13 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_NE(curves, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([curves] { return curves->property("checked").toBool(); }, 3000));
     showLayout();
-    ASSERT_TRUE(ClickText(seamName));
+    // The list takes the curve body's own row, beneath its part.
+    const auto* seam = sdf::SdfManager::Get<vtl::layout::Part>(partNamed(seamName));
+    ASSERT_EQ(seam->getBodies().size(), 1u);
+    const QString seamBody = QString::fromStdString(seam->getBodies().front()->getName());
+    if (!QTest::qWaitFor([&] { return korvelle::test::FindShownNow(seamBody) != nullptr; }, 500))
+        ASSERT_TRUE(expandRow(seamName));
+    ASSERT_TRUE(ClickText(seamBody)) << seamBody.toStdString();
     ASSERT_TRUE(chooseIn(QStringLiteral("referencePlaneList"), QStringLiteral("XY Plane")));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_06_edge_pane"), dialog);

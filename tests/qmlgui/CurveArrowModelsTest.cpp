@@ -75,6 +75,10 @@ TEST_F(Curves, ActiveListTakesCurveBodiesOfTheTreeSelectionOnce)
     select({CurveA});
     EXPECT_EQ(model.curveCount(), 0u) << "inactive";
     model.setActive(true);
+    // A part row stands for itself, and a part has no curve of its own.
+    tree.appendItem(tree.storage().root(), QStringLiteral("Rail"), TreeItemType::Part, PartId);
+    select({PartId});
+    EXPECT_EQ(model.curveCount(), 0u) << "the part's curve bodies are not taken through the part";
     select({CurveB, SolidId, CurveA, CurveC});
     select({CurveA});
     ASSERT_EQ(model.curveCount(), 3u);

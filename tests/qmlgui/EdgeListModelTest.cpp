@@ -326,9 +326,12 @@ TEST_F(EdgeList, OverlaysArrowsAndTheirRemovalKeepTheirOrder)
         model.setShowDirection(false);
         model.reverseEdge(0);  // no arrows shown: only the flag and the signal
         model.onItemSelected(1);
-        for (uint bad : {2u, 100u}) {  // rows out of range are ignored
+        for (uint bad : {2u, 100u}) {  // rows out of range change nothing
             model.reverseEdge(bad);
+            testing::internal::CaptureStderr();
             model.removeEdge(bad);
+            EXPECT_NE(testing::internal::GetCapturedStderr().find("index < edges.size()"), std::string::npos)
+                << "a removal of a row that is not there is logged";
             model.onItemSelected(bad);
             model.setEdgeReversed(bad, true);
         }

@@ -19,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,7 +159,8 @@ TEST_F(EnvironmentSettings, AMissingRenderSettingIsStoredAndTheLanguageIsOnlyRea
     EXPECT_FALSE(VantrelSettings().contains("language"));
     VantrelSettings().setValue("language", "zh_CN");
     EXPECT_EQ(environment.getLanguageString(), "zh_CN");
-    EXPECT_TRUE(environment.property("lastSavedCodeFolder").toString().endsWith("/Korvelle"));
+    EXPECT_EQ(environment.property("lastSavedCodeFolder").toString(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Vantrel/snippets");
     EXPECT_FALSE(environment.property("lastOpenedLibraryFolder").toString().isEmpty());
 }
 

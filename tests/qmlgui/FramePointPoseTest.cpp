@@ -155,13 +155,16 @@ TEST(SelectReferenceFrameModel, PosesOfEachReferenceFrame)
         {R::User, target, s.wobjFrame, "the picked frame"},
         {R::User, 0, Pose(), "id 0"},
         {R::Local, 0, Pose(), "id 0"},
-        {R::Parent, 999999, Pose(), "an id the registry does not hold"},
     };
     for (const Case& c : cases) {
         reference.setProperty("referenceFrame", int(c.frame));
         EXPECT_EQ(reference.getReferenceFrame(), c.frame);
         expectPose(reference.getReferenceFramePose(c.object), c.expected, c.what);
     }
+    // A pane converting the pose of an object that is gone learns it, rather
+    // than taking the world for its parent.
+    reference.setProperty("referenceFrame", int(R::Parent));
+    EXPECT_THROW(reference.getReferenceFramePose(999999), std::out_of_range);
 }
 
 TEST(PoseEditorModel, RelativePointsAndAlignment)

@@ -233,6 +233,13 @@ TEST(GeometryMeasure, MinimumDistanceBetweenTwoSelectedObjects)
     EXPECT_EQ(info.at(0).at(0).toString(), QStringLiteral("10.00mm, [10.00, 0.00, 0.00]"));
     EXPECT_EQ(crosses.count(), 2) << "one at each end";
     EXPECT_EQ(m.log.distances, 1);
+
+    // A change of mode drops picked points, not the object selected first.
+    hub.selectById(part, &tree, QItemSelectionModel::ClearAndSelect);
+    m.tools.writeMeasureMode(GeometryMeasureModel::Distance);
+    m.tools.writeMeasureMode(GeometryMeasureModel::MinDistance);
+    hub.selectById(frame, &tree, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(info.count(), 2) << "the part picked before the mode changed is measured to the frame";
     vtl::gui::gTreeSelectionModel = previous;
 }
 

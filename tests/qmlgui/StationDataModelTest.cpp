@@ -11,6 +11,8 @@
 #include "qmlgui/model/TreeStorage.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "sdformat/SdfManager.h"
+#include "task/Task.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -380,7 +382,20 @@ TEST(StationDataSortModel, OrdersTopLevelByIdAndInstructionsByPlace_ResortingFor
                                f.moves[3]->getId(), f.action->getId()}));
 }
 
-TEST(TaskListModel, InsertsBeforeTheFirstGreaterId_RemovesOneRow_UnknownIndexIsMinusOne)
+TEST(TaskListModel, ListsTheRegisteredTasksInTheRegistrysOrder)
+{
+    tasktest::TaskWithItems first, second, third;
+    std::vector<unsigned> registry;
+    sdf::SdfManager::ForEach<vtl::task::Task>([&](unsigned id, vtl::task::Task*) { registry.push_back(id); });
+    ASSERT_FALSE(std::is_sorted(registry.begin(), registry.end())) << "the registry hands these out in id order";
+    vtl::gui::TaskListModel list;
+    std::vector<unsigned> shown;
+    for (int r = 0; r < list.rowCount(); ++r)
+        shown.push_back(list.index(r, 0).data(vtl::gui::TaskListModel::IdRole).toUInt());
+    EXPECT_EQ(shown, registry);
+}
+
+TEST(TaskListModel, InsertsBeforeTheFirstGreaterId_RemovesOneRow_AnUnknownIdIsLogged)
 {
     vtl::gui::TaskListModel list;
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -404,7 +419,9 @@ TEST(TaskListModel, InsertsBeforeTheFirstGreaterId_RemovesOneRow_UnknownIndexIsM
     EXPECT_EQ(ids(), (QList<unsigned>{base + 3, base + 4, base + 7}));
     EXPECT_EQ(list.getTaskIndex(0), 0);
     EXPECT_EQ(list.getTaskIndex(base + 4), start + 1);
-    EXPECT_EQ(list.getTaskIndex(base + 5), -1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(list.getTaskIndex(base + 5), -1) << "QML gets no row for a task the list does not hold";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Unknown task id"), std::string::npos);
     EXPECT_EQ(list.index(start, 0).data().toString(), "") << "an unregistered task shows no name";
     EXPECT_EQ(list.roleNames().value(258), "manipulatorId");
 }

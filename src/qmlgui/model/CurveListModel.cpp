@@ -82,18 +82,7 @@ void CurveListModel::addSelectedCurves()
     const TreeSelectionModel* tree = TreeSelectionModel::Get();
     if (!tree)
         return;
-    // A part picked in the tree stands for its curve bodies: users pick the
-    // part they made, not the body row beneath it.
-    std::vector<unsigned> ids;
     for (const unsigned id : tree->getSelectedIds()) {
-        if (sdf::SdfManager::ExistsAs<layout::Part>(id)) {
-            for (const layout::Body* body : sdf::SdfManager::Get<layout::Part>(id)->getBodies())
-                ids.push_back(body->getId());
-        } else {
-            ids.push_back(id);
-        }
-    }
-    for (const unsigned id : ids) {
         const bool listed =
             std::any_of(curves.begin(), curves.end(), [id](const CurveData& row) { return row.bodyId == id; });
         if (!listed)

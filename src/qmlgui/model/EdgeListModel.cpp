@@ -18,6 +18,7 @@
 #include <TopoDS.hxx>
 
 #include <memory>
+#include <stdexcept>
 #include <numbers>
 
 namespace vtl::gui {
@@ -332,14 +333,18 @@ void EdgeListModel::forgetRow(const EdgeData& row)
 
 void EdgeListModel::removeEdge(uint index)
 {
-    if (index >= edges.size())
-        return;
-    GeometryScene::Get().removeGeneratedEdge(edges[index].bodyId, edges[index].edge);
-    beginRemoveRows(QModelIndex(), int(index), int(index));
-    forgetRow(edges[index]);
-    edges.erase(edges.begin() + index);
-    endRemoveRows();
-    emit edgeCountChanged();
+    // The pane passes the row the user acted on; a row that is not there is
+    // logged and changes nothing.
+    Guarded(kEdgeListWho, "removing an edge", [&] {
+        if (index >= edges.size())
+            throw std::logic_error("index < edges.size()");
+        GeometryScene::Get().removeGeneratedEdge(edges[index].bodyId, edges[index].edge);
+        beginRemoveRows(QModelIndex(), int(index), int(index));
+        forgetRow(edges[index]);
+        edges.erase(edges.begin() + index);
+        endRemoveRows();
+        emit edgeCountChanged();
+    });
 }
 
 void EdgeListModel::clear()

@@ -292,7 +292,7 @@ void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
 
     // The face across `edge` from `from` that the edge covers for more than
     // half its extent, appended with its shared edge.
-    auto step = [&](const TopoDS_Edge& edge, const TopoDS_Face& from) -> std::optional<StripStep> {
+    auto processAdjacentFace = [&](const TopoDS_Edge& edge, const TopoDS_Face& from) -> std::optional<StripStep> {
         const TopTools_ListOfShape* across = shape.facesOf(edge);
         if (!across)
             return std::nullopt;
@@ -324,28 +324,29 @@ void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
 
     // Each face of the strip records the direction from the edge it was
     // entered by towards the edge the strip leaves by; the last keeps None.
-    std::optional<StripStep> current = step(*leaving, picked);
-    while (current) {
-        std::optional<StripStep> next;
-        for (const TopoDS_Edge& candidate : wireEdges(current->face)) {
-            if (candidate.IsSame(current->edge))
+    auto lookForExtendingEdge = [&](const StripStep& current) -> std::optional<StripStep> {
+        for (const TopoDS_Edge& candidate : wireEdges(current.face)) {
+            if (candidate.IsSame(current.edge))
                 continue;
-            const UVSpan r = spanOn(candidate, current->face);
-            if (r.alongU() != current->span.alongU())
+            const UVSpan r = spanOn(candidate, current.face);
+            if (r.alongU() != current.span.alongU())
                 continue;  // only edges parallel to the one the strip came in by
-            next = step(candidate, current->face);
+            std::optional<StripStep> next = processAdjacentFace(candidate, current.face);
             if (!next)
                 continue;
-            const UVSpan& q = current->span;
-            IsoType& type = faceIsoTypes[current->row];
+            const UVSpan& q = current.span;
+            IsoType& type = faceIsoTypes[current.row];
             if (q.alongU())
                 type = q.p1.Y() + q.p2.Y() < r.p1.Y() + r.p2.Y() ? IsoType::PositiveV : IsoType::NegativeV;
             else
                 type = q.p1.X() + q.p2.X() < r.p1.X() + r.p2.X() ? IsoType::PositiveU : IsoType::NegativeU;
-            break;
+            return next;
         }
-        current = std::move(next);
-    }
+        return std::nullopt;
+    };
+    // The strip's recursion, walked as a loop.
+    for (std::optional<StripStep> current = processAdjacentFace(*leaving, picked); current;)
+        current = lookForExtendingEdge(*current);
 }
 
 void FaceSelectionModel::addTangentFaces(uint bodyId, uint faceIndex)

@@ -269,9 +269,9 @@ void GeometryMeasureModel::setSelectionConnected(bool on)
 void GeometryMeasureModel::onMeasureModeChanged()
 {
     const GeometryMeasureMode now = mode();
-    // A new mode starts afresh: an unfinished measurement is dropped.
+    // A new mode drops the points of an unfinished measurement; the objects
+    // selected for a minimum distance stay.
     points.clear();
-    selectedIds.clear();
     clearMeasurements();
     if (!snapClickConnected && !selectionConnected && !camera)
         camera = connect(MouseHandler::Get(), &MouseHandler::cameraMoved, this,

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <stdexcept>
+
 namespace vtl::gui {
 
 namespace {
@@ -79,28 +81,29 @@ FramePose SelectReferenceFrameModel::getReferenceFramePose(unsigned objectId)
 {
     if (objectId == 0)
         return {};
-    return Guarded("Reference frame", "finding a reference pose", FramePose(), [&]() -> FramePose {
-        switch (referenceFrame) {
-        case World: return {};
-        case Parent: return getParentWorldPose(objectId);
-        case Local: {
-            if (const auto* feature = LookupObject<task::FeatureOperation>(objectId); feature && feature->getFeatureShape())
-                return feature->getFeatureShape()->center();
-            return physics::GetWorldPose(objectId);
-        }
-        case User: return frameModel.getFrameWorldPose();
-        }
-        return {};
-    });
+    switch (referenceFrame) {
+    case World: return {};
+    case Parent: return getParentWorldPose(objectId);
+    case Local: {
+        if (const auto* feature = LookupObject<task::FeatureOperation>(objectId); feature && feature->getFeatureShape())
+            return feature->getFeatureShape()->center();
+        return physics::GetWorldPose(objectId);
+    }
+    case User: return frameModel.getFrameWorldPose();
+    }
+    return {};
 }
 
 FramePose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
 {
-    const auto* node = LookupObject<sdf::SdfNode>(objectId);
+    // An unknown id raises the registry's out-of-range error to the caller.
+    const auto* node = sdf::SdfManager::Get<sdf::SdfNode>(objectId);
     if (!node)
-        return {};
+        throw std::logic_error("A parent pose is asked of an object that is no station node");
     if (const auto* target = dynamic_cast<const task::RobTargetDataItem*>(node)) {
-        const auto* move = LookupObject<task::MoveInst>(target->getInstructionId());
+        // A target no move uses yet (instruction id 0) has the world as parent.
+        const unsigned instructionId = target->getInstructionId();
+        const auto* move = instructionId ? sdf::SdfManager::Get<task::MoveInst>(instructionId) : nullptr;
         return move ? frameWorldPose(move->getWObjItemId()) : FramePose();
     }
     if (const auto* feature = dynamic_cast<const task::FeatureOperation*>(node)) {

@@ -56,7 +56,7 @@ public:
     ReferenceFrame getReferenceFrame() const { return referenceFrame; }
     SelectFrameModel* getSelectFrameModel() { return &frameModel; }
     // The world pose of the reference frame for that object; the identity
-    // for id 0 and for objects the registry does not hold.
+    // for id 0. An id the registry does not hold raises std::out_of_range.
     rob::PoseTemplate<double> getReferenceFramePose(unsigned objectId);
 
 signals:

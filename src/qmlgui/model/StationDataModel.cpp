@@ -198,6 +198,8 @@ void StationDataModel::resetTo(const std::vector<task::Task*>& tasks)
             addTask(task);
     }
     endResetModel();
+    // Once for the whole load, after the reset: the signal blocked inside it
+    // would otherwise leave listeners with the cleared station's answer.
     emit hasTaskChanged();
 }
 

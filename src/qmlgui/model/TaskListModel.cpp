@@ -1,11 +1,14 @@
 #include "qmlgui/model/TaskListModel.h"
 
+#include "qmlgui/model/SlotGuard.h"
+
 #include "broker/SignalBrokerPrivate.h"
 #include "layout/Manipulator.h"
 #include "sdformat/SdfManager.h"
 #include "task/Task.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace vtl::gui {
@@ -14,9 +17,6 @@ TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent)
 {
     std::vector<unsigned> found;
     sdf::SdfManager::ForEach<task::Task>([&](unsigned id, task::Task*) { found.push_back(id); });
-    // In id order, the order added tasks are sorted into; the registry
-    // hands them out in no particular order.
-    std::sort(found.begin(), found.end());
     taskIds = QList<unsigned int>(found.begin(), found.end());
     using Broker = broker::SignalBrokerPrivate;
     connect(Broker::inst(), &Broker::taskAdded, this, [this](uint taskId, uint) { onTaskAdded(taskId); });
@@ -63,7 +63,13 @@ int TaskListModel::getTaskIndex(unsigned int taskId) const
 {
     if (taskId == 0)
         return 0;
-    return int(taskIds.indexOf(taskId));
+    // QML calls this: an unknown id is logged and answered with no row.
+    return Guarded("Task list", "finding a task's row", -1, [&] {
+        const qsizetype row = taskIds.indexOf(taskId);
+        if (row < 0)
+            throw std::logic_error("Unknown task id");
+        return int(row);
+    });
 }
 
 void TaskListModel::onTaskAdded(uint taskId)

@@ -20,7 +20,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // 0 for task id 0; -1 for an id the list does not hold.
+    // 0 for task id 0; "Unknown task id" (logged, -1) for an id the list
+    // does not hold.
     Q_INVOKABLE int getTaskIndex(unsigned int taskId) const;
 
 private:

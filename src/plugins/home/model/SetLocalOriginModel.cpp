@@ -1,6 +1,7 @@
 #include "plugins/home/model/SetLocalOriginModel.h"
 
 #include "plugins/home/command/SetLocalOriginCommand.h"
+#include "plugins/home/model/MoveFailure.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
@@ -72,9 +73,11 @@ void SetLocalOriginModel::onReferenceFrameChanged()
 {
     if (m_objectId == 0)
         return;
-    m_referencePose = m_referenceFrameModel.getReferenceFramePose(m_objectId);
-    m_poseEditorModel.setReferencePose(m_referencePose);
-    showWorldPose();
+    RunReported(tr("Reference frame"), [&] {
+        m_referencePose = m_referenceFrameModel.getReferenceFramePose(m_objectId);
+        m_poseEditorModel.setReferencePose(m_referencePose);
+        showWorldPose();
+    });
 }
 
 bool SetLocalOriginModel::setLocalOrigin(const QVector3D& pos, const QQuaternion& rot)

@@ -44,9 +44,13 @@ void FeatureOperationModel::updateCenter()
 {
     if (m_operationId == 0)
         return;
-    const auto ref = m_referenceFrame.getReferenceFramePose(m_operationId);
-    m_centerPose.setReferencePose(ref);
-    m_centerPose.setPanePose(m_center.relativeTo(ref));
+    try {
+        const auto ref = m_referenceFrame.getReferenceFramePose(m_operationId);
+        m_centerPose.setReferencePose(ref);
+        m_centerPose.setPanePose(m_center.relativeTo(ref));
+    } catch (const std::exception& error) {
+        ReportFailure(tr("Reference frame: %1").arg(QString::fromUtf8(error.what())));
+    }
 }
 
 void FeatureOperationModel::onOpenPane(QVariantList args)
