@@ -64,6 +64,35 @@ bool clickTreeRow(const QString& name)
     return clicked;
 }
 
+// The tree row (the delegate with an expander) that shows `text`.
+QQuickItem* treeRowOf(const QString& text)
+{
+    QQuickItem* row = FindShown(text, QStringLiteral("nodeText"));
+    while (row && !row->property("expanded").isValid())
+        row = row->parentItem();
+    return row;
+}
+
+// Picks a part's one curve body as a user does: the part's row opened, the
+// body's own row clicked, the part's row closed again (every part's body
+// has the same name, so only one may show at a time).
+bool clickCurveBodyRow(unsigned part)
+{
+    const auto& bodies = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies();
+    if (bodies.size() != 1)
+        return false;
+    const QString body = QString::fromStdString(bodies.front()->getName());
+    const QString partName = QString::fromStdString(sdf::SdfManager::Get(part)->getName());
+    if (!korvelle::test::ExpandTreeRow(partName) || !clickTreeRow(body))
+        return false;
+    QQuickItem* row = treeRowOf(partName);
+    if (!row || (row->property("expanded").toBool()
+                 && !ClickItem(row->findChild<QQuickItem*>(QStringLiteral("expander")))))
+        return false;
+    Settle(4);
+    return true;
+}
+
 class CurvesWindowTest : public modelingtest::ModelingWindow
 {
 protected:
@@ -72,9 +101,10 @@ protected:
 
 TEST_F(CurvesWindowTest, EvenlySampleFiveOverThreeGuidesGivesFiveCurveBodies)
 {
+    std::vector<unsigned> parts;
     for (int i = 0; i < 3; ++i)
-        addPart(QStringLiteral("Guide_%1").arg(i + 1),
-                BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(400, 0, 0)).Edge(), Pose(vtl::rob::PosTemplate<double>(0, 200.0 * i, 50.0 * i)));
+        parts.push_back(addPart(QStringLiteral("Guide_%1").arg(i + 1),
+                BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(400, 0, 0)).Edge(), Pose(vtl::rob::PosTemplate<double>(0, 200.0 * i, 50.0 * i))));
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(6);
     ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Multi-Guide Curves"), QStringLiteral("Create Multi-Guide Spine Curve")));
@@ -86,8 +116,8 @@ TEST_F(CurvesWindowTest, EvenlySampleFiveOverThreeGuidesGivesFiveCurveBodies)
 
     QQuickItem* guides = FindByObjectName(QStringLiteral("guideSelection"));
     ASSERT_TRUE(ClickItem(guides->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(clickTreeRow(QStringLiteral("Guide_%1").arg(i))) << i;
+    for (unsigned part : parts)
+        ASSERT_TRUE(clickCurveBodyRow(part)) << part;
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("3 Curves")) != nullptr; }, 3000));
     // The spine pattern waits for its spine; the even pattern needs none.
     EXPECT_FALSE(create->isEnabled());
@@ -116,7 +146,7 @@ TEST_F(CurvesWindowTest, ACurveOverTwoAdjacentFacesProjectsIntoOneWire)
     sew.Perform();
     const unsigned sheet = addPart(QStringLiteral("Sheet"), sew.SewedShape(), Pose(vtl::rob::PosTemplate<double>(0, 1000, 0)));
     const unsigned sheetBody = sdf::SdfManager::Get<vtl::layout::Part>(sheet)->getBodies().front()->getId();
-    addPart(QStringLiteral("Over"), BRepBuilderAPI_MakeEdge(gp_Pnt(50, 150, 0), gp_Pnt(450, 150, 0)).Edge(),
+    const unsigned over = addPart(QStringLiteral("Over"), BRepBuilderAPI_MakeEdge(gp_Pnt(50, 150, 0), gp_Pnt(450, 150, 0)).Edge(),
             Pose(vtl::rob::PosTemplate<double>(0, 1000, 100)));
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(6);
@@ -125,7 +155,7 @@ TEST_F(CurvesWindowTest, ACurveOverTwoAdjacentFacesProjectsIntoOneWire)
     EXPECT_EQ(name, QStringLiteral("ProjectionCurve_1"));
     QQuickItem* curves = FindByObjectName(QStringLiteral("projectionCurves"));
     ASSERT_TRUE(ClickItem(curves->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
-    ASSERT_TRUE(clickTreeRow(QStringLiteral("Over")));
+    ASSERT_TRUE(clickCurveBodyRow(over));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("1 Curves")) != nullptr; }, 3000));
     QQuickItem* faces = FindByObjectName(QStringLiteral("faceSelection"));
     ASSERT_TRUE(ClickItem(faces->findChild<QQuickItem*>(QStringLiteral("selectButton"))));

@@ -382,7 +382,7 @@ TEST(StationDataSortModel, OrdersTopLevelByIdAndInstructionsByPlace_ResortingFor
                                f.moves[3]->getId(), f.action->getId()}));
 }
 
-TEST(TaskListModel, ListsTheRegisteredTasksInTheRegistrysOrder)
+TEST(TaskListModel, ListsTheRegisteredTasksInIdOrderWhateverTheRegistrysOrder)
 {
     tasktest::TaskWithItems first, second, third;
     std::vector<unsigned> registry;
@@ -392,6 +392,7 @@ TEST(TaskListModel, ListsTheRegisteredTasksInTheRegistrysOrder)
     std::vector<unsigned> shown;
     for (int r = 0; r < list.rowCount(); ++r)
         shown.push_back(list.index(r, 0).data(vtl::gui::TaskListModel::IdRole).toUInt());
+    std::sort(registry.begin(), registry.end());
     EXPECT_EQ(shown, registry);
 }
 

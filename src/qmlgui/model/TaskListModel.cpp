@@ -17,6 +17,11 @@ TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent)
 {
     std::vector<unsigned> found;
     sdf::SdfManager::ForEach<task::Task>([&](unsigned id, task::Task*) { found.push_back(id); });
+    // The registry is a hash: its order changes from one load to the next,
+    // and a list in that order would show the robots' tasks shuffled and
+    // preselect a different one each time. Id order is the order the tasks
+    // were made in, and the one later tasks are sorted into.
+    std::sort(found.begin(), found.end());
     taskIds = QList<unsigned int>(found.begin(), found.end());
     using Broker = broker::SignalBrokerPrivate;
     connect(Broker::inst(), &Broker::taskAdded, this, [this](uint taskId, uint) { onTaskAdded(taskId); });
