@@ -75,7 +75,8 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
         AppLogger::inst().warn(common::format("point cloud {}: {} of {} points have a coordinate that is not a "
                                               "finite number and were dropped",
                                               id, dropped, givenPoints.size()));
-        broker::SignalBroker::reportEvent("70002", "", "", "");
+        // The count goes with the event, so the message can say how many.
+        broker::SignalBroker::reportEvent("70002", std::to_string(dropped), "", "");
     }
     if (!cloudPoints.empty()) {
         writeFile(UriToFilePath(uri));
@@ -187,6 +188,10 @@ PointCloud* PointCloud::Build(unsigned id, const std::filesystem::path& file)
     }
     if (!read || points.empty())
         throw std::runtime_error(readError);
+    // A file with points but none finite is refused, naming where its first
+    // point stands, rather than giving an empty cloud.
+    if (const std::string reason = noFinitePoint(file, points); !reason.empty())
+        throw std::runtime_error(common::format("{}: {}", file, reason));
     return Build(id, name, vtl::rob::PoseTemplate<double>(), points);
 }
 

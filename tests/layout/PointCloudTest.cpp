@@ -119,7 +119,7 @@ TEST_F(PointCloudTest, FilesOutsideTheStation_AreReadButNeverRewritten)
     }
 }
 
-TEST_F(PointCloudTest, NonFinitePoints_AreDroppedAndReportedOnce)
+TEST_F(PointCloudTest, NonFinitePoints_AreDroppedAndReportedOnceWithTheirCount)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -137,12 +137,12 @@ TEST_F(PointCloudTest, NonFinitePoints_AreDroppedAndReportedOnce)
     for (const auto& point : cloud->points())
         EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
-    EXPECT_EQ(recorder.supplements, (std::vector<std::array<std::string, 3>>{{"", "", ""}}));
+    EXPECT_EQ(recorder.supplements, (std::vector<std::array<std::string, 3>>{{"4", "", ""}}));
     EXPECT_TRUE(cloud->getPose().isApprox(makePose(1, 0, 0)));
 
     // A list without a usable point reads the file of the new uri, which does
     // not exist yet: an empty cloud, and no file written.
-    for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, nan, 1}}}) {
+    for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, inf, 1}}}) {
         SCOPED_TRACE(unusable.size());
         const unsigned id = 701 + static_cast<unsigned>(unusable.size());
         PointCloud* empty = own(PointCloud::Build(id, "Empty", makePose(0, 0, 0), unusable));
@@ -187,17 +187,51 @@ TEST_F(PointCloudTest, FailedImports_AddNothing)
     EXPECT_EQ(objectIds("pointcloud").size(), 1u);
 }
 
-// A file whose every point has a NaN coordinate gives an empty cloud, as a
-// given list without a usable point does.
-TEST_F(PointCloudTest, FilesWithoutAUsablePoint_GiveAnEmptyCloud)
+// A file whose every point has a coordinate that is not finite is refused,
+// naming where its first point stands: the line of a text file or body, the
+// index in a binary body. Nothing is added.
+TEST_F(PointCloudTest, FilesWithoutAFinitePoint_AreRefusedNamingTheFirstBadPoint)
 {
-    const auto file = dir / "holes.xyz";
-    std::ofstream(file) << "x y z\n# from the scanner\n\nnan 0 0\n1 nan 1\n";
-    PointCloud* cloud = own(PointCloud::Build(720, file));
-    EXPECT_EQ(cloud->getName(), "holes");
-    EXPECT_TRUE(cloud->points().empty());
-    EXPECT_FALSE(std::filesystem::exists(vtl::UriToFilePath(cloud->getUri())));
-    // One usable point is enough for a file.
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto binary = [](std::string header, const std::vector<float>& values) {
+        header.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+        return header;
+    };
+    const std::string pcdHeader = "VERSION 0.7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 2\n"
+                                  "HEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS 2\n";
+    const std::string plyHeader = "ply\nformat {} 1.0\ncomment made here\nelement vertex 2\nproperty float x\n"
+                                  "property float y\nproperty float z\nend_header\n";
+    const auto ply = [&plyHeader](const std::string& format) {
+        std::string header = plyHeader;
+        return header.replace(header.find("{}"), 2, format);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* place;
+    } cases[] = {
+        {"scan.xyz", "x y z\n# from the scanner\n\nnan 0 0\n1 inf 1\n", "line 4 holds a point that is not finite"},
+        {"scan.txt", "-inf,0,0\r\n0,0,nan\r\n", "line 1 holds a point that is not finite"},
+        {"scan.pcd", pcdHeader + "DATA ascii\n\nnan nan nan\nnan 1 1\n", "line 12 holds a point that is not finite"},
+        {"packed.pcd", binary(pcdHeader + "DATA binary\n", {inf, 0, 0, 0, -inf, 0}),
+         "the point at index 0 is not finite"},
+        {"scan.ply", ply("ascii") + "nan 0 0\n0 inf 0\n", "line 9 holds a point that is not finite"},
+        {"packed.ply", binary(ply("binary_little_endian"), {0, 0, -inf, inf, 1, 1}),
+         "the point at index 0 is not finite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        try {
+            own(PointCloud::Build(720, file));
+            ADD_FAILURE() << "imported";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), file.string() + ": no finite point: " + c.place);
+        }
+        EXPECT_TRUE(objectIds("pointcloud").empty());
+    }
+    // One finite point is enough.
     const auto one = dir / "one.xyz";
     std::ofstream(one) << "nan 0 0\n1 2 3\n";
     EXPECT_EQ(own(PointCloud::Build(721, one))->points().size(), 1u);
