@@ -83,12 +83,15 @@ ColorInfo BodyColorTool::GetColorInfo(std::shared_ptr<sdf::Element> body)
         info.bodyColor = "#ED1C24";
         return info;
     }
-    // An empty URI names no file either: the body shows its built-in colour.
-    const std::string uri = colorUriText(*body);
-    if (uri.empty()) {
+    const auto uriElement = body->get("visual/color_uri");
+    if (!uriElement) {
         info.bodyColor = builtInColor(body->asString("geometry/file_type"));
         return info;
     }
+    // An empty text names no file: it reads as a missing file does.
+    const std::string uri = uriElement->getStringFromValue();
+    if (uri.empty())
+        return info;
 
     pugi::xml_document document;
     if (uri.starts_with("vtlib://")) {

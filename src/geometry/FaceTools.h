@@ -46,28 +46,6 @@ std::vector<TopoDS_Face> GetAdjacentFace(const TopoDS_Shape& shape, const TopoDS
 // it meets with its end.
 std::optional<std::pair<TopoDS_Edge, std::uint32_t>> GetC1Edge(const TopoDS_Face& face, const TopoDS_Edge& edge,
                                                                double angTol);
-// GetC1Edge for one face asked again and again (a chain of thousands of
-// edges along one face): the ends of the face's edges are taken once and
-// found by position. Same answers as GetC1Edge.
-class C1EdgeIndex
-{
-public:
-    explicit C1EdgeIndex(const TopoDS_Face& face);
-    std::optional<std::pair<TopoDS_Edge, std::uint32_t>> find(const TopoDS_Edge& edge, double angTol) const;
-
-private:
-    struct Entry
-    {
-        TopoDS_Edge edge;
-        std::uint32_t count = 0;  // 1-based position in explorer order
-        gp_Pnt start, end;
-        gp_Vec startTangent, endTangent;
-    };
-    std::vector<Entry> entries;
-    // Entry numbers by the grid cell of either end.
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
-};
-
 // Normals within about 24 degrees of parallel (either sense) at three samples
 // along the shared edge; false when the edge lacks a curve on either face.
 bool AreFacesTangent(const TopoDS_Face& face1, const TopoDS_Face& face2, const TopoDS_Edge& edge);

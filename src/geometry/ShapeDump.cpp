@@ -225,17 +225,13 @@ void DumpCompound(const TopoDS_Shape& shape)
     });
 }
 
-std::filesystem::path SaveShape(const TopoDS_Shape& shape)
+void SaveShape(const TopoDS_Shape& shape)
 {
-    // A fixed name in a shared folder could be raced or clobbered by another user.
-    const std::filesystem::path target =
-        common::createUniqueFile(common::GetPrivateTempDir(), "testcase", ".brep");
     detail::occGuard([&] {
-        common::writeFileAtomically(target, [&](std::ostream& out) {
+        common::writeFileAtomically("testcase.brep", [&](std::ostream& out) {
             BRepTools::Write(shape, out, true, false, TopTools_FormatVersion_VERSION_3, Message_ProgressRange());
         });
     });
-    return target;
 }
 
 } // namespace vtl::geometry

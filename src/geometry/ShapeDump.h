@@ -36,9 +36,9 @@ void DumpFaceEdges(const TopoDS_Face& face);
 void DumpVertex(const TopoDS_Shape& shape);
 void DumpCompound(const TopoDS_Shape& shape);
 
-// Writes the shape in the text BRep format (triangulations included) to a new
-// uniquely named file "testcase*.brep" in the user's private temporary folder
-// and returns its path; std::runtime_error when it cannot be written.
-std::filesystem::path SaveShape(const TopoDS_Shape& shape);
+// Writes the shape in the text BRep format (triangulations included) to
+// "testcase.brep" in the working folder, replacing it; std::runtime_error when
+// it cannot be written.
+void SaveShape(const TopoDS_Shape& shape);
 
 } // namespace vtl::geometry

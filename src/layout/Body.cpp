@@ -67,9 +67,12 @@ Refusals& refusals()
     return all;
 }
 
-[[noreturn]] void throwIndex(std::string_view what, unsigned index, int count)
+// The kernel's own range error, as callers outside the library see it: the
+// face map would raise it on FindKey (the check stays, since the kernel's
+// range checks are not compiled into every build of it).
+[[noreturn]] void throwOutOfRange()
 {
-    throw std::out_of_range(common::format("{} index {} is outside 1 to {}", what, index, count));
+    throw std::runtime_error("Standard_OutOfRange: NCollection_IndexedMap::FindKey");
 }
 
 } // namespace
@@ -313,7 +316,7 @@ const TopoDS_Face& Body::getFace(int index)
 {
     const FaceMap& faces = getFaceMap();
     if (index < 1 || index > faces.Extent())
-        throwIndex("face", static_cast<unsigned>(index), faces.Extent());
+        throwOutOfRange();
     return TopoDS::Face(faces.FindKey(index));
 }
 
@@ -324,7 +327,7 @@ const TopoDS_Face& Body::GetBodyFace(unsigned bodyId, unsigned faceIndex)
         throw std::logic_error(common::format("object {} is no body", bodyId));
     const FaceMap& faces = body->getFaceMap();
     if (faceIndex < 1 || faceIndex > static_cast<unsigned>(faces.Extent()))
-        throwIndex("face", faceIndex, faces.Extent());
+        throwOutOfRange();
     return TopoDS::Face(faces.FindKey(static_cast<int>(faceIndex)));
 }
 
@@ -334,7 +337,7 @@ TopoDS_Edge Body::GetBodyEdge(unsigned bodyId, unsigned faceIndex, unsigned edge
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(face, TopAbs_EDGE, edges);
     if (edgeIndex < 1 || edgeIndex > static_cast<unsigned>(edges.Extent()))
-        throwIndex("edge", edgeIndex, edges.Extent());
+        throwOutOfRange();
     TopoDS_Edge edge = TopoDS::Edge(edges.FindKey(static_cast<int>(edgeIndex)));
     if (reversed)
         edge.Reverse();

@@ -3,6 +3,7 @@
 #include "layout/Link.h"
 #include "layout/RequireLink.h"
 
+#include "common/AppLogger.h"
 #include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
@@ -15,15 +16,15 @@ namespace vtl::layout {
 
 namespace {
 
-// The joint types the station schema knows. Any other text is damaged or
-// foreign data: guessing a type would move the joint the wrong way.
+// Any text but "revolute" makes a prismatic joint; one the station schema
+// does not know is said in the log.
 std::int32_t parseJointType(const std::string& text)
 {
     if (text == "revolute")
         return Joint::Revolute;
-    if (text == "prismatic")
-        return Joint::Prismatic;
-    throw std::runtime_error(common::format("unknown joint type: {}", text));
+    if (text != "prismatic")
+        AppLogger::inst().warn(common::format("unknown joint type {}: the joint is prismatic", text));
+    return Joint::Prismatic;
 }
 
 } // namespace

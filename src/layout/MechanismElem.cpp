@@ -33,17 +33,9 @@ std::string fileUri(const std::filesystem::path& file)
     return "file://" + text;
 }
 
-// A library the template names by a URI that cannot be resolved any more
-// counts as moved: the file being read is the one to remember.
 bool namesFile(const std::string& uri, const std::filesystem::path& file)
 {
-    try {
-        return UriToFilePath(uri).lexically_normal() == file.lexically_normal();
-    } catch (const std::exception& error) {
-        AppLogger::inst().warn(
-            common::format("library uri {} cannot be resolved, {} is recorded instead: {}", uri, file, error.what()));
-        return false;
-    }
+    return UriToFilePath(uri).lexically_normal() == file.lexically_normal();
 }
 
 // The entry name stays; the mechanism id now names the library object whose
@@ -87,7 +79,7 @@ public:
             const unsigned old = element->asUInt();
             const auto found = ids.find(old);
             if (found == ids.end())
-                throw std::runtime_error(common::format(
+                throw std::out_of_range(common::format(
                     "the library {} is broken: the {} '{}' names the {} {}, which the library does not define",
                     libraryFile, owner->label(), owner->get("name", ""), role, old));
             element->Set(found->second);

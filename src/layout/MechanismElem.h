@@ -19,11 +19,12 @@ namespace vtl::layout {
 // between them and the bodies' "vtlib://" URIs. Returns the mechanism
 // element, still inside the template. Creates no objects.
 //
-// Errors, all std::runtime_error: an element without "id", a body URI
-// without ':', a reference to an object outside the template (the message
-// names the library file and the referring object), a coupling naming a
-// joint the mechanism lacks, and joints that form a loop (CheckJointTree).
-// The template is then half rewritten and is to be dropped.
+// Errors: std::out_of_range for a reference to an object outside the
+// template (the message names the library file and the referring object);
+// std::runtime_error for an element without "id", a body URI without ':', a
+// coupling naming a joint the mechanism lacks and joints that form a loop
+// (CheckJointTree); the resolver's error for a system library URI that cannot
+// be resolved. The template is then half rewritten and is to be dropped.
 std::shared_ptr<sdf::Element> CreateMechanismElem(const std::string& name, const std::string& kind,
                                                   const std::filesystem::path& libraryFile,
                                                   std::shared_ptr<sdf::Element> templateStation,

@@ -68,27 +68,6 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
     uri = geometry->asString("uri");
     fileType = geometry->asString("file_type");
 
-    if (givenPoints.empty()) {
-        // The uri comes from the document: one that names no usable file
-        // leaves the cloud empty, as an unreadable file does.
-        std::filesystem::path file;
-        try {
-            file = station::requireReadableFile(UriToFilePath(uri), uri);
-        } catch (const std::runtime_error& error) {
-            // A uri that names a device or a FIFO is said once in the window.
-            const std::string text = common::format("station.sdf: {}: {}; the point cloud was loaded without points",
-                                                    sdf::DescribeElement(*element), error.what());
-            AppLogger::inst().error(text);
-            station::NoteNotLoaded(text);
-            return;
-        } catch (const std::exception& error) {
-            AppLogger::inst().warn(common::format("point cloud {}: {}", id, error.what()));
-            return;
-        }
-        loadFile(file);
-        return;
-    }
-
     cloudPoints = givenPoints;
     // Only points handed to Build are reported; a stored file is cleaned
     // silently on every load.
@@ -96,11 +75,32 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
         AppLogger::inst().warn(common::format("point cloud {}: {} of {} points have a coordinate that is not a "
                                               "finite number and were dropped",
                                               id, dropped, givenPoints.size()));
+        // The count goes with the event, so the message can say how many.
         broker::SignalBroker::reportEvent("70002", std::to_string(dropped), "", "");
     }
-    if (cloudPoints.empty())
-        throw std::runtime_error(readError);
-    writeFile(UriToFilePath(uri));
+    if (!cloudPoints.empty()) {
+        writeFile(UriToFilePath(uri));
+        return;
+    }
+
+    // No usable point: the cloud is what the uri's file holds. The uri comes
+    // from the document: one that names no usable file leaves the cloud
+    // empty, as an unreadable file does.
+    std::filesystem::path file;
+    try {
+        file = station::requireReadableFile(UriToFilePath(uri), uri);
+    } catch (const std::runtime_error& error) {
+        // A uri that names a device or a FIFO is said once in the window.
+        const std::string text = common::format("station.sdf: {}: {}; the point cloud was loaded without points",
+                                                sdf::DescribeElement(*element), error.what());
+        AppLogger::inst().error(text);
+        station::NoteNotLoaded(text);
+        return;
+    } catch (const std::exception& error) {
+        AppLogger::inst().warn(common::format("point cloud {}: {}", id, error.what()));
+        return;
+    }
+    loadFile(file);
 }
 
 PointCloud::~PointCloud() = default;
@@ -188,6 +188,8 @@ PointCloud* PointCloud::Build(unsigned id, const std::filesystem::path& file)
     }
     if (!read || points.empty())
         throw std::runtime_error(readError);
+    // A file with points but none finite is refused, naming where its first
+    // point stands, rather than giving an empty cloud.
     if (const std::string reason = noFinitePoint(file, points); !reason.empty())
         throw std::runtime_error(common::format("{}: {}", file, reason));
     return Build(id, name, vtl::rob::PoseTemplate<double>(), points);
@@ -206,11 +208,6 @@ std::string PointCloud::noFinitePoint(const std::filesystem::path& file, const P
 PointCloud* PointCloud::Build(unsigned id, const std::string& name, const vtl::rob::PoseTemplate<double>& pose,
                               const Points& points)
 {
-    bool usable = false;
-    for (const auto& point : points)
-        usable = usable || isFinite(point);
-    if (!usable)
-        throw std::runtime_error(readError);
     // Checked first, so that a taken id writes no file.
     if (sdf::SdfManager::ExistsAs(id))
         throw std::logic_error("object exists");

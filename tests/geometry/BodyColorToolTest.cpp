@@ -90,6 +90,12 @@ TEST_F(BodyColorToolTest, GetColorInfo_ReadTable)
     write(data / "Gap.xml", colorFile({{"1", "#000001"}, {"", "#000002"}, {"4", "#000004"}}));
     write(data / "Alpha.xml", colorFile({{"2", "#11223344"}}, "#AABBCCDD"));
     write(data / "Junk.xml", "not xml");
+    // A "visual/color_uri" that is there but empty names no file: no built-in colour.
+    const auto emptyUri = [this](unsigned id, const std::string& type) {
+        auto element = body(id, type);
+        element->touch("visual/color_uri");
+        return element;
+    };
     const struct
     {
         const char* name;
@@ -108,6 +114,8 @@ TEST_F(BodyColorToolTest, GetColorInfo_ReadTable)
         {"alpha digits kept", body(7, "brep", "station://data/Alpha.xml"), "#AABBCCDD", {{2, "#11223344"}}},
         {"missing file", body(8, "brep", "station://data/None.xml"), "", {}},
         {"unreadable file", body(9, "brep", "station://data/Junk.xml"), "", {}},
+        {"brep with an empty colour uri", emptyUri(10, "brep"), "", {}},
+        {"stl with an empty colour uri", emptyUri(11, "stl"), "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

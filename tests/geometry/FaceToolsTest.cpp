@@ -260,34 +260,3 @@ TEST(FaceTools, GetSharedSurfaceComparesTheEdgesSurfaces)
 
 // The index answers as the plain search does, on every edge of every face of
 // a box with rounded vertical edges, at a tight and a loose tolerance.
-TEST(C1EdgeIndex, AnswersAsGetC1Edge)
-{
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(40, 20, 10).Shape();
-    BRepFilletAPI_MakeFillet fillet(box);
-    for (TopExp_Explorer it(box, TopAbs_EDGE); it.More(); it.Next()) {
-        const TopoDS_Edge& e = TopoDS::Edge(it.Current());
-        const gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
-        if (a.X() == b.X() && a.Y() == b.Y())
-            fillet.Add(4, e);
-    }
-    const TopoDS_Shape rounded = fillet.Shape();
-    int found = 0;
-    for (TopExp_Explorer f(rounded, TopAbs_FACE); f.More(); f.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(f.Current());
-        const vtl::geometry::C1EdgeIndex index(face);
-        for (TopExp_Explorer other(rounded, TopAbs_FACE); other.More(); other.Next())
-            for (TopExp_Explorer e(other.Current(), TopAbs_EDGE); e.More(); e.Next())
-                for (double tolerance : {0.01, 1.6}) {
-                    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-                    const auto plain = vtl::geometry::GetC1Edge(face, edge, tolerance);
-                    const auto indexed = index.find(edge, tolerance);
-                    ASSERT_EQ(plain.has_value(), indexed.has_value());
-                    if (plain) {
-                        EXPECT_TRUE(plain->first.IsEqual(indexed->first));
-                        EXPECT_EQ(plain->second, indexed->second);
-                        ++found;
-                    }
-                }
-    }
-    EXPECT_GT(found, 20);
-}

@@ -127,28 +127,33 @@ TEST(ShapeDump, CompoundOfCompoundDumpsTheInnerEdges)
                         lineWithoutPcurves);
 }
 
-TEST(ShapeDump, SaveShapeWritesPrivateUniqueFilesThatReadBack)
+TEST(ShapeDump, SaveShapeOverwritesTestcaseBrepInTheWorkingFolder)
 {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape();
-    const std::filesystem::path first = SaveShape(box);
-    const std::filesystem::path second = SaveShape(box);
-    EXPECT_NE(first, second);
-    for (const auto& path : {first, second}) {
-        SCOPED_TRACE(path.string());
-        EXPECT_EQ(path.extension(), ".brep");
-        EXPECT_EQ(path.filename().string().rfind("testcase", 0), 0u);
-        struct stat folder{};
-        ASSERT_EQ(::stat(path.parent_path().c_str(), &folder), 0);
-        EXPECT_EQ(folder.st_mode & 0777, 0700u);
-        TopoDS_Shape read;
-        BRep_Builder builder;
-        ASSERT_TRUE(BRepTools::Read(read, path.c_str(), builder));
-        int faces = 0;
-        for (TopExp_Explorer it(read, TopAbs_FACE); it.More(); it.Next())
-            ++faces;
-        EXPECT_EQ(faces, 6);
-        std::filesystem::remove(path);
-    }
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "save-shape-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    SaveShape(BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape());
+    TopoDS_Compound two;
+    BRep_Builder builder;
+    builder.MakeCompound(two);
+    builder.Add(two, BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shape());
+    builder.Add(two, BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1.0, 1.0, 1.0).Shape());
+    SaveShape(two);
+    std::filesystem::current_path(before);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"testcase.brep"}));
+    TopoDS_Shape read;
+    ASSERT_TRUE(BRepTools::Read(read, (folder / "testcase.brep").c_str(), builder));
+    int faces = 0;
+    for (TopExp_Explorer it(read, TopAbs_FACE); it.More(); it.Next())
+        ++faces;
+    EXPECT_EQ(faces, 12) << "the second shape replaced the first";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

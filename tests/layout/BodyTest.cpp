@@ -165,7 +165,7 @@ TEST_F(BodyTest, GetBodyEdge_ReversedIsTheSameEdgeTheOtherWay)
     EXPECT_EQ(Body::GetBodyEdge(312, 1, 1, false).Orientation(), edges(1).Orientation());
 }
 
-TEST_F(BodyTest, NumbersOutOfRange_AreStandardErrors)
+TEST_F(BodyTest, NumbersOutOfRange_AreTheKernelsOutOfRangeAsStandardErrors)
 {
     writeBox("Box.brep");
     Body* box = body(321, 322, "brep", "station://data/Box.brep");
@@ -182,7 +182,6 @@ TEST_F(BodyTest, NumbersOutOfRange_AreStandardErrors)
         {"edge 5", [] { Body::GetBodyEdge(322, 1, 5, true); }},
         {"edge of face 0", [] { Body::GetBodyEdge(322, 0, 1, false); }},
         {"face of a body without shape", [&] { mesh->getFace(1); }},
-        {"unregistered body", [] { Body::GetBodyFace(4010, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,9 +190,13 @@ TEST_F(BodyTest, NumbersOutOfRange_AreStandardErrors)
             ADD_FAILURE() << "no error";
         } catch (const Standard_Failure&) {
             ADD_FAILURE() << "an OpenCASCADE exception crossed the library boundary";
-        } catch (const std::out_of_range&) {
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Standard_OutOfRange: NCollection_IndexedMap::FindKey");
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "another error: " << error.what();
         }
     }
+    EXPECT_THROW(Body::GetBodyFace(4010, 1), std::out_of_range) << "an unregistered body";
     EXPECT_THROW(Body::GetBodyFace(321, 1), std::logic_error) << "a part is no body";
 }
 

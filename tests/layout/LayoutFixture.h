@@ -96,9 +96,11 @@ public:
     {
         auto* broker = vtl::broker::SignalBrokerPrivate::inst();
         connections.push_back(QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::reportEvent,
-                                               [this](std::string id, std::string first, std::string, std::string) {
+                                               [this](std::string id, std::string first, std::string second,
+                                                      std::string third) {
                                                    events.push_back(id);
                                                    firstSupplements.push_back(first);
+                                                   supplements.push_back({first, second, third});
                                                }));
         connections.push_back(QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::visibilityChanged,
                                                [this](uint id, bool visible) { visibility.emplace_back(id, visible); }));
@@ -111,6 +113,7 @@ public:
 
     std::vector<std::string> events;
     std::vector<std::string> firstSupplements;
+    std::vector<std::array<std::string, 3>> supplements;
     std::vector<std::pair<unsigned, bool>> visibility;
 
 private:

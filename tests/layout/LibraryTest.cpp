@@ -201,16 +201,11 @@ TEST_F(LibraryTest, RobotToolAndDevice_SurviveSaveAndLoad)
 
 TEST_F(LibraryTest, FailedBuild_LeavesStationAndRegistryAsTheyWere)
 {
-    // A joint of a type the station does not know fails after the geometry
-    // was created.
-    std::string broken = robotLibrary();
-    broken.insert(broken.find("<index>3</index>"), "<type>continuous</type>");
     struct Case {
         const char* name;
         std::filesystem::path file;
     };
     const Case cases[] = {
-        {"unknown joint type", makeLibrary(dir, "Broken.vtlib", "manipulator", broken)},
         {"wrist on no link", makeLibrary(dir, "NoWrist.vtlib", "manipulator", robotXml(11, {}, false))},
         {"not a document", makeLibrary(dir, "Text.vtlib", "manipulator", "<part id=\"1\"></pa")},
         {"tool library only", makeLibrary(dir, "Tool.vtlib", "tool", toolLibrary())},

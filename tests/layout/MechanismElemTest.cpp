@@ -138,9 +138,6 @@ TEST_F(MechanismElemTest, LibraryDocumentTypes)
         {"system library, other file", "SystemLibrary", "file:///elsewhere/Gun.vtlib", "UserLibrary", ownUri},
         {"system library in the library folder", "SystemLibrary", "library://Gun.vtlib", "SystemLibrary",
          "library://Gun.vtlib"},
-        {"system library climbing out of the library folder", "SystemLibrary", "library://../lib/Gun.vtlib",
-         "UserLibrary", ownUri},
-        {"system library, unknown scheme", "SystemLibrary", "ftp://host/Gun.vtlib", "UserLibrary", ownUri},
         {"station object", "", "station://data/Gun", "", "station://data/Gun"},
     };
     for (const Case& c : cases) {
@@ -150,6 +147,19 @@ TEST_F(MechanismElemTest, LibraryDocumentTypes)
         const auto tool = CreateMechanismElem("Gun", "tool", library, tmpl, makePose(0, 0, 0));
         EXPECT_EQ(tool->asString("document_type"), c.expectedType);
         EXPECT_EQ(tool->asString("uri"), c.expectedUri);
+    }
+    // A system library's uri that cannot be resolved fails the import with the resolver's error.
+    const auto import = [&](const std::string& uri) {
+        const auto tmpl = parseStation(
+            toolTemplate("<document_type>SystemLibrary</document_type><uri>" + uri + "</uri>"));
+        CreateMechanismElem("Gun", "tool", library, tmpl, makePose(0, 0, 0));
+    };
+    EXPECT_THROW(import("library://../lib/Gun.vtlib"), std::runtime_error);
+    try {
+        import("ftp://host/Gun.vtlib");
+        ADD_FAILURE() << "imported";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "uri prefix error: ftp");
     }
 }
 
@@ -180,15 +190,17 @@ TEST_F(MechanismElemTest, BrokenTemplates_AreReported)
         // A missing object is named with what names it, in the library's words.
         {"child outside the template", "<tool id=\"3\">" + linkXml(10, "<child>77</child>") + "</tool>",
          [](const std::exception& e) {
-             return std::string(e.what()).ends_with(
-                 "T.vtlib is broken: the link 'Link_10' names the child 77, which the library does not define");
+             return dynamic_cast<const std::out_of_range*>(&e) &&
+                    std::string(e.what()).ends_with(
+                        "T.vtlib is broken: the link 'Link_10' names the child 77, which the library does not define");
          }},
         {"joint naming a missing link",
          "<tool id=\"3\">" + linkXml(10) + linkXml(11) + jointXml(20, 1, 10, 11) + jointXml(21, 2, 11, 15) +
              "</tool>",
          [](const std::exception& e) {
-             return std::string(e.what()).ends_with(
-                 "the joint 'Joint_21' names the child link 15, which the library does not define");
+             return dynamic_cast<const std::out_of_range*>(&e) &&
+                    std::string(e.what()).ends_with(
+                        "the joint 'Joint_21' names the child link 15, which the library does not define");
          }},
         {"coupling naming a missing joint",
          "<tool id=\"3\">" + linkXml(10) + linkXml(11) + jointXml(20, 1, 10, 11) +
@@ -200,7 +212,8 @@ TEST_F(MechanismElemTest, BrokenTemplates_AreReported)
          }},
         {"part without parent", "<tool id=\"3\">" + linkXml(10) + "</tool><part id=\"20\"></part>",
          [](const std::exception& e) {
-             return std::string(e.what()).ends_with("the part '' names the parent 0, which the library does not define");
+             return dynamic_cast<const std::out_of_range*>(&e) &&
+                    std::string(e.what()).ends_with("the part '' names the parent 0, which the library does not define");
          }},
         {"body uri without entry",
          "<tool id=\"3\">" + linkXml(10) +

@@ -217,8 +217,6 @@ TEST_F(MechanismTest, FailedCreate_LeavesNothingRegistered)
         bool (*expected)(const std::exception&);
     };
     const Case cases[] = {
-        {"unknown joint type", jointXml(303, 1, 301, 302, {}, "<type>continuous</type>"),
-         [](const std::exception& e) { return std::string(e.what()).find("continuous") != std::string::npos; }},
         {"zero axis", jointXml(303, 1, 301, 302, "<xyz>0 0 0</xyz>"),
          [](const std::exception& e) { return dynamic_cast<const std::overflow_error*>(&e) != nullptr; }},
         {"child is no link", jointXml(303, 1, 301, 999),
@@ -257,6 +255,19 @@ TEST_F(MechanismTest, FailedCreate_LeavesNothingRegistered)
     for (const unsigned id : {311u, 312u, 313u})
         EXPECT_FALSE(registered(id)) << id;
     EXPECT_EQ(sdf::SdfManager::Get(310), taken);
+}
+
+TEST_F(MechanismTest, JointTypesOtherThanRevoluteArePrismatic)
+{
+    const auto element = deviceElement(
+        320, linkXml(321) + linkXml(322) + linkXml(323) + linkXml(324) +
+                 jointXml(325, 1, 321, 322, {}, "<type>revolute</type>") +
+                 jointXml(326, 2, 322, 323, {}, "<type>prismatic</type>") +
+                 jointXml(327, 3, 323, 324, {}, "<type>continuous</type>"));
+    own(Device::Create(element));
+    EXPECT_EQ(sdf::SdfManager::Get<Joint>(325)->type, Joint::Revolute);
+    EXPECT_EQ(sdf::SdfManager::Get<Joint>(326)->type, Joint::Prismatic);
+    EXPECT_EQ(sdf::SdfManager::Get<Joint>(327)->type, Joint::Prismatic);
 }
 
 } // namespace

@@ -137,28 +137,28 @@ TEST_F(PointCloudTest, NonFinitePoints_AreDroppedAndReportedOnceWithTheirCount)
     for (const auto& point : cloud->points())
         EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
-    EXPECT_EQ(recorder.firstSupplements, (std::vector<std::string>{"4"}));
+    EXPECT_EQ(recorder.supplements, (std::vector<std::array<std::string, 3>>{{"4", "", ""}}));
     EXPECT_TRUE(cloud->getPose().isApprox(makePose(1, 0, 0)));
 
-    // Inputs without a usable point fail like an empty file: nothing added.
-    const auto pointclouds = objectIds("pointcloud").size();
+    // A list without a usable point reads the file of the new uri, which does
+    // not exist yet: an empty cloud, and no file written.
     for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, inf, 1}}}) {
-        try {
-            PointCloud::Build(701, "Empty", makePose(0, 0, 0), unusable);
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "read point cloud file error");
-        }
+        SCOPED_TRACE(unusable.size());
+        const unsigned id = 701 + static_cast<unsigned>(unusable.size());
+        PointCloud* empty = own(PointCloud::Build(id, "Empty", makePose(0, 0, 0), unusable));
+        EXPECT_EQ(sdf::SdfManager::Get(id), empty);
+        EXPECT_TRUE(empty->points().empty());
+        EXPECT_TRUE(empty->normals().empty());
+        EXPECT_FALSE(std::filesystem::exists(vtl::UriToFilePath(empty->getUri())));
     }
-    EXPECT_EQ(objectIds("pointcloud").size(), pointclouds);
-    EXPECT_FALSE(sdf::SdfManager::ExistsAs(701));
+    EXPECT_EQ(recorder.events.size(), 2u) << "the NaN list reports its dropped points";
 
     // A stored file is cleaned of its non-finite points on every load,
     // silently (too few points for normals, so the file keeps them).
     writeAsciiPcd(folder / "data" / "holes.pcd", {{0, 0, 0}, {0, nan, 0}, {-inf, 0, 0}, {1, 0, 0}});
-    EXPECT_EQ(create(702, "station://data/holes.pcd")->points().size(), 2u);
-    EXPECT_EQ(create(703, "station://data/holes.pcd")->points().size(), 2u);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
+    EXPECT_EQ(create(704, "station://data/holes.pcd")->points().size(), 2u);
+    EXPECT_EQ(create(705, "station://data/holes.pcd")->points().size(), 2u);
+    EXPECT_EQ(recorder.events.size(), 2u);
 }
 
 TEST_F(PointCloudTest, FailedImports_AddNothing)

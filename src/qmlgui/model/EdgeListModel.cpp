@@ -225,11 +225,9 @@ void EdgeListModel::extendEdge(uint bodyId, uint faceIndex, const TopoDS_Edge& c
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         const double theta = tangentAngle * std::numbers::pi / 180.0;
-        // Per face, at its first use: its continuations by position and its
-        // neighbours. A chain may run along thousands of edges of one face.
+        // Per face, at its first use: its neighbours.
         struct FaceLookups
         {
-            geometry::C1EdgeIndex continuations;
             std::vector<TopoDS_Face> adjacent;
         };
         TopTools_IndexedMapOfShape seenFaces;
@@ -238,15 +236,14 @@ void EdgeListModel::extendEdge(uint bodyId, uint faceIndex, const TopoDS_Edge& c
             int number = seenFaces.FindIndex(face);
             if (number == 0) {
                 number = seenFaces.Add(face);
-                lookups.push_back(std::make_unique<FaceLookups>(
-                    FaceLookups{geometry::C1EdgeIndex(face), geometry::GetAdjacentFace(edgeFaces, face, true)}));
+                lookups.push_back(
+                    std::make_unique<FaceLookups>(FaceLookups{geometry::GetAdjacentFace(edgeFaces, face, true)}));
             }
             // Kept for the orientation they were made with.
             return seenFaces(number).IsEqual(face) ? lookups[std::size_t(number - 1)].get() : nullptr;
         };
         auto continuation = [&](const TopoDS_Face& face, const TopoDS_Edge& from) {
-            const FaceLookups* known = lookupsOf(face);
-            return known ? known->continuations.find(from, theta) : geometry::GetC1Edge(face, from, theta);
+            return geometry::GetC1Edge(face, from, theta);
         };
         std::vector<TopoDS_Face> uncached;
         auto neighbours = [&](const TopoDS_Face& face) -> const std::vector<TopoDS_Face>& {
