@@ -98,7 +98,6 @@ TEST(MechanismMaterialModelTest, AMaterialWithoutParametersShowsTheFallbacksAndT
     material.setMaterialName(QStringLiteral("NoSuchMaterial"));
     EXPECT_EQ(heard.names, (QStringList{"materialName", "baseColor", "roughness", "metallic", "alpha", "emissive",
                                         "phong2PbrLightRatio", "hdrEnabled", "exposure"}));
-    EXPECT_FALSE(material.materialFound());
     EXPECT_TRUE(material.parameters().isEmpty());
     EXPECT_EQ(material.baseColor(), QColor(200, 200, 200));
     EXPECT_FLOAT_EQ(material.roughness(), 0.5f);
@@ -165,6 +164,14 @@ TEST(GraphicsStatisticsModelTest, TheTotalRowHeadsThePartsAndLeavesOutRowsNamedT
               QStringLiteral("Total: 0 parts"));
     EXPECT_EQ(empty.getTotalParts(), 0u);
     EXPECT_EQ(empty.getTotalVertices(), 0u);
+
+    // A visual's 64-bit counts beyond 32 bits are held at the largest value.
+    std::vector<StatisticsRow> rows;
+    GraphicsStatisticsModel::addVisualRow(rows, QStringLiteral("Cloud"), 1, 2, (1ull << 32) + 5, 7);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Cloud"));
+    EXPECT_EQ(rows[0].triangles, 4294967295u);
+    EXPECT_EQ(rows[0].vertices, 7u);
 }
 
 // A visual tree of the shape the row rule walks.

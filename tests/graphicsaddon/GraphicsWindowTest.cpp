@@ -44,6 +44,8 @@
 #include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -167,6 +169,33 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsCreatedInTheViewerSwitchedOffAndRemove
     ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
     EXPECT_FALSE(sets().back().active) << "the set comes back switched off";
     EXPECT_EQ(shownRows("collisionSetTable"), before + 1);
+}
+
+// Delete and Modify wait only for a run to end: without a chosen set they
+// stay on and do nothing.
+TEST_F(GraphicsWindowTest, DeleteAndModifyStayOnWithoutAChosenSetAndDoNothing)
+{
+    QQuickItem* remove = drive::FindByObjectName(QStringLiteral("deleteCollisionSet"));
+    QQuickItem* modify = drive::FindByObjectName(QStringLiteral("modifyCollisionSet"));
+    ASSERT_TRUE(remove && modify) << "the Collision Viewer shows";
+    ASSERT_EQ(drive::FindByObjectName(QStringLiteral("collisionViewerPane"))->property("currentRow").toInt(), -1);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(modify->isEnabled());
+    drive::HoverAt(window, drive::Centre(remove));
+    EXPECT_NE(drive::FindShownTip(QStringLiteral("Delete collision set")), nullptr);
+    drive::HoverAt(window, drive::Centre(modify));
+    EXPECT_NE(drive::FindShownTip(QStringLiteral("Modify collision set")), nullptr);
+
+    const std::size_t before = sets().size();
+    const int steps = vtl::CommandManager::inst()->index();
+    ASSERT_TRUE(drive::ClickItem(remove));
+    drive::Settle();
+    EXPECT_EQ(sets().size(), before);
+    EXPECT_EQ(vtl::CommandManager::inst()->index(), steps) << "Delete without a set pushes nothing";
+    ASSERT_TRUE(drive::ClickItem(modify));
+    drive::Settle();
+    EXPECT_EQ(drive::FindByObjectNameNow(QStringLiteral("collisionSetNameField")), nullptr)
+        << "Modify without a set opens no editor";
 }
 
 QQuickWindow* actionDialog()
@@ -426,17 +455,23 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     QMetaObject::invokeMethod(actionDialog(), "close");
 
     // The mechanism materials' shader draws with none of the shading
-    // parameters: the pane shows their defaults with those controls disabled.
+    // parameters: the pane shows their defaults, its controls on (a write
+    // then changes nothing); exposure waits for HDR.
     ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Mechanism Material"));
     QQuickItem* mechanism = shownPane("mechanismMaterialPane");
     ASSERT_TRUE(mechanism);
     EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Mechanism Material"));
     QQuickItem* baseColour = mechanism->findChild<QQuickItem*>(QStringLiteral("baseColorButton"));
     ASSERT_TRUE(baseColour);
-    EXPECT_FALSE(baseColour->isEnabled());
-    EXPECT_FALSE(mechanism->findChild<QQuickItem*>(QStringLiteral("roughnessSlider"))->isEnabled());
-    EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("emissiveButton"))->isEnabled())
-        << "the pass's own emissive colour is drawn";
+    EXPECT_TRUE(baseColour->isEnabled());
+    EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("roughnessSlider"))->isEnabled());
+    EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("emissiveButton"))->isEnabled());
+    QQuickItem* hdr = mechanism->findChild<QQuickItem*>(QStringLiteral("hdrCheckBox"));
+    QQuickItem* exposure = mechanism->findChild<QQuickItem*>(QStringLiteral("exposureSlider"));
+    ASSERT_TRUE(hdr && exposure);
+    EXPECT_TRUE(hdr->isEnabled());
+    EXPECT_FALSE(hdr->property("checked").toBool());
+    EXPECT_FALSE(exposure->isEnabled()) << "exposure only while HDR is on";
     // Its program has an alpha, which the model writes; the pane leaves the
     // control disabled, since the pass does not blend.
     plugin::graphics::MechanismMaterialModel secondMechanism;
@@ -812,6 +847,27 @@ TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)
     drive::Settle();
     EXPECT_FALSE(drive::FindByObjectNameNow(QStringLiteral("frameTimeText")));
     ASSERT_TRUE(drive::ClickText(QStringLiteral("Close")));
+}
+
+// The options page built before the 3D view exists keeps its controls on;
+// a choice then has no view to go to and changes nothing.
+TEST_F(GraphicsWindowTest, TheOptionsPageBuiltBeforeTheViewKeepsItsControlsOn)
+{
+    QQmlEngine* engine = qmlEngine(drive::MainWindow()->contentItem());
+    ASSERT_TRUE(engine);
+    QQmlContext context(engine->rootContext());
+    context.setContextProperty(QStringLiteral("ogreitem"), QVariant::fromValue<QObject*>(nullptr));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/graphics/GraphicsOptionPage.qml")));
+    std::unique_ptr<QObject> page(component.create(&context));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    auto* floor = page->findChild<QQuickItem*>(QStringLiteral("floorNormalDirection"));
+    auto* frameTime = page->findChild<QQuickItem*>(QStringLiteral("showFrameTime"));
+    ASSERT_TRUE(floor && frameTime);
+    EXPECT_TRUE(floor->isEnabled());
+    EXPECT_TRUE(frameTime->isEnabled());
+    QMetaObject::invokeMethod(floor, "activated", Q_ARG(int, 0));
+    frameTime->setProperty("checked", true);
+    frameTime->setProperty("checked", false);
 }
 
 TEST_F(GraphicsWindowTest, TheStylePaneResetsTheFrameSizes)

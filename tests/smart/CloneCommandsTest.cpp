@@ -58,6 +58,29 @@ TEST_F(CloneTest, PartCopyHasFilesOfItsOwnThatUndoRemovesAndRedoMakesAgain)
     EXPECT_EQ(readText(color), "<color>Box</color>");
 }
 
+// A part copy gives each station body a "visual" to hold its colour; the
+// parts an assembly copy takes along stay as they are.
+TEST_F(CloneTest, APartCopyGivesABodyWithoutColourItsVisualAnAssemblyCopyDoesNot)
+{
+    auto* bare = meshPart("Bare", {}, 0, false, false);
+    ASSERT_FALSE(firstBody(bare->getId())->exists("visual"));
+    auto* part = new ClonePartCommand(QVariantList{bare->getId(), 0u});
+    const unsigned partCopy = part->copyId();
+    EXPECT_EQ(part->filePairs().size(), 1u) << "a mesh and no colour";
+    commands->pushInternal(part);
+    EXPECT_TRUE(firstBody(partCopy)->exists("visual"));
+
+    auto* holder = assembly("Holder");
+    auto* held = meshPart("Held", {}, holder->getId(), false, false);
+    auto* whole = new CloneAssemblyCommand(QVariantList{holder->getId()});
+    const unsigned wholeCopy = whole->copyId();
+    commands->pushInternal(whole);
+    const auto children = sdf::SdfManager::Get<sdf::SdfContainer>(wholeCopy)->getObjChildren();
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_NE(children.front(), held->getId());
+    EXPECT_FALSE(firstBody(children.front())->exists("visual"));
+}
+
 TEST_F(CloneTest, PartCopyUnderAParentStoresTheRelativePoseAndSharesLibraryGeometry)
 {
     auto* holder = assembly("Holder", turned(0, 500, 0, 90));

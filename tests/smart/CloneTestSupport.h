@@ -26,7 +26,7 @@ class CloneStation : public SmartStation {
 protected:
     // A part with one STL body; its mesh holds "solid <name>".
     vtl::layout::Part* meshPart(const std::string& name, const Pose& pose = {}, unsigned parentId = 0,
-                                bool library = false)
+                                bool library = false, bool colour = true)
     {
         auto element = vtl::GetStationElem()->appendObject("part", sdf::SdfManager::GenerateNextId(), name);
         element->Set("pose", pose);
@@ -40,9 +40,11 @@ protected:
             body->Set("visual/color_uri", "vtlib://4000:" + stem + ".xml");
         } else {
             body->Set("geometry/uri", "station://data/" + stem + ".stl");
-            body->Set("visual/color_uri", "station://data/" + stem + ".xml");
             writeStationFile(stem + ".stl", "solid " + name);
-            writeStationFile(stem + ".xml", "<color>" + name + "</color>");
+            if (colour) {
+                body->Set("visual/color_uri", "station://data/" + stem + ".xml");
+                writeStationFile(stem + ".xml", "<color>" + name + "</color>");
+            }
         }
         auto* made = parentId ? vtl::layout::CreatePart(element) : vtl::layout::Part::Create(element);
         parts.push_back(made->getId());

@@ -391,6 +391,38 @@ TEST_F(EditorModels, TheBindingDialogOffersOnlyPropertiesOfTheSameTypeAndPresets
     EXPECT_EQ(positions[3], 0u);
 }
 
+// A list emptied by a rebuild is announced like a filled one: a dialog that
+// kept its old entries would offer objects that are gone.
+TEST_F(EditorModels, ListsEmptiedByARebuildAreAnnounced)
+{
+    CreateSignalConnectionModel wires;
+    emit vtl::gui::SignalAssistant::Get()->paneOpened({userId});
+    wires.setSourceObject(gateA);
+    wires.setSourceSignal(Output);
+    wires.setTargetObject(gateB);
+    ASSERT_EQ(values(wires.targetList()), (std::vector<uint>{InputA, InputB}));
+    QSignalSpy targetSignals(&wires, &CreateSignalConnectionModel::targetSignalsChanged);
+    wires.setSourceSignal(0);
+    EXPECT_TRUE(wires.targetList().isEmpty());
+    EXPECT_EQ(targetSignals.count(), 1) << "targetSignalsChanged after the targets were emptied";
+    QSignalSpy sourceSignals(&wires, &CreateSignalConnectionModel::sourceSignalsChanged);
+    wires.setSourceObject(0);
+    EXPECT_TRUE(wires.sourceList().isEmpty());
+    EXPECT_EQ(sourceSignals.count(), 1) << "sourceSignalsChanged after the sources were emptied";
+
+    addProperty("Length", "Double", "2.5");
+    CreateBindingPaneModel bindings;
+    bindings.setProperty("componentId", userId);
+    bindings.setProperty("sourceObjectId", userId);
+    bindings.setProperty("sourcePropertyId", 11u);
+    bindings.setProperty("targetObjectId", gateA);
+    ASSERT_FALSE(bindings.targetList().isEmpty());
+    QSignalSpy targetProperties(&bindings, &CreateBindingPaneModel::targetPropertiesChanged);
+    bindings.setProperty("sourcePropertyId", 0u);
+    EXPECT_TRUE(bindings.targetList().isEmpty());
+    EXPECT_EQ(targetProperties.count(), 1) << "targetPropertiesChanged after the targets were emptied";
+}
+
 TEST_F(EditorModels, SignalModelsResolveOnceBothIdsAreSetAndFollowValueAndEdits)
 {
     addSignal("Level", 0);  // AnalogInput
@@ -475,6 +507,9 @@ TEST_F(EditorModels, TheComponentViewModelFollowsItsComponent)
     auto list = userView.signalConnections();
     ASSERT_EQ(list.count(&list), 1);
     EXPECT_EQ(list.at(&list, 0)->property("dstAttributeId").toUInt(), InputA);
+    // A move changes the firing order only: the wires drawn stay the same.
+    emit EditSmartComponentModel::inst()->signalConnectionMoved(list.at(&list, 0)->property("id").toUInt(), userId);
+    EXPECT_EQ(wires.count(), 1) << "a moved connection redraws nothing";
     QSignalSpy bindings(&userView, &SmartComponentModel::propertyConnectionsChanged);
     userView.createBinding(gateA, 2, gateB, 1);
     EXPECT_EQ(bindings.count(), 0) << "a Double is not bound to a String";

@@ -54,6 +54,35 @@ protected:
     std::vector<unsigned> held;
 };
 
+// QML and queued connections reach the editor model's signals and
+// invokables through its meta-object, in this order; the checks that the
+// models call directly stay out of it.
+TEST(EditorModelMetaObject, SignalsThenInvokablesInTheirOrder)
+{
+    const QStringList expected{
+        "scFirstCreated", "cardPositionChanged", "signalConnectionCreated", "signalConnectionDeleted",
+        "signalConnectionModified", "propertyConnectionCreated", "propertyConnectionDeleted",
+        "propertyConnectionModified", "signalConnectionMoved", "smartComponentUpdated", "componentSignalCreated",
+        "componentSignalDeleted", "componentSignalModified", "componentPropertyCreated", "componentPropertyDeleted",
+        "componentPropertyModified", "notifyScPropertyValueChanged", "scPropertyValueChanged",
+        "scSignalValueChanged", "componentRoleChanged", "recentListChanged",
+        // 21 onwards
+        "setDSignalValue", "setPropertyValue", "getSignalName", "getPropertyName", "getComponentName",
+        "getComponentSignalValue", "isUserComponent", "getDisplayVec3", "getMechanismPose", "getEnumPropertyList",
+        "getMechanismId", "selectObject", "selectObject", "getObjectPropertyDisplayName", "getObjectPath",
+        "getTypeString", "isSmartComponent", "getDependentPropId", "getInternalCompDesc",
+        "getTreeViewDelegateImage", "canSetPose"};
+    const QMetaObject& meta = EditSmartComponentModel::staticMetaObject;
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        names << QString::fromLatin1(meta.method(i).name());
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(names.mid(0, expected.size()).join(' ').toStdString(), expected.join(' ').toStdString());
+    for (const char* hidden : {"canCreateConnection", "canCreateBinding", "canReferenceObject", "closeEditor",
+                               "isCreatableType"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(hidden))) << hidden;
+}
+
 TEST_F(EditorQueries, NamesValuesAndKindsOfComponents)
 {
     const unsigned user = create(logic(), "UserComponent");

@@ -277,3 +277,25 @@ TEST_F(ImportTest, ChildCyclesAreRefusedNamingTheComponent)
 }
 
 } // namespace
+
+namespace {
+// A reference to an object the library does not define, and a body uri whose
+// object id is no number, fail the construction with their own kinds.
+TEST_F(ImportTest, UndefinedReferencesAndNonNumericUriIdsFailWithTheirKinds)
+{
+    const std::string uid = std::to_string(userId);
+    const std::string parentTag = "<parent>" + uid + "</parent>";
+    const auto undefined =
+        makeLibrary("undefined", userXml, gateXml, replaced(partXml, parentTag, "<parent>7777</parent>"));
+    const auto badId = makeLibrary("badid", userXml, gateXml,
+                                   replaced(partXml, "vtlib://" + uid + ":meshes/Box.stl", "vtlib://x:meshes/Box.stl"));
+    const auto args = [](const std::filesystem::path& file) {
+        return QVariantList{QStringLiteral("Cell"), QString::fromStdString(file.string()), QVector3D(0, 0, 0),
+                            QQuaternion(1, 0, 0, 0)};
+    };
+    const int steps = vtl::CommandManager::inst()->index();
+    EXPECT_THROW(plugin::smart::ImportSmartComponentCommand{args(undefined)}, std::out_of_range);
+    EXPECT_THROW(plugin::smart::ImportSmartComponentCommand{args(badId)}, std::invalid_argument);
+    EXPECT_EQ(vtl::CommandManager::inst()->index(), steps) << "nothing is pushed";
+}
+} // namespace

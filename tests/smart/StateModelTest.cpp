@@ -74,6 +74,14 @@ TEST_F(StateModels, AStateListsItsPosesAndComponentValuesAndRebuildsOnEveryWrite
     EXPECT_TRUE(model.componentList().isEmpty());
     EXPECT_EQ(model.name(), "Start") << "id 0 keeps the texts";
     EXPECT_EQ(changed.count(), 3);
+
+    // The pane writes the id as a property: an id that names no saved state
+    // must not throw into the event loop; the lists stay empty, unannounced.
+    model.setStateId(state->getId());
+    EXPECT_NO_THROW(model.setProperty("stateId", 999999u));
+    EXPECT_TRUE(model.poseList().isEmpty());
+    EXPECT_TRUE(model.componentList().isEmpty());
+    EXPECT_EQ(changed.count(), 4) << "no stateChanged for a state that is not there";
 }
 
 TEST_F(StateModels, NamesDescriptionsAndValuesShowLiterallyInTheDetails)

@@ -89,10 +89,6 @@
         <translation>删除</translation>
     </message>
     <message>
-        <source>Select a collision set first</source>
-        <translation>请先选择一个碰撞集</translation>
-    </message>
-    <message>
         <source>Delete collision set</source>
         <translation>删除碰撞集</translation>
     </message>
@@ -206,10 +202,6 @@
 </context>
 <context>
     <name>GraphicsOptionPage</name>
-    <message>
-        <source>The 3D view is not ready yet</source>
-        <translation>三维视图尚未就绪</translation>
-    </message>
     <message>
         <source>Floor Normal Direction</source>
         <translation>地面法线方向</translation>
@@ -340,10 +332,6 @@
     <message>
         <source>Exposure</source>
         <translation>曝光</translation>
-    </message>
-    <message>
-        <source>Switch HDR on first</source>
-        <translation>请先打开 HDR</translation>
     </message>
 </context>
 <context>

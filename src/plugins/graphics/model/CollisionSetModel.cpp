@@ -91,9 +91,11 @@ void CollisionSetModel::addCollisionSet(const CollisionSet& set)
 {
     CollisionSystem& system = service();
     const int row = static_cast<int>(system.collisionSets.size());
+    // Without a station this throws before any row is announced.
+    const auto station = vtl::GetStationElem();
     beginInsertRows(QModelIndex(), row, row);
     try {
-        auto element = vtl::GetStationElem()->appendObject("collisionset", set.id, set.name);
+        auto element = station->appendObject("collisionset", set.id, set.name);
         element->Set("active", set.active);
         element->Set("nearmiss", nearMissText(set.nearMiss));
         const char* groups[] = {"groupa", "groupb"};

@@ -53,8 +53,8 @@ std::vector<StatisticsRow> SceneRows()
             vtl::visual::Visual* visual = scene.GetVisual(id);
             if (!GraphicsStatisticsModel::HasOwnRow(VisualNode{visual}))
                 continue;
-            rows.push_back({name, visual->getBodiesNum(), visual->getFacesNum(), Clamped(visual->getTrianglesNum()),
-                            Clamped(visual->getVerticesNum())});
+            GraphicsStatisticsModel::addVisualRow(rows, name, visual->getBodiesNum(), visual->getFacesNum(),
+                                                  visual->getTrianglesNum(), visual->getVerticesNum());
         }
     });
     return rows;
@@ -68,6 +68,12 @@ GraphicsStatisticsModel::GraphicsStatisticsModel(std::vector<StatisticsRow> visu
     : QAbstractListModel(parent), m_rows(std::move(visualRows))
 {
     addTotalRow();
+}
+
+void GraphicsStatisticsModel::addVisualRow(std::vector<StatisticsRow>& rows, const QString& name, std::uint32_t bodies,
+                                           std::uint32_t faces, std::uint64_t triangles, std::uint64_t vertices)
+{
+    rows.push_back({name, bodies, faces, Clamped(triangles), Clamped(vertices)});
 }
 
 void GraphicsStatisticsModel::addTotalRow()

@@ -42,6 +42,11 @@ public:
     Q_INVOKABLE uint getTotalTriangles() const;
     Q_INVOKABLE uint getTotalVertices() const;
 
+    // Appends the row of one visual; the 64-bit counts are held at the
+    // largest 32-bit value rather than wrapped to a small wrong one.
+    static void addVisualRow(std::vector<StatisticsRow>& rows, const QString& name, std::uint32_t bodies,
+                             std::uint32_t faces, std::uint64_t triangles, std::uint64_t vertices);
+
     // Whether a visual has a row of its own: a link always, a part unless its
     // geometry belongs to a link above it. The search upwards stops at the
     // first link (no row), or at an anchored or attached parent (a row).

@@ -11,8 +11,8 @@ namespace plugin::graphics {
 // of its fragment program. Every read asks the material and every write
 // changes it at once, so all panes show what mechanisms are drawn with. A
 // material, technique or constant that is not there reads as the fallback
-// and takes no writes; `materialFound` and `parameters` tell the pane which
-// controls change the drawing.
+// and takes no writes; `parameters` names the constants that change the
+// drawing (alpha only where the pass blends).
 class MechanismMaterialModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString materialName READ materialName WRITE setMaterialName NOTIFY materialNameChanged)
@@ -24,7 +24,6 @@ class MechanismMaterialModel : public QObject {
     Q_PROPERTY(float phong2PbrLightRatio READ phong2PbrLightRatio WRITE setPhong2PbrLightRatio NOTIFY phong2PbrLightRatioChanged)
     Q_PROPERTY(bool hdrEnabled READ hdrEnabled WRITE setHdrEnabled NOTIFY hdrEnabledChanged)
     Q_PROPERTY(float exposure READ exposure WRITE setExposure NOTIFY exposureChanged)
-    Q_PROPERTY(bool materialFound READ materialFound NOTIFY materialNameChanged)
     Q_PROPERTY(QStringList parameters READ parameters NOTIFY materialNameChanged)
 
 public:
@@ -48,7 +47,6 @@ public:
     void setHdrEnabled(bool value);
     float exposure() const { return values().exposure; }
     void setExposure(float value);
-    bool materialFound() const { return values().hasPass; }
     // The named constants the material's program has and draws with.
     QStringList parameters() const { return values().drawn; }
 

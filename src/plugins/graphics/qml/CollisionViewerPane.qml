@@ -61,11 +61,12 @@ Rectangle {
         Button {
             objectName: "deleteCollisionSet"
             text: qsTr("Delete")
-            enabled: pane.idle && pane.currentRow >= 0
+            enabled: pane.idle
             ToolTip.visible: hovered
-            ToolTip.text: !pane.idle ? pane.busyWhy : pane.currentRow < 0 ? qsTr("Select a collision set first")
-                                                                       : qsTr("Delete collision set")
+            ToolTip.text: qsTr("Delete collision set")
             onClicked: {
+                if (pane.currentRow < 0)
+                    return
                 vtl.invokeAction("removeCollisionSet", [pane.currentRow])
                 pane.currentRow = -1
             }
@@ -73,11 +74,13 @@ Rectangle {
         Button {
             objectName: "modifyCollisionSet"
             text: qsTr("Modify")
-            enabled: pane.idle && pane.currentRow >= 0
+            enabled: pane.idle
             ToolTip.visible: hovered
-            ToolTip.text: !pane.idle ? pane.busyWhy : pane.currentRow < 0 ? qsTr("Select a collision set first")
-                                                                       : qsTr("Modify collision set")
-            onClicked: pane.openEditor(pane.currentRow)
+            ToolTip.text: qsTr("Modify collision set")
+            onClicked: {
+                if (pane.currentRow >= 0)
+                    pane.openEditor(pane.currentRow)
+            }
         }
         Button {
             objectName: "emphasizeCollisionSet"

@@ -18,7 +18,6 @@ Item {
     }
     onVisibleChanged: if (visible) refresh()
     Component.onCompleted: refresh()
-    readonly property string noView: qsTr("The 3D view is not ready yet")
 
     Column {
         spacing: 10
@@ -31,10 +30,8 @@ Item {
                 width: 120
                 model: ["X", "Y", "Z"]
                 currentIndex: 2
-                enabled: page.view !== null
-                ToolTip.visible: hovered && !enabled
-                ToolTip.text: page.noView
-                onActivated: index => { if (page.view.gridNormalDir !== index) page.view.gridNormalDir = index }
+                // Before the 3D view exists a choice has nowhere to go.
+                onActivated: index => { if (page.view && page.view.gridNormalDir !== index) page.view.gridNormalDir = index }
             }
         }
         CheckBox {
@@ -42,9 +39,6 @@ Item {
             objectName: "showFrameTime"
             text: qsTr("Show Frame Time")
             checked: false
-            enabled: page.view !== null
-            ToolTip.visible: hovered && !enabled
-            ToolTip.text: page.noView
         }
     }
 
@@ -63,7 +57,7 @@ Item {
     Connections {
         target: showFrameTime
         function onCheckedChanged() {
-            if (showFrameTime.checked && !page.frameTimeText)
+            if (showFrameTime.checked && !page.frameTimeText && page.view)
                 page.frameTimeText = frameTimeLabel.createObject(page.view)
             else if (!showFrameTime.checked && page.frameTimeText) {
                 page.frameTimeText.destroy()

@@ -5,7 +5,8 @@ import plugin.graphics
 import vantrel
 
 // The shading parameters of the mechanism materials. A parameter the
-// material's shader does not draw with shows its default, its control disabled.
+// material's shader does not have shows its default; a write to it changes
+// nothing.
 Rectangle {
     id: pane
     objectName: "mechanismMaterialPane"
@@ -14,7 +15,6 @@ Rectangle {
     implicitHeight: content.implicitHeight + 20
 
     MechanismMaterialModel { id: material }
-    readonly property string why: qsTr("The shader of this material does not draw with this parameter")
     function has(name) { return material.parameters.indexOf(name) >= 0 }
 
     component Row2: Row {
@@ -23,23 +23,15 @@ Rectangle {
         EditPaneText { id: caption; width: 130; anchors.verticalCenter: parent.verticalCenter }
     }
     component Level: Slider {
-        property string parameter
         width: 200
         height: 28
         from: 0
         to: 1
-        enabled: pane.has(parameter)
         opacity: enabled ? 1 : 0.4
-        hoverEnabled: true
-        ToolTip.visible: hovered && !enabled
-        ToolTip.text: pane.why
     }
     component Swatch: Button {
         property color shown
         width: 60
-        opacity: enabled ? 1 : 0.4
-        ToolTip.visible: hovered && !enabled
-        ToolTip.text: pane.why
         contentItem: Rectangle { color: parent.shown; border.color: "gray" }
     }
 
@@ -68,7 +60,6 @@ Rectangle {
             Swatch {
                 objectName: "baseColorButton"
                 shown: material.baseColor
-                enabled: pane.has("materialBaseColor")
                 onClicked: { colourDialog.target = "baseColor"; colourDialog.selectedColor = material.baseColor; colourDialog.open() }
             }
         }
@@ -77,46 +68,50 @@ Rectangle {
             Swatch {
                 objectName: "emissiveButton"
                 shown: material.emissive
-                enabled: material.materialFound
                 onClicked: { colourDialog.target = "emissive"; colourDialog.selectedColor = material.emissive; colourDialog.open() }
             }
         }
         Row2 {
             label: qsTr("Roughness")
-            Level { objectName: "roughnessSlider"; parameter: "materialRoughness"; value: material.roughness; onMoved: material.roughness = value }
+            Level { objectName: "roughnessSlider"; value: material.roughness; onMoved: material.roughness = value }
         }
         Row2 {
             label: qsTr("Metallic")
-            Level { parameter: "materialMetallic"; value: material.metallic; onMoved: material.metallic = value }
+            Level { value: material.metallic; onMoved: material.metallic = value }
         }
         Row2 {
             label: qsTr("Alpha")
-            Level { objectName: "alphaSlider"; parameter: "alpha"; value: material.alpha; onMoved: material.alpha = value }
+            // Alpha changes the drawing only where the pass blends, which
+            // the mechanism passes do not.
+            Level {
+                objectName: "alphaSlider"
+                enabled: pane.has("alpha")
+                hoverEnabled: true
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: qsTr("The shader of this material does not draw with this parameter")
+                value: material.alpha
+                onMoved: material.alpha = value
+            }
         }
         Row2 {
             label: qsTr("Light Ratio")
-            Level { parameter: "phong2PbrLightRatio"; to: 10; value: material.phong2PbrLightRatio; onMoved: material.phong2PbrLightRatio = value }
+            Level { to: 10; value: material.phong2PbrLightRatio; onMoved: material.phong2PbrLightRatio = value }
         }
         Row2 {
             label: qsTr("HDR")
             CheckBox {
+                objectName: "hdrCheckBox"
                 checked: material.hdrEnabled
-                enabled: pane.has("hdr")
-                opacity: enabled ? 1 : 0.4
-                hoverEnabled: true
-                ToolTip.visible: hovered && !enabled
-                ToolTip.text: pane.why
                 onToggled: material.hdrEnabled = checked
             }
         }
         Row2 {
             label: qsTr("Exposure")
             Level {
-                parameter: "exposure"
+                objectName: "exposureSlider"
                 to: 4
                 value: material.exposure
-                enabled: pane.has("exposure") && material.hdrEnabled
-                ToolTip.text: pane.has("exposure") ? qsTr("Switch HDR on first") : pane.why
+                enabled: material.hdrEnabled
                 onMoved: material.exposure = value
             }
         }

@@ -66,7 +66,10 @@ std::string copyUri(const std::string& uri, const std::string& fileName, FilePai
 
 // New ids for the bodies of a part copy, and files of their own for the STL
 // meshes and colours kept in the station's folder.
-void copyBodies(const ElementPtr& part, FilePairs& pairs)
+// A part copied on its own looks for its colour under a "visual" that it
+// gets when missing; the parts an assembly copy takes along are left as
+// they are.
+void copyBodies(const ElementPtr& part, FilePairs& pairs, bool ownVisual)
 {
     for (const auto& body : part->children("body")) {
         const unsigned bodyId = sdf::SdfManager::GenerateNextId();
@@ -85,6 +88,8 @@ void copyBodies(const ElementPtr& part, FilePairs& pairs)
             continue;
         }
         uriElement->setValueFromString(copyUri(uri, "Body_" + idText(bodyId) + ".stl", pairs));
+        if (ownVisual)
+            body->touch("visual");
         if (body->get("visual/color_uri", "") != "") {
             const auto color = body->get("visual/color_uri");
             color->setValueFromString(
@@ -185,7 +190,7 @@ void ClonePartCommand::build()
     m_copyElement->Set("name", CopyNamer().next(source->getName()));
     m_copyElement->Set("pose", pose);
     m_copyElement->Set("parent", m_parentId);
-    copyBodies(m_copyElement, m_filePairs);
+    copyBodies(m_copyElement, m_filePairs, true);
     setText(QObject::tr("Copy %1").arg(QString::fromStdString(source->getName())));
 }
 
@@ -258,7 +263,7 @@ void CloneAssemblyCommand::copyChildren(unsigned sourceId, const ElementPtr& hol
         sdf::SdfObject* child = sdf::SdfManager::Get(childId);
         if (child->isType(sdf::ObjectType::Part)) {
             m_partElements.push_back(copyInner(childId, holder));
-            copyBodies(m_partElements.back(), m_filePairs);
+            copyBodies(m_partElements.back(), m_filePairs, false);
         } else if (child->isType(sdf::ObjectType::Assembly)) {
             // An assembly comes before the assemblies it holds.
             m_assemblyElements.push_back(copyInner(childId, holder));

@@ -56,8 +56,8 @@ public:
     {
         const auto found = ids.find(old);
         if (found == ids.end())
-            throw std::runtime_error("the library refers to object " + std::to_string(old) +
-                                     ", which it does not define");
+            throw std::out_of_range("the library refers to object " + std::to_string(old) +
+                                    ", which it does not define");
         return found->second;
     }
     // The unsigned value at path becomes its new id.
@@ -85,7 +85,7 @@ std::pair<unsigned, std::string> splitLibraryUri(const std::string& uri)
     try {
         id = vtl::station::ParseLibraryObjectId(rest);
     } catch (const std::exception&) {
-        throw std::runtime_error("malformed library uri '" + uri + "'");
+        throw std::invalid_argument("malformed library uri '" + uri + "'");
     }
     std::string entry = uri.substr(colon + 1);
     if (entry.empty())

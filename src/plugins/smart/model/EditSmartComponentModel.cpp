@@ -289,15 +289,6 @@ QString EditSmartComponentModel::getInternalCompDesc(const QString& type) const
     });
 }
 
-bool EditSmartComponentModel::isCreatableType(const QString& type) const
-{
-    try {
-        return bool(vtl::smartcomp::Manager::inst()->getBuildFunc(type.toStdString()));
-    } catch (const std::out_of_range&) {
-        return false;
-    }
-}
-
 bool EditSmartComponentModel::canSetPose(uint scId) const
 {
     if (!sdf::SdfManager::ExistsAs(scId))

@@ -45,10 +45,6 @@ public:
     Q_INVOKABLE QString getComponentName(uint componentId) const;
     Q_INVOKABLE int getComponentSignalValue(uint signalId, uint scId) const;
     Q_INVOKABLE bool isUserComponent(uint scId) const;
-    // The component's editor in the core's editor area, titled by its name;
-    // an unknown id opens or closes nothing.
-    Q_INVOKABLE void openEditor(uint componentId) const;
-    Q_INVOKABLE void closeEditor(uint componentId) const;
     // The component's reading of a picked world point for a vector property,
     // given the pane's current values (keys: property ids in decimal).
     Q_INVOKABLE QVector3D getDisplayVec3(float x, float y, float z, uint scId, uint propertyId,
@@ -67,12 +63,12 @@ public:
     // and only along the component's structure (siblings output to input,
     // an aggregation's inputs to its children's inputs and their outputs to
     // its outputs; controllers with top-level components).
-    Q_INVOKABLE static bool canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId,
-                                                uint dstSignalId, uint aggregationId);
+    static bool canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId, uint dstSignalId,
+                                    uint aggregationId);
     // Whether a property binding may be made: not a property to itself, not
     // twice, and between properties of the same type.
-    Q_INVOKABLE static bool canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId,
-                                             uint dstPropertyId, uint aggregationId);
+    static bool canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId, uint dstPropertyId,
+                                 uint aggregationId);
 
     // "[Null object]" for 0, the name of a registered object, else
     // "Non-existent: id=<id>".
@@ -85,15 +81,20 @@ public:
     Q_INVOKABLE uint getDependentPropId(uint scId, uint propId) const;
     // The description the type registered; empty for an unknown type.
     Q_INVOKABLE QString getInternalCompDesc(const QString& type) const;
-    // Whether a component of that type can be made: only those are offered.
-    Q_INVOKABLE bool isCreatableType(const QString& type) const;
     // The tree icon of a component's type; empty for anything else.
     Q_INVOKABLE QString getTreeViewDelegateImage(uint scId, const QString& status) const;
-    // Whether a property of the component may refer to the object: its own
-    // contents, those of the aggregations enclosing it, and top-level objects.
-    Q_INVOKABLE bool canReferenceObject(uint objId, uint scId) const;
     // User components and sprays have a pose of their own to set.
     Q_INVOKABLE bool canSetPose(uint scId) const;
+    // The component's editor in the core's editor area, titled by its name;
+    // an unknown id opens nothing. The compose pane and the layout tree's
+    // menu open a user component's editor through it.
+    Q_INVOKABLE void openEditor(uint componentId) const;
+
+    // Whether a property of the component may refer to the object: its own
+    // contents, those of the aggregations enclosing it, and top-level objects.
+    bool canReferenceObject(uint objId, uint scId) const;
+    // Closes the component's editor; an unknown id closes nothing.
+    void closeEditor(uint componentId) const;
 
     // The file and the cap the list uses; for tests that point it elsewhere.
     void resetRecent(const std::filesystem::path& file, int maxRecords);
@@ -109,14 +110,14 @@ signals:
     void propertyConnectionModified(uint connId, uint scId);
     void signalConnectionMoved(uint connId, uint scId);
     void smartComponentUpdated(uint scId);
-    void scPropertyValueChanged(uint propertyId, uint scId);
-    void notifyScPropertyValueChanged(uint propertyId, uint scId);
-    void componentPropertyCreated(uint propertyId, uint scId);
-    void componentPropertyDeleted(uint propertyId, uint scId);
-    void componentPropertyModified(uint propertyId, uint scId);
     void componentSignalCreated(uint signalId, uint scId);
     void componentSignalDeleted(uint signalId, uint scId);
     void componentSignalModified(uint signalId, uint scId);
+    void componentPropertyCreated(uint propertyId, uint scId);
+    void componentPropertyDeleted(uint propertyId, uint scId);
+    void componentPropertyModified(uint propertyId, uint scId);
+    void notifyScPropertyValueChanged(uint propertyId, uint scId);
+    void scPropertyValueChanged(uint propertyId, uint scId);
     void scSignalValueChanged(uint signalId, uint scId);
     void componentRoleChanged(uint scId, uint roleId);
     void recentListChanged();

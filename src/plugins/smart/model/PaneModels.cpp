@@ -240,30 +240,32 @@ void CreateBindingPaneModel::rebuildSources()
 void CreateBindingPaneModel::rebuildTargets()
 {
     clearNameValues(m_targets);
-    if (m_componentId == 0 || m_sourceObjectId == 0 || m_targetObjectId == 0 || m_sourcePropertyId == 0)
-        return;
-    guarded("binding targets", [this] {
-        const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObjectId);
-        if (!target || !paneComponentOf(m_sourceObjectId) || !paneAggregationOf(m_componentId))
-            return;
-        for (const auto* property : SortedById(target->getProperties()))
-            if (EditSmartComponentModel::canCreateBinding(m_sourceObjectId, m_sourcePropertyId, m_targetObjectId,
-                                                          property->getId(), m_componentId))
-                m_targets.append(new NameValue(property->getName(), property->getId()));
-        // The edited binding's own target stays selectable.
-        if (m_bindingId != 0) {
-            const auto* aggregation = paneAggregationOf(m_componentId);
-            const auto found = aggregation->connectionTable().find(m_bindingId);
-            if (found != aggregation->connectionTable().end() && found->second->isBinding()) {
-                const auto& binding = *found->second;
-                if (binding.matchSrc(m_sourceObjectId, m_sourcePropertyId) && binding.matchDst(m_targetObjectId)) {
-                    const unsigned id = binding.getDstPropertyId();
-                    if (target->hasProperty(id))
-                        m_targets.append(new NameValue(target->getProperty(id)->getName(), id));
+    // An emptied list is announced too: the pane would go on showing
+    // entries whose objects are gone.
+    if (m_componentId != 0 && m_sourceObjectId != 0 && m_targetObjectId != 0 && m_sourcePropertyId != 0) {
+        guarded("binding targets", [this] {
+            const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObjectId);
+            if (!target || !paneComponentOf(m_sourceObjectId) || !paneAggregationOf(m_componentId))
+                return;
+            for (const auto* property : SortedById(target->getProperties()))
+                if (EditSmartComponentModel::canCreateBinding(m_sourceObjectId, m_sourcePropertyId, m_targetObjectId,
+                                                              property->getId(), m_componentId))
+                    m_targets.append(new NameValue(property->getName(), property->getId()));
+            // The edited binding's own target stays selectable.
+            if (m_bindingId != 0) {
+                const auto* aggregation = paneAggregationOf(m_componentId);
+                const auto found = aggregation->connectionTable().find(m_bindingId);
+                if (found != aggregation->connectionTable().end() && found->second->isBinding()) {
+                    const auto& binding = *found->second;
+                    if (binding.matchSrc(m_sourceObjectId, m_sourcePropertyId) && binding.matchDst(m_targetObjectId)) {
+                        const unsigned id = binding.getDstPropertyId();
+                        if (target->hasProperty(id))
+                            m_targets.append(new NameValue(target->getProperty(id)->getName(), id));
+                    }
                 }
             }
-        }
-    });
+        });
+    }
     emit targetPropertiesChanged();
 }
 
@@ -461,11 +463,11 @@ void CreateSignalConnectionModel::rebuildCandidates()
 void CreateSignalConnectionModel::rebuildSources()
 {
     clearNameValues(m_sources);
-    if (m_sourceObject == 0)
-        return;
     // The component's own inputs feed its inside; a child's outputs feed
     // its siblings and the component's outputs.
-    if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObject)) {
+    if (m_sourceObject == 0) {
+        // Nothing to offer, but the emptied list is still announced.
+    } else if (const vtl::smartcomp::SmartComponent* source = paneComponentOf(m_sourceObject)) {
         const bool own = m_sourceObject == m_componentId;
         for (const auto* signal : SortedById(source->getSignals()))
             if (own ? !signal->isOutput() : !signal->isInput())
@@ -482,44 +484,46 @@ void CreateSignalConnectionModel::rebuildSources()
 void CreateSignalConnectionModel::rebuildTargets()
 {
     clearNameValues(m_targets);
-    if (m_targetObject == 0 || m_sourceSignal == 0)
-        return;
-    guarded("connection targets", [this] {
-        const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObject);
-        const vtl::ControllerInterface* controller = target ? nullptr : paneControllerOf(m_targetObject);
-        const vtl::smartcomp::Aggregation* aggregation = paneAggregationOf(m_componentId);
-        if ((!target && !controller) || !aggregation)
-            return;
-        // A signal hidden from the values pane is still one the rule may
-        // allow: the list leaves nothing out that the rule allows.
-        const auto offer = [this](unsigned id, const std::string& name) {
-            if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject, id,
-                                                             m_componentId))
-                m_targets.append(new NameValue(name, id));
-        };
-        if (controller) {
-            for (const auto& [id, signal] : controller->getSignals())
-                offer(id, signal->getName());
-        } else {
-            for (const auto* signal : SortedById(target->getSignals()))
-                offer(signal->getId(), signal->getName());
-        }
-        // The edited connection's own target stays selectable, a
-        // controller's signal as well as a component's.
-        if (m_connectionId != 0) {
-            const auto found = aggregation->connectionTable().find(m_connectionId);
-            if (found != aggregation->connectionTable().end() && !found->second->isBinding()) {
-                const auto& connection = *found->second;
-                if (connection.matchSrc(m_sourceObject, m_sourceSignal) && connection.matchDst(m_targetObject)) {
-                    const unsigned id = connection.getDstSignalId();
-                    const vtl::SignalInterface* present =
-                        target ? (target->hasSignal(id) ? target->getSignal(id) : nullptr) : controller->getSignal(id);
-                    if (present)
-                        m_targets.append(new NameValue(present->getName(), id));
+    // An emptied list is announced too (see the binding pane's targets).
+    if (m_targetObject != 0 && m_sourceSignal != 0) {
+        guarded("connection targets", [this] {
+            const vtl::smartcomp::SmartComponent* target = paneComponentOf(m_targetObject);
+            const vtl::ControllerInterface* controller = target ? nullptr : paneControllerOf(m_targetObject);
+            const vtl::smartcomp::Aggregation* aggregation = paneAggregationOf(m_componentId);
+            if ((!target && !controller) || !aggregation)
+                return;
+            // A signal hidden from the values pane is still one the rule may
+            // allow: the list leaves nothing out that the rule allows.
+            const auto offer = [this](unsigned id, const std::string& name) {
+                if (EditSmartComponentModel::canCreateConnection(m_sourceObject, m_sourceSignal, m_targetObject, id,
+                                                                 m_componentId))
+                    m_targets.append(new NameValue(name, id));
+            };
+            if (controller) {
+                for (const auto& [id, signal] : controller->getSignals())
+                    offer(id, signal->getName());
+            } else {
+                for (const auto* signal : SortedById(target->getSignals()))
+                    offer(signal->getId(), signal->getName());
+            }
+            // The edited connection's own target stays selectable, a
+            // controller's signal as well as a component's.
+            if (m_connectionId != 0) {
+                const auto found = aggregation->connectionTable().find(m_connectionId);
+                if (found != aggregation->connectionTable().end() && !found->second->isBinding()) {
+                    const auto& connection = *found->second;
+                    if (connection.matchSrc(m_sourceObject, m_sourceSignal) && connection.matchDst(m_targetObject)) {
+                        const unsigned id = connection.getDstSignalId();
+                        const vtl::SignalInterface* present =
+                            target ? (target->hasSignal(id) ? target->getSignal(id) : nullptr)
+                                   : controller->getSignal(id);
+                        if (present)
+                            m_targets.append(new NameValue(present->getName(), id));
+                    }
                 }
             }
-        }
-    });
+        });
+    }
     emit targetSignalsChanged();
 }
 

@@ -105,8 +105,6 @@ SmartComponentModel::SmartComponentModel(QObject* parent)
             when(&SmartComponentModel::signalConnectionsChanged));
     connect(editor, &EditSmartComponentModel::signalConnectionModified, this,
             when(&SmartComponentModel::signalConnectionsChanged));
-    connect(editor, &EditSmartComponentModel::signalConnectionMoved, this,
-            when(&SmartComponentModel::signalConnectionsChanged));
     connect(editor, &EditSmartComponentModel::propertyConnectionCreated, this,
             when(&SmartComponentModel::propertyConnectionsChanged));
     connect(editor, &EditSmartComponentModel::propertyConnectionDeleted, this,

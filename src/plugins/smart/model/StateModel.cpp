@@ -4,12 +4,15 @@
 #include "plugins/smart/model/SmartComponentModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
 #include "simulation/State.h"
 #include "smartcomp/StationLogic.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace plugin::smart {
@@ -78,7 +81,15 @@ void StateModel::setStateId(uint id)
     clearLists();
     m_stateId = id;
     if (id != 0) {
-        const vtl::simulation::State* state = vtl::simulation::GetState(id);
+        const vtl::simulation::State* state = nullptr;
+        try {
+            state = vtl::simulation::GetState(id);
+        } catch (const std::out_of_range& error) {
+            // The pane writes the id from the event loop, which an exception
+            // must not reach; the lists are already empty.
+            vtl::AppLogger::inst().error("state " + std::to_string(id) + " is not saved: " + error.what());
+            return;
+        }
         m_name = stateText(state->getName());
         m_description = stateText(state->getDescription());
         m_time = QDateTime::fromSecsSinceEpoch(qint64(state->timestamp));

@@ -91,11 +91,7 @@ Item {
             // The entries are items: made under the menu's list, an item, so
             // that they belong to a scene and go with the menu.
             const section = (text) => addItem(sectionEntry.createObject(contentItem, {"text": text}))
-            // A type the program cannot make yet is not offered.
-            const entry = (type) => {
-                if (editSmartComponentModel.isCreatableType(type))
-                    addItem(typeEntry.createObject(contentItem, {"type": type}))
-            }
+            const entry = (type) => addItem(typeEntry.createObject(contentItem, {"type": type}))
             section(qsTr("Recently Used"))
             for (const type of editSmartComponentModel.recentList)
                 entry(type)
