@@ -16,6 +16,7 @@ Item {
 
     SignalSpy { id: hinted; target: pane; signalName: "hinted" }
     SignalSpy { id: applied; target: pane; signalName: "applied" }
+    SignalSpy { id: refreshed; target: pane; signalName: "refresh" }
     SignalSpy { id: directionChanged; target: pane.optimizeModel; signalName: "directionChanged" }
 
     TestCase {
@@ -56,6 +57,17 @@ Item {
             var compute = findNamed(pane, "computeButton")
             tryVerify(function() { return compute.opacity < 0.9 }, 500)
             tryCompare(compute, "opacity", 1.0, 2000)
+        }
+
+        // Without moves "Compute" is on all the same; it refreshes and computes nothing.
+        function test_computeIsOnWithoutMoves() {
+            verify(pane.optimizeModel.empty)
+            var compute = findNamed(pane, "computeButton")
+            verify(compute && compute.enabled)
+            refreshed.clear()
+            mouseClick(compute)
+            compare(refreshed.count, 1)
+            verify(pane.optimizeModel.empty)
         }
 
         function test_eachDirectionKeepsItsCurve() {
