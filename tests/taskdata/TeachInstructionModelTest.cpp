@@ -211,7 +211,10 @@ TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilATeachAtLast)
     EXPECT_TRUE(navigator->instName().isEmpty());
     EXPECT_FALSE(model.isPathEmpty());
     EXPECT_TRUE(model.teachAtLastEnabled());
-    EXPECT_FALSE(model.modifyInstructionEnabled());
+    // Modify follows the robot hold and the path's moves; standing on
+    // nothing, it changes nothing.
+    EXPECT_TRUE(model.modifyInstructionEnabled());
+    model.modifyInstruction();
     model.teachAfter();
     model.teachBefore();
     model.deleteInstruction();
@@ -376,7 +379,7 @@ TEST_F(TeachModel, AConversionTheTypeCommandRefusesChangesNothingAndIsShown)
     EXPECT_EQ(commands->index(), before + 1);
 }
 
-TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndCannotBeModified)
+TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndModifyIsOnButChangesNothing)
 {
     addMove(path, "MoveL", pose(1, 0, 0));
     const unsigned action =
@@ -386,7 +389,12 @@ TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndCannotBeModified)
     EXPECT_EQ(model.currentInstruction()->getId(), action);
     EXPECT_EQ(model.tooldataId(), tool0);
     EXPECT_TRUE(model.teachEnabled());
-    EXPECT_FALSE(model.modifyInstructionEnabled());
+    EXPECT_TRUE(model.modifyInstructionEnabled());
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    model.modifyInstruction();
+    EXPECT_EQ(commands->index(), before);
+    EXPECT_EQ(model.currentInstruction()->getId(), action);
 }
 
 TEST_F(TeachModel, DeletingTheLastMoveEmptiesThePathAndPutsTheHandleBackOnTheTool)

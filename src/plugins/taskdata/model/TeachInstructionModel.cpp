@@ -514,11 +514,11 @@ void TeachInstructionModel::updateUiStates()
     }
 }
 
-// Action instructions carry none of the data the pane writes.
+// On an action instruction too: modifying it then says that only moves can
+// be modified and changes nothing.
 void TeachInstructionModel::updateModifyEnabled()
 {
-    m_ui->updateModifyEnabled(m_state->isValidRobhold() && (m_state->isPathEmpty() || currentMove()),
-                              m_state->isPathEmpty());
+    m_ui->updateModifyEnabled(m_state->isValidRobhold(), m_state->isPathEmpty());
 }
 
 // Before and after need the current instruction, which an undo may have taken.
