@@ -281,7 +281,7 @@ void TaskDataAddon::createWobjdata()
     if (!value.canConvert<vtl::rob::WObjData>())
         throw std::invalid_argument("vtl.createWobjdata: the fourth argument is no work-object value");
     const vtl::rob::WObjData wobj = NormalisedWObj(value.value<vtl::rob::WObjData>());
-    CheckWObjInput(taskId, name, wobj);
+    CheckWObjUnit(taskId, wobj);
     auto* command = new AddWObjCommand(taskId, name, wobj, anchorId);
     const uint id = command->wobjId();
     vtl::CommandManager::inst()->pushInternal(command);
@@ -301,24 +301,11 @@ vtl::rob::WObjData NormalisedWObj(vtl::rob::WObjData value)
     return value;
 }
 
-void CheckWObjInput(uint taskId, const QString& name, const vtl::rob::WObjData& value, const QString& ownName)
+// A unit without a mounting frame would fail the command's redo after the
+// push; the name is the pane's to check.
+void CheckWObjUnit(uint taskId, const vtl::rob::WObjData& value)
 {
     vtl::task::Task* task = Require<vtl::task::Task>(taskId, "task");
-    if (ownName.isNull() || name != ownName) {
-        using Error = vtl::gui::NameManager::ErrorType;
-        switch (Names()->isTaskDataNameValidAndInUse(name, taskId)) {
-        case Error::None:
-            break;
-        case Error::Empty:
-            throw std::invalid_argument("a work object needs a name");
-        case Error::Keyword:
-            throw std::invalid_argument(name.toStdString() + " is a keyword of the robot language");
-        case Error::NameExists:
-            throw std::invalid_argument(name.toStdString() + " is in use in the task");
-        case Error::IllegalIdentifier:
-            throw std::invalid_argument(name.toStdString() + " is no identifier of the robot language");
-        }
-    }
     if (value.ufprog)
         return;
     unsigned frame = 0;
