@@ -114,8 +114,10 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
     qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
     qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
-    // The target-configuration section model and the configuration list entry come after the fifteen.
-    qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
+    // After the fifteen, for the panes' typed properties only: the section
+    // model that the calculation model owns and the configuration list entry.
+    qmlRegisterUncreatableType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel",
+                                                           QStringLiteral("owned by CalcTargetConfModel"));
     qmlRegisterUncreatableType<ConfigString>(uri, 1, 0, "ConfigString", QStringLiteral("listed by the model"));
 }
 
