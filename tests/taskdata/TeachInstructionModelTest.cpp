@@ -379,6 +379,15 @@ TEST_F(TeachModel, AConversionTheTypeCommandRefusesChangesNothingAndIsShown)
     EXPECT_EQ(commands->index(), before + 1);
 }
 
+// The handle joins the scene first, before the opened object is looked up.
+TEST_F(TeachModel, OpeningAttachesTheHandleBeforeItLooksTheObjectUp)
+{
+    ASSERT_FALSE(model.handle()->isShown());
+    open(next());
+    EXPECT_FALSE(model.errorText().isEmpty());
+    EXPECT_TRUE(model.handle()->isShown());
+}
+
 TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndModifyIsOnButChangesNothing)
 {
     addMove(path, "MoveL", pose(1, 0, 0));

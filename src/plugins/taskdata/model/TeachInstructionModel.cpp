@@ -293,9 +293,9 @@ void TeachInstructionModel::onOpenPane(const QVariantList& args)
         // The dialog keeps the title of the pane it showed before.
         if (auto* assistant = vtl::gui::SignalAssistant::Get())
             emit assistant->setActionDialogTitle(tr("Teach Instruction"));
+        m_handle->attachToScene();
         initCurrentInstruction(id);
         updateMechanism();
-        m_handle->attachToScene();
         setErrorText({});
         m_instNav->setInstruction(currentInstruction(), InstructionNavigatorModel::InstType::MoveInst);
     });
