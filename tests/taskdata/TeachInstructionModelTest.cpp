@@ -380,6 +380,23 @@ TEST_F(TeachModel, AConversionTheTypeCommandRefusesChangesNothingAndIsShown)
 }
 
 // The handle joins the scene first, before the opened object is looked up.
+// A target the robot could not reach: the handle and the pose editor show
+// it; the poses a step starts from stay where the robot stands.
+TEST_F(TeachModel, AFailedJumpShowsTheTargetAndKeepsTheStepPoses)
+{
+    auto* move = addMove(path, "MoveL", pose(900, 40, 50));
+    open(move->getId());
+    const Pose standing = model.newPose();
+    const Pose reference = model.referencePose();
+    vtl::broker::SignalBroker::jumpToTargetFailed();
+    const Pose target = vtl::physics::GetWorldPose(move->getTargetItemId());
+    ASSERT_GT(std::abs(target.pos.x - standing.pos.x), 1.0);
+    expectNear(model.handle()->handleWorldPose(), target);
+    expectNear(model.panePose(), target);
+    expectNear(model.newPose(), standing);
+    expectNear(model.referencePose(), reference);
+}
+
 TEST_F(TeachModel, OpeningAttachesTheHandleBeforeItLooksTheObjectUp)
 {
     ASSERT_FALSE(model.handle()->isShown());

@@ -1004,7 +1004,6 @@ void TeachInstructionModel::onJumpToTargetSucceeded()
         else
             return;
         m_handle->showAt(m_newPose);
-        syncHandlePose();
     });
 }
 
@@ -1018,7 +1017,7 @@ void TeachInstructionModel::onJumpToTargetFailed()
         const Pose at = vtl::physics::GetWorldPose(move->getTargetItemId());
         showGhostAt(at * move->getToolData().tframe.inverse());
         m_handle->showAt(at);
-        syncHandlePose();
+        updatePanePose(at);
     });
 }
 
