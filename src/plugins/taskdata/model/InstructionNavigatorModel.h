@@ -62,7 +62,7 @@ private:
     unsigned m_instructionId = 0;
     // The path the instruction stood in, kept when the instruction goes.
     unsigned m_pathId = 0;
-    InstType m_type = InstType::MoveInst;
+    InstType m_navigationType = InstType::MoveInst;
 };
 
 }  // namespace plugin::taskdata
