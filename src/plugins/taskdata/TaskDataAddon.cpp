@@ -125,6 +125,8 @@ bool TaskDataAddon::initialize()
 {
     vtl::task::Init();
     if (m_core) {
+        // Given again after a change of language, so the pane's title is not
+        // left in the language the window started with.
         vtl::UiLanguage::inst()->follow(this, [this] {
             QMetaObject::invokeMethod(m_core, "addActivityControl", Q_ARG(QString, QStringLiteral("TaskData")),
                                       Q_ARG(QString, tr("TaskData")),
