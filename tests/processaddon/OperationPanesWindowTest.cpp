@@ -1499,10 +1499,8 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     QQuickItem* holes = FindShown(QStringLiteral("Holes"));
     ASSERT_NE(holes, nullptr);
-    if (!FindShownNow(name)) {
-        const QPointF arrow = holes->mapToScene(QPointF(-50, holes->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, arrow.toPoint());
-    }
+    if (!FindShownNow(name))
+        ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Holes")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
     ASSERT_TRUE(ClickText(name, Qt::RightButton));
     const QStringList entries = korvelle::test::ShownMenuEntries(QStringLiteral("Property"));
@@ -1572,11 +1570,8 @@ TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
 
     // The feature operation, shown under its process operation.
     const QString name = QString::fromStdString(feature->getName());
-    if (!FindShownNow(name)) {
-        QQuickItem* drills = FindShown(QStringLiteral("Drills"));
-        ASSERT_NE(drills, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, drills->mapToScene(QPointF(-50, drills->height() / 2)).toPoint());
-    }
+    if (!FindShownNow(name))
+        ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Drills")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
     auto* commands = vtl::CommandManager::inst();
     const int before = commands->index();

@@ -110,6 +110,11 @@ TEST_F(TaskDataTest, ApplyingAnUntouchedWorkObjectKeepsItsFramesExactly)
     model.setUframePos(QVector3D(5, 6, 7));
     ASSERT_TRUE(model.modifyWorkObject(QStringLiteral("Fine")));
     EXPECT_EQ(wobj(id)->getWobjDataAsIs().uframe.pos.x, 5.0);
+    // The name is the pane's to check: the model takes the one it is given.
+    ASSERT_TRUE(model.modifyWorkObject(QStringLiteral("wobj0")));
+    EXPECT_EQ(wobj(id)->getName(), "wobj0");
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(wobj(id)->getName(), "Fine");
     // "None" is no unit: a moved frame without one is refused.
     model.setUfprog(false);
     model.setUfmec(QStringLiteral("None"));

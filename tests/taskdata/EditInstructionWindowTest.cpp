@@ -264,6 +264,8 @@ TEST_F(EditInstructionWindowTest, AnOperationsMovesAndItsPathGenerationFollowOne
     EXPECT_EQ(shown("editMotionTypeList"), QStringLiteral("Keep Original"));
     EXPECT_EQ(shown("speedList"), QStringLiteral("Not Consistent"));
     EXPECT_EQ(shown("zoneList"), QStringLiteral("fine"));
+    // "Keep Original" is a kind other than the moves' (they share none): OK is on.
+    EXPECT_TRUE(paneList("editInstructionOk")->isEnabled());
     korvelle::test::Settle();
     Screenshot(QStringLiteral("edit_instruction_operation"), ActionDialog());
 

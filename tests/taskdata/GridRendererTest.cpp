@@ -111,6 +111,28 @@ TEST(GridRenderer, NoNodeWithoutAModelOrWithoutASize)
     EXPECT_EQ(item.updatePaintNode(node, nullptr), nullptr);
 }
 
+// A new curve alone keeps the node: the grid is rebuilt on the frame after a
+// refresh, a size change or a new model.
+TEST(GridRenderer, ANewCurveWaitsForTheNextRefresh)
+{
+    Probe item;
+    item.setSize({200, 100});
+    plugin::taskdata::OptimizeModel model;
+    item.setModel(&model);
+    auto* node = static_cast<GridNode*>(item.updatePaintNode(nullptr, nullptr));
+    ASSERT_NE(node, nullptr);
+    // Stands for the batches of the last rebuild; a rebuild of the empty model clears them.
+    node->buildBatches(std::vector<GridVertex>(6));
+    ASSERT_EQ(node->batches().size(), 1u);
+    item.setCurveValues({1.5, -2});
+    EXPECT_EQ(item.updatePaintNode(node, nullptr), node);
+    EXPECT_EQ(node->batches().size(), 1u);
+    item.refresh();
+    EXPECT_EQ(item.updatePaintNode(node, nullptr), node);
+    EXPECT_TRUE(node->batches().empty());
+    delete node;
+}
+
 TEST(GridRenderer, TheModelsValuesAndCheckedLegendItemsMakeThePicture)
 {
     Probe item;

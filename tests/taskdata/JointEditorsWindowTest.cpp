@@ -5,9 +5,11 @@
 #include "InstructionWindowFixture.h"
 
 #include "plugins/taskdata/command/InsertInstruction.h"
+#include "plugins/taskdata/command/TeachInstructionCommand.h"
 #include "plugins/taskdata/model/ModifyExtJointModel.h"
 #include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Device.h"
 #include "layout/Joint.h"
@@ -239,6 +241,44 @@ TEST_F(JointEditorsWindowTest, ModifyExternalAxesAppliesAsOneUndoStepAndStaysOpe
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(taskdatawindow::ClickUndo());
     EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == mark; }, 3000));
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+}
+
+// The move goes while the pane is open (an undo takes a taught move):
+// "Apply" stays on and writes nothing.
+TEST_F(JointEditorsWindowTest, ApplyStaysOnAfterTheMoveWentAndWritesNothing)
+{
+    auto* commands = vtl::CommandManager::inst();
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    unsigned fine = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        fine = item->getName() == "fine" ? item->getId() : fine;
+    auto* taught = new plugin::taskdata::TeachInstructionCommand(
+        Ids::task, task->getWobj0()->getId(), task->getTool0()->getId(), Ids::genericPath, sdf::ObjectType::MoveL,
+        task->getSpeedId("v100"), fine, unsigned(sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath)->size()));
+    const unsigned id = taught->instructionId();
+    commands->pushInternal(taught);
+    const QString row = QString::fromStdString(sdf::SdfManager::Get<vtl::task::MoveInst>(id)->getDisplayString());
+    ASSERT_TRUE(openPane(row, QStringLiteral("Modify External Axes")));
+    QQuickWindow* dialog = ActionDialog();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == QStringLiteral("Modify External Axes - ") + row; },
+        5000));
+    QQuickItem* apply = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (apply = FindByObjectName(QStringLiteral("extJointApply"))) != nullptr; },
+                                5000));
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    ASSERT_FALSE(sdf::SdfManager::ExistsAs<vtl::task::MoveInst>(id));
+    QQuickItem* name = FindByObjectName(QStringLiteral("instName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->property("text").toString().isEmpty(); }, 3000));
+    const int mark = commands->index();
+    EXPECT_TRUE(apply->isEnabled());
+    ASSERT_TRUE(ClickItem(apply));
+    korvelle::test::Settle();
+    EXPECT_EQ(commands->index(), mark);
+    EXPECT_TRUE(dialog->isVisible());
     QMetaObject::invokeMethod(dialog, "close");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
 }

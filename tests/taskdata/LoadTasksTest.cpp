@@ -4,7 +4,10 @@
 #include "plugins/taskdata/TaskDataAddon.h"
 #include "qmlgui/model/NameManager.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
+
+#include <memory>
 
 using namespace taskdatatest;
 
@@ -108,4 +111,10 @@ TEST(TaskDataQmlTypes, TheFifteenPaneTypesAreRegisteredInOrder)
         EXPECT_GT(id, previous) << name;
         previous = id;
     }
+    // The configuration section's model is the calculation model's, not one QML makes.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import plugin.taskdata\nConfDataConfigurationModel {}", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    EXPECT_EQ(made, nullptr);
 }

@@ -105,8 +105,13 @@ protected:
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
         korvelle::test::WriteWindowFixtureStation(file);
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+        stationFile = QString::fromStdString(file.string());
+        opened = open();
+    }
+    static bool open()
+    {
+        return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {stationFile}) ==
+               QVariant(true);
     }
 
     void SetUp() override
@@ -120,12 +125,29 @@ protected:
     static inline QQuickWindow* window = nullptr;
     static inline QObject* owner = nullptr;
     static inline bool opened = false;
+    static inline QString stationFile;
 };
 
 } // namespace
 
 // The work-object pane's Create button, while it is off, says why when the
 // pointer rests on it: a taken name, or a moved user frame with no unit.
+// The tree is laid out once; the next station's rows expand themselves.
+TEST_F(TaskDataWindowTest, TheTreeIsLaidOutOnceNotForEachStation)
+{
+    QQuickItem* pane = korvelle::test::FindByObjectName(QStringLiteral("taskDataPane"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->property("firstExpanded").toBool(); }, 5000));
+    QSignalSpy laidOut(pane, SIGNAL(firstExpandedChanged()));
+    ASSERT_TRUE(korvelle::test::ResetWindow());
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShown(QStringLiteral("wobj0")) != nullptr; }, 5000));
+    korvelle::test::Settle();
+    EXPECT_EQ(laidOut.count(), 0);
+    EXPECT_TRUE(pane->property("firstExpanded").toBool());
+}
+
 TEST_F(TaskDataWindowTest, TheWorkObjectPaneSaysWhyCreateIsOff)
 {
     ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobjects")), Qt::RightButton));

@@ -211,7 +211,10 @@ TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilATeachAtLast)
     EXPECT_TRUE(navigator->instName().isEmpty());
     EXPECT_FALSE(model.isPathEmpty());
     EXPECT_TRUE(model.teachAtLastEnabled());
-    EXPECT_FALSE(model.modifyInstructionEnabled());
+    // Modify follows the robot hold and the path's moves; standing on
+    // nothing, it changes nothing.
+    EXPECT_TRUE(model.modifyInstructionEnabled());
+    model.modifyInstruction();
     model.teachAfter();
     model.teachBefore();
     model.deleteInstruction();
@@ -376,7 +379,33 @@ TEST_F(TeachModel, AConversionTheTypeCommandRefusesChangesNothingAndIsShown)
     EXPECT_EQ(commands->index(), before + 1);
 }
 
-TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndCannotBeModified)
+// The handle joins the scene first, before the opened object is looked up.
+// A target the robot could not reach: the handle and the pose editor show
+// it; the poses a step starts from stay where the robot stands.
+TEST_F(TeachModel, AFailedJumpShowsTheTargetAndKeepsTheStepPoses)
+{
+    auto* move = addMove(path, "MoveL", pose(900, 40, 50));
+    open(move->getId());
+    const Pose standing = model.newPose();
+    const Pose reference = model.referencePose();
+    vtl::broker::SignalBroker::jumpToTargetFailed();
+    const Pose target = vtl::physics::GetWorldPose(move->getTargetItemId());
+    ASSERT_GT(std::abs(target.pos.x - standing.pos.x), 1.0);
+    expectNear(model.handle()->handleWorldPose(), target);
+    expectNear(model.panePose(), target);
+    expectNear(model.newPose(), standing);
+    expectNear(model.referencePose(), reference);
+}
+
+TEST_F(TeachModel, OpeningAttachesTheHandleBeforeItLooksTheObjectUp)
+{
+    ASSERT_FALSE(model.handle()->isShown());
+    open(next());
+    EXPECT_FALSE(model.errorText().isEmpty());
+    EXPECT_TRUE(model.handle()->isShown());
+}
+
+TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndModifyIsOnButChangesNothing)
 {
     addMove(path, "MoveL", pose(1, 0, 0));
     const unsigned action =
@@ -386,7 +415,12 @@ TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndCannotBeModified)
     EXPECT_EQ(model.currentInstruction()->getId(), action);
     EXPECT_EQ(model.tooldataId(), tool0);
     EXPECT_TRUE(model.teachEnabled());
-    EXPECT_FALSE(model.modifyInstructionEnabled());
+    EXPECT_TRUE(model.modifyInstructionEnabled());
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    model.modifyInstruction();
+    EXPECT_EQ(commands->index(), before);
+    EXPECT_EQ(model.currentInstruction()->getId(), action);
 }
 
 TEST_F(TeachModel, DeletingTheLastMoveEmptiesThePathAndPutsTheHandleBackOnTheTool)

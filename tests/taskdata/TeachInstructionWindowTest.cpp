@@ -617,12 +617,16 @@ TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntil
     EXPECT_FALSE(FindByObjectName(QStringLiteral("teachBefore"))->isEnabled());
     // The navigator keeps its steps: a step from nothing goes nowhere.
     EXPECT_TRUE(FindByObjectName(QStringLiteral("nextInstBtn"))->isEnabled());
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("deleteInstruction"))->isEnabled());
+    // The path still has a move: "Delete instruction" stays on, and deletes
+    // nothing while the pane stands on no instruction.
+    QQuickItem* remove = FindByObjectName(QStringLiteral("deleteInstruction"));
+    EXPECT_TRUE(remove->isEnabled());
     EXPECT_TRUE(FindByObjectName(QStringLiteral("teachAtLast"))->isEnabled());
     EXPECT_TRUE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
     // A click on the disabled button teaches nothing, one on the navigator's
     // next step stands on nothing still.
     ClickItem(after);
+    ClickItem(remove);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("nextInstBtn"))));
     korvelle::test::Settle();
     EXPECT_EQ(path->size(), before);

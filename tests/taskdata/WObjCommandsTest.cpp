@@ -59,10 +59,6 @@ TEST_F(TaskDataTest, CreateWobjdataRefusesBadInputAndPushesNothing)
     const Case cases[] = {
         {"Wobj_a", {false, false, "", kUframe, kOframe}, "ufmec cannot be empty when ufprog is false"},
         {"Wobj_b", {false, false, "NOWHERE", kUframe, kOframe}, "names no mechanical unit"},
-        {"wobj0", {}, "in use"},
-        {"WHILE", {}, "keyword"},
-        {"1st", {}, "identifier"},
-        {"", {}, "needs a name"},
     };
     const std::size_t items = task->getDataItems().size();
     for (const Case& c : cases) {
@@ -73,6 +69,20 @@ TEST_F(TaskDataTest, CreateWobjdataRefusesBadInputAndPushesNothing)
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
     EXPECT_EQ(task->getDataItems().size(), items);
     EXPECT_THROW(plugin::taskdata::NormalisedWObj({false, false, "", kUframe, kOframe}), std::logic_error);
+}
+
+// The name is the pane's to check: the action takes the one it is given.
+TEST_F(TaskDataTest, CreateWobjdataTakesTheNameItIsGiven)
+{
+    auto* commands = vtl::CommandManager::inst();
+    for (const char* name : {"wobj0", "WHILE", "1st", ""}) {
+        SCOPED_TRACE(name);
+        const int before = commands->count();
+        const unsigned id = createWobj(name, {});
+        ASSERT_NE(id, 0u) << failure.toStdString();
+        EXPECT_EQ(commands->count(), before + 1);
+        EXPECT_EQ(wobj(id)->getName(), name);
+    }
 }
 
 TEST_F(TaskDataTest, AddUndoRedoBringsTheSameWorkObjectBack)

@@ -16,6 +16,7 @@ Item {
 
     SignalSpy { id: hinted; target: pane; signalName: "hinted" }
     SignalSpy { id: applied; target: pane; signalName: "applied" }
+    SignalSpy { id: refreshed; target: pane; signalName: "refresh" }
     SignalSpy { id: directionChanged; target: pane.optimizeModel; signalName: "directionChanged" }
 
     TestCase {
@@ -56,6 +57,37 @@ Item {
             var compute = findNamed(pane, "computeButton")
             tryVerify(function() { return compute.opacity < 0.9 }, 500)
             tryCompare(compute, "opacity", 1.0, 2000)
+        }
+
+        function findText(item, text) {
+            if (!item)
+                return null
+            if (item.text === text && item.visible)
+                return item
+            var children = item.children
+            for (var i = 0; i < children.length; ++i) {
+                var found = findText(children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The Mapping tab's rows are the legend items, with no heading above them.
+        function test_theMappingTabStartsWithTheLegendRows() {
+            verify(findNamed(pane, "legend_" + pane.optimizeModel.legendItems[0].name) !== null)
+            compare(findText(pane, "Legend"), null)
+        }
+
+        // Without moves "Compute" is on all the same; it refreshes and computes nothing.
+        function test_computeIsOnWithoutMoves() {
+            verify(pane.optimizeModel.empty)
+            var compute = findNamed(pane, "computeButton")
+            verify(compute && compute.enabled)
+            refreshed.clear()
+            mouseClick(compute)
+            compare(refreshed.count, 1)
+            verify(pane.optimizeModel.empty)
         }
 
         function test_eachDirectionKeepsItsCurve() {

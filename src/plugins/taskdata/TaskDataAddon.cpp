@@ -114,8 +114,10 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
     qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
     qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
-    // The target-configuration section model and the configuration list entry come after the fifteen.
-    qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
+    // After the fifteen, for the panes' typed properties only: the section
+    // model that the calculation model owns and the configuration list entry.
+    qmlRegisterUncreatableType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel",
+                                                           QStringLiteral("owned by CalcTargetConfModel"));
     qmlRegisterUncreatableType<ConfigString>(uri, 1, 0, "ConfigString", QStringLiteral("listed by the model"));
 }
 
@@ -123,6 +125,8 @@ bool TaskDataAddon::initialize()
 {
     vtl::task::Init();
     if (m_core) {
+        // Given again after a change of language, so the pane's title is not
+        // left in the language the window started with.
         vtl::UiLanguage::inst()->follow(this, [this] {
             QMetaObject::invokeMethod(m_core, "addActivityControl", Q_ARG(QString, QStringLiteral("TaskData")),
                                       Q_ARG(QString, tr("TaskData")),
@@ -281,7 +285,7 @@ void TaskDataAddon::createWobjdata()
     if (!value.canConvert<vtl::rob::WObjData>())
         throw std::invalid_argument("vtl.createWobjdata: the fourth argument is no work-object value");
     const vtl::rob::WObjData wobj = NormalisedWObj(value.value<vtl::rob::WObjData>());
-    CheckWObjInput(taskId, name, wobj);
+    CheckWObjUnit(taskId, wobj);
     auto* command = new AddWObjCommand(taskId, name, wobj, anchorId);
     const uint id = command->wobjId();
     vtl::CommandManager::inst()->pushInternal(command);
@@ -301,24 +305,11 @@ vtl::rob::WObjData NormalisedWObj(vtl::rob::WObjData value)
     return value;
 }
 
-void CheckWObjInput(uint taskId, const QString& name, const vtl::rob::WObjData& value, const QString& ownName)
+// A unit without a mounting frame would fail the command's redo after the
+// push; the name is the pane's to check.
+void CheckWObjUnit(uint taskId, const vtl::rob::WObjData& value)
 {
     vtl::task::Task* task = Require<vtl::task::Task>(taskId, "task");
-    if (ownName.isNull() || name != ownName) {
-        using Error = vtl::gui::NameManager::ErrorType;
-        switch (Names()->isTaskDataNameValidAndInUse(name, taskId)) {
-        case Error::None:
-            break;
-        case Error::Empty:
-            throw std::invalid_argument("a work object needs a name");
-        case Error::Keyword:
-            throw std::invalid_argument(name.toStdString() + " is a keyword of the robot language");
-        case Error::NameExists:
-            throw std::invalid_argument(name.toStdString() + " is in use in the task");
-        case Error::IllegalIdentifier:
-            throw std::invalid_argument(name.toStdString() + " is no identifier of the robot language");
-        }
-    }
     if (value.ufprog)
         return;
     unsigned frame = 0;

@@ -66,11 +66,9 @@ private:
     QPointer<QObject> m_core;
 };
 
-// Refuses a work object whose name the robot language would not take, or
-// that its task uses already (unless it is `ownName`, the name the object
-// bears now), and a user frame moved by a unit that the task's group lacks.
-// std::invalid_argument with the reason.
-void CheckWObjInput(uint taskId, const QString& name, const vtl::rob::WObjData& value, const QString& ownName = {});
+// Refuses a user frame moved by a unit that the task's group lacks
+// (std::invalid_argument with the reason).
+void CheckWObjUnit(uint taskId, const vtl::rob::WObjData& value);
 
 // The value as "vtl.createWobjdata" stores it: a fixed user frame names no
 // unit; a moved one is neither robot-held nor offset. std::logic_error for a

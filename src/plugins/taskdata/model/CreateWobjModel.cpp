@@ -373,7 +373,7 @@ bool CreateWobjModel::modifyWorkObject(QString wobjName)
             throw std::invalid_argument(std::to_string(m_wobjId) + " names no work object");
         if (!m_ufprog && value.ufmec.empty())
             throw std::logic_error("ufmec cannot be empty when ufprog is false");
-        CheckWObjInput(item->getTaskId(), wobjName, value, QString::fromStdString(item->getName()));
+        CheckWObjUnit(item->getTaskId(), value);
         vtl::CommandManager::inst()->pushInternal(new ModifyWObjCommand(m_wobjId, wobjName, value, m_parentId));
         return true;
     } catch (const std::exception& error) {

@@ -99,8 +99,7 @@ void GridRenderer::setCurveValues(const QList<qreal>& values)
         return;
     m_curveValues = values;
     emit curveValuesChanged();
-    // The markers sit on the curve: they follow it.
-    refresh();
+    // Taken on the GUI thread; the markers show them from the next refresh on.
 }
 
 void GridRenderer::refresh()

@@ -71,7 +71,7 @@ void InstructionNavigatorModel::setInstruction(vtl::task::Instruction* instructi
     m_instructionId = instruction ? instruction->getId() : 0;
     if (instruction)
         m_pathId = instruction->getPathId();
-    m_type = type;
+    m_navigationType = type;
     emit instChanged(m_instructionId);
 }
 
@@ -112,7 +112,7 @@ bool InstructionNavigatorModel::selectFirstOf(vtl::task::Operation* operation)
     if (!owner || !owner->hasPath())
         return false;
     vtl::task::Path* path = owner->getPath();
-    const auto move = m_type == InstType::MoveToRobTarget ? path->getFirstMoveToRobTargetInst()
+    const auto move = m_navigationType == InstType::MoveToRobTarget ? path->getFirstMoveToRobTargetInst()
                                                           : path->getFirstMoveInstruction();
     if (!move)
         return false;
@@ -126,7 +126,7 @@ bool InstructionNavigatorModel::selectLastOf(vtl::task::Operation* operation)
     if (!owner || !owner->hasPath())
         return false;
     vtl::task::Path* path = owner->getPath();
-    const auto move = m_type == InstType::MoveToRobTarget ? path->getLastMoveToRobTargetInst()
+    const auto move = m_navigationType == InstType::MoveToRobTarget ? path->getLastMoveToRobTargetInst()
                                                           : path->getLastMoveInstruction();
     if (!move)
         return false;
@@ -237,7 +237,7 @@ void InstructionNavigatorModel::step(bool forward)
     if (!path)
         return;
     const unsigned index = path->instructionIndex(standing->getId());
-    const bool robTargets = m_type == InstType::MoveToRobTarget;
+    const bool robTargets = m_navigationType == InstType::MoveToRobTarget;
     const std::optional<vtl::task::MoveInst*> move =
         forward ? (robTargets ? path->getNextMoveToRobTargetInst(index) : path->getNextMoveInstruction(index))
                 : (robTargets ? path->getPrevMoveToRobTargetInst(index) : path->getPrevMoveInstruction(index));

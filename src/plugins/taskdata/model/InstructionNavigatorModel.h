@@ -22,8 +22,6 @@ namespace plugin::taskdata {
 class InstructionNavigatorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString instName READ instName NOTIFY instChanged)
-    Q_PROPERTY(bool hasInstruction READ hasInstruction NOTIFY instChanged)
-    Q_PROPERTY(bool hasOperation READ hasOperation NOTIFY instChanged)
 
 public:
     enum class InstType { MoveInst = 0, MoveToRobTarget = 1 };
@@ -38,8 +36,6 @@ public:
     vtl::task::Instruction* instruction() const;
 
     QString instName() const;
-    bool hasInstruction() const { return instruction() != nullptr; }
-    bool hasOperation() const { return rootOperation() != nullptr; }
 
     Q_INVOKABLE void navigateToPreviousInst();
     Q_INVOKABLE void navigateToNextInst();
@@ -66,7 +62,7 @@ private:
     unsigned m_instructionId = 0;
     // The path the instruction stood in, kept when the instruction goes.
     unsigned m_pathId = 0;
-    InstType m_type = InstType::MoveInst;
+    InstType m_navigationType = InstType::MoveInst;
 };
 
 }  // namespace plugin::taskdata

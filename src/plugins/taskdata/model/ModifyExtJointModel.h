@@ -29,7 +29,6 @@ class ModifyExtJointModel : public QObject {
     Q_MOC_INCLUDE("qmlgui/model/IdNameModel.h")
     Q_PROPERTY(int instType READ instType NOTIFY instTypeChanged)
     Q_PROPERTY(bool isMoveC READ isMoveC NOTIFY instTypeChanged)
-    Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY instTypeChanged)
     Q_PROPERTY(plugin::taskdata::RobExtJointEditorModel* extJointEditorModel READ extJointEditorModel NOTIFY
                    extJointEditorModelChanged)
     Q_PROPERTY(plugin::taskdata::RobExtJointEditorModel* cirExtJointEditorModel READ cirExtJointEditorModel NOTIFY

@@ -202,6 +202,32 @@ double PositionerCalculator::syncAngle(const PositionerVec3& p0, const Positione
     return std::atan2(a.dot(vRefPerp.cross(vCurPerp)) / lengths, vRefPerp.dot(vCurPerp) / lengths) * kDegrees;
 }
 
+std::pair<double, double> PositionerCalculator::solveSingleAxis(const PositionerVec3& n, const PositionerVec3& d,
+                                                                 double ref1) const
+{
+    const double theta = signedAngleAboutAxis(n, d, axis1Dir);
+    return {jointValue(1) + selectAngleNearReference(theta, ref1, jointValue(1), joint1SoftLower, joint1SoftUpper) *
+                                kDegrees,
+            jointValue(2)};
+}
+
+// The prismatic axis stands at the reference.
+std::pair<double, double> PositionerCalculator::solvePrismaticRotary(const PositionerVec3& n, const PositionerVec3& d,
+                                                                      double ref1, double ref2) const
+{
+    const double theta = signedAngleAboutAxis(n, d, axis2Dir);
+    return {ref1, jointValue(2) + selectAngleNearReference(theta, ref2, jointValue(2), joint2SoftLower,
+                                                           joint2SoftUpper) *
+                                      kDegrees};
+}
+
+std::pair<double, double> PositionerCalculator::solveTwoRotary(const PositionerVec3& n, const PositionerVec3& d,
+                                                                double ref1, double ref2) const
+{
+    const double theta1 = solveFirstAxisAngle(n, d, ref1);
+    return {jointValue(1) + theta1 * kDegrees, jointValue(2) + solveSecondAxisAngle(theta1, n, d, ref2) * kDegrees};
+}
+
 void PositionerCalculator::calculateTargetNormal(std::vector<vtl::task::DataItem*>& targets, double ref1, double ref2,
                                                  const PositionerVec3& d)
 {
@@ -210,20 +236,9 @@ void PositionerCalculator::calculateTargetNormal(std::vector<vtl::task::DataItem
     const bool write2 = jointCount == 2 && usable(2);
     for (auto* target : processed(targets)) {
         const PositionerVec3 startNormal = normalOf(target->getId());
-        double value1 = jointValue(1);
-        double value2 = jointValue(2);
-        if (jointCount == 1) {
-            const double theta = signedAngleAboutAxis(startNormal, d, axis1Dir);
-            value1 += selectAngleNearReference(theta, ref1, jointValue(1), joint1SoftLower, joint1SoftUpper) * kDegrees;
-        } else if (joint1IsPrismatic) {
-            const double theta = signedAngleAboutAxis(startNormal, d, axis2Dir);
-            value1 = ref1;
-            value2 += selectAngleNearReference(theta, ref2, jointValue(2), joint2SoftLower, joint2SoftUpper) * kDegrees;
-        } else {
-            const double theta1 = solveFirstAxisAngle(startNormal, d, ref1);
-            value1 += theta1 * kDegrees;
-            value2 += solveSecondAxisAngle(theta1, startNormal, d, ref2) * kDegrees;
-        }
+        const auto [value1, value2] = jointCount == 1 ? solveSingleAxis(startNormal, d, ref1)
+                                      : joint1IsPrismatic ? solvePrismaticRotary(startNormal, d, ref1, ref2)
+                                                          : solveTwoRotary(startNormal, d, ref1, ref2);
         auto axes = target->getExtJoint();
         if (write1)
             axes.setJointValue(logicalAxis1, value1);

@@ -2,6 +2,7 @@
 
 #include "rob/Vec3.h"
 
+#include <utility>
 #include <vector>
 
 namespace vtl::layout {
@@ -42,6 +43,11 @@ public:
     static double syncAngle(const Vec3& p0, const Vec3& p, const Vec3& a, const Vec3& r);
     static double syncDistance(const Vec3& p0, const Vec3& p, const Vec3& a) { return (p0 - p).dot(a); }
 
+    // The two axis values that turn the target normal n onto d, for one
+    // rotary axis, a prismatic then a rotary axis, and two rotary axes.
+    std::pair<double, double> solveSingleAxis(const Vec3& n, const Vec3& d, double ref1) const;
+    std::pair<double, double> solvePrismaticRotary(const Vec3& n, const Vec3& d, double ref1, double ref2) const;
+    std::pair<double, double> solveTwoRotary(const Vec3& n, const Vec3& d, double ref1, double ref2) const;
     double solveFirstAxisAngle(const Vec3& n, const Vec3& d, double ref1) const;
     double solveSecondAxisAngle(double theta1, const Vec3& n, const Vec3& d, double ref2) const;
 

@@ -293,9 +293,9 @@ void TeachInstructionModel::onOpenPane(const QVariantList& args)
         // The dialog keeps the title of the pane it showed before.
         if (auto* assistant = vtl::gui::SignalAssistant::Get())
             emit assistant->setActionDialogTitle(tr("Teach Instruction"));
+        m_handle->attachToScene();
         initCurrentInstruction(id);
         updateMechanism();
-        m_handle->attachToScene();
         setErrorText({});
         m_instNav->setInstruction(currentInstruction(), InstructionNavigatorModel::InstType::MoveInst);
     });
@@ -514,11 +514,11 @@ void TeachInstructionModel::updateUiStates()
     }
 }
 
-// Action instructions carry none of the data the pane writes.
+// On an action instruction too: modifying it then says that only moves can
+// be modified and changes nothing.
 void TeachInstructionModel::updateModifyEnabled()
 {
-    m_ui->updateModifyEnabled(m_state->isValidRobhold() && (m_state->isPathEmpty() || currentMove()),
-                              m_state->isPathEmpty());
+    m_ui->updateModifyEnabled(m_state->isValidRobhold(), m_state->isPathEmpty());
 }
 
 // Before and after need the current instruction, which an undo may have taken.
@@ -877,14 +877,15 @@ void TeachInstructionModel::onJogJointSliderInputValueChanged()
     m_sliderInputChanged = true;
 }
 
-// What the robot carries, shown where it would be with the wrist there.
-void TeachInstructionModel::showGhostAt(const Pose& wristWorld)
+// What the robot carries, shown where it would be with the wrist at T · wrist.
+void TeachInstructionModel::showGhostAtWrist(const Pose& wrist, const Pose& taskFrame)
 {
+    const Pose wristWorld = taskFrame * wrist;
     const vtl::layout::Manipulator* arm = manipulator();
-    const vtl::layout::Wrist* wrist = arm ? arm->getWrist() : nullptr;
-    if (!wrist)
+    const vtl::layout::Wrist* carrier = arm ? arm->getWrist() : nullptr;
+    if (!carrier)
         return;
-    const auto attached = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(wrist->getId());
+    const auto attached = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(carrier->getId());
     if (attached.empty())
         return;
     // The attachment keeps the object's pose on the wrist, however the
@@ -969,6 +970,16 @@ void TeachInstructionModel::onJogLinearSucceeded(const Pose&)
     updateModifyEnabled();
 }
 
+TeachInstructionModel::Pose TeachInstructionModel::tcpPoseFromWrist(const Pose& wrist, const Pose& taskFrame) const
+{
+    return taskFrame * wrist * Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
+}
+
+TeachInstructionModel::Pose TeachInstructionModel::wobjPoseFromWrist(const Pose& wrist, const Pose& taskFrame) const
+{
+    return taskFrame * wrist * Require<vtl::task::WObjDataItem>(m_wobjId, "work object")->getWobjDataAsIs().uframe;
+}
+
 void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
 {
     endMotion();
@@ -978,14 +989,11 @@ void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPose
         const Pose frame = m_controllerFrame;
         Pose asked;
         if (m_state->isTooldataHold()) {
-            const auto tframe =
-                Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
-            asked = frame * wristPoseTF * tframe;
-            showGhostAt(frame * wristPoseTF);
+            asked = tcpPoseFromWrist(wristPoseTF, frame);
+            showGhostAtWrist(wristPoseTF, frame);
             updatePanePose(asked);
         } else if (m_state->isWobjHold()) {
-            asked = frame * wristPoseTF *
-                    Require<vtl::task::WObjDataItem>(m_wobjId, "work object")->getWobjDataAsIs().uframe;
+            asked = wobjPoseFromWrist(wristPoseTF, frame);
         }
         vtl::broker::SignalBroker::reportEvent(std::to_string(eventId), asked.toString(), "", "");
     });
@@ -1004,7 +1012,6 @@ void TeachInstructionModel::onJumpToTargetSucceeded()
         else
             return;
         m_handle->showAt(m_newPose);
-        syncHandlePose();
     });
 }
 
@@ -1016,9 +1023,9 @@ void TeachInstructionModel::onJumpToTargetFailed()
         if (!move || !m_state->isTooldataHold() || move->isJointTargetInst())
             return;
         const Pose at = vtl::physics::GetWorldPose(move->getTargetItemId());
-        showGhostAt(at * move->getToolData().tframe.inverse());
+        showGhostAtWrist(at * move->getToolData().tframe.inverse(), Pose());
         m_handle->showAt(at);
-        syncHandlePose();
+        updatePanePose(at);
     });
 }
 

@@ -210,7 +210,10 @@ private:
     void dragRotate(const Pose& reference, double angle);
     // The world pose the handle stands for: the TCP, the work object or the target.
     bool heldFrameWorldPose(Pose& pose) const;
-    void showGhostAt(const Pose& wristWorld);
+    void showGhostAtWrist(const Pose& wrist, const Pose& taskFrame);
+    // The TCP and the user frame with the wrist at T · wrist.
+    Pose tcpPoseFromWrist(const Pose& wrist, const Pose& taskFrame) const;
+    Pose wobjPoseFromWrist(const Pose& wrist, const Pose& taskFrame) const;
     void readControllerFrame();
     void applyDefaultData();
     void loadInstructionData();

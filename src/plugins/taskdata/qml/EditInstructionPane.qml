@@ -23,8 +23,9 @@ Rectangle {
     readonly property int chosenSpeed: idOf(speedItem.currentIndex, speedItem.currentValue)
     readonly property int chosenTool: idOf(toolList.currentIndex, toolList.currentValue)
     readonly property int chosenWobj: idOf(wobjList.currentIndex, wobjList.currentValue)
-    readonly property bool typeChanged: chosenType !== undefined && chosenType !== keepOriginal
-                                        && chosenType != editModel.type
+    // Moves of several kinds share none: "Keep Original" then differs from
+    // the shared kind, and OK applies (an empty step when nothing else is chosen).
+    readonly property bool typeChanged: chosenType !== undefined && chosenType != editModel.type
     readonly property bool changed: typeChanged || chosenZone !== editModel.zone || chosenSpeed !== editModel.speed
                                     || chosenTool !== editModel.tool || chosenWobj !== editModel.wobj
 

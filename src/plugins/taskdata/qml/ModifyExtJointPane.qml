@@ -62,7 +62,6 @@ Rectangle {
             objectName: "extJointApply"
             anchors.right: parent.right
             text: qsTr("Apply")
-            enabled: extModel.hasTarget
             onClicked: extModel.setExtJoint()
         }
     }

@@ -46,7 +46,6 @@ Item {
             width: mapping.width - 2 * ui.paneLeftMargin
             spacing: ui.paneUnderControlMargin
 
-            EditPaneText { text: qsTr("Legend") }
             Repeater {
                 model: mapping.optimizeModel.legendItems
                 Item {

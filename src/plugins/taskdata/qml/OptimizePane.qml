@@ -118,7 +118,6 @@ Rectangle {
             id: computeButton
             objectName: "computeButton"
             text: qsTr("Compute")
-            enabled: !pane.optimizeModel.empty
             onClicked: pane.compute()
             SequentialAnimation {
                 id: computeHint

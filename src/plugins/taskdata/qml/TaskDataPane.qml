@@ -69,7 +69,7 @@ Rectangle {
         Connections {
             target: stationDataModel
             function onRemoveTooManyRows() { tree.contentY = 0 }
-            function onModelReset() { pane.firstExpanded = false; expandLater.restart() }
+            function onModelReset() { expandLater.restart() }
             function onRowsInserted(parent, first, last) { if (!parent.valid) expandLater.restart() }
         }
         Timer {

@@ -89,7 +89,7 @@ Column {
             objectName: "deleteInstruction"
             tips: qsTranslate("TeachInstructionPane", "Delete instruction")
             source: "qrc:/images/delete_instruction.svg"
-            enabled: !bar.teachModel.isPathEmpty && bar.teachModel.instNavModel.hasInstruction
+            enabled: !bar.teachModel.isPathEmpty
             onClicked: bar.teachModel.deleteInstruction()
         }
         ToolButton {
