@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -129,6 +130,43 @@ protected:
 };
 
 } // namespace
+
+// A row's menu closes with its row when an undo takes another row away and
+// the tree builds its rows anew; nothing fails on the way, and the new row's
+// menu works.
+TEST_F(TaskDataWindowTest, AnOpenRowMenuClosesWithItsRowWhenTheRowsAreRebuilt)
+{
+    const QVariant made = vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.createWobjdata"),
+        {Ids::task, 0u, QStringLiteral("Workobject_7"), QVariant::fromValue(vtl::rob::WObjData())});
+    ASSERT_TRUE(made.isValid());
+    ASSERT_NE(row(QStringLiteral("Workobject_7")), nullptr);
+    QPointer<QQuickItem> oldRow = row(QStringLiteral("Workobject_1"));
+    ASSERT_TRUE(ClickItem(oldRow, Qt::RightButton));
+    ASSERT_NE(FindShown(QStringLiteral("Modify Workobject")), nullptr);
+    korvelle::test::TakeQmlWarnings();
+
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(QTest::qWaitFor([] { return wobjNamed("Workobject_7") == 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldRow.isNull(); }, 3000))
+        << "the tree kept its row; nothing was rebuilt under the menu";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return korvelle::test::FindShownNow(QStringLiteral("Modify Workobject")) == nullptr; }, 3000));
+    korvelle::test::Settle(4);
+    const QStringList closing = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(closing.isEmpty()) << closing.join('\n').toStdString();
+
+    ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobject_1")), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Workobject")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == "Modify Workobject - Workobject_1"; }, 5000));
+    korvelle::test::Settle(4);
+    const QStringList opening = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(opening.isEmpty()) << opening.join('\n').toStdString();
+    QMetaObject::invokeMethod(dialog, "close");
+}
 
 // The work-object pane's Create button, while it is off, says why when the
 // pointer rests on it: a taken name, or a moved user frame with no unit.

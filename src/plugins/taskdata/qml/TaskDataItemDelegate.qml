@@ -64,10 +64,14 @@ TTreeViewDelegate {
         const component = menuComponent()
         if (!component)
             return
+        // The menu goes with its row: an undo can rebuild the rows while it
+        // is open, and its entries act in the row's context. It destroys
+        // itself on closing through its own method, not a function of this
+        // row, which would run in a context already gone and fail.
         const menu = component.createObject(item)
         if (!menu)
             return
-        menu.closed.connect(function() { menu.destroy() })
+        menu.closed.connect(menu.destroy)
         menu.popup()
     }
 
