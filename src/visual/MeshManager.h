@@ -17,8 +17,14 @@ namespace Ogre {
 class Entity;
 }
 
+class Poly_Triangulation;
 class TopoDS_Face;
 class TopoDS_Shape;
+
+namespace opencascade {
+template <class T>
+class handle;
+}
 
 namespace cadcam {
 template <typename T>
@@ -117,6 +123,10 @@ public:
     static std::size_t AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color,
                                   std::uint32_t faceIndex = 0, const std::string& owner = {});
     static void mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose);
+    // Gives a triangulation without normals the normals of the face's surface
+    // at its nodes (where the surface gives none, the mean of the node's
+    // triangles), stored in the triangulation.
+    static void ComputeSurfaceNormals(const TopoDS_Face& face, const opencascade::handle<Poly_Triangulation>& triangulation);
 
     // Uploads the record as an OGRE mesh of its name unless one exists.
     static void loadToGpu(const Mesh* mesh);

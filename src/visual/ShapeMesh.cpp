@@ -87,8 +87,7 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull())
         return 0;
-    if (!triangulation->HasNormals())
-        triangulation->ComputeNormals();
+    ComputeSurfaceNormals(face, triangulation);
     const auto base = std::uint32_t(mesh.getVertexCount());
     const gp_Trsf transform = location.Transformation();
     const bool moved = !location.IsIdentity();
