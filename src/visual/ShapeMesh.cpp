@@ -172,15 +172,19 @@ std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const
 void MeshManager::loadShape(SolidVisual* visual, const ColorInfo& colors)
 {
     const std::string name = visual->getCurrentMeshName();
-    if (auto it = meshRefCount.find(name); it != meshRefCount.end()) {
+    if (Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT)) {
+        auto it = meshRefCount.find(name);
+        assert(it != meshRefCount.end() && "a shape mesh without its user count");
         ++it->second;
         return;
     }
+    // A build that gives nothing keeps the entry: the next load of the name
+    // builds again, and a release ends it.
+    meshRefCount.try_emplace(name, 1);
     std::unique_ptr<Mesh> mesh = getShapeMesh(visual, &colors);
     if (!mesh)
         throw NoTriangleMesh();
     loadToGpu(mesh.get());
-    meshRefCount[name] = 1;
 }
 
 void MeshManager::loadShape(SolidVisual* visual)
@@ -204,7 +208,10 @@ void MeshManager::removeOgreMesh(const std::string& name)
         return;
     if (--it->second == 0) {
         meshRefCount.erase(it);
-        Ogre::MeshManager::getSingleton().remove(name, Ogre::RGN_AUTODETECT);
+        // The entry of a build that gave nothing has no mesh to remove.
+        Ogre::MeshManager& ogreMeshes = Ogre::MeshManager::getSingleton();
+        if (ogreMeshes.resourceExists(name, Ogre::RGN_DEFAULT))
+            ogreMeshes.remove(name, Ogre::RGN_DEFAULT);
     }
 }
 
