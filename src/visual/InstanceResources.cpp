@@ -52,16 +52,17 @@ void prepareFrameMesh()
 
 void Scene::createInstanceManagers()
 {
+    Ogre::SceneManager* scene = GetSceneManager();
     prepareFrameMesh();
     const auto technique = Ogre::InstanceManager::HWInstancingBasic;
     const std::pair<const char*, const char*> frames[3] = {{"VTL_FrameInstanceManager", "VTL_FrameInstanceManager"},
                                                            {"InstanceRobTargetHighlight", "RobTargetHighlight"},
                                                            {"InstanceRobTargetSelected", "RobTargetSelected"}};
     for (const auto& [key, ogreName] : frames)
-        instanceManagers[key] = sceneManager->createInstanceManager(ogreName, FrameMesh, Ogre::RGN_DEFAULT, technique,
-                                                                    5000, InstanceFlags, 0);
-    instanceManagers["InstancePathArrow"] = sceneManager->createInstanceManager(
-        "PathArrow", "path_arrow_head", Ogre::RGN_DEFAULT, technique, 500, InstanceFlags, 0);
+        instanceManagers[key] =
+            scene->createInstanceManager(ogreName, FrameMesh, Ogre::RGN_DEFAULT, technique, 5000, InstanceFlags, 0);
+    instanceManagers["InstancePathArrow"] =
+        scene->createInstanceManager("PathArrow", "path_arrow_head", Ogre::RGN_DEFAULT, technique, 500, InstanceFlags, 0);
 }
 
 Ogre::InstanceManager* Scene::GetInstanceMgr(const std::string& managerName)
