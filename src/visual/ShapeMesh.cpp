@@ -136,9 +136,9 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     return std::size_t(triangulation->NbNodes());
 }
 
-std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const ColorInfo* colors)
+std::unique_ptr<Mesh> MeshManager::getShapeMesh(const TopoDS_Shape&, const FaceMap& faces,
+                                                const SolidVisual* visual, const ColorInfo* colors)
 {
-    const auto& faces = visual->getFaceMap();
     if (faces.IsEmpty())
         return nullptr;
     rob::ColorTemplate<float> bodyColor(1, 1, 1);
@@ -181,7 +181,7 @@ void MeshManager::loadShape(SolidVisual* visual, const ColorInfo& colors)
     // A build that gives nothing keeps the entry: the next load of the name
     // builds again, and a release ends it.
     meshRefCount.try_emplace(name, 1);
-    std::unique_ptr<Mesh> mesh = getShapeMesh(visual, &colors);
+    std::unique_ptr<Mesh> mesh = getShapeMesh(visual->getShape(), visual->getFaceMap(), visual, &colors);
     if (!mesh)
         throw NoTriangleMesh();
     loadToGpu(mesh.get());

@@ -391,12 +391,14 @@ TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
         ASSERT_NE(solid, nullptr);
         EXPECT_FALSE(solid->hasNoEntity()) << "the triangulated face is drawn";
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 1);
-        const std::unique_ptr<Mesh> mesh = MeshManager::getShapeMesh(solid, nullptr);
+        const std::unique_ptr<Mesh> mesh =
+            MeshManager::getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr);
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->getVertexCount(), 3u);
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
         solid->setHiddenFaces({1});
-        EXPECT_EQ(MeshManager::getShapeMesh(solid, nullptr), nullptr) << "only the bare face is left";
+        EXPECT_EQ(MeshManager::getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr), nullptr)
+            << "only the bare face is left";
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
         solid->setHiddenFaces({});
 
