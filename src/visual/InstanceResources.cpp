@@ -7,7 +7,6 @@
 #include <OgreInstanceManager.h>
 #include <OgreInstancedEntity.h>
 
-#include <map>
 #include <stdexcept>
 
 namespace vtl::visual {
@@ -49,40 +48,32 @@ void prepareFrameMesh()
     sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
 }
 
-std::map<std::string, Ogre::InstanceManager*>& managers()
-{
-    static std::map<std::string, Ogre::InstanceManager*> registry;
-    return registry;
-}
+} // namespace
 
-void createManagers()
+void Scene::createInstanceManagers()
 {
-    Ogre::SceneManager* scene = Scene::Get()->GetSceneManager();
+    Ogre::SceneManager* scene = GetSceneManager();
     prepareFrameMesh();
     const auto technique = Ogre::InstanceManager::HWInstancingBasic;
     const std::pair<const char*, const char*> frames[3] = {{"VTL_FrameInstanceManager", "VTL_FrameInstanceManager"},
                                                            {"InstanceRobTargetHighlight", "RobTargetHighlight"},
                                                            {"InstanceRobTargetSelected", "RobTargetSelected"}};
     for (const auto& [key, ogreName] : frames)
-        managers()[key] = scene->createInstanceManager(ogreName, FrameMesh, Ogre::RGN_DEFAULT, technique, 5000,
-                                                       InstanceFlags, 0);
-    managers()["InstancePathArrow"] =
+        instanceManagers[key] =
+            scene->createInstanceManager(ogreName, FrameMesh, Ogre::RGN_DEFAULT, technique, 5000, InstanceFlags, 0);
+    instanceManagers["InstancePathArrow"] =
         scene->createInstanceManager("PathArrow", "path_arrow_head", Ogre::RGN_DEFAULT, technique, 500, InstanceFlags, 0);
 }
 
-} // namespace
-
 Ogre::InstanceManager* Scene::GetInstanceMgr(const std::string& managerName)
 {
-    if (managers().empty())
-        createManagers();
-    return managers().at(managerName);
+    return Get()->instanceManagers.at(managerName);
 }
 
 void Scene::cleanupInstanceBatches()
 {
-    addRenderTask([] {
-        for (auto& [key, manager] : managers())
+    addRenderTask([this] {
+        for (auto& [key, manager] : instanceManagers)
             manager->cleanupEmptyBatches();
     });
 }

@@ -57,7 +57,8 @@ std::unique_ptr<PaintMesh> MeshManager::createPaintMesh(const FacetVisual* visua
         // The visual holds its mesh whether it came from a file or is a shared primitive.
         paint = createPaintMeshFromMesh(static_cast<const MeshVisual*>(visual)->getMesh());
     } else if (visual->isType(VisualType::Solid)) {
-        std::unique_ptr<Mesh> shape = getShapeMesh(static_cast<const SolidVisual*>(visual), nullptr);
+        const auto* solid = static_cast<const SolidVisual*>(visual);
+        std::unique_ptr<Mesh> shape = getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr);
         paint = createPaintMeshFromMesh(shape.get());
     }
     if (!paint)

@@ -17,8 +17,17 @@ namespace Ogre {
 class Entity;
 }
 
+class Poly_Triangulation;
 class TopoDS_Face;
 class TopoDS_Shape;
+class TopTools_ShapeMapHasher;
+template <class TheKeyType, class Hasher>
+class NCollection_IndexedMap;
+
+namespace opencascade {
+template <class T>
+class handle;
+}
 
 namespace cadcam {
 template <typename T>
@@ -74,7 +83,10 @@ public:
     // Shape meshes: one GPU mesh per current mesh name of a solid visual,
     // counted by its users, with per-vertex colours from the body's colours.
     // Null when the visible faces give no triangle.
-    static std::unique_ptr<Mesh> getShapeMesh(const SolidVisual* visual, const ColorInfo* colors);
+    using FaceMap = NCollection_IndexedMap<TopoDS_Shape, TopTools_ShapeMapHasher>;
+    // The shape is not read: the faces come from the face map.
+    static std::unique_ptr<Mesh> getShapeMesh(const TopoDS_Shape& shape, const FaceMap& faceMap,
+                                              const SolidVisual* visual, const ColorInfo* colors);
     void loadShape(SolidVisual* visual, const ColorInfo& colors);
     void loadShape(SolidVisual* visual);
     void removeOgreMesh(const std::string& name);
@@ -117,6 +129,11 @@ public:
     static std::size_t AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color,
                                   std::uint32_t faceIndex = 0, const std::string& owner = {});
     static void mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose);
+    // Gives a triangulation without normals the normals of the face's surface
+    // at its nodes (where the surface gives none, the mean of the node's
+    // triangles), stored in the triangulation.
+    static void ComputeSurfaceNormals(const TopoDS_Face& face,
+                                      const opencascade::handle<Poly_Triangulation>& triangulation);
 
     // Uploads the record as an OGRE mesh of its name unless one exists.
     static void loadToGpu(const Mesh* mesh);

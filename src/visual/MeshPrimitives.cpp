@@ -119,13 +119,12 @@ std::unique_ptr<Mesh> MeshManager::MakeCylinder(const std::string& name, float r
     return mesh;
 }
 
-namespace {
-
 // The normals of the face's surface at the triangulation's nodes; where the
-// surface gives none (the cone's tip), the mean of the node's triangles'
-// unit normals. As the kernel's presentation tool computes them, which is
-// not linked for this alone: its library brings the whole display stack.
-void computeSurfaceNormals(const TopoDS_Face& face, const Handle(Poly_Triangulation)& triangulation)
+// surface gives none (a cone's tip, a sphere's poles), the mean of the node's
+// triangles' unit normals. As the kernel's presentation tool computes them,
+// which is not linked for this alone: its library brings the whole display
+// stack.
+void MeshManager::ComputeSurfaceNormals(const TopoDS_Face& face, const Handle(Poly_Triangulation)& triangulation)
 {
     if (triangulation->HasNormals())
         return;
@@ -157,8 +156,6 @@ void computeSurfaceNormals(const TopoDS_Face& face, const Handle(Poly_Triangulat
     }
 }
 
-} // namespace
-
 std::unique_ptr<Mesh> MeshManager::MakeCone(const std::string& name, float radius, float height)
 {
     auto mesh = std::make_unique<Mesh>(name);
@@ -172,7 +169,7 @@ std::unique_ptr<Mesh> MeshManager::MakeCone(const std::string& name, float radiu
         const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
         if (triangulation.IsNull())
             continue;
-        computeSurfaceNormals(face, triangulation);
+        ComputeSurfaceNormals(face, triangulation);
         AppendFace(*mesh, face, nullptr, std::uint32_t(i), name);
     }
     return mesh;

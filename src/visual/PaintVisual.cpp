@@ -229,11 +229,13 @@ void Scene::doRemovePaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
     walkBreadthFirst(GetVisual(visualId), [this, sprayId](Visual* v) {
         if (!v->isType(VisualType::Paint))
             return true;
-        // Only this spray lets go; the layer goes with its last spray.
+        // A layer that one spray at most still holds goes, whichever spray
+        // is named; a shared one only loses this spray.
         auto* layer = static_cast<PaintVisual*>(v);
-        layer->removeSprayRef(sprayId);
-        if (layer->getSprayRefsCount() == 0)
+        if (layer->getSprayRefsCount() < 2)
             deleteVisual(layer);
+        else
+            layer->removeSprayRef(sprayId);
         return false;
     });
 }

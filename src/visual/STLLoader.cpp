@@ -36,9 +36,10 @@ float readFloat(const char* p)
     return f;
 }
 
-// Adds one facet unless a corner is not finite: such a vertex aborts the
-// renderer's bounds, so the facet is dropped and counted instead.
-bool addFacet(Mesh& mesh, const float corners[3][3], const float normal[3], std::size_t& dropped)
+// Adds one facet, each corner with its own normal, unless a corner is not
+// finite: such a vertex aborts the renderer's bounds, so the facet is dropped
+// and counted instead.
+bool addFacet(Mesh& mesh, const float corners[3][3], const float normals[3][3], std::size_t& dropped)
 {
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 3; ++k)
@@ -46,12 +47,10 @@ bool addFacet(Mesh& mesh, const float corners[3][3], const float normal[3], std:
                 ++dropped;
                 return false;
             }
-    float n[3];
-    for (int k = 0; k < 3; ++k)
-        n[k] = std::isfinite(normal[k]) ? normal[k] : 0.0f;
+    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     for (int c = 0; c < 3; ++c) {
         mesh.addVertex(corners[c][0], corners[c][1], corners[c][2]);
-        mesh.addNormal(n[0], n[1], n[2]);
+        mesh.addNormal(finite(normals[c][0]), finite(normals[c][1]), finite(normals[c][2]));
         mesh.addIndex(static_cast<std::uint32_t>(mesh.getVertexCount() - 1));
     }
     return true;
@@ -105,12 +104,13 @@ bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t
         return false;
     const char* record = bytes + 84;
     for (std::uint64_t i = 0; i < count; ++i, record += 50) {
-        const float normal[3] = {readFloat(record), readFloat(record + 4), readFloat(record + 8)};
-        float corners[3][3];
+        float corners[3][3], normals[3][3];
         for (int corner = 0; corner < 3; ++corner)
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
+                normals[corner][k] = readFloat(record + k * 4);
                 corners[corner][k] = readFloat(record + 12 + corner * 12 + k * 4);
-        addFacet(mesh, corners, normal, dropped);
+            }
+        addFacet(mesh, corners, normals, dropped);
     }
     return true;
 }
@@ -136,7 +136,8 @@ void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t&
         float normal[3] = {0, 0, 0};
         int normals = 0;
         int corners = 0;
-        float p[3][3] = {};
+        // Each corner with the facet normal read before it.
+        float p[3][3] = {}, n[3][3] = {};
         while (words.next(word) && word != "endfacet") {
             if (word == "normal") {
                 if (!words.number(normal[0]) || !words.number(normal[1]) || !words.number(normal[2]))
@@ -146,14 +147,16 @@ void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t&
                 float v[3];
                 if (!words.number(v[0]) || !words.number(v[1]) || !words.number(v[2]))
                     throw std::runtime_error("Error in reading vertex");
-                if (corners < 3)
+                if (corners < 3) {
                     std::copy(v, v + 3, p[corners]);
+                    std::copy(normal, normal + 3, n[corners]);
+                }
                 ++corners;
             }
         }
         if (corners != 3 || normals != 1)
             throw std::runtime_error("Bad STL File");
-        addFacet(mesh, p, normal, dropped);
+        addFacet(mesh, p, n, dropped);
     }
     if (facets == 0)
         throw std::runtime_error("Bad STL File");

@@ -63,6 +63,8 @@ Scene::Scene(std::string sceneName)
 {
     sceneManager = Ogre::Root::getSingleton().getSceneManager("VTL_SceneManager");
     sceneManager->addRenderQueueListener(new DepthClearListener());
+    createInstanceManagers();
+    worldVisual = new Visual(this);
 }
 
 void Scene::Init(const SceneSettings& sceneSettings)
@@ -71,7 +73,6 @@ void Scene::Init(const SceneSettings& sceneSettings)
     theScene = new Scene("Korvelle Scene");
     Scene* scene = theScene;
     scene->settings = sceneSettings;
-    scene->worldVisual = new Visual(scene);
     scene->createCamera("camera0");
     auto* origin = new FrameVisual(scene->worldVisual, float(sceneSettings.frameSize));
     scene->registerVisual(origin);

@@ -95,7 +95,7 @@ public:
     Visual* GetWorldVisual() const { return worldVisual; }
     std::string GetName() const { return name; }
     Ogre::SceneManager* GetSceneManager() const { return sceneManager; }
-    VisualStateManager* GetStateManager() const { return stateManager.get(); }
+    static VisualStateManager* GetStateManager() { return Get()->stateManager.get(); }
     std::uint32_t GetGridCellCount() const { return gridCellCount; }
     std::uint32_t GetGridCellLength() const { return gridCellLength; }
     const SceneSettings& getSettings() const { return settings; }
@@ -446,6 +446,7 @@ private:
     SceneSettings settings;
     std::string name;
     Ogre::SceneManager* sceneManager = nullptr;
+    std::unordered_map<std::string, Ogre::InstanceManager*> instanceManagers;
     Visual* worldVisual = nullptr;
     GuiVisual* attachedGui = nullptr;
     OrbitPivotVisual* orbitPivotVisual = nullptr;
@@ -453,6 +454,10 @@ private:
     std::vector<Visual*> dimensionVisuals;
     std::vector<Visual*> previewCurveVisuals;
     void releaseGui(GuiVisual* gui);
+    // The frame and path-arrow instance managers, by their keys.
+    void createInstanceManagers();
+    void doCreateAngleVisual(const rob::PosTemplate<float>& vertex, const rob::PosTemplate<float>& p1,
+                             const rob::PosTemplate<float>& p2, double angle);
     // Previews.
     void doPreviewEdges(const std::vector<TopoDS_Edge>& edges, const rob::PoseTemplate<float>& pose,
                         const std::string& prefix, bool replace);

@@ -70,8 +70,14 @@ void Scene::createAngleVisual(const rob::PosTemplate<double>& vertex, const rob:
                               const rob::PosTemplate<double>& p2, double angle)
 {
     addRenderTask([this, v = toFloat(vertex), a = toFloat(p1), b = toFloat(p2), angle] {
-        dimensionVisuals.push_back(new DimensionVisual(worldVisual, v, a, b, angle));
+        doCreateAngleVisual(v, a, b, angle);
     });
+}
+
+void Scene::doCreateAngleVisual(const rob::PosTemplate<float>& vertex, const rob::PosTemplate<float>& p1,
+                                const rob::PosTemplate<float>& p2, double angle)
+{
+    dimensionVisuals.push_back(new DimensionVisual(worldVisual, vertex, p1, p2, angle));
 }
 
 void Scene::createDiameterVisual(const rob::TPCircle& circle)

@@ -479,8 +479,9 @@ void Scene::removePolylines()
 void Scene::clearTcpTrace()
 {
     addRenderTask([this] {
-        if (tcpTraceVisual)
-            deleteVisual(tcpTraceVisual);
+        // The trace is registered nowhere and has no visual children: its
+        // own destructor takes its node away.
+        delete tcpTraceVisual;
         tcpTraceVisual = nullptr;
     });
 }

@@ -87,8 +87,7 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull())
         return 0;
-    if (!triangulation->HasNormals())
-        triangulation->ComputeNormals();
+    ComputeSurfaceNormals(face, triangulation);
     const auto base = std::uint32_t(mesh.getVertexCount());
     const gp_Trsf transform = location.Transformation();
     const bool moved = !location.IsIdentity();
@@ -137,9 +136,9 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     return std::size_t(triangulation->NbNodes());
 }
 
-std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const ColorInfo* colors)
+std::unique_ptr<Mesh> MeshManager::getShapeMesh(const TopoDS_Shape&, const FaceMap& faces,
+                                                const SolidVisual* visual, const ColorInfo* colors)
 {
-    const auto& faces = visual->getFaceMap();
     if (faces.IsEmpty())
         return nullptr;
     rob::ColorTemplate<float> bodyColor(1, 1, 1);
@@ -173,15 +172,19 @@ std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const
 void MeshManager::loadShape(SolidVisual* visual, const ColorInfo& colors)
 {
     const std::string name = visual->getCurrentMeshName();
-    if (auto it = meshRefCount.find(name); it != meshRefCount.end()) {
+    if (Ogre::MeshManager::getSingleton().resourceExists(name, Ogre::RGN_DEFAULT)) {
+        auto it = meshRefCount.find(name);
+        assert(it != meshRefCount.end() && "a shape mesh without its user count");
         ++it->second;
         return;
     }
-    std::unique_ptr<Mesh> mesh = getShapeMesh(visual, &colors);
+    // A build that gives nothing keeps the entry: the next load of the name
+    // builds again, and a release ends it.
+    meshRefCount.try_emplace(name, 1);
+    std::unique_ptr<Mesh> mesh = getShapeMesh(visual->getShape(), visual->getFaceMap(), visual, &colors);
     if (!mesh)
         throw NoTriangleMesh();
     loadToGpu(mesh.get());
-    meshRefCount[name] = 1;
 }
 
 void MeshManager::loadShape(SolidVisual* visual)
@@ -205,7 +208,10 @@ void MeshManager::removeOgreMesh(const std::string& name)
         return;
     if (--it->second == 0) {
         meshRefCount.erase(it);
-        Ogre::MeshManager::getSingleton().remove(name, Ogre::RGN_AUTODETECT);
+        // The entry of a build that gave nothing has no mesh to remove.
+        Ogre::MeshManager& ogreMeshes = Ogre::MeshManager::getSingleton();
+        if (ogreMeshes.resourceExists(name, Ogre::RGN_DEFAULT))
+            ogreMeshes.remove(name, Ogre::RGN_DEFAULT);
     }
 }
 

@@ -104,6 +104,13 @@ TEST(ContactSolvers, PolisherStopsAtARootAndFailsOnAFlatDerivative)
     EXPECT_NEAR(poly_nullstelle(3, kubisch, 3.2, 10), 3.0, 1e-15);
     const double ohne_wurzel[3] = {1, 0, 1}; // x^2 + 1, p'(0) = 0
     EXPECT_THROW(poly_nullstelle(2, ohne_wurzel, 0.0, 5), MathFehler);
+
+    // Each step's factor is 1/(1 - 2 P2 P/P1^2) and the stop |delta/x|, to the
+    // last bit: the iterates after five steps from these starts.
+    const double drei[4] = {-3, -1, 3, 1};    // roots -3, -1, 1
+    const double zwei[4] = {-5, 9.5, -5.5, 1}; // roots 1, 2, 2.5
+    EXPECT_EQ(poly_nullstelle(3, drei, 3.0, 5), 0.9888631786351034);
+    EXPECT_EQ(poly_nullstelle(3, zwei, 4.5, 5), 2.000000000000008);
 }
 
 // Random real roots in [-10, 10], at least 0.1 apart.

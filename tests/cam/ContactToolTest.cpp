@@ -114,6 +114,11 @@ TEST(ContactMeridian, AxisDistanceAndLineIntersections)
     EXPECT_EQ(h[1], 99);
     // r = z + 0 against r = |z|: no equation left.
     EXPECT_THROW(Werkzeug::profil_gerade_schnitt(kegel, 1.0, 0.0, h), WerkzeugFehler);
+    // h = B/(2A) and D = h^2 - C/A, to the last bit.
+    const double gerade[3] = {3, 0, 0};
+    ASSERT_EQ(Werkzeug::profil_gerade_schnitt(gerade, 0.0, 5.0, h), 2);
+    EXPECT_EQ(h[0], -2.886751345948129);
+    EXPECT_EQ(h[1], 2.886751345948129);
     // A nearly linear equation (|A| <= 1e-9) gives its single root.
     const double fast[3] = {1.0 + 0.5e-9, 0.0, 1.0};
     ASSERT_EQ(Werkzeug::profil_gerade_schnitt(fast, 1.0, 2.0, h), 1);

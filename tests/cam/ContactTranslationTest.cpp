@@ -176,6 +176,13 @@ TEST(ContactTranslation, FirstContact)
     EXPECT_NEAR(iv[1], 0.15, 1e-12);
     // One that lies wholly before t0: none.
     EXPECT_EQ(m.erster_kontakt(sphere, inside, iv, 0.3, 1), 0);
+    // Approaching, but passing above: the sweep misses, the interval is the range.
+    ZaehlPunkt above(V3{5, 0, 3.5}.data());
+    iv[0] = iv[1] = 7;
+    EXPECT_EQ(m.erster_kontakt(sphere, above, iv, 0, 1), 0);
+    EXPECT_EQ(above.sweeps, 1);
+    EXPECT_EQ(iv[0], 0);
+    EXPECT_EQ(iv[1], 1);
 }
 
 TEST(ContactTranslation, WitnessQueryMatchesBruteForce)

@@ -391,14 +391,29 @@ TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
         ASSERT_NE(solid, nullptr);
         EXPECT_FALSE(solid->hasNoEntity()) << "the triangulated face is drawn";
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 1);
-        const std::unique_ptr<Mesh> mesh = MeshManager::getShapeMesh(solid, nullptr);
+        const std::unique_ptr<Mesh> mesh =
+            MeshManager::getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr);
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->getVertexCount(), 3u);
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
         solid->setHiddenFaces({1});
-        EXPECT_EQ(MeshManager::getShapeMesh(solid, nullptr), nullptr) << "only the bare face is left";
+        EXPECT_EQ(MeshManager::getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr), nullptr)
+            << "only the bare face is left";
         EXPECT_EQ(korvelle::test::occurrences(log.file(), warning), before + 2);
         solid->setHiddenFaces({});
+
+        // A body with nothing to draw keeps its user count without a mesh;
+        // another load builds again and keeps the count, a release ends it.
+        solid->setFaceVisible(1, false);
+        EXPECT_TRUE(solid->hasNoEntity());
+        const std::string name = solid->getCurrentMeshName();
+        EXPECT_EQ(MeshManager::Get()->shapeUsers(name), 1u);
+        EXPECT_THROW(MeshManager::Get()->loadShape(solid), vtl::visual::NoTriangleMesh);
+        EXPECT_EQ(MeshManager::Get()->shapeUsers(name), 1u);
+        MeshManager::Get()->removeOgreMesh(name);
+        EXPECT_EQ(MeshManager::Get()->shapeUsers(name), 0u);
+        solid->setFaceVisible(1, true);
+        EXPECT_FALSE(solid->hasNoEntity());
         scene()->deleteVisual(solid);
     });
 }

@@ -9,6 +9,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -284,6 +285,42 @@ TEST(ShapeMesh, OrientationDecidesWindingAndNormals)
         EXPECT_EQ(mesh.getIndices(), c.indices) << c.orientation;
         EXPECT_EQ(mesh.getNormal(0)[2], c.normalZ) << c.orientation;
     }
+}
+
+// A body's missing normals are its surface's at the nodes, as the kernel's
+// triangulated-shape tool computes them, not the mean of the triangles
+// around a node: a curved body shades smoothly, without a seam.
+TEST(ShapeMesh, MissingNormalsAreTheSurfacesAtTheNodes)
+{
+    auto meshedSphere = [] {
+        const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(10).Shape();
+        BRepMesh_IncrementalMesh(sphere, 0.25, false, 20 * M_PI / 180, false);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(sphere, TopAbs_FACE, faces);
+        return std::pair{sphere, faces};
+    };
+    const auto [shape, faces] = meshedSphere();
+    const auto [reference, referenceFaces] = meshedSphere();
+    ASSERT_EQ(faces.Extent(), referenceFaces.Extent());
+    std::vector<gp_Dir> expected;
+    for (int i = 1; i <= referenceFaces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(referenceFaces(i));
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+        ASSERT_FALSE(triangulation.IsNull());
+        ASSERT_FALSE(triangulation->HasNormals());
+        StdPrs_ToolTriangulatedShape::ComputeNormals(face, triangulation);
+        for (int n = 1; n <= triangulation->NbNodes(); ++n)
+            expected.push_back(face.Orientation() == TopAbs_REVERSED ? triangulation->Normal(n).Reversed()
+                                                                     : triangulation->Normal(n));
+    }
+    Mesh mesh;
+    for (int i = 1; i <= faces.Extent(); ++i)
+        MeshManager::AppendFace(mesh, TopoDS::Face(faces(i)), nullptr);
+    ASSERT_EQ(mesh.normals.size(), expected.size());
+    for (unsigned i = 0; i < expected.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(mesh.getNormal(i)[k], expected[i].Coord(k + 1), 1e-6) << "node " << i;
 }
 
 TEST(DynamicLines, CapacitiesArePowersOfTwoThatShrinkByHalves)

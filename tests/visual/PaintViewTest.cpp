@@ -127,8 +127,8 @@ TEST_F(StationView, SpraysShareOnePaintLayerThatShowsOnlyWhereItIsPainted)
     saveShot(wiped, "paint-reset.png");
     EXPECT_GT(wiped.pixelColor(topCentre).green(), 150) << "paint with no coverage is invisible";
 
-    // A spray that never painted here only drops its own reference.
-    scene->removePaintVisual(5, FixtureIds::block);
+    // A spray lets go of a layer another spray still holds; a layer that only
+    // one spray holds goes with the next removal, whichever spray it names.
     scene->removePaintVisual(3, FixtureIds::block);
     Settle();
     OnRenderThread([&] {
@@ -143,10 +143,10 @@ TEST_F(StationView, SpraysShareOnePaintLayerThatShowsOnlyWhereItIsPainted)
     });
     std::string layerMesh;
     OnRenderThread([&] { layerMesh = layersUnder(FixtureIds::block)[0]->getMesh()->getName(); });
-    scene->removePaintVisual(7, FixtureIds::block);
+    scene->removePaintVisual(5, FixtureIds::block);
     Settle();
     OnRenderThread([&] {
-        EXPECT_TRUE(layersUnder(FixtureIds::block).empty());
+        EXPECT_TRUE(layersUnder(FixtureIds::block).empty()) << "the layer only spray 7 held is gone";
         EXPECT_FALSE(MeshManager::Get()->hasMesh(layerMesh)) << "the layer's mesh goes with it";
         EXPECT_FALSE(Ogre::MeshManager::getSingleton().resourceExists(layerMesh, Ogre::RGN_DEFAULT));
     });

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 
+#include <Ogre.h>
+
 namespace {
 
 TEST(SceneStart, WorkThatNeedsTheSceneStartsItAtOnce)
@@ -27,6 +29,19 @@ TEST(SceneStart, WorkThatNeedsTheSceneStartsItAtOnce)
     vtl::visual::Scene* const scene = vtl::visual::Scene::Get();
     EXPECT_TRUE(vtl::visual::EnsureStarted());
     EXPECT_EQ(vtl::visual::Scene::Get(), scene);
+}
+
+// The frame and arrow instance managers exist as soon as the scene does,
+// before any target, frame or arrow is drawn.
+TEST(SceneStart, TheSceneMakesItsInstanceManagers)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the scene needs a display";
+    ASSERT_NE(visualtest::MainWindow(), nullptr);
+    ASSERT_TRUE(vtl::visual::EnsureStarted());
+    Ogre::SceneManager* manager = vtl::visual::Scene::Get()->GetSceneManager();
+    for (const char* name : {"VTL_FrameInstanceManager", "RobTargetHighlight", "RobTargetSelected", "PathArrow"})
+        EXPECT_TRUE(manager->hasInstanceManager(name)) << name;
 }
 
 } // namespace

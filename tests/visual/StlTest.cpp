@@ -77,6 +77,16 @@ TEST(StlReader, AsciiFacetsAndTheirErrors)
     EXPECT_EQ(mesh.getIndices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(mesh.getNormal(4), (std::array<float, 3>{0, 0, 1}));
 
+    // Each corner takes the normal read before it.
+    const std::string late = "solid s\nfacet outer loop vertex 0 0 0 vertex 1 0 0 normal 0 0 1 vertex 0 1 0 endloop "
+                             "endfacet\nendsolid s\n";
+    Mesh lateMesh;
+    parseStl(late.data(), late.size(), lateMesh);
+    ASSERT_EQ(lateMesh.getVertexCount(), 3u);
+    EXPECT_EQ(lateMesh.getNormal(0), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(lateMesh.getNormal(1), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(lateMesh.getNormal(2), (std::array<float, 3>{0, 0, 1}));
+
     EXPECT_EQ(errorOf("solid s\n" + facet), "") << "a last facet without endfacet still counts";
     EXPECT_EQ(errorOf("solid s\n" + facet + "vertex 1 1 1\nendfacet\n"), "Bad STL File");
     EXPECT_EQ(errorOf("solid s\nfacet normal 0 0 1 normal 0 0 1 vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endfacet"),

@@ -426,7 +426,7 @@ int Bewegung::extrema_zweig(double k, double g, double delta, double t0, double 
     return anzahl;
 }
 
-int Bewegung::hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const
+int Bewegung::hoehe(const double punkt[3], double t0, double t1, double tfeld[], double zfeld[]) const
 {
     double extrema[max_stuetzstellen - 2];
     int anzahl = 0;
@@ -498,14 +498,14 @@ int Bewegung::hoehe(const double punkt[3], double t0, double t1, double ts[], do
                 melde("KANN ICH MIR EIGENTLICH NICHT VORSTELLEN!!!!\n");
         }
     }
-    ts[0] = t0;
-    hs[0] = hoehe_bei(punkt, t0);
+    tfeld[0] = t0;
+    zfeld[0] = hoehe_bei(punkt, t0);
     for (int i = 0; i < anzahl; ++i) {
-        ts[i + 1] = extrema[i];
-        hs[i + 1] = hoehe_bei(punkt, extrema[i]);
+        tfeld[i + 1] = extrema[i];
+        zfeld[i + 1] = hoehe_bei(punkt, extrema[i]);
     }
-    ts[anzahl + 1] = t1;
-    hs[anzahl + 1] = hoehe_bei(punkt, t1);
+    tfeld[anzahl + 1] = t1;
+    zfeld[anzahl + 1] = hoehe_bei(punkt, t1);
     return anzahl + 1;
 }
 
@@ -516,7 +516,7 @@ double Bewegung::hoehe_erreichen(const double punkt[3], double niveau, double ta
 }
 
 int Bewegung::hoehen_intervalle(const double punkt[3], double t0, double t1, double z_unten, double z_oben,
-                                double start_t[], double start_h[], double ende_t[], double ende_h[]) const
+                                double t_anf[], double z_anf[], double t_end[], double z_end[]) const
 {
     double ts[max_stuetzstellen], hs[max_stuetzstellen];
     const int n = hoehe(punkt, t0, t1, ts, hs);
@@ -527,12 +527,12 @@ int Bewegung::hoehen_intervalle(const double punkt[3], double t0, double t1, dou
             melde("Zu viele Hoehenintervalle\n");
             throw MathFehler();
         }
-        start_t[anzahl] = t;
-        start_h[anzahl] = h;
+        t_anf[anzahl] = t;
+        z_anf[anzahl] = h;
     };
     auto schliessen = [&](double t, double h) {
-        ende_t[anzahl] = t;
-        ende_h[anzahl] = h;
+        t_end[anzahl] = t;
+        z_end[anzahl] = h;
         ++anzahl;
     };
     // Piece i crosses a level between its breakpoints.

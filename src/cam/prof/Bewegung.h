@@ -20,9 +20,9 @@ public:
     int erster_kontakt_scheibe(Werkzeug& werkzeug, Simplex& simplex, double intervall[2], double t0,
                                double t1) const override;
     void lage(double t, Lage& lage) const override;
-    int hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const override;
+    int hoehe(const double punkt[3], double t0, double t1, double tfeld[], double zfeld[]) const override;
     int hoehen_intervalle(const double punkt[3], double t0, double t1, double z_unten, double z_oben,
-                          double start_t[], double start_h[], double ende_t[], double ende_h[]) const override;
+                          double t_anf[], double z_anf[], double t_end[], double z_end[]) const override;
 
     const double* rotation() const { return R; }
     double winkel() const { return theta; }

@@ -34,15 +34,15 @@ public:
                                        double t1) const = 0;
     // Fills the pose at t and marks it valid.
     virtual void lage(double t, Lage& lage) const = 0;
-    // Breakpoints ts[0..n] with heights hs[0..n] of the world point: t0, the
+    // Breakpoints tfeld[0..n] with heights zfeld[0..n] of the world point: t0, the
     // interior extrema in increasing order, t1; the height is monotone
     // between consecutive ones. Returns n.
-    virtual int hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const = 0;
+    virtual int hoehe(const double punkt[3], double t0, double t1, double tfeld[], double zfeld[]) const = 0;
     // The intervals of [t0, t1] in which z_unten <= height <= z_oben (within
     // 1e-9), in increasing order, with the heights recorded at their ends;
     // at most one per monotone piece. Returns their count.
     virtual int hoehen_intervalle(const double punkt[3], double t0, double t1, double z_unten, double z_oben,
-                                  double start_t[], double start_h[], double ende_t[], double ende_h[]) const = 0;
+                                  double t_anf[], double z_anf[], double t_end[], double z_end[]) const = 0;
 };
 
 } // namespace prof

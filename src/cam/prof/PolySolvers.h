@@ -75,19 +75,15 @@ inline double poly_nullstelle(int n, const double* coeff, double x0, int k)
             P1 = P1 * x + P;
             P = P * x + coeff[i];
         }
-        // At a root the step is 0 whatever h is, so both stops are tested
-        // together after the step and h is recomputed at a root as well:
-        // whether an iterate is exactly a root then costs no branch. h is
-        // formed with one division, 1/(1 - 2*a*b/c) as c/(c - 2*a*b), beside
-        // P/P1, and the relative step is compared without dividing by x.
-        const bool wurzel = std::fabs(P) < 1e-30;
-        if (std::fabs(P1) < 1e-30 && !wurzel)
+        if (std::fabs(P) < 1e-30)
+            break;
+        if (std::fabs(P1) < 1e-30)
             throw MathFehler();
         const double P1_2 = P1 * P1;
-        if ((P1_2 != 0) & (P2 != 0) & ((P2 * P != 0) | (P == 0)))
-            f = P1_2 / (P1_2 - 2 * P2 * P);
-        const double delta = f * (P / P1);
-        if (wurzel | (std::fabs(delta) < 1e-15 * std::fabs(x)))
+        if (P1_2 != 0 && P2 * P != 0)
+            f = 1 / (1 - 2 * P2 * P / P1_2);
+        const double delta = f * P / P1;
+        if (std::fabs(delta / x) < 1e-15)
             break;
         x -= delta;
     }

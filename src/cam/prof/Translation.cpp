@@ -60,13 +60,14 @@ int Translation::erster_kontakt(Werkzeug& werkzeug, Simplex& simplex, double int
     // In the tool frame at t = 0 the simplex reaches its place of parameter
     // t by moving through -t Rd: the sweep's parameter is the motion's.
     lage(0, pose);
-    double iv[2] = {t0, t1};
-    const int r = simplex.schnitt_strahl(pose, werkzeug, Rd, iv);
+    intervall[0] = t0;
+    intervall[1] = t1;
+    const int r = simplex.schnitt_strahl(pose, werkzeug, Rd, intervall);
     if (r == 2) {
-        if (t0 > iv[1] || iv[0] > t1)
+        if (t0 > intervall[1] || intervall[0] > t1)
             return 0;
-        intervall[0] = std::max(iv[0], t0);
-        intervall[1] = std::min(iv[1], t1);
+        intervall[0] = std::max(intervall[0], t0);
+        intervall[1] = std::min(intervall[1], t1);
     }
     return r;
 }
@@ -77,20 +78,20 @@ int Translation::erster_kontakt_scheibe(Werkzeug& werkzeug, Simplex& simplex, do
     return erster_kontakt(werkzeug, simplex, intervall, t0, t1);
 }
 
-int Translation::hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const
+int Translation::hoehe(const double punkt[3], double t0, double t1, double tfeld[], double zfeld[]) const
 {
     double y[3];
     matvec3(R, punkt, y);
     const double h = y[2] + minus_R_P0[2];
-    ts[0] = t0;
-    ts[1] = t1;
-    hs[0] = h - t0 * Rd[2];
-    hs[1] = h - t1 * Rd[2];
+    tfeld[0] = t0;
+    tfeld[1] = t1;
+    zfeld[0] = h - t0 * Rd[2];
+    zfeld[1] = h - t1 * Rd[2];
     return 1;
 }
 
 int Translation::hoehen_intervalle(const double punkt[3], double a, double b, double zlo, double zhi,
-                                   double start_t[], double start_h[], double ende_t[], double ende_h[]) const
+                                   double t_anf[], double z_anf[], double t_end[], double z_end[]) const
 {
     double ts[2], hs[2];
     hoehe(punkt, a, b, ts, hs);
@@ -98,10 +99,10 @@ int Translation::hoehen_intervalle(const double punkt[3], double a, double b, do
     const double h = z0 + a * Rd[2];
     auto tau = [&](double c) { return (h - c) / Rd[2]; };
     auto schreibe = [&](double ta, double za, double te, double ze) {
-        start_t[0] = ta;
-        start_h[0] = za;
-        ende_t[0] = te;
-        ende_h[0] = ze;
+        t_anf[0] = ta;
+        z_anf[0] = za;
+        t_end[0] = te;
+        z_end[0] = ze;
         return 1;
     };
     if (z0 < zlo) {

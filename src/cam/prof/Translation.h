@@ -18,10 +18,10 @@ public:
                                double t1) const override;
     void lage(double t, Lage& lage) const override;
     // One linear piece.
-    int hoehe(const double punkt[3], double t0, double t1, double ts[], double hs[]) const override;
+    int hoehe(const double punkt[3], double t0, double t1, double tfeld[], double zfeld[]) const override;
     // 0 or 1 interval; the comparisons are exact.
     int hoehen_intervalle(const double punkt[3], double t0, double t1, double z_unten, double z_oben,
-                          double start_t[], double start_h[], double ende_t[], double ende_h[]) const override;
+                          double t_anf[], double z_anf[], double t_end[], double z_end[]) const override;
 
     // The motion vector in the tool frame.
     const double* weg_im_werkzeug() const { return Rd; }

@@ -172,10 +172,8 @@ int Werkzeug::profil_gerade_schnitt(const double para[3], double m, double k, do
     double kandidat[2];
     int kandidaten = 0;
     if (std::fabs(A) > 1e-9) {
-        // One division serves both quotients.
-        const double kehr = 1 / A;
-        const double h = B * kehr / 2;
-        double D = h * h - C * kehr;
+        const double h = B / (2 * A);
+        double D = h * h - C / A;
         if (D < -1e-9)
             return 0;
         if (D < 0)

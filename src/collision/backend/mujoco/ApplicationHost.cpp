@@ -70,7 +70,7 @@ public:
             return copy;
         }
         if (const auto* solid = dynamic_cast<const visual::SolidVisual*>(v))
-            return visual::MeshManager::getShapeMesh(solid, nullptr);
+            return visual::MeshManager::getShapeMesh(solid->getShape(), solid->getFaceMap(), solid, nullptr);
         return nullptr;
     }
 };
