@@ -221,6 +221,17 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
     EXPECT_EQ(dataNames().size(), names.size() + 3);
     EXPECT_EQ(dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem()->getName(), "T2");
 
+    // Redo appends the very elements the first push made, targets' included.
+    const auto elementsOf = [&](unsigned rootId) {
+        std::vector<const void*> elements;
+        for (const unsigned id : allIds(sdf::Get<Operation>(rootId)))
+            elements.push_back(sdf::Get(id)->getElement().get());
+        elements.push_back(copiedMove->getTargetItem()->getElement().get());
+        return elements;
+    };
+    const auto cloneElements = elementsOf(cloneId);
+    const unsigned copiedTarget = copiedMove->getTargetItem()->getId();
+
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         undo();
@@ -232,6 +243,12 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
         ASSERT_TRUE(exists(cloneId));
         EXPECT_EQ(allIds(sdf::Get<Operation>(cloneId)), cloneIds);
         EXPECT_EQ(outer->getObjChildren()[2], cloneId);
+        copiedMove = dynamic_cast<vtl::task::MoveInst*>(
+            sdf::Get<vtl::task::PathOperation>(sdf::Get<Operation>(cloneId)->getObjChildren().front())
+                ->getPath()->getInstruction(1));
+        ASSERT_NE(copiedMove, nullptr);
+        EXPECT_EQ(copiedMove->getTargetItem()->getId(), copiedTarget);
+        EXPECT_EQ(elementsOf(cloneId), cloneElements);
         events.take();
     }
 

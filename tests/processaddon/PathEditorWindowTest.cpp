@@ -267,8 +267,10 @@ TEST_F(PathEditorWindowTest, MovesChangedRightAfterTheOpenAreDrawnOnTheirFrames)
 
 TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
 {
-    EXPECT_NE(FindShown(QStringLiteral("Choose operations in the TaskData tree to list their instructions here.")),
+    // An empty editor shows its bar and an empty table, nothing more.
+    EXPECT_EQ(FindShown(QStringLiteral("Choose operations in the TaskData tree to list their instructions here.")),
               nullptr);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("pathEditorEmpty")), nullptr);
     addOperation();
     // The table shows the operation with its moves under the default columns.
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"}));
@@ -322,9 +324,14 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000)) << "the seek bar stays on this group";
 
     // "Play Simulation Forward": the time runs and the robot moves with it.
+    // The middle move stays selected, and its row moves stay offered while it plays.
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("motionTypeCell"), 2)));
+    ASSERT_TRUE(table()->property("selectionModel").value<QObject*>()->property("isSingle").toBool());
     const double start = robotJoint(1);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
     EXPECT_TRUE(QTest::qWaitFor([] { return editor()->property("inMotion").toBool(); }, 2000));
+    for (const char* name : {"moveUpButton", "moveDownButton", "moveToTopButton", "moveToBottomButton"})
+        EXPECT_TRUE(FindByObjectName(QString::fromLatin1(name))->isEnabled()) << name << " while playing";
     QQuickItem* time = FindByObjectName(QStringLiteral("currentTimeText"));
     ASSERT_NE(time, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([time] { return time->property("text").toString() != "00:00.00"; }, 10000))
@@ -354,6 +361,18 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_FALSE(line->findChild<QQuickItem*>(QStringLiteral("seekHandle"))->property("color").value<QColor>()
                  == QColor("#D32F2F"))
         << "the seek was taken";
+    // The handle and its bubble wait for the pointer to rest on the track a moment.
+    QQuickItem* handle = line->findChild<QQuickItem*>(QStringLiteral("seekHandle"));
+    QQuickItem* bubble = line->findChild<QQuickItem*>(QStringLiteral("timeBubble"));
+    ASSERT_TRUE(QTest::qWaitFor([handle] { return !handle->isVisible(); }, 3000));
+    QQuickItem* track = line->findChild<QQuickItem*>(QStringLiteral("timeTrack"));
+    korvelle::test::HoverAt(line->window(), korvelle::test::Centre(track));
+    EXPECT_FALSE(handle->isVisible()) << "no handle at the first touch of the pointer";
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([handle] { return handle->isVisible(); }, 3000));
+    EXPECT_TRUE(bubble->isVisible());
+    korvelle::test::HoverAt(line->window(), korvelle::test::Centre(FindByObjectName(QStringLiteral("planButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([handle] { return !handle->isVisible(); }, 3000));
 
     // The trace's points live on the render thread; a render task reads them.
     static std::atomic<std::size_t> points{0};

@@ -5,6 +5,7 @@
 
 #include "esys/CommandManager.h"
 #include "geometry/MfgVectors.h"
+#include "qmlgui/MouseHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,10 @@ TEST_F(PathHandlesTest, HoveringAnEndMarkerShowsItsDistanceAndNothingElseShowsAB
     model.onHandleHovered(PathListModel::PathEndHandle);
     EXPECT_TRUE(model.isHandleInfoVisible());
     EXPECT_EQ(model.handleValue(), 0.0);
+    // The box follows the scene's redraws, not the camera's own announcements.
+    model.setHandlePos(QPointF(1, 1));
+    vtl::gui::MouseHandler::Get()->notifyCameraMoved();
+    EXPECT_EQ(model.handlePos(), QPointF(1, 1));
     EXPECT_FALSE(model.isHandleEditingValue());
     model.onNothingHovered();
     EXPECT_FALSE(model.isHandleInfoVisible());

@@ -106,15 +106,15 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(mouse, &MouseHandler::handPressed, this, &PathListModel::handPressed);
     connect(mouse, &MouseHandler::handMoving, this, &PathListModel::handMoving);
     connect(mouse, &MouseHandler::handReleased, this, &PathListModel::handReleased);
-    const auto followHandle = [this] {
-        if (handleInfoVisible)
-            guarded("placing the handle's value", [&] { updateHandlePos(); });
-    };
-    connect(mouse, &MouseHandler::cameraMoved, this, followHandle);
     // Queued: the scene announces updates while its task queue is locked, and
-    // placing the box takes the scene's lock.
+    // placing the box takes the scene's lock. A camera move redraws the scene,
+    // so the box follows it from here too.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::updateScene, this,
-            followHandle, Qt::QueuedConnection);
+            [this] {
+                if (handleInfoVisible)
+                    guarded("placing the handle's value", [&] { updateHandlePos(); });
+            },
+            Qt::QueuedConnection);
 }
 
 PathListModel::~PathListModel()
