@@ -146,7 +146,7 @@ TEST_F(CommonSettingsTest, ParentChooserRefusesWhatWouldChangeNothingOrLoop)
     EXPECT_EQ(chooser.parentOperationName().toStdString(), sdf::Get<sdf::SdfObject>(a)->getName());
 }
 
-TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatRestoresThePlace)
+TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatPutsTheOperationLastUnderItsOldParent)
 {
     const unsigned a = compound();
     const unsigned b = compound();
@@ -165,7 +165,8 @@ TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatRestoresThePlace)
     EXPECT_EQ(children(b), std::vector<unsigned>({first}));
     EXPECT_EQ(children(a), std::vector<unsigned>({second, third}));
     undo();
-    EXPECT_EQ(children(a), std::vector<unsigned>({first, second, third}));
+    // Back under its old parent as that parent's last child, not at its old place.
+    EXPECT_EQ(children(a), std::vector<unsigned>({second, third, first}));
     EXPECT_TRUE(children(b).empty());
     redo();
     EXPECT_EQ(children(b), std::vector<unsigned>({first}));

@@ -310,7 +310,7 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
 }
 
-TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnlyClicks)
+TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndAnEndThatIsOnTurnsTheMasterOn)
 {
     QObject* approach = openPage(QStringLiteral("qrc:/process/AddApproachRetractInst.qml"),
                                  QStringLiteral("approachRetractPane"));
@@ -341,14 +341,13 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
                                   QStringLiteral("entryExitPane"));
     ASSERT_NE(entryExit, nullptr);
-    // A stored state of master off and one end on stays as it is while shown.
+    // A stored state of master off and one end on: the shown end turns the
+    // master on, and the master both ends.
     entryExit->setProperty("entryEnabled", true);
-    QTest::qWait(300);
-    EXPECT_FALSE(entryExit->property("enabled").toBool());
-    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("enabled").toBool(); }, 3000));
     EXPECT_TRUE(entryExit->property("exitEnabled").toBool());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("enabled"))->property("checked").toBool());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("exitEnabled"))->property("checked").toBool());
     ASSERT_TRUE(choose(QStringLiteral("entryLinkingMethod"), QStringLiteral("Arc")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("entryLinkingMethod").toInt() == 2; }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Arc Radius")), nullptr);

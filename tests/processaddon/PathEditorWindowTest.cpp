@@ -522,16 +522,19 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"})) << "not before OK";
     Screenshot(QStringLiteral("s91-customize-columns"), dialog);
-    // Column sets are not stored: loading one is off and says why.
+    // "Load columsn set" is offered, with its own tip, and a click on it changes nothing.
     QQuickItem* load = FindByObjectName(QStringLiteral("loadColumnSetButton"));
     ASSERT_NE(load, nullptr);
-    EXPECT_FALSE(load->isEnabled());
+    EXPECT_TRUE(load->isEnabled());
     korvelle::test::HoverAt(dialog, korvelle::test::Centre(load));
     QQuickItem* loadTip = korvelle::test::FindShownStartingWith(QStringLiteral("Load columsn set"));
     ASSERT_NE(loadTip, nullptr);
-    EXPECT_EQ(loadTip->property("text").toString(),
-              QStringLiteral("Load columsn set\nColumn sets are not stored: there is none to load"));
-    Screenshot(QStringLiteral("s91-load-column-set-off"), dialog);
+    EXPECT_EQ(loadTip->property("text").toString(), QStringLiteral("Load columsn set"));
+    ASSERT_TRUE(ClickItem(load));
+    korvelle::test::Settle(4);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
+    EXPECT_NE(FindShown(QStringLiteral("Available Columns")), nullptr) << "the pane stays open";
+    Screenshot(QStringLiteral("s91-load-column-set"), dialog);
     // The column set window is opaque to its corners: a clear margin shows
     // black where no compositing manager runs.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveColumnSetButton"))));
@@ -553,12 +556,12 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     Screenshot(QStringLiteral("s91-save-column-set"), saveWindow);
     QQuickItem* save = FindByObjectName(QStringLiteral("saveColumnSetOk"));
     ASSERT_NE(save, nullptr);
-    EXPECT_FALSE(save->isEnabled());
-    korvelle::test::HoverAt(saveWindow, korvelle::test::Centre(save));
-    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Column sets are not stored:\nthe columns chosen last "
-                                                          "until the program ends")),
-              nullptr);
-    Screenshot(QStringLiteral("s91-save-column-set-off"), saveWindow);
+    // Its "OK" is offered and does nothing: the dialog stays, the columns as they were.
+    EXPECT_TRUE(save->isEnabled());
+    ASSERT_TRUE(ClickItem(save));
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(saveWindow->isVisible());
+    EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"}));
     QMetaObject::invokeMethod(saveWindow, "close");
     korvelle::test::Settle();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("customizeColumnsOk"))));

@@ -51,7 +51,6 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(&stack, &QUndoStack::canUndoChanged, this, &PathListModel::canUndoPathListChanged);
     connect(&stack, &QUndoStack::canRedoChanged, this, &PathListModel::canUndoPathListChanged);
     connect(this, &PathListModel::regionReorderSeqChanged, this, &PathListModel::refreshRegionReorderVisuals);
-    connect(this, &PathListModel::regionReorderModeChanged, this, &PathListModel::refreshRegionReorderVisuals);
 
     using vtl::gui::MouseHandler;
     MouseHandler* mouse = MouseHandler::Get();
@@ -906,7 +905,7 @@ void PathListModel::refreshRegionReorderVisuals()
 {
     for (std::size_t row = 0; row < visualIds.size(); ++row) {
         if (!regionReorderMode) {
-            onBand(visualIds[row], [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+            onBand(visualIds[row], [](vtl::visual::VectorBandVisual& band) { band.resetAppearance(); });
             continue;
         }
         const bool picked = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]) !=
