@@ -2,6 +2,8 @@
 // subtrees, undone and redone under the same ids.
 #include "ProcessFixture.h"
 
+#include "esys/ActionManager.h"
+
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPropertyModel.h"
 #include "qmlgui/SignalAssistant.h"
@@ -316,6 +318,26 @@ TEST_F(OperationCommands, CloneNamesCopiedTargetsByTheTaskAndRefusesOtherObjects
 }
 
 // Other plug-ins' pages and the preset page create these by name.
+TEST_F(OperationCommands, TheFiveNamedActionsAreRegisteredInTheirOrder)
+{
+    const QStringList five{"vtl.convertSelectedToMoveC", "vtl.createGenericOperation", "vtl.deleteOperation",
+                           "vtl.cloneOperation", "vtl.deleteInstructions"};
+    auto* actions = vtl::ActionManager::inst();
+    addon.reset();
+    for (const QString& name : five)
+        ASSERT_FALSE(actions->hasAction(name)) << name.toStdString() << " went with its plug-in";
+    QStringList order;
+    auto connection = QObject::connect(actions, &vtl::ActionManager::actionsChanged, [&] {
+        for (const QString& name : five)
+            if (actions->hasAction(name) && !order.contains(name))
+                order << name;
+    });
+    addon = std::make_unique<plugin::process::ProcessAddon>();
+    addon->extensionsInitialized();
+    QObject::disconnect(connection);
+    EXPECT_EQ(order, five) << order.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(OperationCommands, TheShellRegistersItsThirtyThreeTypesInOrder)
 {
     const char* names[] = {
