@@ -632,9 +632,17 @@ TEST_F(PathEditorWindowTest, ClosingTheStationEmptiesTheEditorAndKeepsItsColumns
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("planButton"))->isEnabled());
     EXPECT_EQ(headerTexts(), columns);
+    // The "Process" bar waits for a station.
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    QQuickItem* processBar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (processBar = FindByObjectName(QStringLiteral("processMenuBar"))) != nullptr; }, 3000));
+    EXPECT_FALSE(processBar->isEnabled());
 
     ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {stationFile}),
               QVariant(true));
+    EXPECT_TRUE(QTest::qWaitFor([processBar] { return processBar->isEnabled(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
     ASSERT_NE(fixturePath(), nullptr);
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     korvelle::test::Settle(4);
