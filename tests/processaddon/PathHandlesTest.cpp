@@ -222,6 +222,17 @@ TEST_F(PathHandlesTest, MovingTheEndAlongThePathIsOneStepOnTheClick)
     EXPECT_NEAR(shape(0).getEndDis(), 30.0, 1e-9);
 }
 
+TEST_F(PathHandlesTest, APressOnAHandlePartTakesItsTypeInEveryState)
+{
+    model.selectPathItem(0);
+    model.onHandleHovered(PathListModel::PathEndHandle);
+    model.onHandlePressed(PathListModel::PathEndHandle, {}, std::nullopt);
+    ASSERT_EQ(model.getEditState(), PathListModel::PathEndEditing);
+    model.onHandlePressed(PathListModel::PathStartHandle, {}, std::nullopt);
+    EXPECT_EQ(model.getHandleType(), PathListModel::PathStartHandle);
+    EXPECT_EQ(model.getEditState(), PathListModel::PathEndEditing) << "nothing more happens";
+}
+
 TEST_F(PathHandlesTest, ALiveEndMoveIsCancelledWithoutAStep)
 {
     struct Case
