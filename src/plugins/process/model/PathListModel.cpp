@@ -845,6 +845,8 @@ void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<E
             movePathEnd(point);
         return;
     }
+    // Hovers of handles come only while a handle is under the pointer: one
+    // moved straight from a handle onto a band would keep its highlight and box.
     if (editState == VectorHandleShown)
         resetHandleHover();
     if (editState != Idle)
