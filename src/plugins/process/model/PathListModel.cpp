@@ -796,9 +796,7 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
         emit vectorSelectedChanged();
         const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
         if (rangeAnchorPntOpt)
-            onBand(visualIds[std::size_t(row)], [shape, from = *rangeAnchorPntOpt, to = point](vtl::visual::VectorBandVisual& band) {
-                band.selectRange(shape, from, to);
-            });
+            pathVisSelectRange(visualIds[std::size_t(row)]);
         else
             onBand(visualIds[std::size_t(row)],
                    [shape, point](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
@@ -861,9 +859,7 @@ void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<E
 void PathListModel::onNothingHovered()
 {
     if (editState == Idle && hoverPathPntOpt) {
-        if (hoverPathPntOpt->first < rowCount())
-            onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
-                   [](vtl::visual::VectorBandVisual& band) { band.clearPreviewVector(); });
+        clearPathPreviewVec();
         hoverPathPntOpt.reset();
     }
     if (editState == Idle || editState == VectorHandleShown)
@@ -907,17 +903,15 @@ void PathListModel::refreshRegionReorderVisuals()
 {
     for (std::size_t row = 0; row < visualIds.size(); ++row) {
         if (!regionReorderMode) {
-            onBand(visualIds[row], [](vtl::visual::VectorBandVisual& band) { band.resetAppearance(); });
+            pathVisualClearRegionReorder(visualIds[row]);
             continue;
         }
         const bool picked = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]) !=
                             regionReorderSeq.end();
-        onBand(visualIds[row], [picked](vtl::visual::VectorBandVisual& band) {
-            if (picked)
-                band.setRegionReorderSelected();
-            else
-                band.setRegionReorderCandidate();
-        });
+        if (picked)
+            pathVisualSetRegionReorder(visualIds[row]);
+        else
+            pathVisualSetRegionReorderCandidate(visualIds[row]);
     }
 }
 
@@ -961,6 +955,37 @@ void PathListModel::pathVisualClearHighlightOrSelect(unsigned id)
     onBand(id, [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
 }
 
+void PathListModel::pathVisualSetRegionReorder(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.setRegionReorderSelected(); });
+}
+
+void PathListModel::pathVisualSetRegionReorderCandidate(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.setRegionReorderCandidate(); });
+}
+
+void PathListModel::pathVisualClearRegionReorder(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.resetAppearance(); });
+}
+
+// The selected row's shape and range as they are now, not when the task runs.
+void PathListModel::pathVisSelectRange(unsigned id)
+{
+    if (selectedIndex < 0 || selectedIndex >= rowCount() || !rangeAnchorPntOpt || !selectedPathPntOpt)
+        return;
+    onBand(id, [shape = mfgShapes[std::size_t(selectedIndex)], from = *rangeAnchorPntOpt,
+                to = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) { band.selectRange(shape, from, to); });
+}
+
+void PathListModel::clearPathPreviewVec()
+{
+    if (hoverPathPntOpt && hoverPathPntOpt->first < rowCount())
+        onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
+               [](vtl::visual::VectorBandVisual& band) { band.clearPreviewVector(); });
+}
+
 void PathListModel::restorePathVisualState(int row)
 {
     if (row != selectedIndex)
@@ -969,9 +994,7 @@ void PathListModel::restorePathVisualState(int row)
     pathVisualSelect(id);
     const EdgeMfgShape shape = mfgShapes[row];
     if (selectedPathPntOpt && rangeAnchorPntOpt) {
-        onBand(id, [shape, from = *rangeAnchorPntOpt, to = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) {
-            band.selectRange(shape, from, to);
-        });
+        pathVisSelectRange(id);
     } else if (selectedPathPntOpt) {
         onBand(id, [shape, point = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
     }
