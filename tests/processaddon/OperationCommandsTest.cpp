@@ -2,6 +2,8 @@
 // subtrees, undone and redone under the same ids.
 #include "ProcessFixture.h"
 
+#include "esys/ActionManager.h"
+
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPropertyModel.h"
 #include "qmlgui/SignalAssistant.h"
@@ -221,6 +223,17 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
     EXPECT_EQ(dataNames().size(), names.size() + 3);
     EXPECT_EQ(dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem()->getName(), "T2");
 
+    // Redo appends the very elements the first push made, targets' included.
+    const auto elementsOf = [&](unsigned rootId) {
+        std::vector<const void*> elements;
+        for (const unsigned id : allIds(sdf::Get<Operation>(rootId)))
+            elements.push_back(sdf::Get(id)->getElement().get());
+        elements.push_back(copiedMove->getTargetItem()->getElement().get());
+        return elements;
+    };
+    const auto cloneElements = elementsOf(cloneId);
+    const unsigned copiedTarget = copiedMove->getTargetItem()->getId();
+
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         undo();
@@ -232,6 +245,12 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
         ASSERT_TRUE(exists(cloneId));
         EXPECT_EQ(allIds(sdf::Get<Operation>(cloneId)), cloneIds);
         EXPECT_EQ(outer->getObjChildren()[2], cloneId);
+        copiedMove = dynamic_cast<vtl::task::MoveInst*>(
+            sdf::Get<vtl::task::PathOperation>(sdf::Get<Operation>(cloneId)->getObjChildren().front())
+                ->getPath()->getInstruction(1));
+        ASSERT_NE(copiedMove, nullptr);
+        EXPECT_EQ(copiedMove->getTargetItem()->getId(), copiedTarget);
+        EXPECT_EQ(elementsOf(cloneId), cloneElements);
         events.take();
     }
 
@@ -299,6 +318,26 @@ TEST_F(OperationCommands, CloneNamesCopiedTargetsByTheTaskAndRefusesOtherObjects
 }
 
 // Other plug-ins' pages and the preset page create these by name.
+TEST_F(OperationCommands, TheFiveNamedActionsAreRegisteredInTheirOrder)
+{
+    const QStringList five{"vtl.convertSelectedToMoveC", "vtl.createGenericOperation", "vtl.deleteOperation",
+                           "vtl.cloneOperation", "vtl.deleteInstructions"};
+    auto* actions = vtl::ActionManager::inst();
+    addon.reset();
+    for (const QString& name : five)
+        ASSERT_FALSE(actions->hasAction(name)) << name.toStdString() << " went with its plug-in";
+    QStringList order;
+    auto connection = QObject::connect(actions, &vtl::ActionManager::actionsChanged, [&] {
+        for (const QString& name : five)
+            if (actions->hasAction(name) && !order.contains(name))
+                order << name;
+    });
+    addon = std::make_unique<plugin::process::ProcessAddon>();
+    addon->extensionsInitialized();
+    QObject::disconnect(connection);
+    EXPECT_EQ(order, five) << order.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(OperationCommands, TheShellRegistersItsThirtyThreeTypesInOrder)
 {
     const char* names[] = {

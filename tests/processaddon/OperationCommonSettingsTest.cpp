@@ -79,7 +79,7 @@ TEST_F(CommonSettingsTest, CreateModeNamesTheOperationAndChecksEveryId)
     other->addDataItem(other->getWobj0());
 }
 
-TEST_F(CommonSettingsTest, EditModeReadsTheOperationAndChecksIdsAgainstANewTask)
+TEST_F(CommonSettingsTest, EditModeReadsTheOperationAndKeepsItsIdsOnAnotherTask)
 {
     const unsigned parent = compound();
     buildProcess(task->getId(), parent, 0);
@@ -104,12 +104,17 @@ TEST_F(CommonSettingsTest, EditModeReadsTheOperationAndChecksIdsAgainstANewTask)
     EXPECT_EQ(model.parentId(), parent);
     EXPECT_EQ(model.insertIndex(), 1u) << "unchanged parent: the old place";
 
-    // Another task: the name stays, ids it lacks become its defaults.
+    // Another task: the name and the four ids stay; only later writes check them.
     vtl::task::Task* other = s.buildTask("R2");
     model.setTaskId(other->getId());
     EXPECT_EQ(model.opName(), "Drill");
-    EXPECT_EQ(model.zoneId(), item(other, "z0"));
-    EXPECT_EQ(model.wobjId(), item(other, "wobj0"));
+    EXPECT_EQ(model.oldName(), "Drill");
+    EXPECT_EQ(model.speedId(), item(task, "v100"));
+    EXPECT_EQ(model.zoneId(), zone);
+    EXPECT_EQ(model.wobjId(), wobj1);
+    EXPECT_EQ(model.tooldataId(), tool0);
+    model.setWobjId(wobj1);
+    EXPECT_EQ(model.wobjId(), item(other, "wobj0")) << "a write checks the id against the new task";
     EXPECT_EQ(model.parentId(), 0u);
     EXPECT_EQ(model.insertIndex(), 0u);
 
@@ -146,7 +151,7 @@ TEST_F(CommonSettingsTest, ParentChooserRefusesWhatWouldChangeNothingOrLoop)
     EXPECT_EQ(chooser.parentOperationName().toStdString(), sdf::Get<sdf::SdfObject>(a)->getName());
 }
 
-TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatRestoresThePlace)
+TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatPutsTheOperationLastUnderItsOldParent)
 {
     const unsigned a = compound();
     const unsigned b = compound();
@@ -165,7 +170,8 @@ TEST_F(CommonSettingsTest, ReparentingIsOneUndoStepThatRestoresThePlace)
     EXPECT_EQ(children(b), std::vector<unsigned>({first}));
     EXPECT_EQ(children(a), std::vector<unsigned>({second, third}));
     undo();
-    EXPECT_EQ(children(a), std::vector<unsigned>({first, second, third}));
+    // Back under its old parent as that parent's last child, not at its old place.
+    EXPECT_EQ(children(a), std::vector<unsigned>({second, third, first}));
     EXPECT_TRUE(children(b).empty());
     redo();
     EXPECT_EQ(children(b), std::vector<unsigned>({first}));

@@ -314,7 +314,7 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
 }
 
-TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnlyClicks)
+TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndAnEndThatIsOnTurnsTheMasterOn)
 {
     QObject* approach = openPage(QStringLiteral("qrc:/process/AddApproachRetractInst.qml"),
                                  QStringLiteral("approachRetractPane"));
@@ -345,14 +345,13 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
                                   QStringLiteral("entryExitPane"));
     ASSERT_NE(entryExit, nullptr);
-    // A stored state of master off and one end on stays as it is while shown.
+    // A stored state of master off and one end on: the shown end turns the
+    // master on, and the master both ends.
     entryExit->setProperty("entryEnabled", true);
-    QTest::qWait(300);
-    EXPECT_FALSE(entryExit->property("enabled").toBool());
-    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("enabled").toBool(); }, 3000));
     EXPECT_TRUE(entryExit->property("exitEnabled").toBool());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("enabled"))->property("checked").toBool());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("exitEnabled"))->property("checked").toBool());
     ASSERT_TRUE(choose(QStringLiteral("entryLinkingMethod"), QStringLiteral("Arc")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("entryLinkingMethod").toInt() == 2; }, 3000));
     EXPECT_NE(FindShown(QStringLiteral("Arc Radius")), nullptr);
@@ -563,23 +562,12 @@ std::vector<std::string> targetNames(unsigned operationId)
     return names;
 }
 
-// The shown message box's button of that text, clicked.
-bool answer(const QString& button)
-{
-    QQuickItem* item = nullptr;
-    if (!QTest::qWaitFor([&] { return (item = FindShown(button, QStringLiteral("messageBoxButton_") + button)); }, 5000))
-        return false;
-    Screenshot(QStringLiteral("process_modify_question"), item->window());
-    return ClickItem(item);
-}
-
 } // namespace
 
-// "Modify" of an operation regenerated unchanged keeps every target's name
-// and asks nothing; once a move was changed by hand it asks first: "No"
-// keeps the operation as it is, "Yes" replaces it in one undo step, the
-// targets generated again where they were keeping their names.
-TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMovesChangedByHand)
+// "Modify" replaces the operation's moves in one undo step and asks nothing,
+// also after a move was changed by hand; the targets made again take the
+// task's next names.
+TEST_F(OperationPanesWindowTest, ModifyReplacesTheMovesInOneStepWithNewTargetNames)
 {
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
@@ -615,51 +603,25 @@ TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMov
                QTest::qWaitFor([&] { return button->isEnabled(); }, 3000) && ClickItem(button);
     };
 
-    // Unchanged: no question, the same names.
-    int before = commands->index();
-    ASSERT_TRUE(modify());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "no question for untouched moves";
-    EXPECT_EQ(commands->index(), before + 1);
-    EXPECT_EQ(targetNames(reserved), names) << "the same targets keep their names";
-    for (const unsigned path : pathsOf(reserved))
-        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
-    korvelle::test::Settle(8);
-
-    // One target moved by hand: the question, "No" keeps everything.
+    // One target moved by hand: Modify replaces the moves at once.
     auto* path = sdf::SdfManager::Get<vtl::task::Path>(pathsOf(reserved).front());
-    vtl::task::MoveInst* changed = path->getMoveInstructions()[1];
-    auto* target = changed->getTargetItem();
-    const std::string changedName = target->getName();
+    auto* target = path->getMoveInstructions()[1]->getTargetItem();
     auto moved = target->getPose();
     moved.pos.z += 5;
     target->setPose(moved);
-    before = commands->index();
+    const int before = commands->index();
     ASSERT_TRUE(modify());
-    ASSERT_TRUE(answer(QStringLiteral("No")));
-    QTest::qWait(300);
-    EXPECT_EQ(commands->index(), before) << "nothing replaced";
-    EXPECT_TRUE(sdf::SdfManager::Exists(changed->getId()));
-    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 3000));
-
-    // "Yes": one undo step; the moved target is generated anew, the others keep their names.
-    ASSERT_TRUE(modify());
-    ASSERT_TRUE(answer(QStringLiteral("Yes")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "no question before replacing";
     EXPECT_EQ(commands->index(), before + 1);
     const std::vector<std::string> after = targetNames(reserved);
     ASSERT_EQ(after.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == changedName)
-            EXPECT_NE(after[i], changedName) << "the moved target is a new one";
-        else
-            EXPECT_EQ(after[i], names[i]) << i;
-    }
+    for (const std::string& name : after)
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " is drawn anew";
     for (const unsigned id : pathsOf(reserved))
         EXPECT_TRUE(QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000));
     korvelle::test::Settle(8);
     commands->undo();
-    EXPECT_EQ(targetNames(reserved)[1], changedName) << "undo brings the changed move back";
+    EXPECT_EQ(targetNames(reserved), names) << "undo brings the old moves back";
 }
 
 TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
@@ -1442,6 +1404,16 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
         ASSERT_NE(apply, nullptr);
         EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
+        // The greyed buttons are all they show: no tip comes over them.
+        for (const char* name : {"previewButton", "applyButton"}) {
+            QQuickItem* button = FindByObjectName(QString::fromLatin1(name));
+            if (!button)
+                continue;
+            korvelle::test::HoverAt(dialog, korvelle::test::Centre(button));
+            EXPECT_FALSE(QTest::qWaitFor(
+                [] { return korvelle::test::FindShownTip(QStringLiteral("Pick a range of at least three targets")); },
+                1500)) << name;
+        }
         QQuickItem* from = FindByObjectName(QStringLiteral("fromInput"));
         ASSERT_NE(from, nullptr);
         inputWidths.push_back(from->width());

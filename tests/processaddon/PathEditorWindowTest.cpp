@@ -267,8 +267,10 @@ TEST_F(PathEditorWindowTest, MovesChangedRightAfterTheOpenAreDrawnOnTheirFrames)
 
 TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
 {
-    EXPECT_NE(FindShown(QStringLiteral("Choose operations in the TaskData tree to list their instructions here.")),
+    // An empty editor shows its bar and an empty table, nothing more.
+    EXPECT_EQ(FindShown(QStringLiteral("Choose operations in the TaskData tree to list their instructions here.")),
               nullptr);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("pathEditorEmpty")), nullptr);
     addOperation();
     // The table shows the operation with its moves under the default columns.
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"}));
@@ -322,9 +324,14 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000)) << "the seek bar stays on this group";
 
     // "Play Simulation Forward": the time runs and the robot moves with it.
+    // The middle move stays selected, and its row moves stay offered while it plays.
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("motionTypeCell"), 2)));
+    ASSERT_TRUE(table()->property("selectionModel").value<QObject*>()->property("isSingle").toBool());
     const double start = robotJoint(1);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
     EXPECT_TRUE(QTest::qWaitFor([] { return editor()->property("inMotion").toBool(); }, 2000));
+    for (const char* name : {"moveUpButton", "moveDownButton", "moveToTopButton", "moveToBottomButton"})
+        EXPECT_TRUE(FindByObjectName(QString::fromLatin1(name))->isEnabled()) << name << " while playing";
     QQuickItem* time = FindByObjectName(QStringLiteral("currentTimeText"));
     ASSERT_NE(time, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([time] { return time->property("text").toString() != "00:00.00"; }, 10000))
@@ -354,6 +361,18 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_FALSE(line->findChild<QQuickItem*>(QStringLiteral("seekHandle"))->property("color").value<QColor>()
                  == QColor("#D32F2F"))
         << "the seek was taken";
+    // The handle and its bubble wait for the pointer to rest on the track a moment.
+    QQuickItem* handle = line->findChild<QQuickItem*>(QStringLiteral("seekHandle"));
+    QQuickItem* bubble = line->findChild<QQuickItem*>(QStringLiteral("timeBubble"));
+    ASSERT_TRUE(QTest::qWaitFor([handle] { return !handle->isVisible(); }, 3000));
+    QQuickItem* track = line->findChild<QQuickItem*>(QStringLiteral("timeTrack"));
+    korvelle::test::HoverAt(line->window(), korvelle::test::Centre(track));
+    EXPECT_FALSE(handle->isVisible()) << "no handle at the first touch of the pointer";
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([handle] { return handle->isVisible(); }, 3000));
+    EXPECT_TRUE(bubble->isVisible());
+    korvelle::test::HoverAt(line->window(), korvelle::test::Centre(FindByObjectName(QStringLiteral("planButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([handle] { return !handle->isVisible(); }, 3000));
 
     // The trace's points live on the render thread; a render task reads them.
     static std::atomic<std::size_t> points{0};
@@ -503,16 +522,19 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
     EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"})) << "not before OK";
     Screenshot(QStringLiteral("s91-customize-columns"), dialog);
-    // Column sets are not stored: loading one is off and says why.
+    // "Load columsn set" is offered, with its own tip, and a click on it changes nothing.
     QQuickItem* load = FindByObjectName(QStringLiteral("loadColumnSetButton"));
     ASSERT_NE(load, nullptr);
-    EXPECT_FALSE(load->isEnabled());
+    EXPECT_TRUE(load->isEnabled());
     korvelle::test::HoverAt(dialog, korvelle::test::Centre(load));
     QQuickItem* loadTip = korvelle::test::FindShownStartingWith(QStringLiteral("Load columsn set"));
     ASSERT_NE(loadTip, nullptr);
-    EXPECT_EQ(loadTip->property("text").toString(),
-              QStringLiteral("Load columsn set\nColumn sets are not stored: there is none to load"));
-    Screenshot(QStringLiteral("s91-load-column-set-off"), dialog);
+    EXPECT_EQ(loadTip->property("text").toString(), QStringLiteral("Load columsn set"));
+    ASSERT_TRUE(ClickItem(load));
+    korvelle::test::Settle(4);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
+    EXPECT_NE(FindShown(QStringLiteral("Available Columns")), nullptr) << "the pane stays open";
+    Screenshot(QStringLiteral("s91-load-column-set"), dialog);
     // The column set window is opaque to its corners: a clear margin shows
     // black where no compositing manager runs.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveColumnSetButton"))));
@@ -534,12 +556,12 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
     Screenshot(QStringLiteral("s91-save-column-set"), saveWindow);
     QQuickItem* save = FindByObjectName(QStringLiteral("saveColumnSetOk"));
     ASSERT_NE(save, nullptr);
-    EXPECT_FALSE(save->isEnabled());
-    korvelle::test::HoverAt(saveWindow, korvelle::test::Centre(save));
-    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Column sets are not stored:\nthe columns chosen last "
-                                                          "until the program ends")),
-              nullptr);
-    Screenshot(QStringLiteral("s91-save-column-set-off"), saveWindow);
+    // Its "OK" is offered and does nothing: the dialog stays, the columns as they were.
+    EXPECT_TRUE(save->isEnabled());
+    ASSERT_TRUE(ClickItem(save));
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(saveWindow->isVisible());
+    EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"}));
     QMetaObject::invokeMethod(saveWindow, "close");
     korvelle::test::Settle();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("customizeColumnsOk"))));
@@ -610,9 +632,17 @@ TEST_F(PathEditorWindowTest, ClosingTheStationEmptiesTheEditorAndKeepsItsColumns
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("planButton"))->isEnabled());
     EXPECT_EQ(headerTexts(), columns);
+    // The "Process" bar waits for a station.
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    QQuickItem* processBar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (processBar = FindByObjectName(QStringLiteral("processMenuBar"))) != nullptr; }, 3000));
+    EXPECT_FALSE(processBar->isEnabled());
 
     ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {stationFile}),
               QVariant(true));
+    EXPECT_TRUE(QTest::qWaitFor([processBar] { return processBar->isEnabled(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
     ASSERT_NE(fixturePath(), nullptr);
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     korvelle::test::Settle(4);

@@ -5,6 +5,7 @@
 
 #include "esys/CommandManager.h"
 #include "geometry/MfgVectors.h"
+#include "qmlgui/MouseHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,10 @@ TEST_F(PathHandlesTest, HoveringAnEndMarkerShowsItsDistanceAndNothingElseShowsAB
     model.onHandleHovered(PathListModel::PathEndHandle);
     EXPECT_TRUE(model.isHandleInfoVisible());
     EXPECT_EQ(model.handleValue(), 0.0);
+    // The box follows the scene's redraws, not the camera's own announcements.
+    model.setHandlePos(QPointF(1, 1));
+    vtl::gui::MouseHandler::Get()->notifyCameraMoved();
+    EXPECT_EQ(model.handlePos(), QPointF(1, 1));
     EXPECT_FALSE(model.isHandleEditingValue());
     model.onNothingHovered();
     EXPECT_FALSE(model.isHandleInfoVisible());
@@ -215,6 +220,17 @@ TEST_F(PathHandlesTest, MovingTheEndAlongThePathIsOneStepOnTheClick)
     EXPECT_NEAR(shape(0).getEndDis(), 0.0, 1e-9);
     model.redoPathList();
     EXPECT_NEAR(shape(0).getEndDis(), 30.0, 1e-9);
+}
+
+TEST_F(PathHandlesTest, APressOnAHandlePartTakesItsTypeInEveryState)
+{
+    model.selectPathItem(0);
+    model.onHandleHovered(PathListModel::PathEndHandle);
+    model.onHandlePressed(PathListModel::PathEndHandle, {}, std::nullopt);
+    ASSERT_EQ(model.getEditState(), PathListModel::PathEndEditing);
+    model.onHandlePressed(PathListModel::PathStartHandle, {}, std::nullopt);
+    EXPECT_EQ(model.getHandleType(), PathListModel::PathStartHandle);
+    EXPECT_EQ(model.getEditState(), PathListModel::PathEndEditing) << "nothing more happens";
 }
 
 TEST_F(PathHandlesTest, ALiveEndMoveIsCancelledWithoutAStep)

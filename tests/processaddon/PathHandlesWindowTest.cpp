@@ -16,6 +16,7 @@
 #include "selection/VisualSelection.h"
 #include "task/EdgeMfgShape.h"
 #include "visual/Scene.h"
+#include "visual/VectorBand.h"
 #include "visual/Visual.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <TopoDS_Edge.hxx>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -187,6 +189,21 @@ protected:
         Settle(2);
     }
     QPoint scene(QPointF at) { return view->mapToScene(at).toPoint(); }
+    // A plain click on a band's pixel, until it picks a point of the path.
+    bool clickOnBand(QPointF at)
+    {
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        // Under load a click just after the pointer came may go untaken: it is made again.
+        bool picked = false;
+        for (int tries = 0; tries < 3 && !picked; ++tries) {
+            hover(at);
+            QTest::mouseClick(window, Qt::LeftButton, {}, scene(at));
+            picked = QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 2000);
+        }
+        return picked;
+    }
     // The path menu opened over the band near world x, then submenu > entry.
     void pickFromPathMenu(float x, const char* submenu, const char* entry)
     {
@@ -262,16 +279,7 @@ TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRa
     const auto from = bandPixelNear(view, band, 960);
     const auto to = bandPixelNear(view, band, 1040);
     ASSERT_TRUE(from && to);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    // Under load a click just after the pointer came may go untaken: it is made again.
-    bool picked = false;
-    for (int tries = 0; tries < 3 && !picked; ++tries) {
-        hover(*from);
-        QTest::mouseClick(window, Qt::LeftButton, {}, scene(*from));
-        picked = QTest::qWaitFor([&] { return paths.getSelectedPathPoint().has_value(); }, 2000);
-    }
-    ASSERT_TRUE(picked);
+    ASSERT_TRUE(clickOnBand(*from));
     Settle(4);
     hover(*to);
     QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene(*to));
@@ -285,6 +293,32 @@ TEST_F(PathHandlesWindowTest, TheMenuAddsAVectorUnderThePointerAndSplitsAShiftRa
     paths.undoPathList();
     paths.undoPathList();
     EXPECT_EQ(paths.rowCount(), 1);
+}
+
+TEST_F(PathHandlesWindowTest, AClickedVectorStaysMarkedWhenTheRegionOrderChangesOutsideItsMode)
+{
+    ASSERT_NO_FATAL_FAILURE(openPath());
+    const unsigned band = paths.getVisualIds().front();
+    const auto at = bandPixelNear(view, band, 1000);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(clickOnBand(*at));
+    // Whether the band shows a selected vector, read on the render thread.
+    static std::atomic<int> marked{-1};
+    const auto bandMarked = [band] {
+        marked = -1;
+        auto* scene = vtl::visual::Scene::Get();
+        scene->addRenderTask([scene, band] {
+            auto* visual = dynamic_cast<vtl::visual::VectorBandVisual*>(scene->GetVisual(band));
+            marked = visual && visual->getSelectedVector() ? 1 : 0;
+        }, 0);
+        EXPECT_TRUE(QTest::qWaitFor([] { return marked != -1; }, 3000));
+        return marked == 1;
+    };
+    ASSERT_TRUE(bandMarked()) << "the click marks its vector";
+    // A region order set outside its mode gives the bands their normal colour only.
+    paths.setRegionReorderSeq({0});
+    EXPECT_TRUE(bandMarked()) << "the clicked vector is still marked";
+    EXPECT_TRUE(paths.getSelectedPathPoint().has_value());
 }
 
 TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIsOneStep)

@@ -131,16 +131,6 @@ void ProcessAddon::registerActions()
 {
     auto* actions = vtl::ActionManager::inst();
     auto* commands = vtl::CommandManager::inst();
-    actions->registerSlot(QStringLiteral("vtl.createGenericOperation"), this,
-                          [this, commands] { commands->pushInternal(new CreateGenericOperationCommand(this)); });
-    actions->registerSlot(QStringLiteral("vtl.deleteOperation"), this,
-                          [this, commands] { commands->pushInternal(new DeleteOperationCommand(this)); });
-    actions->registerSlot(QStringLiteral("vtl.cloneOperation"), this,
-                          [this, commands] { commands->pushInternal(new CloneOperationCommand(this)); });
-    actions->registerSlot(QStringLiteral("vtl.tcpTrace"), this, [] {
-        if (auto* assistant = vtl::gui::SignalAssistant::Get())
-            emit assistant->openActionDialog1(QStringLiteral("qrc:/process/TcpTracePane.qml"), {});
-    });
     // The tree's menu offers it for two selected moves; anything else is
     // refused with the reason before an undo step is made.
     actions->registerSlot(QStringLiteral("vtl.convertSelectedToMoveC"), this, [commands] {
@@ -152,11 +142,21 @@ void ProcessAddon::registerActions()
         }
         commands->pushInternal(new ConvertToMoveCCommand(ids[0], ids[1]));
     });
+    actions->registerSlot(QStringLiteral("vtl.createGenericOperation"), this,
+                          [this, commands] { commands->pushInternal(new CreateGenericOperationCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.deleteOperation"), this,
+                          [this, commands] { commands->pushInternal(new DeleteOperationCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.cloneOperation"), this,
+                          [this, commands] { commands->pushInternal(new CloneOperationCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.deleteInstructions"), this, [this, commands] {
         auto command = std::make_unique<DeleteInstructionsCommand>(this);
         // A selection without instructions makes no empty undo step.
         if (!command->isEmpty())
             commands->pushInternal(command.release());
+    });
+    actions->registerSlot(QStringLiteral("vtl.tcpTrace"), this, [] {
+        if (auto* assistant = vtl::gui::SignalAssistant::Get())
+            emit assistant->openActionDialog1(QStringLiteral("qrc:/process/TcpTracePane.qml"), {});
     });
 }
 

@@ -124,11 +124,11 @@ CloneOperationCommand::PathCopy CloneOperationCommand::copyPath(unsigned pathId,
     return copy;
 }
 
-// Each redo builds from fresh copies of the kept elements: making the
-// objects writes into their elements (a parent's list of children).
+// Each redo appends the kept elements themselves: undo's removal takes the
+// children's references back out of them, so they stay as the first push left them.
 void CloneOperationCommand::apply(const OperationCopy& copy)
 {
-    const auto element = copy.element->clone();
+    const auto& element = copy.element;
     copy.holder->append(element);
     vtl::task::Operation* operation = nullptr;
     try {
@@ -146,9 +146,9 @@ void CloneOperationCommand::apply(const OperationCopy& copy)
     if (copy.path) {
         auto* task = Find<vtl::task::Task>(copy.path->taskId, "Invalid task id");
         for (const auto& target : copy.path->targets)
-            vtl::task::DataItem::Create(target->clone(), task);
+            vtl::task::DataItem::Create(target, task);
         auto* owner = Find<vtl::task::PathOperation>(copy.path->ownerId, "Invalid path operation id");
-        const auto pathElement = copy.path->element->clone();
+        const auto& pathElement = copy.path->element;
         task->getElement()->append(pathElement);
         vtl::task::Path* path = nullptr;
         try {

@@ -18,7 +18,6 @@
 #include "task/Task.h"
 #include "visual/Scene.h"
 
-#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -167,53 +166,6 @@ void CreateCurveOperationCommand::reserve(unsigned pathId, const std::vector<vtl
     }
 }
 
-namespace {
-
-bool samePlace(const vtl::rob::PoseTemplate<double>& a, const vtl::rob::PoseTemplate<double>& b)
-{
-    const double dx = a.pos.x - b.pos.x, dy = a.pos.y - b.pos.y, dz = a.pos.z - b.pos.z;
-    if (dx * dx + dy * dy + dz * dz > 1e-8)
-        return false;
-    // q and -q are one rotation.
-    const double dot = a.orient.q1 * b.orient.q1 + a.orient.q2 * b.orient.q2 + a.orient.q3 * b.orient.q3 + a.orient.q4 * b.orient.q4;
-    return std::abs(std::abs(dot) - 1) < 1e-10;
-}
-
-}  // namespace
-
-void CreateCurveOperationCommand::keepTargetNames(const std::vector<NamedPose>& old)
-{
-    m_targetNames.clear();
-    std::vector<bool> taken(old.size(), false);
-    const auto match = [&](unsigned id, const vtl::rob::PoseTemplate<double>& world) {
-        for (std::size_t i = 0; i < old.size(); ++i) {
-            if (!taken[i] && samePlace(old[i].first, world)) {
-                taken[i] = true;
-                m_targetNames[id] = old[i].second;
-                return;
-            }
-        }
-    };
-    // The poses in the order each path's reservation took its target ids.
-    const auto name = [&](unsigned pathId, const std::vector<vtl::process::TargetPose>& poses) {
-        auto target = m_reserved.at(pathId).targets.begin();
-        for (const vtl::process::TargetPose& pose : poses) {
-            match(*target++, pose.pose);
-            if (pose.moveType == kCircular)
-                match(*target++, pose.viaPose);
-        }
-    };
-    if (m_pathGen.mergePaths && m_operationIds.empty()) {
-        std::vector<vtl::process::TargetPose> all;
-        for (const auto& poses : m_targetPoses)
-            all.insert(all.end(), poses.begin(), poses.end());
-        name(m_pathIds.front(), all);
-        return;
-    }
-    for (std::size_t i = 0; i < m_pathIds.size() && i < m_targetPoses.size(); ++i)
-        name(m_pathIds[i], m_targetPoses[i]);
-}
-
 void CreateCurveOperationCommand::buildPath(vtl::task::Task& task, vtl::task::PathOperation& owner, unsigned pathId,
                                             const std::vector<vtl::process::TargetPose>& poses)
 {
@@ -231,23 +183,19 @@ void CreateCurveOperationCommand::buildPath(vtl::task::Task& task, vtl::task::Pa
     for (const vtl::process::TargetPose& pose : poses) {
         if (pose.actionBefore != 0)
             action(pose.actionBefore);
-        const auto keptName = [this](unsigned id) {
-            const auto found = m_targetNames.find(id);
-            return found == m_targetNames.end() ? std::string() : found->second;
-        };
         const unsigned endTarget = *target++;
-        BuildTarget(task, endTarget, vtl::rob::RobTarget(pose.pose.relativeTo(m_wobjPose)), keptName(endTarget));
+        BuildTarget(task, endTarget, vtl::rob::RobTarget(pose.pose.relativeTo(m_wobjPose)));
         unsigned circle = 0;
         if (pose.moveType == kCircular) {
             circle = *target++;
-            BuildTarget(task, circle, vtl::rob::RobTarget(pose.viaPose.relativeTo(m_wobjPose)), keptName(circle));
+            BuildTarget(task, circle, vtl::rob::RobTarget(pose.viaPose.relativeTo(m_wobjPose)));
         }
         const MoveData data{pose.speedId != 0 ? static_cast<unsigned>(pose.speedId) : m_pathGen.speed,
                             m_pathGen.zone, m_pathGen.tooldata, m_pathGen.workobject};
         const sdf::ObjectType type = pose.moveType == kLinear  ? sdf::ObjectType::MoveL
                                      : pose.moveType == kJoint ? sdf::ObjectType::MoveJ
                                                                : sdf::ObjectType::MoveC;
-        append([&](unsigned at, unsigned id) { MarkGenerated(*InsertMove(*path, at, id, type, endTarget, circle, data)); });
+        append([&](unsigned at, unsigned id) { InsertMove(*path, at, id, type, endTarget, circle, data); });
         if (pose.actionAfter != 0)
             action(pose.actionAfter);
     }

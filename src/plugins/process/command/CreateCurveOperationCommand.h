@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vtl::task {
@@ -54,12 +53,6 @@ public:
     std::vector<unsigned> operationIds() const;
     const std::vector<unsigned>& pathIds() const { return m_pathIds; }
 
-    // Targets of an operation being regenerated, by world pose: a new target
-    // at the pose of one of them takes its name (each name once), the others
-    // continue the task's numbering.
-    using NamedPose = std::pair<vtl::rob::PoseTemplate<double>, std::string>;
-    void keepTargetNames(const std::vector<NamedPose>& old);
-
 private:
     // The ids one path's poses take, in the order redo uses them.
     struct PathReservation {
@@ -88,7 +81,6 @@ private:
     unsigned m_parentId;
     unsigned m_index;
     std::map<unsigned, PathReservation> m_reserved;
-    std::map<unsigned, std::string> m_targetNames;  // target id: kept name
     vtl::rob::PoseTemplate<double> m_wobjPose;
 };
 

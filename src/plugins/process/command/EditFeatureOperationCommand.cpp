@@ -126,7 +126,6 @@ void EditFeatureOperationCommand::redo()
             pose.moveType == kCircularShape
                 ? InsertMove(*path, index, moveId, sdf::ObjectType::MoveC, end, build(pose.viaPose), data)
                 : InsertMove(*path, index, moveId, sdf::ObjectType::MoveL, end, 0, data);
-        MarkGenerated(*move);
         added(move);
         if (pose.actionAfter != 0)
             action(pose.actionAfter);

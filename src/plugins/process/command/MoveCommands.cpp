@@ -29,8 +29,6 @@ MoveOperationCommand::MoveOperationCommand(unsigned operationId, unsigned newPar
       oldParentId(Lookup<vtl::task::Operation>(operationId, "operation")->parentId()),
       newParentId(newParentId)
 {
-    if (oldParentId != 0)
-        oldIndex = unsigned(parentOf(operationId)->getChildIndex(operationId));
 }
 
 void MoveOperationCommand::redo()
@@ -41,10 +39,8 @@ void MoveOperationCommand::redo()
 
 void MoveOperationCommand::undo()
 {
+    // Moving appends: the operation comes back as its old parent's last child.
     vtl::task::MoveOperation(operationId, oldParentId);
-    // Moving appends; the operation goes back to where it stood.
-    if (oldParentId != 0)
-        parentOf(operationId)->moveChild(operationId, oldIndex);
     vtl::broker::SignalBroker::genericOperationMoved(operationId, oldParentId);
 }
 

@@ -19,7 +19,6 @@ private:
     unsigned operationId;
     unsigned oldParentId;
     unsigned newParentId;
-    unsigned oldIndex = 0;
 };
 
 // Moves an object to another place among its parent's children.

@@ -7,7 +7,6 @@
 #include "rob/RobTarget.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
-#include "task/Operation.h"
 #include "task/Path.h"
 #include "task/Task.h"
 #include "task/WObjDataItem.h"
@@ -39,50 +38,6 @@ void BuildTarget(vtl::task::Task& task, unsigned id, const vtl::rob::RobTarget& 
     const std::string given =
         name.empty() ? "Target_" + std::to_string(Names()->getNextTargetId(task.getId())) : name;
     vtl::task::RobTargetDataItem::Build(&task, id, value, given);
-}
-
-namespace {
-
-// The move as the record keeps it: its kind, its targets' values and its data.
-std::string generatedText(const vtl::task::MoveInst& move)
-{
-    const auto value = [](const vtl::task::DataItem* item) {
-        return item ? item->getElement()->get("value", "") : std::string();
-    };
-    return std::to_string(int(move.getType())) + ";" + value(move.getTargetItem()) + ";" +
-           (move.hasCircleTarget() ? value(move.getCircleItem()) : std::string()) + ";" +
-           std::to_string(move.getSpeedItemId()) + ";" + std::to_string(move.getZoneItemId()) + ";" +
-           std::to_string(move.getToolItemId()) + ";" + std::to_string(move.getWObjItemId());
-}
-
-}  // namespace
-
-void MarkGenerated(vtl::task::MoveInst& move)
-{
-    move.getElement()->Set("generated", generatedText(move));
-}
-
-bool ChangedByHand(const vtl::task::MoveInst& move)
-{
-    if (move.isUserTaught())
-        return true;
-    const std::string recorded = move.getElement()->get("generated", "");
-    return recorded.empty() || recorded != generatedText(move);
-}
-
-std::vector<vtl::task::Path*> OperationPaths(const vtl::task::Operation& operation)
-{
-    std::vector<vtl::task::Path*> paths;
-    if (const auto* owner = dynamic_cast<const vtl::task::PathOperation*>(&operation); owner && owner->hasPath())
-        paths.push_back(owner->getPath());
-    for (const unsigned childId : operation.getObjChildren()) {
-        const auto* child = sdf::SdfManager::Exists(childId) ? sdf::SdfManager::Get<vtl::task::Operation>(childId) : nullptr;
-        if (child) {
-            const std::vector<vtl::task::Path*> below = OperationPaths(*child);
-            paths.insert(paths.end(), below.begin(), below.end());
-        }
-    }
-    return paths;
 }
 
 namespace {

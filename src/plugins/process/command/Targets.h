@@ -4,14 +4,12 @@
 #include "sdformat/SdfObject.h"
 
 #include <string>
-#include <vector>
 
 namespace vtl::rob {
 class RobTarget;
 }
 namespace vtl::task {
 class MoveInst;
-class Operation;
 class Path;
 class Task;
 }  // namespace vtl::task
@@ -34,13 +32,6 @@ vtl::rob::PoseTemplate<double> ObjectFrameWorldPose(unsigned wobjId);
 // empty "Target_" followed by the task's next target number.
 void BuildTarget(vtl::task::Task& task, unsigned id, const vtl::rob::RobTarget& value, const std::string& name = {});
 
-// Records on a generated move what it is now, so that a later change by hand
-// shows (`ChangedByHand`).
-void MarkGenerated(vtl::task::MoveInst& move);
-// A move taught by hand, or a generated one that differs from what was
-// generated (one without the record counts as changed: it cannot tell).
-bool ChangedByHand(const vtl::task::MoveInst& move);
-
 // Refuses, before anything changes, data ids that are not items of the
 // expected kinds in the task.
 void CheckMoveData(const vtl::task::Task& task, const MoveData& data);
@@ -54,9 +45,5 @@ void CheckLinearOrJoint(sdf::ObjectType motionType);
 // any other kind.
 vtl::task::MoveInst* InsertMove(vtl::task::Path& path, unsigned index, unsigned id, sdf::ObjectType type,
                                 unsigned target, unsigned circle, const MoveData& data);
-
-// The paths of an operation and of the operations under it, depth first,
-// the operation's own first.
-std::vector<vtl::task::Path*> OperationPaths(const vtl::task::Operation& operation);
 
 }  // namespace plugin::process

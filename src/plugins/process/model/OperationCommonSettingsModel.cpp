@@ -69,14 +69,9 @@ void OperationCommonSettingsModel::setTaskId(uint id)
         m_zoneId = DataIdNamed(id, DataKind::Zone, defaultZoneName());
         m_tooldataId = DataIdNamed(id, DataKind::Tooldata, "tool0");
         m_wobjId = DataIdNamed(id, DataKind::Workobject, "wobj0");
-    } else {
-        // The ids the operation had may belong to the old task: keep each
-        // that the new task holds, else take its default.
-        m_speedId = DataIdOrDefault(id, DataKind::Speed, m_speedId, "v100");
-        m_zoneId = DataIdOrDefault(id, DataKind::Zone, m_zoneId, defaultZoneName());
-        m_wobjId = DataIdOrDefault(id, DataKind::Workobject, m_wobjId, "wobj0");
-        m_tooldataId = DataIdOrDefault(id, DataKind::Tooldata, m_tooldataId, "tool0");
     }
+    // An edited operation keeps its name and ids on another task: the pane's
+    // choosers write them again, and each write checks the id against it.
     emit taskIdChanged(m_taskId);
     emit speedIdChanged();
     emit zoneIdChanged();

@@ -4,7 +4,6 @@
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/command/MacroScope.h"
 #include "plugins/process/command/OperationCommands.h"
-#include "plugins/process/command/Targets.h"
 #include "plugins/process/model/AddApproachRetractInstModel.h"
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/MfgModel.h"
@@ -19,12 +18,7 @@
 #include "process/CurveMfgTargetPoseGenerator.h"
 #include "process/FeatureTargetPoseGenerator.h"
 #include "qmlgui/SignalAssistant.h"
-#include "physics/World.h"
 #include "sdformat/SdfManager.h"
-#include "task/DataItem.h"
-#include "task/MoveInst.h"
-#include "task/Operation.h"
-#include "task/Path.h"
 #include "task/MfgShape.h"
 #include "task/ProcessParams.h"
 
@@ -207,50 +201,6 @@ OperationPaneModel::PoseLists OperationPaneModel::curvePoses(const Shapes& shape
     return vtl::process::CurveMfgTargetPoseGenerator(pathGen, entryExit, approachRetract).project(shapes, zigZag);
 }
 
-namespace {
-
-const vtl::task::Operation* editedOperation(unsigned id)
-{
-    return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get<vtl::task::Operation>(id) : nullptr;
-}
-
-// The operation's targets with their world poses, before it is replaced.
-std::vector<CreateCurveOperationCommand::NamedPose> targetsOf(const vtl::task::Operation& operation)
-{
-    std::vector<CreateCurveOperationCommand::NamedPose> named;
-    const auto keep = [&](const vtl::task::DataItem* item) {
-        if (item)
-            named.emplace_back(vtl::physics::GetWorldPose(item->getId()), item->getName());
-    };
-    for (vtl::task::Path* path : OperationPaths(operation)) {
-        for (const vtl::task::MoveInst* move : path->getMoveInstructions()) {
-            keep(move->getTargetItem());
-            if (move->hasCircleTarget())
-                keep(move->getCircleItem());
-        }
-    }
-    return named;
-}
-
-}  // namespace
-
-int OperationPaneModel::movesChangedByHand() const
-{
-    try {
-        const vtl::task::Operation* operation = m_editMode ? editedOperation(m_operationId) : nullptr;
-        if (!operation)
-            return 0;
-        int count = 0;
-        for (vtl::task::Path* path : OperationPaths(*operation))
-            for (const vtl::task::MoveInst* move : path->getMoveInstructions())
-                count += ChangedByHand(*move) ? 1 : 0;
-        return count;
-    } catch (const std::exception& error) {
-        vtl::AppLogger::inst().error(std::string("Counting the moves changed by hand: ") + error.what());
-        return 0;
-    }
-}
-
 bool OperationPaneModel::run(bool isModify)
 {
     try {
@@ -306,9 +256,6 @@ bool OperationPaneModel::generate(bool isModify)
     auto creation = std::make_unique<CreateCurveOperationCommand>(
         m_operationId, taskId, std::move(shapes), std::move(params), std::move(poses), pathGen, entryExit,
         approachRetract, name, m_commonSettings->parentId(), m_commonSettings->insertIndex(), feature);
-    // Targets generated again where they were keep their names.
-    if (const vtl::task::Operation* operation = isModify ? editedOperation(m_operationId) : nullptr)
-        creation->keepTargetNames(targetsOf(*operation));
 
     auto* commands = vtl::CommandManager::inst();
     bool deleted = false;

@@ -81,9 +81,6 @@ public:
     // when nothing was pushed: no shapes, no task, shapes without targets,
     // or a failure, which is reported.
     Q_INVOKABLE bool run(bool isModify);
-    // In edit mode, the number of the operation's moves that were taught or
-    // changed by hand, which a regeneration replaces; 0 otherwise.
-    Q_INVOKABLE int movesChangedByHand() const;
 
 signals:
     void operationBarModelChanged();

@@ -362,26 +362,22 @@ void PathListModel::onHandlePressed(HandleType part, const vtl::rob::PoseTemplat
 {
     if (part == None)
         return;
+    handleType = part;
     if (editState == Idle && isPathEnd(part)) {
         if (!pathEditable || selectedIndex < 0 || selectedIndex >= rowCount())
             return;
-        handleType = part;
         beginShapeEdit(selectedIndex);
         setEditState(PathEndEditing);
         return;
     }
     if (editState == VectorHandleShown && isRing(part)) {
-        handleType = part;
         beginShapeEdit(selectedIndex);
         dragOrigin = partWorldPose.pos;
         dragNormal = dragNormalOf(part, partWorldPose);
         lastDragPoint = point.value_or(dragOrigin);
         dragging = true;
         emit isHandleEditingValueChanged();
-        return;
     }
-    if (editState == VectorHandleShown)
-        handleType = part;
 }
 
 void PathListModel::onHandleDraggedTo(const Point3& point)

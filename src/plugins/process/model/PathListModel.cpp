@@ -51,7 +51,6 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(&stack, &QUndoStack::canUndoChanged, this, &PathListModel::canUndoPathListChanged);
     connect(&stack, &QUndoStack::canRedoChanged, this, &PathListModel::canUndoPathListChanged);
     connect(this, &PathListModel::regionReorderSeqChanged, this, &PathListModel::refreshRegionReorderVisuals);
-    connect(this, &PathListModel::regionReorderModeChanged, this, &PathListModel::refreshRegionReorderVisuals);
 
     using vtl::gui::MouseHandler;
     MouseHandler* mouse = MouseHandler::Get();
@@ -106,15 +105,15 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(mouse, &MouseHandler::handPressed, this, &PathListModel::handPressed);
     connect(mouse, &MouseHandler::handMoving, this, &PathListModel::handMoving);
     connect(mouse, &MouseHandler::handReleased, this, &PathListModel::handReleased);
-    const auto followHandle = [this] {
-        if (handleInfoVisible)
-            guarded("placing the handle's value", [&] { updateHandlePos(); });
-    };
-    connect(mouse, &MouseHandler::cameraMoved, this, followHandle);
     // Queued: the scene announces updates while its task queue is locked, and
-    // placing the box takes the scene's lock.
+    // placing the box takes the scene's lock. A camera move redraws the scene,
+    // so the box follows it from here too.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::updateScene, this,
-            followHandle, Qt::QueuedConnection);
+            [this] {
+                if (handleInfoVisible)
+                    guarded("placing the handle's value", [&] { updateHandlePos(); });
+            },
+            Qt::QueuedConnection);
 }
 
 PathListModel::~PathListModel()
@@ -797,9 +796,7 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
         emit vectorSelectedChanged();
         const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
         if (rangeAnchorPntOpt)
-            onBand(visualIds[std::size_t(row)], [shape, from = *rangeAnchorPntOpt, to = point](vtl::visual::VectorBandVisual& band) {
-                band.selectRange(shape, from, to);
-            });
+            pathVisSelectRange(visualIds[std::size_t(row)]);
         else
             onBand(visualIds[std::size_t(row)],
                    [shape, point](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
@@ -846,6 +843,8 @@ void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<E
             movePathEnd(point);
         return;
     }
+    // Hovers of handles come only while a handle is under the pointer: one
+    // moved straight from a handle onto a band would keep its highlight and box.
     if (editState == VectorHandleShown)
         resetHandleHover();
     if (editState != Idle)
@@ -860,9 +859,7 @@ void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<E
 void PathListModel::onNothingHovered()
 {
     if (editState == Idle && hoverPathPntOpt) {
-        if (hoverPathPntOpt->first < rowCount())
-            onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
-                   [](vtl::visual::VectorBandVisual& band) { band.clearPreviewVector(); });
+        clearPathPreviewVec();
         hoverPathPntOpt.reset();
     }
     if (editState == Idle || editState == VectorHandleShown)
@@ -906,17 +903,15 @@ void PathListModel::refreshRegionReorderVisuals()
 {
     for (std::size_t row = 0; row < visualIds.size(); ++row) {
         if (!regionReorderMode) {
-            onBand(visualIds[row], [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+            pathVisualClearRegionReorder(visualIds[row]);
             continue;
         }
         const bool picked = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]) !=
                             regionReorderSeq.end();
-        onBand(visualIds[row], [picked](vtl::visual::VectorBandVisual& band) {
-            if (picked)
-                band.setRegionReorderSelected();
-            else
-                band.setRegionReorderCandidate();
-        });
+        if (picked)
+            pathVisualSetRegionReorder(visualIds[row]);
+        else
+            pathVisualSetRegionReorderCandidate(visualIds[row]);
     }
 }
 
@@ -960,6 +955,37 @@ void PathListModel::pathVisualClearHighlightOrSelect(unsigned id)
     onBand(id, [](vtl::visual::VectorBandVisual& band) { band.clearHighlightOrSelect(); });
 }
 
+void PathListModel::pathVisualSetRegionReorder(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.setRegionReorderSelected(); });
+}
+
+void PathListModel::pathVisualSetRegionReorderCandidate(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.setRegionReorderCandidate(); });
+}
+
+void PathListModel::pathVisualClearRegionReorder(unsigned id)
+{
+    onBand(id, [](vtl::visual::VectorBandVisual& band) { band.resetAppearance(); });
+}
+
+// The selected row's shape and range as they are now, not when the task runs.
+void PathListModel::pathVisSelectRange(unsigned id)
+{
+    if (selectedIndex < 0 || selectedIndex >= rowCount() || !rangeAnchorPntOpt || !selectedPathPntOpt)
+        return;
+    onBand(id, [shape = mfgShapes[std::size_t(selectedIndex)], from = *rangeAnchorPntOpt,
+                to = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) { band.selectRange(shape, from, to); });
+}
+
+void PathListModel::clearPathPreviewVec()
+{
+    if (hoverPathPntOpt && hoverPathPntOpt->first < rowCount())
+        onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
+               [](vtl::visual::VectorBandVisual& band) { band.clearPreviewVector(); });
+}
+
 void PathListModel::restorePathVisualState(int row)
 {
     if (row != selectedIndex)
@@ -968,9 +994,7 @@ void PathListModel::restorePathVisualState(int row)
     pathVisualSelect(id);
     const EdgeMfgShape shape = mfgShapes[row];
     if (selectedPathPntOpt && rangeAnchorPntOpt) {
-        onBand(id, [shape, from = *rangeAnchorPntOpt, to = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) {
-            band.selectRange(shape, from, to);
-        });
+        pathVisSelectRange(id);
     } else if (selectedPathPntOpt) {
         onBand(id, [shape, point = *selectedPathPntOpt](vtl::visual::VectorBandVisual& band) { band.selectVector(shape, point); });
     }

@@ -247,6 +247,11 @@ private:
     void updatePathVisual(unsigned id, const EdgeMfgShape& shape);
     void pathVisualSelect(unsigned id);
     void pathVisualClearHighlightOrSelect(unsigned id);
+    void pathVisualSetRegionReorder(unsigned id);
+    void pathVisualSetRegionReorderCandidate(unsigned id);
+    void pathVisualClearRegionReorder(unsigned id);
+    void pathVisSelectRange(unsigned id);
+    void clearPathPreviewVec();
     void restorePathVisualState(int row);
 
     // handles

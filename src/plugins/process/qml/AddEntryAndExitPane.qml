@@ -5,8 +5,8 @@ import vantrel
 import plugin.process 1.0
 
 // The "Entry & Exit" page: the lead-in and lead-out moves of a path and the
-// overlap of closed loops. Only the user's clicks write the switches: a
-// stored state with the master off and one end on is shown as it is.
+// overlap of closed loops. An end that is on turns the master on, also when
+// it comes from a stored state, and the master turns both ends with it.
 Rectangle {
     id: pane
     objectName: "entryExitPane"
@@ -18,6 +18,15 @@ Rectangle {
     color: ui.paneBgColor
 
     AddEntryAndExitPaneModel { id: entryExit }
+
+    // The master switch turns both ends with it.
+    function setMaster(on) {
+        if (on === entryExit.enabled)
+            return
+        entryExit.enabled = on
+        entryExit.entryEnabled = on
+        entryExit.exitEnabled = on
+    }
 
     component NumberRow: RowLayout {
         id: row
@@ -106,12 +115,7 @@ Rectangle {
             Layout.leftMargin: ui.paneLeftMargin
             text: qsTr("Enable")
             checked: entryExit.enabled
-            // The master switch turns both ends with it.
-            onToggled: {
-                entryExit.enabled = checked
-                entryExit.entryEnabled = checked
-                entryExit.exitEnabled = checked
-            }
+            onToggled: pane.setMaster(checked)
         }
         NumberRow {
             visible: entryExit.closedLoopOverlapVisible
@@ -124,6 +128,8 @@ Rectangle {
             enabled: entryExit.enabled
             text: qsTr("Entry")
             checked: entryExit.entryEnabled
+            onCheckedChanged: if (checked) pane.setMaster(true)
+            Component.onCompleted: if (checked) pane.setMaster(true)
             onToggled: entryExit.entryEnabled = checked
         }
         EndColumn { prefix: "entry"; enabled: entryExit.enabled && entryExit.entryEnabled }
@@ -133,6 +139,8 @@ Rectangle {
             enabled: entryExit.enabled
             text: qsTr("Exit")
             checked: entryExit.exitEnabled
+            onCheckedChanged: if (checked) pane.setMaster(true)
+            Component.onCompleted: if (checked) pane.setMaster(true)
             onToggled: entryExit.exitEnabled = checked
         }
         EndColumn { prefix: "exit"; enabled: entryExit.enabled && entryExit.exitEnabled }

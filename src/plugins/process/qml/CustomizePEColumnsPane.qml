@@ -206,21 +206,12 @@ Rectangle {
         tips: qsTr("Save columsn set")
         onClicked: saveDialog.show()
     }
-    // Nothing stores a column set, so there is none to load: the button is
-    // off, and its tip, shown from around it, says why.
-    Item {
+    IconButton {
+        objectName: "loadColumnSetButton"
         x: 42; y: frame.y + frame.height + 14
         width: 26; height: 26
-        ToolTip.text: qsTr("Load columsn set") + "\n" + qsTr("Column sets are not stored: there is none to load")
-        ToolTip.visible: loadHover.hovered
-        ToolTip.delay: 500
-        HoverHandler { id: loadHover }
-        IconButton {
-            objectName: "loadColumnSetButton"
-            anchors.fill: parent
-            enabled: false
-            source: "qrc:/images/load_column_set.svg"
-        }
+        source: "qrc:/images/load_column_set.svg"
+        tips: qsTr("Load columsn set")
     }
     PushButton {
         objectName: "customizeColumnsOk"

@@ -63,8 +63,6 @@ Rectangle {
                 objectName: "previewButton"
                 text: qsTr("Preview")
                 enabled: pane.rangeReady
-                ToolTip.visible: hovered && !enabled
-                ToolTip.text: qsTr("Pick a range of at least three targets")
                 onClicked: orientModel.preview()
             }
             PushButton {

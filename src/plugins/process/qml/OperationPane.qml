@@ -245,27 +245,12 @@ Rectangle {
             enabled: operationModel.mfgModel !== null && operationModel.mfgModel.generateEnabled
             ToolTip.visible: !enabled && hovered && ToolTip.text !== ""
             ToolTip.text: operationModel.mfgModel !== null ? operationModel.mfgModel.generateHint : ""
-            function generate() {
+            onClicked: {
                 if (!operationModel.run(operationModel.editMode))
                     return
                 if (pane.presets)
                     pane.presets.saveLastUsedSettings()
                 actionDialog.close()
-            }
-            // Regenerating replaces every move of the operation: moves taught
-            // or changed by hand go only when the user says so.
-            onClicked: {
-                const byHand = operationModel.editMode ? operationModel.movesChangedByHand() : 0
-                if (byHand === 0) {
-                    generate()
-                    return
-                }
-                const box = vtl.messageBox(qsTr("%n move(s) of this operation were taught or changed by hand. "
-                                                + "Modify replaces them with newly generated moves. Modify anyway?",
-                                                "", byHand))
-                box.setButtons(DialogButtonBox.Yes | DialogButtonBox.No)
-                box.onYes(function() { generateButton.generate() })
-                box.show(true)
             }
         }
     }

@@ -94,7 +94,7 @@ Rectangle {
                 source: "qrc:/images/editor_move_up.svg"
                 tips: qsTr("Move Up")
                 enabled: pane.selection !== null && pane.selection.isSingle && !pane.selection.hasFirstRow
-                         && !pane.selection.areAllTopLevel && !pane.moving
+                         && !pane.selection.areAllTopLevel
                 onClicked: pane.table.moveUp()
             }
             IconButton {
@@ -103,7 +103,7 @@ Rectangle {
                 source: "qrc:/images/editor_move_down.svg"
                 tips: qsTr("Move Down")
                 enabled: pane.selection !== null && pane.selection.isSingle && !pane.selection.hasLastRow
-                         && !pane.selection.areAllTopLevel && !pane.moving
+                         && !pane.selection.areAllTopLevel
                 onClicked: pane.table.moveDown()
             }
             IconButton {
@@ -112,7 +112,7 @@ Rectangle {
                 source: "qrc:/images/editor_move_to_top.svg"
                 tips: qsTr("Move To Top")
                 enabled: pane.selection !== null && pane.selection.isSingle && !pane.selection.hasFirstRow
-                         && !pane.selection.areAllTopLevel && !pane.moving
+                         && !pane.selection.areAllTopLevel
                 onClicked: pane.table.moveToTop()
             }
             IconButton {
@@ -121,7 +121,7 @@ Rectangle {
                 source: "qrc:/images/editor_move_to_bottom.svg"
                 tips: qsTr("Move To Bottom")
                 enabled: pane.selection !== null && pane.selection.isSingle && !pane.selection.hasLastRow
-                         && !pane.selection.areAllTopLevel && !pane.moving
+                         && !pane.selection.areAllTopLevel
                 onClicked: pane.table.moveToBottom()
             }
             IconButton {
@@ -297,16 +297,5 @@ Rectangle {
                 }
             }
         }
-    }
-
-    Text {
-        objectName: "pathEditorEmpty"
-        anchors.centerIn: parent
-        visible: pane.table === null || pane.table.empty
-        text: qsTr("Choose operations in the TaskData tree to list their instructions here.")
-        textFormat: Text.PlainText
-        color: ui.textColor
-        opacity: 0.6
-        font.pixelSize: ui.smallFontSize
     }
 }

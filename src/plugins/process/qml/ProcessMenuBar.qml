@@ -13,6 +13,7 @@ Rectangle {
     readonly property bool hasTasks: typeof stationDataModel !== "undefined" && stationDataModel.hasTask === true
     readonly property int toolCount: toolBar.item ? toolBar.item.toolCount : 0
 
+    enabled: typeof vtl !== "undefined" && vtl.stationLoaded === true
     color: ui.titlePageColor
 
     ProcessMenuBarModel { id: menuModel }

@@ -15,6 +15,7 @@ Item {
     property bool seeking: false
     property bool refused: false
     property bool recentlyChanged: false
+    property bool hoverHeld: false
     property real hoverTime: 0
     enabled: editor !== null && !editor.inMotion && editor.planned
     focus: true
@@ -57,6 +58,8 @@ Item {
         }
     }
     Timer { id: changeTimer; interval: 400; onTriggered: line.recentlyChanged = false }
+    // The handle comes only once the pointer rests on the line, not as it passes over.
+    Timer { id: hoverTimer; interval: 300; onTriggered: line.hoverHeld = true }
 
     Keys.onLeftPressed: if (seek) seekTo(Math.max(0, currentTime - seek.timeStep))
     Keys.onRightPressed: if (seek) seekTo(Math.min(total, currentTime + seek.timeStep))
@@ -94,7 +97,7 @@ Item {
             x: track.width * line.position - 6
             anchors.verticalCenter: parent.verticalCenter
             color: line.refused ? "#D32F2F" : "#D8D8D8"
-            visible: hover.hovered || line.seeking || line.recentlyChanged
+            visible: line.hoverHeld || line.seeking || line.recentlyChanged
         }
     }
     Rectangle {
@@ -102,7 +105,7 @@ Item {
         width: 78; height: 32
         color: "#353535"
         radius: 4
-        visible: hover.hovered || line.seeking || line.recentlyChanged
+        visible: line.hoverHeld || line.seeking || line.recentlyChanged
         x: track.x + track.width * line.position - width / 2
         y: -height - 4
         Text {
@@ -111,7 +114,16 @@ Item {
             text: line.format(hover.hovered && !line.seeking ? line.hoverTime : line.currentTime)
         }
     }
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        onHoveredChanged: {
+            line.hoverHeld = false
+            if (hovered)
+                hoverTimer.restart()
+            else
+                hoverTimer.stop()
+        }
+    }
     MouseArea {
         x: track.x - 10
         width: track.width + 20

@@ -77,21 +77,9 @@ Window {
             }
             Text { text: qsTr("Name"); color: ui.contentTextColor }
             TextField { width: parent.width }
-            // Nothing stores a column set: OK is off and its tip says why.
-            Item {
-                width: saveOk.implicitWidth
-                height: saveOk.implicitHeight
-                ToolTip.text: qsTr("Column sets are not stored:\nthe columns chosen last until the program ends")
-                ToolTip.visible: saveHover.hovered
-                ToolTip.delay: 500
-                HoverHandler { id: saveHover }
-                PushButton {
-                    id: saveOk
-                    objectName: "saveColumnSetOk"
-                    anchors.fill: parent
-                    enabled: false
-                    text: qsTr("OK")
-                }
+            PushButton {
+                objectName: "saveColumnSetOk"
+                text: qsTr("OK")
             }
         }
     }
