@@ -105,11 +105,6 @@ public:
     // express; std::runtime_error for a name the language cannot take.
     virtual std::string generateCode() = 0;
 
-    // std::runtime_error naming the first target of the checked paths, in
-    // program order, that the robot cannot reach (a circle point before its
-    // end point); the same check for every language.
-    void checkReach();
-
     // Saves the text (line feeds become carriage return and line feed) as
     // <directory>/<base file name><extension>, made if missing, through a
     // temporary file; then starts the text editor on it. Returns the file.
