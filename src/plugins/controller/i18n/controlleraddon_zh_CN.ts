@@ -337,10 +337,6 @@
 <context>
     <name>MechanicalUnitPane</name>
     <message>
-        <source>Soft lower limit above soft upper limit</source>
-        <translation>软下限高于软上限</translation>
-    </message>
-    <message>
         <source>Mechanical Unit Name</source>
         <translation>机械单元名称</translation>
     </message>
