@@ -172,13 +172,14 @@ TEST_F(ScenarioStateTest, RemovingTheActiveScenarioActivatesTheFirst_UndoBringsI
             EXPECT_EQ(GetScenario(id)->getName(), "S2");
         });
 
-    // A scenario that was not active comes back without taking over.
+    // A scenario that was not active comes back as the active one.
     stack()->undo();
     model->setActiveScenario(3);
     ASSERT_TRUE(invoke("vtl.removeScenario", {id}));
-    stack()->undo();
     EXPECT_EQ(model->activeScenario(), 3u);
+    stack()->undo();
     EXPECT_TRUE(GetScenarios().contains(id));
+    EXPECT_EQ(model->activeScenario(), id);
 }
 
 TEST_F(ScenarioStateTest, RenamingChangesTheListAndTheEngine)

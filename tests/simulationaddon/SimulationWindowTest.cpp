@@ -848,7 +848,8 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     undo->undo();
     EXPECT_TRUE(vtl::simulation::GetScenarios().contains(3));
     EXPECT_EQ(vtl::simulation::GetScenario(s2)->getName(), "S2");
-    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), s2);
+    // The scenario whose removal was undone is the active one.
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), 3u);
 
     // Picking a row activates its scenario, outside the undo history.
     for (const auto& [row, id] : {std::pair{"Scenario1", 3u}, std::pair{"S2", s2}}) {

@@ -114,17 +114,16 @@ RemoveScenarioCommand::RemoveScenarioCommand(const QVariantList& args)
 void RemoveScenarioCommand::redo()
 {
     vtl::simulation::Scenario* scenario = scenarioOf(m_id);
-    m_active = vtl::simulation::GetActiveScenarioId();
     m_copy = scenario->getElement()->clone();
     vtl::simulation::RemoveScenario(m_id);
 }
 
 void RemoveScenarioCommand::undo()
 {
+    // The scenario comes back with the settings it had, not those of a new
+    // one: an undo that lost them would take the user's work with it.
     vtl::simulation::RestoreScenario(m_copy);
-    // The scenario that was active before the removal is active again.
-    if (m_active != 0 && vtl::simulation::GetScenarios().contains(m_active))
-        vtl::simulation::SetActiveScenarioId(m_active);
+    vtl::simulation::SetActiveScenarioId(m_id);
 }
 
 RenameScenarioCommand::RenameScenarioCommand(const QVariantList& args)
