@@ -284,7 +284,7 @@ TEST_F(SignalModelsTest, LimitsAreWrittenWithSixSignificantDigits)
     EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("deg"));
 }
 
-TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEverything)
+TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationItsSetupButNotTheRuns)
 {
     vtl::task::Task* second = vtl::task::Task::Build(taskId(), "T_ROB2", arm, wrist.get(), 555);
     registered.push_back(second);
@@ -299,7 +299,8 @@ TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEv
     EXPECT_EQ(tree()->index(0, 0).data().toString(), taskName());
     EXPECT_EQ(setup->setup().size(), 6u);
 
-    // A recorded run, then the station closes: nothing stays set up, listed or stored.
+    // A recorded run, then the station closes: nothing stays set up or listed,
+    // but the recorded runs stay for the life of the program.
     tick(0.02);
     stop(SimulationControlModel::Finished);
     ASSERT_EQ(history->rowCount(), 1);
@@ -308,9 +309,9 @@ TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEv
     EXPECT_EQ(tree()->rowCount(), 0);
     EXPECT_TRUE(setup->setup().empty());
     EXPECT_EQ(setup->currentSetupTable()->rowCount(), 0);
-    EXPECT_EQ(history->rowCount(), 0);
-    EXPECT_TRUE(analyzer->historyEntries().isEmpty());
-    EXPECT_EQ(history->record(1), nullptr);
+    EXPECT_EQ(history->rowCount(), 1);
+    EXPECT_EQ(analyzer->historyEntries().size(), 1);
+    EXPECT_NE(history->record(1), nullptr);
 }
 
 // ---- Analyzer and history ----
