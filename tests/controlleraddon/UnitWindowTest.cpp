@@ -777,39 +777,11 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     EXPECT_EQ(events.back().second.rfind("J1=", 0), 0u) << events.back().second;
     EXPECT_TRUE(jointsEqual(vtl::physics::GetRobJoint(Ids::robot), jointsAt));
     EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 3000));
-    // The box shows the value in use, and why, under it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("Z") - tcp().pos.z) < 0.01; }, 3000)) << shown("Z");
-    const QString note = FindByObjectName(QStringLiteral("jogBox_Z"))->property("note").toString();
-    EXPECT_TRUE(note.endsWith(QStringLiteral(": the robot stays where it is"))) << note.toStdString();
-    EXPECT_FALSE(note.startsWith(QLatin1Char(':'))) << "the reason comes first";
-    EXPECT_FALSE(note.contains(QStringLiteral("::"))) << note.toStdString();
+    // The box shows the pose that was asked for.
+    const double askedZ = tcp().pos.z + 3000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("Z") - askedZ) < 0.01; }, 3000)) << shown("Z");
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
-    {
-        // The note takes its own line: the field below stays clear and
-        // takes the click, and the note closes as the focus moves there.
-        QQuickItem* noteText = FindByObjectName(QStringLiteral("jogNote_Z"));
-        ASSERT_NE(noteText, nullptr);
-        EXPECT_TRUE(noteText->isVisible());
-        EXPECT_EQ(noteText->property("text").toString(), note);
-        QQuickItem* below = FindByObjectName(QStringLiteral("jogBox_RX"))->findChild<QQuickItem*>(QStringLiteral("input"));
-        ASSERT_NE(below, nullptr);
-        QRectF noteArea;
-        for (QQuickItem* each :
-             FindByObjectName(QStringLiteral("jogBox_Z"))->findChildren<QQuickItem*>(QStringLiteral("inputNoteText")))
-            if (each->isVisible())
-                noteArea = noteArea.united(each->mapRectToScene(QRectF(0, 0, each->width(), each->height())));
-        noteArea = noteArea.united(noteText->mapRectToScene(QRectF(0, 0, noteText->width(), noteText->height())));
-        const QRectF belowArea = below->mapRectToScene(QRectF(0, 0, below->width(), below->height()));
-        EXPECT_FALSE(noteArea.intersects(belowArea)) << "the note lies over the RX field";
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, belowArea.center().toPoint());
-        korvelle::test::Settle(4);
-        EXPECT_TRUE(below->hasActiveFocus()) << "the click reaches the field under the note";
-        EXPECT_TRUE(FindByObjectName(QStringLiteral("jogBox_Z"))->property("note").toString().isEmpty())
-            << "the note goes with the focus";
-        EXPECT_FALSE(noteText->isVisible());
-        Screenshot(QStringLiteral("controller_linear_jog_note_closed"), dialog);
-    }
     // The view steps back to show the copy high above the robot, then returns.
     auto* stations = vtl::gui::StationDataModel::Get();
     auto* camera = vtl::visual::Camera::Get();

@@ -670,10 +670,6 @@
         <source>Linear Jog - </source>
         <translation>线性运动 - </translation>
     </message>
-    <message>
-        <source>The robot cannot reach that pose</source>
-        <translation>机器人无法到达该位姿</translation>
-    </message>
 </context>
 <context>
     <name>JogLinearPane</name>
@@ -692,10 +688,6 @@
     <message>
         <source>mm/deg</source>
         <translation>mm/度</translation>
-    </message>
-    <message>
-        <source>%1: the robot stays where it is</source>
-        <translation>%1：机器人保持原位</translation>
     </message>
 </context>
 <context>
