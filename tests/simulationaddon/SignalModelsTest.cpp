@@ -547,4 +547,27 @@ TEST(SignalChartPaging, PagesAtOrPastTheBoundary)
     EXPECT_DOUBLE_EQ(call("shift", {12, 10, 0, 0}), 2);
 }
 
+// A Y tick closer than the gap to the last one drawn is skipped, the last
+// tick too; the first is always drawn.
+TEST(SignalChartPaging, YTicksCloserThanTheGapToTheLastDrawnAreSkipped)
+{
+    QFile file(QStringLiteral(SIMULATION_QML_DIR "/ChartPaging.js"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJSEngine engine;
+    const QJSValue loaded = engine.evaluate(QString::fromUtf8(file.readAll()));
+    ASSERT_FALSE(loaded.isError()) << loaded.toString().toStdString();
+    const auto drawn = [&](int steps, double stepPx) {
+        const QJSValue ticks =
+            engine.globalObject().property(QStringLiteral("yTicks")).call({steps, stepPx, 40});
+        std::vector<int> out;
+        for (int i = 0; i < ticks.property(QStringLiteral("length")).toInt(); ++i)
+            out.push_back(ticks.property(quint32(i)).toInt());
+        return out;
+    };
+    EXPECT_EQ(drawn(4, 50), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(drawn(4, 25), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(drawn(3, 25), (std::vector<int>{0, 2}));
+    EXPECT_EQ(drawn(2, 10), (std::vector<int>{0}));
+}
+
 } // namespace

@@ -73,6 +73,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -1439,6 +1440,19 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
                   "The chart follows the run going on; its time line and views are set between runs")),
               nullptr);
+    // The wheel over the curves zooms the time axis while the run goes on.
+    {
+        QQuickItem* chartItem = FindByObjectName(QStringLiteral("signalAnalyzerChart"));
+        QQuickItem* dataArea = FindByObjectName(QStringLiteral("chartDataArea"));
+        ASSERT_TRUE(chartItem && dataArea);
+        const double range = chartItem->property("displayRange").toDouble();
+        const QPointF over = dataArea->mapToScene(QPointF(dataArea->width() / 2, dataArea->height() / 2));
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chartItem->property("displayRange").toDouble() < range; }, 3000))
+            << chartItem->property("displayRange").toDouble();
+    }
     QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
     ASSERT_TRUE(clickTool("resumeSimulation"));
     ASSERT_TRUE(waitForStatus("Finished", 120000));
