@@ -22,7 +22,6 @@
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "controller/UlvarTaskManager.h"
-#include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
