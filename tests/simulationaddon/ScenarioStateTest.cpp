@@ -235,7 +235,7 @@ TEST_F(ScenarioStateTest, RunModeAndEntryChangeTheScenarioTheyWereMadeFor)
     EXPECT_EQ(stack()->count(), count);
 }
 
-TEST_F(ScenarioStateTest, AClickIsOneUndoStep_PartialStatesAreShownAndComeBack)
+TEST_F(ScenarioStateTest, AClickIsOneUndoStep_AClickWritesCheckedOrUncheckedAndUndoBringsBackWhatWasShown)
 {
     const unsigned taskA = taskId();
     const unsigned taskB = taskId();
@@ -270,10 +270,11 @@ TEST_F(ScenarioStateTest, AClickIsOneUndoStep_PartialStatesAreShownAndComeBack)
             EXPECT_FALSE(simulated(taskB));
         });
 
-    // Checking one task of an unchecked controller checks the controller;
-    // unchecking it again unchecks the controller.
+    // Checking one task of an unchecked controller checks the controller,
+    // written as checked though only one of its tasks is; unchecking it
+    // again unchecks the controller.
     tree->setCheckStateRecursively(int(taskA), Qt::Checked);
-    EXPECT_EQ(shown(robotId), Qt::PartiallyChecked);
+    EXPECT_EQ(shown(robotId), Qt::Checked);
     EXPECT_TRUE(simulated(robotId));
     tree->setCheckStateRecursively(int(taskA), Qt::Unchecked);
     EXPECT_EQ(shown(robotId), Qt::Unchecked);

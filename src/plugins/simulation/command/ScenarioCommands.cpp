@@ -207,9 +207,12 @@ SetItemCheckStateCommand::SetItemCheckStateCommand(uint scenarioId, uint itemId,
 void SetItemCheckStateCommand::redo()
 {
     m_oldSimulated = objectOf(m_scenario, m_id, m_type)->isSimulated();
-    apply(m_newState != Qt::Unchecked, m_newState);
+    const bool simulated = m_newState != Qt::Unchecked;
+    apply(simulated, simulated ? Qt::Checked : Qt::Unchecked);
 }
 
+// The object's own earlier state comes back, and what the tree showed: a
+// partly checked controller was simulated, and stays so.
 void SetItemCheckStateCommand::undo()
 {
     apply(m_oldSimulated, m_oldState);
