@@ -1305,7 +1305,10 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
     ASSERT_NE(move, nullptr);
     vtl::broker::SignalBroker::reportSimulationEvent("50023", move->getId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() == 2; }, 5000));
+    // The text names the move's target, not the move.
     EXPECT_TRUE(events->index(1, 0).data(258).toString().contains(QStringLiteral("Target_10")));
+    EXPECT_FALSE(events->index(1, 0).data(258).toString().contains(QStringLiteral("movel")))
+        << events->index(1, 0).data(258).toString().toStdString();
     auto* box = vtl::gui::InfoBoxModel::Get();
     ASSERT_NE(box, nullptr);
     box->setBoxVisible(false);
