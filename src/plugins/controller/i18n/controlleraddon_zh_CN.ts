@@ -823,10 +823,6 @@
         <translation>信号需要一个以字母开头的名称</translation>
     </message>
     <message>
-        <source>Another signal of this controller is named %1</source>
-        <translation>此控制器的另一个信号已命名为 %1</translation>
-    </message>
-    <message>
         <source>The value must be 0 or 1</source>
         <translation>值必须为 0 或 1</translation>
     </message>
