@@ -1772,7 +1772,7 @@ void addANearAndAFarMove()
 
 } // namespace
 
-TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheTarget)
 {
     ASSERT_TRUE(activate(window));
     ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
@@ -1788,7 +1788,8 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     QStringList titles;
     for (int row = 0; row < events->rowCount(); ++row)
         titles << events->index(row, 0).data(258).toString();
-    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("movel Target_far"))) << titles.join('|').toStdString();
+    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("Target_far"))) << titles.join('|').toStdString();
+    EXPECT_FALSE(titles.join('|').contains(QStringLiteral("movel"))) << "the target, not the move";
     EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
     // The row's click puts the title into the info box at the tool.
     auto* box = vtl::gui::InfoBoxModel::Get();
