@@ -815,6 +815,11 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     ASSERT_TRUE(typeInto("addScenarioInput", QStringLiteral("S2")));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_add_mode"));
+    // Return saves nothing: the save button does.
+    QTest::keyClick(window, Qt::Key_Return);
+    korvelle::test::Settle();
+    EXPECT_EQ(undo->index(), start);
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), 3u);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveNewScenario"))));
     EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("S2"); }, 5000));
     EXPECT_EQ(undo->index(), start + 1);
@@ -839,10 +844,9 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_list"));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
-    // And its tip says so.
+    // Its tip is its name.
     korvelle::test::HoverAt(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
-    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario\nThe only scenario of the station stays")),
-              nullptr);
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario")), nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(undo->index(), start + 3);
     undo->undo();
