@@ -183,11 +183,9 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
         const QByteArray bytes = saved.readAll();
         EXPECT_TRUE(bytes.startsWith(r.start)) << bytes.left(80).toStdString();
         EXPECT_TRUE(bytes.contains(r.move)) << bytes.toStdString();
+        // The editor opens on the file; the status line says nothing of it.
         const QString message = core()->property("message").toString();
-        EXPECT_TRUE(message.contains(QFileInfo(file).absoluteFilePath())) << message.toStdString();
-        QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
-        ASSERT_NE(status, nullptr);
-        EXPECT_EQ(status->property("text").toString(), message);
+        EXPECT_FALSE(message.contains(QFileInfo(file).absoluteFilePath())) << message.toStdString();
         korvelle::test::Settle();
         Screenshot(QStringLiteral("export_done_") + r.tool);
 
