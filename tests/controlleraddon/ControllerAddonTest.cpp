@@ -299,28 +299,27 @@ TEST(ControllerSettings, TheCallDepthLimitIsASettingWithItsDefaultWrittenBack)
     EXPECT_EQ(UlvarTaskManager::CallDepthLimit(), UlvarTaskManager::DefaultCallDepthLimit);
 }
 
-// The program editor numbers its lines and indents by 4 unless the store says
-// otherwise; widths outside 1 to 32 columns are refused for 4.
-TEST(ControllerSettings, TheProgramEditorNumbersLinesAndIndentsByDefault)
+// Starting the plug-in takes no program editor settings: what the store holds
+// under other names leaves the program editor as it is.
+TEST(ControllerSettings, StartingThePluginLeavesTheProgramEditorAsItIs)
 {
     using vtl::editor::ScintillaItem;
     QTemporaryDir folder;
     QSettings store(folder.filePath("settings.ini"), QSettings::IniFormat);
-    ControllerAddon::ApplyEditorSettings(store);
-    EXPECT_TRUE(ScintillaItem::GetLineNumbers());
-    EXPECT_FALSE(ScintillaItem::GetUseTabs());
-    EXPECT_EQ(ScintillaItem::GetTabWidth(), 4);
-    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 4);
-    store.setValue("editor_line_numbers", false);
-    store.setValue("editor_tab_width", 40);
-    store.setValue("editor_indent_width", 2);
-    ControllerAddon::ApplyEditorSettings(store);
+    for (const char* key : {"editor_line_numbers", "editor_use_tabs"})
+        store.setValue(QLatin1String(key), true);
+    for (const char* key : {"editor_tab_width", "editor_indent_width"})
+        store.setValue(QLatin1String(key), 7);
+    store.sync();
+    ScintillaItem::SetLineNumbers(false);
+    ScintillaItem::SetUseTabs(false);
+    ScintillaItem::SetTabWidth(3);
+    ScintillaItem::SetIndentWidth(3);
+    ControllerAddon::ApplySettings(store);
     EXPECT_FALSE(ScintillaItem::GetLineNumbers());
-    EXPECT_EQ(ScintillaItem::GetTabWidth(), 4);
-    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 2);
-    store.setValue("editor_indent_width", "wide");
-    ControllerAddon::ApplyEditorSettings(store);
-    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 4);
+    EXPECT_FALSE(ScintillaItem::GetUseTabs());
+    EXPECT_EQ(ScintillaItem::GetTabWidth(), 3);
+    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 3);
     ScintillaItem::SetLineNumbers(false);
     ScintillaItem::SetTabWidth(0);
     ScintillaItem::SetIndentWidth(0);

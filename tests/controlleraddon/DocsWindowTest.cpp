@@ -131,9 +131,10 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     ScintillaItem* editor = openProgram();
     ASSERT_NE(editor, nullptr);
 
-    // The look: dark text area with light text, and numbered lines.
+    // The look: dark text area with light text; the editor's own settings
+    // number no lines.
     const auto numberWidth = sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin);
-    EXPECT_GT(numberWidth, 0) << "the line-number margin shows";
+    EXPECT_EQ(numberWidth, 0) << "no line-number margin";
     korvelle::test::Settle();
     const QString shot = Screenshot(QStringLiteral("controller_program_editor"));
     const QImage image(shot);
@@ -154,10 +155,6 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
                     [](QColor c) { return c.red() > 150 && c.green() > 150 && c.blue() > 150; }),
               10)
         << "light text on line 2";
-    EXPECT_GT(count(marginLeft, marginLeft + int(numberWidth), 0, 3 * lineHeight,
-                    [](QColor c) { return c.red() > 80 && c.red() < 140 && c.red() == c.green(); }),
-              5)
-        << "grey digits in the number margin";
 
     // A line typed into the body.
     const int body = 2; // "    Print("hello");"

@@ -265,12 +265,9 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     model.onOpenPane({arm->getId()});
     const auto joints = vtl::physics::GetRobJoint(arm->getId());
 
-    // A held tool: the joints in the text; the boxes keep the pose the robot
-    // holds, and the pane is told why in words.
+    // A held tool: the joints in the text; the boxes show the requested pose.
     model.setReferenceObjId(tool->getId());
-    const double x = model.getJogX();
     const double y = model.getJogY();
-    QSignalSpy refused(&model, &JogLinearModel::jogRefused);
     model.translateToNewPose(Axis::X, 50000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
     EXPECT_EQ(failed, 1);
@@ -278,19 +275,14 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     EXPECT_EQ(events.back().second, plugin::controller::JointsFailureText(joints));
     EXPECT_GE(std::stoi(events.back().first), 50001);
     EXPECT_LE(std::stoi(events.back().first), 50022);
-    EXPECT_NEAR(model.getJogX(), x, 0.05) << "not the value the robot could not take";
+    EXPECT_NEAR(model.getJogX(), 50000, 0.05) << "the pose that was asked for";
     EXPECT_NEAR(model.getJogY(), y, 0.05);
-    ASSERT_EQ(refused.count(), 1);
-    const QString reason = refused.front().front().toString();
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_FALSE(reason.contains(QLatin1Char('%'))) << reason.toStdString();
     simtest::drain();
     EXPECT_TRUE(sameJoints(vtl::physics::GetRobJoint(arm->getId()), joints));
     // Nothing is attached to the wrist: no copy of a tool to show.
     EXPECT_FALSE(model.isCopiedVisualShown());
 
     // A held work object: its requested pose in the task frame, boxes unchanged.
-    refused.clear();
     model.setReferenceObjId(wobj->getId());
     const double shownX = model.getJogX();
     model.translateToNewPose(Axis::Z, model.getJogZ() + 40000);
@@ -298,13 +290,13 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     EXPECT_EQ(events.back().second, plugin::controller::PoseFailureText(lastFailedWrist * uframe));
     EXPECT_NEAR((controller->getTaskFramePose() * lastFailedWrist * uframe).pos.z, model.getJogZ() + 40000, 1e-2);
     EXPECT_EQ(model.getJogX(), shownX);
-    EXPECT_EQ(refused.count(), 1);
     EXPECT_TRUE(sameJoints(vtl::physics::GetRobJoint(arm->getId()), joints));
 }
 
-// The robot stays where it is after a value it cannot reach: the next value
-// typed into another box moves it from there, without the refused one.
-TEST_F(JogLinearTest, AValueTypedAfterARefusedOneStartsWhereTheRobotStands)
+// A typed value starts from the drag handle, which stays at a pose the robot
+// could not reach: the next value typed into another box asks for the
+// refused one again.
+TEST_F(JogLinearTest, AValueTypedAfterARefusedOneStartsFromTheHandle)
 {
     const Pose tframe(Pos(0, 0, 150), {});
     auto* tool = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
@@ -330,9 +322,11 @@ TEST_F(JogLinearTest, AValueTypedAfterARefusedOneStartsWhereTheRobotStands)
         const double y = model.getJogY();
         model.translateToNewPose(Axis::Y, y + 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded + failed == movedBefore + refusedBefore + 2; }, 5000));
-        ASSERT_EQ(succeeded, movedBefore + 1) << (events.empty() ? std::string() : events.back().second);
-        EXPECT_NEAR(model.getJogX(), x, 1e-3) << "the refused X is not taken along";
-        EXPECT_NEAR(model.getJogY(), y + 3, 1e-3);
+        EXPECT_EQ(failed, refusedBefore + 2) << "the refused X is asked for again";
+        EXPECT_EQ(succeeded, movedBefore);
+        const Pose asked = controller->getTaskFramePose() * lastFailedWrist * each.offset;
+        EXPECT_NEAR(asked.pos.x, x + 50000, 0.05);
+        EXPECT_NEAR(asked.pos.y, y + 3, 0.05);
     }
 }
 

@@ -243,7 +243,7 @@ TEST_F(MechanicalUnitTest, ThePaneShowsNominalLimitsAndTheUnitStoresStandardOnes
     }
 }
 
-TEST_F(MechanicalUnitTest, TheJointTableFlagsDuplicateAxesAndInvertedSoftLimits)
+TEST_F(MechanicalUnitTest, TheJointTableFlagsDuplicateAxes)
 {
     auto* device = chainDevice();
     MechanicalUnitModel pane;
@@ -270,10 +270,6 @@ TEST_F(MechanicalUnitTest, TheJointTableFlagsDuplicateAxesAndInvertedSoftLimits)
     table->setJointLogicalAxis(1, 3);
     EXPECT_EQ(table->rows()[0]->logicalAxis, 3);
     EXPECT_FALSE(table->hasDuplicateLogicalAxis(3, 6));
-    EXPECT_FALSE(table->hasInvertedSoftLimits());
-    table->setJointSoftLower(3, 50);
-    table->setJointSoftUpper(3, 40);
-    EXPECT_TRUE(table->hasInvertedSoftLimits());
 }
 
 TEST_F(MechanicalUnitTest, CreateRedoUndoRedoKeepsTheIdAndElement)

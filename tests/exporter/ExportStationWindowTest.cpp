@@ -183,11 +183,9 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
         const QByteArray bytes = saved.readAll();
         EXPECT_TRUE(bytes.startsWith(r.start)) << bytes.left(80).toStdString();
         EXPECT_TRUE(bytes.contains(r.move)) << bytes.toStdString();
+        // The editor opens on the file; the status line says nothing of it.
         const QString message = core()->property("message").toString();
-        EXPECT_TRUE(message.contains(QFileInfo(file).absoluteFilePath())) << message.toStdString();
-        QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
-        ASSERT_NE(status, nullptr);
-        EXPECT_EQ(status->property("text").toString(), message);
+        EXPECT_FALSE(message.contains(QFileInfo(file).absoluteFilePath())) << message.toStdString();
         korvelle::test::Settle();
         Screenshot(QStringLiteral("export_done_") + r.tool);
 
@@ -198,9 +196,10 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
     VantrelSettings().remove(QStringLiteral("text_editor"));
 }
 
-// A target out of the robot's reach after the reachable ones: every
-// language refuses the program in words that name it, and writes nothing.
-TEST_F(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
+// A target out of the robot's reach after the reachable ones: the languages
+// that need no axis position for it write their file; the one whose program
+// departs from that target in axis positions refuses in words that name it.
+TEST_F(ExportStationWindow, AnUnreachableTargetIsWrittenUnlessTheProgramDepartsFromIt)
 {
     const auto moves = [](vtl::task::Task* task, vtl::task::Path* path) {
         addMoves(task, path);
@@ -219,27 +218,50 @@ TEST_F(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
     if (!openStation(moves))
         GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
     QTemporaryDir work;
-    const QString expected = QStringLiteral(
-        "Export failed: the robot cannot reach Far_away, the target of \"movel Far_away\" in Operation_1");
-    for (const char* tool : {"exportToRAPID", "exportToKRL", "exportToUlvar", "exportToGSK", "exportToFanuc"}) {
-        SCOPED_TRACE(tool);
-        QQuickItem* pane = openSettings(QString::fromLatin1(tool));
+    struct Row { const char* tool; const char* file; const char* far; };
+    const Row rows[] = {
+        {"exportToRAPID", "rapid.mod", "[[9000,"},
+        {"exportToKRL", "PROG.src", "LIN {X 9000.000"},
+        {"exportToUlvar", "module_1.u", "{{9000,"},
+        {"exportToGSK", "op_1.PRL", "MOVL P*(1000000000.0000, 1000000000.0000, 1000000000.0000, 1000000000.0000, "
+                                    "1000000000.0000, 1000000000.0000, "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tool);
+        QQuickItem* pane = openSettings(QString::fromLatin1(r.tool));
         ASSERT_NE(pane, nullptr);
-        FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", work.path());
+        const QString out = work.filePath(QString::fromLatin1(r.tool));
+        ASSERT_TRUE(QDir().mkpath(out));
+        FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", out);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
-        QQuickWindow* box = korvelle::test::WaitForMessageBox();
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->property("text").toString().toStdString(), expected.toStdString());
-        EXPECT_EQ(core()->property("message").toString().toStdString(), expected.toStdString());
+        const QString file = out + "/" + r.file;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 8000))
+            << core()->property("message").toString().toStdString();
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.contains(r.far)) << bytes.toStdString();
         korvelle::test::Settle();
-        if (tool == std::string("exportToGSK"))
-            Screenshot(QStringLiteral("export_unreachable"), box);
-        EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
-        // A box is deleted once it closes: only a guarded pointer may look at it.
-        const QPointer<QQuickWindow> shown(box);
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 5000));
     }
+    const QString expected = QStringLiteral(
+        "Export failed: the robot cannot reach the target of movel Far_away, the path's last move");
+    QQuickItem* pane = openSettings(QStringLiteral("exportToFanuc"));
+    ASSERT_NE(pane, nullptr);
+    const QString out = work.filePath(QStringLiteral("exportToFanuc"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", out);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
+    QQuickWindow* box = korvelle::test::WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("text").toString().toStdString(), expected.toStdString());
+    EXPECT_EQ(core()->property("message").toString().toStdString(), expected.toStdString());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("export_unreachable"), box);
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    // A box is deleted once it closes: only a guarded pointer may look at it.
+    const QPointer<QQuickWindow> shown(box);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 5000));
     VantrelSettings().remove(QStringLiteral("text_editor"));
 }
 

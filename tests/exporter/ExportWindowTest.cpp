@@ -195,21 +195,15 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
                                               QStringLiteral("Target Var")})
                   .toStdString(),
               "");
-    // RAPID names the targets a move marks; an operation is written whole,
-    // so its moves' own Synchronize ticks take no clicks.
+    // Every Synchronize and Target Var tick takes clicks, a move's too.
     const std::vector<Tick> named = ticks(pane, QStringLiteral("targetVar_"));
     EXPECT_EQ(named.size(), 2u);
     for (const Tick& tick : named)
         EXPECT_TRUE(tick.enabled);
-    int moves = 0;
-    for (const Tick& tick : ticks(pane, QStringLiteral("synchronize_"))) {
-        moves += tick.move;
-        EXPECT_EQ(tick.enabled, !tick.move);
-        if (tick.move)
-            EXPECT_TRUE(tick.tip.contains(QStringLiteral("Every move of a ticked operation is written")))
-                << tick.tip.toStdString();
-    }
-    EXPECT_EQ(moves, 2);
+    const std::vector<Tick> synchronized = ticks(pane, QStringLiteral("synchronize_"));
+    EXPECT_GE(synchronized.size(), 4u);
+    for (const Tick& tick : synchronized)
+        EXPECT_TRUE(tick.enabled) << tick.tip.toStdString();
     // A pressed row is the current one: grey, not a selection's colour; the
     // columns stand 1 pixel apart.
     EXPECT_EQ(tree->property("columnSpacing").toDouble(), 1.0);
@@ -300,13 +294,11 @@ TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
         QDir().mkpath(out);
         FindItem(pane, QStringLiteral("exportSavePath"))->setProperty("text", out);
         QTest::qWait(300);
-        // These languages write every target inline: Target Var is disabled, saying why.
+        // Target Var takes clicks in every language.
         const std::vector<Tick> named = ticks(pane, QStringLiteral("targetVar_"));
         EXPECT_EQ(named.size(), 2u);
-        for (const Tick& tick : named) {
-            EXPECT_FALSE(tick.enabled);
-            EXPECT_TRUE(tick.tip.contains(QStringLiteral("writes every target inline"))) << tick.tip.toStdString();
-        }
+        for (const Tick& tick : named)
+            EXPECT_TRUE(tick.enabled) << tick.tip.toStdString();
         shot(dialog, QStringLiteral("exporter_settings_") + r.tool);
         if (&r == &rows[0]) {
             // Without new files the name, the folder and Browse are off, saying why.

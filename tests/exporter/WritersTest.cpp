@@ -319,19 +319,25 @@ TEST(KrlWriter, VimsKrlSyntaxFindsNoError)
     EXPECT_NE(krlErrors(bad.fileName()), QByteArray());
 }
 
-TEST(KrlWriter, FirstCartesianMoveWithoutJointSolutionStopsTheExport)
+// The program's first linear move has no axis position to start from when
+// the robot cannot reach it: nothing stands for it, and the next move is
+// written as any other.
+TEST(KrlWriter, FirstCartesianMoveWithoutJointSolutionWritesNothingForIt)
 {
     ExportTask task;
-    task.generic("Path_1", {{"movej", "a", at(300, 0, 400)}, {"movel", "b", at(310, 0, 400)}});
+    task.generic("Path_1", {{"movej", "a", at(300, 0, 400)},
+                            {"movel", "b", at(310, 0, 400)},
+                            {"movel", "c", at(320, 0, 400)}});
     Writer writer("KRL");
-    writer.fake->reachAll = false;
+    writer.fake->answers[310] = std::nullopt;
     writer.model->setTaskId(task.task->getId());
-    try {
-        writer.model->generateCode();
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("movel b"), std::string::npos) << error.what();
-    }
+    const std::string text = writer.model->generateCode();
+    EXPECT_EQ(lines(text, "PTP").size(), 1u) << text;
+    EXPECT_EQ(lines(text, "PTP {X 310").size(), 0u) << text;
+    EXPECT_EQ(lines(text, "PTP {A1").size(), 0u) << text;
+    EXPECT_EQ(lines(text, "LIN {X 310").size(), 0u) << text;
+    ASSERT_EQ(lines(text, "LIN").size(), 1u) << text;
+    EXPECT_EQ(lines(text, "LIN")[0].rfind("LIN {X 320.000", 0), 0u) << text;
 }
 
 TEST(Writers, ActionInstructionStopsTheExportAndWritesNoFile)
@@ -549,12 +555,12 @@ TEST(GskWriter, WorkObjectOnATrackWritesAxesAndBasePoses)
     EXPECT_TRUE(endsWith(main[0], "), V300, Z1, E1, E2, EV0;"));
 }
 
-// A move whose frame has no line, or whose point the robot cannot reach,
-// would command another frame or joints of 1e9: the export stops naming it.
-TEST(GskWriter, UnnamedFrameOrUnreachablePointStopsTheExport)
+// A move whose frame has no line would command another frame: the export
+// stops naming it.
+TEST(GskWriter, UnnamedFrameStopsTheExport)
 {
     struct Row { int group; const char* row; bool reach; const char* named; };
-    const Row rows[] = {{1, "wobj1", true, "wobj1"}, {2, "tool1", true, "tool1"}, {0, nullptr, false, "cannot reach"}};
+    const Row rows[] = {{1, "wobj1", true, "wobj1"}, {2, "tool1", true, "tool1"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.named);
         ExportTask t;
@@ -796,9 +802,9 @@ TEST(Writers, SpeedsMoveKindsAndPointsOfASmallTask)
     }
 }
 
-// Every language refuses a program whose target the robot cannot reach, and
-// names the same first one; a reachable program is saved and its file named.
-TEST(Writers, EveryLanguageNamesTheFirstUnreachableTargetAndSavesOnlyReachablePrograms)
+// A target the robot cannot reach is written as each language writes any
+// target: the file is saved, and a GSK line carries the unset joints.
+TEST(Writers, EveryLanguageWritesAProgramWithAnUnreachableTarget)
 {
     for (const char* language : {"RAPID", "KRL", "Ulvar", "GSK", "Fanuc"}) {
         SCOPED_TRACE(language);
@@ -808,42 +814,26 @@ TEST(Writers, EveryLanguageNamesTheFirstUnreachableTargetAndSavesOnlyReachablePr
                                 {"movel", "p3", at(320, 0, 400)}});
         Writer writer(language);
         writer.fake->answers[310] = std::nullopt;
-        writer.fake->answers[320] = std::nullopt;
         writer.model->setTaskId(task.task->getId());
         QTemporaryDir dir;
         QSignalSpy failed(writer.model, &plugin::exporter::ExporterModel::exportFailed);
         QSignalSpy saved(writer.model, &plugin::exporter::ExporterModel::exported);
-        writer.model->exportCode(true, dir.path());
-        ASSERT_EQ(failed.count(), 1);
-        EXPECT_EQ(failed.at(0).at(0).toString(),
-                  QStringLiteral("the robot cannot reach p2, the target of \"movel p2\" in Path_1"));
-        EXPECT_EQ(saved.count(), 0);
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-
-        writer.fake->answers.clear();
         writer.model->exportCode(true, dir.filePath("new/folder"));
-        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? QString() : failed.at(0).at(0).toString()).toStdString();
         ASSERT_EQ(saved.count(), 1);
         const QString file = saved.at(0).at(0).toString();
         EXPECT_EQ(file, QDir(dir.filePath("new/folder")).absoluteFilePath(writer.model->getBaseFileName()
                                                                          + writer.model->getExtension()));
         EXPECT_TRUE(QFile::exists(file));
-    }
-    // A circle point is checked before its end point.
-    ExportTask task;
-    ExportTask::Move c{"movec", "p3", at(330, 0, 400)};
-    c.circle = "c1";
-    c.circleValue = at(320, 10, 400);
-    task.generic("Path_1", {{"movej", "p1", at(300, 0, 400)}, c});
-    Writer writer("RAPID");
-    writer.fake->answers[320] = std::nullopt;
-    writer.fake->answers[330] = std::nullopt;
-    writer.model->setTaskId(task.task->getId());
-    try {
-        writer.model->checkReach();
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "the robot cannot reach c1, the circle point of \"movec c1 p3\" in Path_1");
+        if (language == std::string("GSK")) {
+            const auto main = mainLines(writer.model->generateCode());
+            ASSERT_EQ(main.size(), 3u);
+            EXPECT_EQ(main[1].rfind("MOVL P*(1000000000.0000, 1000000000.0000, 1000000000.0000, 1000000000.0000, "
+                                    "1000000000.0000, 1000000000.0000, ",
+                                    0),
+                      0u)
+                << main[1];
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // One step of the robot programmer's road, with the torch on the wrist and
 // the robot away from its home: the robot's Linear Jog with the torch's tool
-// frame, a value the robot cannot reach typed into X, then a small one into
-// Z. The robot stays where it is after the first, and the second moves it
-// from there, in Z only.
+// frame, a value the robot cannot reach typed into X, then X typed back and
+// a small value into Z. The robot stays where it is after the first, the
+// boxes show the pose that was asked for, and the last moves it from there,
+// in Z only.
 #include "support/MainWindowDriver.h"
 
 #include "layout/Manipulator.h"
@@ -51,11 +52,17 @@ void MainRoadJogRefusedStep(vtl::layout::Manipulator* robot, const QString& torc
     Settle(4);
 
     const vtl::rob::Pose start = vtl::physics::GetWristWorldPose(robot->getId());
+    const auto shownX = [] { return FindByObjectName(QStringLiteral("jogBox_X"))->property("value").toDouble(); };
+    const double x = shownX();
     ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_X"), QStringLiteral("50000")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindByObjectNameNow(QStringLiteral("jogNote_X")); }, 5000))
-        << "the refusal is said under X";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shownX() - 50000) < 0.01; }, 5000))
+        << "X shows the value that was asked for: " << shownX();
     Settle(4);
     Screenshot(QStringLiteral("mainroad_08_jog_refused"), dialog);
+    EXPECT_NEAR(vtl::physics::GetWristWorldPose(robot->getId()).pos.x, start.pos.x, 0.01) << "the robot stays";
+    ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_X"), QString::number(x, 'f', 2)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shownX() - x) < 0.01; }, 5000)) << shownX();
+    Settle(4);
     const double z = FindByObjectName(QStringLiteral("jogBox_Z"))->property("value").toDouble();
     ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), QString::number(z - 5, 'f', 2)));
     const auto moved = [&] {

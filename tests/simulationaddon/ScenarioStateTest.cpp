@@ -172,13 +172,14 @@ TEST_F(ScenarioStateTest, RemovingTheActiveScenarioActivatesTheFirst_UndoBringsI
             EXPECT_EQ(GetScenario(id)->getName(), "S2");
         });
 
-    // A scenario that was not active comes back without taking over.
+    // A scenario that was not active comes back as the active one.
     stack()->undo();
     model->setActiveScenario(3);
     ASSERT_TRUE(invoke("vtl.removeScenario", {id}));
-    stack()->undo();
     EXPECT_EQ(model->activeScenario(), 3u);
+    stack()->undo();
     EXPECT_TRUE(GetScenarios().contains(id));
+    EXPECT_EQ(model->activeScenario(), id);
 }
 
 TEST_F(ScenarioStateTest, RenamingChangesTheListAndTheEngine)
@@ -234,7 +235,7 @@ TEST_F(ScenarioStateTest, RunModeAndEntryChangeTheScenarioTheyWereMadeFor)
     EXPECT_EQ(stack()->count(), count);
 }
 
-TEST_F(ScenarioStateTest, AClickIsOneUndoStep_PartialStatesAreShownAndComeBack)
+TEST_F(ScenarioStateTest, AClickIsOneUndoStep_AClickWritesCheckedOrUncheckedAndUndoBringsBackWhatWasShown)
 {
     const unsigned taskA = taskId();
     const unsigned taskB = taskId();
@@ -269,10 +270,11 @@ TEST_F(ScenarioStateTest, AClickIsOneUndoStep_PartialStatesAreShownAndComeBack)
             EXPECT_FALSE(simulated(taskB));
         });
 
-    // Checking one task of an unchecked controller checks the controller;
-    // unchecking it again unchecks the controller.
+    // Checking one task of an unchecked controller checks the controller,
+    // written as checked though only one of its tasks is; unchecking it
+    // again unchecks the controller.
     tree->setCheckStateRecursively(int(taskA), Qt::Checked);
-    EXPECT_EQ(shown(robotId), Qt::PartiallyChecked);
+    EXPECT_EQ(shown(robotId), Qt::Checked);
     EXPECT_TRUE(simulated(robotId));
     tree->setCheckStateRecursively(int(taskA), Qt::Unchecked);
     EXPECT_EQ(shown(robotId), Qt::Unchecked);

@@ -284,7 +284,7 @@ TEST_F(SignalModelsTest, LimitsAreWrittenWithSixSignificantDigits)
     EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("deg"));
 }
 
-TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEverything)
+TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationItsSetupButNotTheRuns)
 {
     vtl::task::Task* second = vtl::task::Task::Build(taskId(), "T_ROB2", arm, wrist.get(), 555);
     registered.push_back(second);
@@ -299,7 +299,8 @@ TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEv
     EXPECT_EQ(tree()->index(0, 0).data().toString(), taskName());
     EXPECT_EQ(setup->setup().size(), 6u);
 
-    // A recorded run, then the station closes: nothing stays set up, listed or stored.
+    // A recorded run, then the station closes: nothing stays set up or listed,
+    // but the recorded runs stay for the life of the program.
     tick(0.02);
     stop(SimulationControlModel::Finished);
     ASSERT_EQ(history->rowCount(), 1);
@@ -308,9 +309,9 @@ TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEv
     EXPECT_EQ(tree()->rowCount(), 0);
     EXPECT_TRUE(setup->setup().empty());
     EXPECT_EQ(setup->currentSetupTable()->rowCount(), 0);
-    EXPECT_EQ(history->rowCount(), 0);
-    EXPECT_TRUE(analyzer->historyEntries().isEmpty());
-    EXPECT_EQ(history->record(1), nullptr);
+    EXPECT_EQ(history->rowCount(), 1);
+    EXPECT_EQ(analyzer->historyEntries().size(), 1);
+    EXPECT_NE(history->record(1), nullptr);
 }
 
 // ---- Analyzer and history ----
@@ -544,6 +545,29 @@ TEST(SignalChartPaging, PagesAtOrPastTheBoundary)
     EXPECT_DOUBLE_EQ(call("shift", {25, 10, 1, 0}), 5);
     EXPECT_DOUBLE_EQ(call("shift", {8, 10, 0, 0}), 0);
     EXPECT_DOUBLE_EQ(call("shift", {12, 10, 0, 0}), 2);
+}
+
+// A Y tick closer than the gap to the last one drawn is skipped, the last
+// tick too; the first is always drawn.
+TEST(SignalChartPaging, YTicksCloserThanTheGapToTheLastDrawnAreSkipped)
+{
+    QFile file(QStringLiteral(SIMULATION_QML_DIR "/ChartPaging.js"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJSEngine engine;
+    const QJSValue loaded = engine.evaluate(QString::fromUtf8(file.readAll()));
+    ASSERT_FALSE(loaded.isError()) << loaded.toString().toStdString();
+    const auto drawn = [&](int steps, double stepPx) {
+        const QJSValue ticks =
+            engine.globalObject().property(QStringLiteral("yTicks")).call({steps, stepPx, 40});
+        std::vector<int> out;
+        for (int i = 0; i < ticks.property(QStringLiteral("length")).toInt(); ++i)
+            out.push_back(ticks.property(quint32(i)).toInt());
+        return out;
+    };
+    EXPECT_EQ(drawn(4, 50), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(drawn(4, 25), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(drawn(3, 25), (std::vector<int>{0, 2}));
+    EXPECT_EQ(drawn(2, 10), (std::vector<int>{0}));
 }
 
 } // namespace

@@ -190,6 +190,23 @@ TEST_F(SimulationControlTest, TheControllerOfAnIdThatIsNoTaskIsNone)
     EXPECT_EQ(model->getControllerFromTask(987654), 0u);
 }
 
+// The controls bound to the motion status see the run before the engine
+// starts it.
+TEST_F(SimulationControlTest, AStartShowsTheRunInMotionBeforeTheEngineStartsIt)
+{
+    std::vector<Status> seen;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::startSimulation, broker,
+                                             [&] { seen.push_back(model->motionStatus()); }, Qt::DirectConnection);
+    model->startSimulation();
+    QObject::disconnect(connection);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), Status::InMotion);
+    EXPECT_EQ(model->motionStatus(), Status::InMotion);
+    model->stopSimulationByUser();
+    settle();
+}
+
 // A start the engine does not take claims no run, and the window says why.
 TEST_F(SimulationControlTest, AStartTheEngineRefusesLeavesTheStatusIdleAndSaysWhy)
 {

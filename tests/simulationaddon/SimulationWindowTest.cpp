@@ -73,6 +73,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -814,6 +815,11 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     ASSERT_TRUE(typeInto("addScenarioInput", QStringLiteral("S2")));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_add_mode"));
+    // Return saves nothing: the save button does.
+    QTest::keyClick(window, Qt::Key_Return);
+    korvelle::test::Settle();
+    EXPECT_EQ(undo->index(), start);
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), 3u);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveNewScenario"))));
     EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("S2"); }, 5000));
     EXPECT_EQ(undo->index(), start + 1);
@@ -838,17 +844,17 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_list"));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
-    // And its tip says so.
+    // Its tip is its name.
     korvelle::test::HoverAt(window, korvelle::test::Centre(FindByObjectName(QStringLiteral("removeScenario_Main"))));
-    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario\nThe only scenario of the station stays")),
-              nullptr);
+    EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral("Remove scenario")), nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(undo->index(), start + 3);
     undo->undo();
     undo->undo();
     EXPECT_TRUE(vtl::simulation::GetScenarios().contains(3));
     EXPECT_EQ(vtl::simulation::GetScenario(s2)->getName(), "S2");
-    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), s2);
+    // The scenario whose removal was undone is the active one.
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), 3u);
 
     // Picking a row activates its scenario, outside the undo history.
     for (const auto& [row, id] : {std::pair{"Scenario1", 3u}, std::pair{"S2", s2}}) {
@@ -1303,7 +1309,10 @@ TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPut
     ASSERT_NE(move, nullptr);
     vtl::broker::SignalBroker::reportSimulationEvent("50023", move->getId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() == 2; }, 5000));
+    // The text names the move's target, not the move.
     EXPECT_TRUE(events->index(1, 0).data(258).toString().contains(QStringLiteral("Target_10")));
+    EXPECT_FALSE(events->index(1, 0).data(258).toString().contains(QStringLiteral("movel")))
+        << events->index(1, 0).data(258).toString().toStdString();
     auto* box = vtl::gui::InfoBoxModel::Get();
     ASSERT_NE(box, nullptr);
     box->setBoxVisible(false);
@@ -1438,6 +1447,19 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_NE(korvelle::test::FindShownTip(QStringLiteral(
                   "The chart follows the run going on; its time line and views are set between runs")),
               nullptr);
+    // The wheel over the curves zooms the time axis while the run goes on.
+    {
+        QQuickItem* chartItem = FindByObjectName(QStringLiteral("signalAnalyzerChart"));
+        QQuickItem* dataArea = FindByObjectName(QStringLiteral("chartDataArea"));
+        ASSERT_TRUE(chartItem && dataArea);
+        const double range = chartItem->property("displayRange").toDouble();
+        const QPointF over = dataArea->mapToScene(QPointF(dataArea->width() / 2, dataArea->height() / 2));
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chartItem->property("displayRange").toDouble() < range; }, 3000))
+            << chartItem->property("displayRange").toDouble();
+    }
     QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
     ASSERT_TRUE(clickTool("resumeSimulation"));
     ASSERT_TRUE(waitForStatus("Finished", 120000));
@@ -1754,7 +1776,7 @@ void addANearAndAFarMove()
 
 } // namespace
 
-TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheTarget)
 {
     ASSERT_TRUE(activate(window));
     ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
@@ -1770,7 +1792,8 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheM
     QStringList titles;
     for (int row = 0; row < events->rowCount(); ++row)
         titles << events->index(row, 0).data(258).toString();
-    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("movel Target_far"))) << titles.join('|').toStdString();
+    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("Target_far"))) << titles.join('|').toStdString();
+    EXPECT_FALSE(titles.join('|').contains(QStringLiteral("movel"))) << "the target, not the move";
     EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
     // The row's click puts the title into the info box at the tool.
     auto* box = vtl::gui::InfoBoxModel::Get();

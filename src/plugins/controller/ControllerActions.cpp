@@ -22,7 +22,6 @@
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "controller/UlvarTaskManager.h"
-#include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -158,18 +157,10 @@ vtl::motion::Settings ControllerAddon::ReadMotionSettings(QSettings& store)
     return settings;
 }
 
-void ControllerAddon::ApplyEditorSettings(QSettings& store)
+void ControllerAddon::ApplySettings(QSettings& store)
 {
-    // Widths outside 1 to 32 columns are refused for the usual 4.
-    auto width = [&](const QString& key) {
-        bool ok = false;
-        const int value = store.value(key, 4).toInt(&ok);
-        return ok && value >= 1 && value <= 32 ? value : 4;
-    };
-    vtl::editor::ScintillaItem::SetLineNumbers(store.value(QStringLiteral("editor_line_numbers"), true).toBool());
-    vtl::editor::ScintillaItem::SetUseTabs(store.value(QStringLiteral("editor_use_tabs"), false).toBool());
-    vtl::editor::ScintillaItem::SetTabWidth(width(QStringLiteral("editor_tab_width")));
-    vtl::editor::ScintillaItem::SetIndentWidth(width(QStringLiteral("editor_indent_width")));
+    vtl::motion::InitSettings(ReadMotionSettings(store));
+    ApplyRunSettings(store);
 }
 
 void ControllerAddon::ApplyRunSettings(QSettings& store)

@@ -129,9 +129,7 @@ bool ControllerAddon::initialize()
                                       Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));
         });
     QSettings store;
-    vtl::motion::InitSettings(ReadMotionSettings(store));
-    ApplyEditorSettings(store);
-    ApplyRunSettings(store);
+    ApplySettings(store);
     return true;
 }
 

@@ -41,9 +41,8 @@ public:
     // which is written back.
     static vtl::motion::Settings ReadMotionSettings(QSettings& store);
 
-    // The program editor's line numbers, tabs and indentation from the store;
-    // a missing key leaves its default.
-    static void ApplyEditorSettings(QSettings& store);
+    // What the plug-in takes from the store when it starts.
+    static void ApplySettings(QSettings& store);
 
     // The most frames a robot task's calls may hold, "max_call_depth": a
     // missing key gets the default, which is written back; a value that is

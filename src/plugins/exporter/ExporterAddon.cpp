@@ -63,10 +63,8 @@ void ExporterAddon::setLanguage(const QString& lang)
         model = new GskExporterModel(this);
     else if (lang == QLatin1String("Fanuc"))
         model = new FanucExporterModel(this);
-    if (model) {
+    if (model)
         connect(model, &ExporterModel::exportFailed, this, &ExporterAddon::reportFailure);
-        connect(model, &ExporterModel::exported, this, &ExporterAddon::reportSaved);
-    }
     emit languageChanged();
 }
 
@@ -75,12 +73,6 @@ QVariant ExporterAddon::getExporterModel()
     if (!model)
         return {};
     return QVariant::fromValue(model);
-}
-
-void ExporterAddon::reportSaved(const QString& file)
-{
-    if (core)
-        QMetaObject::invokeMethod(core, "showMessage", Q_ARG(QString, tr("Program written to %1").arg(file)));
 }
 
 void ExporterAddon::reportFailure(const QString& message)

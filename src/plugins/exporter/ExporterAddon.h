@@ -41,7 +41,6 @@ signals:
 
 private:
     void reportFailure(const QString& message);
-    void reportSaved(const QString& file);
 
     QPointer<QObject> core;
     ExporterModel* model = nullptr;

@@ -337,10 +337,6 @@
 <context>
     <name>MechanicalUnitPane</name>
     <message>
-        <source>Soft lower limit above soft upper limit</source>
-        <translation>软下限高于软上限</translation>
-    </message>
-    <message>
         <source>Mechanical Unit Name</source>
         <translation>机械单元名称</translation>
     </message>
@@ -674,10 +670,6 @@
         <source>Linear Jog - </source>
         <translation>线性运动 - </translation>
     </message>
-    <message>
-        <source>The robot cannot reach that pose</source>
-        <translation>机器人无法到达该位姿</translation>
-    </message>
 </context>
 <context>
     <name>JogLinearPane</name>
@@ -696,10 +688,6 @@
     <message>
         <source>mm/deg</source>
         <translation>mm/度</translation>
-    </message>
-    <message>
-        <source>%1: the robot stays where it is</source>
-        <translation>%1：机器人保持原位</translation>
     </message>
 </context>
 <context>
@@ -833,10 +821,6 @@
     <message>
         <source>The signal needs a name that starts with a letter</source>
         <translation>信号需要一个以字母开头的名称</translation>
-    </message>
-    <message>
-        <source>Another signal of this controller is named %1</source>
-        <translation>此控制器的另一个信号已命名为 %1</translation>
     </message>
     <message>
         <source>The value must be 0 or 1</source>

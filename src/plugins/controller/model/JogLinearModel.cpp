@@ -14,7 +14,6 @@
 #include "layout/Manipulator.h"
 #include "layout/Wrist.h"
 #include "physics/World.h"
-#include "qmlgui/EventBuilder.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/IdNameModel.h"
@@ -32,7 +31,6 @@
 #include "visual/GuiVisual.h"
 #include "visual/Scene.h"
 
-#include <QRegularExpression>
 #include <QVariant>
 
 #include <algorithm>
@@ -326,19 +324,13 @@ void JogLinearModel::requestPose(const JogPose& pose)
     ++typedJogsInFlight;
 }
 
-JogPose JogLinearModel::jogStart() const
-{
-    // The copy of a held tool marks where the robot could not go, and the
-    // handle with it: a typed value changes the pose the boxes show.
-    return copiedVisualShown ? referenceWorldPose() : handlePose;
-}
 
 void JogLinearModel::translateToNewPose(AxisKind axis, double value)
 {
     if (!ready() || int(axis) > int(AxisKind::Z))
         return;
     Guarded("jogging linearly", [&] {
-        JogPose pose = jogStart();
+        JogPose pose = handlePose;
         (axis == AxisKind::X ? pose.pos.x : axis == AxisKind::Y ? pose.pos.y : pose.pos.z) = value;
         requestPose(pose);
     });
@@ -351,7 +343,7 @@ void JogLinearModel::rotateAroundAxis(AxisKind axis, double value)
     Guarded("jogging linearly", [&] {
         const double shown = axis == AxisKind::RX ? jogRX : axis == AxisKind::RY ? jogRY : jogRZ;
         const double delta = (value - shown) * kPi / 180;
-        requestPose(jogStart() * turnAbout<double>(int(axis) - int(AxisKind::RX), delta));
+        requestPose(handlePose * turnAbout<double>(int(axis) - int(AxisKind::RX), delta));
     });
 }
 
@@ -486,19 +478,6 @@ void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
         return;
     Guarded("reporting a failed jog", [&] {
         const std::string code = std::to_string(eventId);
-        // The event's title says why; the boxes keep the pose the robot holds.
-        static const QRegularExpression placeholders(QStringLiteral("\\s*%[0-9]"));
-        QString reason = vtl::EventBuilder::inst()->build(code, "", "", "").summary;
-        reason.remove(placeholders);
-        // The title leads into its details ("…:"); here the pane adds its own.
-        static const QRegularExpression trailing(QStringLiteral("[\\s:;,.]+$"));
-        reason.remove(trailing);
-        emit jogRefused(reason.trimmed().isEmpty() ? tr("The robot cannot reach that pose") : reason.trimmed());
-        // The handle went ahead to the requested pose; the robot stayed, and
-        // the next typed value starts from where it stands, not from a value
-        // it refused.
-        if (typedJogsInFlight == 0 && !dragging)
-            placeHandle(referenceWorldPose());
         if (!referenceIsTool()) {
             const JogPose uframe = frameOffset();
             vtl::broker::SignalBroker::reportEvent(code, PoseFailureText(wristPoseTF * uframe), "", "");
@@ -507,7 +486,7 @@ void JogLinearModel::onJogLinearFailed(int eventId, const JogPose& wristPoseTF)
         const JogPose asked = taskFrame() * wristPoseTF * frameOffset();
         vtl::broker::SignalBroker::reportEvent(code, JointsFailureText(vtl::physics::GetRobJoint(manipulatorId)), "",
                                                "");
-        showPose(referenceWorldPose());
+        showPose(asked);
         if (referenceIsTool0())
             return;
         const vtl::layout::Wrist* wrist = manipulator->getWrist();

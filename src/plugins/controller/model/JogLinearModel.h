@@ -90,8 +90,6 @@ signals:
     void confStringChanged();
     void robholdObjectsChanged();
     void referenceObjIdChanged();
-    // A jog the robot could not make, in words: the boxes show where it stays.
-    void jogRefused(const QString& reason);
 
 public slots:
     void onOpenPane(QVariantList args);
@@ -115,7 +113,6 @@ private:
     void switchReference();
     void placeHandle(const Pose& pose);
     void requestPose(const Pose& pose);
-    Pose jogStart() const;
     void jogTo(const Pose& pose);
     bool pointOnRotationPlane(float x, float y, Vec3f& direction) const;
     void dropCopiedVisual();

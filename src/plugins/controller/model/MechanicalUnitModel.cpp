@@ -197,14 +197,6 @@ bool JointTableModel::hasDuplicateLogicalAxis(int jointIndex, uint logicalAxis) 
     return false;
 }
 
-bool JointTableModel::hasInvertedSoftLimits() const
-{
-    for (const JointModel* joint : joints)
-        if (joint->softLower > joint->softUpper)
-            return true;
-    return false;
-}
-
 void JointTableModel::clear()
 {
     beginResetModel();

@@ -68,9 +68,6 @@ public:
     Q_INVOKABLE void setJointSoftUpper(int jointIndex, double value);
     Q_INVOKABLE void setJointSoftLower(int jointIndex, double value);
     Q_INVOKABLE bool hasDuplicateLogicalAxis(int jointIndex, uint logicalAxis) const;
-    // A row whose soft lower limit lies above its soft upper one: every move
-    // of that joint would fail.
-    Q_INVOKABLE bool hasInvertedSoftLimits() const;
 
     void clear();
     void append(JointModel* joint);

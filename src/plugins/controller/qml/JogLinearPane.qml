@@ -18,9 +18,6 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     JogLinearModel { id: jogModel }
-    // The box a value was last typed into: a jog the robot cannot make is
-    // said under it.
-    property var typedBox: null
 
     component Label: EditPaneText {
         width: pane.labelWidth
@@ -56,10 +53,6 @@ Rectangle {
                 notePopup: false
                 bind: jogRow.shown
                 tryValue: function(v) {
-                    // A new jog takes the word about the last one away.
-                    if (pane.typedBox !== null)
-                        pane.typedBox.clearNote()
-                    pane.typedBox = box
                     if (jogRow.rotation)
                         jogModel.rotateAroundAxis(jogRow.axis, v)
                     else
@@ -141,10 +134,6 @@ Rectangle {
 
     Connections {
         target: jogModel
-        function onJogRefused(reason) {
-            const box = pane.typedBox !== null ? pane.typedBox : xRow.box
-            box.showNote(qsTr("%1: the robot stays where it is").arg(reason))
-        }
         function onReferenceObjIdChanged() {
             referenceBox.currentIndex = referenceBox.indexOfValue(jogModel.referenceObjId)
         }

@@ -14,15 +14,10 @@ Rectangle {
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 150
     property string warning: ""
-    readonly property bool invertedLimits: unitModel.jointTableModel.rowCount() >= 0 && limitsVersion >= 0
-                                           && unitModel.jointTableModel.hasInvertedSoftLimits()
-    property int limitsVersion: 0
-    readonly property string shownWarning: warning !== "" ? warning
-                                           : (invertedLimits ? qsTr("Soft lower limit above soft upper limit") : "")
     readonly property bool frameChosen: !externalRadio.checked || (unitModel.mountingFrameList.length > 0
                                                                    && frameBox.currentIndex >= 0)
     readonly property bool buttonEnabled: nameInput.displayText !== "" && nameInput.errorType === NameManager.None
-                                          && frameChosen && shownWarning === ""
+                                          && frameChosen && warning === ""
 
     implicitWidth: 450
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
@@ -72,11 +67,6 @@ Rectangle {
     Connections {
         target: unitModel
         function onNameChanged() { nameInput.text = unitModel.name; pane.checkName() }
-    }
-    Connections {
-        target: unitModel.jointTableModel
-        function onJointListChanged() { pane.limitsVersion++ }
-        function onDataChanged() { pane.limitsVersion++ }
     }
 
     component Label: EditPaneText {
@@ -286,13 +276,13 @@ Rectangle {
             ToolTip.text: nameInput.displayText === "" ? qsTr("The unit needs a name")
                         : nameInput.errorType !== NameManager.None ? nameInput.warningText
                         : !pane.frameChosen ? qsTr("Choose the mounting frame the unit moves")
-                        : pane.shownWarning
+                        : pane.warning
         }
         WarningRect {
             objectName: "mechanicalUnitWarning"
             width: content.width
-            visible: pane.shownWarning !== ""
-            text: pane.shownWarning
+            visible: pane.warning !== ""
+            text: pane.warning
         }
     }
 }

@@ -46,14 +46,9 @@ Rectangle {
     }
 
     function apply() {
-        if (pane.nameTaken)
-            return
         if (signalModel.isCreateMode) {
-            if (!controllerModel.createSignal(signalModel.controllerId, nameInput.displayText, pane.signalType,
-                                              valueInput.displayText)) {
-                pane.refresh++
-                return
-            }
+            controllerModel.createSignal(signalModel.controllerId, nameInput.displayText, pane.signalType,
+                                         valueInput.displayText)
         } else {
             vtl.invokeAction("modifyControllerSignal", [signalModel.controllerId, signalModel.signalId,
                                                         nameInput.displayText, valueInput.displayText])
@@ -125,11 +120,8 @@ Rectangle {
                                                 ? qsTr("Signals cannot be changed while a simulation runs")
                                                 : !nameInput.acceptableInput
                                                   ? qsTr("The signal needs a name that starts with a letter")
-                                                  : pane.nameTaken
-                                                    ? qsTr("Another signal of this controller is named %1")
-                                                          .arg(nameInput.displayText)
-                                                    : !valueInput.acceptableInput ? qsTr("The value must be 0 or 1")
-                                                                                  : ""
+                                                  : !valueInput.acceptableInput ? qsTr("The value must be 0 or 1")
+                                                                                : ""
             ToolTip.visible: hovered && !enabled
             ToolTip.text: offReason
         }

@@ -11,10 +11,6 @@
         <source>Export failed: %1</source>
         <translation>导出失败：%1</translation>
     </message>
-    <message>
-        <source>Program written to %1</source>
-        <translation>程序已写入 %1</translation>
-    </message>
 </context>
 <context>
     <name>ExporterConfig</name>

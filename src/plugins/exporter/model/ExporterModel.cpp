@@ -351,31 +351,11 @@ vtl::rob::PoseTemplate<double> ExporterModel::poseInRobotBase(const vtl::rob::WO
     return jointSolver->inRobotBase(*task, wobj, axes, pose);
 }
 
-void ExporterModel::checkReach()
-{
-    forEachCheckedPath([this](const ExportTreeItem* item, ExportOperation& operation) {
-        forEachInstruction(item, [&](ExportInstruction& instruction, const ExportTreeItem*) {
-            auto* move = dynamic_cast<ExportMoveInst*>(&instruction);
-            if (!move || !instruction.isRobTargetInst())
-                return;
-            const auto refuse = [&](const std::string& point, const std::string& name) {
-                throw std::runtime_error("the robot cannot reach " + name + ", the " + point + " of \""
-                                         + move->getDisplayString() + "\" in " + operation.getName());
-            };
-            if (instruction.getType() == sdf::ObjectType::MoveC && !computeNominalJoint(*move, true))
-                refuse("circle point", move->getCircleName());
-            if (!computeNominalJoint(*move, false))
-                refuse("target", move->getTargetName());
-        });
-    });
-}
-
 void ExporterModel::exportCode(bool genNew, const QString& path)
 {
     if (!taskItem || !qobject_cast<ExporterAddon*>(QObject::parent()))
         return;
     try {
-        checkReach();
         const std::string text = generateCode();
         if (genNew) {
             emit exported(writeAndOpen(text, path));

@@ -71,9 +71,6 @@ class ExporterModel : public vtl::gui::TreeModel {
     Q_OBJECT
     Q_PROPERTY(unsigned taskId READ getTaskId WRITE setTaskId NOTIFY taskIdChanged)
     Q_PROPERTY(QString baseFileName READ getBaseFileName WRITE setBaseFileName NOTIFY fileNameChanged)
-    // Whether this language reads the moves' "Target Var" marks (named
-    // targets with declarations); the others write every target inline.
-    Q_PROPERTY(bool namesTargets READ namesTargets CONSTANT)
 
 public:
     // Writes one instruction, a whole line, to the text.
@@ -95,7 +92,6 @@ public:
     Q_INVOKABLE QString getExtension() const { return extension; }
 
     unsigned getTaskId() const { return taskId; }
-    bool namesTargets() const { return readsTargetVar; }
     void setTaskId(unsigned id);
     QString getBaseFileName() const { return baseFileName; }
     void setBaseFileName(const QString& name);
@@ -104,11 +100,6 @@ public:
     // generate code for inst: <name>" for an instruction the language cannot
     // express; std::runtime_error for a name the language cannot take.
     virtual std::string generateCode() = 0;
-
-    // std::runtime_error naming the first target of the checked paths, in
-    // program order, that the robot cannot reach (a circle point before its
-    // end point); the same check for every language.
-    void checkReach();
 
     // Saves the text (line feeds become carriage return and line feed) as
     // <directory>/<base file name><extension>, made if missing, through a
@@ -140,8 +131,6 @@ signals:
     void exported(const QString& file);
 
 protected:
-    // Set by the writers that declare the targets their moves mark.
-    bool readsTargetVar = false;
     // Whether the row goes into the program (checked or partly checked).
     static bool isChecked(const vtl::gui::TreeItem* item);
     // Whether the move's row marks its target as named data.

@@ -157,15 +157,13 @@ void GskExporterModel::writeMoveLine(std::string& out, const std::string& comman
                                      bool circlePoint)
 {
     const vtl::rob::RobTarget point = circlePoint ? move.getCircleItem()->getValue<vtl::rob::RobTarget>() : move.getRobTarget();
-    const auto joints = computeNominalJoint(move, circlePoint);
-    if (!joints)
-        throw std::runtime_error("the robot cannot reach the " + std::string(circlePoint ? "circle point" : "target")
-                                 + " of " + move.getDisplayString());
+    // A point the controller finds no solution for keeps the unset joints.
+    const vtl::rob::RobJointA joints = computeNominalJoint(move, circlePoint).value_or(vtl::rob::RobJointA());
     const vtl::rob::WObjData wobj = move.getWObjItem()->getWobjDataAsIs();
     const auto [axes, suffix] = gskExternalAxes(wobj, point.extJoint);
     const vtl::rob::PoseTemplate<double> pose =
         wobj.ufprog ? point.getPose() : poseInRobotBase(move.getWObjData(), point.extJoint, point.getPose());
-    out += command + " P*(" + jointsText(*joints) + axes + ", " + frameNumbers(move) + gskPoseText(pose) + "), "
+    out += command + " P*(" + jointsText(joints) + axes + ", " + frameNumbers(move) + gskPoseText(pose) + "), "
         + speedText(move) + zoneText(move) + suffix + ";\r\n";
 }
 

@@ -160,11 +160,8 @@ void KukaExporterModel::writeMotionBlock(std::string& out, const KukaTreeItem* i
         if (!firstCartesianDone && cartesian) {
             // The program's first path motion starts from a known axis position.
             auto& move = dynamic_cast<vtl::task::MoveInst&>(instruction);
-            const auto joints = computeNominalJoint(move, false);
-            if (!joints)
-                throw std::runtime_error("the robot cannot reach the target of " + moveName(move)
-                                         + ", the program's first linear or circular move");
-            out += indent + "PTP " + kukaAxis(*joints, move.getRobTarget().extJoint) + "\n";
+            if (const auto joints = computeNominalJoint(move, false))
+                out += indent + "PTP " + kukaAxis(*joints, move.getRobTarget().extJoint) + "\n";
             firstCartesianDone = true;
             return;
         }

@@ -90,7 +90,6 @@ void rapidDeclare(std::string& out, std::string_view type, const std::string& na
 RapidExporterModel::RapidExporterModel(QObject* parent) : ExporterModel(parent)
 {
     baseFileName = QStringLiteral("rapid");
-    readsTargetVar = true;
     extension = QStringLiteral(".mod");
     auto move = [this](std::string& out, vtl::task::Instruction& instruction) { writeMove(out, instruction); };
     for (const char* name : {"movel", "movej", "movec", "moveabsj"})

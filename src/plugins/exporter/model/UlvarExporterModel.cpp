@@ -16,7 +16,6 @@ using UlvarTreeItem = vtl::gui::TreeItem;
 UlvarExporterModel::UlvarExporterModel(QObject* parent) : ExporterModel(parent)
 {
     baseFileName = QStringLiteral("module_1");
-    readsTargetVar = true;
     extension = QStringLiteral(".u");
     auto move = [this](std::string& out, vtl::task::Instruction& instruction) {
         vtl::task::ulvartext::AppendMove(out, dynamic_cast<vtl::task::MoveInst&>(instruction), byName);

@@ -117,12 +117,6 @@ Rectangle {
                         required property bool current
                         objectName: "synchronize_" + row
                         color: current ? "#6B6B6B" : "#454545"
-                        // Every move of a ticked operation is written.
-                        readonly property bool isMove: [TreeModel.ItemType.MoveL, TreeModel.ItemType.MoveC,
-                                                        TreeModel.ItemType.MoveJ, TreeModel.ItemType.MoveAbsJ]
-                                                       .includes(model.type)
-                        boxEnabled: !isMove
-                        disabledTip: qsTr("Every move of a ticked operation is written: tick or untick the operation")
                         onClicked: {
                             const state = checkState
                             if (model.id)
@@ -139,8 +133,6 @@ Rectangle {
                         objectName: "targetVar_" + row
                         tristate: false
                         color: current ? "#6B6B6B" : "#454545"
-                        boxEnabled: pane.writer ? pane.writer.namesTargets : true
-                        disabledTip: qsTr("This language writes every target inline: Target Var is not used")
                         onClicked: model.checkstate = checkState
                     }
                 }

@@ -114,17 +114,16 @@ RemoveScenarioCommand::RemoveScenarioCommand(const QVariantList& args)
 void RemoveScenarioCommand::redo()
 {
     vtl::simulation::Scenario* scenario = scenarioOf(m_id);
-    m_active = vtl::simulation::GetActiveScenarioId();
     m_copy = scenario->getElement()->clone();
     vtl::simulation::RemoveScenario(m_id);
 }
 
 void RemoveScenarioCommand::undo()
 {
+    // The scenario comes back with the settings it had, not those of a new
+    // one: an undo that lost them would take the user's work with it.
     vtl::simulation::RestoreScenario(m_copy);
-    // The scenario that was active before the removal is active again.
-    if (m_active != 0 && vtl::simulation::GetScenarios().contains(m_active))
-        vtl::simulation::SetActiveScenarioId(m_active);
+    vtl::simulation::SetActiveScenarioId(m_id);
 }
 
 RenameScenarioCommand::RenameScenarioCommand(const QVariantList& args)
@@ -208,9 +207,12 @@ SetItemCheckStateCommand::SetItemCheckStateCommand(uint scenarioId, uint itemId,
 void SetItemCheckStateCommand::redo()
 {
     m_oldSimulated = objectOf(m_scenario, m_id, m_type)->isSimulated();
-    apply(m_newState != Qt::Unchecked, m_newState);
+    const bool simulated = m_newState != Qt::Unchecked;
+    apply(simulated, simulated ? Qt::Checked : Qt::Unchecked);
 }
 
+// The object's own earlier state comes back, and what the tree showed: a
+// partly checked controller was simulated, and stays so.
 void SetItemCheckStateCommand::undo()
 {
     apply(m_oldSimulated, m_oldState);

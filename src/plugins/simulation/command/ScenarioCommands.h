@@ -40,7 +40,6 @@ public:
 
 private:
     uint m_id;
-    uint m_active = 0;
     std::shared_ptr<sdf::Element> m_copy;
 };
 

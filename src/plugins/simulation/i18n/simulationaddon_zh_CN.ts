@@ -101,10 +101,6 @@
         <source>Remove scenario</source>
         <translation>删除场景</translation>
     </message>
-    <message>
-        <source>The only scenario of the station stays</source>
-        <translation>工作站唯一的场景不能删除</translation>
-    </message>
 </context>
 <context>
     <name>plugin::simulation::ScenarioModel</name>

@@ -432,10 +432,9 @@ void SignalAnalyzerModel::selectHistoryEntry(unsigned id)
 
 void SignalAnalyzerModel::onStationClosed()
 {
+    // The recorded runs hold copies of their points, not the station's
+    // objects: they stay for the life of the program.
     goneLogged.clear();
-    if (history)
-        history->clearHistory();
-    resetAnalyzer();
 }
 
 } // namespace plugin::simulation

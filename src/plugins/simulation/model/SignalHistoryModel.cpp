@@ -94,13 +94,6 @@ void SignalHistoryModel::deleteHistoryItem(uint id)
     });
 }
 
-void SignalHistoryModel::clearHistory()
-{
-    clearData();
-    records.clear();
-    currentId = 0;
-}
-
 } // namespace plugin::simulation
 
 #include "moc_SignalHistoryModel.cpp"

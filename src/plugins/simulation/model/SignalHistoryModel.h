@@ -27,8 +27,6 @@ public:
     unsigned newRow(const QString& name);
     // The open run's row and record, replaced at every pause and at the end.
     void closeRun(double max, double min, double time, const RecordedSignals& recorded);
-    // Every row and record gone, for a closed station.
-    void clearHistory();
 
     const HistoryRecord* record(unsigned id) const;
     unsigned currentHistoryId() const { return currentId; }

@@ -200,18 +200,20 @@ void SimulationControlModel::setRestorable(bool value)
 
 void SimulationControlModel::startSimulation()
 {
+    const MotionStatus before = motionStatus();
+    setMotionStatus(InMotion);
     QString refusal;
     try {
-        // Shown only once the engine took the run: a refused start claims none.
-        if (simulationEngine()->start(vtl::CommandManager::inst()->index())) {
-            setMotionStatus(InMotion);
+        if (simulationEngine()->start(vtl::CommandManager::inst()->index()))
             return;
-        }
         refusal = tr("a run is still going on; stop it first");
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("starting the simulation: ") + error.what());
         refusal = QString::fromUtf8(error.what());
     }
+    // A start the engine did not take claims no run: the controls bound to
+    // the status would stay locked with nothing running.
+    setMotionStatus(before);
     vtl::broker::SignalBroker::messageBox(tr("The simulation did not start: %1").arg(refusal).toStdString());
 }
 

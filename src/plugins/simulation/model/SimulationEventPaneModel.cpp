@@ -10,7 +10,6 @@
 #include "sdformat/SdfManager.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
-#include "task/MotionSubject.h"
 
 #include <exception>
 
@@ -70,7 +69,8 @@ void SimulationEventPaneModel::addEvent(const std::string& code, unsigned instru
                     const auto pose = vtl::physics::GetWorldPose(tool->getId());
                     position = QVector3D(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
                 }
-                target = vtl::task::MotionSubject(instructionId);
+                if (const vtl::task::DataItem* item = move->getTargetItem())
+                    target = item->getName();
             }
         } catch (const std::exception& error) {
             vtl::AppLogger::inst().warn("locating a simulation event: " + std::string(error.what()));

@@ -23,3 +23,18 @@ function staticPage(time, range, count) {
 function shift(time, range, count, offset) {
     return time > range ? time - (1 + count) * range : offset
 }
+
+// The Y ticks drawn, top first, for `steps` steps of `stepPx` pixels: a tick
+// closer than `gap` pixels to the last one drawn is skipped.
+function yTicks(steps, stepPx, gap) {
+    const drawn = []
+    let lastY = -1e9
+    for (let j = 0; j <= steps; ++j) {
+        const y = j * stepPx
+        if (y - lastY < gap)
+            continue
+        lastY = y
+        drawn.push(j)
+    }
+    return drawn
+}

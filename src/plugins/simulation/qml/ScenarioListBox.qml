@@ -106,7 +106,6 @@ ComboBox {
                     placeholderText: qsTr("Add scenario")
                     placeholderTextColor: "grey"
                     color: ui.textColor
-                    onAccepted: box.saveNew()
                 }
                 IconButton {
                     objectName: "saveNewScenario"
@@ -188,9 +187,7 @@ ComboBox {
                         }
                         IconButton {
                             objectName: "removeScenario_" + row.model.name
-                            // Off for the last one: a station always has a scenario.
-                            tips: enabled ? qsTr("Remove scenario")
-                                          : qsTr("Remove scenario") + "\n" + qsTr("The only scenario of the station stays")
+                            tips: qsTr("Remove scenario")
                             source: "qrc:/images/remove_scenario.svg"
                             enabled: rows.count > 1
                             onClicked: vtl.invokeAction("removeScenario", [row.model.id])

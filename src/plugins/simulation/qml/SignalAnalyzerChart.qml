@@ -114,7 +114,7 @@ Item {
             chart.time = pos
             if (pos < 0.02) {
                 chart.offset = 0
-                chart.restoreCount = 0
+                chart.setPage(0)
                 chart.lastPoints = {}
             }
             const count = chart.liveData ? Paging.livePage(pos, chart.displayRange, chart.restoreCount)
@@ -150,13 +150,9 @@ Item {
             ctx.lineTo(chart.dataAreaHMargin, height - m)
             ctx.stroke()
             const steps = Math.round((chart.axisY.upper - chart.axisY.lower) / chart.axisY.step)
-            let lastY = -1e9
             ctx.textAlign = "right"
-            for (let j = 0; j <= steps; ++j) {
+            for (const j of Paging.yTicks(steps, chart.axisY.step * chart.ratioY, 40)) {
                 const y = m + j * chart.axisY.step * chart.ratioY
-                if (j > 0 && j < steps && y - lastY < chart.dataAreaHMargin)
-                    continue
-                lastY = y
                 ctx.beginPath()
                 ctx.moveTo(chart.dataAreaHMargin - chart.lenOfTickMark, y)
                 ctx.lineTo(chart.dataAreaHMargin, y)
@@ -368,7 +364,7 @@ Item {
             crossCanvas.requestPaint()
         }
         onWheel: (wheel) => {
-            if (!chart.controlRecEnabled || !chart.axisX || !chart.axisY)
+            if (!chart.axisX || !chart.axisY)
                 return
             const forward = wheel.angleDelta.y > 0
             if (wheel.x <= chart.dataAreaHMargin) {
