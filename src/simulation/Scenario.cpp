@@ -57,7 +57,10 @@ Task* Scenario::getTask(unsigned taskId) const
 
 bool Scenario::addController(Controller* controller)
 {
-    return controllerMap.try_emplace(controller->getId(), controller).second;
+    if (!controllerMap.try_emplace(controller->getId(), controller).second)
+        return false;
+    controllerOrder.push_back(controller->getId());
+    return true;
 }
 
 bool Scenario::addSmartComponent(SmartComponent* component)
@@ -72,6 +75,7 @@ void Scenario::removeController(unsigned controllerId)
         return;
     delete found->second;
     controllerMap.erase(found);
+    std::erase(controllerOrder, controllerId);
 }
 
 void Scenario::removeSmartComponent(unsigned componentId)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vtl::simulation {
 
@@ -32,6 +33,9 @@ public:
 
     const ControllerMap& controllers() const { return controllerMap; }
     const SmartComponentMap& smartComponents() const { return componentMap; }
+    // The controllers' ids in the order the scenario lists them: its element's
+    // order, with those added later at the end.
+    const std::vector<unsigned>& controllerIds() const { return controllerOrder; }
     // std::out_of_range for an id the scenario does not list.
     Controller* getController(unsigned id) const { return controllerMap.at(id); }
     SmartComponent* getSmartComponent(unsigned id) const { return componentMap.at(id); }
@@ -63,6 +67,7 @@ private:
 
     TimeMode timeMode = TimeMode::FreeRun;
     ControllerMap controllerMap;
+    std::vector<unsigned> controllerOrder;
     SmartComponentMap componentMap;
 };
 

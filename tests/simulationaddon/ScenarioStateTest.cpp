@@ -235,6 +235,37 @@ TEST_F(ScenarioStateTest, RunModeAndEntryChangeTheScenarioTheyWereMadeFor)
     EXPECT_EQ(stack()->count(), count);
 }
 
+// The setup pane lists the controllers as the station file lists them, and
+// one added later comes last.
+TEST_F(ScenarioStateTest, TheControllersComeInTheOrderTheScenarioListsThem)
+{
+    QList<uint> ids;
+    for (int k = 0; k < 4; ++k)
+        ids << sdf::SdfManager::GenerateNextId();
+    const QList<uint> stored{ids[2], ids[0], ids[3], ids[1]};
+    auto scenarioElement = GetScenario(3)->getElement();
+    for (const uint id : stored) {
+        auto entry = scenarioElement->append("controller");
+        entry->Set("id", id);
+        entry->Set("simulated", true);
+        entry->Set("run_mode", std::string("SingleCycle"));
+    }
+    reopen();
+    vtl::simulation::Load();
+    vtl::broker::SignalBroker::stationLoaded();
+    ASSERT_NE(GetActiveScenario(), nullptr);
+    QList<uint> kept;
+    for (const auto& [id, simulated] : GetActiveScenario()->controllers())
+        kept << id;
+    ASSERT_NE(kept, stored) << "the engine's own order would hide the fault";
+    EXPECT_EQ(model->getControllers(3), stored);
+
+    RemoveController(ids[0]);
+    const uint added = sdf::SdfManager::GenerateNextId();
+    Controller::Build(added, taskId());
+    EXPECT_EQ(model->getControllers(3), (QList<uint>{ids[2], ids[3], ids[1], added}));
+}
+
 TEST_F(ScenarioStateTest, AClickIsOneUndoStep_AClickWritesCheckedOrUncheckedAndUndoBringsBackWhatWasShown)
 {
     const unsigned taskA = taskId();

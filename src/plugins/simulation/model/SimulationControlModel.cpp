@@ -314,7 +314,7 @@ QList<uint> SimulationControlModel::getControllers(uint)
 {
     QList<uint> ids;
     if (auto* scenario = vtl::simulation::GetActiveScenario())
-        for (const auto& [id, controller] : scenario->controllers())
+        for (const unsigned id : scenario->controllerIds())
             ids.append(id);
     return ids;
 }
