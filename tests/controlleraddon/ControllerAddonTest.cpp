@@ -71,10 +71,18 @@ TEST_F(ControllerAddonTest, ARemovedControllerComesBackWithItsTaskAndProgramForT
 {
     auto* arm = robot();
     auto& lifecycle = ControllerLifecycle::inst();
+    // A new controller is announced, and then the station is asked to be saved.
+    std::vector<std::string> announced;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto added = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::controllerAdded, broker,
+                                        [&](uint c) { announced.push_back("added:" + std::to_string(c)); });
+    const auto saved = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::saveStation, broker,
+                                        [&] { announced.push_back("save"); });
     auto* controller = lifecycle.create(arm);
     const unsigned id = controller->getId();
     const unsigned taskId = robotTaskOf(controller);
     const std::string name = controller->getName();
+    EXPECT_EQ(announced, (std::vector<std::string>{"added:" + std::to_string(id), "save"}));
     EXPECT_EQ(arm->getController(), controller);
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Task>(taskId)->getControllerId(), id);
     ASSERT_NE(item(id), nullptr);
@@ -85,7 +93,6 @@ TEST_F(ControllerAddonTest, ARemovedControllerComesBackWithItsTaskAndProgramForT
     std::ofstream(program) << "VOID main()\nEND\n";
 
     std::vector<std::pair<unsigned, std::string>> deleted;
-    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
     auto connection = QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::controllerDeleted, broker,
                                        [&](uint c, std::string n) { deleted.emplace_back(c, n); });
     lifecycle.remove(id);
@@ -102,7 +109,11 @@ TEST_F(ControllerAddonTest, ARemovedControllerComesBackWithItsTaskAndProgramForT
     EXPECT_EQ(vtl::simulation::GetActiveScenario()->controllers().count(id), 0u);
 
     // The robot comes back (an undo, a rebuilt mechanism): the old ids and files.
+    announced.clear();
     controller = lifecycle.create(arm);
+    QObject::disconnect(added);
+    QObject::disconnect(saved);
+    EXPECT_EQ(announced, (std::vector<std::string>{"added:" + std::to_string(id), "save"}));
     EXPECT_EQ(controller->getId(), id);
     EXPECT_EQ(robotTaskOf(controller), taskId);
     EXPECT_EQ(readFile(program), "VOID main()\nEND\n");

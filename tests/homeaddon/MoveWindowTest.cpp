@@ -728,8 +728,9 @@ TEST_F(MoveWindowTest, ThePickersOfATargetsPaneAreOnOneAtATime)
     closePane();
 }
 
-// Importing a robot is one undo step and writes no file; the layout tree's
-// "Delete" takes the robot out after its question and the Delete key a box
+// Importing a robot is one undo step, and its new controller has the station
+// saved (again when a redo brings it back); the layout tree's
+// "Delete" takes the robot out, saving nothing, after its question and the Delete key a box
 // part, each one undo step that brings the object back under its id.
 TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUndone)
 {
@@ -761,8 +762,8 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     };
     const std::vector<std::size_t> onLinks = geometry();
     ASSERT_FALSE(onLinks.empty());
-    QTest::qWait(300);
-    EXPECT_EQ(written(), fresh) << "the import saved the station";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written() != fresh; }, 5000)) << "the new controller saves the station";
+    const fs::file_time_type imported = written();
 
     // Undo and redo of the import, through the window's buttons.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
@@ -777,7 +778,7 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     EXPECT_EQ(robot->getWrist()->getTask()->getId(), taskId) << "the same task comes back";
     EXPECT_EQ(geometry(), onLinks) << "the links' geometry comes back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
-    EXPECT_EQ(written(), fresh);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written() != imported; }, 5000)) << "the controller is back and saved";
 
     // "Delete" in the robot's menu asks first; No keeps it, Yes deletes it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
@@ -791,10 +792,12 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     ASSERT_TRUE(ClickText(robotName, Qt::RightButton));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_delete")));
     const int beforeDelete = commands->index();
+    const fs::file_time_type beforeDeleteWritten = written();
     ASSERT_TRUE(answer(QStringLiteral("Yes")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(robotId); }, 5000));
     EXPECT_EQ(commands->index(), beforeDelete + 1);
-    EXPECT_EQ(written(), fresh) << "the deletion saved the station";
+    QTest::qWait(300);
+    EXPECT_EQ(written(), beforeDeleteWritten) << "the deletion saved the station";
     Settle(6);
     Screenshot(QStringLiteral("layout_robot_deleted"));
     commands->undo();

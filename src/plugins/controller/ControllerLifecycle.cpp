@@ -150,8 +150,10 @@ void ControllerLifecycle::finish(vtl::controller::Controller* controller, unsign
     auto* logic = vtl::smartcomp::StationLogic::inst();
     logic->addController(controllerId);
     controller->setObjParent(logic->getId());
-    // No save here: the station is written when the user saves it.
     vtl::broker::SignalBroker::controllerAdded(controllerId);
+    // Every station has its file from its creation on, so the host writes it
+    // over; the new controller's folder and task are then on disk with it.
+    vtl::broker::SignalBroker::saveStation();
 }
 
 void ControllerLifecycle::remove(unsigned controllerId)
