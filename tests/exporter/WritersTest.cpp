@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -217,6 +218,33 @@ TEST(Writers, NumbersInEachLanguage)
     Writer krl("KRL");
     krl.model->setTaskId(task.task->getId());
     EXPECT_NE(krl.model->generateCode().find("$VEL.CP = 0.100\n"), std::string::npos);
+}
+
+// Fixed notation keeps the minus sign of a value that rounds to zero: four
+// decimals in a GSK job, three in a FANUC listing.
+TEST(Writers, GskAndFanucKeepTheSignOfAValueThatRoundsToZero)
+{
+    struct Row { double z; const char* gsk; const char* fanuc; };
+    const Row rows[] = {
+        {-1e-5, "-0.0000", "-0.000"}, {-4e-4, "-0.0004", "-0.000"}, {1e-5, "0.0000", "0.000"}, {-6e-4, "-0.0006", "-0.001"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.z);
+        // Between reachable first and last moves, so that the FANUC approach
+        // and depart have their joints.
+        ExportTask task;
+        task.generic("Path_1", {{"movel", "a", at(300, 0, 400)},
+                                {"movel", "p", at(300, 50, r.z)},
+                                {"movel", "b", at(300, 100, 400)}});
+        Writer gsk("GSK"), fanuc("Fanuc");
+        for (Writer* w : {&gsk, &fanuc})
+            w->model->setTaskId(task.task->getId());
+        const std::string gskText = gsk.model->generateCode();
+        EXPECT_NE(gskText.find(std::string(", 1, 1, 300.0000, 50.0000, ") + r.gsk + ", "), std::string::npos) << gskText;
+        const std::string fanucZ = std::string(10 - std::strlen(r.fanuc), ' ') + r.fanuc;
+        const std::string fanucText = fanuc.model->generateCode();
+        EXPECT_NE(fanucText.find("\tZ = " + fanucZ + "  mm,"), std::string::npos) << fanucText;
+    }
 }
 
 std::size_t count(const std::string& text, const std::string& what)
@@ -548,7 +576,7 @@ TEST(GskWriter, WorkObjectOnATrackWritesAxesAndBasePoses)
     Writer writer("GSK");
     writer.model->setTaskId(t.task->getId());
     const std::string text = writer.model->generateCode();
-    EXPECT_NE(text.find("\nU1=0.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000 ,0.0000 ,0.0000;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\nU1=0.0000, 0.0000, 0.0000, 0.0000, -0.0000, 0.0000 ,0.0000 ,0.0000;\r\n"), std::string::npos);
     const auto main = mainLines(text);
     ASSERT_EQ(main.size(), 1u);
     EXPECT_NE(main[0].find("-60.0000, 250.0000, 30.0000, 1, 1, 1350.0000, 0.0000, 0.0000, "), std::string::npos);

@@ -65,6 +65,7 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlListReference>
@@ -85,6 +86,7 @@
 #include <atomic>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <functional>
 
@@ -393,6 +395,29 @@ TEST_F(NoStationWindowTest, TheToolsAreOffAndTheStatusReadsFinishedAtZero)
     EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"));
     EXPECT_EQ(timeText(), QStringLiteral("Simulation Time: 0.0"));
     Screenshot(QStringLiteral("simulation_tools_without_station"));
+}
+
+// QML creates each of the plug-in's four model types, the motion status
+// model under the GUI library's module; no other model of the plug-in is a
+// QML type.
+TEST_F(NoStationWindowTest, QmlCreatesThePluginsFourModelTypesAndKnowsNoOther)
+{
+    auto* engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
+    ASSERT_NE(engine, nullptr);
+    for (const char* text : {"import plugin.simulation 1.0\nIOSimulatorModel {}", "import plugin.simulation 1.0\nScenarioModel {}",
+                             "import plugin.simulation 1.0\nSimulationEventPaneModel {}",
+                             "import vantrel 1.0\nSimulationControlModel {}"}) {
+        QQmlComponent component(engine);
+        component.setData(QByteArray(text), QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        EXPECT_NE(made, nullptr) << text << "\n" << component.errorString().toStdString();
+    }
+    for (const char* type : {"SourceTreeModel", "SignalSetupModel"}) {
+        QQmlComponent component(engine);
+        component.setData(QByteArray("import QtQml 2.0\nimport plugin.simulation 1.0\nQtObject { property ") + type + " m }",
+                          QUrl());
+        EXPECT_TRUE(component.isError()) << type;
+    }
 }
 
 TEST_F(SimulationWindowTest, EachToolShowsTheTipOfTheToolGroupTableEvenWhileDisabled)

@@ -32,16 +32,9 @@ SimulationAddon::SimulationAddon(QObject* parent) : vtl::IPlugin(parent)
     qmlRegisterType<IOSimulatorModel>("plugin.simulation", 1, 0, "IOSimulatorModel");
     qmlRegisterType<ScenarioModel>("plugin.simulation", 1, 0, "ScenarioModel");
     qmlRegisterType<SimulationEventPaneModel>("plugin.simulation", 1, 0, "SimulationEventPaneModel");
-    // Known to QML, so that views take the published models as the models they are.
-    qmlRegisterUncreatableType<SourceTreeModel>("plugin.simulation", 1, 0, "SourceTreeModel",
-                                                QStringLiteral("owned by signalSetupModel"));
-    qmlRegisterUncreatableType<SignalSetupModel>("plugin.simulation", 1, 0, "SignalSetupModel",
-                                                 QStringLiteral("published as signalSetupModel"));
     // Under the widget module's URI, so every plug-in's panes can compare the
-    // motion status. Not creatable: a second instance would open a second
-    // undo macro for every run and take over the scenario commands' list.
-    qmlRegisterUncreatableType<SimulationControlModel>("vantrel", 1, 0, "SimulationControlModel",
-                                                       QStringLiteral("published as simulationControlModel"));
+    // motion status.
+    qmlRegisterType<SimulationControlModel>("vantrel", 1, 0, "SimulationControlModel");
     installPluginTranslator(QStringLiteral("simulationaddon"));
     auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
     if (engine)

@@ -1,7 +1,5 @@
 #include "plugins/exporter/model/DataDeclarations.h"
 
-#include "rob/NumberText.h"
-
 #include "qmlgui/model/TreeItem.h"
 #include "sdformat/SdfManager.h"
 #include "task/DataItem.h"
@@ -79,14 +77,6 @@ void DataDeclarations::forEachTarget(
             once(*move, move->getCircleItem(), true);
         once(*move, move->getTargetItem(), false);
     }
-}
-
-std::string FixedText(double value, int decimals)
-{
-    std::string text = vtl::rob::text::fixed(value, decimals);
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
-    return text;
 }
 
 } // namespace plugin::exporter

@@ -19,9 +19,6 @@ namespace plugin::exporter {
 // ASCII letter, then letters, digits and '_', at most `maxLength` in all.
 void CheckLanguageName(std::string_view name, std::string_view what, std::string_view language,
                        std::size_t maxLength);
-// Fixed notation with `decimals` digits; a value that rounds to zero is
-// written without a minus sign.
-std::string FixedText(double value, int decimals);
 // std::runtime_error when `text` holds a line break or another control
 // character: it would end the line it stands in.
 void CheckLineText(std::string_view text, std::string_view what);

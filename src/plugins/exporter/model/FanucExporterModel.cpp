@@ -3,6 +3,7 @@
 #include "plugins/exporter/model/DataDeclarations.h"
 
 #include "qmlgui/model/TreeItem.h"
+#include "rob/NumberText.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
@@ -17,7 +18,7 @@ using FanucTreeItem = vtl::gui::TreeItem;
 
 namespace {
 
-std::string fanucNumber(double value) { return FixedText(value, 3); }
+std::string fanucNumber(double value) { return vtl::rob::text::fixed(value, 3); }
 
 std::string field(const std::string& text, std::size_t width)
 {

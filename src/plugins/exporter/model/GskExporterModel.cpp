@@ -3,6 +3,7 @@
 #include "plugins/exporter/model/DataDeclarations.h"
 
 #include "qmlgui/model/TreeItem.h"
+#include "rob/NumberText.h"
 #include "rob/ZoneData.h"
 #include "task/ActionInst.h"
 #include "task/DataItem.h"
@@ -21,7 +22,7 @@ using GskTreeItem = vtl::gui::TreeItem;
 
 namespace {
 
-std::string gskNumber(double value) { return FixedText(value, 4); }
+std::string gskNumber(double value) { return vtl::rob::text::fixed(value, 4); }
 
 // x, y, z, then the ZYX Euler angles in the order Z, Y, X.
 std::string gskPoseText(const vtl::rob::PoseTemplate<double>& pose)
