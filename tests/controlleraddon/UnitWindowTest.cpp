@@ -167,13 +167,6 @@ bool tipShows(QQuickWindow* dialog, const char* button, const QString& tip)
     return korvelle::test::FindShownTip(tip) != nullptr;
 }
 
-// Off, and the pointer resting on it brings up no tip.
-bool offWithoutTip(const char* button)
-{
-    QQuickItem* item = FindByObjectName(QString::fromLatin1(button));
-    return item && !item->isEnabled() && testsupport::TipOver(item).isEmpty();
-}
-
 bool clickButton(const char* objectName)
 {
     QQuickItem* button = FindByObjectName(QString::fromLatin1(objectName));
@@ -241,14 +234,13 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_NE(FindByObjectName(QStringLiteral("joint1")), nullptr);
     EXPECT_TRUE(korvelle::test::HeaderDragWidensColumn(FindByObjectName(QStringLiteral("jointTableHeader")), joints, 1, 30));
     Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
-    // Without a name "Create" is off; the name field and the warning line
-    // are what tell the user.
+    // Without a name "Create" is off and says why.
     const QString unitName = FindByObjectName(QStringLiteral("unitNameInput"))->property("text").toString();
     EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("unitNameInput"))));
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Backspace);
-    EXPECT_TRUE(offWithoutTip("mechanicalUnitButton"));
+    EXPECT_TRUE(tipShows(dialog, "mechanicalUnitButton", QStringLiteral("The unit needs a name")));
     EXPECT_TRUE(tipShows(dialog, "useRobotRadio",
                          QStringLiteral("The robot's own unit comes with its controller: a unit made here is moved by "
                                         "an external axis")));
@@ -1057,7 +1049,8 @@ TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEdi
     EXPECT_TRUE(korvelle::test::FocusWindow(dialog));
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Backspace);
-    EXPECT_TRUE(offWithoutTip("signalApplyButton"));
+    EXPECT_TRUE(
+        tipShows(dialog, "signalApplyButton", QStringLiteral("The signal needs a name that starts with a letter")));
     ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
     QQuickItem* warning = FindShown(QStringLiteral("The input already exists."));
     ASSERT_NE(warning, nullptr);

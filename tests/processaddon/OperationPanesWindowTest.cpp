@@ -1404,16 +1404,6 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
         ASSERT_NE(apply, nullptr);
         EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
-        // The greyed buttons are all they show: no tip comes over them.
-        for (const char* name : {"previewButton", "applyButton"}) {
-            QQuickItem* button = FindByObjectName(QString::fromLatin1(name));
-            if (!button)
-                continue;
-            korvelle::test::HoverAt(dialog, korvelle::test::Centre(button));
-            EXPECT_FALSE(QTest::qWaitFor(
-                [] { return korvelle::test::FindShownTip(QStringLiteral("Pick a range of at least three targets")); },
-                1500)) << name;
-        }
         QQuickItem* from = FindByObjectName(QStringLiteral("fromInput"));
         ASSERT_NE(from, nullptr);
         inputWidths.push_back(from->width());

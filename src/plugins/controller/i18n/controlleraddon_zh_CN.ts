@@ -397,6 +397,14 @@
         <translation>修改</translation>
     </message>
     <message>
+        <source>The unit needs a name</source>
+        <translation>单元需要一个名称</translation>
+    </message>
+    <message>
+        <source>Choose the mounting frame the unit moves</source>
+        <translation>请选择该单元移动的安装框架</translation>
+    </message>
+    <message>
         <source>The robot&apos;s own unit comes with its controller: a unit made here is moved by an external axis</source>
         <translation>机器人自身的单元随其控制器而来：此处创建的单元由外部轴移动</translation>
     </message>
@@ -805,6 +813,18 @@
     <message>
         <source>Apply</source>
         <translation>应用</translation>
+    </message>
+    <message>
+        <source>Signals cannot be changed while a simulation runs</source>
+        <translation>仿真运行时不能修改信号</translation>
+    </message>
+    <message>
+        <source>The signal needs a name that starts with a letter</source>
+        <translation>信号需要一个以字母开头的名称</translation>
+    </message>
+    <message>
+        <source>The value must be 0 or 1</source>
+        <translation>值必须为 0 或 1</translation>
     </message>
 </context>
 <context>

@@ -271,6 +271,12 @@ Rectangle {
             text: unitModel.isCreateMode ? qsTr("Create") : qsTr("Modify")
             enabled: pane.buttonEnabled
             onClicked: pane.apply()
+            // Why it is off; a warning below says the same at length.
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: nameInput.displayText === "" ? qsTr("The unit needs a name")
+                        : nameInput.errorType !== NameManager.None ? nameInput.warningText
+                        : !pane.frameChosen ? qsTr("Choose the mounting frame the unit moves")
+                        : pane.warning
         }
         WarningRect {
             objectName: "mechanicalUnitWarning"

@@ -113,8 +113,17 @@ Rectangle {
             objectName: "signalApplyButton"
             anchors.right: parent.right
             text: signalModel.isCreateMode ? qsTr("Create") : qsTr("Apply")
-            enabled: pane.simulationFinished && nameInput.acceptableInput && valueInput.acceptableInput
+            enabled: offReason === ""
             onClicked: pane.apply()
+            // Why the button is off, shown when it is hovered.
+            readonly property string offReason: !pane.simulationFinished
+                                                ? qsTr("Signals cannot be changed while a simulation runs")
+                                                : !nameInput.acceptableInput
+                                                  ? qsTr("The signal needs a name that starts with a letter")
+                                                  : !valueInput.acceptableInput ? qsTr("The value must be 0 or 1")
+                                                                                : ""
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: offReason
         }
     }
 }

@@ -94,6 +94,11 @@
         <source>Operations</source>
         <translation>操作</translation>
     </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="14"/>
+        <source>Choose operations in the TaskData tree to list their instructions here.</source>
+        <translation>在任务数据树中选择操作，以在此列出其指令。</translation>
+    </message>
 </context>
 <context>
     <name>plugin::process::CreateArcSeamMfgModel</name>
@@ -1461,6 +1466,10 @@
         <source>Apply</source>
         <translation>应用</translation>
     </message>
+    <message>
+        <source>Pick a range of at least three targets</source>
+        <translation>请选取至少包含三个目标的范围</translation>
+    </message>
 </context>
 <context>
     <name>InterpolateTargetOrientation</name>
@@ -1475,6 +1484,10 @@
     <message>
         <source>Preview</source>
         <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick a range of at least three targets</source>
+        <translation>请选取至少包含三个目标的范围</translation>
     </message>
     <message>
         <source>Apply</source>

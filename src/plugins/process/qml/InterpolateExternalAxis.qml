@@ -41,6 +41,8 @@ Rectangle {
             Layout.rightMargin: ui.paneRightMargin
             text: qsTr("Apply")
             enabled: axisModel.targetRangeSelectionModel.targetCount > 2
+            ToolTip.visible: hovered && !enabled
+            ToolTip.text: qsTr("Pick a range of at least three targets")
             onClicked: {
                 axisModel.interpolate()
                 actionDialog.close()

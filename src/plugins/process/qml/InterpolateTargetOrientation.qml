@@ -63,6 +63,8 @@ Rectangle {
                 objectName: "previewButton"
                 text: qsTr("Preview")
                 enabled: pane.rangeReady
+                ToolTip.visible: hovered && !enabled
+                ToolTip.text: qsTr("Pick a range of at least three targets")
                 onClicked: orientModel.preview()
             }
             PushButton {
