@@ -12,6 +12,7 @@
 #include "qmlgui/model/OperationMenuModel.h"
 #include "station/Manager.h"
 
+#include <QCursor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -53,7 +54,13 @@ protected:
 // Operation_1's context menu, opened; its "More ..." entry, or null.
 QQuickItem* openMore()
 {
-    if (!ClickItem(FindShown(QStringLiteral("Operation_1")), Qt::RightButton))
+    QQuickItem* row = FindShown(QStringLiteral("Operation_1"));
+    if (!row)
+        return nullptr;
+    // A menu opens at the pointer, and a user's pointer is where they
+    // clicked: left elsewhere, the menu and its submenu open far from the row.
+    QCursor::setPos(row->mapToGlobal(row->boundingRect().center()).toPoint());
+    if (!ClickItem(row, Qt::RightButton))
         return nullptr;
     return FindShown(QStringLiteral("More ..."));
 }
