@@ -127,27 +127,6 @@ bool Synchronizer::sync(const std::string& name, std::string text, bool routine)
     return true;
 }
 
-std::optional<std::string> Synchronizer::currentText(const std::string& name)
-{
-    const Layout* places = layout();
-    if (!places)
-        return std::nullopt;
-    auto found = places->routines.find(name);
-    if (found == places->routines.end()) {
-        found = places->data.find(name);
-        if (found == places->data.end())
-            return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = read.str();
-    const auto [first, last] = found->second;
-    if (!in || first > last || last >= text.size())
-        return std::nullopt;
-    return text.substr(first, last - first + 1);
-}
-
 std::string Synchronizer::apply(std::string text) const
 {
     std::vector<Edit> sorted = edits;

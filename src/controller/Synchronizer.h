@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,7 +13,7 @@ namespace vtl::controller {
 // syncCode replaces the named data declaration with the given text, or
 // inserts the text before the first function (at the module's end when it
 // has none); syncRoutine does the same for a routine, for the task's
-// procedures and its entry routine. The edits are applied together when the
+// procedures. The edits are applied together when the
 // synchronizer goes, and the file is then written back and announced, also
 // when no edit was taken. The file is written only when it was read whole,
 // through a temporary file renamed over it; failures are logged and leave
@@ -34,11 +33,6 @@ public:
     bool syncCode(const std::string& name, std::string text);
     // The same for the routine `name`.
     bool syncRoutine(const std::string& name, std::string text);
-
-    // The file's text of the top-level declaration or routine `name` as it
-    // was when parsed (a routine from its first word to its "END"); empty
-    // when the file has none of that name or does not parse.
-    std::optional<std::string> currentText(const std::string& name);
 
     // Writes the file with the pending edits now and announces it, for
     // callers that must know whether the file took them: std::runtime_error

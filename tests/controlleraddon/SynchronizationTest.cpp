@@ -288,45 +288,32 @@ TEST_F(SynchronizationTest, ACompoundWritesItsChildrenAndACallerOfThemInRowOrder
     EXPECT_EQ(count(text, "bare"), 0u) << text;
 }
 
-TEST_F(SynchronizationTest, TheEntryRoutineCallsEachSynchronisedOperationOnceInRowOrder)
+// The entry routine is the user's: a synchronisation writes only its own
+// pieces and leaves compiling to the user's save.
+TEST_F(SynchronizationTest, TheEntryRoutineIsLeftAsItIsAndNoCompileIsAsked)
 {
     generic("op1", {100}, 0);
     auto* compound = operation("Compound", "comp");
     generic("child1", {200}, compound->getId());
-    generic("op2", {300}, 0);
-    operation("Generic", "bare");
-    // op2 is called already; a commented-out call of op1 counts for nothing.
-    std::ofstream(program, std::ios::binary) << "VOID main()\n    // op1();\n    op2 ();\nEND\n";
+    const std::string entry = "VOID main()\n    // op1();\nEND\n";
     int compiles = 0;
     using B = vtl::broker::SignalBrokerPrivate;
-    QObject::connect(B::inst(), &B::taskNeedCompile, &receiver, [&](uint, uint t) { compiles += t == task->getId(); });
+    QObject::connect(B::inst(), &B::taskNeedCompile, &receiver, [&](uint, uint) { ++compiles; });
     SynchronizationModel model;
     model.loadTask(int(task->getId()));
-    ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
-    const std::string text = readFile(program);
-    EXPECT_NE(text.find("VOID main()\n    // op1();\n    op2 ();\n    op1();\n    comp();\nEND"), std::string::npos)
-        << text;
-    EXPECT_EQ(count(text, "child1();"), 1u) << "the compound calls it, main does not:\n" << text;
-    EXPECT_EQ(model.lastNote(), "main now calls op1, comp.");
-    EXPECT_EQ(compiles, 1);
-    // The task compiles and a rerun adds nothing.
-    EXPECT_TRUE(vtl::controller::CompileTask(task->getId()));
-    ASSERT_TRUE(model.syncToUlvar());
-    EXPECT_EQ(readFile(program), text);
-    EXPECT_TRUE(model.lastNote().isEmpty());
-
-    // A module without an entry routine gets one.
-    std::ofstream(program, std::ios::binary) << "VOID other()\nEND\n";
-    ASSERT_TRUE(model.syncToUlvar());
-    const std::string made = readFile(program);
-    EXPECT_NE(made.find("VOID main()\n    op1();\n    comp();\n    op2();\nEND\n"), std::string::npos) << made;
-    EXPECT_TRUE(vtl::controller::CompileTask(task->getId())) << made;
-
-    // An unchecked operation is not called.
-    std::ofstream(program, std::ios::binary) << kProgram;
-    model.setCheckStateRecursively(int(compound->getId()), Qt::Unchecked);
-    ASSERT_TRUE(model.syncToUlvar());
-    EXPECT_EQ(count(readFile(program), "comp();"), 0u) << readFile(program);
+    for (const std::string& before : {entry, std::string("VOID other()\nEND\n")}) {
+        SCOPED_TRACE(before);
+        std::ofstream(program, std::ios::binary) << before;
+        ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
+        const std::string text = readFile(program);
+        EXPECT_EQ(count(text, "VOID op1()"), 1u) << text;
+        EXPECT_EQ(count(text, "op1();"), count(before, "op1();")) << "no call added:\n" << text;
+        EXPECT_EQ(count(text, "comp();"), 0u) << text;
+        EXPECT_NE(text.find(before), std::string::npos) << text;
+    }
+    EXPECT_EQ(count(readFile(program), "main"), 0u) << "no entry routine is made:\n" << readFile(program);
+    EXPECT_EQ(compiles, 0);
+    EXPECT_EQ(changedMarks, 2);
 }
 
 TEST_F(SynchronizationTest, ASynchronisedMoveLineLeadsBackToItsInstruction)
@@ -430,6 +417,8 @@ TEST_F(SynchronizationTest, AMoveThatFailsItsPlanningIsTheOneTheEventAndTheOutpu
     for (vtl::task::Instruction* instruction : op->getPath()->getInstructions())
         moves.push_back(instruction->getId());
     ASSERT_EQ(moves.size(), 3u);
+    // The user's entry routine runs the path.
+    std::ofstream(program, std::ios::binary) << "VOID main()\n    Path_10();\nEND\n";
     SynchronizationModel model;
     model.loadTask(int(task->getId()));
     ASSERT_TRUE(model.syncToUlvar());
@@ -512,7 +501,7 @@ TEST_F(SynchronizationTest, AMoveCallsTheRoutineItsInstructionNames)
     }
 }
 
-TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)
+TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheFileUnchanged)
 {
     SynchronizationModel model;
     // No task chosen: nothing at all.
@@ -525,16 +514,17 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_NE(model.lastMessage().indexOf("tool1"), -1) << model.lastMessage().toStdString();
     EXPECT_EQ(readFile(program), broken);
-    EXPECT_EQ(changedMarks, 0);
+    // A synchronisation of a chosen task marks the station changed, written
+    // or not.
+    EXPECT_EQ(changedMarks, 1);
 
-    // Nothing checked: the file is written back as it was and the station
-    // stays clean.
+    // Nothing checked: the file is written back as it was.
     std::ofstream(program, std::ios::binary) << kProgram;
     model.setCheckStateRecursively(int(task->getId()), Qt::Unchecked);
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_TRUE(model.lastMessage().isEmpty()) << model.lastMessage().toStdString();
     EXPECT_EQ(readFile(program), kProgram);
-    EXPECT_EQ(changedMarks, 0);
+    EXPECT_EQ(changedMarks, 2);
 
     // A module without its program file: a message, and none is made.
     model.loadTask(int(task->getId()));
@@ -542,7 +532,7 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_FALSE(model.lastMessage().isEmpty());
     EXPECT_FALSE(fs::exists(program));
-    EXPECT_EQ(changedMarks, 0);
+    EXPECT_EQ(changedMarks, 2);
     std::ofstream(program, std::ios::binary) << kProgram;
 
     // A task without a module: a message, and no file is made.
@@ -552,7 +542,7 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_TRUE(model.getModuleNames().isEmpty());
     EXPECT_FALSE(model.syncToUlvar());
     EXPECT_FALSE(model.lastMessage().isEmpty());
-    EXPECT_EQ(changedMarks, 0);
+    EXPECT_EQ(changedMarks, 2);
     vtl::controller::AddModule(task->getId(), module);
 }
 

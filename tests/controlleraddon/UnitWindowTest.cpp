@@ -924,6 +924,9 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     // The compound's procedure; an operation without a path writes nothing.
     EXPECT_EQ(count(first, "VOID Compound_1()"), 1u) << first;
     EXPECT_LT(first.find("VOID Compound_1()"), first.find("VOID main()")) << first;
+    // The entry routine stays as the user wrote it.
+    EXPECT_NE(first.find("\nVOID main()\nEND\n"), std::string::npos) << first;
+    EXPECT_EQ(count(first, "Compound_1();"), 0u) << first;
     EXPECT_EQ(count(first, "Operation_1"), 0u) << first;
 
     // Once more, everything checked: the work object added, the rest replaced.
@@ -936,6 +939,7 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     EXPECT_EQ(count(second, "CONST wobjdata Workobject_1 :="), 1u) << second;
     EXPECT_EQ(count(second, "VOID Compound_1()"), 1u) << second;
     EXPECT_EQ(count(second, "VOID main()"), 1u) << second;
+    EXPECT_NE(second.find("\nVOID main()\nEND\n"), std::string::npos) << second;
     // And again: nothing changes.
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));

@@ -72,6 +72,7 @@ using korvelle::test::markerLine;
 using korvelle::test::Screenshot;
 using korvelle::test::sendTo;
 using korvelle::test::Settle;
+using korvelle::test::textOf;
 
 QQuickWindow* actionDialog()
 {
@@ -349,20 +350,12 @@ int listCount(const char* name)
     return list ? list->property("count").toInt() : -1;
 }
 
-std::string textOf(vtl::editor::ScintillaItem* editor)
-{
-    const auto n = size_t(sendTo(editor, Scintilla::Message::GetTextLength));
-    std::string text(n + 1, '\0');
-    sendTo(editor, Scintilla::Message::GetText, n + 1, reinterpret_cast<Scintilla::sptr_t>(text.data()));
-    text.resize(n);
-    return text;
-}
-
 // The program as synchronised in this station, debugged without saving and
-// reopening it: main's Print made to print "world" with keys and Ctrl+S, a
-// breakpoint clicked onto it halts the task there, a step over prints, and
-// the text shows in the Output panel.
-void debugTheProgramAndSeeItsPrint()
+// reopening it: main's Print made to print "world" and a call of the
+// synchronised path added with keys, saved with Ctrl+S; a breakpoint clicked
+// onto the Print halts the task there, a step over prints, and the text shows
+// in the Output panel.
+void debugTheProgramAndSeeItsPrint(const std::string& path)
 {
     using Scintilla::Message;
     using vtl::editor::ScintillaItem;
@@ -387,8 +380,13 @@ void debugTheProgramAndSeeItsPrint()
     sendTo(editor, Message::SetSel, Scintilla::uptr_t(word), word + 5);
     for (const char c : std::string("world"))
         QTest::keyClick(main, c);
-    QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+    // The synchronisation leaves main as it was: the path runs once main calls it.
+    const std::string synchronised = textOf(editor);
+    const std::string mainRoutine = synchronised.substr(synchronised.find("VOID main()"));
+    ASSERT_EQ(mainRoutine.find(path + "();"), std::string::npos) << synchronised;
+    ASSERT_TRUE(korvelle::test::typeCallAndSave(editor, "main", path)) << synchronised;
     ASSERT_NE(textOf(editor).find("Print(\"world\");"), std::string::npos) << textOf(editor);
+    ASSERT_NE(textOf(editor).find("    " + path + "();\nEND"), std::string::npos) << textOf(editor);
 
     // The task compiled with the station built in this run: the debugger is there.
     QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
@@ -664,7 +662,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_09_synchronize"), dialog);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(debugTheProgramAndSeeItsPrint());
+    ASSERT_NO_FATAL_FAILURE(debugTheProgramAndSeeItsPrint(operation->getName()));
     // The path played in the Path Editor first: the run starts from there.
     void MainRoadPathEditorPlaybackStep(const QString&, const QString&);
     auto* secondMove = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));

@@ -1661,6 +1661,11 @@ double distanceToSegment(const Pos& p, const Pos& a, const Pos& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The entry routine the run starts with calls the synchronised Operation_1:
+// the call typed into main in the program editor and saved with Ctrl+S,
+// which compiles the task. The editor, or null when that failed.
+vtl::editor::ScintillaItem* callOperationFromMain(QQuickWindow* window);
+
 // "Synchronize Task Data" of the Home tool group, everything checked, OK;
 // `whileOpen` looks at the pane before OK.
 bool synchronise(const std::function<void()>& whileOpen = {})
@@ -1727,9 +1732,10 @@ TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFo
         EXPECT_GT(targetVars, 0);
     }));
     const std::string program = readProgram();
-    const std::string main = program.substr(program.find("VOID main()"));
-    EXPECT_NE(main.find("    Operation_1();\n"), std::string::npos) << program;
     EXPECT_LT(program.find("VOID Operation_1()"), program.find("VOID main()")) << program;
+    EXPECT_NE(program.find("\nVOID main()\n    // TO DO: add your code here\n\nEND\n"), std::string::npos)
+        << "main as it was:\n" << program;
+    ASSERT_NE(callOperationFromMain(window), nullptr);
 
     ASSERT_TRUE(showSimulationTools());
     EXPECT_FALSE(toolEnabled("pauseSimulation"));
@@ -1810,6 +1816,7 @@ TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheT
     QMetaObject::invokeMethod(events, "reset");
 
     ASSERT_TRUE(synchronise());
+    ASSERT_NE(callOperationFromMain(window), nullptr);
     ASSERT_TRUE(showSimulationTools());
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
@@ -1856,6 +1863,31 @@ vtl::editor::ScintillaItem* openProgramEditor(QQuickWindow* window)
     return editor;
 }
 
+vtl::editor::ScintillaItem* callOperationFromMain(QQuickWindow* window)
+{
+    vtl::editor::ScintillaItem* editor = openProgramEditor(window);
+    if (!editor) {
+        ADD_FAILURE() << "no program editor";
+        return nullptr;
+    }
+    if (!korvelle::test::typeCallAndSave(editor, "main", "Operation_1")) {
+        ADD_FAILURE() << "no main in the editor:\n" << korvelle::test::textOf(editor);
+        return nullptr;
+    }
+    const bool saved = QTest::qWaitFor(
+        [] {
+            const std::string program = readProgram();
+            const std::size_t main = program.find("VOID main()");
+            return main != std::string::npos && program.find("    Operation_1();\n", main) != std::string::npos;
+        },
+        5000);
+    if (!saved) {
+        ADD_FAILURE() << "main does not call Operation_1:\n" << readProgram();
+        return nullptr;
+    }
+    return editor;
+}
+
 // The 1-based line of the n-th (from 0) move call after `routine`'s header.
 int moveLine(const std::string& text, const std::string& routine, int n)
 {
@@ -1891,10 +1923,10 @@ TEST_F(SynchronisedRunWindowTest, AModuleEditedByHandFailsOnTheLineItRunsAndIsDe
     ASSERT_TRUE(activate(window));
     ASSERT_NO_FATAL_FAILURE(addANearAndAFarMove());
     ASSERT_TRUE(synchronise());
+    vtl::editor::ScintillaItem* editor = callOperationFromMain(window);
+    ASSERT_NE(editor, nullptr);
 
     // The first move turned into a comment with keys, and saved with Ctrl+S.
-    vtl::editor::ScintillaItem* editor = openProgramEditor(window);
-    ASSERT_NE(editor, nullptr);
     const std::string synchronised = readProgram();
     const int first = moveLine(synchronised, "Operation_1", 0);
     const int failing = moveLine(synchronised, "Operation_1", 1);

@@ -728,10 +728,6 @@
         <source>The module holds no program.u to synchronize into.</source>
         <translation>该模块中没有可同步的 program.u。</translation>
     </message>
-    <message>
-        <source>%1 now calls %2.</source>
-        <translation>%1 现在调用 %2。</translation>
-    </message>
 </context>
 <context>
     <name>SynchronizeToUlvarPane</name>

@@ -11,9 +11,6 @@
 #include "rob/SpeedData.h"
 #include "rob/ToolData.h"
 #include "sdformat/SdfManager.h"
-#include "simulation/Manager.h"
-#include "simulation/Scenario.h"
-#include "simulation/SimulationObject.h"
 #include "task/DataItem.h"
 #include "task/Instruction.h"
 #include "task/MoveInst.h"
@@ -23,12 +20,8 @@
 #include "task/UlvarText.h"
 #include "task/WObjDataItem.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
-#include <utility>
 
 namespace plugin::controller {
 
@@ -102,70 +95,7 @@ std::vector<std::filesystem::path> modulesOf(unsigned taskId)
     }
 }
 
-// The routine a run of the task starts with: the active scenario's entry
-// of the task, "main" without one.
-std::string entryOf(unsigned taskId)
-{
-    try {
-        if (auto* scenario = vtl::simulation::GetActiveScenario())
-            if (const auto* task = scenario->getTask(taskId); task && !task->entry().empty())
-                return task->entry();
-    } catch (const std::exception&) {
-    }
-    return "main";
-}
-
-bool isWordCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 } // namespace
-
-bool RoutineCalls(const std::string& routine, const std::string& name)
-{
-    std::istringstream lines(routine);
-    std::string line;
-    bool header = true;
-    while (std::getline(lines, line)) {
-        // The header names the routine itself.
-        if (std::exchange(header, false))
-            continue;
-        line = line.substr(0, line.find("//"));
-        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-            if (at > 0 && isWordCharacter(line[at - 1]))
-                continue;
-            std::size_t next = at + name.size();
-            if (next < line.size() && isWordCharacter(line[next]))
-                continue;
-            while (next < line.size() && (line[next] == ' ' || line[next] == '\t'))
-                ++next;
-            if (next < line.size() && line[next] == '(')
-                return true;
-        }
-    }
-    return false;
-}
-
-std::string WithCalls(const std::string& routine, const std::vector<std::string>& names,
-                      std::vector<std::string>& added)
-{
-    added.clear();
-    std::string calls;
-    for (const std::string& name : names) {
-        if (RoutineCalls(routine, name) || std::find(added.begin(), added.end(), name) != added.end())
-            continue;
-        vtl::task::ulvartext::AppendCall(calls, "    ", name);
-        added.push_back(name);
-    }
-    const std::size_t end = routine.rfind("END");
-    if (calls.empty() || end == std::string::npos)
-        return routine;
-    // On a line of their own just before the "END".
-    std::size_t lineStart = routine.find_last_of('\n', end == 0 ? 0 : end - 1);
-    lineStart = lineStart == std::string::npos ? end : lineStart + 1;
-    return routine.substr(0, lineStart) + calls + routine.substr(lineStart);
-}
 
 std::string PathProcedureText(SyncOperation& operation)
 {
@@ -408,7 +338,6 @@ void SynchronizationModel::offer(vtl::controller::Synchronizer& synchronizer, Pi
 bool SynchronizationModel::syncToUlvar()
 {
     message.clear();
-    note.clear();
     if (!taskItem)
         return false;
     const auto found = modules(taskItem->getId());
@@ -448,67 +377,21 @@ bool SynchronizationModel::syncToUlvar()
         declare(workObjectGroup, "wobjdata", [](vtl::task::DataItem& item) {
             return static_cast<vtl::task::WObjDataItem&>(item).getWobjData().toString();
         });
-        std::vector<std::string> entryCalls;
         for (int i = 0; i < operationsGroup->childCount(); ++i) {
             const SyncTreeItem* row = operationsGroup->child(i);
-            if (!isChecked(row))
-                continue;
-            syncOperation(synchronizer, row, written);
-            if (SyncOperation* operation = syncObject<SyncOperation>(row->getId());
-                operation && std::find(written.begin(), written.end(), operation->getName()) != written.end())
-                entryCalls.push_back(operation->getName());
+            if (isChecked(row))
+                syncOperation(synchronizer, row, written);
         }
-        const std::vector<std::string> added = callFromEntry(synchronizer, entryCalls, written);
+        vtl::broker::SignalBroker::cleanChanged(false);
         // Written back and announced also when no piece was taken.
         synchronizer.write();
-        if (!added.empty()) {
-            QStringList names;
-            for (const std::string& name : added)
-                names << QString::fromStdString(name);
-            note = tr("%1 now calls %2.").arg(QString::fromStdString(entryOf(taskItem->getId())),
-                                              names.join(QStringLiteral(", ")));
-        }
     } catch (const std::exception& error) {
         // Nothing reached the file.
         written.clear();
         message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error.what());
         vtl::AppLogger::inst().error(std::string("synchronising the task: ") + error.what());
     }
-    // Only a change the file took marks the station changed, and the task
-    // runs it only once compiled.
-    if (!written.empty()) {
-        vtl::broker::SignalBroker::cleanChanged(false);
-        if (auto* task = syncObject<vtl::task::Task>(taskItem->getId()))
-            vtl::broker::SignalBroker::taskNeedCompile(task->getControllerId(), task->getId());
-    }
     return !written.empty();
-}
-
-std::vector<std::string> SynchronizationModel::callFromEntry(vtl::controller::Synchronizer& synchronizer,
-                                                             std::vector<std::string> names,
-                                                             std::vector<std::string>& written)
-{
-    const std::string entry = entryOf(taskItem->getId());
-    // A synchronised procedure of the entry's own name is the entry.
-    if (std::find(written.begin(), written.end(), entry) != written.end())
-        return {};
-    std::vector<std::string> added;
-    std::string text;
-    if (const std::optional<std::string> routine = synchronizer.currentText(entry)) {
-        text = WithCalls(*routine, names, added);
-    } else {
-        namespace ulvar = vtl::task::ulvartext;
-        ulvar::AppendProcedureStart(text, entry);
-        for (const std::string& name : names)
-            ulvar::AppendCall(text, "    ", name);
-        ulvar::AppendProcedureEnd(text);
-        added = names;
-    }
-    if (added.empty())
-        return {};
-    std::vector<std::string> offered;
-    offer(synchronizer, Piece::Routine, entry, [&] { return text; }, offered);
-    return offered.empty() ? std::vector<std::string>{} : added;
 }
 
 } // namespace plugin::controller

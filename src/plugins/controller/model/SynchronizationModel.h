@@ -51,9 +51,6 @@ public:
     // What the last synchronisation reported: the pieces it could not
     // write, or why it wrote nothing; empty after a clean run.
     Q_INVOKABLE QString lastMessage() const { return message; }
-    // What the last synchronisation added to the task's entry routine (the
-    // calls of paths it did not call yet); empty when it added nothing.
-    Q_INVOKABLE QString lastNote() const { return note; }
 
 signals:
     void moduleNamesChanged();
@@ -69,14 +66,8 @@ private:
     void syncOperation(vtl::controller::Synchronizer& synchronizer, const vtl::gui::TreeItem* row,
                        std::vector<std::string>& written);
 
-    // Has the task's entry routine call each of `names` it does not call
-    // yet (a new entry routine when the module has none); the names added.
-    std::vector<std::string> callFromEntry(vtl::controller::Synchronizer& synchronizer,
-                                           std::vector<std::string> names, std::vector<std::string>& written);
-
-    // Hands one piece over, a data declaration or a routine (the procedures
-    // and the entry routine); a piece that cannot be written is named in
-    // `message` and the others still go.
+    // Hands one piece over, a data declaration or a procedure; a piece that
+    // cannot be written is named in `message` and the others still go.
     enum class Piece { Declaration, Routine };
     void offer(vtl::controller::Synchronizer& synchronizer, Piece piece, const std::string& name,
                const std::function<std::string()>& text, std::vector<std::string>& written);
@@ -89,7 +80,6 @@ private:
     vtl::gui::TreeItem* operationsGroup = nullptr;
     QStringList moduleNames;
     QString message;
-    QString note;
     ModuleLookup modules;
 };
 
@@ -97,13 +87,5 @@ private:
 // one move call per move of the path with literal targets; other
 // instructions give no line.
 std::string PathProcedureText(vtl::task::Operation& operation);
-
-// Whether a routine's text (from its header to its "END") calls `name`
-// outside comments.
-bool RoutineCalls(const std::string& routine, const std::string& name);
-// The routine's text with a call of each of `names` that it does not call
-// yet, in order, before its closing "END"; `added` receives those names.
-std::string WithCalls(const std::string& routine, const std::vector<std::string>& names,
-                      std::vector<std::string>& added);
 
 } // namespace plugin::controller

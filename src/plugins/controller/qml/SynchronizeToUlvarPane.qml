@@ -23,9 +23,6 @@ Rectangle {
     function accept() {
         const written = syncModel.syncToUlvar()
         const message = syncModel.lastMessage()
-        const note = syncModel.lastNote()
-        if (note !== "")
-            vtl.showMessage(note)
         if (message !== "")
             vtl.messageBox(message).show()
         if (written || message === "")
