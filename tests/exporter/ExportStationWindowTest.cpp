@@ -80,6 +80,22 @@ QObject* core()
     return vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
 }
 
+// The bytes of the file an export writes, once it is there; empty, with a
+// failure that names the status line, when it does not come.
+QByteArray exportedBytes(const QString& file)
+{
+    if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 8000)) {
+        ADD_FAILURE() << file.toStdString() << " was not written: " << core()->property("message").toString().toStdString();
+        return {};
+    }
+    QFile saved(file);
+    if (!saved.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << file.toStdString() << " cannot be read";
+        return {};
+    }
+    return saved.readAll();
+}
+
 // The main window on the fixture station with these moves, the Exporter
 // tools shown; null when there is no display.
 QQuickWindow* openStation(const std::function<void(vtl::task::Task*, vtl::task::Path*)>& moves)
@@ -176,11 +192,8 @@ TEST_F(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeave
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
 
         const QString file = out + "/" + r.file;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 8000))
-            << core()->property("message").toString().toStdString();
-        QFile saved(file);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const QByteArray bytes = saved.readAll();
+        const QByteArray bytes = exportedBytes(file);
+        ASSERT_FALSE(bytes.isEmpty());
         EXPECT_TRUE(bytes.startsWith(r.start)) << bytes.left(80).toStdString();
         EXPECT_TRUE(bytes.contains(r.move)) << bytes.toStdString();
         // The editor opens on the file; the status line says nothing of it.
@@ -235,11 +248,8 @@ TEST_F(ExportStationWindow, AnUnreachableTargetIsWrittenUnlessTheProgramDepartsF
         FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", out);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
         const QString file = out + "/" + r.file;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 8000))
-            << core()->property("message").toString().toStdString();
-        QFile saved(file);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const QByteArray bytes = saved.readAll();
+        const QByteArray bytes = exportedBytes(file);
+        ASSERT_FALSE(bytes.isEmpty());
         EXPECT_TRUE(bytes.contains(r.far)) << bytes.toStdString();
         korvelle::test::Settle();
     }
