@@ -138,7 +138,7 @@ TEST_F(ControllerAddonTest, NoKeptFolderOutlivesItsEntryOrReachesTheArchive)
 {
     auto& lifecycle = ControllerLifecycle::inst();
     QObject receiver;
-    ControllerAddon::RegisterActions(&receiver, nullptr);
+    registerActions(receiver);
 
     auto* lostArm = robot();
     auto* lost = lifecycle.create(lostArm);
@@ -345,7 +345,7 @@ TEST_F(ControllerAddonTest, MoveActionsTakeNominalValuesAndReportFailuresWithIdZ
     arm->joints[1]->reversed = true;
     arm->joints[1]->nominalZero = 90;
     QObject receiver;
-    ControllerAddon::RegisterActions(&receiver, nullptr);
+    registerActions(receiver);
 
     vtl::rob::RobJointA nominal;
     nominal.j1 = 10;
@@ -395,7 +395,7 @@ TEST_F(ControllerAddonTest, MoveActionsRefuseAnIdThatIsNoTask)
 {
     auto* controller = ControllerLifecycle::inst().create(robot());
     QObject receiver;
-    ControllerAddon::RegisterActions(&receiver, nullptr);
+    registerActions(receiver);
     auto* actions = vtl::ActionManager::inst();
     QStringList failures;
     auto connection = QObject::connect(actions, &vtl::ActionManager::actionFailed,

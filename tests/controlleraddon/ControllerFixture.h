@@ -8,6 +8,7 @@
 #include "plugins/controller/ControllerAddon.h"
 #include "plugins/controller/ControllerLifecycle.h"
 #include "plugins/controller/model/ControllerModel.h"
+#include "plugins/controller/model/OpenedDocsModel.h"
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
@@ -81,6 +82,15 @@ protected:
     }
 
     TreeItem* item(unsigned id) { return model()->storage().findById(id); }
+
+    // The plug-in's actions on `receiver`, their documents going with it as
+    // the plug-in's do.
+    static plugin::controller::OpenedDocsModel* registerActions(QObject& receiver)
+    {
+        auto* docs = new plugin::controller::OpenedDocsModel(nullptr, &receiver);
+        plugin::controller::ControllerAddon::RegisterActions(&receiver, nullptr, docs);
+        return docs;
+    }
 };
 
 // One robot of the cell with its controller made by the plug-in, and the
@@ -90,13 +100,14 @@ protected:
     void SetUp() override
     {
         ControllerAddonTest::SetUp();
-        plugin::controller::ControllerAddon::RegisterActions(&receiver, nullptr);
+        docs = registerActions(receiver);
         arm = robot();
         controller = ControllerLifecycle::inst().create(arm);
         ctrl = controller->getId();
     }
 
     QObject receiver;
+    plugin::controller::OpenedDocsModel* docs = nullptr;
     vtl::layout::Manipulator* arm = nullptr;
     vtl::controller::Controller* controller = nullptr;
     unsigned ctrl = 0;

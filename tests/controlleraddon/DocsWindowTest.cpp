@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QImage>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -293,6 +296,23 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000)) << "the station's files closed with it";
     Screenshot(QStringLiteral("controller_station_closed"));
+}
+
+// The program ending with a module open: the open documents go with the
+// controller plug-in, and their pane ends without an error.
+TEST_F(DocsWindowTest, EndingWithAModuleOpenFreesTheDocumentsWithThePlugin)
+{
+    ASSERT_NE(openProgram(), nullptr);
+    QPointer<QAbstractItemModel> docs = qobject_cast<QAbstractItemModel*>(qvariant_cast<QObject*>(
+        qmlEngine(window->contentItem())->rootContext()->contextProperty(QStringLiteral("openedDocsModel"))));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->rowCount(), 1);
+    korvelle::test::TakeQmlWarnings();
+
+    korvelle::test::CloseMainWindow();
+    window = nullptr;
+    EXPECT_TRUE(docs.isNull()) << "the documents outlived the controller plug-in";
+    EXPECT_EQ(korvelle::test::TakeQmlWarnings().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace docs_window_test

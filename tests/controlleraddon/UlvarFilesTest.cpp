@@ -105,8 +105,6 @@ TEST_F(UlvarFilesTest, AFileDeleteIsUndoneAndPathsOutsideTheTasksModulesAreRefus
     QStringList failures;
     QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, &receiver,
                      [&](const QString& name, const QString& error) { failures << name + ": " + error; });
-    auto* docs = plugin::controller::OpenedDocsModel::inst();
-    docs->clear();
     for (const auto& [action, path] :
          std::vector<std::pair<const char*, fs::path>>{{"vtl.deleteUlvarModule", foreign},
                                                        {"vtl.deleteUlvarModule", vtl::GetControllerDir(ctrl)},
@@ -139,7 +137,6 @@ TEST_F(UlvarFilesTest, AFileDeleteIsUndoneAndPathsOutsideTheTasksModulesAreRefus
     vtl::ActionManager::inst()->invokeAction(
         "vtl.openDoc", {ctrl, taskId, QStringLiteral("program.u"), QString::fromStdString(program.generic_string())});
     EXPECT_EQ(docs->rowCount(), 1);
-    docs->clear();
 }
 
 } // namespace
@@ -159,9 +156,8 @@ TEST(OpenedDocsModelTest, TabsKeepNamingTheSameDocumentAndTheLastCloseClosesTheE
 {
     using plugin::controller::OpenedDocsModel;
     EditorHost host;
-    OpenedDocsModel* docs = OpenedDocsModel::inst();
-    docs->clear();
-    docs->setCore(&host);
+    OpenedDocsModel model(&host);
+    OpenedDocsModel* docs = &model;
     docs->openDoc(1, 2, "a.u", "/m/a.u");
     docs->openDoc(1, 2, "b.u", "/m/b.u");
     EXPECT_EQ(host.log, QStringList{"add Controller qrc:/controller/UlvarDocsPane.qml"});
@@ -181,7 +177,6 @@ TEST(OpenedDocsModelTest, TabsKeepNamingTheSameDocumentAndTheLastCloseClosesTheE
     docs->remove(0);
     EXPECT_EQ(docs->getCurrentIndex(), -1);
     EXPECT_EQ(host.log.back(), "remove Controller");
-    docs->setCore(nullptr);
 }
 
 // Stands in for a tab's code editor.
@@ -207,8 +202,6 @@ TEST_F(UlvarFilesTest, SaveFileWritesTheCurrentTabsModuleAndNeedsAnOpenOne)
 {
     using plugin::controller::OpenedDocsModel;
     auto* actions = vtl::ActionManager::inst();
-    OpenedDocsModel* docs = OpenedDocsModel::inst();
-    docs->clear();
     EXPECT_FALSE(actions->isEnabled("vtl.saveFile"));
     FakeEditor first, second;
     docs->openDoc(ctrl, taskId, "a.u", "/m/a.u");
@@ -231,7 +224,6 @@ TEST_F(UlvarFilesTest, SaveFileWritesTheCurrentTabsModuleAndNeedsAnOpenOne)
     docs->remove(1);
     docs->remove(0);
     EXPECT_FALSE(actions->isEnabled("vtl.saveFile"));
-    docs->clear();
 }
 
 } // namespace

@@ -176,7 +176,7 @@ void ControllerAddon::ApplyRunSettings(QSettings& store)
                                             : UlvarTaskManager::DefaultCallDepthLimit);
 }
 
-void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
+void ControllerAddon::RegisterActions(QObject* receiver, QObject* core, OpenedDocsModel* docs)
 {
     auto* actions = vtl::ActionManager::inst();
     auto arg = [receiver](int n) { return vtl::MethodAction::GetArgs(receiver, n); };
@@ -240,18 +240,16 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                           [receiver] { pushActionCommand(new SetRobJointCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
                           [receiver] { pushActionCommand(new SetJointValuesCommand(receiver)); });
-    if (core)
-        OpenedDocsModel::inst()->setCore(core);
     // Only a program file of that task's modules opens.
-    actions->registerSlot(QStringLiteral("vtl.openDoc"), receiver, [arg] {
+    actions->registerSlot(QStringLiteral("vtl.openDoc"), receiver, [arg, docs] {
         CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(3).toString().toStdString(), true);
-        OpenedDocsModel::inst()->openDoc(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString(), arg(3).toString());
+        docs->openDoc(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString(), arg(3).toString());
     });
     // The tool group's "Save File": the module of the current tab.
     actions->registerSlot(
         QStringLiteral("vtl.saveFile"), receiver,
-        [receiver] { vtl::MethodAction::InjectReturn(receiver, OpenedDocsModel::inst()->saveCurrent()); },
-        Qt::makePropertyBinding(OpenedDocsModel::inst()->hasDocs()));
+        [receiver, docs] { vtl::MethodAction::InjectReturn(receiver, docs->saveCurrent()); },
+        Qt::makePropertyBinding(docs->hasDocs()));
     actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
                           [receiver] { pushActionCommand(new DeleteUlvarFileCommand(receiver)); });
     // The module's file commands and its own are one undo step.

@@ -68,9 +68,10 @@ ControllerAddon::ControllerAddon(QObject* parent)
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");
     core = spec->plugin();
+    docs = new OpenedDocsModel(core, this);
     if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
         engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
-        engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), OpenedDocsModel::inst());
+        engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), docs);
         engine->rootContext()->setContextProperty(QStringLiteral("programOutputModel"), output);
     }
 
@@ -135,7 +136,7 @@ bool ControllerAddon::initialize()
 
 void ControllerAddon::extensionsInitialized()
 {
-    RegisterActions(this, core);
+    RegisterActions(this, core, docs);
     // After the other plug-ins' panels: the event log stays the one shown first.
     if (core)
         vtl::UiLanguage::inst()->follow(this, [this] {

@@ -20,6 +20,7 @@ namespace plugin::controller {
 
 class ControllerModel;
 class ControllerSignalRouter;
+class OpenedDocsModel;
 class ProgramOutputModel;
 
 // The controller plug-in: the "Controller" pane, the motion layer's
@@ -58,12 +59,15 @@ public:
     // other plug-ins' panes have known them.
     static void RegisterQmlTypes();
 
-    // The actions, for the plug-in and its tests.
-    static void RegisterActions(QObject* receiver, QObject* core);
+    // The actions, for the plug-in and its tests; the document actions work
+    // on `docs`, which must outlive `receiver`.
+    static void RegisterActions(QObject* receiver, QObject* core, OpenedDocsModel* docs);
 
 private:
     QPointer<QObject> core;
     ControllerModel* model;
+    // The open program files; a child, so it goes after the actions that use it.
+    OpenedDocsModel* docs = nullptr;
     // The one router of propagated signal values, whatever panes are open.
     ControllerSignalRouter* router;
     // What the robot programs print, for the output panel.

@@ -8,18 +8,7 @@ const QString EditorId = QStringLiteral("Controller");
 
 } // namespace
 
-OpenedDocsModel::OpenedDocsModel(QObject* parent) : QAbstractListModel(parent) {}
-
-OpenedDocsModel* OpenedDocsModel::inst()
-{
-    static auto* model = new OpenedDocsModel;
-    return model;
-}
-
-void OpenedDocsModel::setCore(QObject* object)
-{
-    core = object;
-}
+OpenedDocsModel::OpenedDocsModel(QObject* core, QObject* parent) : QAbstractListModel(parent), core(core) {}
 
 int OpenedDocsModel::rowCount(const QModelIndex&) const
 {

@@ -18,9 +18,9 @@ class OpenedDocsModel : public QAbstractListModel {
 public:
     enum Role { NameRole = Qt::UserRole + 1, PathRole, ObjRole, ControllerRole, TaskRole };
 
-    static OpenedDocsModel* inst();
-    // The object that opens and closes editors (the core plug-in).
-    void setCore(QObject* core);
+    // `core` opens and closes the editor (the core plug-in); without one
+    // the documents are only listed.
+    explicit OpenedDocsModel(QObject* core, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -49,8 +49,6 @@ signals:
     void currentIndexChanged();
 
 private:
-    explicit OpenedDocsModel(QObject* parent = nullptr);
-
     struct Doc {
         QString name;
         QString path;
