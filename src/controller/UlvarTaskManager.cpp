@@ -15,7 +15,6 @@
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
 
-#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -27,10 +26,8 @@ constexpr int StatusFinished = 0;
 constexpr int StatusError = 5;
 constexpr int StatusStopped = 6;
 
-std::atomic<unsigned> gCallDepthLimit{UlvarTaskManager::DefaultCallDepthLimit};
-
-// The language's error line gives the error by its number only; the one a
-// setting governs is said in words beside it, with the setting's name.
+// The language's error line gives the error by its number only; the depth
+// limit's is said in words beside it, with the limit.
 void explainError(ulvar::Task& task, ulvar::PrintClient& output)
 {
     const ulvar::Var* var = task.getErrnoVar();
@@ -40,22 +37,12 @@ void explainError(ulvar::Task& task, ulvar::PrintClient& output)
         return;
     const int depth = task.getErrno("err_callstack_depth_exceeded");
     if (depth != 0 && value->getNum() == depth)
-        output.printError("err_callstack_depth_exceeded: the calls went deeper than %u frames, the limit of "
-                          "the setting \"max_call_depth\"\n",
-                          UlvarTaskManager::CallDepthLimit());
+        output.printError("err_callstack_depth_exceeded: the calls went deeper than %u frames, the most a "
+                          "task may hold\n",
+                          UlvarTaskManager::CallDepthLimit);
 }
 
 } // namespace
-
-void UlvarTaskManager::SetCallDepthLimit(unsigned frames)
-{
-    gCallDepthLimit = frames ? frames : DefaultCallDepthLimit;
-}
-
-unsigned UlvarTaskManager::CallDepthLimit()
-{
-    return gCallDepthLimit;
-}
 
 UlvarTaskManager::UlvarTaskManager(TaskOwner& owner)
     : controller(owner), executor(ulvar::Executor::inst()),
@@ -177,7 +164,7 @@ ulvar::Task* UlvarTaskManager::prepareTask(unsigned taskId, const std::string& n
         if (!entry.empty())
             task->setEntry(entry);
         executor->setPrintClient(task, &printClient);
-        executor->setMaxCallDepth(task, CallDepthLimit());
+        executor->setMaxCallDepth(task, CallDepthLimit);
         if (motionTask) {
             motionTask->initVendorBuiltin(task);
             motionTask->initMotion(vtl::MotionMode::Program);

@@ -34,14 +34,11 @@ public:
     UlvarTaskManager(const UlvarTaskManager&) = delete;
     UlvarTaskManager& operator=(const UlvarTaskManager&) = delete;
 
-    // Far above any real program's depth: a recursion that never ends stops
-    // with err_callstack_depth_exceeded long before its frames exhaust the
+    // The most frames a task's calls may hold. Far above any real program's
+    // depth: a recursion that never ends stops with
+    // err_callstack_depth_exceeded long before its frames exhaust the
     // machine's memory.
-    static constexpr unsigned DefaultCallDepthLimit = 100000;
-    // The most frames each task of a run (or a debugging) may hold, from the
-    // next task prepared on; 0 stands for the default.
-    static void SetCallDepthLimit(unsigned frames);
-    static unsigned CallDepthLimit();
+    static constexpr unsigned CallDepthLimit = 100000;
 
     std::filesystem::path taskFilePath(unsigned taskId) const;
     // Where a task keeps its snapshot: beside its task file, one per task.

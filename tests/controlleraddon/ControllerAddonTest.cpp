@@ -13,7 +13,6 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
-#include "controller/UlvarTaskManager.h"
 #include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "layout/Joint.h"
@@ -289,25 +288,17 @@ TEST(ControllerSettings, AMissingKeyIsWrittenWithItsDefaultAndAStoredValueIsKept
     EXPECT_EQ(ControllerAddon::ReadMotionSettings(store).controllerPrefetchTime, 0.0);
 }
 
-// A robot task's calls may nest 100,000 deep unless the store says otherwise;
-// what is no whole number from 1 on is refused for that.
-TEST(ControllerSettings, TheCallDepthLimitIsASettingWithItsDefaultWrittenBack)
+// Starting the plug-in on an empty store writes the motion settings'
+// defaults and nothing else: how deep a task's calls may go is no setting.
+TEST(ControllerSettings, StartingThePluginWritesOnlyTheMotionKeys)
 {
-    using vtl::controller::UlvarTaskManager;
     QTemporaryDir folder;
     QSettings store(folder.filePath("settings.ini"), QSettings::IniFormat);
-    ControllerAddon::ApplyRunSettings(store);
-    EXPECT_EQ(UlvarTaskManager::CallDepthLimit(), 100000u);
-    EXPECT_EQ(store.value("max_call_depth").toUInt(), 100000u);
-    const std::vector<std::pair<QVariant, unsigned>> cases{
-        {500, 500u}, {0, 100000u}, {-3, 100000u}, {"deep", 100000u}, {"2000", 2000u}, {5e12, 100000u}};
-    for (const auto& [stored, limit] : cases) {
-        store.setValue("max_call_depth", stored);
-        ControllerAddon::ApplyRunSettings(store);
-        EXPECT_EQ(UlvarTaskManager::CallDepthLimit(), limit) << stored.toString().toStdString();
-    }
-    UlvarTaskManager::SetCallDepthLimit(0);
-    EXPECT_EQ(UlvarTaskManager::CallDepthLimit(), UlvarTaskManager::DefaultCallDepthLimit);
+    ControllerAddon::ApplySettings(store);
+    QStringList keys = store.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys.join(' ').toStdString(), "fine_point_tolerance prefetch_time singularity_angle_degree_tolerance "
+                                            "singularity_distance_tolerance");
 }
 
 // Starting the plug-in takes no program editor settings: what the store holds

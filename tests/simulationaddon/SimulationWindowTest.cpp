@@ -610,13 +610,12 @@ TEST_F(SimulationWindowTest, ARecursionWithoutEndStopsTheRunWithTheCallDepthErro
     // err_callstack_depth_exceeded, by its number in the builtin error table.
     EXPECT_TRUE(message.endsWith(QStringLiteral("errno: 104"))) << message.toStdString();
     std::cout << "resident memory grew by " << most - before << " MB during the run\n";
-    // and in words, with the setting that sets the limit.
+    // and in words, with the limit.
     const QPointer<QQuickItem> words =
         korvelle::test::FindShownStartingWith(QStringLiteral("err_callstack_depth_exceeded: "));
     ASSERT_NE(words, nullptr);
-    EXPECT_TRUE(words->property("text").toString().contains(QStringLiteral("100000 frames"))) <<
-        words->property("text").toString().toStdString();
-    EXPECT_TRUE(words->property("text").toString().contains(QStringLiteral("max_call_depth")));
+    EXPECT_EQ(words->property("text").toString().trimmed().toStdString(),
+              "err_callstack_depth_exceeded: the calls went deeper than 100000 frames, the most a task may hold");
     korvelle::test::Settle();
     Screenshot(QStringLiteral("recursion_call_depth_error"));
     std::ofstream(programFile()) << kProgram;

@@ -21,7 +21,6 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
-#include "controller/UlvarTaskManager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -41,7 +40,6 @@
 #include <QtQml>
 #include <QVariantMap>
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -160,20 +158,6 @@ vtl::motion::Settings ControllerAddon::ReadMotionSettings(QSettings& store)
 void ControllerAddon::ApplySettings(QSettings& store)
 {
     vtl::motion::InitSettings(ReadMotionSettings(store));
-    ApplyRunSettings(store);
-}
-
-void ControllerAddon::ApplyRunSettings(QSettings& store)
-{
-    using vtl::controller::UlvarTaskManager;
-    const QString key = QStringLiteral("max_call_depth");
-    if (!store.contains(key))
-        store.setValue(key, UlvarTaskManager::DefaultCallDepthLimit);
-    bool ok = false;
-    const qlonglong frames = store.value(key).toLongLong(&ok);
-    UlvarTaskManager::SetCallDepthLimit(ok && frames >= 1 && frames <= std::numeric_limits<unsigned>::max()
-                                            ? unsigned(frames)
-                                            : UlvarTaskManager::DefaultCallDepthLimit);
 }
 
 void ControllerAddon::RegisterActions(QObject* receiver, QObject* core, OpenedDocsModel* docs)

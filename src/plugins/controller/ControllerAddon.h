@@ -45,11 +45,6 @@ public:
     // What the plug-in takes from the store when it starts.
     static void ApplySettings(QSettings& store);
 
-    // The most frames a robot task's calls may hold, "max_call_depth": a
-    // missing key gets the default, which is written back; a value that is
-    // no whole number from 1 on is refused for the default.
-    static void ApplyRunSettings(QSettings& store);
-
     // The controller of a robot imported into the station, made once the
     // import's event-loop turn is over: nothing when that station is no
     // longer the open one or the robot is gone.
