@@ -1,8 +1,8 @@
 // A robot program debugged and searched in the real main window: a faulty
 // line is marked after the compile, a breakpoint clicked into the margin
 // halts the running task with the program pointer on its line, stepping and
-// running to the cursor move the pointer, and Ctrl+F, Ctrl+H and Ctrl+L open
-// their panes.
+// running to the cursor move the pointer, and Ctrl+F and Ctrl+H open their
+// panes.
 #include "ProgramWindow.h"
 
 #include "support/Files.h"
@@ -130,7 +130,7 @@ protected:
 
 } // namespace
 
-TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindReplaceAndGo)
+TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindAndReplace)
 {
     ScintillaItem* editor = openProgram();
     ASSERT_NE(editor, nullptr);
@@ -263,20 +263,17 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     ASSERT_TRUE(clickButton("findCloseButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !findPane->isVisible(); }, 3000));
 
-    // Ctrl+L: the go-to-line pane moves the caret to the line typed.
+    // Ctrl+L is only the editor's signal: nothing opens, the keys stay with
+    // the editor and what is typed next goes in at the caret.
     editor->forceActiveFocus();
     sendTo(editor, Message::GotoPos, 0);
+    QSignalSpy gotoLine(editor, &ScintillaItem::gotoLineClicked);
     QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
-    QQuickItem* gotoPane = FindByObjectName(QStringLiteral("gotoLinePane"));
-    ASSERT_NE(gotoPane, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gotoPane->isVisible(); }, 3000));
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(gotoLine.count(), 1);
     typeText("6");
     korvelle::test::Settle();
-    Screenshot(QStringLiteral("debug_goto_line_pane"));
-    QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !gotoPane->isVisible(); }, 3000));
-    EXPECT_EQ(editor->getCursorPos().x(), 6);
+    EXPECT_EQ(textOf(editor), "6" + replaced);
+    sendTo(editor, Message::Undo);
 
     // The replaced text is left unsaved: the window's close must not ask.
     sendTo(editor, Message::Undo);

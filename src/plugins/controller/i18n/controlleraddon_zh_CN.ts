@@ -151,25 +151,6 @@
     </message>
 </context>
 <context>
-    <name>GotoLinePane</name>
-    <message>
-        <source>Line (1 - %1):</source>
-        <translation>行号 (1 - %1)：</translation>
-    </message>
-    <message>
-        <source>Go</source>
-        <translation>转到</translation>
-    </message>
-    <message>
-        <source>Enter a line from 1 to %1</source>
-        <translation>请输入 1 到 %1 之间的行号</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
     <name>plugin::controller::AddMechanicalUnitModel</name>
     <message>
         <source>Add Mechanical Unit to Mechanical Unit Group</source>

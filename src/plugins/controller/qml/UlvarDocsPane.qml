@@ -176,7 +176,6 @@ Rectangle {
                 onBreakpointsChanged: if (typeof controllerModel !== "undefined")
                                           controllerModel.setFileBreakpoints(editor.taskId, editor.path,
                                                                              editor.breakpointLines())
-                onGotoLineClicked: gotoPane.open(editor.lineCount())
                 onSaveFailed: (reason) => vtl.messageBox(qsTr("%1 could not be saved: %2").arg(editor.model.name)
                                                          .arg(reason)).show()
 
@@ -184,6 +183,7 @@ Rectangle {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton
                     onClicked: (mouse) => {
+                        // The click never reaches the editor: "Set PP to Cursor" must act on the line clicked.
                         editor.placeCaretAt(mouse.x, mouse.y)
                         const menu = editMenu.createObject(editor)
                         menu.closed.connect(function() { menu.destroy() })
@@ -231,17 +231,6 @@ Rectangle {
                 }
             }
         }
-    }
-
-    GotoLinePane {
-        id: gotoPane
-        anchors.top: findPane.bottom
-        anchors.right: parent.right
-        anchors.rightMargin: 20
-        width: implicitWidth
-        height: implicitHeight
-        z: 5
-        editor: pane.currentEditor
     }
 
     // Save / Don't save / Cancel for one file with unsaved edits; `then`
