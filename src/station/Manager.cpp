@@ -450,8 +450,10 @@ void openExisting(const std::filesystem::path& file, bool recover, const Unpacke
             unpack(source, d.folder);
         else
             common::ZipManager::Unpack(source, d.folder);
+        // The reader's own failure for a document that is not there, naming
+        // the archive it is missing from.
         if (!std::filesystem::is_regular_file(d.sdfFile))
-            throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));
+            throw std::logic_error(common::format("read sdf file failed: {}: station.sdf missing", source));
         ensureFolders(d);
         auto document = sdf::SDF::ReadSdfFromFile(d.sdfFile);
         if (!document || !document->Root())
