@@ -553,7 +553,9 @@ void SaveAs(const std::filesystem::path& file)
 void AutoSave()
 {
     ManagerPrivate& d = managerData();
-    if (!d.open || d.stationFile.empty())
+    // Before the first station there is nothing to back up. After a close the
+    // backup is refused as a save is, never skipped as if it had been made.
+    if (d.stationFile.empty())
         return;
     writeStation(d, autosaveFor(d.stationFile), true);
 }
