@@ -428,8 +428,6 @@ void openExisting(const std::filesystem::path& file, bool recover, const Unpacke
     ManagerPrivate& d = managerData();
     TakeNotLoaded();
     const std::filesystem::path path = stationPath(file);
-    if (!std::filesystem::is_regular_file(path))
-        throw std::runtime_error(common::format("Cannot open the station {}: there is no such file", path));
     const std::filesystem::path source = recover ? autosaveFor(path) : path;
     if (recover && !std::filesystem::is_regular_file(source))
         throw std::runtime_error(common::format("Cannot recover the station {}: there is no autosave {}", path, source));

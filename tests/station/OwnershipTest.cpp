@@ -229,11 +229,12 @@ TEST_F(OwnershipTest, OpenErrorsNameTheFileAndTheReason)
 {
     struct Case {
         const char* name;
-        std::map<std::string, std::string> entries; // empty: a plain text file
+        std::map<std::string, std::string> entries; // empty: a plain text file, or none for "missing.x"
         std::string expected;
         bool readerError; // the document reader's failure: a logic error
     };
     const std::vector<Case> cases = {
+        {"missing.x", {}, "Cannot open archive {}: no such file", false},
         {"text.x", {}, "Cannot open archive {}: not a zip archive", false},
         {"empty.x", {{"data/a.txt", "a"}}, "read sdf file failed: {}: station.sdf missing", true},
         {"broken.x", {{"station.sdf", "<sdf version='1.0'>\n<station>\n<name>x</nam>\n</station>\n</sdf>"}},
@@ -242,9 +243,10 @@ TEST_F(OwnershipTest, OpenErrorsNameTheFileAndTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir / c.name;
-        if (c.entries.empty())
+        const bool missing = std::string_view(c.name) == "missing.x";
+        if (!missing && c.entries.empty())
             writeFile(file, "not an archive");
-        else
+        else if (!missing)
             writeRawZip(file, c.entries);
         std::string expected = c.expected;
         if (const auto at = expected.find("{}"); at != std::string::npos)
