@@ -109,6 +109,8 @@ void SdfManager::EraseAllChildren(unsigned containerId)
 
 std::vector<SdfManager::Entry> SdfManager::getObjects(ObjectType type) const
 {
+    // A copy taken under the shared lock: other threads may register and
+    // remove objects while the caller walks the result.
     std::vector<Entry> entries;
     const std::shared_lock lock(mutex);
     for (const auto& [objectId, object] : mobjs) {
