@@ -20,6 +20,10 @@ void registerArgumentTypes()
     qRegisterMetaType<const vtl::PointCloudResults *>("const vtl::PointCloudResults*");
     qRegisterMetaType<QList<double>>("QList<double>");
 
+    // The pointers that the events only name are registered too: without a
+    // recorded type an event announced on another thread, and every chained
+    // event queued to the broker's thread, is dropped with only a warning.
+    // The pointer is still passed on as it is, never owned.
     qRegisterMetaType<const vtl::task::Instruction *>("const vtl::task::Instruction*");
     qRegisterMetaType<const vtl::task::Path *>("const vtl::task::Path*");
     qRegisterMetaType<vtl::task::Operation *>("vtl::task::Operation*");

@@ -88,7 +88,9 @@ void SdfManager::EraseAllChildren(unsigned containerId)
     {
         SdfManager* manager = inst();
         const std::unique_lock lock(manager->mutex);
-        // Every child must be registered before anything is taken out.
+        // Every child must be registered before anything is taken out: the
+        // ones taken before a missing child would be neither registered nor
+        // deleted any more.
         for (const unsigned childId : container->getObjChildren())
             manager->mobjs.at(childId);
         while (container->hasObjChildren()) {
@@ -107,6 +109,8 @@ void SdfManager::EraseAllChildren(unsigned containerId)
 
 std::vector<SdfManager::Entry> SdfManager::getObjects(ObjectType type) const
 {
+    // A copy taken under the shared lock: other threads may register and
+    // remove objects while the caller walks the result.
     std::vector<Entry> entries;
     const std::shared_lock lock(mutex);
     for (const auto& [objectId, object] : mobjs) {

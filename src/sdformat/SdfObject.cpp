@@ -356,6 +356,9 @@ void SdfContainer::removeObjChildWithSdf(unsigned childId)
 
 void SdfContainer::moveChild(unsigned childId, unsigned index)
 {
+    // The reference is looked up before the list changes: a child without one
+    // would otherwise leave the list in a new order and its document in the
+    // old, and the next save would write an order the user never saw.
     const std::shared_ptr<Element>& childRef = reference(childId);
     removeObjChild(childId);
     addObjChild(childId, index);

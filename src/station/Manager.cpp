@@ -428,8 +428,6 @@ void openExisting(const std::filesystem::path& file, bool recover, const Unpacke
     ManagerPrivate& d = managerData();
     TakeNotLoaded();
     const std::filesystem::path path = stationPath(file);
-    if (!std::filesystem::is_regular_file(path))
-        throw std::runtime_error(common::format("Cannot open the station {}: there is no such file", path));
     const std::filesystem::path source = recover ? autosaveFor(path) : path;
     if (recover && !std::filesystem::is_regular_file(source))
         throw std::runtime_error(common::format("Cannot recover the station {}: there is no autosave {}", path, source));
@@ -450,8 +448,10 @@ void openExisting(const std::filesystem::path& file, bool recover, const Unpacke
             unpack(source, d.folder);
         else
             common::ZipManager::Unpack(source, d.folder);
+        // The reader's own failure for a document that is not there, naming
+        // the archive it is missing from.
         if (!std::filesystem::is_regular_file(d.sdfFile))
-            throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));
+            throw std::logic_error(common::format("read sdf file failed: {}: station.sdf missing", source));
         ensureFolders(d);
         auto document = sdf::SDF::ReadSdfFromFile(d.sdfFile);
         if (!document || !document->Root())
@@ -551,7 +551,9 @@ void SaveAs(const std::filesystem::path& file)
 void AutoSave()
 {
     ManagerPrivate& d = managerData();
-    if (!d.open || d.stationFile.empty())
+    // Before the first station there is nothing to back up. After a close the
+    // backup is refused as a save is, never skipped as if it had been made.
+    if (d.stationFile.empty())
         return;
     writeStation(d, autosaveFor(d.stationFile), true);
 }

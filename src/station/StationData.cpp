@@ -64,6 +64,9 @@ void AddVendorData(const std::string& vendor, const std::string& name, const std
     }
     if (name.empty())
         return;
+    // One entry per name: a vendor that stores a second setting must not lose
+    // the first, so each name finds its own entry or gets a new one, and
+    // reading looks through every entry.
     std::shared_ptr<sdf::Element> entry;
     for (const auto& candidate : vendorData->children("entry")) {
         if (hasText(candidate, "name", name)) {

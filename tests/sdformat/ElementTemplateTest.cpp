@@ -69,7 +69,7 @@ TEST(ElementTemplate, ContentAfterInclusionMatchesTheSchemaTables)
         {"task.sdf", "task", {"id"}, {"name", "parent", "child", "user_file", "wrist_id", "controller_id", "dataitem", "path", "operation"}},
         {"dataitem.sdf", "dataitem", {"id"}, {"name", "parent", "child", "user_file", "is_builtin", "anchor", "oframeid", "value"}},
         {"path.sdf", "path", {"id"}, {"name", "parent", "child", "user_file", "parent", "instruction"}},
-        {"instruction.sdf", "instruction", {"id"}, {"name", "parent", "child", "user_file", "argument", "source", "generated", "comment"}},
+        {"instruction.sdf", "instruction", {"id"}, {"name", "parent", "child", "user_file", "argument", "source", "comment"}},
         {"argument.sdf", "argument", {"id"}, {"name", "parent", "child", "user_file", "value"}},
         {"operation.sdf", "operation", {"id"}, {"name", "parent", "child", "user_file", "type", "pathid", "feature_shape", "process_singleiso", "process_multifacessection", "process_multipleiso", "process_curveoffset", "process_edgeoperation", "process_radialcoverage", "process_curveoperation", "process_facecontouring", "process_contouroffset", "process_layeredadditive", "path_gen", "entry_exit", "approach_retract", "comment"}},
         {"mfg.sdf", "mfg", {}, {"pose", "anchor", "closed", "feature_shape", "mfgedge", "pathstart", "pathend"}},

@@ -253,6 +253,27 @@ TEST(SDF, ReadingFillsAndSkipsAsTheSchemaSays)
     EXPECT_TRUE(station->asBool("collisionset/active"));
 }
 
+// Earlier versions wrote a "generated" record on generated moves. Instructions
+// know no such child: such a station still reads, the record is left out and
+// the next save no longer carries it.
+TEST(SDF, AMoveRecordOfEarlierVersionsIsLeftOutAndTheStationStillReads)
+{
+    const auto document = SDF::ReadSdfFromString(R"(<sdf version='1.0'>
+        <station>
+          <task id='5'><path id='6'>
+            <instruction id='7'><source>process generated</source><generated>yes</generated><comment>c</comment></instruction>
+          </path></task>
+        </station>
+      </sdf>)");
+    const auto instruction = document->Root()->get("station/task/path/instruction");
+    ASSERT_TRUE(instruction);
+    EXPECT_EQ(instruction->asString("source"), "process generated");
+    EXPECT_EQ(instruction->asString("comment"), "c");
+    ASSERT_EQ(document->skipped().size(), 1u);
+    EXPECT_NE(document->skipped()[0].find("<generated> in <instruction>"), std::string::npos) << document->skipped()[0];
+    EXPECT_EQ(document->Root()->toXMLString("").find("generated>"), std::string::npos);
+}
+
 TEST_F(SdfFiles, FilesAreReadWithTheirEncoding)
 {
     const std::u16string text = u"<sdf version='1.0'><station><name>Zelle \u00c4</name></station></sdf>";

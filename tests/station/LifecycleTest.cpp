@@ -202,8 +202,9 @@ TEST_F(LifecycleTest, CreateSaveCloseReopenSaveAs)
     EXPECT_FALSE(fs::exists(E / "Other"));
     EXPECT_EQ(stationLines(E / "Other.log").back(), "station closed");
 
-    // Autosave with no open station does nothing.
-    vtl::station::AutoSave();
+    // After Close no station is open: an autosave is refused as a save is,
+    // and writes nothing.
+    EXPECT_THROW(vtl::station::AutoSave(), std::logic_error);
     EXPECT_FALSE(fs::exists(fs::path((E / "Other.x").string() + ".autosave")));
 }
 

@@ -229,27 +229,41 @@ TEST_F(OwnershipTest, OpenErrorsNameTheFileAndTheReason)
 {
     struct Case {
         const char* name;
-        std::map<std::string, std::string> entries; // empty: a plain text file
+        std::map<std::string, std::string> entries; // empty: a plain text file, or none for "missing.x"
         std::string expected;
+        bool readerError; // the document reader's failure: a logic error
     };
     const std::vector<Case> cases = {
-        {"text.x", {}, "Cannot open archive {}: not a zip archive"},
-        {"empty.x", {{"data/a.txt", "a"}}, "read sdf file failed: {}: station.sdf missing"},
+        {"missing.x", {}, "Cannot open archive {}: no such file", false},
+        {"text.x", {}, "Cannot open archive {}: not a zip archive", false},
+        {"empty.x", {{"data/a.txt", "a"}}, "read sdf file failed: {}: station.sdf missing", true},
         {"broken.x", {{"station.sdf", "<sdf version='1.0'>\n<station>\n<name>x</nam>\n</station>\n</sdf>"}},
-         "line 3: "},
+         "line 3: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir / c.name;
-        if (c.entries.empty())
+        const bool missing = std::string_view(c.name) == "missing.x";
+        if (!missing && c.entries.empty())
             writeFile(file, "not an archive");
-        else
+        else if (!missing)
             writeRawZip(file, c.entries);
         std::string expected = c.expected;
         if (const auto at = expected.find("{}"); at != std::string::npos)
             expected.replace(at, 2, file.string());
-        const std::string error = errorOf([&] { vtl::station::Load(file); });
+        std::string error;
+        bool logic = false;
+        try {
+            vtl::station::Load(file);
+        } catch (const std::logic_error& e) {
+            error = e.what();
+            logic = true;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
         EXPECT_NE(error.find(expected), std::string::npos) << error;
+        if (c.readerError)
+            EXPECT_TRUE(logic) << error;
         // A file that is not a station gets no log beside it.
         EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".log")));
     }

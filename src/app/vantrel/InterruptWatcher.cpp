@@ -36,7 +36,8 @@ bool InterruptWatcher::install()
     action.sa_handler = &onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    // SIGTERM (a session ending, `kill`) ends the program as SIGINT does.
+    // SIGTERM (a session ending, `kill`) ends the program as SIGINT does, so
+    // that the shut-down still autosaves unsaved changes.
     return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
