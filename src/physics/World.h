@@ -43,8 +43,9 @@ private:
     std::unique_ptr<std::unordered_map<unsigned, Mechanism*>> mechanisms;
 };
 
-// Builds a model for every manipulator, then tool, then device of the open
-// station, in document order; ids that have a model already are skipped.
+// Builds a model for every manipulator, then tool, then device of the
+// station's layout, in its list order; ids that have a model already are
+// skipped.
 void Load();
 // Only for manipulators, tools and devices; any other kind, or an id that
 // has a model already, changes nothing.

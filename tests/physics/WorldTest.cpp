@@ -67,17 +67,19 @@ Pose armMotion(const std::vector<double>& degrees, unsigned upTo)
 
 TEST_F(WorldTest, RobotLoadedFromStation_MovesAndEveryDependentPoseFollows)
 {
-    manipulator(armXml(11000));
-    device(mechanismXml("device", 11100, {"0 0 0 1 0 0 0"}, {}));
-    tool(mechanismXml("tool", 11200, {"0 0 0 1 0 0 0"}, {}));
-    TestNode* onWrist = node(11300, sdf::ObjectType::Frame);
-    onWrist->setVisualParent(11050);
-    onWrist->setPose(makePose(0, 0, 50));
-    for (const unsigned id : {11000u, 11100u, 11200u})
+    // The layout builds the station's mechanisms; Load makes their models.
+    adopt(armXml(11000), "manipulator");
+    adopt(mechanismXml("device", 11100, {"0 0 0 1 0 0 0"}, {}), "device");
+    adopt(mechanismXml("tool", 11200, {"0 0 0 1 0 0 0"}, {}), "tool");
+    for (const unsigned id : {11000u, 11100u, 11200u, 11250u})
         track(id);
+    usesLayout = true;
 
     Events events;
     vtl::physics::Load();
+    TestNode* onWrist = node(11300, sdf::ObjectType::Frame);
+    onWrist->setVisualParent(11050);
+    onWrist->setPose(makePose(0, 0, 50));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Manipulator*>(World::GetMechanism(11000)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Device*>(World::GetMechanism(11100)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11200)));
@@ -99,10 +101,13 @@ TEST_F(WorldTest, RobotLoadedFromStation_MovesAndEveryDependentPoseFollows)
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, expected);
 
-    // A second Load keeps the models that are there.
+    // A second Load keeps the models that are there; a tool made after the
+    // layout was built is not in its lists and gets no model from it.
     vtl::physics::Mechanism* first = World::GetMechanism(11000);
+    tool(mechanismXml("tool", 11250, {"0 0 0 1 0 0 0"}, {}));
     vtl::physics::Load();
     EXPECT_EQ(World::GetMechanism(11000), first);
+    EXPECT_FALSE(World::HasMechanism(11250));
 
     const Pose base = makePose(1000, 0, 0);
     const std::vector<double> zero(6, 0.0);
