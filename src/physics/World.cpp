@@ -37,13 +37,8 @@ World::World()
 {
 }
 
-// The models still registered when the process ends are the world's to free
-// (closing a station removes its own first).
-World::~World()
-{
-    for (const auto& [id, mechanism] : *mechanisms)
-        delete mechanism;
-}
+// The map does not own the models: only RemoveMechanism deletes one.
+World::~World() = default;
 
 World* World::inst()
 {

@@ -22,8 +22,9 @@ public:
     static World* inst();
 
     // Inserts the pair unless the id is present (the existing entry stays and
-    // the given model remains the caller's); returns the given pointer. A
-    // stored model is the world's: RemoveMechanism or the world's end frees it.
+    // the given model remains the caller's); returns the given pointer. Only
+    // RemoveMechanism frees a stored model; the world's end frees the map
+    // alone, leaving what is still registered to the process's end.
     static Mechanism* AddMechanism(unsigned id, Mechanism* mechanism);
     // std::out_of_range for an id the registry does not hold.
     static Mechanism* GetMechanism(unsigned id);

@@ -11,6 +11,7 @@
 #include "rob/ToolData.h"
 #include "rob/WObjData.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace physicstest {
@@ -207,13 +208,27 @@ TEST_F(WorldTest, DeviceAndItsFrames)
     EXPECT_TRUE(samePose(GetWorldPose(11610), world * makePose(130, 0, 50)));
 }
 
-// The world owns its models: one still there when the process ends is freed
-// with the world (the leak checker reports it otherwise).
-TEST_F(WorldTest, AModelLeftInTheWorldIsFreedWithIt)
+// A model that says when it is destroyed, by ending the process with 3.
+class WatchedTool : public vtl::physics::Tool
+{
+public:
+    using Tool::Tool;
+    ~WatchedTool() override { std::_Exit(3); }
+};
+
+// The registry does not own its models: only RemoveMechanism deletes one, and
+// a model still registered when the process ends is left to it.
+TEST_F(WorldTest, AModelLeftInTheWorldIsNotDeletedWithIt)
 {
     auto* layoutTool = tool(mechanismXml("tool", 11700, {"0 0 0 1 0 0 0"}, {}));
-    vtl::physics::CreateMechanism(layoutTool);
-    EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11700)));
+    EXPECT_EXIT(
+        {
+            // held from a static, so that a leak checker sees it reachable
+            static vtl::physics::Mechanism* kept = nullptr;
+            kept = World::AddMechanism(11700, new WatchedTool(layoutTool));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WorldTest, NodesLinksAndRegistryErrors)
