@@ -2,8 +2,9 @@
 # Builds the project with the address and undefined-behaviour sanitizers into
 # a folder of its own (the normal build stays untouched) and runs the whole
 # suite the way ./test.sh runs it. Leaks are reported at each test program's
-# exit; only third-party leaks listed in tests/sanitize/lsan.supp are
-# forgiven. Exits non-zero when any test fails or any sanitizer reports.
+# exit; only the leaks listed in tests/sanitize/lsan.supp (third-party ones,
+# and the kinematic world's models kept until the end) are forgiven. Exits
+# non-zero when any test fails or any sanitizer reports.
 #
 #   scripts/sanitize.sh [ctest arguments...]
 #

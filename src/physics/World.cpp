@@ -6,6 +6,7 @@
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
+#include "layout/Layout.h"
 #include "layout/Link.h"
 #include "layout/Manipulator.h"
 #include "layout/Mechanism.h"
@@ -16,7 +17,6 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
-#include "station/StationData.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Task.h"
@@ -37,13 +37,8 @@ World::World()
 {
 }
 
-// The models still registered when the process ends are the world's to free
-// (closing a station removes its own first).
-World::~World()
-{
-    for (const auto& [id, mechanism] : *mechanisms)
-        delete mechanism;
-}
+// The map does not own the models: only RemoveMechanism deletes one.
+World::~World() = default;
 
 World* World::inst()
 {
@@ -102,17 +97,6 @@ void build(vtl::layout::Mechanism* layoutMechanism)
         return;
     std::unique_ptr<Mechanism> model = std::make_unique<Model>(layoutMechanism);
     RegisterMechanism(layoutMechanism->getId(), model);
-}
-
-template <typename Model, typename LayoutClass>
-void loadKind(const std::shared_ptr<sdf::Element>& station, std::string_view tag)
-{
-    for (const auto& child : station->children(tag)) {
-        const unsigned id = child->getId();
-        if (!sdf::SdfManager::ExistsAs<LayoutClass>(id))
-            continue;
-        build<Model>(sdf::SdfManager::Get<LayoutClass>(id));
-    }
 }
 
 Mechanism* mechanismOf(unsigned id)
@@ -244,15 +228,13 @@ Manipulator* requireManipulator(unsigned mechanismId)
 
 void Load()
 {
-    // The station element's mechanisms in document order, kind by kind, as
-    // registered by whoever built them; an element without its object is
-    // skipped.
-    const auto station = vtl::GetStationElem();
-    if (!station)
-        throw std::logic_error("no station is open");
-    loadKind<Manipulator, vtl::layout::Manipulator>(station, "manipulator");
-    loadKind<Tool, vtl::layout::Tool>(station, "tool");
-    loadKind<Device, vtl::layout::Device>(station, "device");
+    vtl::layout::Layout* layout = vtl::layout::Layout::inst();
+    for (vtl::layout::Manipulator* manipulator : layout->manipulators())
+        build<Manipulator>(manipulator);
+    for (vtl::layout::Tool* tool : layout->tools())
+        build<Tool>(tool);
+    for (vtl::layout::Device* device : layout->devices())
+        build<Device>(device);
 }
 
 void CreateMechanism(vtl::layout::Mechanism* mechanism)

@@ -22,8 +22,9 @@ public:
     static World* inst();
 
     // Inserts the pair unless the id is present (the existing entry stays and
-    // the given model remains the caller's); returns the given pointer. A
-    // stored model is the world's: RemoveMechanism or the world's end frees it.
+    // the given model remains the caller's); returns the given pointer. Only
+    // RemoveMechanism frees a stored model; the world's end frees the map
+    // alone, leaving what is still registered to the process's end.
     static Mechanism* AddMechanism(unsigned id, Mechanism* mechanism);
     // std::out_of_range for an id the registry does not hold.
     static Mechanism* GetMechanism(unsigned id);
@@ -43,8 +44,9 @@ private:
     std::unique_ptr<std::unordered_map<unsigned, Mechanism*>> mechanisms;
 };
 
-// Builds a model for every manipulator, then tool, then device of the open
-// station, in document order; ids that have a model already are skipped.
+// Builds a model for every manipulator, then tool, then device of the
+// station's layout, in its list order; ids that have a model already are
+// skipped.
 void Load();
 // Only for manipulators, tools and devices; any other kind, or an id that
 // has a model already, changes nothing.

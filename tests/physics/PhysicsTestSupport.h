@@ -7,6 +7,7 @@
 
 #include "broker/SignalBrokerPrivate.h"
 #include "layout/Device.h"
+#include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "layout/Mechanism.h"
 #include "layout/Tool.h"
@@ -198,6 +199,12 @@ protected:
             if (vtl::physics::World::HasMechanism(id))
                 vtl::physics::RemoveMechanism(id);
         }
+        // The objects the layout built go with it, after their models and
+        // the test's own objects (the layout would delete those too).
+        if (usesLayout) {
+            korvelle::test::DeleteOwnedObjects(owned);
+            vtl::layout::ResetLayout();
+        }
         layouttest::StationTest::TearDown();
     }
 
@@ -225,6 +232,7 @@ protected:
     void track(unsigned id) { modelIds.push_back(id); }
 
     std::vector<unsigned> modelIds;
+    bool usesLayout = false;
 };
 
 } // namespace physicstest

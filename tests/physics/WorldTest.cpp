@@ -11,6 +11,7 @@
 #include "rob/ToolData.h"
 #include "rob/WObjData.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace physicstest {
@@ -67,17 +68,19 @@ Pose armMotion(const std::vector<double>& degrees, unsigned upTo)
 
 TEST_F(WorldTest, RobotLoadedFromStation_MovesAndEveryDependentPoseFollows)
 {
-    manipulator(armXml(11000));
-    device(mechanismXml("device", 11100, {"0 0 0 1 0 0 0"}, {}));
-    tool(mechanismXml("tool", 11200, {"0 0 0 1 0 0 0"}, {}));
-    TestNode* onWrist = node(11300, sdf::ObjectType::Frame);
-    onWrist->setVisualParent(11050);
-    onWrist->setPose(makePose(0, 0, 50));
-    for (const unsigned id : {11000u, 11100u, 11200u})
+    // The layout builds the station's mechanisms; Load makes their models.
+    adopt(armXml(11000), "manipulator");
+    adopt(mechanismXml("device", 11100, {"0 0 0 1 0 0 0"}, {}), "device");
+    adopt(mechanismXml("tool", 11200, {"0 0 0 1 0 0 0"}, {}), "tool");
+    for (const unsigned id : {11000u, 11100u, 11200u, 11250u})
         track(id);
+    usesLayout = true;
 
     Events events;
     vtl::physics::Load();
+    TestNode* onWrist = node(11300, sdf::ObjectType::Frame);
+    onWrist->setVisualParent(11050);
+    onWrist->setPose(makePose(0, 0, 50));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Manipulator*>(World::GetMechanism(11000)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Device*>(World::GetMechanism(11100)));
     EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11200)));
@@ -99,10 +102,13 @@ TEST_F(WorldTest, RobotLoadedFromStation_MovesAndEveryDependentPoseFollows)
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, expected);
 
-    // A second Load keeps the models that are there.
+    // A second Load keeps the models that are there; a tool made after the
+    // layout was built is not in its lists and gets no model from it.
     vtl::physics::Mechanism* first = World::GetMechanism(11000);
+    tool(mechanismXml("tool", 11250, {"0 0 0 1 0 0 0"}, {}));
     vtl::physics::Load();
     EXPECT_EQ(World::GetMechanism(11000), first);
+    EXPECT_FALSE(World::HasMechanism(11250));
 
     const Pose base = makePose(1000, 0, 0);
     const std::vector<double> zero(6, 0.0);
@@ -202,13 +208,27 @@ TEST_F(WorldTest, DeviceAndItsFrames)
     EXPECT_TRUE(samePose(GetWorldPose(11610), world * makePose(130, 0, 50)));
 }
 
-// The world owns its models: one still there when the process ends is freed
-// with the world (the leak checker reports it otherwise).
-TEST_F(WorldTest, AModelLeftInTheWorldIsFreedWithIt)
+// A model that says when it is destroyed, by ending the process with 3.
+class WatchedTool : public vtl::physics::Tool
+{
+public:
+    using Tool::Tool;
+    ~WatchedTool() override { std::_Exit(3); }
+};
+
+// The registry does not own its models: only RemoveMechanism deletes one, and
+// a model still registered when the process ends is left to it.
+TEST_F(WorldTest, AModelLeftInTheWorldIsNotDeletedWithIt)
 {
     auto* layoutTool = tool(mechanismXml("tool", 11700, {"0 0 0 1 0 0 0"}, {}));
-    vtl::physics::CreateMechanism(layoutTool);
-    EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11700)));
+    EXPECT_EXIT(
+        {
+            // held from a static, so that a leak checker sees it reachable
+            static vtl::physics::Mechanism* kept = nullptr;
+            kept = World::AddMechanism(11700, new WatchedTool(layoutTool));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WorldTest, NodesLinksAndRegistryErrors)

@@ -33,42 +33,32 @@ TEST(Arena, Allocations_FollowTheirSizeWordAndAlignment)
     struct Case {
         std::size_t bytes;
         std::size_t alignment;
-        // bytes used in the first block afterwards, with and without size words
-        std::uint64_t usedAfter;
-        std::uint64_t usedWithoutWords;
+        std::uint64_t usedAfter; // bytes used in the first block afterwards
     };
-    // Each allocation leaves an 8-byte size word in front of it, unless the
-    // arena omits them; then allocations follow each other, aligned.
+    // Each allocation leaves an 8-byte size word in front of it.
     const Case cases[] = {
-        {16, 8, 24, 16},   // block start + 8 | block start
-        {16, 8, 48, 32},   // block start + 32 | right behind the first
-        {1, 1, 57, 33},    // 48 + 8
-        {4, 4, 72, 40},    // 57 + 8 = 65, rounded to 68 | 33 rounded to 36
-        {8, 16, 88, 56},   // 72 + 8 = 80 | 40 rounded to 48
-        {8, 64, 136, 72},  // 88 + 8 = 96, rounded to 128 | 56 rounded to 64
-        {8, 256, 264, 264},
+        {16, 8, 24},  // block start + 8
+        {16, 8, 48},  // block start + 32
+        {1, 1, 57},   // 48 + 8
+        {4, 4, 72},   // 57 + 8 = 65, rounded to 68
+        {8, 16, 88},  // 72 + 8 = 80
+        {8, 64, 136}, // 88 + 8 = 96, rounded to 128
+        {8, 256, 264},
     };
-    for (const Arena::SizeWords mode : {Arena::SizeWords::Kept, Arena::SizeWords::Omitted}) {
-        const bool words = mode == Arena::SizeWords::Kept;
-        SCOPED_TRACE(words ? "size words kept" : "size words omitted");
-        Arena arena(mode);
-        std::uintptr_t start = 0;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.bytes << " bytes aligned " << c.alignment);
-            const std::uint64_t used = words ? c.usedAfter : c.usedWithoutWords;
-            void* p = arena.allocate(c.bytes, c.alignment);
-            if (start == 0)
-                start = address(p) - (words ? 8 : 0);
-            EXPECT_EQ(address(p) % c.alignment, 0u);
-            EXPECT_EQ(address(p) + c.bytes - start, used);
-            EXPECT_EQ(arena.memUsed(), used);
-            if (words) {
-                std::uint64_t sizeWord = 0;
-                std::memcpy(&sizeWord, static_cast<char*>(p) - 8, 8);
-                EXPECT_EQ(sizeWord, c.bytes);
-            }
-            EXPECT_TRUE(allZero(p, c.bytes));
-        }
+    Arena arena;
+    std::uintptr_t start = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes aligned " << c.alignment);
+        void* p = arena.allocate(c.bytes, c.alignment);
+        if (start == 0)
+            start = address(p) - 8;
+        EXPECT_EQ(address(p) % c.alignment, 0u);
+        EXPECT_EQ(address(p) + c.bytes - start, c.usedAfter);
+        EXPECT_EQ(arena.memUsed(), c.usedAfter);
+        std::uint64_t sizeWord = 0;
+        std::memcpy(&sizeWord, static_cast<char*>(p) - 8, 8);
+        EXPECT_EQ(sizeWord, c.bytes);
+        EXPECT_TRUE(allZero(p, c.bytes));
     }
 }
 

@@ -9,10 +9,12 @@
 #include "ulvar/lib/common/FileWriterInterface.h"
 #include "ulvar/lib/frontend/Compiler.h"
 #include "ulvar/lib/frontend/private/CompilerPrivate.h"
+#include "ulvar/lib/frontend/private/ParseContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -316,6 +318,27 @@ TEST(CompilerDriver, TransferTaskHandsTheTaskOverOnce)
     EXPECT_EQ(task->getModule("m")->decl(), nullptr);
     EXPECT_EQ(compiler.transferTask(), nullptr);
     destroy(task);
+}
+
+// The syntax tree's arena is laid out like every other: each node follows
+// the 8-byte word holding its size.
+TEST(CompilerDriver, TheSyntaxTreeArenaKeepsASizeWordBeforeEachAllocation)
+{
+    TempDir dir;
+    DriverClient client;
+    Compiler compiler;
+    compiler.addInput(moduleFolder(dir, "m", "NUM n := 1;\n"));
+    compiler.setOutput({});
+    ASSERT_EQ(compiler.execute(), 0);
+    ParseContext* context = compiler.d()->task->getModule("m")->decl();
+    ASSERT_NE(context, nullptr);
+    Arena* tree = context->arena();
+    const std::uint64_t before = tree->memUsed();
+    auto* node = static_cast<const char*>(tree->allocate(16, 8));
+    std::uint64_t sizeWord = 0;
+    std::memcpy(&sizeWord, node - 8, 8);
+    EXPECT_EQ(sizeWord, 16u);
+    EXPECT_GE(tree->memUsed() - before, 24u);
 }
 
 TEST(CompilerDriver, ErrorsCountPerCompilationWithoutAClient)

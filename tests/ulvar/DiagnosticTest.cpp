@@ -167,8 +167,9 @@ TEST(Diagnostic, StdoutClient_PrintsHeadExcerptAndCaret)
     const std::vector<Case> cases = {
         {"first line, first column", &path, 1, 1, 113,
          path + ":1:1: error: \n  MODULE main\n  ^~~~ expect an expression\n"},
+        // the line is read up to its "\n": a "\r" before it is the line's own
         {"column under the caret", &path, 2, 7, 113,
-         path + ":2:7: error: \n      x := 1;\n        ^~~~ expect an expression\n"},
+         path + ":2:7: error: \n      x := 1;\r\n        ^~~~ expect an expression\n"},
         {"last line", &path, 3, 3, 27, path + ":3:3: error: \n    y;\n    ^~~~ return value is ignored\n"},
         {"past the end: no excerpt", &path, 9, 1, 113, path + ":9:1: error: expect an expression\n"},
         {"a column far right shows the whole line", &widePath, 2, 160, 113,

@@ -93,6 +93,45 @@ TEST(SyntaxNodes, OperatorClassesCarryTheirKinds)
     }
 }
 
+// Nodes in states that only an inconsistent compiler makes raise the internal
+// error with their source unit and the line that names the case.
+TEST(SyntaxNodes, InternalErrorsNameTheirSourceAndLine)
+{
+    ContextFixture f;
+    const Location at;
+    LiteralExpr one(f.ctx, 1.0, at);
+    UMinusOpExpr negation(f.ctx, nullptr, at);
+    ComponentExpr component(f.ctx, &one, "x", at);
+    ExprList list(f.ctx, &one, at);
+    AggregateExpr aggregate(f.ctx, &list);
+    ArgExpr argument(f.ctx, "", &aggregate, at);
+    CallExpr call(f.ctx, nullptr, "f", nullptr, nullptr, at);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* file;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"an operator without operand", [&] { negation.evaluate(nullptr); }, "src/ulvar/lib/AST/private/Expr", 499},
+        {"a component without field", [&] { component.generate(nullptr); }, "src/ulvar/lib/AST/private/Expr", 254},
+        {"an aggregate argument generated", [&] { argument.generate(nullptr); }, "src/ulvar/lib/AST/private/Expr",
+         687},
+        {"a call without callee", [&] { call.generate(nullptr); }, "src/ulvar/lib/AST/private/CallExpr", 758},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const BaseError& error) {
+            EXPECT_STREQ(error.what(), "unexpected");
+            EXPECT_EQ(error.file(), c.file);
+            EXPECT_EQ(error.line(), c.line);
+        }
+    }
+}
+
 TEST(SyntaxNodes, StatementsAndAliases)
 {
     ContextFixture f;

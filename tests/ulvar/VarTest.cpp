@@ -58,6 +58,11 @@ TEST(Var, ExternAndAliasVariables)
     EXPECT_EQ(declared->type(), numType());
     EXPECT_EQ(declared->value()->getNum(), 2.5);
     EXPECT_EQ(user->d()->findVar("speed"), speed);
+    // setting the flag, either way, makes the kind extern
+    Var* common = lib->createVar("count", CommonVar, numType(), ModuleScope, fixture.at(6));
+    common->setExtern(false);
+    EXPECT_FALSE(common->isExtern());
+    EXPECT_EQ(common->varkind(), ExternVar);
 
     Var* missing = Var::CreateExtern(user, "nowhere", fixture.at(3));
     EXPECT_TRUE(missing->isUndefined());

@@ -92,8 +92,7 @@ void Var::setReal(Symbol* real)
 void Var::setExtern(bool isExtern)
 {
     m_d->isExtern = isExtern;
-    if (isExtern)
-        m_d->varKind = ExternVar;
+    m_d->varKind = ExternVar;
 }
 
 VarKind Var::varkind() const { return m_d->varKind; }

@@ -27,7 +27,7 @@ std::uintptr_t arenaAlignUp(std::uintptr_t value, std::size_t alignment)
 
 } // namespace
 
-Arena::Arena(SizeWords sizeWords) : m_sizeWord(sizeWords == SizeWords::Kept ? SizeWord : 0)
+Arena::Arena()
 {
     m_first = m_last = newBlock(BlockSize, MinBufferAlignment);
 }
@@ -110,21 +110,19 @@ void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)
     // Offsets are rounded on the address itself, so alignments above the
     // buffer's own alignment are honoured as well.
     const auto base = reinterpret_cast<std::uintptr_t>(m_last->buffer);
-    std::size_t offset = arenaAlignUp(base + m_last->used + m_sizeWord, alignment) - base;
+    std::size_t offset = arenaAlignUp(base + m_last->used + SizeWord, alignment) - base;
     if (bytes + offset > m_last->capacity) {
         // The new block is aligned for this request; it is sized from the
         // aligned offset so that an alignment above 16 still fits.
-        const std::size_t firstOffset = arenaAlignUp(m_sizeWord, alignment);
+        const std::size_t firstOffset = arenaAlignUp(SizeWord, alignment);
         const std::size_t needed = bytes + std::max<std::size_t>(16, firstOffset);
         Block* block = newBlock(std::max(needed, BlockSize), alignment);
         m_last->next = block;
         m_last = block;
         offset = firstOffset;
     }
-    if (m_sizeWord != 0) {
-        const std::uint64_t size = bytes;
-        std::memcpy(m_last->buffer + offset - SizeWord, &size, SizeWord);
-    }
+    const std::uint64_t size = bytes;
+    std::memcpy(m_last->buffer + offset - SizeWord, &size, SizeWord);
     m_last->used = offset + bytes;
     return m_last->buffer + offset;
 }

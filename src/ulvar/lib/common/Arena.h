@@ -15,12 +15,7 @@ class Arena : public std::pmr::memory_resource {
 public:
     static constexpr std::size_t BlockSize = 0x100000;
 
-    // Whether each allocation is preceded by a word holding its size. The
-    // words count in memUsed (which tasks can read); an arena whose use no
-    // task reads, such as a compilation's syntax tree, can do without them.
-    enum class SizeWords { Kept, Omitted };
-
-    explicit Arena(SizeWords sizeWords = SizeWords::Kept);
+    Arena();
     ~Arena() override;
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
@@ -68,7 +63,6 @@ private:
     std::vector<Chunk> m_chunks;
     std::byte* m_spare = nullptr; // the unused rest of the last chunk
     std::size_t m_spareSize = 0;
-    std::size_t m_sizeWord; // bytes in front of each allocation
 };
 
 // The process-wide arena (created on first use, never deleted): syntax trees

@@ -135,8 +135,7 @@ int CompilerPrivate::compile()
     task = std::pmr::polymorphic_allocator<>(DefaultArena())
                .new_object<Task>(DefaultArena(), dirs, flags);
     task->d()->version = FormatVersion;
-    // the syntax tree's arena: no task reads its use
-    m_arenas.push_back(std::make_unique<Arena>(Arena::SizeWords::Omitted));
+    m_arenas.push_back(std::make_unique<Arena>());
     parsers.clear();
     order.clear();
 

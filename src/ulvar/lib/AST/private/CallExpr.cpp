@@ -27,6 +27,14 @@ namespace ulvar {
 namespace {
 
 constexpr std::string_view kCallExprSource = "src/ulvar/lib/AST/private/CallExpr";
+// An argument is one of the expression nodes, whose unit names its errors.
+constexpr std::string_view kArgExprSource = "src/ulvar/lib/AST/private/Expr";
+// Internal errors name their case by a fixed line number under the unit's
+// source name, whatever this file's own layout.
+constexpr int kAggregateArgumentLine = 687;
+constexpr int kCallWithoutCalleeLine = 758;
+constexpr int kCallWithoutFunctionLine = 774;
+constexpr int kNamedArgumentMismatchLine = 780;
 
 template <typename Node, typename... Args>
 Node* makeCallNode(ParseContext* ctx, Args&&... args)
@@ -96,7 +104,7 @@ bool ArgExpr::check()
 Operand* ArgExpr::generate(FuncDecl* fd)
 {
     if (expr->isAggregate())
-        ThrowUnexpected(kCallExprSource, __LINE__);
+        ThrowUnexpected(kArgExprSource, kAggregateArgumentLine);
     const Operand mode(static_cast<unsigned char>(byRef ? 1 : 0));
     if (expr->isCall()) {
         // the result goes through a hidden variable, which is what is pushed
@@ -512,7 +520,7 @@ bool CallExpr::checkPrint()
 Operand* CallExpr::generate(FuncDecl* fd)
 {
     if (!callee)
-        ThrowUnexpected(kCallExprSource, __LINE__);
+        ThrowUnexpected(kCallExprSource, kCallWithoutCalleeLine);
     for (ArgExpr* arg : args)
         arg->generate(fd);
     std::size_t count = args.size();
@@ -528,12 +536,12 @@ Operand* CallExpr::generate(FuncDecl* fd)
         if (function && function->isExtern())
             function = function->realFunction();
         if (!function)
-            ThrowUnexpected(kCallExprSource, __LINE__);
+            ThrowUnexpected(kCallExprSource, kCallWithoutFunctionLine);
         const std::size_t required = function->requiredParamsCount();
         for (std::size_t j = required; j < function->paramsCount(); ++j) {
             const std::size_t k = j - required;
             if (k >= namedArgs.size() || namedArgs[k]->name != function->getVar(j)->name())
-                ThrowUnexpected(kCallExprSource, __LINE__);
+                ThrowUnexpected(kCallExprSource, kNamedArgumentMismatchLine);
             namedArgs[k]->generate(fd);
             ++count;
         }

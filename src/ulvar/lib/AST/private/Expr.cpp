@@ -25,6 +25,12 @@ namespace ulvar {
 namespace {
 
 constexpr std::string_view kExprSource = "src/ulvar/lib/AST/private/Expr";
+// Internal errors name their case by a fixed line number under the unit's
+// source name, whatever this file's own layout.
+constexpr int kConstantWithoutStorageLine = 190;
+constexpr int kComponentWithoutFieldLine = 254;
+constexpr int kAggregateElementTypeLine = 451;
+constexpr int kOperatorWithoutOperandLine = 499;
 
 } // namespace
 
@@ -218,7 +224,7 @@ std::optional<Value> EntireVarExpr::evaluate(Type*)
             if (!decl->isResolved())
                 return std::nullopt;
         } else if (!real->isAllocated()) {
-            ThrowUnexpected(kExprSource, __LINE__);
+            ThrowUnexpected(kExprSource, kConstantWithoutStorageLine);
         }
     }
     return *real->value();
@@ -349,7 +355,7 @@ std::optional<Value> ComponentExpr::evaluate(Type* expected)
 Operand* ComponentExpr::generate(FuncDecl* fd)
 {
     if (!field)
-        ThrowUnexpected(kExprSource, __LINE__);
+        ThrowUnexpected(kExprSource, kComponentWithoutFieldLine);
     Operand* record = base->generateValue(fd, 1);
     Operand* reg = fd->allocRegister(true);
     Operand* position = fd->literalOperand(Value(static_cast<double>(field->index())));
@@ -636,7 +642,7 @@ void AggregateExpr::checkType(Type* expected)
         const std::optional<Type*> element = TypePrivate::elementTypeAt(
             expected->realType(), static_cast<std::int32_t>(i), unplacedCallback(ctx, nullptr));
         if (!element || !*element)
-            ThrowUnexpected(kExprSource, __LINE__);
+            ThrowUnexpected(kExprSource, kAggregateElementTypeLine);
         items[i]->checkType(*element);
     }
 }
@@ -696,7 +702,7 @@ bool OpExpr::check()
 std::optional<Value> OpExpr::evaluate(Type* expected)
 {
     if (!operand)
-        ThrowUnexpected(kExprSource, __LINE__);
+        ThrowUnexpected(kExprSource, kOperatorWithoutOperandLine);
     if (folded)
         return folded;
     if (m_checkState == Unchecked) {

@@ -244,8 +244,6 @@ void StdoutDiagnosticClient::printExcerpt(const Location& location)
     std::string source;
     while (in.get(c) && c != '\n')
         source += c;
-    if (!source.empty() && source.back() == '\r')
-        source.pop_back();
     const std::size_t column = static_cast<std::size_t>(std::max(location.column - 1, 0));
     // A line too long to print whole (a generated module may hold its whole
     // text on one line) is shown as a window around the column.

@@ -97,8 +97,12 @@ public:
     StmtList* parseStmtList();
     Stmt* parseStmt();
     Stmt* parseReturn();
-    Stmt* parseExitOrContinue();
-    Stmt* parseGotoOrLabel();
+    Stmt* parseExit();
+    Stmt* parseContinue();
+    Stmt* parseGoto();
+    Stmt* parseLabel();
+    // the name and ";" after GOTO or LABEL; none when either is missing
+    std::optional<Token> takeLabelName();
     Stmt* parseIf();
     Stmt* parseLoop();
     Stmt* parseSwitch();

@@ -104,11 +104,13 @@ Stmt* UlvarParser::parseStmt()
     case TK_SWITCH:
         return parseSwitch();
     case TK_EXIT:
+        return parseExit();
     case TK_CONTINUE:
-        return parseExitOrContinue();
+        return parseContinue();
     case TK_GOTO:
+        return parseGoto();
     case TK_LABEL:
-        return parseGotoOrLabel();
+        return parseLabel();
     case TK_LeftBrace: {
         advance();
         SymbolTable* scope = pushScope();
@@ -140,31 +142,52 @@ Stmt* UlvarParser::parseReturn()
     return ctx->createVoidStmt(at);
 }
 
-Stmt* UlvarParser::parseExitOrContinue()
+Stmt* UlvarParser::parseExit()
 {
     const std::optional<Token> keyword = take();
-    const bool isExit = keyword->kind == TK_EXIT;
-    // CONTINUE in a case branch outside every loop would find nothing to
-    // continue; it is rejected here like one outside everything
-    if (ctx->loopDepth == 0 || (!isExit && m_realLoopDepth == 0))
+    if (ctx->loopDepth == 0)
         reportUnexpected(*keyword);
     if (!expect(TK_Semicolon))
         return ctx->createVoidStmt(keyword->location);
-    if (isExit)
-        return makeStmtNode<BreakStmt>(arena, keyword->location);
+    return makeStmtNode<BreakStmt>(arena, keyword->location);
+}
+
+Stmt* UlvarParser::parseContinue()
+{
+    const std::optional<Token> keyword = take();
+    // CONTINUE in a case branch outside every loop would find nothing to
+    // continue; it is rejected here like one outside everything
+    if (ctx->loopDepth == 0 || m_realLoopDepth == 0)
+        reportUnexpected(*keyword);
+    if (!expect(TK_Semicolon))
+        return ctx->createVoidStmt(keyword->location);
     return makeStmtNode<ContinueStmt>(arena, keyword->location);
 }
 
-Stmt* UlvarParser::parseGotoOrLabel()
+std::optional<Token> UlvarParser::takeLabelName()
 {
-    const std::optional<Token> keyword = take();
     std::optional<Token> name = expect(TK_Identifier);
     if (!name || !expect(TK_Semicolon))
+        return std::nullopt;
+    return name;
+}
+
+Stmt* UlvarParser::parseGoto()
+{
+    const std::optional<Token> keyword = take();
+    const std::optional<Token> name = takeLabelName();
+    if (!name)
         return ctx->createVoidStmt(keyword->location);
-    const std::string_view labelName = module->addString(name->text());
-    if (keyword->kind == TK_GOTO)
-        return ctx->createGotoStmt(labelName, keyword->location, name->location);
-    return ctx->createLabelStmt(labelName, name->location);
+    return ctx->createGotoStmt(module->addString(name->text()), keyword->location, name->location);
+}
+
+Stmt* UlvarParser::parseLabel()
+{
+    const std::optional<Token> keyword = take();
+    const std::optional<Token> name = takeLabelName();
+    if (!name)
+        return ctx->createVoidStmt(keyword->location);
+    return ctx->createLabelStmt(module->addString(name->text()), name->location);
 }
 
 Stmt* UlvarParser::parseIf()
