@@ -467,12 +467,7 @@ bool MotionController::planMoves(std::vector<rob::Move*> moves)
     if (owned.empty())
         return false;
     for (const MovePtr& move : owned) {
-        std::unique_ptr<Segment> segment;
-        try {
-            segment = previewMove(move);
-        } catch (const std::exception& e) {
-            segment = SegmentBuilder::makeErrorSegment(move->instructionId, "50023", e.what());
-        }
+        std::unique_ptr<Segment> segment = previewMove(move);
         if (segment->isError()) {
             const auto& failure = static_cast<const ErrorSegment&>(*segment);
             vtl::broker::SignalBroker::reportMotionEvent(failure.code, failure.instId, failure.text);

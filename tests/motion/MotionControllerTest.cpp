@@ -306,5 +306,18 @@ TEST_F(MotionControllerTest, PathWithAnUnplannableMoveReportsItAndKeepsNothing)
     EXPECT_THROW(controller->planMove(invalid), std::logic_error);
 }
 
+TEST_F(MotionControllerTest, AMoveOfNoKnownKindInAPathReachesTheCallerAsItsLogicError)
+{
+    build(q0);
+    std::vector<vtl::rob::Move*> path{move<MoveJ>(target(q1), 1), new vtl::rob::Move, move<MoveL>(target(q2), 3)};
+    try {
+        controller->planMoves(path);
+        ADD_FAILURE() << "the path was taken";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Invalid move type");
+    }
+    EXPECT_TRUE(events.lines().empty()) << events.lines().front();
+}
+
 } // namespace
 } // namespace motiontest
