@@ -350,8 +350,21 @@ void MotionController::waitMotion()
 
 void MotionController::setMotionPointer(std::uint32_t line, const char* srcFile)
 {
-    if (instSource && line > 0 && srcFile)
-        instSource->notifyMotionPointer(line, srcFile);
+    // Without this the editors could not show which move of a running program
+    // the robot is making.
+    MotionPointerListener listener;
+    {
+        std::lock_guard lock(mutex);
+        listener = motionPointerListener;
+    }
+    if (listener && line > 0 && srcFile)
+        listener(line, srcFile);
+}
+
+void MotionController::setMotionPointerListener(MotionPointerListener listener)
+{
+    std::lock_guard lock(mutex);
+    motionPointerListener = std::move(listener);
 }
 
 void MotionController::setProgramInstructionLookup(ProgramInstructionLookup lookup)

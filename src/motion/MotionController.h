@@ -149,6 +149,11 @@ public:
     // reports of a running program's moves; called on the runner's thread.
     using ProgramInstructionLookup = std::function<std::uint32_t(std::uint32_t line, const char* srcFile)>;
     void setProgramInstructionLookup(ProgramInstructionLookup lookup);
+    // Told where each program move stands in its source as it starts playing,
+    // so that the editors' motion pointer follows a run; called on the
+    // runner's thread.
+    using MotionPointerListener = std::function<void(std::uint32_t line, const char* srcFile)>;
+    void setMotionPointerListener(MotionPointerListener listener);
     rob::RobTarget getRobTargetInBase() override;
     Pose getWristPoseInBase(const rob::RobJoint& joints) override;
 
@@ -243,6 +248,7 @@ private:
     InstructionManagerInterface* instSource;
     // Guarded by `mutex`.
     ProgramInstructionLookup programInstruction;
+    MotionPointerListener motionPointerListener;
     MechanicalUnitGroup* group{nullptr};
     double singularityAngleTol;
     double singularityDistanceTol;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,28 @@ TEST_F(MotionControllerTest, PlanningThatThrowsBecomesAnErrorThatAbortsTheInstru
     EXPECT_EQ(lines.front().rfind("motion 50023 7 a ", 0), 0u) << lines.front();
     EXPECT_NE(lines.front().find(" cannot be timed at the speed 0"), std::string::npos) << lines.front();
     EXPECT_EQ(gate.nexts(), 0);
+}
+
+TEST_F(MotionControllerTest, AProgramMoveThatStartsTellsTheMotionPointerItsPlace)
+{
+    // The gate is told only of releases, aborts and stops; the editors learn
+    // where a move stands from the controller itself.
+    EXPECT_TRUE(std::is_destructible_v<vtl::motion::InstructionManagerInterface>);
+    build(q0);
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, std::string>> places;
+    controller->setMotionPointerListener([&](std::uint32_t line, const char* file) {
+        std::lock_guard lock(mutex);
+        places.emplace_back(line, file);
+    });
+    auto* joint = move<MoveJ>(target(q1), 0);
+    joint->programPointer = 7;
+    joint->sourceFile = "/programs/main.u";
+    controller->addMovej(joint);
+    ASSERT_TRUE(gate.waitForNexts(1));
+    controller->waitMotion();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(places, (std::vector<std::pair<std::uint32_t, std::string>>{{7, "/programs/main.u"}}));
 }
 
 class PlaybackTest : public ControllerCell {
