@@ -513,6 +513,12 @@ const InstructionSegment* MotionController::currentSegmentLocked() const
     return curSegIdx < plannedSegments.size() ? plannedSegments[curSegIdx].get() : nullptr;
 }
 
+const InstructionSegment* MotionController::getCurSegment() const
+{
+    std::lock_guard lock(mutex);
+    return currentSegmentLocked();
+}
+
 unsigned MotionController::getCurrentSegmentIndex() const
 {
     std::lock_guard lock(mutex);

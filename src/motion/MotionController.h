@@ -130,6 +130,8 @@ public:
     // By one time step, held at the ends of the path.
     bool stepForward();
     bool stepBackward();
+    // The planned segment at the current segment index; null outside the plan.
+    const InstructionSegment* getCurSegment() const;
     unsigned getCurrentSegmentIndex() const;
     unsigned getCurrentMoveIndex() const;
     std::int64_t getCurrentTime() const;

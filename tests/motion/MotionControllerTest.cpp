@@ -257,6 +257,10 @@ TEST_F(PlaybackTest, StepsAndJumpsAreHeldAtTheEndsOfThePath)
     events.clear();
     EXPECT_TRUE(controller->stepForward());
     EXPECT_EQ(events.lines(), Strings{time(1, 15 * Ms)});
+    const vtl::motion::InstructionSegment* current = controller->getCurSegment();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->instId, 2u);
+    EXPECT_EQ(current->duration, durations[1]);
 
     // An index past the path goes to its end.
     events.clear();
