@@ -168,7 +168,7 @@ std::optional<rob::RobTarget> MotionController::getTcpInActiveWobj() const
     return tcp;
 }
 
-void MotionController::addHistoryLocked(const MovePtr& move)
+void MotionController::addHistory(const MovePtr& move)
 {
     history.push_back(move);
     if (history.size() != 2)
@@ -197,7 +197,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
     {
         std::lock_guard lock(mutex);
         activeFrames = std::move(frames);
-        addHistoryLocked(move);
+        addHistory(move);
         curMoveIndex = static_cast<std::uint32_t>(history.size() - 1);
         index = curMoveIndex;
         onlyFine = fineOnly;
@@ -433,7 +433,7 @@ std::unique_ptr<Segment> MotionController::previewMove(const MovePtr& move)
         if (history.empty())
             throw std::logic_error("a move is planned onto a motion that was never reset");
         previous = static_cast<unsigned>(history.size() - 1);
-        addHistoryLocked(move);
+        addHistory(move);
     }
     switch (move->kind) {
     case 0:

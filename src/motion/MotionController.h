@@ -225,7 +225,7 @@ private:
     void foldWorkObject(rob::Move& move, rob::RobTarget* circlePoint) const;
     rob::RobTarget targetInBase() const;
     // Appends (mutex held); the second entry gets the first move's tool.
-    void addHistoryLocked(const MovePtr& move);
+    void addHistory(const MovePtr& move);
     // Appends a program move and queues its planning.
     template <typename MoveType>
     void addProgramMove(MoveType* move, void (TrajectoryPlanner::*plan)(MoveType&, bool));
