@@ -401,6 +401,8 @@ public:
             "</mechanical_unit_group></controller>",
             "controller");
         vtl::motion::Load(70100, taskFrame, controllerElement);
+        // The controller plug-in's settings, handed over as the plug-in does.
+        vtl::motion::InitSettings({0.5, 5.0, 1.0, 0.5});
         controller = std::make_unique<vtl::motion::MotionController>(nullptr);
         controller->addMechanicalUnitGroup(vtl::motion::GetMechanicalUnitGroup(70100, 70102));
         place(home);

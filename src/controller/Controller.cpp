@@ -148,6 +148,9 @@ vtl::task::Task* Controller::getRobotTask(unsigned id) const
             return sdf::SdfManager::Get<vtl::task::Task>(task->getId());
         }
     }
+    // A slip of the caller, not of the station: it is told in the log in every
+    // build, and the answer stays null, which the callers handle.
+    vtl::AppLogger::inst().warn("why no robot task: controller " + std::to_string(id) + " has no motion task");
     return nullptr;
 }
 

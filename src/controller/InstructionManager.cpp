@@ -142,23 +142,6 @@ void InstructionManager::notifyCancelExec()
     AppLogger::inst().info("InstructionManager::notifyCancelExec(): set vmStatus to Abort.");
 }
 
-void InstructionManager::setMotionPointerListener(std::function<void(std::uint32_t, const char*)> listener)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    motionPointerListener = std::move(listener);
-}
-
-void InstructionManager::notifyMotionPointer(std::uint32_t line, const char* srcFile)
-{
-    std::function<void(std::uint32_t, const char*)> listener;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        listener = motionPointerListener;
-    }
-    if (listener)
-        listener(line, srcFile);
-}
-
 void InstructionManager::notifyStop()
 {
     {

@@ -96,9 +96,6 @@ public:
     void notifyNextInst() override;
     void notifyCancelExec() override;
     void notifyStop() override;
-    void notifyMotionPointer(std::uint32_t line, const char* srcFile) override;
-    // Told where each program move starts playing (on the motion runner's thread).
-    void setMotionPointerListener(std::function<void(std::uint32_t, const char*)> listener);
 
     Status status() const;
 
@@ -118,7 +115,6 @@ private:
     Status vmStatus = Idle;
     MoveReceiver* receiver = nullptr;
     std::set<std::string, std::less<>> sourceFiles;
-    std::function<void(std::uint32_t, const char*)> motionPointerListener;
 };
 
 } // namespace vtl::controller

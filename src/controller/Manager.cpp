@@ -45,13 +45,18 @@ UlvarTask* Manager::getTask(unsigned taskId) const
     return found->second.get();
 }
 
+bool Manager::filterTasks(const TaskMap::value_type& entry, unsigned controllerId)
+{
+    return entry.second->getControllerId() == controllerId;
+}
+
 std::vector<UlvarTask*> Manager::getTasks(unsigned controllerId) const
 {
     std::vector<UlvarTask*> result;
     std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [id, task] : tasks) {
-        if (task->getControllerId() == controllerId)
-            result.push_back(task.get());
+    for (const auto& entry : tasks) {
+        if (filterTasks(entry, controllerId))
+            result.push_back(entry.second.get());
     }
     std::sort(result.begin(), result.end(), [](UlvarTask* a, UlvarTask* b) { return a->getId() < b->getId(); });
     return result;
@@ -63,7 +68,7 @@ void Manager::removeTasks(unsigned controllerId)
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (auto it = tasks.begin(); it != tasks.end();) {
-            if (it->second->getControllerId() == controllerId) {
+            if (filterTasks(*it, controllerId)) {
                 released.push_back(std::move(it->second));
                 it = tasks.erase(it);
             } else {

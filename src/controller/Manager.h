@@ -39,8 +39,12 @@ private:
     Manager() = default;
     ~Manager();
 
+    using TaskMap = std::unordered_map<unsigned, std::unique_ptr<UlvarTask>>;
+    // Whether the entry's task belongs to that controller.
+    static bool filterTasks(const TaskMap::value_type& entry, unsigned controllerId);
+
     mutable std::mutex mutex;
-    std::unordered_map<unsigned, std::unique_ptr<UlvarTask>> tasks;
+    TaskMap tasks;
 };
 
 // std::out_of_range for an unknown id.

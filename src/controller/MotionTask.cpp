@@ -57,9 +57,10 @@ MotionTask::MotionTask(TaskOwner* owner, std::shared_ptr<sdf::Element> elem)
     receiver = std::make_unique<MotionControllerReceiver>(*motionController);
     gate.init(receiver.get());
     // The editors' motion pointer follows the moves as they play.
-    gate.setMotionPointerListener([controllerId = getControllerId(), taskId = id](std::uint32_t line, const char* file) {
-        vtl::broker::SignalBroker::motionPointerChanged(controllerId, taskId, std::filesystem::path(file), line);
-    });
+    motionController->setMotionPointerListener(
+        [controllerId = getControllerId(), taskId = id](std::uint32_t line, const char* file) {
+            vtl::broker::SignalBroker::motionPointerChanged(controllerId, taskId, std::filesystem::path(file), line);
+        });
     const unsigned groupId = element->Get<unsigned int>("use_mechanical_unit_group", 0u);
     group = motion::GetMechanicalUnitGroup(getControllerId(), groupId);
     if (!group)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace vtl::motion {
 
 // What a motion controller tells the source of program moves (the instruction
@@ -15,16 +13,6 @@ public:
     virtual void notifyCancelExec() = 0;
     // Motion was stopped: let the program go on in the stopped state.
     virtual void notifyStop() = 0;
-    // A program move starts playing: where it stands in its source.
-    virtual void notifyMotionPointer(std::uint32_t line, const char* srcFile)
-    {
-        (void)line;
-        (void)srcFile;
-    }
-
-protected:
-    // Not deleted through this interface.
-    ~InstructionManagerInterface() = default;
 };
 
 } // namespace vtl::motion

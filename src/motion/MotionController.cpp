@@ -168,7 +168,7 @@ std::optional<rob::RobTarget> MotionController::getTcpInActiveWobj() const
     return tcp;
 }
 
-void MotionController::addHistoryLocked(const MovePtr& move)
+void MotionController::addHistory(const MovePtr& move)
 {
     history.push_back(move);
     if (history.size() != 2)
@@ -197,7 +197,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
     {
         std::lock_guard lock(mutex);
         activeFrames = std::move(frames);
-        addHistoryLocked(move);
+        addHistory(move);
         curMoveIndex = static_cast<std::uint32_t>(history.size() - 1);
         index = curMoveIndex;
         onlyFine = fineOnly;
@@ -350,8 +350,21 @@ void MotionController::waitMotion()
 
 void MotionController::setMotionPointer(std::uint32_t line, const char* srcFile)
 {
-    if (instSource && line > 0 && srcFile)
-        instSource->notifyMotionPointer(line, srcFile);
+    // Without this the editors could not show which move of a running program
+    // the robot is making.
+    MotionPointerListener listener;
+    {
+        std::lock_guard lock(mutex);
+        listener = motionPointerListener;
+    }
+    if (listener && line > 0 && srcFile)
+        listener(line, srcFile);
+}
+
+void MotionController::setMotionPointerListener(MotionPointerListener listener)
+{
+    std::lock_guard lock(mutex);
+    motionPointerListener = std::move(listener);
 }
 
 void MotionController::setProgramInstructionLookup(ProgramInstructionLookup lookup)
@@ -420,7 +433,7 @@ std::unique_ptr<Segment> MotionController::previewMove(const MovePtr& move)
         if (history.empty())
             throw std::logic_error("a move is planned onto a motion that was never reset");
         previous = static_cast<unsigned>(history.size() - 1);
-        addHistoryLocked(move);
+        addHistory(move);
     }
     switch (move->kind) {
     case 0:
@@ -467,12 +480,7 @@ bool MotionController::planMoves(std::vector<rob::Move*> moves)
     if (owned.empty())
         return false;
     for (const MovePtr& move : owned) {
-        std::unique_ptr<Segment> segment;
-        try {
-            segment = previewMove(move);
-        } catch (const std::exception& e) {
-            segment = SegmentBuilder::makeErrorSegment(move->instructionId, "50023", e.what());
-        }
+        std::unique_ptr<Segment> segment = previewMove(move);
         if (segment->isError()) {
             const auto& failure = static_cast<const ErrorSegment&>(*segment);
             vtl::broker::SignalBroker::reportMotionEvent(failure.code, failure.instId, failure.text);
@@ -503,6 +511,12 @@ std::vector<std::int64_t> MotionController::getPlannedTime() const
 const InstructionSegment* MotionController::currentSegmentLocked() const
 {
     return curSegIdx < plannedSegments.size() ? plannedSegments[curSegIdx].get() : nullptr;
+}
+
+const InstructionSegment* MotionController::getCurSegment() const
+{
+    std::lock_guard lock(mutex);
+    return currentSegmentLocked();
 }
 
 unsigned MotionController::getCurrentSegmentIndex() const

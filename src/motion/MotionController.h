@@ -130,6 +130,8 @@ public:
     // By one time step, held at the ends of the path.
     bool stepForward();
     bool stepBackward();
+    // The planned segment at the current segment index; null outside the plan.
+    const InstructionSegment* getCurSegment() const;
     unsigned getCurrentSegmentIndex() const;
     unsigned getCurrentMoveIndex() const;
     std::int64_t getCurrentTime() const;
@@ -149,6 +151,11 @@ public:
     // reports of a running program's moves; called on the runner's thread.
     using ProgramInstructionLookup = std::function<std::uint32_t(std::uint32_t line, const char* srcFile)>;
     void setProgramInstructionLookup(ProgramInstructionLookup lookup);
+    // Told where each program move stands in its source as it starts playing,
+    // so that the editors' motion pointer follows a run; called on the
+    // runner's thread.
+    using MotionPointerListener = std::function<void(std::uint32_t line, const char* srcFile)>;
+    void setMotionPointerListener(MotionPointerListener listener);
     rob::RobTarget getRobTargetInBase() override;
     Pose getWristPoseInBase(const rob::RobJoint& joints) override;
 
@@ -218,7 +225,7 @@ private:
     void foldWorkObject(rob::Move& move, rob::RobTarget* circlePoint) const;
     rob::RobTarget targetInBase() const;
     // Appends (mutex held); the second entry gets the first move's tool.
-    void addHistoryLocked(const MovePtr& move);
+    void addHistory(const MovePtr& move);
     // Appends a program move and queues its planning.
     template <typename MoveType>
     void addProgramMove(MoveType* move, void (TrajectoryPlanner::*plan)(MoveType&, bool));
@@ -243,6 +250,7 @@ private:
     InstructionManagerInterface* instSource;
     // Guarded by `mutex`.
     ProgramInstructionLookup programInstruction;
+    MotionPointerListener motionPointerListener;
     MechanicalUnitGroup* group{nullptr};
     double singularityAngleTol;
     double singularityDistanceTol;

@@ -444,6 +444,9 @@ void MotionRunner::tick()
 void MotionRunner::report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at,
                           bool simulationFirst)
 {
+    // A program move carries no instruction of its own: reported as it is, its
+    // failure would name no move, or another one once the module was edited by
+    // hand. So it names the instruction its line still is, else its place.
     if (at && instId == 0) {
         instId = owner.reportedInstruction(instId, at->line, at->srcFile);
         // A move of a program written by hand: where it stands in it.

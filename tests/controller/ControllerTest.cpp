@@ -5,6 +5,7 @@
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "controller/UlvarTaskManager.h"
+#include "common/AppLogger.h"
 
 #include "layout/Manipulator.h"
 #include "motion/Manager.h"
@@ -398,6 +399,11 @@ TEST_F(Controllers, ABareControllerReportsItselfAndKeepsTheFirstOfTwoSignalsWith
     EXPECT_EQ(bare->getSignal(5)->getName(), "first");
     EXPECT_TRUE(bare->getTasks().empty());
     EXPECT_TRUE(vtl::controller::IsAllTasksCompiled(79001));
+    // Asking a controller without a motion task for its robot task is a slip of
+    // the caller: it gets null and the log says so.
+    EXPECT_EQ(bare->getRobotTask(79001), nullptr);
+    if (!vtl::AppLogger::inst().file().empty())
+        EXPECT_NE(readFile(vtl::AppLogger::inst().file()).find("why no robot task"), std::string::npos);
 
     EXPECT_FALSE(bare->hasRunningTask());
     bare->addTaskConfig(1, "T", "main");

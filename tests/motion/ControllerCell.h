@@ -90,6 +90,9 @@ protected:
     {
         physicstest::KinematicTest::SetUp();
         simtest::resetEngine();
+        // The controller plug-in's settings, handed over before any controller
+        // is made, as the plug-in does when it starts.
+        vtl::motion::InitSettings({0.5, 5.0, 1.0, 0.5});
     }
 
     void TearDown() override

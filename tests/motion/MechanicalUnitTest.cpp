@@ -297,18 +297,21 @@ TEST_F(UnitTest, RemovingUnitsFromTheGroupAndTheManager)
     EXPECT_THROW(RemoveMechanicalUnit(controllerId, 20403), std::out_of_range);
 }
 
-TEST(MotionSettings, PluginDefaultsHoldUntilTheSettingsAreGiven)
+TEST(MotionSettings, TheLibraryHoldsNoValuesButTheOnesItIsGiven)
 {
-    EXPECT_EQ(vtl::GetFinePointTolerance(), 0.5);
-    EXPECT_EQ(vtl::GetSingularityAngleDegreeTolerance(), 5.0);
-    EXPECT_EQ(vtl::GetSingularityDistanceTolerance(), 1.0);
-    EXPECT_EQ(vtl::GetControllerPrefetchTime(), 0.5);
+    const Settings before = GetSettings();
     InitSettings({0.1, 2.0, 3.0, 0.25});
     EXPECT_EQ(vtl::GetFinePointTolerance(), 0.1);
     EXPECT_EQ(vtl::GetSingularityAngleDegreeTolerance(), 2.0);
     EXPECT_EQ(vtl::GetSingularityDistanceTolerance(), 3.0);
     EXPECT_EQ(vtl::GetControllerPrefetchTime(), 0.25);
+    // Settings of nothing are unset: no value of the library's own fills them in.
     InitSettings(Settings{});
+    EXPECT_EQ(vtl::GetFinePointTolerance(), 0.0);
+    EXPECT_EQ(vtl::GetSingularityAngleDegreeTolerance(), 0.0);
+    EXPECT_EQ(vtl::GetSingularityDistanceTolerance(), 0.0);
+    EXPECT_EQ(vtl::GetControllerPrefetchTime(), 0.0);
+    InitSettings(before);
 }
 
 class MountingFrameTest : public physicstest::KinematicTest {};

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,28 @@ TEST_F(MotionControllerTest, PlanningThatThrowsBecomesAnErrorThatAbortsTheInstru
     EXPECT_EQ(gate.nexts(), 0);
 }
 
+TEST_F(MotionControllerTest, AProgramMoveThatStartsTellsTheMotionPointerItsPlace)
+{
+    // The gate is told only of releases, aborts and stops; the editors learn
+    // where a move stands from the controller itself.
+    EXPECT_TRUE(std::is_destructible_v<vtl::motion::InstructionManagerInterface>);
+    build(q0);
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, std::string>> places;
+    controller->setMotionPointerListener([&](std::uint32_t line, const char* file) {
+        std::lock_guard lock(mutex);
+        places.emplace_back(line, file);
+    });
+    auto* joint = move<MoveJ>(target(q1), 0);
+    joint->programPointer = 7;
+    joint->sourceFile = "/programs/main.u";
+    controller->addMovej(joint);
+    ASSERT_TRUE(gate.waitForNexts(1));
+    controller->waitMotion();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(places, (std::vector<std::pair<std::uint32_t, std::string>>{{7, "/programs/main.u"}}));
+}
+
 class PlaybackTest : public ControllerCell {
 protected:
     void plan()
@@ -232,6 +257,10 @@ TEST_F(PlaybackTest, StepsAndJumpsAreHeldAtTheEndsOfThePath)
     events.clear();
     EXPECT_TRUE(controller->stepForward());
     EXPECT_EQ(events.lines(), Strings{time(1, 15 * Ms)});
+    const vtl::motion::InstructionSegment* current = controller->getCurSegment();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->instId, 2u);
+    EXPECT_EQ(current->duration, durations[1]);
 
     // An index past the path goes to its end.
     events.clear();
@@ -304,6 +333,19 @@ TEST_F(MotionControllerTest, PathWithAnUnplannableMoveReportsItAndKeepsNothing)
 
     auto* invalid = new vtl::rob::Move;
     EXPECT_THROW(controller->planMove(invalid), std::logic_error);
+}
+
+TEST_F(MotionControllerTest, AMoveOfNoKnownKindInAPathReachesTheCallerAsItsLogicError)
+{
+    build(q0);
+    std::vector<vtl::rob::Move*> path{move<MoveJ>(target(q1), 1), new vtl::rob::Move, move<MoveL>(target(q2), 3)};
+    try {
+        controller->planMoves(path);
+        ADD_FAILURE() << "the path was taken";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Invalid move type");
+    }
+    EXPECT_TRUE(events.lines().empty()) << events.lines().front();
 }
 
 } // namespace

@@ -246,7 +246,13 @@ void PathEditorModel::calculate()
             plannedIds.clear();
             throw;
         }
-        planned = control->plan(currentTask, std::move(moves));
+        try {
+            planned = control->plan(currentTask, std::move(moves));
+        } catch (...) {
+            // A planning error reaches us as it is: the plan of before is gone with it.
+            dropPlan();
+            throw;
+        }
         if (!planned)
             plannedIds.clear();
         emit plannedChanged(planned);
