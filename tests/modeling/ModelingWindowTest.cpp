@@ -961,6 +961,38 @@ uint callUint(QObject* object, const char* method)
     return value;
 }
 
+// Removing a link takes its own colour off its part and leaves the other
+// links in the colours they were given.
+TEST_F(ModelingWindowTest, RemovingALinkLeavesTheOtherLinksInTheirColours)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("LinkColours"), QStringLiteral("Box"),
+                                            {{0, 0, 0}, {0, 0, 300}}, parts, name));
+    QQuickWindow* main = actionDialog();
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
+    defineLink(QStringLiteral("L_1"), parts[0]);
+    defineLink(QStringLiteral("L_2"), parts[1]);
+    vtl::gui::StationDataModel::Get()->viewAll();
+    ASSERT_TRUE(korvelle::test::WaitForCameraAtRest());
+    korvelle::test::Settle(8);
+    const int warm = warmPixels();
+    ASSERT_GT(warm, 50) << "L_2 draws in burlywood";
+
+    QQuickItem* firstLink = findShownIn(main->contentItem(), QStringLiteral("L_1 (BaseLink)"));
+    ASSERT_NE(firstLink, nullptr);
+    ASSERT_TRUE(ClickItem(firstLink, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Remove Link")));
+    ASSERT_NE(korvelle::test::WaitForMessageBox(), nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
+    QObject* definition = definitionOf(main);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callUint(definition, "getNumOfLinks") == 1u; }, 3000));
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_link_removed"));
+    EXPECT_GT(warmPixels(), warm / 2) << "L_2 keeps its burlywood";
+}
+
 TEST_F(ModelingWindowTest, ALinkWithItsNameClearedIsRefused)
 {
     std::vector<std::string> parts;

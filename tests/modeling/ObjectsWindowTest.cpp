@@ -10,6 +10,7 @@
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/command/CreatePartCommand.h"
+#include "plugins/modeling/model/EdgeOperationModels.h"
 #include "plugins/modeling/model/PartPrimitives.h"
 
 #include "esys/ActionManager.h"
@@ -712,6 +713,34 @@ TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoD
         // The next case works on the plain box again.
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     }
+}
+
+// An edge is rounded only on a body the 3D view shows as a solid. The
+// pane's edge list takes no edge of a body without one, so the model is
+// handed the edge directly.
+TEST_F(ObjectsWindowTest, AFilletOfABodyWithoutItsSolidInTheViewChangesNothing)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    const std::string geometry = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+    vtl::gui::EdgeData entry;
+    entry.bodyId = body;
+    entry.faceIndex = 1;
+    entry.edge = faceEdge(body);
+    entry.edgeIndex = 1;
+    auto* scene = vtl::visual::Scene::Get();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene->HasVisual(body); }, 5000));
+    scene->removeVisual(body);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene->HasVisual(body); }, 5000));
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->index();
+    plugin::modeling::CreateFilletModel fillet;
+    fillet.setRadius(8);
+    fillet.getEdgeList()->edges.push_back(entry);
+    EXPECT_FALSE(fillet.create());
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), geometry);
+    EXPECT_EQ(commands->index(), steps);
 }
 
 TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)

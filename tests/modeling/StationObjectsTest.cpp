@@ -10,6 +10,8 @@
 #include "layout/Body.h"
 #include "layout/Part.h"
 #include "physics/World.h"
+#include "qmlgui/model/TreeModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -18,8 +20,11 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <QItemSelectionModel>
 #include <QQuaternion>
 #include <QVector3D>
+
+#include <utility>
 
 namespace {
 
@@ -43,6 +48,38 @@ protected:
             "</part><part id=\"610\"><name>B</name><pose>100 0 0 1 0 0 0</pose>" + brep(611) +
             "</part><part id=\"620\"><name>C</name><pose>0 50 0 1 0 0 0</pose>" + brep(621) + "</part>");
     }
+
+    void TearDown() override
+    {
+        if (tree) {
+            hub.removeSelectionModelMap(tree.get());
+            vtl::gui::gTreeSelectionModel = previousHub;
+        }
+        StationTest::TearDown();
+    }
+
+    // The layout tree's selection as the user leaves it: rows of these ids,
+    // in this order, all selected.
+    void select(const std::vector<unsigned>& ids)
+    {
+        hub.setSceneSelection([](const std::vector<unsigned>&) {});
+        previousHub = std::exchange(vtl::gui::gTreeSelectionModel, &hub);
+        tree = std::make_unique<vtl::gui::TreeModel>();
+        rows = std::make_unique<QItemSelectionModel>(tree.get());
+        hub.addSelectionModelMap(tree.get(), rows.get());
+        hub.setSourceModel(tree.get());
+        for (unsigned id : ids)
+            tree->appendItem(tree->storage().root(), QString::number(id),
+                             sdf::SdfManager::Exists<vtl::layout::Body>(id) ? vtl::gui::TreeItemType::Body
+                                                                            : vtl::gui::TreeItemType::Part,
+                             id);
+        hub.setSelected(tree.get(), ids, QItemSelectionModel::ClearAndSelect);
+    }
+
+    vtl::gui::TreeSelectionModel hub;
+    vtl::gui::TreeSelectionModel* previousHub = nullptr;
+    std::unique_ptr<vtl::gui::TreeModel> tree;
+    std::unique_ptr<QItemSelectionModel> rows;
 
     static std::vector<unsigned> bodiesOf(unsigned part)
     {
@@ -123,9 +160,12 @@ TEST_F(StationObjectsTest, BodiesMoveInSelectionOrderKeepingTheirWorldPlace)
 {
     auto* commands = vtl::CommandManager::inst();
     const unsigned newPart = sdf::SdfManager::NextId();
-    // The part and the unknown id are ignored; only bodies move.
+    // The part is ignored; only bodies move. The action reads the tree's
+    // selection, whatever its caller passes.
+    select({603, 600, 611, 601});
+    ASSERT_EQ(hub.getSelectedIds(), (std::vector<unsigned>{603, 600, 611, 601}));
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.moveBodiesToNewPart"),
-                                             {QVariant(QVariantList{603u, 600u, 611u, 601u})});
+                                             {QVariant(QVariantList{602u})});
     ASSERT_TRUE(sdf::SdfManager::Exists<vtl::layout::Part>(newPart));
     auto* part = sdf::SdfManager::Get<vtl::layout::Part>(newPart);
     EXPECT_EQ(part->getName(), "New Part " + std::to_string(newPart));
@@ -147,7 +187,8 @@ TEST_F(StationObjectsTest, BodiesOfPartsAtOtherPlacesAreRefused)
 {
     const int before = vtl::CommandManager::inst()->count();
     EXPECT_THROW(plugin::modeling::MoveBodiesToNewPartCommand({601, 621}), std::invalid_argument);
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.moveBodiesToNewPart"), {QVariant(QVariantList{601u, 621u})});
+    select({601, 621});
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.moveBodiesToNewPart"));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), before);
     EXPECT_EQ(sdf::SdfManager::Get(601)->getObjParentId(), 600u);
     EXPECT_EQ(sdf::SdfManager::Get(621)->getObjParentId(), 620u);

@@ -152,7 +152,7 @@ TMenu {
         text: qsTr("Move to New Part")
         visible: menu.showMoveToNewPart
         height: visible ? implicitHeight : 0
-        onTriggered: vtl.invoke("moveBodiesToNewPart", [treeSelectionModel.getSelectedIds()])
+        onTriggered: vtl.invoke("moveBodiesToNewPart", [])
     }
     MenuItem {
         id: layoutMenu_setAsExternalAxis

@@ -15,7 +15,7 @@ Item {
                                  : groupId !== "" ? toolGroupDesc.getToolGroupDescModel(groupId) : null
     readonly property int toolCount: toolRepeater.count
     readonly property bool simpleMode: toolgroupBarModel.simpleMode
-    readonly property bool hasToolActions: typeof toolActions !== "undefined" && toolActions !== null
+    readonly property bool hasToolActions: toolActions !== null
 
     // A group with more tools than the window is wide scrolls sideways (the
     // wheel or the bar below the tools), so that none is out of reach.

@@ -10,12 +10,12 @@ Pane {
     background: null
     property string groupId: "Exporter"
     readonly property int iconSize: Math.max(28, ui.toolbarImageSize)
-    readonly property bool simpleMode: typeof toolgroupBarModel !== "undefined" && toolgroupBarModel.simpleMode === true
+    readonly property bool simpleMode: toolgroupBarModel.simpleMode
 
     Row {
-        x: typeof ui.menubarLeftMargin === "number" ? ui.menubarLeftMargin : 6
+        x: ui.menubarLeftMargin
         height: parent.height
-        spacing: typeof ui.menubarMargin === "number" ? ui.menubarMargin : 2
+        spacing: ui.menubarMargin
         Repeater {
             model: toolGroupDesc.getToolGroupDescModel(bar.groupId)
             delegate: ToolButton {

@@ -167,16 +167,6 @@ void CreateAssemblyCommand::undo()
 
 namespace {
 
-std::vector<unsigned> idsOf(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<std::vector<unsigned>>())
-        return value.value<std::vector<unsigned>>();
-    std::vector<unsigned> ids;
-    for (const QVariant& id : value.toList())
-        ids.push_back(id.toUInt());
-    return ids;
-}
-
 // Moves the body into the part; ids that name no body or no part change nothing.
 void moveBody(unsigned bodyId, unsigned partId)
 {
@@ -192,11 +182,9 @@ void moveBody(unsigned bodyId, unsigned partId)
 
 MoveBodiesToNewPartCommand::MoveBodiesToNewPartCommand(QObject* receiver) : vtl::ActionCommand(receiver)
 {
-    std::vector<unsigned> selected = idsOf(args(0));
-    if (!args(0).isValid()) {
-        if (auto* selection = vtl::gui::TreeSelectionModel::Get())
-            selected = selection->getSelectedIds();
-    }
+    std::vector<unsigned> selected;
+    if (auto* selection = vtl::gui::TreeSelectionModel::Get())
+        selected = selection->getSelectedIds();
     collect(selected);
 }
 

@@ -548,9 +548,6 @@ bool CreateMechanismModel::removeLinkItem(uint linkId)
             frames.push_back(id);
     for (unsigned id : frames)
         removeFrameItem(id);
-    // Links after the removed one move up in the palette.
-    for (const auto& [id, link] : links)
-        colorLink(id);
     return true;
 }
 

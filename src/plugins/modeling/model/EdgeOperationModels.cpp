@@ -13,6 +13,8 @@
 #include "layout/Body.h"
 #include "qmlgui/SignalAssistant.h"
 #include "sdformat/SdfManager.h"
+#include "visual/Scene.h"
+#include "visual/Visuals.h"
 
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <Message_ProgressRange.hxx>
@@ -41,6 +43,14 @@ TopoDS_Shape solidOf(const vtl::gui::EdgeListModel& list, unsigned* bodyId)
     auto* body = sdf::SdfManager::Exists(*bodyId) ? sdf::SdfManager::Get<vtl::layout::Body>(*bodyId) : nullptr;
     if (!body)
         throw Refused("the picked body is gone");
+    // Only a body the 3D view shows as a solid is worked on. Its shape is read
+    // from the layout body, which the body commands keep equal to the
+    // visual's: the visual itself belongs to the render thread.
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        if (!scene->HasVisual(*bodyId) ||
+            !dynamic_cast<const vtl::visual::SolidVisual*>(scene->GetVisual(*bodyId)))
+            throw Refused("the 3D view does not show the picked body as a solid");
+    }
     body->ensureShapeLoaded();
     const TopoDS_Shape shape = body->getShape();
     if (shape.IsNull())
