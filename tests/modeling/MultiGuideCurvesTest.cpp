@@ -123,8 +123,6 @@ TEST(MultiGuideCross, UnequalListsAndASingleGuideAreRefused)
 {
     EXPECT_THROW(CrossCurves({{gp_Pnt(0, 0, 0), gp_Pnt(0, 1, 0)}, {gp_Pnt(1, 0, 0)}}), std::runtime_error);
     EXPECT_THROW(CrossCurves({{gp_Pnt(0, 0, 0)}}), std::runtime_error);
-    EXPECT_EQ(Thrown([] { CrossCurves({{gp_Pnt(0, 0, 0), gp_Pnt(0, 1, 0)}, {gp_Pnt(1, 0, 0)}}); }), "todo")
-        << "the system's text for guides of different point counts";
 }
 
 TEST(MultiGuideSpine, PointsSpacedAroundTheCrossing)

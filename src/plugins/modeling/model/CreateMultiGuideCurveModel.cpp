@@ -237,7 +237,7 @@ std::vector<TopoDS_Wire> CrossCurves(const std::vector<std::vector<gp_Pnt>>& poi
     const std::size_t n = points.front().size();
     for (const auto& list : points)
         if (list.size() != n)
-            throw std::runtime_error("todo");
+            throw std::runtime_error("the guide curves gave different numbers of points");
     for (std::size_t k = 0; k < n; ++k) {
         opencascade::handle<TColgp_HArray1OfPnt> through = new TColgp_HArray1OfPnt(1, int(points.size()));
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -245,13 +245,13 @@ std::vector<TopoDS_Wire> CrossCurves(const std::vector<std::vector<gp_Pnt>>& poi
         GeomAPI_Interpolate interpolate(through, false, 1e-5);
         interpolate.Perform();
         if (!interpolate.IsDone())
-            throw std::runtime_error("todo");
+            throw std::runtime_error("no curve passes through the points (two guides meet at one point)");
         BRepBuilderAPI_MakeEdge edge(interpolate.Curve());
         if (!edge.IsDone())
-            throw std::runtime_error("");
+            throw std::runtime_error("the interpolated curve gave no edge");
         BRepBuilderAPI_MakeWire wire(edge.Edge());
         if (!wire.IsDone())
-            throw std::runtime_error("");
+            throw std::runtime_error("the interpolated curve gave no wire");
         vtl::geometry::GenerateMesh(wire.Wire(), 0, 0);
         wires.push_back(wire.Wire());
     }
