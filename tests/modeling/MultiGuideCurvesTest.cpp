@@ -123,6 +123,11 @@ TEST(MultiGuideCross, UnequalListsAndASingleGuideAreRefused)
 {
     EXPECT_THROW(CrossCurves({{gp_Pnt(0, 0, 0), gp_Pnt(0, 1, 0)}, {gp_Pnt(1, 0, 0)}}), std::runtime_error);
     EXPECT_THROW(CrossCurves({{gp_Pnt(0, 0, 0)}}), std::runtime_error);
+    try {
+        CrossCurves({{gp_Pnt(0, 0, 0), gp_Pnt(0, 1, 0)}, {gp_Pnt(1, 0, 0)}});
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the guide curves gave different numbers of points");
+    }
 }
 
 TEST(MultiGuideSpine, PointsSpacedAroundTheCrossing)

@@ -235,6 +235,8 @@ std::vector<TopoDS_Wire> CrossCurves(const std::vector<std::vector<gp_Pnt>>& poi
     if (points.size() < 2)
         throw std::runtime_error("fewer than two guide curves gave points");
     const std::size_t n = points.front().size();
+    // These failures reach the user in a message box: each says in words what
+    // went wrong, never a placeholder or an empty text.
     for (const auto& list : points)
         if (list.size() != n)
             throw std::runtime_error("the guide curves gave different numbers of points");
