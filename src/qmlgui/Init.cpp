@@ -153,6 +153,8 @@ T* lasting(T* object, T** global = nullptr)
 // gQmlEngine.
 void createSingletons(QQmlContext* context)
 {
+    // The mouse handler publishes itself when it is made; one a host made
+    // before the engine was known is published here.
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
     lasting(new SignalAssistant);
     lasting(new TreeSelectionModel, &gTreeSelectionModel);

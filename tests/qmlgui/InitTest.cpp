@@ -191,6 +191,28 @@ TEST(GuiInit, TheSingletonsHaveNoParent)
     }
 }
 
+// The handler is a type QML can name, not a singleton it reaches by the
+// type's name; the program's one handler is "mouseHandler", and the type
+// makes no second one.
+TEST(GuiInit, TheMouseHandlerIsANamedTypeAndTheOneHandlerIsPublished)
+{
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQml
+        import vantrel
+        QtObject {
+            property MouseHandler handler: mouseHandler
+            property string viaTheType: typeof MouseHandler.onMouseExited
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("handler").value<QObject*>(), vtl::gui::MouseHandler::Get());
+    EXPECT_EQ(item->property("viaTheType").toString(), "undefined");
+    EXPECT_FALSE(create(engine, "import QtQml\nimport vantrel\nMouseHandler {}", &errors));
+    EXPECT_EQ(engine->rootContext()->contextProperty("mouseHandler").value<QObject*>(), vtl::gui::MouseHandler::Get());
+}
+
 // A type whose only constructor takes arguments: QML names it but cannot
 // create it, and the refusal is QML's own.
 TEST(GuiInit, QmlNamesTheToolGroupDescriptionButCannotCreateIt)

@@ -94,6 +94,8 @@ QQuickView* showView(QSize size = {800, 600})
     window = new QQuickView;
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->resize(size);
+    // As the GUI start does for the program's engine.
+    window->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
     window->setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
