@@ -348,7 +348,7 @@ bool ScintillaItem::IsHangul(QChar ch)
            (c >= 0xD7B0 && c <= 0xD7FF) || (c >= 0xAC00 && c <= 0xD7A3);
 }
 
-void ScintillaItem::moveImeCarets(std::ptrdiff_t offset)
+void ScintillaItem::MoveImeCarets(std::ptrdiff_t offset)
 {
     auto& sel = sci->selection();
     for (size_t r = 0; r < sel.Count(); ++r) {
@@ -358,7 +358,7 @@ void ScintillaItem::moveImeCarets(std::ptrdiff_t offset)
     }
 }
 
-void ScintillaItem::drawImeIndicator(int indicator, int len)
+void ScintillaItem::DrawImeIndicator(int indicator, int len)
 {
     if (indicator < 8 || indicator > INDICATOR_MAX)
         return;
@@ -418,10 +418,10 @@ void ScintillaItem::inputMethodEvent(QInputMethodEvent* event)
                 }
             }
             insertEach(preedit, Scintilla::CharacterSource::TentativeInput,
-                       [&](int unit, int byteCount) { drawImeIndicator(indicators[size_t(unit)], byteCount); });
+                       [&](int unit, int byteCount) { DrawImeIndicator(indicators[size_t(unit)], byteCount); });
             const auto current = sci->currentPosition();
             const auto target = doc->GetRelativePositionUTF16(current, imeCaret - int(preedit.size()));
-            moveImeCarets(target - current);
+            MoveImeCarets(target - current);
             if (IsHangul(preedit.at(0)))
                 sci->setImeBlockCaret(true);
             preeditPos = int(sci->currentPosition());

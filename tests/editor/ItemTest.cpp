@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMetaMethod>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,6 +81,33 @@ bool allStyleZero(ScintillaItem& item)
 }
 
 } // namespace
+
+// QML and the program's panes know the item's signals and invokables by their
+// places: the base ones come first, in their own order.
+TEST(Item, SignalsAndInvokablesKeepTheirOrder)
+{
+    const QMetaObject& meta = ScintillaItem::staticMetaObject;
+    QStringList signalNames, invokableNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(method.name());
+        else if (method.methodType() == QMetaMethod::Method)
+            invokableNames << QString::fromLatin1(method.name());
+    }
+    const QStringList baseSignals{"pathChanged",           "isCleanChanged",           "cursorPosChanged",
+                                  "gotoLineClicked",       "canCaretNaviToLastChanged", "canCaretNaviToNextChanged",
+                                  "controllerIdChanged",   "taskIdChanged"};
+    const QStringList baseInvokables{
+        "save",           "checkSelForWatchpoint", "contextMenuClicked", "commentBlock",    "indentBlock",
+        "unindentBlock",  "autoIndentSelection",   "beautifySelection",  "beautifyDoc",     "resetFindResult",
+        "findAll",        "findPrevious",          "findNext",           "replaceAndFind",  "replaceAll",
+        "gotoLine",       "caretNaviToLast",       "caretNaviToNext",    "insertSnippet",   "getSelection",
+        "toggleFolding",  "updateContent",         "onDestroyed"};
+    EXPECT_EQ(signalNames.mid(0, baseSignals.size()).join(' ').toStdString(), baseSignals.join(' ').toStdString());
+    EXPECT_EQ(invokableNames.mid(0, baseInvokables.size()).join(' ').toStdString(),
+              baseInvokables.join(' ').toStdString());
+}
 
 TEST(Item, LoadsItsFileAndIgnoresTheSamePath)
 {
