@@ -247,7 +247,7 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
             }
         }
         if (spherical)
-            result = orientAll(sampled, zigzag);
+            result = generateAllTargetPoses(sampled, zigzag);
         if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !result.empty())
             result.back().back().actionAfter = 2;
         for (std::size_t i = 0; i < result.size(); ++i) {
@@ -278,6 +278,10 @@ void CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::
         CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast,
                     nullptr};
         // Linear sampling never carries spacing over, so it needs no edge length.
+        // Constant spacing measures with a table of the edge's own arc length:
+        // the kernel's walk from the edge's start strays as the offset grows
+        // (half a millimetre on an ellipse arc at a 0.29 spacing), which puts
+        // targets off their spacing.
         if (pathGen.approximationType == ApproximationType::Constant) {
             d.arc = std::make_shared<const ArcLengthTable>(d.curve);
             d.length = d.arc->total();
@@ -883,8 +887,8 @@ std::pair<bool, bool> CurveMfgTargetPoseGenerator::directionOf(std::size_t index
     return {true, false};
 }
 
-std::vector<std::vector<TargetPose>> CurveMfgTargetPoseGenerator::orientAll(const std::vector<Targets>& paths,
-                                                                           bool zigzag) const
+std::vector<std::vector<TargetPose>>
+CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const
 {
     std::vector<std::vector<TargetPose>> result;
     if (paths.empty())

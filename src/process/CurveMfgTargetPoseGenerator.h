@@ -58,7 +58,7 @@ private:
 
     // forward and reversed of the path at index (0 first) of the operation.
     std::pair<bool, bool> directionOf(std::size_t index, bool zigzag) const;
-    std::vector<std::vector<TargetPose>> orientAll(const std::vector<Targets>& paths, bool zigzag) const;
+    std::vector<std::vector<TargetPose>> generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const;
     std::vector<TargetPose> calcTargetPoses(const Targets& path, std::size_t index, bool zigzag, const Dir& startRef,
                                             const Dir& endRef, std::size_t offset, std::size_t total) const;
     void applyEntryExit(std::vector<TargetPose>& poses, bool forward, bool reversed) const;
