@@ -219,7 +219,8 @@ TEST(GuiInit, QmlNamesTheToolGroupDescriptionButCannotCreateIt)
 {
     QQmlEngine* engine = startedEngine();
     QString errors;
-    auto named = create(engine, "import QtQml\nimport vantrel\nQtObject { property ToolGroupDescModel group: null }", &errors);
+    auto named =
+        create(engine, "import QtQml\nimport vantrel\nQtObject { property ToolGroupDescModel group: null }", &errors);
     EXPECT_TRUE(named) << errors.toStdString();
     EXPECT_FALSE(create(engine, "import QtQml\nimport vantrel\nToolGroupDescModel {}", &errors));
     EXPECT_FALSE(errors.isEmpty());
