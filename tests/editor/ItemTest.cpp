@@ -4,8 +4,11 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "support/Files.h"
 
+#include "common/ZipManager.h"
+
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QMetaMethod>
 #include <QQuickWindow>
@@ -107,6 +110,38 @@ TEST(Item, SignalsAndInvokablesKeepTheirOrder)
     EXPECT_EQ(signalNames.mid(0, baseSignals.size()).join(' ').toStdString(), baseSignals.join(' ').toStdString());
     EXPECT_EQ(invokableNames.mid(0, baseInvokables.size()).join(' ').toStdString(),
               baseInvokables.join(' ').toStdString());
+}
+
+// Placed in a window, the item registers the three editor fonts that the
+// resource archive carries (here a packaged monospace font's bytes under the
+// three names).
+TEST(Item, AWindowRegistersTheEditorFontsOfTheResourceArchive)
+{
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(font))
+        GTEST_SKIP() << "no packaged monospace font";
+    TempDir dir;
+    const std::string bytes = readFile(font);
+    for (const char* name : {"SourceCodePro_Regular.ttf", "SourceCodePro_It.ttf", "SourceCodePro_Bold.ttf"})
+        writeFile(dir.path() / "content" / "fonts" / name, bytes);
+    const auto archive = dir.path() / "resource.zip";
+    vtl::common::ZipManager::Pack(dir.path() / "content", archive, [](std::string_view) { return false; });
+    const QByteArray saved = qgetenv("KORVELLE_RESOURCES");
+    qputenv("KORVELLE_RESOURCES", QByteArray::fromStdString(archive.string()));
+
+    const auto registered = [] {
+        int count = 0;
+        for (int id = 0; id < 4096; ++id)
+            count += int(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("DejaVu Sans Mono")));
+        return count;
+    };
+    const int before = registered();
+    {
+        QQuickWindow window;
+        new ScintillaItem(window.contentItem());
+        EXPECT_EQ(registered(), before + 3);
+    }
+    qputenv("KORVELLE_RESOURCES", saved);
 }
 
 TEST(Item, LoadsItsFileAndIgnoresTheSamePath)
