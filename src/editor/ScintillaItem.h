@@ -259,6 +259,8 @@ private:
     bool takesShortcut(const QKeyEvent* event) const;
     void MoveImeCarets(std::ptrdiff_t offset);
     static bool IsHangul(QChar ch);
+    // The event is not read: see the definition.
+    static Scintilla::KeyMod ModifiersOfKeyboard(const QInputEvent* event);
 
     QPainter* painter = nullptr;
     Scintilla::Internal::ScintillaQtQuick* sci = nullptr;

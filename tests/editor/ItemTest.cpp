@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -193,6 +195,19 @@ TEST(Item, AMissingFileKeepsTheTextAndStillGetsALexer)
     EXPECT_EQ(pathSpy.count(), 0);
     EXPECT_EQ(item.getPathString(), qpath(missing));
     EXPECT_EQ(sendTo(item, Message::GetLexer), 999);
+}
+
+// The editor's shortcuts read the keyboard's own state: a key event that
+// only says Control, while no Control key is down, saves nothing.
+TEST(Item, ShortcutsReadTheKeyboardNotTheEvent)
+{
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    OpenModule m("a\r\nb");
+    m.append("c");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&m.item, &press);
+    EXPECT_EQ(readFile(m.file), "a\r\nb");
+    EXPECT_FALSE(m.item.isClean());
 }
 
 TEST(Item, SaveWritesLfOnlyAndReportsInOrder)
