@@ -160,14 +160,6 @@ public:
                                     bool searchAgain);
     Q_INVOKABLE bool replaceAll(QString str, QString rstr, int scope, bool matchCase, bool wholeWord);
     Q_INVOKABLE void gotoLine(int line);
-    Q_INVOKABLE int lineCount() const { return int(send(Scintilla::Message::GetLineCount)); }
-    // Breakpoint markers, lines 1-based: a click in the breakpoint margin toggles one.
-    Q_INVOKABLE void toggleBreakpoint(int line);
-    Q_INVOKABLE void setBreakpointLines(const QVariantList& lines);
-    Q_INVOKABLE QVariantList breakpointLines() const;
-    // As a right click does before its menu: the caret moves to the point
-    // (item coordinates) unless the point lies in the selection.
-    Q_INVOKABLE void placeCaretAt(qreal x, qreal y);
     Q_INVOKABLE void caretNaviToLast();
     Q_INVOKABLE void caretNaviToNext();
     Q_INVOKABLE void insertSnippet(bool inSnippet, QString name);
@@ -176,6 +168,16 @@ public:
     Q_INVOKABLE void updateContent();
     // Removes the item from the registry; a second call is logged, never thrown into QML.
     Q_INVOKABLE void onDestroyed();
+    // The program editor's own (go-to-line pane, debugger, context menu):
+    // after the item's base methods, whose order stays as QML has known it.
+    Q_INVOKABLE int lineCount() const { return int(send(Scintilla::Message::GetLineCount)); }
+    // Breakpoint markers, lines 1-based: a click in the breakpoint margin toggles one.
+    Q_INVOKABLE void toggleBreakpoint(int line);
+    Q_INVOKABLE void setBreakpointLines(const QVariantList& lines);
+    Q_INVOKABLE QVariantList breakpointLines() const;
+    // As a right click does before its menu: the caret moves to the point
+    // (item coordinates) unless the point lies in the selection.
+    Q_INVOKABLE void placeCaretAt(qreal x, qreal y);
     // The registry removal itself: throws std::logic_error when the item is not registered.
     void removeFromEditors();
 
@@ -186,12 +188,12 @@ signals:
     void isCleanChanged(bool c);
     void cursorPosChanged(QPoint p);
     void gotoLineClicked();
-    // A breakpoint marker was toggled, or lines above breakpoints came or went.
-    void breakpointsChanged();
     void canCaretNaviToLastChanged(bool c);
     void canCaretNaviToNextChanged(bool c);
     void controllerIdChanged(uint id);
     void taskIdChanged(uint id);
+    // A breakpoint marker was toggled, or lines above breakpoints came or went.
+    void breakpointsChanged();
     // A save that wrote nothing; `reason` says why, in words.
     void saveFailed(QString reason);
 
@@ -253,10 +255,12 @@ private:
     void replaceResults(const QByteArray& rstr);
     bool showMatch(std::pair<std::int64_t, std::int64_t> match, SearchState& state);
     void onBreakpointsChanged(unsigned controllerId);
-    void drawImeIndicator(int indicator, int len);
+    void DrawImeIndicator(int indicator, int len);
     bool takesShortcut(const QKeyEvent* event) const;
-    void moveImeCarets(std::ptrdiff_t offset);
+    void MoveImeCarets(std::ptrdiff_t offset);
     static bool IsHangul(QChar ch);
+    // The event is not read: see the definition.
+    static Scintilla::KeyMod ModifiersOfKeyboard(const QInputEvent* event);
 
     QPainter* painter = nullptr;
     Scintilla::Internal::ScintillaQtQuick* sci = nullptr;

@@ -33,21 +33,6 @@ namespace {
 qint64 lastWheelTime = 0;
 int lastHoverMargin = -1;
 
-// Modifiers come from the application's keyboard state; meta never reaches the engine.
-Scintilla::KeyMod ModifiersOfKeyboard(const QInputEvent* event = nullptr)
-{
-    // Synthesised events may carry modifiers the keyboard state has not seen yet.
-    const auto modifiers = QGuiApplication::keyboardModifiers() | (event ? event->modifiers() : Qt::NoModifier);
-    int mod = 0;
-    if (modifiers & Qt::ShiftModifier)
-        mod |= SCMOD_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        mod |= SCMOD_CTRL;
-    if (modifiers & Qt::AltModifier)
-        mod |= SCMOD_ALT;
-    return static_cast<Scintilla::KeyMod>(mod);
-}
-
 int engineKey(int qtKey)
 {
     switch (qtKey) {
@@ -106,6 +91,21 @@ int imeIndicatorOf(const QTextCharFormat& format)
 
 } // namespace
 
+// Modifiers come from the application's keyboard state, never from the event;
+// meta never reaches the engine.
+Scintilla::KeyMod ScintillaItem::ModifiersOfKeyboard(const QInputEvent*)
+{
+    const auto modifiers = QGuiApplication::keyboardModifiers();
+    int mod = 0;
+    if (modifiers & Qt::ShiftModifier)
+        mod |= SCMOD_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        mod |= SCMOD_CTRL;
+    if (modifiers & Qt::AltModifier)
+        mod |= SCMOD_ALT;
+    return static_cast<Scintilla::KeyMod>(mod);
+}
+
 int ImeIndicatorForFormat(const QTextCharFormat& format)
 {
     return imeIndicatorOf(format);
@@ -114,7 +114,7 @@ int ImeIndicatorForFormat(const QTextCharFormat& format)
 void ScintillaItem::keyPressEvent(QKeyEvent* event)
 {
     guarded("key", [&] {
-        if ((QGuiApplication::keyboardModifiers() | event->modifiers()) & Qt::MetaModifier) {
+        if (QGuiApplication::keyboardModifiers() & Qt::MetaModifier) {
             QQuickPaintedItem::keyPressEvent(event);
             return;
         }
@@ -162,7 +162,7 @@ bool ScintillaItem::event(QEvent* event)
 bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
 {
     // As the key press will read them.
-    const auto modifiers = QGuiApplication::keyboardModifiers() | event->modifiers();
+    const auto modifiers = QGuiApplication::keyboardModifiers();
     if (modifiers & Qt::MetaModifier)
         return false;
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -216,7 +216,7 @@ void ScintillaItem::mousePressEvent(QMouseEvent* event)
 {
     guarded("click", [&] {
         forceActiveFocus();
-        const auto mods = ModifiersOfKeyboard();
+        const auto mods = ModifiersOfKeyboard(event);
         const Scintilla::Internal::Point pt = enginePoint(event->position());
         if (event->button() == Qt::LeftButton) {
             sci->ButtonDownWithModifiers(pt, nowMs(), mods);
@@ -235,7 +235,7 @@ void ScintillaItem::mousePressEvent(QMouseEvent* event)
 void ScintillaItem::mouseMoveEvent(QMouseEvent* event)
 {
     guarded("mouse move", [&] {
-        sci->ButtonMoveWithModifiers(enginePoint(event->position()), nowMs(), ModifiersOfKeyboard());
+        sci->ButtonMoveWithModifiers(enginePoint(event->position()), nowMs(), ModifiersOfKeyboard(event));
     });
 }
 
@@ -243,7 +243,7 @@ void ScintillaItem::mouseReleaseEvent(QMouseEvent* event)
 {
     guarded("click", [&] {
         if (event->button() == Qt::LeftButton)
-            sci->ButtonUpWithModifiers(enginePoint(event->position()), nowMs(), ModifiersOfKeyboard());
+            sci->ButtonUpWithModifiers(enginePoint(event->position()), nowMs(), ModifiersOfKeyboard(event));
     });
 }
 
@@ -348,7 +348,7 @@ bool ScintillaItem::IsHangul(QChar ch)
            (c >= 0xD7B0 && c <= 0xD7FF) || (c >= 0xAC00 && c <= 0xD7A3);
 }
 
-void ScintillaItem::moveImeCarets(std::ptrdiff_t offset)
+void ScintillaItem::MoveImeCarets(std::ptrdiff_t offset)
 {
     auto& sel = sci->selection();
     for (size_t r = 0; r < sel.Count(); ++r) {
@@ -358,7 +358,7 @@ void ScintillaItem::moveImeCarets(std::ptrdiff_t offset)
     }
 }
 
-void ScintillaItem::drawImeIndicator(int indicator, int len)
+void ScintillaItem::DrawImeIndicator(int indicator, int len)
 {
     if (indicator < 8 || indicator > INDICATOR_MAX)
         return;
@@ -418,10 +418,10 @@ void ScintillaItem::inputMethodEvent(QInputMethodEvent* event)
                 }
             }
             insertEach(preedit, Scintilla::CharacterSource::TentativeInput,
-                       [&](int unit, int byteCount) { drawImeIndicator(indicators[size_t(unit)], byteCount); });
+                       [&](int unit, int byteCount) { DrawImeIndicator(indicators[size_t(unit)], byteCount); });
             const auto current = sci->currentPosition();
             const auto target = doc->GetRelativePositionUTF16(current, imeCaret - int(preedit.size()));
-            moveImeCarets(target - current);
+            MoveImeCarets(target - current);
             if (IsHangul(preedit.at(0)))
                 sci->setImeBlockCaret(true);
             preeditPos = int(sci->currentPosition());

@@ -6,9 +6,13 @@
 #include "editor/ItemSupport.h"
 #include "editor/ScintillaQtQuick.h"
 
+#include "station/Uri.h"
+
 #include "Scintilla.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -18,6 +22,7 @@
 #include <QQuickWindow>
 #include <QSvgRenderer>
 
+#include <exception>
 #include <string>
 
 namespace vtl::editor {
@@ -73,7 +78,18 @@ void ScintillaItem::onWindowChanged(QQuickWindow* window)
 
 void ScintillaItem::initEditor()
 {
-    // The editor font is not packaged here; its name maps to a packaged monospace family.
+    // The editor's fonts, from the resource archive when it carries them.
+    for (const char* uri : {"resource://fonts/SourceCodePro_Regular.ttf", "resource://fonts/SourceCodePro_It.ttf",
+                            "resource://fonts/SourceCodePro_Bold.ttf"}) {
+        try {
+            if (const auto bytes = ReadFileFromURI(uri); bytes && !bytes->empty())
+                QFontDatabase::addApplicationFontFromData(QByteArray(bytes->data(), qsizetype(bytes->size())));
+        } catch (const std::exception&) {
+            // A font the archive lacks is left out: the name below stands in.
+        }
+    }
+    // No packaged font of that family ships with the program: its name maps
+    // to a packaged monospace family.
     QFont::insertSubstitution(QStringLiteral("Source Code Pro"), QStringLiteral("DejaVu Sans Mono"));
     send(Message::StyleClearAll);
     send(Message::StyleSetBack, STYLE_DEFAULT, Background);

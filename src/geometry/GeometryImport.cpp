@@ -18,21 +18,23 @@ std::filesystem::path InstallStepDefaults()
 {
     const std::filesystem::path folder = common::GetConfigDir();
     const std::filesystem::path file = folder / "STEP";
-    try {
+    // A folder that cannot be checked or made is a start-up failure of its
+    // own: the file-system error goes to the caller.
+    if (!std::filesystem::exists(folder))
         std::filesystem::create_directories(folder);
-        // A user's own edits survive: an existing file is never replaced.
-        if (!std::filesystem::exists(file))
+    // A user's own edits survive: an existing file is never replaced.
+    if (!std::filesystem::exists(file)) {
+        try {
             common::ZipManager::CopyToFileFromZip(file, common::GetResourcePath(), "occ/STEP");
-    } catch (const std::exception& e) {
-        vtl::AppLogger::inst().warn(common::format("STEP reader defaults not installed: {}", e.what()));
+        } catch (const std::exception& e) {
+            vtl::AppLogger::inst().warn(common::format("STEP reader defaults not installed: {}", e.what()));
+        }
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         vtl::AppLogger::inst().warn("no STEP reader defaults file, the reader keeps its own defaults");
     // Named on every start, also without a file: the reader looks there and
     // keeps its own defaults when it finds none.
-    if (!std::filesystem::is_directory(folder, error))
-        return {};
     ::setenv("CSF_STEPDefaults", folder.c_str(), 1);
     return folder;
 }

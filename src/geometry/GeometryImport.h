@@ -36,8 +36,8 @@ std::unique_ptr<CADLoader> importStep(const std::filesystem::path& path, const v
 // ~/.config/Stavrin when that file is missing (an existing one, perhaps edited
 // by the user, is kept) and points CSF_STEPDefaults at that folder, also when
 // no file could be copied (the reader then keeps OpenCASCADE's own defaults).
-// Returns the folder, or empty when the folder cannot be made (the variable is
-// then left alone).
+// Returns the folder. A folder that cannot be checked or made throws the
+// file-system error (the variable is then left alone).
 std::filesystem::path InstallStepDefaults();
 
 } // namespace vtl::geometry

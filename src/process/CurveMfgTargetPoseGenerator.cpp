@@ -116,10 +116,6 @@ Axis axisOf(unsigned value)
     return static_cast<Axis>(value);
 }
 
-void orientInto(const TargetData* path, std::size_t k0, std::size_t count, std::size_t n, const PathGenParams& p,
-                bool flip, bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
-                std::size_t total, std::vector<TargetPose>& poses);
-
 // The samples of a shape fixed to an anchor, moved to world coordinates.
 void moveToWorld(TargetData* targets, std::size_t count, const Pose& w)
 {
@@ -182,15 +178,10 @@ std::vector<std::vector<TargetPose>>
 CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task::MfgShape>>& shapes, bool zigzag)
 {
     try {
-        // Spherical interpolation needs every path's targets before it orients
-        // the first; otherwise each path is oriented as soon as it is sampled,
-        // so that only one path's samples are held at a time.
-        const bool spherical = pathGen.sphericalInterpolation;
-        const bool wholePathFirst = spherical || pathGen.linearInterpolation || subdivides();
+        // Every shape's samples are collected first; then all paths are
+        // oriented together (spherical interpolation turns over all of them).
         std::vector<Targets> sampled;
-        std::vector<std::vector<TargetPose>> result;
         std::optional<Dir> lastTangent;
-        // One buffer for every path's samples, where paths are oriented one by one.
         Targets targets;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const auto& shape = shapes[i];
@@ -200,15 +191,8 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                 continue;
             bool polyline = false;
             if (shape->getType() == vtl::task::MfgShapeType::Edge) {
-                if (auto* edge = dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get())) {
-                    stream = Stream();
-                    stream.on = !wholePathFirst;
-                    stream.index = result.size();
-                    stream.zigzag = zigzag;
-                    stream.shape = shape.get();
+                if (auto* edge = dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get()))
                     collectTargetDataFromEdgeMfg(*edge, targets);
-                    stream.on = false;
-                }
             } else if (shape->getType() == vtl::task::MfgShapeType::Polyline) {
                 if (auto* poly = dynamic_cast<const vtl::task::PolylineMfgShape*>(shape.get())) {
                     targets = collectTargetDataFromPolylineMfg(*poly);
@@ -233,21 +217,10 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
             if (shape->getAnchorId() != 0)
                 moveToWorld(targets.data(), targets.size(), anchorPose(*shape));
             lastTangent = targets.back().tangent;
-            if (spherical) {
-                sampled.push_back(std::move(targets));
-                targets = Targets();
-            } else if (!stream.poses.empty()) {
-                const auto [forward, reversed] = directionOf(stream.index, zigzag);
-                orientInto(targets.data(), 0, targets.size(), 0, pathGen, !forward, reversed, Dir(), Dir(), 0, 0,
-                           stream.poses);
-                result.push_back(std::move(stream.poses));
-                stream = Stream();
-            } else {
-                result.push_back(calcTargetPoses(targets, result.size(), zigzag, Dir(), Dir(), 0, 0));
-            }
+            sampled.push_back(std::move(targets));
+            targets = Targets();
         }
-        if (spherical)
-            result = orientAll(sampled, zigzag);
+        std::vector<std::vector<TargetPose>> result = generateAllTargetPoses(sampled, zigzag);
         if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !result.empty())
             result.back().back().actionAfter = 2;
         for (std::size_t i = 0; i < result.size(); ++i) {
@@ -278,6 +251,10 @@ void CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::
         CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast,
                     nullptr};
         // Linear sampling never carries spacing over, so it needs no edge length.
+        // Constant spacing measures with a table of the edge's own arc length:
+        // the kernel's walk from the edge's start strays as the offset grows
+        // (half a millimetre on an ellipse arc at a 0.29 spacing), which puts
+        // targets off their spacing.
         if (pathGen.approximationType == ApproximationType::Constant) {
             d.arc = std::make_shared<const ArcLengthTable>(d.curve);
             d.length = d.arc->total();
@@ -595,7 +572,6 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& da
             appendUnlessRepeated(targets, t);
         else
             targets.push_back(t);
-        flushStream(targets);
     }
     pendingOffset = 0.0;
 }
@@ -781,7 +757,6 @@ void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
         targets.push_back(sampleAt(data.curve, data.reversed, vectors, u, &speed));
-        flushStream(targets);
         ++placed;
     }
     const double leftover =
@@ -883,8 +858,8 @@ std::pair<bool, bool> CurveMfgTargetPoseGenerator::directionOf(std::size_t index
     return {true, false};
 }
 
-std::vector<std::vector<TargetPose>> CurveMfgTargetPoseGenerator::orientAll(const std::vector<Targets>& paths,
-                                                                           bool zigzag) const
+std::vector<std::vector<TargetPose>>
+CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const
 {
     std::vector<std::vector<TargetPose>> result;
     if (paths.empty())
@@ -922,36 +897,9 @@ std::size_t CurveMfgTargetPoseGenerator::roomAroundPath() const
     return (entryExit.entryEnabled ? 2 : 0) + (entryExit.exitEnabled ? 2 : 0) + (approachRetract.enabled ? 6 : 0);
 }
 
-namespace {
-
-// Samples held before the stream orients them.
-constexpr std::size_t streamChunk = 64;
-
-} // namespace
-
 void CurveMfgTargetPoseGenerator::reserveSamples(Targets& targets, std::size_t count)
 {
-    if (!stream.on) {
-        reserveMore(targets, count);
-        return;
-    }
-    reserveMore(stream.poses, count + roomAroundPath());
-    reserveMore(targets, std::min(count, streamChunk + 1));
-}
-
-void CurveMfgTargetPoseGenerator::flushStream(Targets& targets)
-{
-    if (!stream.on || targets.size() <= streamChunk)
-        return;
-    const std::size_t count = targets.size() - 1;
-    if (stream.shape->getAnchorId() != 0) {
-        if (!stream.anchor)
-            stream.anchor = anchorPose(*stream.shape);
-        moveToWorld(targets.data(), count, *stream.anchor);
-    }
-    const auto [forward, reversed] = directionOf(stream.index, stream.zigzag);
-    orientInto(targets.data(), 0, count, 0, pathGen, !forward, reversed, Dir(), Dir(), 0, 0, stream.poses);
-    targets.erase(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(count));
+    reserveMore(targets, count);
 }
 
 // ---------------------------------------------------------------- entry, exit, approach, retract

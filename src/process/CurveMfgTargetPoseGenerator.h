@@ -58,7 +58,7 @@ private:
 
     // forward and reversed of the path at index (0 first) of the operation.
     std::pair<bool, bool> directionOf(std::size_t index, bool zigzag) const;
-    std::vector<std::vector<TargetPose>> orientAll(const std::vector<Targets>& paths, bool zigzag) const;
+    std::vector<std::vector<TargetPose>> generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const;
     std::vector<TargetPose> calcTargetPoses(const Targets& path, std::size_t index, bool zigzag, const Dir& startRef,
                                             const Dir& endRef, std::size_t offset, std::size_t total) const;
     void applyEntryExit(std::vector<TargetPose>& poses, bool forward, bool reversed) const;
@@ -73,21 +73,7 @@ private:
     std::pair<Pose, Pose> calcArcExitPoses(const Pose& pose, bool side, double radius, double angle, double height,
                                            bool reversed) const;
 
-    // Samples oriented while a path is being sampled, so that a long path
-    // never holds all its samples at once: on when no step needs a whole
-    // path's samples first.
-    struct Stream
-    {
-        bool on = false;
-        std::vector<TargetPose> poses;
-        std::size_t index = 0; // of the path in the operation
-        bool zigzag = false;
-        const vtl::task::MfgShape* shape = nullptr; // whose anchor moves the samples
-        std::optional<Pose> anchor;
-    };
-    // Orients all samples but the last (which later samples are checked against).
-    void flushStream(Targets& targets);
-    // Room for count more samples, in the stream when it is on.
+    // Room for count more samples.
     void reserveSamples(Targets& targets, std::size_t count);
     std::size_t roomAroundPath() const;
 
@@ -95,7 +81,6 @@ private:
     EntryAndExitParams entryExit;
     ApproachRetractParams approachRetract;
     double pendingOffset = 0.0;
-    Stream stream;
 };
 
 // Three points lie on one line (within a small tolerance). std::overflow_error

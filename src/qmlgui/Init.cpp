@@ -59,6 +59,7 @@
 #include <QtQml/qqml.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace vtl::gui {
 
@@ -111,8 +112,8 @@ void registerTypes()
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
     creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
-    qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
-                                                   QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
+    // Its only constructor takes arguments: QML can name it, not create it.
+    qmlRegisterType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel");
     creatable<PointSelectionModel>(Uri, "PointSelectionModel");
     creatable<ZonedataModel>(Uri, "ZonedataModel");
     creatable<SpeeddataModel>(Uri, "SpeeddataModel");
@@ -134,27 +135,29 @@ void registerModelTypes()
     creatable<InfoBoxModel>(ModelUri, "InfoBoxModel");
 }
 
-// Made for the engine and deleted with it (the program deletes the engine
-// before the application); the global that names the object is cleared as it
-// goes.
+// The GUI singletons have no parent and are never deleted: they live until
+// the process ends, so plug-ins still reach them while the engine goes at
+// exit. One without a library-wide pointer stays named here.
 template <typename T>
-T* engineOwned(T* object, T** global = nullptr)
+T* lasting(T* object, T** global = nullptr)
 {
-    object->setParent(gQmlEngine);
-    if (global) {
+    static std::vector<QObject*> held;
+    if (global)
         *global = object;
-        QObject::connect(object, &QObject::destroyed, [global] { *global = nullptr; });
-    }
+    else
+        held.push_back(object);
     return object;
 }
 
 // The GUI singletons, in table order; each publishes itself through
-// gQmlEngine, which owns them.
+// gQmlEngine.
 void createSingletons(QQmlContext* context)
 {
+    // The mouse handler publishes itself when it is made; one a host made
+    // before the engine was known is published here.
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
-    engineOwned(new SignalAssistant);
-    engineOwned(new TreeSelectionModel, &gTreeSelectionModel);
+    lasting(new SignalAssistant);
+    lasting(new TreeSelectionModel, &gTreeSelectionModel);
     // A click on nothing in the 3D view clears what the trees have selected.
     MouseHandler::Get()->setTreeSelectionClearer([] {
         if (gTreeSelectionModel)
@@ -162,27 +165,24 @@ void createSingletons(QQmlContext* context)
     });
     // Only the tools model's own snap and measure models are published: one
     // QML makes for its enumerations must not take the names over.
-    engineOwned(new GeometryToolsModel, &gGeometryToolsModel);
+    lasting(new GeometryToolsModel, &gGeometryToolsModel);
     context->setContextProperty(QStringLiteral("geometryToolsModel"), gGeometryToolsModel);
     context->setContextProperty(QStringLiteral("geometrySnap"), gGeometryToolsModel->snapModel());
     context->setContextProperty(QStringLiteral("geometryMeasure"), gGeometryToolsModel->measureModel());
-    // The layout model, the operation menu and the sorted station data live
-    // for the whole process: plug-ins reach them directly, also while the
-    // engine goes at exit.
-    gLayoutModel = new LayoutModel;
-    engineOwned(new StationDataModel, &gStationDataModel);
+    lasting(new LayoutModel, &gLayoutModel);
+    lasting(new StationDataModel, &gStationDataModel);
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
-    auto* infoBox = engineOwned(new InfoBoxModel);
+    auto* infoBox = lasting(new InfoBoxModel);
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
     OperationMenuModel::Init();
     StationDataSortModel::Init();
-    engineOwned(new NameManager, &gNameManager);
+    lasting(new NameManager, &gNameManager);
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
-    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), engineOwned(new DeleteObjectActionModel));
-    context->setContextProperty(QStringLiteral("numberInputModel"), engineOwned(new NumberInputModel));
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), lasting(new DeleteObjectActionModel));
+    context->setContextProperty(QStringLiteral("numberInputModel"), lasting(new NumberInputModel));
 }
 
 QQmlEngine* applicationEngine()
@@ -223,9 +223,9 @@ void Init()
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();
 
-    engineOwned(new SceneProxy, &gSceneProxy);
-    engineOwned(new SelectionProxy, &gSelectionProxy);
-    engineOwned(new CollisionReporter, &gCollisionReporter);
+    lasting(new SceneProxy, &gSceneProxy);
+    lasting(new SelectionProxy, &gSelectionProxy);
+    lasting(new CollisionReporter, &gCollisionReporter);
 
     createSingletons(engine->rootContext());
 }

@@ -1,5 +1,6 @@
 #include "qmlgui/MouseHandler.h"
 
+#include "qmlgui/Init.h"
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/ViewPick.h"
 #include "qmlgui/model/GeometryToolsModel.h"
@@ -18,8 +19,11 @@
 #include "broker/SignalBrokerPrivate.h"
 
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QStyleHints>
 #include <QVariant>
+#include <QtQml/qqml.h>
 
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -55,8 +59,13 @@ MouseHandler* MouseHandler::Get()
     return handler;
 }
 
+// Only Get makes a handler, once: QML can name the type but not create a
+// second handler that would take the published name over.
 MouseHandler::MouseHandler() : clickedEdge(std::make_unique<TopoDS_Edge>())
 {
+    qmlRegisterType<MouseHandler>("vantrel", 1, 0, "MouseHandler");
+    if (gQmlEngine)
+        gQmlEngine->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), this);
     auto* broker = broker::SignalBrokerPrivate::inst();
     connect(broker, &broker::SignalBrokerPrivate::cameraMoved, this, &MouseHandler::cameraMoved);
     auto clearPoints = [this] { clearSelectedPointClouds(); };

@@ -4,6 +4,7 @@
 #include "qmlgui/FramePacer.h"
 
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 
 #include "selection/UpdateThread.h"
 #include "selection/VisualSelection.h"
@@ -134,8 +135,11 @@ bool OgreNode::prepare(const QSize& pixels, const QRectF& rect)
         renderTarget = nullptr;
         return false;
     }
-    // The picture's size changed under the cursor: listeners on the GUI
-    // thread (tool boxes, markers) place themselves again.
+    // The picture's size changed under the cursor: the geometry tools' info
+    // boxes, then the listeners on the GUI thread (markers), place
+    // themselves again; both reach the GUI thread in that order.
+    if (GeometryToolsModel* tools = GeometryToolsModel::Get())
+        tools->updateInfoBoxPos();
     QMetaObject::invokeMethod(MouseHandler::Get(), &MouseHandler::notifyCameraMoved, Qt::QueuedConnection);
     frameWanted = true;
     return true;

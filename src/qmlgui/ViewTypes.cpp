@@ -11,7 +11,8 @@ void RegisterViewTypes()
 {
     // Both the core plug-in and test hosts call this; one registration is enough.
     static const int once = [] {
-        qmlRegisterSingletonInstance("vantrel", 1, 0, "MouseHandler", MouseHandler::Get());
+        // The mouse handler registers its own type when it is made.
+        MouseHandler::Get();
         return qmlRegisterType<OgreItem>("vantrel", 1, 0, "OgreItem");
     }();
     (void)once;

@@ -4,9 +4,15 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "support/Files.h"
 
+#include "common/ZipManager.h"
+
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -81,6 +87,65 @@ bool allStyleZero(ScintillaItem& item)
 
 } // namespace
 
+// QML and the program's panes know the item's signals and invokables by their
+// places: the base ones come first, in their own order.
+TEST(Item, SignalsAndInvokablesKeepTheirOrder)
+{
+    const QMetaObject& meta = ScintillaItem::staticMetaObject;
+    QStringList signalNames, invokableNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(method.name());
+        else if (method.methodType() == QMetaMethod::Method)
+            invokableNames << QString::fromLatin1(method.name());
+    }
+    const QStringList baseSignals{"pathChanged",           "isCleanChanged",           "cursorPosChanged",
+                                  "gotoLineClicked",       "canCaretNaviToLastChanged", "canCaretNaviToNextChanged",
+                                  "controllerIdChanged",   "taskIdChanged"};
+    const QStringList baseInvokables{
+        "save",           "checkSelForWatchpoint", "contextMenuClicked", "commentBlock",    "indentBlock",
+        "unindentBlock",  "autoIndentSelection",   "beautifySelection",  "beautifyDoc",     "resetFindResult",
+        "findAll",        "findPrevious",          "findNext",           "replaceAndFind",  "replaceAll",
+        "gotoLine",       "caretNaviToLast",       "caretNaviToNext",    "insertSnippet",   "getSelection",
+        "toggleFolding",  "updateContent",         "onDestroyed"};
+    EXPECT_EQ(signalNames.mid(0, baseSignals.size()).join(' ').toStdString(), baseSignals.join(' ').toStdString());
+    EXPECT_EQ(invokableNames.mid(0, baseInvokables.size()).join(' ').toStdString(),
+              baseInvokables.join(' ').toStdString());
+}
+
+// Placed in a window, the item registers the three editor fonts that the
+// resource archive carries (here a packaged monospace font's bytes under the
+// three names).
+TEST(Item, AWindowRegistersTheEditorFontsOfTheResourceArchive)
+{
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(font))
+        GTEST_SKIP() << "no packaged monospace font";
+    TempDir dir;
+    const std::string bytes = readFile(font);
+    for (const char* name : {"SourceCodePro_Regular.ttf", "SourceCodePro_It.ttf", "SourceCodePro_Bold.ttf"})
+        writeFile(dir.path() / "content" / "fonts" / name, bytes);
+    const auto archive = dir.path() / "resource.zip";
+    vtl::common::ZipManager::Pack(dir.path() / "content", archive, [](std::string_view) { return false; });
+    const QByteArray saved = qgetenv("KORVELLE_RESOURCES");
+    qputenv("KORVELLE_RESOURCES", QByteArray::fromStdString(archive.string()));
+
+    const auto registered = [] {
+        int count = 0;
+        for (int id = 0; id < 4096; ++id)
+            count += int(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("DejaVu Sans Mono")));
+        return count;
+    };
+    const int before = registered();
+    {
+        QQuickWindow window;
+        new ScintillaItem(window.contentItem());
+        EXPECT_EQ(registered(), before + 3);
+    }
+    qputenv("KORVELLE_RESOURCES", saved);
+}
+
 TEST(Item, LoadsItsFileAndIgnoresTheSamePath)
 {
     TempDir dir;
@@ -130,6 +195,19 @@ TEST(Item, AMissingFileKeepsTheTextAndStillGetsALexer)
     EXPECT_EQ(pathSpy.count(), 0);
     EXPECT_EQ(item.getPathString(), qpath(missing));
     EXPECT_EQ(sendTo(item, Message::GetLexer), 999);
+}
+
+// The editor's shortcuts read the keyboard's own state: a key event that
+// only says Control, while no Control key is down, saves nothing.
+TEST(Item, ShortcutsReadTheKeyboardNotTheEvent)
+{
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    OpenModule m("a\r\nb");
+    m.append("c");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&m.item, &press);
+    EXPECT_EQ(readFile(m.file), "a\r\nb");
+    EXPECT_FALSE(m.item.isClean());
 }
 
 TEST(Item, SaveWritesLfOnlyAndReportsInOrder)

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <string>
 
@@ -70,11 +71,13 @@ struct Shown {
     }
     // A key with the text a keyboard layout would give it.
     bool lastAccepted = false;
+    // Delivered as the window system delivers a key: the application's
+    // keyboard state then carries the modifiers, which the editor reads.
     void key(Qt::Key k, Qt::KeyboardModifiers mods, const QString& text)
     {
-        QKeyEvent e(QEvent::KeyPress, k, mods, text);
-        QGuiApplication::sendEvent(item, &e);
-        lastAccepted = e.isAccepted();
+        using System = QWindowSystemInterface;
+        lastAccepted = System::handleKeyEvent<System::SynchronousDelivery>(&window, QEvent::KeyPress, k, mods, text);
+        System::handleKeyEvent<System::SynchronousDelivery>(&window, QEvent::KeyRelease, k, Qt::NoModifier, text);
     }
     Scintilla::sptr_t topLine() { return sendTo(*item, Message::GetFirstVisibleLine); }
 };

@@ -574,6 +574,21 @@ TEST_F(CadImportTest, StepDefaults_TheFolderIsNamedAlsoWhenNoFileCouldBeCopied)
     EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder);
 }
 
+// A home under which the folder cannot be made stops the start with the
+// file system's own error, and names no folder.
+TEST_F(CadImportTest, StepDefaults_AFolderThatCannotBeMadeThrowsTheFileSystemError)
+{
+    SavedVariable home("HOME");
+    SavedVariable defaults("CSF_STEPDefaults");
+    const fs::path notAFolder = dir / "home-is-a-file";
+    vtl::common::writeFileAtomically(notAFolder, "x");
+    ::setenv("HOME", notAFolder.c_str(), 1);
+    ::unsetenv("CSF_STEPDefaults");
+
+    EXPECT_THROW(InstallStepDefaults(), fs::filesystem_error);
+    EXPECT_EQ(std::getenv("CSF_STEPDefaults"), nullptr);
+}
+
 // Every broker event of one import, as text.
 class EventLog
 {

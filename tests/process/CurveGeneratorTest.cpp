@@ -502,7 +502,8 @@ TEST(CurveTargets, AlternatingFlipsAndZigzagSwapsTheBlend)
 // Long paths are oriented while they are sampled unless a step needs the
 // whole path first; both ways must give the same targets. A blend between
 // equal angles forces the whole-path way without changing any pose.
-TEST(CurveTargets, PathsOrientedWhileSampledMatchWholePaths)
+// Equal start and end angles blend to the fixed angles, over long paths.
+TEST(CurveTargets, EqualEndAnglesBlendToTheFixedAngles)
 {
     for (const auto type : {ApproximationType::Linear, ApproximationType::Constant}) {
         Params p;
@@ -513,16 +514,16 @@ TEST(CurveTargets, PathsOrientedWhileSampledMatchWholePaths)
         p.path.workAngle = p.path.endWorkAngle = 10;
         p.path.spinAngle = p.path.endSpinAngle = -20;
         const Shapes shapes{circle(40), edges({wholeEdge(wavySpline(), Dir(0, 0, 1), Dir(0.3, 0, 1))}), circle(20)};
-        const Paths streamed = p.run(shapes, true);
+        const Paths fixed = p.run(shapes, true);
         p.path.linearInterpolation = true;
-        const Paths whole = p.run(shapes, true);
-        ASSERT_EQ(streamed.size(), whole.size());
-        for (std::size_t i = 0; i < whole.size(); ++i) {
-            ASSERT_EQ(streamed[i].size(), whole[i].size());
-            EXPECT_GT(whole[i].size(), 100u); // more than one batch of samples
-            for (std::size_t k = 0; k < whole[i].size(); ++k) {
-                EXPECT_TRUE(streamed[i][k].pose.isApprox(whole[i][k].pose)) << i << " " << k;
-                EXPECT_EQ(streamed[i][k].moveType, whole[i][k].moveType);
+        const Paths blended = p.run(shapes, true);
+        ASSERT_EQ(fixed.size(), blended.size());
+        for (std::size_t i = 0; i < blended.size(); ++i) {
+            ASSERT_EQ(fixed[i].size(), blended[i].size());
+            EXPECT_GT(blended[i].size(), 100u);
+            for (std::size_t k = 0; k < blended[i].size(); ++k) {
+                EXPECT_TRUE(fixed[i][k].pose.isApprox(blended[i][k].pose)) << i << " " << k;
+                EXPECT_EQ(fixed[i][k].moveType, blended[i][k].moveType);
             }
         }
     }

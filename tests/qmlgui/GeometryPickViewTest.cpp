@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlContext>
 #include <QQuickView>
 #include <QTest>
 
@@ -53,6 +54,7 @@ TEST(GeometryPickView, AnExtendedChainShowsItsOverlaysAndArrowsOnTheBody)
     QQuickView window;
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.resize(800, 600);
+    window.rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
     window.setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -9,6 +9,9 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/OperationMenuModel.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
+#include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 
 #include "task/Manager.h"
@@ -158,6 +161,70 @@ TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)
         EXPECT_TRUE(errors.contains(QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name)))
             << errors.toStdString();
     }
+}
+
+// The singletons are the process's, not the engine's: none has a parent, so
+// none goes with the engine.
+TEST(GuiInit, TheSingletonsHaveNoParent)
+{
+    QQmlEngine* engine = startedEngine();
+    QQmlContext* context = engine->rootContext();
+    const std::pair<const char*, QObject*> singletons[] = {
+        {"signal assistant", vtl::gui::SignalAssistant::Get()},
+        {"scene proxy", vtl::gui::gSceneProxy},
+        {"selection proxy", vtl::gui::gSelectionProxy},
+        {"tree selection", vtl::gui::TreeSelectionModel::Get()},
+        {"geometry tools", vtl::gui::GeometryToolsModel::Get()},
+        {"layout", vtl::gui::LayoutModel::Get()},
+        {"station data", vtl::gui::StationDataModel::Get()},
+        {"sorted station data", vtl::gui::StationDataSortModel::Get()},
+        {"operation menu", vtl::gui::OperationMenuModel::Get()},
+        {"info box", vtl::gui::InfoBoxModel::Get()},
+        {"names", vtl::gui::NameManager::Get()},
+        {"delete objects", context->contextProperty("deleteObjectActionModel").value<QObject*>()},
+        {"number input", context->contextProperty("numberInputModel").value<QObject*>()},
+    };
+    for (const auto& [name, object] : singletons) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->parent(), nullptr);
+    }
+}
+
+// The handler is a type QML can name, not a singleton it reaches by the
+// type's name; the program's one handler is "mouseHandler", and the type
+// makes no second one.
+TEST(GuiInit, TheMouseHandlerIsANamedTypeAndTheOneHandlerIsPublished)
+{
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQml
+        import vantrel
+        QtObject {
+            property MouseHandler handler: mouseHandler
+            property string viaTheType: typeof MouseHandler.onMouseExited
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("handler").value<QObject*>(), vtl::gui::MouseHandler::Get());
+    EXPECT_EQ(item->property("viaTheType").toString(), "undefined");
+    EXPECT_FALSE(create(engine, "import QtQml\nimport vantrel\nMouseHandler {}", &errors));
+    EXPECT_EQ(engine->rootContext()->contextProperty("mouseHandler").value<QObject*>(), vtl::gui::MouseHandler::Get());
+}
+
+// A type whose only constructor takes arguments: QML names it but cannot
+// create it, and the refusal is QML's own.
+TEST(GuiInit, QmlNamesTheToolGroupDescriptionButCannotCreateIt)
+{
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto named =
+        create(engine, "import QtQml\nimport vantrel\nQtObject { property ToolGroupDescModel group: null }", &errors);
+    EXPECT_TRUE(named) << errors.toStdString();
+    EXPECT_FALSE(create(engine, "import QtQml\nimport vantrel\nToolGroupDescModel {}", &errors));
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(errors.contains(QStringLiteral("comes from toolGroupDesc"))) << errors.toStdString();
 }
 
 // Only the tools model's own snap and measure models are published; models

@@ -2,10 +2,11 @@
 // mouse moves its camera, how its frames wait for the simulation, and how
 // the display's pixel ratio and the window's size shape its texture.
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/GeometryMeasureModel.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/SceneProxy.h"
-#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
 
 #include "broker/BrokerTypes.h"
@@ -94,6 +95,8 @@ QQuickView* showView(QSize size = {800, 600})
     window = new QQuickView;
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->resize(size);
+    // As the GUI start does for the program's engine.
+    window->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
     window->setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
@@ -306,6 +309,12 @@ TEST_F(ViewItem, ASizeChangeRebuildsTheTextureOnceAndAnnouncesACameraMove)
     QCoreApplication::processEvents();
     const int made = vtl::gui::OgreNode::TexturesMade();
     QSignalSpy moved(vtl::gui::MouseHandler::Get(), &vtl::gui::MouseHandler::cameraMoved);
+    // The geometry tools as the GUI start makes them; no measure mode is on,
+    // so only the view's own hand-over places their info boxes.
+    if (!vtl::gui::gGeometryToolsModel)
+        vtl::gui::gGeometryToolsModel = new vtl::gui::GeometryToolsModel;
+    QSignalSpy placed(vtl::gui::GeometryToolsModel::Get()->measureModel(),
+                      &vtl::gui::GeometryMeasureModel::measurementInfoPosChanged);
 
     ASSERT_TRUE(drawFrames(3));
     EXPECT_EQ(vtl::gui::OgreNode::TexturesMade(), made) << "the same size keeps its texture";
@@ -316,6 +325,7 @@ TEST_F(ViewItem, ASizeChangeRebuildsTheTextureOnceAndAnnouncesACameraMove)
     QCoreApplication::processEvents();
     EXPECT_EQ(vtl::gui::OgreNode::TexturesMade(), made + 1);
     EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(placed.count(), 1) << "the info boxes are placed again for the new size";
     const auto camera = vtl::selection::CameraSnapshot::Current();
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->width, 1201);

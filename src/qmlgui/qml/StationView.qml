@@ -28,14 +28,14 @@ OgreItem {
         property bool isMovingHandle: false
         hoverEnabled: true
 
-        onPressed: function(mouse) { MouseHandler.onMousePress(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
+        onPressed: function(mouse) { mouseHandler.onMousePress(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
         onPositionChanged: function(mouse) {
-            MouseHandler.onMouseMove(mouse.x, mouse.y, mouse.buttons, mouse.modifiers)
+            mouseHandler.onMouseMove(mouse.x, mouse.y, mouse.buttons, mouse.modifiers)
         }
-        onReleased: function(mouse) { MouseHandler.onMouseRelease(mouse.x, mouse.y, mouse.button) }
-        onClicked: function(mouse) { MouseHandler.onMouseClick(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
-        onWheel: function(wheel) { MouseHandler.onMouseWheel(wheel.x, wheel.y, wheel.angleDelta.x, wheel.angleDelta.y) }
-        onExited: MouseHandler.onMouseExited()
+        onReleased: function(mouse) { mouseHandler.onMouseRelease(mouse.x, mouse.y, mouse.button) }
+        onClicked: function(mouse) { mouseHandler.onMouseClick(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
+        onWheel: function(wheel) { mouseHandler.onMouseWheel(wheel.x, wheel.y, wheel.angleDelta.x, wheel.angleDelta.y) }
+        onExited: mouseHandler.onMouseExited()
     }
 
     // The snap marker and the measurement results follow the view's own
