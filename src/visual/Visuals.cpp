@@ -273,13 +273,7 @@ Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
     return entity;
 }
 
-void MeshVisual::setColor(const std::string& color)
-{
-    float rgb[3] = {0.8f, 0.8f, 0.8f};
-    if (!MeshManager::ParseColor(color, rgb))
-        AppLogger::inst().warn("bad colour text \"" + color + "\": the default colour is used");
-    setColor({rgb[0], rgb[1], rgb[2]}, 1.0f);
-}
+void MeshVisual::setColor(const std::string& color) { setColor(MeshManager::ColorOfText(color), 1.0f); }
 
 void MeshVisual::setColor(const rob::ColorTemplate<float>& color, float alpha)
 {
@@ -304,7 +298,13 @@ MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
         AppLogger::inst().error("cannot draw " + node->getName() + ": " + error.what());
         return visual;
     }
-    visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
+    try {
+        visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
+    } catch (...) {
+        // A body refused for its colour leaves nothing behind.
+        Scene::Get()->deleteVisual(visual);
+        throw;
+    }
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
     selection::VisualSelection::Get()->addMeshVisual(visual, BodyIsDetectable(node), false);
@@ -522,22 +522,13 @@ void SolidVisual::setFaceColor(std::uint32_t face, const rob::ColorTemplate<floa
 
 void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
 {
-    float rgb[3];
-    if (!MeshManager::ParseColor(color, rgb)) {
-        AppLogger::inst().warn("bad colour text \"" + color + "\": the face keeps its colour");
-        return;
-    }
-    setFaceColor(face, rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]));
+    setFaceColor(face, MeshManager::ColorOfText(color));
 }
 
 rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
 {
-    const std::string text =
-        sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face) : std::string(UnboundSolidColor);
-    float rgb[3] = {0.9333f, 0.9333f, 0.9333f};
-    if (!MeshManager::ParseColor(text, rgb))
-        AppLogger::inst().warn("bad colour text \"" + text + "\": the default colour is used");
-    return {rgb[0], rgb[1], rgb[2]};
+    return MeshManager::ColorOfText(sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face)
+                                                                : std::string(UnboundSolidColor));
 }
 
 void SolidVisual::highLightFace(std::uint32_t face)

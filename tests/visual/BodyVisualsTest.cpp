@@ -19,6 +19,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
+#include "station/Manager.h"
 #include "selection/SelectableObject.h"
 #include "selection/VisualSelection.h"
 #include "support/Files.h"
@@ -55,6 +56,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <mutex>
 
@@ -246,6 +248,43 @@ TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)
         // A part passing its look down leaves the lines their own.
         scene()->GetVisual(FixtureIds::block)->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
         EXPECT_EQ(materialOf(frame->lineObject()), "WireFrame");
+    });
+}
+
+TEST_F(BodyVisualsTest, ColourTextsOfAnotherFormAreRefusedInWords)
+{
+    const auto data = vtl::GetDataDir();
+    {
+        std::ofstream(data / "hidden_color.xml") << "<root><bodycolor><color>magenta</color></bodycolor></root>";
+        std::ofstream(data / "block_color.xml")
+            << "<root><bodycolor><color>#2050D0</color></bodycolor>"
+               "<facecolor><index>6</index><color>#10C0</color></facecolor></root>";
+    }
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    ASSERT_FALSE(log.file().empty());
+    const std::string refusal = "the colour text \"magenta\" is not of the form #RRGGBB";
+    const std::size_t before = korvelle::test::occurrences(log.file(), refusal);
+    onRenderThread([&] {
+        auto* mesh = visual<MeshVisual>(701);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_THROW(mesh->resetColor(), std::runtime_error);
+        EXPECT_THROW(mesh->setColor("#FF00F"), std::runtime_error);
+        mesh->setColor("#FF00FF80");
+
+        // Drawn again from the bad file, the body is refused with the reason
+        // and leaves nothing registered; the part itself stays.
+        auto* node = sdf::SdfManager::Get<sdf::SdfNode>(FixtureIds::hidden);
+        scene()->deleteVisual(scene()->GetVisual(FixtureIds::hidden));
+        EXPECT_NO_THROW(PartVisual::Build(scene()->buildChildVisual(node), node));
+        EXPECT_TRUE(scene()->HasVisual(FixtureIds::hidden));
+        EXPECT_FALSE(scene()->HasVisual(701));
+        EXPECT_EQ(korvelle::test::occurrences(log.file(), refusal), before + 1);
+
+        auto* solid = visual<SolidVisual>(FixtureIds::blockBody);
+        ASSERT_NE(solid, nullptr);
+        EXPECT_THROW(solid->clearHighLightFace(6), std::runtime_error);
+        EXPECT_THROW(solid->setFaceColor(2, std::string("green")), std::runtime_error);
+        EXPECT_NO_THROW(solid->clearHighLightFace(2)) << "the body colour still reads";
     });
 }
 
