@@ -395,15 +395,14 @@ void SolidVisual::setFaceVisible(std::uint64_t face, bool visible)
 {
     MeshManager::SetFaceColor(this, std::uint32_t(face), storedFaceColor(std::uint32_t(face)));
     const auto it = std::find(hiddenFaces.begin(), hiddenFaces.end(), face);
-    if (visible && it != hiddenFaces.end())
+    const bool changed = visible ? it != hiddenFaces.end() : it == hiddenFaces.end();
+    if (visible && changed)
         hiddenFaces.erase(it);
-    else if (!visible && it == hiddenFaces.end())
+    else if (changed)
         hiddenFaces.push_back(face);
-    else
-        return;
     updateMesh();
     // Hidden faces cannot be picked.
-    if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
+    if (auto* selection = selection::VisualSelection::Get(); changed && selection && selection->hasVisual(this))
         selection->updateShapeFaces(this);
 }
 

@@ -288,6 +288,22 @@ TEST_F(BodyVisualsTest, ColourTextsOfAnotherFormAreRefusedInWords)
     });
 }
 
+TEST_F(BodyVisualsTest, EveryFaceVisibilityCallRebuildsTheBodyInItsNormalLook)
+{
+    onRenderThread([&] {
+        auto* solid = visual<SolidVisual>(FixtureIds::blockBody);
+        ASSERT_NE(solid, nullptr);
+        const std::string normal = entityMaterial(solid);
+        for (const bool visible : {false, false, true, true}) {
+            solid->setSelected();
+            ASSERT_NE(entityMaterial(solid), normal);
+            solid->setFaceVisible(3, visible);
+            EXPECT_EQ(entityMaterial(solid), normal) << "face 3 made " << (visible ? "visible" : "hidden");
+            EXPECT_EQ(solid->isFaceVisible(3), visible);
+        }
+    });
+}
+
 TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElement)
 {
     onRenderThread([&] {
