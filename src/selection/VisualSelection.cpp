@@ -552,8 +552,6 @@ VisualSelection::PointSelection VisualSelection::lassoSelectPointCloud(const std
                     entry.push_back(i);
         } else {
             selector.selectPointCloud(object, out);
-            auto& entry = out[object->visual->getId()];
-            std::sort(entry.begin(), entry.end());
         }
     }
     return out;
