@@ -304,6 +304,13 @@ TEST_F(BodyVisualsTest, EveryFaceVisibilityCallRebuildsTheBodyInItsNormalLook)
     });
 }
 
+TEST_F(BodyVisualsTest, AnUnknownRenderOperationTypeIsAProgrammingError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(onRenderThread([] { DynamicLines lines(static_cast<RenderOpType>(3)); }),
+                 "unknown render operation type");
+}
+
 TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElement)
 {
     onRenderThread([&] {
