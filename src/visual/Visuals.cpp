@@ -434,7 +434,7 @@ void SolidVisual::updateMesh()
     resetAppearance();
 }
 
-void SolidVisual::attachShapeMesh()
+void SolidVisual::attachShapeMesh(bool reportNoMesh)
 {
     // Bodies read from files may come without triangulations.
     bool triangulated = false;
@@ -447,7 +447,8 @@ void SolidVisual::attachShapeMesh()
     try {
         MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {
-        std::cout << "no mesh: " << getName() << std::endl;
+        if (reportNoMesh)
+            std::cout << "no mesh: " << getName() << std::endl;
         return;
     }
     entityMesh = getCurrentMeshName();
@@ -462,7 +463,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     auto* visual = new SolidVisual(parent, node->getId(), node->getName() + "_" + std::to_string(node->getId()), shape);
     Scene::Get()->registerVisual(visual);
     const bool detectable = BodyIsDetectable(node);
-    visual->attachShapeMesh();
+    visual->attachShapeMesh(true);
     // A body without triangles stays registered and empty.
     if (!visual->entity)
         return visual;

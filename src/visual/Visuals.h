@@ -228,7 +228,8 @@ public:
 
 private:
     SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
-    void attachShapeMesh();
+    // Only the factory of station bodies reports a shape without triangles.
+    void attachShapeMesh(bool reportNoMesh = false);
     // Draws the mesh of the current hidden faces in place of the old one.
     void updateMesh();
     void destroyEntity();

@@ -466,7 +466,10 @@ TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
 
         // A body with nothing to draw keeps its user count without a mesh;
         // another load builds again and keeps the count, a release ends it.
+        testing::internal::CaptureStdout();
         solid->setFaceVisible(1, false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().find("no mesh: "), std::string::npos)
+            << "only the factory of station bodies says so";
         EXPECT_TRUE(solid->hasNoEntity());
         const std::string name = solid->getCurrentMeshName();
         EXPECT_EQ(MeshManager::Get()->shapeUsers(name), 1u);
