@@ -115,7 +115,7 @@ std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
         return s.frameSize;
     case VisualType::Tcp:
         return s.tcpFrameSize;
-    case VisualType::Robtarget:
+    case VisualType::RobTarget:
         return s.instanceFrameSize;
     case VisualType::JointTarget:
         return s.jointTargetFrameSize;
@@ -393,7 +393,7 @@ TopoDS_Face SolidVisual::getFace(int index) const
 
 void SolidVisual::setFaceVisible(std::uint64_t face, bool visible)
 {
-    MeshManager::SetFaceColor(this, std::uint32_t(face), storedFaceColor(std::uint32_t(face)));
+    MeshManager::SetFaceColor(this, std::uint32_t(face), getFaceColor(std::uint32_t(face)));
     const auto it = std::find(hiddenFaces.begin(), hiddenFaces.end(), face);
     const bool changed = visible ? it != hiddenFaces.end() : it == hiddenFaces.end();
     if (visible && changed)
@@ -416,6 +416,11 @@ void SolidVisual::setVisible(bool show, bool recursive)
     if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
         selection->updateShapeFaces(this);
 }
+
+namespace {
+// A negative red channel makes the body shader use the vertex colours.
+void useVertexColours(Ogre::Entity* entity) { setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1)); }
+} // namespace
 
 void SolidVisual::destroyEntity()
 {
@@ -452,9 +457,16 @@ void SolidVisual::attachShapeMesh(bool reportNoMesh)
         return;
     }
     entityMesh = getCurrentMeshName();
-    entity = visualsSceneManager()->createEntity(getName() + "_entity", entityMesh, Ogre::RGN_AUTODETECT);
-    // A negative red channel makes the body shader use the vertex colours.
-    setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1));
+    entity = visualsSceneManager()->createEntity(getName(), entityMesh, Ogre::RGN_AUTODETECT);
+    useVertexColours(entity);
+    attachObject(entity);
+}
+
+void SolidVisual::attachEntity(const std::string& name)
+{
+    meshName = name;
+    entity = visualsSceneManager()->createEntity(name + std::to_string(id), name, Ogre::RGN_AUTODETECT);
+    useVertexColours(entity);
     attachObject(entity);
 }
 
@@ -525,7 +537,7 @@ void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
     setFaceColor(face, MeshManager::ColorOfText(color));
 }
 
-rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
+rob::ColorTemplate<float> SolidVisual::getFaceColor(std::uint32_t face) const
 {
     return MeshManager::ColorOfText(sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face)
                                                                 : std::string(UnboundSolidColor));
@@ -533,13 +545,13 @@ rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
 
 void SolidVisual::highLightFace(std::uint32_t face)
 {
-    const rob::ColorTemplate<float> stored = storedFaceColor(face);
+    const rob::ColorTemplate<float> stored = getFaceColor(face);
     MeshManager::SetFaceColor(this, face, {stored[0] + 0.2f, stored[1] + 0.2f, stored[2] + 0.2f});
 }
 
 void SolidVisual::clearHighLightFace(std::uint32_t face)
 {
-    MeshManager::SetFaceColor(this, face, storedFaceColor(face));
+    MeshManager::SetFaceColor(this, face, getFaceColor(face));
 }
 
 void SolidVisual::clearSelectedFace(std::uint32_t face) { clearHighLightFace(face); }
@@ -558,13 +570,10 @@ std::optional<Visual*> SolidVisual::copy(Visual* parent)
     auto* result = new SolidVisual(parent ? parent : Scene::Get()->GetWorldVisual(), copyId,
                                    getName() + "_Copied__" + std::to_string(copyId), TopoDS_Shape());
     result->copied = true;
-    if (entity) {
-        result->entity = visualsSceneManager()->createEntity(meshName + std::to_string(result->id),
-                                                             entity->getMesh()->getName(),
-                                                 Ogre::RGN_AUTODETECT);
-        setEntityColour(result->entity, Ogre::Vector4(-1, 0, 0, 1));
-        result->attachObject(result->entity);
-    }
+    // The mesh drawn now: once a face is hidden, the mesh of all faces has
+    // been released and no longer exists.
+    if (entity)
+        result->attachEntity(entity->getMesh()->getName());
     result->sceneNode->setPosition(sceneNode->getPosition());
     result->sceneNode->setOrientation(sceneNode->getOrientation());
     result->setMaterial("TransBody", "TransBody", "TransBody");
@@ -636,10 +645,15 @@ bool PartVisual::canApplyMaterial(const Visual* child) const
     return child->isType({Solid, Curve, Mesh, Point}) && !child->isAttached();
 }
 
-bool AssemblyVisual::canApplyMaterial(const Visual* child) const
+namespace {
+// Assemblies and links pass their looks to the parts and assemblies they hold.
+bool isOwnPartOrAssembly(const Visual* v)
 {
-    return child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached();
+    return v->isType({VisualType::Part, VisualType::Assembly}) && !v->isAttached();
 }
+} // namespace
+
+bool AssemblyVisual::CanApplyMaterial(const Visual* child) { return isOwnPartOrAssembly(child); }
 
 Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
 {
@@ -901,11 +915,13 @@ LinkVisual* LinkVisual::Build(sdf::SdfNode* link, Visual* parent, bool withChild
     return visual;
 }
 
+bool LinkVisual::canApplyMaterial(const Visual* v) { return isOwnPartOrAssembly(v); }
+
 template <typename F>
 void LinkVisual::forPartsAndAssemblies(F&& f)
 {
     for (Visual* child : getChildren())
-        if (child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached())
+        if (canApplyMaterial(child))
             f(child);
 }
 

@@ -48,6 +48,7 @@
 #include <OgreEntity.h>
 #include <OgreSubEntity.h>
 #include <OgreMaterial.h>
+#include <OgreMesh.h>
 #include <OgreSceneNode.h>
 
 #include <QGuiApplication>
@@ -301,6 +302,17 @@ TEST_F(BodyVisualsTest, EveryFaceVisibilityCallRebuildsTheBodyInItsNormalLook)
             EXPECT_EQ(entityMaterial(solid), normal) << "face 3 made " << (visible ? "visible" : "hidden");
             EXPECT_EQ(solid->isFaceVisible(3), visible);
         }
+        EXPECT_EQ(solid->getEntity()->getName(), solid->getName());
+
+        // A ghost of a body with a hidden face shows the mesh drawn now, under
+        // the name of that mesh and the ghost's id.
+        solid->setFaceVisible(3, false);
+        auto* ghost = static_cast<SolidVisual*>(*solid->copy(scene()->GetWorldVisual()));
+        EXPECT_EQ(ghost->getEntity()->getMesh()->getName(), solid->getCurrentMeshName());
+        EXPECT_EQ(ghost->getEntity()->getName(), solid->getCurrentMeshName() + std::to_string(ghost->getId()));
+        EXPECT_EQ(entityMaterial(ghost), "TransBody");
+        delete ghost;
+        solid->setFaceVisible(3, true);
     });
 }
 
