@@ -147,7 +147,6 @@ void OrbitViewController::translateScene(float x, float y, float dx, float dy)
     const float moveY = (dy / hgt) * dist * std::tan(v / 2) * 2;
     const auto offset = camera->getWorldRotation() * rob::Vec3Template<float>(moveX, moveY, 0);
     camera->setWorldPosition(p + offset);
-    broker::SignalBroker::updateScene();
 }
 
 void OrbitViewController::zoom(float x, float y, float, float deltaY)
@@ -161,10 +160,8 @@ void OrbitViewController::zoom(float x, float y, float, float deltaY)
     const rob::Posf eye = camera->getWorldPosition();
     if (eye.distance(focalPoint) < 1e-6f)
         return;
-    if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject)) {
+    if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject))
         camera->setWorldPosition(*next);
-        broker::SignalBroker::updateScene();
-    }
 }
 
 void OrbitViewController::setOrbitPivot(const rob::PoseTemplate<float>& pivot)
