@@ -276,7 +276,10 @@ TEST_F(SelectionTest, PaintLayersArePickedOnTheirScaledBodyButNeverSensed)
         // The body itself stays unregistered, so only its paint can answer.
         body = keep(cone(world(), Pos(x, 0, 0)));
         body->setScale(2, 2, 2);
-        layer = vtl::visual::PaintVisual::Build(body, 9);
+        vtl::visual::PaintVisual::Build(body, 9);
+        for (vtl::visual::Visual* child : body->getChildren())
+            if (child->isType(vtl::VisualType::Paint))
+                layer = static_cast<vtl::visual::PaintVisual*>(child);
     });
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(service()->hasVisual(layer)) << "a paint layer registers itself";
