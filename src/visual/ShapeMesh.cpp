@@ -81,8 +81,12 @@ bool MeshManager::ParseColor(const std::string& text, float rgb[3])
     return true;
 }
 
-rob::ColorTemplate<float> MeshManager::ColorOfText(const std::string& text)
+rob::ColorTemplate<float> MeshManager::ColorOfText(const std::string& text, const rob::ColorTemplate<float>& none)
 {
+    if (text.empty()) {
+        AppLogger::inst().warn("no colour text: the default colour is used");
+        return none;
+    }
     float rgb[3];
     if (!ParseColor(text, rgb))
         throw std::runtime_error("the colour text \"" + text + "\" is not of the form #RRGGBB");

@@ -273,7 +273,10 @@ Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
     return entity;
 }
 
-void MeshVisual::setColor(const std::string& color) { setColor(MeshManager::ColorOfText(color), 1.0f); }
+void MeshVisual::setColor(const std::string& color)
+{
+    setColor(MeshManager::ColorOfText(color, {0.8f, 0.8f, 0.8f}), 1.0f);
+}
 
 void MeshVisual::setColor(const rob::ColorTemplate<float>& color, float alpha)
 {
@@ -534,13 +537,16 @@ void SolidVisual::setFaceColor(std::uint32_t face, const rob::ColorTemplate<floa
 
 void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
 {
-    setFaceColor(face, MeshManager::ColorOfText(color));
+    if (color.empty())
+        return; // no colour given: the face keeps its own
+    setFaceColor(face, MeshManager::ColorOfText(color, {}));
 }
 
 rob::ColorTemplate<float> SolidVisual::getFaceColor(std::uint32_t face) const
 {
     return MeshManager::ColorOfText(sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face)
-                                                                : std::string(UnboundSolidColor));
+                                                                : std::string(UnboundSolidColor),
+                                    {0.9333f, 0.9333f, 0.9333f});
 }
 
 void SolidVisual::highLightFace(std::uint32_t face)

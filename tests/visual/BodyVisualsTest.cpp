@@ -280,12 +280,20 @@ TEST_F(BodyVisualsTest, ColourTextsOfAnotherFormAreRefusedInWords)
         EXPECT_TRUE(scene()->HasVisual(FixtureIds::hidden));
         EXPECT_FALSE(scene()->HasVisual(701));
         EXPECT_EQ(korvelle::test::occurrences(log.file(), refusal), before + 1);
+        // A colour file that names no colour gives no text to refuse.
+        std::ofstream(data / "hidden_color.xml") << "<root></root>";
+        scene()->deleteVisual(scene()->GetVisual(FixtureIds::hidden));
+        PartVisual::Build(scene()->buildChildVisual(node), node);
+        EXPECT_TRUE(scene()->HasVisual(701));
 
         auto* solid = visual<SolidVisual>(FixtureIds::blockBody);
         ASSERT_NE(solid, nullptr);
         EXPECT_THROW(solid->clearHighLightFace(6), std::runtime_error);
         EXPECT_THROW(solid->setFaceColor(2, std::string("green")), std::runtime_error);
         EXPECT_NO_THROW(solid->clearHighLightFace(2)) << "the body colour still reads";
+        std::ofstream(data / "block_color.xml") << "<root></root>";
+        EXPECT_NO_THROW(solid->clearHighLightFace(6));
+        EXPECT_NO_THROW(solid->setFaceColor(6, std::string()));
     });
 }
 
