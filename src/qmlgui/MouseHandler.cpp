@@ -424,7 +424,7 @@ void MouseHandler::clickAction(const ViewPick& pick, int mode, int btn, int modi
             setSelectedVisual(id, TreeItemType::ToolData, flag);
         else if (pick.isType({VisualType::Frame}))
             setSelectedVisual(id, TreeItemType::Frame, flag);
-        else if (pick.isType({VisualType::Robtarget, VisualType::JointTarget}) && pick.instructionId)
+        else if (pick.isType({VisualType::RobTarget, VisualType::JointTarget}) && pick.instructionId)
             setSelectedVisual(*pick.instructionId, TreeItemType::Path, flag);
         else if (wobj)
             setSelectedVisual(wobj->id, TreeItemType::WObjData, flag);
@@ -556,7 +556,7 @@ bool MouseHandler::hoverAction(const ViewPick& pick, int mode)
         highlight(pick.ancestor({VisualType::Manipulator, VisualType::Tool, VisualType::Device}));
         return true;
     case Mode::Data:
-        if (pick.isType({VisualType::Robtarget, VisualType::JointTarget})) {
+        if (pick.isType({VisualType::RobTarget, VisualType::JointTarget})) {
             if (pick.instructionId)
                 view.highlightById(*pick.instructionId);
             else

@@ -91,7 +91,7 @@ OgreItem::OgreItem(QQuickItem* parent)
     };
     react(&OgreItem::frameSizeChanged, "frame_size", &OgreItem::frameSize, frames(VisualType::Frame));
     react(&OgreItem::wobjSizeChanged, "wobj_size", &OgreItem::wobjSize, frames(VisualType::WObj));
-    react(&OgreItem::targetSizeChanged, "target_size", &OgreItem::targetSize, frames(VisualType::Robtarget));
+    react(&OgreItem::targetSizeChanged, "target_size", &OgreItem::targetSize, frames(VisualType::RobTarget));
     react(&OgreItem::jointtargetSizeChanged, "jointtarget_size", &OgreItem::jointtargetSize,
           frames(VisualType::JointTarget));
     react(&OgreItem::tcpSizeChanged, "tcp_size", &OgreItem::tcpSize, frames(VisualType::Tcp));

@@ -242,7 +242,7 @@ private:
                 pick.bandParam = point->param;
             }
         }
-        if (picked->isType(VisualType::Robtarget))
+        if (picked->isType(VisualType::RobTarget))
             pick.instructionId = instructionOf<task::RobTargetDataItem>(picked->getId());
         else if (picked->isType(VisualType::JointTarget))
             pick.instructionId = instructionOf<task::JointTargetDataItem>(picked->getId());

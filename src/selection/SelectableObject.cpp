@@ -280,9 +280,14 @@ void PointObject::update()
     const auto* point = static_cast<visual::PointVisual*>(visual);
     worldPose = visual->getWorldPose() * rob::PoseTemplate<float>(point->getPntPos(), {});
     inverseWorldPose = worldPose.inverse();
+    updateBox();
+    dirty = false;
+}
+
+void PointObject::updateBox()
+{
     const rob::Posf& p = worldPose.pos;
     box = visual::Box(p.x - 5, p.y - 5, p.z - 5, p.x + 5, p.y + 5, p.z + 5);
-    dirty = false;
 }
 
 // Read from the pose of the last update, not from the visual: the render

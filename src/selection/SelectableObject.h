@@ -131,6 +131,10 @@ public:
 
     Result select(const visual::Ray& ray) override;
     void update() override;
+
+private:
+    // The box of 5 units about the point at the world pose.
+    void updateBox();
 };
 
 // The points of a cloud of at most 1000 by halving boxes.

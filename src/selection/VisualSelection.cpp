@@ -73,14 +73,14 @@ void Finish() {}
 void VisualSelection::MarkRenderThread()
 {
     std::call_once(renderThreadOnce, [this] {
-        renderThread = std::this_thread::get_id();
+        renderThreadId = std::this_thread::get_id();
         renderThreadMarked = true;
     });
 }
 
 bool VisualSelection::isRenderThread() const
 {
-    return renderThreadMarked && renderThread == std::this_thread::get_id();
+    return renderThreadMarked && renderThreadId == std::this_thread::get_id();
 }
 
 // Registration is safe from any thread under the lock; a call from another
@@ -90,7 +90,7 @@ bool VisualSelection::isRenderThread() const
 // here, and a diagnostic must not end the program.
 void VisualSelection::checkThread() const
 {
-    if (!renderThreadMarked || renderThread != std::this_thread::get_id()) {
+    if (!renderThreadMarked || renderThreadId != std::this_thread::get_id()) {
         std::printf("Catch non render thread: %u\n", unsigned(gettid()));
         std::fflush(stdout);
     }
@@ -355,9 +355,7 @@ void VisualSelection::update()
         auto lock = writeLock();
         if (!dirty)
             return;
-        for (PrimitiveContainer& container : containers)
-            for (BVHPrimitive* p : container.primitives)
-                static_cast<SelectableObject*>(p)->update();
+        updateWorldBoxes();
         for (PrimitiveContainer& container : containers) {
             // Objects without geometry have no box and take no part.
             std::vector<BVHPrimitive*> placed;
@@ -370,6 +368,14 @@ void VisualSelection::update()
         dirty = false;
     }
     broker::SignalBroker::snapResultInvalidated();
+}
+
+// Under the write lock of update.
+void VisualSelection::updateWorldBoxes()
+{
+    for (PrimitiveContainer& container : containers)
+        for (BVHPrimitive* p : container.primitives)
+            static_cast<SelectableObject*>(p)->update();
 }
 
 void VisualSelection::takeCameraSnapshot()
@@ -552,8 +558,6 @@ VisualSelection::PointSelection VisualSelection::lassoSelectPointCloud(const std
                     entry.push_back(i);
         } else {
             selector.selectPointCloud(object, out);
-            auto& entry = out[object->visual->getId()];
-            std::sort(entry.begin(), entry.end());
         }
     }
     return out;

@@ -121,6 +121,8 @@ private:
     friend void Init();
     VisualSelection() = default;
     void checkThread() const;
+    // Brings every dirty object's pose and world box up to date.
+    void updateWorldBoxes();
     std::unique_lock<std::shared_mutex> writeLock() const;
     std::shared_lock<std::shared_mutex> readLock() const;
     template <typename Object, typename V>
@@ -143,7 +145,8 @@ private:
     std::atomic<bool> linesEnabled{true};
     std::once_flag renderThreadOnce;
     std::atomic<bool> renderThreadMarked{false};
-    std::thread::id renderThread;
+    // The platform's own thread id; the printed diagnostic gives the kernel's.
+    std::thread::id renderThreadId;
 };
 
 // Creates the service; calling it again does nothing. The application's

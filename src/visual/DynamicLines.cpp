@@ -3,6 +3,7 @@
 
 #include <Ogre.h>
 
+#include <cassert>
 #include <stdexcept>
 #include <string>
 #include <cmath>
@@ -45,6 +46,8 @@ void DynamicRenderable::setupRenderOp(RenderOpType type, bool useIndices)
     case RenderOpType::LineStrip:
         mRenderOp.operationType = Ogre::RenderOperation::OT_LINE_STRIP;
         break;
+    default:
+        assert(0 && "unknown render operation type");
     }
     mRenderOp.vertexData = new Ogre::VertexData();
     mRenderOp.useIndexes = useIndices;

@@ -98,6 +98,11 @@ public:
 
     // "#RRGGBB" as three channels in 0..1; empty when the text is no colour.
     static bool ParseColor(const std::string& text, float rgb[3]);
+    // The colour of a colour text; colour texts come from the station's colour
+    // files, so a text of another form is refused with std::runtime_error. An
+    // empty text is no colour at all (a colour file that is missing or names
+    // none): `none` is used, with a warning.
+    static rob::ColorTemplate<float> ColorOfText(const std::string& text, const rob::ColorTemplate<float>& none);
 
     // Primitive builders (also used by tests through the meshes they register).
     static std::unique_ptr<Mesh> MakeSphere(const std::string& name, float radius, int rings, int segments);

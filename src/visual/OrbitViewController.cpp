@@ -37,7 +37,6 @@ OrbitViewController::OrbitViewController(Camera* camera, const std::string&) : c
     const SceneSettings settings = scene ? scene->getSettings() : SceneSettings();
     maxAmount = settings.cameraMaxAmount;
     minDistance = settings.cameraMinDistance;
-    fixedZoomDistance = settings.cameraFixedZoomDistance;
 }
 
 rob::Posf OrbitViewController::RotateFallback(const rob::Posf& o, const rob::Posf& d, int k)
@@ -118,7 +117,7 @@ bool OrbitViewController::pickFocalPoint(float x, float y, rob::Posf& point, boo
 
 void OrbitViewController::startRotating(float x, float y)
 {
-    if (orbitPivotSet || pickFocalPoint(x, y, focalPoint, nullptr))
+    if (hasPivot || pickFocalPoint(x, y, focalPoint, nullptr))
         return;
     rob::Posf o, d;
     ray(x, y, o, d);
@@ -133,7 +132,7 @@ void OrbitViewController::rotateScene(float dx, float dy)
 
 void OrbitViewController::translateScene(float x, float y, float dx, float dy)
 {
-    if (!orbitPivotSet && !pickFocalPoint(x, y, focalPoint, nullptr)) {
+    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, nullptr)) {
         rob::Posf o, d;
         ray(x, y, o, d);
         focalPoint = PanFallback(o, d, sceneUpAxis());
@@ -148,13 +147,12 @@ void OrbitViewController::translateScene(float x, float y, float dx, float dy)
     const float moveY = (dy / hgt) * dist * std::tan(v / 2) * 2;
     const auto offset = camera->getWorldRotation() * rob::Vec3Template<float>(moveX, moveY, 0);
     camera->setWorldPosition(p + offset);
-    broker::SignalBroker::updateScene();
 }
 
 void OrbitViewController::zoom(float x, float y, float, float deltaY)
 {
     bool hitObject = false;
-    if (!orbitPivotSet && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
+    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
         rob::Posf o, d;
         ray(x, y, o, d);
         focalPoint = ZoomFallback(o, d, sceneUpAxis());
@@ -162,19 +160,17 @@ void OrbitViewController::zoom(float x, float y, float, float deltaY)
     const rob::Posf eye = camera->getWorldPosition();
     if (eye.distance(focalPoint) < 1e-6f)
         return;
-    if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject)) {
+    if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject))
         camera->setWorldPosition(*next);
-        broker::SignalBroker::updateScene();
-    }
 }
 
 void OrbitViewController::setOrbitPivot(const rob::PoseTemplate<float>& pivot)
 {
     orbitPivotFrame = pivot;
-    orbitPivotSet = true;
+    hasPivot = true;
     focalPoint = pivot.pos;
 }
 
-void OrbitViewController::clearOrbitPivot() { orbitPivotSet = false; }
+void OrbitViewController::clearOrbitPivot() { hasPivot = false; }
 
 } // namespace vtl::visual

@@ -22,7 +22,7 @@ public:
 
     const Pos& getFocalPoint() const { return focalPoint; }
     rob::PoseTemplate<float> getOrbitPivotFrame() const { return orbitPivotFrame; }
-    bool hasOrbitPivot() const { return orbitPivotSet; }
+    bool hasOrbitPivot() const { return hasPivot; }
 
     void startRotating(float x, float y);
     void rotateScene(float dx, float dy);
@@ -49,10 +49,9 @@ private:
     Camera* camera;
     float maxAmount;
     float minDistance;
-    float fixedZoomDistance;
     Pos focalPoint{0, 0, 0};
     rob::PoseTemplate<float> orbitPivotFrame;
-    bool orbitPivotSet = false;
+    bool hasPivot = false;
 };
 
 } // namespace vtl::visual

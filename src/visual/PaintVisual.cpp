@@ -135,13 +135,13 @@ PaintVisual::PaintVisual(Visual* parent, std::uint32_t sprayId) : Visual("paint"
     addSprayRef(sprayId);
 }
 
-PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
+void PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
 {
     assert(parent->isType({VisualType::Mesh, VisualType::Solid}) && "parent->isType(VisualType::Mesh, VisualType::Solid)");
     auto* body = dynamic_cast<FacetVisual*>(parent);
     std::unique_ptr<PaintMesh> mesh = body ? MeshManager::Get()->createPaintMesh(body) : nullptr;
     if (!mesh)
-        return nullptr;
+        return;
     auto* visual = new PaintVisual(parent, sprayId);
     Scene::Get()->registerVisual(visual);
     // The layer's mesh is named after the body's, so it gets the layer's id to stay unique.
@@ -154,7 +154,6 @@ PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
     visual->setMaterial("Spray", "", "");
     // Pickable, never sensed: a sensor meets the body under the paint.
     selection::VisualSelection::Get()->addMeshVisual(visual, false, false);
-    return visual;
 }
 
 PaintVisual::PaintVisual(const PaintVisual& other) : Visual(other), sprayRefs(other.sprayRefs), mesh(other.mesh),

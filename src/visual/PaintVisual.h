@@ -19,8 +19,8 @@ namespace vtl::visual {
 class PaintVisual : public Visual
 {
 public:
-    // Null with a warning when the body gives nothing to paint on.
-    static PaintVisual* Build(Visual* parent, std::uint32_t sprayId);
+    // Makes nothing, with a warning, when the body gives nothing to paint on.
+    static void Build(Visual* parent, std::uint32_t sprayId);
     // A copy shows the same paint: it shares the node, the entity and the
     // mesh of its source and is marked copied, so that only the source
     // frees them.

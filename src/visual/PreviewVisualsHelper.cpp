@@ -145,20 +145,9 @@ void PreviewVisualsHelper::addAxisXTo(const rob::Posf& p) { post([this, p] { doA
 void PreviewVisualsHelper::addAxisYFrom(const rob::Posf& p) { post([this, p] { doAddAxisYFrom(p); }); }
 void PreviewVisualsHelper::addAxisYTo(const rob::Posf& p) { post([this, p] { doAddAxisYTo(p); }); }
 
-void PreviewVisualsHelper::setPrimaryLineSelected(bool s)
-{
-    post([this, s] { doSetLineSelected(PrimaryLine, "RedFrameLine", s); });
-}
-
-void PreviewVisualsHelper::setAxisXLineSelected(bool s)
-{
-    post([this, s] { doSetLineSelected(AxisXLine, "GreenFrameLine", s); });
-}
-
-void PreviewVisualsHelper::setAxisYLineSelected(bool s)
-{
-    post([this, s] { doSetLineSelected(AxisYLine, "BlueFrameLine", s); });
-}
+void PreviewVisualsHelper::setPrimaryLineSelected(bool s) { post([this, s] { doSetPrimaryLineSelected(s); }); }
+void PreviewVisualsHelper::setAxisXLineSelected(bool s) { post([this, s] { doSetAxisXLineSelected(s); }); }
+void PreviewVisualsHelper::setAxisYLineSelected(bool s) { post([this, s] { doSetAxisYLineSelected(s); }); }
 
 void PreviewVisualsHelper::addSelectFramePoint1(const rob::Posf& p) { post([this, p] { doAddSelectFramePoint1(p); }); }
 void PreviewVisualsHelper::addSelectFramePoint2(const rob::Posf& p) { post([this, p] { doAddSelectFramePoint2(p); }); }
@@ -169,12 +158,12 @@ void PreviewVisualsHelper::addSelectPoint3(const rob::Posf& p) { post([this, p] 
 
 void PreviewVisualsHelper::addPreviewUserFrame(const rob::PoseTemplate<float>& pose)
 {
-    post([this, pose] { doAddPreviewFrame(UserFrame, pose); });
+    post([this, pose] { doAddPreviewUserFrame(pose); });
 }
 
 void PreviewVisualsHelper::addPreviewObjectFrame(const rob::PoseTemplate<float>& pose)
 {
-    post([this, pose] { doAddPreviewFrame(ObjectFrame, pose); });
+    post([this, pose] { doAddPreviewObjectFrame(pose); });
 }
 
 void PreviewVisualsHelper::removeAllVisuals()

@@ -126,6 +126,9 @@ private:
     void doAddAxisYTo(const Pos& p) { doAddTo(AxisYStart, AxisYEnd, AxisYLine, p); }
     void doAddFrom(Slot from, Slot to, Slot line, const Pos& p);
     void doAddTo(Slot from, Slot to, Slot line, const Pos& p);
+    void doSetPrimaryLineSelected(bool s) { doSetLineSelected(PrimaryLine, "RedFrameLine", s); }
+    void doSetAxisXLineSelected(bool s) { doSetLineSelected(AxisXLine, "GreenFrameLine", s); }
+    void doSetAxisYLineSelected(bool s) { doSetLineSelected(AxisYLine, "BlueFrameLine", s); }
     void doSetLineSelected(Slot line, const std::string& material, bool selected);
     void doAddSelectFramePoint1(const Pos& p);
     void doAddSelectFramePoint2(const Pos& p);
@@ -133,6 +136,8 @@ private:
     void doAddSelectPoint1(const Pos& p);
     void doAddSelectPoint2(const Pos& p);
     void doAddSelectPoint3(const Pos& p);
+    void doAddPreviewUserFrame(const rob::PoseTemplate<float>& pose) { doAddPreviewFrame(UserFrame, pose); }
+    void doAddPreviewObjectFrame(const rob::PoseTemplate<float>& pose) { doAddPreviewFrame(ObjectFrame, pose); }
     void doAddPreviewFrame(Slot frame, const rob::PoseTemplate<float>& pose);
     void doRemoveAllVisuals();
 

@@ -65,7 +65,7 @@ void Scene::setVisualVisible(std::uint32_t id, bool visible)
     addRenderTask([this, id, visible] { doSetVisualVisible(id, visible); });
 }
 
-void Scene::setTargetVisualVisible(bool visible) { setVisibleOfType(VisualType::Robtarget, visible, false); }
+void Scene::setTargetVisualVisible(bool visible) { setVisibleOfType(VisualType::RobTarget, visible, false); }
 
 // ---------------------------------------------------------------- copied visual
 

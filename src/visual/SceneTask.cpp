@@ -375,7 +375,7 @@ void Scene::setDrawTargetZAxisOnly(bool on)
     if (!settings.drawTargetVisual)
         return;
     addRenderTask([this, on] {
-        for (VisualType kind : {VisualType::Robtarget, VisualType::JointTarget})
+        for (VisualType kind : {VisualType::RobTarget, VisualType::JointTarget})
             for (Visual* visual : visualsOfType(kind))
                 static_cast<InstanceFrameVisual*>(visual)->updateEntity(on);
     });
@@ -396,7 +396,7 @@ void Scene::doSetFramesSize(std::uint32_t size, VisualType kind)
     case VisualType::Tcp:
         setting = &settings.tcpFrameSize;
         break;
-    case VisualType::Robtarget:
+    case VisualType::RobTarget:
         setting = &settings.instanceFrameSize;
         break;
     case VisualType::JointTarget:

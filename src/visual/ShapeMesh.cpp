@@ -18,6 +18,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace vtl::visual {
@@ -78,6 +79,18 @@ bool MeshManager::ParseColor(const std::string& text, float rgb[3])
         rgb[channel] = float(value) / 255.0f;
     }
     return true;
+}
+
+rob::ColorTemplate<float> MeshManager::ColorOfText(const std::string& text, const rob::ColorTemplate<float>& none)
+{
+    if (text.empty()) {
+        AppLogger::inst().warn("no colour text: the default colour is used");
+        return none;
+    }
+    float rgb[3];
+    if (!ParseColor(text, rgb))
+        throw std::runtime_error("the colour text \"" + text + "\" is not of the form #RRGGBB");
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color,

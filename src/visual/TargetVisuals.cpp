@@ -177,7 +177,7 @@ void InstanceFrameVisual::updateEntity(bool)
 }
 
 RobtargetVisual::RobtargetVisual(Visual* parent, unsigned targetId)
-    : InstanceFrameVisual(parent, targetId, "ROBTARGET_" + std::to_string(targetId), VisualType::Robtarget,
+    : InstanceFrameVisual(parent, targetId, "ROBTARGET_" + std::to_string(targetId), VisualType::RobTarget,
                           "InstanceRobTarget")
 {
     resetAppearance();

@@ -26,7 +26,7 @@ enum class VisualType : std::uint64_t {
     Gui = 19,
     Frame = 20,
     Tcp = 21,
-    Robtarget = 22,
+    RobTarget = 22,
     JointTarget = 23,
     WObj = 24,
     UFrame = 25,

@@ -115,7 +115,7 @@ std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
         return s.frameSize;
     case VisualType::Tcp:
         return s.tcpFrameSize;
-    case VisualType::Robtarget:
+    case VisualType::RobTarget:
         return s.instanceFrameSize;
     case VisualType::JointTarget:
         return s.jointTargetFrameSize;
@@ -275,10 +275,7 @@ Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
 
 void MeshVisual::setColor(const std::string& color)
 {
-    float rgb[3] = {0.8f, 0.8f, 0.8f};
-    if (!MeshManager::ParseColor(color, rgb))
-        AppLogger::inst().warn("bad colour text \"" + color + "\": the default colour is used");
-    setColor({rgb[0], rgb[1], rgb[2]}, 1.0f);
+    setColor(MeshManager::ColorOfText(color, {0.8f, 0.8f, 0.8f}), 1.0f);
 }
 
 void MeshVisual::setColor(const rob::ColorTemplate<float>& color, float alpha)
@@ -304,7 +301,13 @@ MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
         AppLogger::inst().error("cannot draw " + node->getName() + ": " + error.what());
         return visual;
     }
-    visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
+    try {
+        visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
+    } catch (...) {
+        // A body refused for its colour leaves nothing behind.
+        Scene::Get()->deleteVisual(visual);
+        throw;
+    }
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
     selection::VisualSelection::Get()->addMeshVisual(visual, BodyIsDetectable(node), false);
@@ -393,17 +396,16 @@ TopoDS_Face SolidVisual::getFace(int index) const
 
 void SolidVisual::setFaceVisible(std::uint64_t face, bool visible)
 {
-    MeshManager::SetFaceColor(this, std::uint32_t(face), storedFaceColor(std::uint32_t(face)));
+    MeshManager::SetFaceColor(this, std::uint32_t(face), getFaceColor(std::uint32_t(face)));
     const auto it = std::find(hiddenFaces.begin(), hiddenFaces.end(), face);
-    if (visible && it != hiddenFaces.end())
+    const bool changed = visible ? it != hiddenFaces.end() : it == hiddenFaces.end();
+    if (visible && changed)
         hiddenFaces.erase(it);
-    else if (!visible && it == hiddenFaces.end())
+    else if (changed)
         hiddenFaces.push_back(face);
-    else
-        return;
     updateMesh();
     // Hidden faces cannot be picked.
-    if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
+    if (auto* selection = selection::VisualSelection::Get(); changed && selection && selection->hasVisual(this))
         selection->updateShapeFaces(this);
 }
 
@@ -417,6 +419,11 @@ void SolidVisual::setVisible(bool show, bool recursive)
     if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
         selection->updateShapeFaces(this);
 }
+
+namespace {
+// A negative red channel makes the body shader use the vertex colours.
+void useVertexColours(Ogre::Entity* entity) { setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1)); }
+} // namespace
 
 void SolidVisual::destroyEntity()
 {
@@ -435,7 +442,7 @@ void SolidVisual::updateMesh()
     resetAppearance();
 }
 
-void SolidVisual::attachShapeMesh()
+void SolidVisual::attachShapeMesh(bool reportNoMesh)
 {
     // Bodies read from files may come without triangulations.
     bool triangulated = false;
@@ -448,13 +455,21 @@ void SolidVisual::attachShapeMesh()
     try {
         MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {
-        std::cout << "no mesh: " << getName() << std::endl;
+        if (reportNoMesh)
+            std::cout << "no mesh: " << getName() << std::endl;
         return;
     }
     entityMesh = getCurrentMeshName();
-    entity = visualsSceneManager()->createEntity(getName() + "_entity", entityMesh, Ogre::RGN_AUTODETECT);
-    // A negative red channel makes the body shader use the vertex colours.
-    setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1));
+    entity = visualsSceneManager()->createEntity(getName(), entityMesh, Ogre::RGN_AUTODETECT);
+    useVertexColours(entity);
+    attachObject(entity);
+}
+
+void SolidVisual::attachEntity(const std::string& name)
+{
+    meshName = name;
+    entity = visualsSceneManager()->createEntity(name + std::to_string(id), name, Ogre::RGN_AUTODETECT);
+    useVertexColours(entity);
     attachObject(entity);
 }
 
@@ -463,7 +478,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     auto* visual = new SolidVisual(parent, node->getId(), node->getName() + "_" + std::to_string(node->getId()), shape);
     Scene::Get()->registerVisual(visual);
     const bool detectable = BodyIsDetectable(node);
-    visual->attachShapeMesh();
+    visual->attachShapeMesh(true);
     // A body without triangles stays registered and empty.
     if (!visual->entity)
         return visual;
@@ -522,33 +537,27 @@ void SolidVisual::setFaceColor(std::uint32_t face, const rob::ColorTemplate<floa
 
 void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
 {
-    float rgb[3];
-    if (!MeshManager::ParseColor(color, rgb)) {
-        AppLogger::inst().warn("bad colour text \"" + color + "\": the face keeps its colour");
-        return;
-    }
-    setFaceColor(face, rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]));
+    if (color.empty())
+        return; // no colour given: the face keeps its own
+    setFaceColor(face, MeshManager::ColorOfText(color, {}));
 }
 
-rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
+rob::ColorTemplate<float> SolidVisual::getFaceColor(std::uint32_t face) const
 {
-    const std::string text =
-        sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face) : std::string(UnboundSolidColor);
-    float rgb[3] = {0.9333f, 0.9333f, 0.9333f};
-    if (!MeshManager::ParseColor(text, rgb))
-        AppLogger::inst().warn("bad colour text \"" + text + "\": the default colour is used");
-    return {rgb[0], rgb[1], rgb[2]};
+    return MeshManager::ColorOfText(sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face)
+                                                                : std::string(UnboundSolidColor),
+                                    {0.9333f, 0.9333f, 0.9333f});
 }
 
 void SolidVisual::highLightFace(std::uint32_t face)
 {
-    const rob::ColorTemplate<float> stored = storedFaceColor(face);
+    const rob::ColorTemplate<float> stored = getFaceColor(face);
     MeshManager::SetFaceColor(this, face, {stored[0] + 0.2f, stored[1] + 0.2f, stored[2] + 0.2f});
 }
 
 void SolidVisual::clearHighLightFace(std::uint32_t face)
 {
-    MeshManager::SetFaceColor(this, face, storedFaceColor(face));
+    MeshManager::SetFaceColor(this, face, getFaceColor(face));
 }
 
 void SolidVisual::clearSelectedFace(std::uint32_t face) { clearHighLightFace(face); }
@@ -567,13 +576,10 @@ std::optional<Visual*> SolidVisual::copy(Visual* parent)
     auto* result = new SolidVisual(parent ? parent : Scene::Get()->GetWorldVisual(), copyId,
                                    getName() + "_Copied__" + std::to_string(copyId), TopoDS_Shape());
     result->copied = true;
-    if (entity) {
-        result->entity = visualsSceneManager()->createEntity(meshName + std::to_string(result->id),
-                                                             entity->getMesh()->getName(),
-                                                 Ogre::RGN_AUTODETECT);
-        setEntityColour(result->entity, Ogre::Vector4(-1, 0, 0, 1));
-        result->attachObject(result->entity);
-    }
+    // The mesh drawn now: once a face is hidden, the mesh of all faces has
+    // been released and no longer exists.
+    if (entity)
+        result->attachEntity(entity->getMesh()->getName());
     result->sceneNode->setPosition(sceneNode->getPosition());
     result->sceneNode->setOrientation(sceneNode->getOrientation());
     result->setMaterial("TransBody", "TransBody", "TransBody");
@@ -645,10 +651,15 @@ bool PartVisual::canApplyMaterial(const Visual* child) const
     return child->isType({Solid, Curve, Mesh, Point}) && !child->isAttached();
 }
 
-bool AssemblyVisual::canApplyMaterial(const Visual* child) const
+namespace {
+// Assemblies and links pass their looks to the parts and assemblies they hold.
+bool isOwnPartOrAssembly(const Visual* v)
 {
-    return child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached();
+    return v->isType({VisualType::Part, VisualType::Assembly}) && !v->isAttached();
 }
+} // namespace
+
+bool AssemblyVisual::CanApplyMaterial(const Visual* child) { return isOwnPartOrAssembly(child); }
 
 Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
 {
@@ -910,11 +921,13 @@ LinkVisual* LinkVisual::Build(sdf::SdfNode* link, Visual* parent, bool withChild
     return visual;
 }
 
+bool LinkVisual::canApplyMaterial(const Visual* v) { return isOwnPartOrAssembly(v); }
+
 template <typename F>
 void LinkVisual::forPartsAndAssemblies(F&& f)
 {
     for (Visual* child : getChildren())
-        if (child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached())
+        if (canApplyMaterial(child))
             f(child);
 }
 

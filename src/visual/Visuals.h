@@ -228,12 +228,21 @@ public:
 
 private:
     SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
-    void attachShapeMesh();
+    // Only the factory of station bodies reports a shape without triangles.
+    void attachShapeMesh(bool reportNoMesh = false);
     // Draws the mesh of the current hidden faces in place of the old one.
     void updateMesh();
     void destroyEntity();
-    rob::ColorTemplate<float> storedFaceColor(std::uint32_t face) const;
 
+protected:
+    // The face's colour in the body's colour file (its face colour, else the
+    // body colour).
+    rob::ColorTemplate<float> getFaceColor(std::uint32_t face) const;
+    // Shows the named mesh, which becomes the solid's mesh name, under an
+    // entity named that name and the solid's id.
+    void attachEntity(const std::string& name);
+
+private:
     struct Geometry;
     std::unique_ptr<Geometry> geometry;
     std::string meshName;
@@ -286,10 +295,11 @@ public:
     static AssemblyVisual* Build(Visual* parent, sdf::SdfNode* node);
 
 protected:
-    bool canApplyMaterial(const Visual* child) const override;
+    bool canApplyMaterial(const Visual* child) const override { return CanApplyMaterial(child); }
 
 private:
     AssemblyVisual(sdf::SdfNode* node, Visual* parent);
+    static bool CanApplyMaterial(const Visual* child);
 };
 
 // The points of a point cloud, read in place from the station's cloud on
@@ -353,6 +363,7 @@ public:
 
 private:
     LinkVisual(sdf::SdfNode* link, Visual* parent);
+    static bool canApplyMaterial(const Visual* v);
     template <typename F>
     void forPartsAndAssemblies(F&& f);
 };

@@ -278,7 +278,7 @@ TEST(StationViewCamera, OnlyASurfaceGivesAPivotFrame_ItsXAxisFollowsTheWorldX)
     Pose frame(Pos(9, 9, 9));
     // Without a face only a solid or a mesh counts as a surface.
     for (VisualType kind : {VisualType::Frame, VisualType::Curve, VisualType::Edge, VisualType::Point,
-                            VisualType::PointCloud, VisualType::Robtarget})
+                            VisualType::PointCloud, VisualType::RobTarget})
         EXPECT_FALSE(StationDataModel::SurfaceFrameOfHit(hit, kind, frame)) << int(kind);
     EXPECT_NEAR(frame.pos.x, 9.f, 1e-6f);
     ASSERT_TRUE(StationDataModel::SurfaceFrameOfHit(hit, VisualType::Mesh, frame));

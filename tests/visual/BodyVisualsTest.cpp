@@ -19,6 +19,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
+#include "station/Manager.h"
 #include "selection/SelectableObject.h"
 #include "selection/VisualSelection.h"
 #include "support/Files.h"
@@ -47,6 +48,7 @@
 #include <OgreEntity.h>
 #include <OgreSubEntity.h>
 #include <OgreMaterial.h>
+#include <OgreMesh.h>
 #include <OgreSceneNode.h>
 
 #include <QGuiApplication>
@@ -55,6 +57,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <mutex>
 
@@ -249,6 +252,85 @@ TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)
     });
 }
 
+TEST_F(BodyVisualsTest, ColourTextsOfAnotherFormAreRefusedInWords)
+{
+    const auto data = vtl::GetDataDir();
+    {
+        std::ofstream(data / "hidden_color.xml") << "<root><bodycolor><color>magenta</color></bodycolor></root>";
+        std::ofstream(data / "block_color.xml")
+            << "<root><bodycolor><color>#2050D0</color></bodycolor>"
+               "<facecolor><index>6</index><color>#10C0</color></facecolor></root>";
+    }
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    ASSERT_FALSE(log.file().empty());
+    const std::string refusal = "the colour text \"magenta\" is not of the form #RRGGBB";
+    const std::size_t before = korvelle::test::occurrences(log.file(), refusal);
+    onRenderThread([&] {
+        auto* mesh = visual<MeshVisual>(701);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_THROW(mesh->resetColor(), std::runtime_error);
+        EXPECT_THROW(mesh->setColor("#FF00F"), std::runtime_error);
+        mesh->setColor("#FF00FF80");
+
+        // Drawn again from the bad file, the body is refused with the reason
+        // and leaves nothing registered; the part itself stays.
+        auto* node = sdf::SdfManager::Get<sdf::SdfNode>(FixtureIds::hidden);
+        scene()->deleteVisual(scene()->GetVisual(FixtureIds::hidden));
+        EXPECT_NO_THROW(PartVisual::Build(scene()->buildChildVisual(node), node));
+        EXPECT_TRUE(scene()->HasVisual(FixtureIds::hidden));
+        EXPECT_FALSE(scene()->HasVisual(701));
+        EXPECT_EQ(korvelle::test::occurrences(log.file(), refusal), before + 1);
+        // A colour file that names no colour gives no text to refuse.
+        std::ofstream(data / "hidden_color.xml") << "<root></root>";
+        scene()->deleteVisual(scene()->GetVisual(FixtureIds::hidden));
+        PartVisual::Build(scene()->buildChildVisual(node), node);
+        EXPECT_TRUE(scene()->HasVisual(701));
+
+        auto* solid = visual<SolidVisual>(FixtureIds::blockBody);
+        ASSERT_NE(solid, nullptr);
+        EXPECT_THROW(solid->clearHighLightFace(6), std::runtime_error);
+        EXPECT_THROW(solid->setFaceColor(2, std::string("green")), std::runtime_error);
+        EXPECT_NO_THROW(solid->clearHighLightFace(2)) << "the body colour still reads";
+        std::ofstream(data / "block_color.xml") << "<root></root>";
+        EXPECT_NO_THROW(solid->clearHighLightFace(6));
+        EXPECT_NO_THROW(solid->setFaceColor(6, std::string()));
+    });
+}
+
+TEST_F(BodyVisualsTest, EveryFaceVisibilityCallRebuildsTheBodyInItsNormalLook)
+{
+    onRenderThread([&] {
+        auto* solid = visual<SolidVisual>(FixtureIds::blockBody);
+        ASSERT_NE(solid, nullptr);
+        const std::string normal = entityMaterial(solid);
+        for (const bool visible : {false, false, true, true}) {
+            solid->setSelected();
+            ASSERT_NE(entityMaterial(solid), normal);
+            solid->setFaceVisible(3, visible);
+            EXPECT_EQ(entityMaterial(solid), normal) << "face 3 made " << (visible ? "visible" : "hidden");
+            EXPECT_EQ(solid->isFaceVisible(3), visible);
+        }
+        EXPECT_EQ(solid->getEntity()->getName(), solid->getName());
+
+        // A ghost of a body with a hidden face shows the mesh drawn now, under
+        // the name of that mesh and the ghost's id.
+        solid->setFaceVisible(3, false);
+        auto* ghost = static_cast<SolidVisual*>(*solid->copy(scene()->GetWorldVisual()));
+        EXPECT_EQ(ghost->getEntity()->getMesh()->getName(), solid->getCurrentMeshName());
+        EXPECT_EQ(ghost->getEntity()->getName(), solid->getCurrentMeshName() + std::to_string(ghost->getId()));
+        EXPECT_EQ(entityMaterial(ghost), "TransBody");
+        delete ghost;
+        solid->setFaceVisible(3, true);
+    });
+}
+
+TEST_F(BodyVisualsTest, AnUnknownRenderOperationTypeIsAProgrammingError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(onRenderThread([] { DynamicLines lines(static_cast<RenderOpType>(3)); }),
+                 "unknown render operation type");
+}
+
 TEST_F(BodyVisualsTest, BodiesTakeTheSensingOfTheirPartAndTheMaterialOfTheirElement)
 {
     onRenderThread([&] {
@@ -404,7 +486,10 @@ TEST_F(BodyVisualsTest, FaceWithoutTriangulationIsReportedAfterTheBuild)
 
         // A body with nothing to draw keeps its user count without a mesh;
         // another load builds again and keeps the count, a release ends it.
+        testing::internal::CaptureStdout();
         solid->setFaceVisible(1, false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().find("no mesh: "), std::string::npos)
+            << "only the factory of station bodies says so";
         EXPECT_TRUE(solid->hasNoEntity());
         const std::string name = solid->getCurrentMeshName();
         EXPECT_EQ(MeshManager::Get()->shapeUsers(name), 1u);

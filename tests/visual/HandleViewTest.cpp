@@ -12,10 +12,12 @@
 #include "visual/Camera.h"
 #include "visual/GuiVisual.h"
 #include "visual/OrbitPivotVisual.h"
+#include "visual/OrbitViewController.h"
 #include "visual/PreviewVisualsHelper.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +36,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
 
 namespace handle_view_test {
 using namespace vtl::visual;
@@ -345,6 +349,45 @@ std::string shownSlots(const MarkerState& state)
     for (std::size_t slot = 0; slot <= 8; ++slot)
         text += state.shown[slot] ? '1' : '0';
     return text;
+}
+
+// Panning and zooming run in a render task, whose frame draws the moved
+// camera; only orbiting asks for a redraw of its own.
+TEST_F(HandleView, OnlyOrbitingAsksTheViewToRedraw)
+{
+    std::atomic<std::thread::id> renderThread;
+    std::atomic<int> redraws = 0;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const QMetaObject::Connection counting = QObject::connect(
+        broker, &vtl::broker::SignalBrokerPrivate::updateScene, broker,
+        [&] {
+            if (std::this_thread::get_id() == renderThread.load())
+                ++redraws;
+        },
+        Qt::DirectConnection);
+    visualtest::OnRenderThread([&] {
+        renderThread = std::this_thread::get_id();
+        OrbitViewController* controller = Camera::Get()->getViewController();
+        ASSERT_NE(controller, nullptr);
+        const float x = float(Camera::Get()->viewportWidth()) / 2, y = float(Camera::Get()->viewportHeight()) / 2;
+        const struct
+        {
+            const char* gesture;
+            std::function<void()> make;
+            int asked;
+        } gestures[] = {
+            {"pan", [&] { controller->translateScene(x, y, 12, -7); }, 0},
+            {"zoom in", [&] { controller->zoom(x, y, 0, 120); }, 0},
+            {"zoom out", [&] { controller->zoom(x, y, 0, -120); }, 0},
+            {"orbit", [&] { controller->rotateScene(9, 4); }, 1},
+        };
+        for (const auto& g : gestures) {
+            redraws = 0;
+            g.make();
+            EXPECT_EQ(redraws.load(), g.asked) << g.gesture;
+        }
+    });
+    QObject::disconnect(counting);
 }
 
 TEST_F(HandleView, PreviewMarkersFollowThePickedPointsInOrder)

@@ -186,19 +186,19 @@ TEST_F(ProgramScene, BuildMoveInstructionsRebuildsOnlyTheLastPath)
 
 TEST_F(ProgramScene, FrameSizesChangeOnlyWithAFrameOfTheKind)
 {
-    scene()->setFrameSize(5, vtl::VisualType::Robtarget);
+    scene()->setFrameSize(5, vtl::VisualType::RobTarget);
     OnRenderThread([] { EXPECT_EQ(scene()->getSettings().instanceFrameSize, 50u) << "no target visual yet"; });
 
     vtl::task::Path* path = newPath();
     auto* first = move(path, "MoveL", 0, 0);
     scene()->addTask(task->getId());
-    scene()->setFrameSize(22, vtl::VisualType::Robtarget);
+    scene()->setFrameSize(22, vtl::VisualType::RobTarget);
     scene()->setFrameSize(3, vtl::VisualType::None);
     OnRenderThread([&] {
         EXPECT_EQ(scene()->getSettings().instanceFrameSize, 22u);
         EXPECT_FLOAT_EQ(visualOf<InstanceFrameVisual>(first->getTargetItemId())->getFrameSize(), 22);
     });
-    scene()->setFrameSize(50, vtl::VisualType::Robtarget);
+    scene()->setFrameSize(50, vtl::VisualType::RobTarget);
     OnRenderThread([] {});
 }
 

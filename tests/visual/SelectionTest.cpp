@@ -276,7 +276,10 @@ TEST_F(SelectionTest, PaintLayersArePickedOnTheirScaledBodyButNeverSensed)
         // The body itself stays unregistered, so only its paint can answer.
         body = keep(cone(world(), Pos(x, 0, 0)));
         body->setScale(2, 2, 2);
-        layer = vtl::visual::PaintVisual::Build(body, 9);
+        vtl::visual::PaintVisual::Build(body, 9);
+        for (vtl::visual::Visual* child : body->getChildren())
+            if (child->isType(vtl::VisualType::Paint))
+                layer = static_cast<vtl::visual::PaintVisual*>(child);
     });
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(service()->hasVisual(layer)) << "a paint layer registers itself";
@@ -524,8 +527,8 @@ TEST_F(SelectionTest, RectangleAndLassoEqualTheProjectionOfEveryPoint)
 
     // Points within a hundredth of a pixel of an outline may fall either way.
     auto compare = [&](const std::vector<std::size_t>& got, auto inside, auto nearOutline, const char* what) {
-        EXPECT_TRUE(std::is_sorted(got.begin(), got.end())) << what;
-        EXPECT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << what << ": no duplicates";
+        const std::set<std::size_t> all(got.begin(), got.end());
+        EXPECT_EQ(all.size(), got.size()) << what << ": no duplicates";
         std::set<std::size_t> expected, actual;
         for (std::size_t i = 0; i < local.size(); ++i)
             if (pixel[i] && !nearOutline(*pixel[i]) && inside(*pixel[i]))
@@ -543,12 +546,13 @@ TEST_F(SelectionTest, RectangleAndLassoEqualTheProjectionOfEveryPoint)
             if (!expected.count(i) && shown++ < 10)
                 ADD_FAILURE() << what << " extra " << i << " at " << (pixel[i] ? pixel[i]->first : -1) << ", " << (pixel[i] ? pixel[i]->second : -1);
         for (std::size_t i = 100000; i < local.size(); ++i)
-            EXPECT_FALSE(std::binary_search(got.begin(), got.end(), i)) << what << ": behind the eye";
+            EXPECT_FALSE(all.count(i)) << what << ": behind the eye";
     };
 
     const float x0 = w / 2 - 180, y0 = h / 2 - 90, x1 = w / 2 + 140, y1 = h / 2 + 120;
     const auto boxed = service()->boxSelectPointCloud(x1, y1, x0, y0);
     ASSERT_EQ(boxed.count(visual->getId()), 1u);
+    EXPECT_TRUE(std::is_sorted(boxed.at(visual->getId()).begin(), boxed.at(visual->getId()).end()));
     compare(
         boxed.at(visual->getId()),
         [&](auto p) { return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1; },
@@ -587,6 +591,10 @@ TEST_F(SelectionTest, RectangleAndLassoEqualTheProjectionOfEveryPoint)
     const auto lassoed = service()->lassoSelectPointCloud(lasso);
     ASSERT_EQ(lassoed.count(visual->getId()), 1u);
     compare(lassoed.at(visual->getId()), inLasso, nearLasso, "lasso");
+    // The cloud's chunks give their points one chunk after the other, in the
+    // order the lasso met them; the scattered points make that no index order.
+    const auto& chunked = lassoed.at(visual->getId());
+    EXPECT_FALSE(std::is_sorted(chunked.begin(), chunked.end()));
 }
 
 // Queries on two threads while another registers, removes and rebuilds.

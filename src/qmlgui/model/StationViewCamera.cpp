@@ -62,7 +62,9 @@ std::optional<Vec> faceNormal(const selection::Result& hit)
     return Vec(float(n.X()), float(n.Y()), float(n.Z()));
 }
 
-bool scenePickSurfaceFrame(float x, float y, Pose& frame)
+// The surface frame under the cursor. It lives beside the station data model,
+// which holds the one rule for a hit's frame; the visual library cannot reach it.
+bool PickSurfaceFrame(float x, float y, Pose& frame)
 {
     const auto* picking = selection::VisualSelection::Get();
     if (!picking)
@@ -135,7 +137,7 @@ StationDataModel::CameraScene StationDataModel::DefaultCameraScene()
             return std::nullopt;
         return scene->GetVisual(id)->getWorldPose();
     };
-    s.pickSurfaceFrame = scenePickSurfaceFrame;
+    s.pickSurfaceFrame = PickSurfaceFrame;
     s.showPivot = [](const std::optional<Pose>& pivot) {
         if (visual::Camera* camera = visual::Camera::Get()) {
             if (pivot)
