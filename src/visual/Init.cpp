@@ -9,6 +9,7 @@
 
 #include "common/AppLogger.h"
 #include "common/StartupStamp.h"
+#include "selection/VisualSelection.h"
 
 #include <Ogre.h>
 
@@ -51,6 +52,9 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
         AppLogger::inst().warn("The 3D scene is started already; the second start is ignored");
     std::call_once(once, [&] {
         try {
+            // The picking service comes first: visuals register with it as
+            // they are made.
+            selection::Init();
             initStep("engine", [] {
                 renderEngine = new RenderEngine();
                 renderEngine->init();

@@ -69,6 +69,7 @@ Scene::Scene(std::string sceneName)
 
 void Scene::Init(const SceneSettings& sceneSettings)
 {
+    selection::Init();
     theScene = new Scene("Korvelle Scene");
     Scene* scene = theScene;
     scene->settings = sceneSettings;

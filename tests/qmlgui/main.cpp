@@ -1,5 +1,4 @@
 #include "qmlgui/ViewTypes.h"
-#include "selection/VisualSelection.h"
 
 #include "support/ViewTestEnvironment.h"
 
@@ -16,9 +15,6 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
-    // As the application host does: the picking service exists before any
-    // view starts its scene.
-    vtl::selection::Init();
     vtl::gui::RegisterViewTypes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
