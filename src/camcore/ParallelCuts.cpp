@@ -39,7 +39,7 @@ Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep
         if (line.GetPointCount() >= 4)
             closed.push_back(line);
     if (!closed.empty())
-        regions = cadcam::BuildContourGroups(closed, 2, false);
+        regions = cadcam::BuildContourGroups(closed, 0, false);
     if (keep)
         polyVec = std::move(outlines);
 }
