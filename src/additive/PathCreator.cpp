@@ -50,14 +50,19 @@ Path PathCreator::Create(const PathAttributes& attributes, const cadcam::G2dPoly
 
 void PathCreator::Fill(const cadcam::G2dPolyLine<double>& polyline, double width, double height, Path& path) const
 {
-    if (polyline.IsEmpty())
+    // A lone point (what a hatch segment of length 0 becomes) has nothing
+    // to print; without the length filter it would otherwise end the whole
+    // layer at the requirement below.
+    if (polyline.GetPointCount() < 2)
         return;
     const std::size_t segCount = polyline.GetSegmentCount();
     const bool feedrateGiven = creatorParams.mode == 0;
     if (!feedrateGiven && creatorParams.mode != 1)
         return;
-    Require(polyline.IsClosed() ? segCount > 1 : segCount > 0,
-            "polyline.IsClosed() ? segCount > 1 : segCount > 0");
+    // Two equal points are a segment of length 0, not a ring: it yields its
+    // one point like any other segment.
+    const bool ring = polyline.IsClosed() && polyline.GetPointCount() > 2;
+    Require(ring ? segCount > 1 : segCount > 0, "polyline.IsClosed() ? segCount > 1 : segCount > 0");
     if (feedrateGiven)
         Require(creatorParams.feedrate > 0.0, "feedrate > 0.0");
     else

@@ -166,11 +166,7 @@ void PathTraversal::VisitAll()
             Visit(Candidates(Kind::Outer, island, StartLevel()));
         return;
     }
-    for (std::uint64_t tried = 0, level = StartLevel(); tried < groupCount; ++tried, level = NextLevel(level))
-        if (HasUnvisited(Kind::Any, 0, level)) {
-            Visit(CandidateList{Kind::Any, 0, level});
-            return;
-        }
+    Visit(CandidateList{Kind::Any, 0, StartLevel()});
 }
 
 bool PathTraversal::Matches(Kind kind, std::uint64_t group, std::uint64_t index) const
@@ -224,17 +220,12 @@ PathTraversal::CandidateList PathTraversal::NextList() const
         return true;
     };
     switch (sortDepthLevel) {
-    case 0: {
-        // Groups with nothing left are passed over: visiting one would ask
-        // for the same next list again, without end.
-        const std::uint64_t finalLevel = ascending ? groupCount - 1 : 0;
-        for (std::uint64_t level = g; level != finalLevel;) {
-            level = NextLevel(level);
-            if (HasUnvisited(Kind::Any, 0, level))
-                return CandidateList{Kind::Any, 0, level};
-        }
-        return {};
-    }
+    case 0:
+        // The groups are taken in turn without wrapping around, so the next
+        // group was never visited before.
+        if (g == (ascending ? groupCount - 1 : 0))
+            return {};
+        return CandidateList{Kind::Any, 0, next};
     case 1:
         if (islandDone(Kind::Any))
             return {};
@@ -258,7 +249,9 @@ void PathTraversal::Visit(CandidateList first)
     std::vector<CandidateList> lists{first};
     while (!lists.empty()) {
         const CandidateList list = lists.back();
-        if (list.group == noGroup) {
+        // Nothing is done for an empty list: a group without polylines ends
+        // the walk there.
+        if (list.group == noGroup || members[list.group][list.island].empty()) {
             lists.pop_back();
             continue;
         }

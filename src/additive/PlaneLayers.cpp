@@ -43,15 +43,18 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
     // A layer's islands, their wall rings and inner contours depend on its
     // slice alone, not on where the layer before ended: they are made
     // beforehand for all layers, on threads. A failure is raised where the
-    // layers taken in turn meet it.
+    // layers taken in turn meet it, and the walls' progress lines are held
+    // back and written there too, so the log reads layer by layer.
     struct Prepared
     {
         std::exception_ptr islandsFailure;
         std::vector<Island> islands;
         std::vector<std::vector<Polylines>> perimeters;
         std::vector<std::exception_ptr> wallFailure;
+        std::vector<HeldLogLines> wallLog;
         std::vector<Polylines> inner;
         std::vector<std::exception_ptr> innerFailure;
+        std::vector<HeldLogLines> innerLog;
     };
     std::vector<Prepared> prepared(layers.size());
     const auto layerCount = static_cast<std::int64_t>(layers.size());
@@ -62,14 +65,17 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
             p.islands = CreateIslands(slices[std::size_t(li)]);
             p.perimeters.resize(p.islands.size());
             p.wallFailure.resize(p.islands.size());
+            p.wallLog.resize(p.islands.size());
             p.inner.resize(p.islands.size());
             p.innerFailure.resize(p.islands.size());
+            p.innerLog.resize(p.islands.size());
         } catch (...) {
             p.islandsFailure = std::current_exception();
             continue;
         }
         for (std::size_t k = 0; k < p.islands.size(); ++k) {
             try {
+                const HeldLogLines::Hold hold(p.wallLog[k]);
                 p.perimeters[k] = wall.Perimeters(p.islands[k]);
             } catch (...) {
                 p.wallFailure[k] = std::current_exception();
@@ -77,6 +83,7 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
             if (!infillEnabled)
                 continue;
             try {
+                const HeldLogLines::Hold hold(p.innerLog[k]);
                 wall.InnerContour(p.islands[k], p.inner[k]);
             } catch (...) {
                 p.innerFailure[k] = std::current_exception();
@@ -98,11 +105,13 @@ void RunLayerLoop(LayerGenerator& generator, std::vector<Layer>& layers, const L
         SortIslands(islands, reference, order);
         for (std::size_t n = 0; n < islands.size(); ++n) {
             const std::size_t k = order[n];
+            p.wallLog[k].Write();
             if (p.wallFailure[k])
                 std::rethrow_exception(p.wallFailure[k]);
             wall.CreateWalls(std::move(p.perimeters[k]), layer);
             if (!infillEnabled)
                 continue;
+            p.innerLog[k].Write();
             if (p.innerFailure[k])
                 std::rethrow_exception(p.innerFailure[k]);
             const Polylines& inner = p.inner[k];

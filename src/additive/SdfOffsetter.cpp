@@ -1095,11 +1095,13 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     std::vector<bool> kept(shells->GetTriangleCount(), false);
     for (std::uint32_t f : components[keep])
         kept[f] = true;
-    for (std::size_t f = 0; f < kept.size(); ++f)
+    bool watertight = true;
+    for (std::size_t f = 0; f < kept.size() && watertight; ++f)
         if (kept[f])
             for (std::size_t k = 0; k < 3; ++k)
                 if (!kept[across[3 * f + k]])
-                    throw std::runtime_error("Offset mesh not watertight");
-    cadcam::TMesh<double> result = KeepFaces(*shells, kept, components[keep].size());
-    out = std::move(result);
+                    watertight = false;
+    out = KeepFaces(*shells, kept, components[keep].size());
+    if (!watertight)
+        throw std::runtime_error("Offset mesh not watertight");
 }

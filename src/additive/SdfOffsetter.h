@@ -138,8 +138,8 @@ private:
 // std::logic_error for an offset that is not positive and finite or a mesh
 // without triangles; std::runtime_error "offset mesh is not watertight",
 // "not a single connected component" (after writing the component count to
-// standard output) or "Offset mesh not watertight". out is changed only on
-// success.
+// standard output) or "Offset mesh not watertight", which comes with the
+// kept shell already in out; on the other failures out is unchanged.
 void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<double>& out);
 // The same with a given number of threads for the distance field (0: one
 // per processor).

@@ -136,7 +136,9 @@ void ComputeLayerSlabOutlines(const cadcam::TMesh<double>& mesh, double angle, c
     // Each layer's outline reads only the down-facing triangles and writes
     // only its own entry, so the layers are cut at once.
     const auto count = static_cast<std::int64_t>(thicknesses.size());
-    std::exception_ptr failure;
+    // Every layer keeps its own failure, and the lowest layer's reaches the
+    // caller, as it would when the layers are cut one after the other.
+    std::vector<std::exception_ptr> failures(thicknesses.size());
 #pragma omp parallel for schedule(dynamic, 1) if (count > 1)
     for (std::int64_t i = 0; i < count; ++i) {
         try {
@@ -146,16 +148,15 @@ void ComputeLayerSlabOutlines(const cadcam::TMesh<double>& mesh, double angle, c
             if (slab.GetTriangleCount() > 0)
                 GetProjectedOutlineOfTMesh(slab, 1e-8, out[at]);
         } catch (...) {
-#pragma omp critical(slab_outline_failure)
-            if (!failure)
-                failure = std::current_exception();
+            failures[static_cast<std::size_t>(i)] = std::current_exception();
         }
     }
     // The team's threads would spin a while waiting for more work, taking
     // the time of the serial work that follows on a shared machine.
     omp_pause_resource_all(omp_pause_soft);
-    if (failure)
-        std::rethrow_exception(failure);
+    for (const auto& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 } // namespace additive

@@ -9,10 +9,21 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace additive {
 
 namespace {
+
+thread_local HeldLogLines* wallHeldLogLines = nullptr;
+
+void WallLog(vtl::LogLevel level, std::string line)
+{
+    if (wallHeldLogLines)
+        wallHeldLogLines->Add(level, std::move(line));
+    else
+        vtl::AppLogger::inst().log(level, line);
+}
 
 // Mitred offsets of a wiggly outline are not exactly nested: a later wall
 // can keep a sliver outside every outer ring of the first wall, where it
@@ -35,11 +46,26 @@ void DropStrayPerimeters(std::vector<Polylines>& perimeters)
             return true;
         });
     if (dropped)
-        vtl::AppLogger::inst().warn(vtl::common::format(
-            "Wall::CreatePerimeters: {} inner wall ring(s) outside the outer wall dropped", dropped));
+        WallLog(vtl::LogLevel::warn,
+                vtl::common::format("Wall::CreatePerimeters: {} inner wall ring(s) outside the outer wall dropped",
+                                    dropped));
 }
 
 } // namespace
+
+HeldLogLines::Hold::Hold(HeldLogLines& into) : previous(wallHeldLogLines) { wallHeldLogLines = &into; }
+
+HeldLogLines::Hold::~Hold() { wallHeldLogLines = previous; }
+
+void HeldLogLines::Add(vtl::LogLevel level, std::string line) { lines.emplace_back(level, std::move(line)); }
+
+void HeldLogLines::Write()
+{
+    auto& log = vtl::AppLogger::inst();
+    for (const auto& [level, line] : lines)
+        log.log(level, line);
+    lines.clear();
+}
 
 PerimeterCreator::PerimeterCreator(const OffsetCornerParams& corner, bool limitSelfOverlap_, double overlapFactor_,
                                    bool inward_)
@@ -61,7 +87,7 @@ void PerimeterCreator::Create(const Polylines& outline, double width, double dis
         double c = 0.5 * width + distance;
         if (inward) {
             c = -c;
-            vtl::AppLogger::inst().info(vtl::common::format("PerimeterCreator::Create: inward offset: {}", c));
+            WallLog(vtl::LogLevel::info, vtl::common::format("PerimeterCreator::Create: inward offset: {}", c));
         }
         additiveutils::Offset(outline, c, offsetParams, out);
         return;
@@ -77,11 +103,11 @@ void PerimeterCreator::Create(const Polylines& outline, double width, double dis
 
 void PerimeterCreator::CreateInner(const Polylines& outline, double width, double distance, Polylines& out) const
 {
-    auto& log = vtl::AppLogger::inst();
-    log.info(vtl::common::format("PerimeterCreator::CreateInner: width: {}, distance: {}", width, distance));
+    WallLog(vtl::LogLevel::info,
+            vtl::common::format("PerimeterCreator::CreateInner: width: {}, distance: {}", width, distance));
     if (inward) {
         const double o = -distance - width;
-        log.info(vtl::common::format("PerimeterCreator::CreateInner: offset: {}", o));
+        WallLog(vtl::LogLevel::info, vtl::common::format("PerimeterCreator::CreateInner: offset: {}", o));
         additiveutils::Offset(outline, o, offsetParams, out);
         return;
     }
@@ -186,8 +212,8 @@ void Wall::CreatePath(Layer& layer) const
     const PathCreator outerCreator(params.pathCreationParams, params.pathFilterParams);
     const PathCreator innerCreator(params.pathCreationParams, params.pathFilterParams);
     const LinkCreator linkCreator(params.linkParams);
-    vtl::AppLogger::inst().info(vtl::common::format("Wall::CreatePath: outer wall width: {}, wall width: {}",
-                                                    params.outerWallWidth, params.wallWidth));
+    WallLog(vtl::LogLevel::info, vtl::common::format("Wall::CreatePath: outer wall width: {}, wall width: {}",
+                                                         params.outerWallWidth, params.wallWidth));
     for (std::size_t i = 0; i < m_sortedPerimeters.size(); ++i) {
         const auto& centreLine = m_sortedPerimeters[i];
         if (centreLine.IsEmpty())

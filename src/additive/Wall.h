@@ -3,8 +3,11 @@
 #include "additive/Islands.h"
 #include "additive/Layer.h"
 #include "additiveutils/Offset.h"
+#include "common/LogLevel.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace additive {
@@ -23,6 +26,33 @@ struct WallParams
     PathCreatorParams pathCreationParams;
     PathFilterParams pathFilterParams;
     LinkParams linkParams;
+};
+
+// The progress lines of wall work done ahead of its turn on another thread.
+// While a Hold is alive, the lines that thread's wall work logs are kept
+// here instead of written; Write puts them into the application log when
+// the work's turn comes, so the log reads as if the work was done then.
+class HeldLogLines
+{
+public:
+    class Hold
+    {
+    public:
+        explicit Hold(HeldLogLines& into);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        HeldLogLines* previous;
+    };
+
+    void Add(vtl::LogLevel level, std::string line);
+    // Writes the kept lines in their order and forgets them.
+    void Write();
+
+private:
+    std::vector<std::pair<vtl::LogLevel, std::string>> lines;
 };
 
 // The centre line of one wall, or the region a wall leaves inside, by

@@ -5,12 +5,9 @@
 #include "cadcam/PolyLineThinning.h"
 #include "camcore/ScanDropper.h"
 #include "camcore/ToolDropping.h"
-#include "misc/RunTime.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <exception>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -42,7 +39,7 @@ Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep
         if (line.GetPointCount() >= 4)
             closed.push_back(line);
     if (!closed.empty())
-        regions = cadcam::BuildContourGroups(closed, 2, false);
+        regions = cadcam::BuildContourGroups(closed, 0, false);
     if (keep)
         polyVec = std::move(outlines);
 }
@@ -165,33 +162,20 @@ void CreateParallelCuts2d(ScanGroups& out, double angle, double stepover, double
         double lineCount = std::ceil(areaLength / stepover - 1e-12);
         if (std::fabs(lineCount) <= 1e-12 || lineCount < 0)
             lineCount = 0;
-        const auto n = static_cast<std::int64_t>(lineCount);
-        // Lines are independent: each thread drops with the machine of its
-        // thread number, and the first failure in line order is passed on
-        // after the loop. Inside a caller's parallel region the loop stays on
-        // the caller's thread, whose number then picks the machine.
-        std::vector<Scans> levels(static_cast<std::size_t>(n));
-        std::vector<std::exception_ptr> errors(levels.size());
-#pragma omp parallel for schedule(dynamic) if (!misc::InParallel())
-        for (std::int64_t i = 0; i < n; ++i) {
-            try {
-                Scans& level = levels[std::size_t(i)];
-                for (const cadcam::G2dPolyLine<double>& piece : cuts2d.CutAt(double(i) * stepover)) {
-                    bool entirelyOnTable = true;
-                    for (cadcam::G3dPolyLine<double>& dropped : scanDropper->DropPolyLine(piece, trimTable, entirelyOnTable))
-                        level.push_back(std::move(dropped));
-                }
-            } catch (...) {
-                errors[std::size_t(i)] = std::current_exception();
-            }
-        }
+        const auto n = static_cast<std::size_t>(lineCount);
+        // The lines are dropped in order on the calling thread; only the
+        // scan dropper's point drops may use threads.
         Scans areaScans;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (errors[i])
-                std::rethrow_exception(errors[i]);
-            if (!levels[i].empty() && trimmer)
+        for (std::size_t i = 0; i < n; ++i) {
+            Scans level;
+            for (const cadcam::G2dPolyLine<double>& piece : cuts2d.CutAt(double(i) * stepover)) {
+                bool entirelyOnTable = true;
+                for (cadcam::G3dPolyLine<double>& dropped : scanDropper->DropPolyLine(piece, trimTable, entirelyOnTable))
+                    level.push_back(std::move(dropped));
+            }
+            if (!level.empty() && trimmer)
                 throw std::runtime_error("for now ignore trimmer");
-            for (cadcam::G3dPolyLine<double>& scan : levels[i])
+            for (cadcam::G3dPolyLine<double>& scan : level)
                 areaScans.push_back(std::move(scan));
         }
         if (!areaScans.empty())

@@ -44,9 +44,8 @@ double MapCutAngle(double angle);
 namespace triax {
 
 // Per region that yields anything, the dropped 3D scans of equidistant
-// lines across its bounding box, in line order; the lines are dropped on
-// OpenMP threads. Throws std::logic_error
-// for a stepover or tolerance that is not a positive number, "degenerate
+// lines across its bounding box, in line order, dropped on the calling
+// thread. Throws std::logic_error for a stepover or tolerance that is not a positive number, "degenerate
 // box provided to lace cutter" and, with a trimmer, std::runtime_error
 // "for now ignore trimmer".
 void CreateParallelCuts2d(confspace::ScanGroups& out, double angle, double stepover, double tolerance,

@@ -2,10 +2,14 @@
 
 #include "additive/ParallelInfill.h"
 #include "additive/PlaneLayers.h"
+#include "common/AppLogger.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <numbers>
 
 using namespace additive;
@@ -193,6 +197,36 @@ TEST(CreateLayersTest, HeightsOrderAndFlow)
 
     CreateLayers(wallsOnly, layers, {}, {}, {0, 0});
     EXPECT_TRUE(layers.empty());
+}
+
+// The walls' progress lines come island by island in print order, each
+// island's rings, then its paths, then its inner region, layer after layer,
+// although the rings of all layers are made beforehand on threads.
+TEST(CreateLayersTest, WallLogLinesComeInLayerOrder)
+{
+    auto& log = vtl::AppLogger::inst();
+    if (!log.isEnabled(vtl::LogLevel::info) || log.file().empty())
+        GTEST_SKIP() << "the application log does not keep info lines here";
+    const auto before = std::filesystem::file_size(log.file());
+    LayerGenerator generator(LayerParams());
+    std::vector<Layer> layers;
+    const LayerPolylines slices{{Rect(0, 0, 5, 5)}, {Rect(0, 0, 5, 5)}, {Rect(0, 0, 5, 5)}};
+    CreateLayers(generator, layers, slices, {{}, {}, {}}, {0, 0});
+    std::ifstream in(log.file());
+    in.seekg(std::streamoff(before));
+    std::string kinds, line;
+    while (std::getline(in, line)) {
+        char kind = 0;
+        if (line.find("PerimeterCreator::CreateInner: ") != std::string::npos)
+            kind = 'I';
+        else if (line.find("PerimeterCreator::Create: ") != std::string::npos)
+            kind = 'P';
+        else if (line.find("Wall::CreatePath: ") != std::string::npos)
+            kind = 'W';
+        if (kind != 0 && (kinds.empty() || kinds.back() != kind))
+            kinds += kind;
+    }
+    EXPECT_EQ(kinds, "PWIPWIPWI");
 }
 
 // Bad wall parameters end the layers before the first one is looked at,

@@ -80,6 +80,13 @@ TEST(PathCreator, PointsAfterTheFirstAndTheLengthFilter)
     const Path tiny = PathCreator({}, noFilter).Create({}, Line({P2(0, 0), P2(1e-13, 0)}), 0.4, 0.2);
     ASSERT_EQ(tiny.points.size(), 1u);
     EXPECT_NEAR(tiny.pointData[0].volume, 0.0, 1e-12);
+    // Two equal points are a segment of length 0, not a ring: one point.
+    // A lone point (a hatch segment of length 0) yields no path.
+    const Path still0 = PathCreator({}, noFilter).Create({}, Line({P2(1, 1), P2(1, 1)}), 0.4, 0.2);
+    ASSERT_EQ(still0.points.size(), 1u);
+    EXPECT_EQ(still0.points[0], P2(1, 1));
+    EXPECT_EQ(still0.pointData[0].volume, 0.0);
+    EXPECT_TRUE(PathCreator({}, noFilter).Create({}, Line({P2(1, 1)}), 0.4, 0.2).IsEmpty());
     // Mode 1 on a zero-length segment: the feed rate of any length, not 0 / 0.
     PathCreatorParams extrusion;
     extrusion.mode = 1;

@@ -111,8 +111,12 @@ TEST(PathSorting, SearchesEndOnceEveryLevelWasTried)
     const PolylineGroups stray{{Square(0, 0, 10)}, {Square(30, 0, 4)}};
     EXPECT_EQ(MessageOf([&] { PathSorting(1, true).Sort(stray, true, P2(0, 0), order, out); }),
               "Could not find outer polyline belonging to first offset");
-    // Level 0 passes over the empty group.
-    EXPECT_EQ(SortedOrder(gap, P2(0, 0), 0), (PolylineOrder{Id(0, 0), Id(2, 0)}));
+    // Level 0 goes group after group and ends at an empty group, before or
+    // after the first.
+    for (const PolylineGroups& groups : {gap, PolylineGroups{{}, {Square(0, 0, 6)}}}) {
+        EXPECT_EQ(MessageOf([&] { PathSorting(0, true).Sort(groups, true, P2(0, 0), order, out); }),
+                  "PathSorting could not successfully order all paths.");
+    }
 }
 
 // Level 3 steps inward after every pick; a long chain of picks is a loop,

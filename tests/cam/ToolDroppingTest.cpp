@@ -265,6 +265,26 @@ TEST(ParallelCuts, AnglesLinesAndErrors)
               "degenerate box provided to lace cutter");
 }
 
+// The lines are dropped one after the other on the calling thread: a
+// dropper that holds one machine, the calling thread's, drops them all
+// however many threads OpenMP would offer.
+TEST(ParallelCuts, LinesAreDroppedOnTheCallingThread)
+{
+    const auto set = Set({Rectangle(0, 0, 40, 5)});
+    const confspace::Containment2d containment(set, true);
+    confspace::MachineList machines = Machines(set);
+    machines.resize(1);
+    auto dropper = std::make_shared<ScanDropper>(machines, 10, 0.1, 0, false, 0, 0.01, 5.0);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    confspace::ScanGroups out;
+    EXPECT_NO_THROW(triax::CreateParallelCuts2d(out, 0, 1, 0.01, containment.GetOffsetContainment(0, 0.01),
+                                                containment.GetContainment(), false, dropper, nullptr));
+    omp_set_num_threads(saved);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size(), 40u);
+}
+
 TEST(ScanGroups, ColumnsHolesAndStartCorner)
 {
     // Lines along y stepping along x; at x = 1 and 2 a hole splits the line.
