@@ -43,6 +43,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,36 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
     spray->handleSignalValue(11, 1, 140);
     ASSERT_TRUE(smartaddontest::RenderDrained());
     EXPECT_EQ(paintedCount(plate), once);
+}
+
+TEST_F(SprayWindowTest, PassesThatWaitForOneFrameEachPaintWhereTheNozzleWasWhenPosted)
+{
+    plateAndSpray("PlateW");
+    // Hold the render thread so that two steps' moves and passes queue up
+    // behind each other, as they do when a frame takes longer than a step.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    Scene::Get()->addRenderTask([released, holding] {
+        *holding = true;
+        released.wait();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([holding] { return holding->load(); }, 10000));
+    vtl::physics::SetWorldPose(sprayId, nozzleAt(-60, 0, 36));
+    Spray::PostPaintPass(sprayId);
+    vtl::physics::SetWorldPose(sprayId, nozzleAt(60, 0, 36));
+    Spray::PostPaintPass(sprayId);
+    release.set_value();
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    int left = 0, right = 0;
+    for (const auto& v : paintOf(plate)) {
+        if (!v.painted)
+            continue;
+        left += v.x < 0;
+        right += v.x > 0;
+    }
+    EXPECT_GT(left, 10) << "the first step's footprint";
+    EXPECT_GT(right, 10) << "the second step's footprint";
 }
 
 TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
