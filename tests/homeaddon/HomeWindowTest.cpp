@@ -12,6 +12,7 @@
 
 #include "app/vantrel/LibrarySeed.h"
 #include "plugins/home/command/AttachCommands.h"
+#include "broker/SignalBroker.h"
 #include "common/ZipManager.h"
 #include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
@@ -987,12 +988,15 @@ protected:
         EXPECT_FALSE(vtl::physics::World::HasMechanism(robotId));
         EXPECT_TRUE(QTest::qWaitFor([] { return vtl::gui::StationDataModel::Get()->rowCount() == 0; }, 5000));
         EXPECT_TRUE(QTest::qWaitFor([robotId] { return !vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
+    }
+
+    static QAbstractItemModel* eventLog()
+    {
         auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
-        ASSERT_NE(engine, nullptr);
-        auto* log = qobject_cast<QAbstractItemModel*>(
+        if (!engine)
+            return nullptr;
+        return qobject_cast<QAbstractItemModel*>(
             qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))));
-        ASSERT_NE(log, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([log] { return log->rowCount() == 0; }, 5000)) << "the event log keeps its rows";
     }
 
     // The robot, its one task and controller, its model of the closed
@@ -1024,8 +1028,16 @@ TEST_F(StationCycleWindowTest, ThreeStationsOfOneSessionEachTakeARobotAndLeaveNo
         Screenshot(QStringLiteral("station_cycle_%1").arg(round));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
         const QString file = QString::fromStdString(vtl::GetStationFile().string());
+        // An event of this station stays in the log once the station is closed.
+        QAbstractItemModel* log = eventLog();
+        ASSERT_NE(log, nullptr);
+        const int rows = log->rowCount();
+        vtl::broker::SignalBroker::reportEvent("10009", "Cycle" + std::to_string(round) + ".step");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log->rowCount() == rows + 1; }, 5000));
         ASSERT_NO_FATAL_FAILURE(closeFromMenu());
         ASSERT_NO_FATAL_FAILURE(expectNothingLeft(robotId));
+        QCoreApplication::processEvents();
+        EXPECT_GE(log->rowCount(), rows + 1) << "the event log keeps the closed station's rows";
         Screenshot(QStringLiteral("station_cycle_%1_closed").arg(round));
 
         // Opened again in the same session: the same robot under its id.
