@@ -694,6 +694,12 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     }, 3000));
     ASSERT_NE(FindByObjectName(QStringLiteral("speeddataTcpInput")), nullptr);
     EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataTcpInput"))->property("text").toString(), QStringLiteral("300.00"));
+    // A name in use is marked at its input; the button stays on.
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Gun")));
+    QQuickItem* speedName = FindByObjectName(QStringLiteral("speeddataNameInput"));
+    ASSERT_NE(speedName, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([speedName] { return speedName->property("errorType").toInt() != 0; }, 2000));
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("speeddataApplyButton"))->isEnabled());
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Fast")));
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataReaxInput"), QStringLiteral("90")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("speeddataApplyButton")));
