@@ -349,9 +349,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         QQuickItem* pane = FindByObjectName(QStringLiteral("importToolPane"));
         ASSERT_NE(pane, nullptr);
         QString path;
-        for (QObject* child : pane->findChildren<QObject*>())
+        int previews = 0;
+        for (QObject* child : pane->findChildren<QObject*>()) {
             if (QByteArray(child->metaObject()->className()).contains("ImportToolModel"))
                 path = child->property("path").toString();
+            previews += child->property("source").toString().startsWith(QStringLiteral("image://library/"));
+        }
+        EXPECT_EQ(previews, 0) << "the tool pane has a name, a pose and its button, no preview";
         const fs::path model = vtl::ToPath(path);
         const fs::path away = model.string() + ".away";
         ASSERT_TRUE(fs::exists(model)) << path.toStdString();
