@@ -435,7 +435,7 @@ void SolidVisual::updateMesh()
     resetAppearance();
 }
 
-void SolidVisual::attachShapeMesh()
+void SolidVisual::attachShapeMesh(const ColorInfo* colors)
 {
     // Bodies read from files may come without triangulations.
     bool triangulated = false;
@@ -446,7 +446,10 @@ void SolidVisual::attachShapeMesh()
     if (!triangulated && geometry->faces.Extent() > 0)
         geometry::MeshForDisplay(geometry->shape);
     try {
-        MeshManager::Get()->loadShape(this);
+        if (colors)
+            MeshManager::Get()->loadShape(this, *colors);
+        else
+            MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {
         std::cout << "no mesh: " << getName() << std::endl;
         return;

@@ -25,8 +25,11 @@
 #include "visual/PaintVisual.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
+#include "visual/Visuals.h"
 
 #include <gtest/gtest.h>
+
+#include <TopoDS_Shape.hxx>
 
 #include <QColor>
 #include <QImage>
@@ -197,7 +200,12 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
     paintOnce();
     {
         const std::lock_guard lock(Scene::Get()->mutex());
-        EXPECT_FALSE(Scene::Get()->GetVisual(sprayId)->isVisible());
+        vtl::visual::Visual* visual = Scene::Get()->GetVisual(sprayId);
+        EXPECT_FALSE(visual->isVisible());
+        // The cone itself is the spray's visual: a solid under the spray's id.
+        EXPECT_NE(dynamic_cast<vtl::visual::SolidVisual*>(visual), nullptr);
+        EXPECT_TRUE(visual->isType(vtl::VisualType::Solid));
+        EXPECT_EQ(visual->getName(), "spray_" + std::to_string(sprayId));
     }
     int top = 0, inside = 0, underside = 0;
     for (const auto& v : paintOf(plate)) {
@@ -280,17 +288,19 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     plateAndSpray("PlateB");
     paintOnce();
     const std::size_t narrow = paintedCount(plate);
-    vtl::visual::Visual* before = nullptr;
-    {
+    const auto coneShape = [this] {
         const std::lock_guard lock(Scene::Get()->mutex());
-        before = Scene::Get()->GetVisual(sprayId);
-    }
+        auto* solid = dynamic_cast<vtl::visual::SolidVisual*>(Scene::Get()->GetVisual(sprayId));
+        return solid ? solid->getShape() : TopoDS_Shape();
+    };
+    const TopoDS_Shape before = coneShape();
+    ASSERT_FALSE(before.IsNull());
     spray->setPropertyValue(6, "20");
     ASSERT_TRUE(smartaddontest::RenderDrained());
     {
-        const std::lock_guard lock(Scene::Get()->mutex());
-        ASSERT_TRUE(Scene::Get()->HasVisual(sprayId));
-        EXPECT_NE(Scene::Get()->GetVisual(sprayId), before) << "a new cone";
+        const TopoDS_Shape after = coneShape();
+        ASSERT_FALSE(after.IsNull());
+        EXPECT_FALSE(after.IsSame(before)) << "a new cone";
     }
     paintOnce();
     // 10 + (25 - 10) * 30 / 50 = 19 mm now.
@@ -325,8 +335,7 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     ASSERT_TRUE(smartaddontest::RenderDrained());
     {
         const std::lock_guard lock(Scene::Get()->mutex());
-        ASSERT_TRUE(Scene::Get()->HasVisual(sprayId));
-        EXPECT_TRUE(Scene::Get()->GetVisual(sprayId)->getChildren().empty());
+        EXPECT_FALSE(Scene::Get()->HasVisual(sprayId));
     }
     spray->setStaticSignalValue(12, 1);
     paintOnce();
