@@ -442,7 +442,7 @@ void SolidVisual::updateMesh()
     resetAppearance();
 }
 
-void SolidVisual::attachShapeMesh(bool reportNoMesh)
+void SolidVisual::attachShapeMesh(const ColorInfo* colors, bool reportNoMesh)
 {
     // Bodies read from files may come without triangulations.
     bool triangulated = false;
@@ -453,7 +453,10 @@ void SolidVisual::attachShapeMesh(bool reportNoMesh)
     if (!triangulated && geometry->faces.Extent() > 0)
         geometry::MeshForDisplay(geometry->shape);
     try {
-        MeshManager::Get()->loadShape(this);
+        if (colors)
+            MeshManager::Get()->loadShape(this, *colors);
+        else
+            MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {
         if (reportNoMesh)
             std::cout << "no mesh: " << getName() << std::endl;
@@ -478,7 +481,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     auto* visual = new SolidVisual(parent, node->getId(), node->getName() + "_" + std::to_string(node->getId()), shape);
     Scene::Get()->registerVisual(visual);
     const bool detectable = BodyIsDetectable(node);
-    visual->attachShapeMesh(true);
+    visual->attachShapeMesh(nullptr, true);
     // A body without triangles stays registered and empty.
     if (!visual->entity)
         return visual;

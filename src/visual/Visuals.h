@@ -3,6 +3,8 @@
 #include "visual/DynamicLines.h"
 #include "visual/Visual.h"
 
+#include "geometry/ColorInfo.h"
+
 #include "rob/Color.h"
 #include "rob/Dir.h"
 #include "rob/Vec3.h"
@@ -226,10 +228,14 @@ public:
     std::uint64_t getTrianglesNum() override;
     std::uint64_t getVerticesNum() override;
 
-private:
+protected:
     SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
-    // Only the factory of station bodies reports a shape without triangles.
-    void attachShapeMesh(bool reportNoMesh = false);
+    // Meshes the shape in the given colours; without them, a station body in
+    // its own colours and any other solid in the unbound solid colour. Only
+    // the factory of station bodies reports a shape without triangles.
+    void attachShapeMesh(const ColorInfo* colors = nullptr, bool reportNoMesh = false);
+
+private:
     // Draws the mesh of the current hidden faces in place of the old one.
     void updateMesh();
     void destroyEntity();

@@ -6,6 +6,7 @@
 #include "plugins/home/command/FrameCommands.h"
 #include "plugins/home/model/FrameGeometry.h"
 #include "plugins/home/model/FrameModels.h"
+#include "plugins/home/model/SelectAnchorModel.h"
 #include "plugins/home/model/PlaceObjectModel.h"
 #include "plugins/home/model/TranslateObjectsModel.h"
 
@@ -83,6 +84,8 @@ TEST_F(FrameTest, AnAnchoredFrameKeepsItsWorldPoseThenFollowsItsAnchorOverUndoRe
 {
     const unsigned anchor = makeAssembly("Table", turned(1000, 200, 0, 45));
     CreateFrameModel model;
+    EXPECT_NE(qobject_cast<plugin::home::SelectAnchorModel*>(model.selectAnchorModel()), nullptr)
+        << "the panes pick the anchor through the anchor model";
     ASSERT_TRUE(model.anchor().setAnchor(anchor));
     EXPECT_EQ(model.anchor().anchorName(), QStringLiteral("Table"));
     hometest::BrokerLog log;

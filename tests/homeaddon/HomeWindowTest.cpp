@@ -12,6 +12,7 @@
 
 #include "app/vantrel/LibrarySeed.h"
 #include "plugins/home/command/AttachCommands.h"
+#include "broker/SignalBroker.h"
 #include "common/ZipManager.h"
 #include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
@@ -348,9 +349,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         QQuickItem* pane = FindByObjectName(QStringLiteral("importToolPane"));
         ASSERT_NE(pane, nullptr);
         QString path;
-        for (QObject* child : pane->findChildren<QObject*>())
+        int previews = 0;
+        for (QObject* child : pane->findChildren<QObject*>()) {
             if (QByteArray(child->metaObject()->className()).contains("ImportToolModel"))
                 path = child->property("path").toString();
+            previews += child->property("source").toString().startsWith(QStringLiteral("image://library/"));
+        }
+        EXPECT_EQ(previews, 0) << "the tool pane has a name, a pose and its button, no preview";
         const fs::path model = vtl::ToPath(path);
         const fs::path away = model.string() + ".away";
         ASSERT_TRUE(fs::exists(model)) << path.toStdString();
@@ -693,6 +698,12 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     }, 3000));
     ASSERT_NE(FindByObjectName(QStringLiteral("speeddataTcpInput")), nullptr);
     EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataTcpInput"))->property("text").toString(), QStringLiteral("300.00"));
+    // A name in use is marked at its input; the button stays on.
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Gun")));
+    QQuickItem* speedName = FindByObjectName(QStringLiteral("speeddataNameInput"));
+    ASSERT_NE(speedName, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([speedName] { return speedName->property("errorType").toInt() != 0; }, 2000));
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("speeddataApplyButton"))->isEnabled());
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Fast")));
     ASSERT_TRUE(typeInto(QStringLiteral("speeddataReaxInput"), QStringLiteral("90")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("speeddataApplyButton")));
@@ -987,12 +998,15 @@ protected:
         EXPECT_FALSE(vtl::physics::World::HasMechanism(robotId));
         EXPECT_TRUE(QTest::qWaitFor([] { return vtl::gui::StationDataModel::Get()->rowCount() == 0; }, 5000));
         EXPECT_TRUE(QTest::qWaitFor([robotId] { return !vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
+    }
+
+    static QAbstractItemModel* eventLog()
+    {
         auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
-        ASSERT_NE(engine, nullptr);
-        auto* log = qobject_cast<QAbstractItemModel*>(
+        if (!engine)
+            return nullptr;
+        return qobject_cast<QAbstractItemModel*>(
             qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))));
-        ASSERT_NE(log, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([log] { return log->rowCount() == 0; }, 5000)) << "the event log keeps its rows";
     }
 
     // The robot, its one task and controller, its model of the closed
@@ -1024,8 +1038,16 @@ TEST_F(StationCycleWindowTest, ThreeStationsOfOneSessionEachTakeARobotAndLeaveNo
         Screenshot(QStringLiteral("station_cycle_%1").arg(round));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
         const QString file = QString::fromStdString(vtl::GetStationFile().string());
+        // An event of this station stays in the log once the station is closed.
+        QAbstractItemModel* log = eventLog();
+        ASSERT_NE(log, nullptr);
+        const int rows = log->rowCount();
+        vtl::broker::SignalBroker::reportEvent("10009", "Cycle" + std::to_string(round) + ".step");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log->rowCount() == rows + 1; }, 5000));
         ASSERT_NO_FATAL_FAILURE(closeFromMenu());
         ASSERT_NO_FATAL_FAILURE(expectNothingLeft(robotId));
+        QCoreApplication::processEvents();
+        EXPECT_GE(log->rowCount(), rows + 1) << "the event log keeps the closed station's rows";
         Screenshot(QStringLiteral("station_cycle_%1_closed").arg(round));
 
         // Opened again in the same session: the same robot under its id.

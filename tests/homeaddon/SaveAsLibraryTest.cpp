@@ -147,6 +147,24 @@ TEST(SaveAsLibraryNames, EntriesAndLibraryFormsFollowTheFileName)
     EXPECT_EQ(plugin::home::SaveAsLibraryModel::SafeName(QStringLiteral("Grip 2/F-ü")), QStringLiteral("Grip_2_F_ü"));
 }
 
+TEST_F(SaveAsLibraryTest, AnArchivedMeshThatCannotBeDeletedIsShown)
+{
+    const fs::path gone = folder.path() / "data" / "Gone.stl";
+    const fs::path held = folder.path() / "data" / "Held.stl";
+    writeBytes(gone, "solid gone");
+    writeBytes(held / "inside", "a folder in the mesh's place");
+    std::vector<std::string> shown;
+    auto connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                       &vtl::broker::SignalBrokerPrivate::messageBox,
+                                       [&shown](const std::string& text) { shown.push_back(text); });
+    SaveAsLibraryCommand::RemoveArchivedMeshes({held, gone});
+    QObject::disconnect(connection);
+    EXPECT_FALSE(fs::exists(gone)) << "a failure does not stop the others";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find("remove"), std::string::npos) << shown.front();
+    EXPECT_NE(shown.front().find("Held.stl"), std::string::npos) << shown.front();
+}
+
 TEST_F(SaveAsLibraryTest, AStationToolIsArchivedInOrderAndConnectedAndUndoPutsEveryFileBack)
 {
     makeStationTool();

@@ -269,7 +269,7 @@ TEST_F(TaskDataTest, ModifyingSpeedDataShowsTwoDecimalsFollowsRenamesAndUndoRest
     EXPECT_EQ(nameChanged.count(), 1);
 }
 
-TEST_F(TaskDataTest, SpeedsThatAreNoFiniteNumberOfZeroOrMoreAndTakenNamesAreRefusedBeforeThePush)
+TEST_F(TaskDataTest, SpeedsThatAreNoNumberAreZeroAndNegativeOrEndlessSpeedsAndTakenNamesAreRefusedBeforeThePush)
 {
     vtl::CommandManager::inst()->pushInternal(
         new plugin::home::CreateSpeeddataCommand(task->getId(), QStringLiteral("Taken"), 100, 500, 5000, 1000));
@@ -278,19 +278,27 @@ TEST_F(TaskDataTest, SpeedsThatAreNoFiniteNumberOfZeroOrMoreAndTakenNamesAreRefu
     QStringList failures;
     auto connection = QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed,
                                        [&failures](const QString&, const QString& message) { failures << message; });
-    for (const char* speed : {"abc", "-1", "-0.5", "inf", "nan", "1e999", ""}) {
+    for (const char* speed : {"-1", "-0.5", "inf", "nan", "1e999"}) {
         EXPECT_FALSE(model.isSpeedValid(speed)) << speed;
         EXPECT_FALSE(model.createSpeeddata(task->getId(), "Fresh", "100", speed, "100", "100")) << speed;
         EXPECT_FALSE(model.modifySpeeddata(taken, "Taken", "100", "100", speed, "100")) << speed;
     }
-    for (const char* speed : {"0", "12.5", " 7 "})
+    for (const char* speed : {"0", "12.5", " 7 ", "abc", ""})
         EXPECT_TRUE(model.isSpeedValid(speed)) << speed;
     EXPECT_FALSE(model.createSpeeddata(task->getId(), "Taken", "100", "100", "100", "100")) << "a name in use";
     EXPECT_FALSE(model.createSpeeddata(task->getId(), "v100", "100", "100", "100", "100")) << "a built-in name";
     EXPECT_FALSE(model.createSpeeddata(task->getId(), "1bad", "100", "100", "100", "100")) << "no identifier";
     EXPECT_EQ(steps(), 1) << "nothing was pushed";
-    EXPECT_EQ(failures.size(), 7 * 2 + 3) << "each refusal is shown";
+    EXPECT_EQ(failures.size(), 5 * 2 + 3) << "each refusal is shown";
     QObject::disconnect(connection);
+
+    // A speed that is no number at all is 0.
+    EXPECT_TRUE(model.createSpeeddata(task->getId(), "Fresh", "abc", "500", "", "1000"));
+    ASSERT_EQ(steps(), 2);
+    const auto fresh = newest<vtl::task::SpeedDataItem>()->getValue<vtl::rob::SpeedData>();
+    EXPECT_EQ(fresh.v_tcp, 0);
+    EXPECT_EQ(fresh.v_ori, 500);
+    EXPECT_EQ(fresh.v_leax, 0);
 }
 
 namespace {

@@ -32,6 +32,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -252,7 +253,31 @@ TEST_F(SetParentTest, ExecuteMovesTheChildAsOneUndoStepAndInARunPulsesWhileTheMo
     ASSERT_TRUE(QTest::qWaitFor([&] { return parentOf(box->getId()) == inner->getId(); }, 5000));
     QObject::disconnect(connection);
     EXPECT_GE(executed.size(), 1u);
-    EXPECT_FALSE(SetParent::Pending().contains(box->getId()));
+}
+
+TEST_F(SetParentTest, TwoExecutesForOneChildBeforeTheQueueRunsBothMoveItInTurnAndBothPulse)
+{
+    auto* toOuter = build<SetParent>("SetParent", "SetParent_1");
+    auto* toInner = build<SetParent>("SetParent", "SetParent_2");
+    ASSERT_NE(toOuter, nullptr);
+    ASSERT_NE(toInner, nullptr);
+    for (const auto& [component, parent] : {std::pair{toOuter, outer}, std::pair{toInner, inner}}) {
+        component->setPropertyValue(1, std::to_string(box->getId()));
+        component->setPropertyValue(2, std::to_string(parent->getId()));
+    }
+    std::set<unsigned> executed;
+    using B = vtl::broker::SignalBrokerPrivate;
+    auto connection = QObject::connect(B::inst(), &B::scSignalValueChanged, [&](uint signal, uint component) {
+        if (signal == 12)
+            executed.insert(component);
+    });
+    // Both inputs arrive in one step, before the GUI thread takes the first move.
+    toOuter->handleSignalValue(11, 1, 0);
+    toInner->handleSignalValue(11, 1, 0);
+    const bool moved = QTest::qWaitFor([&] { return parentOf(box->getId()) == inner->getId(); }, 5000);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(moved) << "the child ends under the parent of the later Execute";
+    EXPECT_EQ(executed, (std::set<unsigned>{toOuter->getId(), toInner->getId()}));
 }
 
 TEST_F(SetParentTest, ALocalOriginMovesWhileChildrenAndAttachedObjectsKeepTheirWorldPoses)

@@ -25,8 +25,11 @@
 #include "visual/PaintVisual.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
+#include "visual/Visuals.h"
 
 #include <gtest/gtest.h>
+
+#include <TopoDS_Shape.hxx>
 
 #include <QColor>
 #include <QImage>
@@ -43,6 +46,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,7 +200,12 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
     paintOnce();
     {
         const std::lock_guard lock(Scene::Get()->mutex());
-        EXPECT_FALSE(Scene::Get()->GetVisual(sprayId)->isVisible());
+        vtl::visual::Visual* visual = Scene::Get()->GetVisual(sprayId);
+        EXPECT_FALSE(visual->isVisible());
+        // The cone itself is the spray's visual: a solid under the spray's id.
+        EXPECT_NE(dynamic_cast<vtl::visual::SolidVisual*>(visual), nullptr);
+        EXPECT_TRUE(visual->isType(vtl::VisualType::Solid));
+        EXPECT_EQ(visual->getName(), "spray_" + std::to_string(sprayId));
     }
     int top = 0, inside = 0, underside = 0;
     for (const auto& v : paintOf(plate)) {
@@ -244,22 +253,54 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
     EXPECT_EQ(paintedCount(plate), once);
 }
 
+TEST_F(SprayWindowTest, PassesThatWaitForOneFrameEachPaintWhereTheNozzleWasWhenPosted)
+{
+    plateAndSpray("PlateW");
+    // Hold the render thread so that two steps' moves and passes queue up
+    // behind each other, as they do when a frame takes longer than a step.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    Scene::Get()->addRenderTask([released, holding] {
+        *holding = true;
+        released.wait();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([holding] { return holding->load(); }, 10000));
+    vtl::physics::SetWorldPose(sprayId, nozzleAt(-60, 0, 36));
+    Spray::PostPaintPass(sprayId);
+    vtl::physics::SetWorldPose(sprayId, nozzleAt(60, 0, 36));
+    Spray::PostPaintPass(sprayId);
+    release.set_value();
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    int left = 0, right = 0;
+    for (const auto& v : paintOf(plate)) {
+        if (!v.painted)
+            continue;
+        left += v.x < 0;
+        right += v.x > 0;
+    }
+    EXPECT_GT(left, 10) << "the first step's footprint";
+    EXPECT_GT(right, 10) << "the second step's footprint";
+}
+
 TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
 {
     plateAndSpray("PlateB");
     paintOnce();
     const std::size_t narrow = paintedCount(plate);
-    vtl::visual::Visual* before = nullptr;
-    {
+    const auto coneShape = [this] {
         const std::lock_guard lock(Scene::Get()->mutex());
-        before = Scene::Get()->GetVisual(sprayId);
-    }
+        auto* solid = dynamic_cast<vtl::visual::SolidVisual*>(Scene::Get()->GetVisual(sprayId));
+        return solid ? solid->getShape() : TopoDS_Shape();
+    };
+    const TopoDS_Shape before = coneShape();
+    ASSERT_FALSE(before.IsNull());
     spray->setPropertyValue(6, "20");
     ASSERT_TRUE(smartaddontest::RenderDrained());
     {
-        const std::lock_guard lock(Scene::Get()->mutex());
-        ASSERT_TRUE(Scene::Get()->HasVisual(sprayId));
-        EXPECT_NE(Scene::Get()->GetVisual(sprayId), before) << "a new cone";
+        const TopoDS_Shape after = coneShape();
+        ASSERT_FALSE(after.IsNull());
+        EXPECT_FALSE(after.IsSame(before)) << "a new cone";
     }
     paintOnce();
     // 10 + (25 - 10) * 30 / 50 = 19 mm now.
@@ -294,8 +335,7 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     ASSERT_TRUE(smartaddontest::RenderDrained());
     {
         const std::lock_guard lock(Scene::Get()->mutex());
-        ASSERT_TRUE(Scene::Get()->HasVisual(sprayId));
-        EXPECT_TRUE(Scene::Get()->GetVisual(sprayId)->getChildren().empty());
+        EXPECT_FALSE(Scene::Get()->HasVisual(sprayId));
     }
     spray->setStaticSignalValue(12, 1);
     paintOnce();

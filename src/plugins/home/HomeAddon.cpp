@@ -50,7 +50,6 @@
 #include "broker/SignalBroker.h"
 #include "geometry/CADLoader.h"
 #include "geometry/GeometryImport.h"
-#include "qmlgui/Environment.h"
 #include "qmlgui/model/NameManager.h"
 #include "sdformat/ObjectType.h"
 #include "qmlgui/model/LayoutModel.h"
@@ -132,10 +131,6 @@ void HomeAddon::RegisterQmlTypes()
 
 bool HomeAddon::initialize()
 {
-    // The log tells of the open station: a closed one's rows go with it.
-    if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
-        connect(environment, &vtl::gui::Environment::closeStation, m_log, &LogPaneModel::clearLogs,
-                Qt::QueuedConnection);
     if (!m_core)
         return true;
     vtl::UiLanguage::inst()->follow(this, [this] {

@@ -371,15 +371,25 @@ void SaveAsLibraryCommand::redo()
     connect();
     m_applied = true;
     // The archive holds the meshes now; the station's own copies go.
-    for (const auto& [path, bytes] : m_stlContents) {
-        std::error_code error;
-        if (!std::filesystem::remove(path, error) && error)
-            vtl::AppLogger::inst().warn("The saved mesh " + path.string() + " could not be removed: " +
-                                        error.message());
-    }
+    std::vector<std::filesystem::path> meshes;
+    for (const auto& [path, bytes] : m_stlContents)
+        meshes.push_back(path);
+    RemoveArchivedMeshes(meshes);
     if (auto* layout = vtl::gui::LayoutModel::Get())
         layout->updateItemDocumentType(m_objectId);
     vtl::broker::SignalBroker::librarySaved(m_objectId);
+}
+
+void SaveAsLibraryCommand::RemoveArchivedMeshes(const std::vector<std::filesystem::path>& meshes)
+{
+    for (const std::filesystem::path& mesh : meshes) {
+        try {
+            std::filesystem::remove(mesh);
+        } catch (const std::filesystem::filesystem_error& failure) {
+            vtl::AppLogger::inst().error(failure.what());
+            vtl::broker::SignalBroker::messageBox(failure.what());
+        }
+    }
 }
 
 void SaveAsLibraryCommand::restoreReplacedFile()

@@ -51,6 +51,9 @@ public:
     // The archive entry a body URI names: its text after the last "/" and, in
     // a library URI, after the id's ":".
     static std::string EntryName(const std::string& uri);
+    // Deletes the station's own copies of meshes that an archive now holds;
+    // each file that cannot be deleted is shown to the user with the error.
+    static void RemoveArchivedMeshes(const std::vector<std::filesystem::path>& meshes);
 
     // A file that goes into the archive: a station file (path), or the bytes
     // of an entry of the library the object was connected to before.

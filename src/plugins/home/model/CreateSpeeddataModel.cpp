@@ -145,7 +145,12 @@ std::optional<double> CreateSpeeddataModel::ParseSpeed(const QString& text)
     bool ok = false;
     // QString::toDouble reads the C locale whatever the environment says.
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
+    // A text that is no number is 0; a number too large for a double is not.
+    if (!ok)
+        return std::isinf(value) ? std::nullopt : std::optional<double>(0.0);
+    // A negative or endless speed would reach motion planning as a time of
+    // motion that runs backwards or never ends.
+    if (!std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
 }

@@ -156,7 +156,9 @@ vtl::rob::ToolData CreateTooldataModel::value() const
                        vtl::rob::OrientTemplate<double>(rotation.scalar(), rotation.x(), rotation.y(), rotation.z()));
     data.tload.mass = m_mass;
     data.tload.cog = vtl::rob::PosTemplate<double>(m_cog.x(), m_cog.y(), m_cog.z());
-    // A modification keeps the axes of moment it does not show.
+    // A modification keeps the axes of moment it does not show: they come
+    // from a program or a document, and resetting them on a mere rename would
+    // lose a value the user can neither see nor enter again here.
     data.tload.inertiaAxes = m_paneType == Modify ? m_initialData.tload.inertiaAxes
                                                   : vtl::rob::OrientTemplate<double>();
     data.tload.inertia = {m_inertia.x(), m_inertia.y(), m_inertia.z()};

@@ -26,59 +26,6 @@ void setSnapMode(vtl::gui::GeometrySnapModel::GeometrySnapMode mode)
 
 } // namespace
 
-// --- FrameAnchorPicker ---
-
-FrameAnchorPicker::FrameAnchorPicker(QObject* parent) : QObject(parent)
-{
-    if (auto* selection = vtl::gui::TreeSelectionModel::Get())
-        connect(selection, &vtl::gui::TreeSelectionModel::selectionChanged, this, [this] {
-            if (m_active)
-                selectionChanged();
-        });
-}
-
-QString FrameAnchorPicker::anchorName() const
-{
-    if (m_anchorId == 0 || !sdf::SdfManager::Exists(m_anchorId))
-        return {};
-    return QString::fromStdString(sdf::SdfManager::Get(m_anchorId)->getName());
-}
-
-void FrameAnchorPicker::setActive(bool active)
-{
-    if (m_active == active)
-        return;
-    m_active = active;
-    emit activeChanged();
-}
-
-bool FrameAnchorPicker::setAnchor(unsigned id)
-{
-    using sdf::ObjectType;
-    for (ObjectType kind : {ObjectType::Assembly, ObjectType::Part, ObjectType::Tool, ObjectType::Device,
-                            ObjectType::Manipulator}) {
-        if (sdf::SdfManager::IsA(id, kind)) {
-            m_anchorId = id;
-            emit anchorNameChanged();
-            return true;
-        }
-    }
-    return false;
-}
-
-void FrameAnchorPicker::selectionChanged()
-{
-    auto* selection = vtl::gui::TreeSelectionModel::Get();
-    if (selection && selection->hasSingleSelection())
-        setAnchor(selection->getSelectedId());
-}
-
-void FrameAnchorPicker::clearAnchor()
-{
-    m_anchorId = 0;
-    emit anchorNameChanged();
-}
-
 // --- CreateFrameModel ---
 
 CreateFrameModel::CreateFrameModel(QObject* parent) : QObject(parent)

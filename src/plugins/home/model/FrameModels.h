@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/home/model/SelectAnchorModel.h"
+
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/model/SelectReferenceFrameModel.h"
 #include "rob/Pose.h"
@@ -12,40 +14,12 @@
 
 namespace plugin::home {
 
-// The anchor of the frames a pane creates: while active, a single tree
-// selection of an assembly, part, tool, device or robot becomes the anchor.
-class FrameAnchorPicker : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString anchorName READ anchorName NOTIFY anchorNameChanged)
-    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
-public:
-    explicit FrameAnchorPicker(QObject* parent = nullptr);
-
-    unsigned anchorId() const { return m_anchorId; }
-    QString anchorName() const;
-    bool isActive() const { return m_active; }
-    void setActive(bool active);
-    // Takes the object as anchor when its kind can carry a frame; false otherwise.
-    bool setAnchor(unsigned id);
-
-    Q_INVOKABLE void selectionChanged();
-    Q_INVOKABLE void clearAnchor();
-
-signals:
-    void anchorNameChanged();
-    void activeChanged();
-
-private:
-    unsigned m_anchorId = 0;
-    bool m_active = false;
-};
-
 // The model of the three frame panes: a frame from a position and an
 // orientation, from three points, or at the centre of a circle through three
 // points, optionally anchored to an object.
 class CreateFrameModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* selectAnchorModel READ selectAnchorModel NOTIFY selectAnchorModelChanged)
+    Q_PROPERTY(SelectAnchorModel* selectAnchorModel READ selectAnchorModel NOTIFY selectAnchorModelChanged)
 public:
     using Pose = vtl::rob::PoseTemplate<double>;
 
@@ -54,8 +28,8 @@ public:
 
     explicit CreateFrameModel(QObject* parent = nullptr);
 
-    QObject* selectAnchorModel() { return &m_anchor; }
-    FrameAnchorPicker& anchor() { return m_anchor; }
+    SelectAnchorModel* selectAnchorModel() { return &m_anchor; }
+    SelectAnchorModel& anchor() { return m_anchor; }
 
     // The invokables answer the new frame's id, 0 when nothing was created
     // (the failure is reported).
@@ -78,7 +52,7 @@ signals:
     void selectAnchorModelChanged();
 
 private:
-    FrameAnchorPicker m_anchor;
+    SelectAnchorModel m_anchor;
 };
 
 // The model of the frame-to-frame pane: moves an object by the displacement

@@ -27,15 +27,11 @@ void SelectAnchorModel::setActive(bool active)
     emit activeChanged();
 }
 
-void SelectAnchorModel::selectionChanged()
+bool SelectAnchorModel::setAnchor(unsigned id)
 {
-    auto* tree = vtl::gui::TreeSelectionModel::Get();
-    if (!tree || !tree->hasSingleSelection())
-        return;
-    const unsigned id = tree->getSelectedId();
     const auto* object = vtl::gui::LookupObject(id);
     if (!object)
-        return;
+        return false;
     switch (object->getType()) {
     case sdf::ObjectType::Assembly:
     case sdf::ObjectType::Part:
@@ -44,10 +40,18 @@ void SelectAnchorModel::selectionChanged()
     case sdf::ObjectType::Manipulator:
         break;
     default:
-        return;
+        return false;
     }
     m_anchorId = id;
     emit anchorNameChanged();
+    return true;
+}
+
+void SelectAnchorModel::selectionChanged()
+{
+    auto* tree = vtl::gui::TreeSelectionModel::Get();
+    if (tree && tree->hasSingleSelection())
+        setAnchor(tree->getSelectedId());
 }
 
 void SelectAnchorModel::onTreeSelectionChanged()

@@ -20,6 +20,8 @@ public:
     QString anchorName() const;
     bool active() const { return m_active; }
     void setActive(bool active);
+    // Takes the object as anchor when its kind can carry a frame; false otherwise.
+    bool setAnchor(unsigned id);
 
     Q_INVOKABLE void selectionChanged();
     Q_INVOKABLE void clearAnchor();

@@ -18,13 +18,12 @@ Rectangle {
                                         && speedModel.isSpeedValid(oriInput.displayText)
                                         && speedModel.isSpeedValid(leaxInput.displayText)
                                         && speedModel.isSpeedValid(reaxInput.displayText)
+    // A name that is invalid or in use is only marked at its input: the
+    // button stays on, and the model refuses the push in words.
     readonly property bool buttonEnabled: speedModel.taskId !== 0 && speedsValid
-                                          && Number(nameInput.errorType) === NameManager.None
-                                          && nameInput.displayText !== ""
     // Why the button is off, for its tip.
     readonly property string refusal: speedModel.taskId === 0 ? qsTr("The station has no task")
-                                      : !speedsValid ? qsTr("Each speed is a number of 0 or more")
-                                      : qsTr("Enter a name that no other task data has")
+                                      : qsTr("Each speed is a number of 0 or more")
 
     implicitWidth: 500
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin

@@ -39,15 +39,6 @@ Rectangle {
         width: pane.width - 2 * ui.paneLeftMargin
         spacing: ui.paneUnderControlMargin
 
-        Image {
-            objectName: "toolPreview"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 150
-            height: 150
-            fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(300, 300)
-            source: toolModel.path !== "" ? "image://library/" + toolModel.path : ""
-        }
         Row {
             z: 1
             Label { text: qsTr("Name") }

@@ -203,7 +203,8 @@ void LinearMover::start(std::int64_t time)
 {
     sdf::SdfNode* node = movedNode();
     auto* queue = dynamic_cast<Queue*>(node);
-    // A queue has no pose of its own.
+    // A queue has no pose of its own (setting one is refused), so a queue
+    // as Object moves the objects it holds, as a group.
     if (node && !queue)
         startPose = vtl::physics::GetWorldPose(objectId);
     startTime = time;

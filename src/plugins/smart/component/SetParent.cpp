@@ -35,12 +35,6 @@ SetParent::SetParent(std::shared_ptr<sdf::Element> element)
 {
 }
 
-PendingObjects& SetParent::Pending()
-{
-    static PendingObjects pending;
-    return pending;
-}
-
 void SetParent::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Child", "ObjectId", 0u, true, false)
@@ -105,10 +99,11 @@ void SetParent::handleInputSignal(unsigned id, int value, std::int64_t time)
     const unsigned child = childId;
     const unsigned parent = parentId;
     const bool keep = keepTransform;
-    const bool posted = PostPendingEdit(Pending(), child, "Moving object " + std::to_string(child),
-                                        [child, parent, keep] { invokeMove(child, parent, keep); });
-    if (posted)
-        handleOutputSignal(12, 1, time);
+    // Queued moves run in the order posted, so a second move of the same
+    // child simply follows the first.
+    PostToGuiThread("Moving object " + std::to_string(child),
+                    [child, parent, keep] { invokeMove(child, parent, keep); });
+    handleOutputSignal(12, 1, time);
 }
 
 void SetParent::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)

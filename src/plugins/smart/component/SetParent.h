@@ -6,8 +6,6 @@
 
 namespace plugin::smart {
 
-class PendingObjects;
-
 // Moves its Child under Parent (0: the top level of the station) when
 // Execute rises, keeping the child's world pose when KeepTransform is set;
 // always through the undoable "vtl.moveObjectToParent". During a run the move
@@ -30,9 +28,6 @@ public:
     bool isObjectUsed(unsigned objectId) const override;
     void readPropertyValues() override;
     bool checkPropertyObjectType(unsigned propertyId, sdf::SdfObject* object) const override;
-
-    // Children whose run-time move is queued and not yet done.
-    static PendingObjects& Pending();
 
 protected:
     void setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value) override;

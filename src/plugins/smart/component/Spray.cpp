@@ -29,10 +29,6 @@ constexpr unsigned kSprayColorId = 3;
 constexpr unsigned kSprayActiveId = 11;
 constexpr unsigned kSprayResetId = 12;
 
-// Paint passes of one spray replace each other while they wait: passes that
-// run in one frame all see the same poses. Clears are never dropped.
-constexpr std::uint64_t PaintKeyBase = std::uint64_t(0x5350) << 32;
-
 // The paint layers at and below the visual, breadth first.
 template <typename F>
 void forPaintLayers(vtl::visual::Visual* start, F&& f)
@@ -314,7 +310,9 @@ void Spray::PostPaintPass(unsigned sprayId)
     auto* spray = sdf::SdfManager::Get<Spray>(sprayId);
     const unsigned target = spray->target();
     const SprayCone cone = spray->cone();
-    scene->addRenderTask([sprayId, target, cone] { paintPass(sprayId, target, cone); }, PaintKeyBase | sprayId);
+    // Never keyed: the pose updates between two waiting passes run between
+    // them too, so each pass paints where the nozzle was at its own step.
+    scene->addRenderTask([sprayId, target, cone] { paintPass(sprayId, target, cone); });
 }
 
 std::size_t Spray::PaintPass(unsigned sprayId)

@@ -44,7 +44,9 @@ public:
     unsigned target() const { return targetId; }
     bool previewShown() const { return preview; }
     SprayCone cone() const { return {diameter / 2, width / 2, range}; }
-    // The paint colour as the scene takes it, each channel in 0..1.
+    // The paint colour as the scene takes it, each channel in 0..1. Color
+    // holds 0..255 channels ("RGB"); handed on unscaled, every channel above
+    // 1 would saturate and the default brown would paint yellow.
     std::array<float, 3> paintColor() const;
 
     // Posts one paint pass of the spray with that id; render thread work.

@@ -4,6 +4,9 @@
 
 #include "common/AppLogger.h"
 #include "geometry/ShapeAlgorithms.h"
+#include "selection/VisualSelection.h"
+#include "visual/CurveVisuals.h"
+#include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
@@ -34,29 +37,22 @@ TopoDS_Shape makeCone(const SprayCone& cone)
 
 } // namespace
 
-SprayVisual::SprayVisual(vtl::visual::Visual* parent, unsigned sprayId)
-    : Visual(sprayId, "spray_" + std::to_string(sprayId), parent)
+SprayVisual::SprayVisual(vtl::visual::Visual* parent, unsigned sprayId, const TopoDS_Shape& cone)
+    : SolidVisual(parent, sprayId, "spray_" + std::to_string(sprayId), cone)
 {
 }
 
 SprayVisual::~SprayVisual() = default;
 
-void SprayVisual::resetAppearance()
+void SprayVisual::attachCone()
 {
-    for (vtl::visual::Visual* child : getChildren())
-        child->resetAppearance();
-}
-
-void SprayVisual::setSelected()
-{
-    for (vtl::visual::Visual* child : getChildren())
-        child->setSelected();
-}
-
-void SprayVisual::setHighlighted()
-{
-    for (vtl::visual::Visual* child : getChildren())
-        child->setHighlighted();
+    // The spray is a station object but no body: its cone takes the unbound
+    // solid colour, not a body colour looked up under its id.
+    const vtl::ColorInfo colors{vtl::visual::UnboundSolidColor, {}};
+    attachShapeMesh(&colors);
+    vtl::selection::VisualSelection::Get()->addShape(getShape(), this, false);
+    setMaterial("Body", "BodySelected", "BodyHighlighted");
+    vtl::visual::WireFrameVisual::Build(this, getShape());
 }
 
 void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component)
@@ -64,9 +60,6 @@ void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponen
     auto* spray = dynamic_cast<Spray*>(component);
     if (!spray)
         return;
-    auto* group = new SprayVisual(parent, spray->getId());
-    group->setPose(vtl::rob::PoseTemplate<float>(spray->getPose()));
-    vtl::visual::Scene::Get()->registerVisual(group);
     TopoDS_Shape shape;
     try {
         shape = makeCone(spray->cone());
@@ -74,12 +67,13 @@ void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponen
         vtl::AppLogger::inst().error("Spray '" + spray->getName() + "': " + error.what());
         return;
     }
-    // Registered with the selection service (not detectable), so that a click
-    // on the cone picks it and the mouse handler takes it for the spray.
-    auto* cone = vtl::visual::SolidVisual::Build(group, shape, "Body", "BodySelected", "BodyHighlighted");
+    auto* visual = new SprayVisual(parent, spray->getId(), shape);
+    visual->setPose(vtl::rob::PoseTemplate<float>(spray->getPose()));
+    vtl::visual::Scene::Get()->registerVisual(visual);
+    visual->attachCone();
     const auto rgb = spray->paintColor();
-    cone->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
-    group->setVisible(spray->previewShown(), true);
+    visual->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
+    visual->setVisible(spray->previewShown(), true);
 }
 
 } // namespace plugin::smart

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visual/Visual.h"
+#include "visual/Visuals.h"
 
 namespace vtl::smartcomp {
 class SmartComponent;
@@ -8,25 +8,20 @@ class SmartComponent;
 
 namespace plugin::smart {
 
-// The spray's preview cone: a group at the spray's pose, registered under
-// the spray's id, that holds the red cone solid; a click on the cone selects
-// the spray. Render thread only.
-class SprayVisual : public vtl::visual::Visual
+// The spray's preview cone, a solid registered under the spray's id, so that
+// a click on the cone selects the spray. Render thread only.
+class SprayVisual : public vtl::visual::SolidVisual
 {
 public:
-    SprayVisual(vtl::visual::Visual* parent, unsigned sprayId);
+    SprayVisual(vtl::visual::Visual* parent, unsigned sprayId, const TopoDS_Shape& cone);
     ~SprayVisual() override;
 
-    // The group draws nothing itself: selected or highlighted, the spray
-    // shows it on its cone.
-    void resetAppearance() override;
-    void setSelected() override;
-    void setHighlighted() override;
+    // The cone's mesh, pickable but never sensed, in the body materials.
+    void attachCone();
 };
 
 // Builds the cone under the parent visual, hidden while Preview is off. A
-// cone that cannot be made is logged and left out; the group stays, so the
-// spray still has a place in the view.
+// cone that cannot be made is logged and left out.
 void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component);
 
 } // namespace plugin::smart
