@@ -53,7 +53,9 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
     std::call_once(once, [&] {
         try {
             // The picking service comes first: visuals register with it as
-            // they are made.
+            // they are made. It is made here, not left to the host, so a
+            // program that shows a view without the core plug-in (a
+            // benchmark, a tool) does not crash at its first visual.
             selection::Init();
             initStep("engine", [] {
                 renderEngine = new RenderEngine();
