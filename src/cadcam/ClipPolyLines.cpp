@@ -69,6 +69,11 @@ BoostRegion BuildContainment(const std::vector<G2dPolyLine<double>>& contours)
     return boostContainment;
 }
 
+[[noreturn]] void BuildCutters(const BoostRegion&, const std::vector<G2dPolyLine<double>>&, double)
+{
+    throw std::runtime_error("todo");
+}
+
 // Rejects an overlay that handed back the whole line although it runs
 // outside, or that split a line at a point where the piece before starts
 // outside the region.
@@ -188,11 +193,11 @@ std::vector<G2dPolyLine<double>> ClipPolyLinesByContainment(const std::vector<G2
                                                  const std::vector<G2dPolyLine<double>>& polylines, double extension1,
                                                  double extension2)
 {
-    // Negative extensions mean none.
-    if (std::max(extension1, 0.0) > 0 && std::max(extension2, 0.0) > 0)
-        throw std::runtime_error("todo");
     try {
         const BoostRegion region = BuildContainment(containment);
+        // Joining pieces along the region boundary is not available.
+        if (extension1 > 0 && extension2 > 0)
+            BuildCutters(region, containment, extension1);
         std::vector<G2dPolyLine<double>> output;
         for (const G2dPolyLine<double>& polyline : polylines) {
             std::vector<G2dPolyLine<double>> pieces = ClipPolyLine(region, polyline);

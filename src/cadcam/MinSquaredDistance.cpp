@@ -46,10 +46,30 @@ double ScanPolyLine(const Point& p, const PolyLine& polyline, double& parameter,
     return best;
 }
 
-template <typename Base, typename Point, typename Line, typename PolyLine>
-class TSquaredDistanceCalculateVisitor : public Base
+// The point, line and polyline types of one dimension, and its visitor base.
+template <typename BaseT, typename PointT, typename LineT, typename PolyLineT>
+struct DimensionTraits
+{
+    using Base = BaseT;
+    using Point = PointT;
+    using Line = LineT;
+    using PolyLine = PolyLineT;
+};
+
+template <typename T>
+using G2dTraits = DimensionTraits<G2dGeometryConstVisitorParam<T>, TPoint2d<T>, G2dLine<T>, G2dPolyLine<T>>;
+template <typename T>
+using G3dTraits = DimensionTraits<G3dGeometryConstVisitorParam<T>, TPoint3d<T>, G3dLine<T>, G3dPolyLine<T>>;
+
+template <typename Traits>
+class TSquaredDistanceCalculateVisitor : public Traits::Base
 {
 public:
+    using Base = typename Traits::Base;
+    using Point = typename Traits::Point;
+    using Line = typename Traits::Line;
+    using PolyLine = typename Traits::PolyLine;
+
     explicit TSquaredDistanceCalculateVisitor(const Point& point_)
         : Base([] { throw std::logic_error("Not implemented"); }), point(point_)
     {
@@ -72,10 +92,8 @@ public:
     Point witnessPoint;
 };
 
-using Visitor2d = TSquaredDistanceCalculateVisitor<G2dGeometryConstVisitorParam<double>, TPoint2d<double>,
-                                                   G2dLine<double>, G2dPolyLine<double>>;
-using Visitor3d = TSquaredDistanceCalculateVisitor<G3dGeometryConstVisitorParam<double>, TPoint3d<double>,
-                                                   G3dLine<double>, G3dPolyLine<double>>;
+using Visitor2d = TSquaredDistanceCalculateVisitor<G2dTraits<double>>;
+using Visitor3d = TSquaredDistanceCalculateVisitor<G3dTraits<double>>;
 
 } // namespace
 

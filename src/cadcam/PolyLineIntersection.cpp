@@ -11,7 +11,6 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace cadcam {
@@ -56,14 +55,17 @@ void CheckLengthRatio(const IntersectionPolyLines& polylines)
         throw std::logic_error("There are too big and too small geometries together.");
 }
 
-// Every segment of every polyline is a line, so the sweep may run. A
-// polyline's segments are lines by their type, so the kind visitor would
-// count every one of them as a line: nothing needs visiting.
-bool AllSegmentsAreLines(const IntersectionPolyLines&)
+// The sweep handles lines only; the kind walk refuses any element kind the
+// checks below cannot handle.
+bool AllSegmentsAreLines(const IntersectionPolyLines& polylines)
 {
-    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*std::declval<G2dPolyLine<double>::SegmentIterator>())>,
-                                 G2dLine<double>>);
-    return true;
+    G2dContourCheckGeometriesTypeVisitor checkGeometriesTypeVisitor;
+    for (const G2dPolyLine<double>& polyline : polylines)
+        for (auto s = polyline.SegmentsBegin(), e = polyline.SegmentsEnd(); s != e; ++s)
+            (*s).Accept(checkGeometriesTypeVisitor);
+    if (!checkGeometriesTypeVisitor.AreAllArcsOrLines())
+        throw std::logic_error("Only Arc and Line geometries are supported.");
+    return checkGeometriesTypeVisitor.AreAllLines();
 }
 
 bool HasSelfContact(const G2dPolyLine<double>& polyline)

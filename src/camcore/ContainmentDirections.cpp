@@ -3,6 +3,7 @@
 #include "OpenMeshAdapters/BoundaryCurveFromOpenMesh.h"
 #include "OpenMeshUtils/OpenMeshUtils.h"
 #include "cadcam/G3dBoundingBox.h"
+#include "cadcam/OpenMeshConversion.h"
 #include "camcore/MeshDistCalcHolder.h"
 #include "camcore/OffsetBasedParams.h"
 #include "meshtools/OpenMeshTriangleCleaner.h"
@@ -332,7 +333,8 @@ void GetMeshBoundaryCurves(const cadcam::TMesh<double>& mesh, double minLength,
                            std::vector<std::shared_ptr<cadcam::G3dPolyLine<double>>>& out)
 {
     out.clear();
-    OpenMeshUtils::TriMesh om = OpenMeshUtils::ToOpenMesh(mesh);
+    OpenMeshUtils::TriMesh om;
+    cadcam::ConvertTMeshToOpenMesh(om, mesh);
     OpenMeshUtils::ZeroTinyCoordinates(om);
     const double tolerance = 1e-4 * mesh.GetBoundingBox().GetDiagonal();
     std::vector<OpenMeshUtils::BoundaryPolyLine> lists;

@@ -94,7 +94,7 @@ void GeodesicCurveInitializer::Run(const CurveList& containmentIn, const CurveLi
             pointCount += c->GetPointCount();
     const int level = OpenMeshUtils::CalcLevelForPointCount(holder.workingMesh, pointCount);
     const double stepover = params->getMaxStepoverDistance();
-    const double locatorDistance = limitLocatorDistance && stepover != 0 ? 0.001 * stepover
+    const double locatorDistance = limitLocatorDistance && std::abs(stepover) > 1e-16 ? 0.001 * stepover
                                                                          : std::numeric_limits<double>::max();
     locator = std::make_shared<OpenMeshUtils::PolylineOnMeshMapper<WorkingMesh>>(
         level, holder.workingMesh, locatorDistance, params->locatorOptionFlg, false);

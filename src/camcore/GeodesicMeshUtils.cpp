@@ -144,6 +144,9 @@ void RemeshTMeshByEdgeLength(double maxLength, const TMesh<double>& input, std::
         builder.AddTriangleWithMaxEdge(maxLength, input.GetTrianglePointRef(j, 0), input.GetTrianglePointRef(j, 1),
                                        input.GetTrianglePointRef(j, 2));
     }
+    // An output that is the input object (as one left sharing it by an
+    // earlier call without long edges is) gets a mesh of its own: assigning
+    // into it would replace the caller's input mesh for every holder.
     if (!output || output.get() == &input)
         output = std::make_shared<TMesh<double>>(builder.GetPoints(), builder.GetTriangles());
     else

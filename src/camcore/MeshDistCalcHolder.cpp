@@ -43,15 +43,25 @@ void MeshDistCalcHolder::SetSecondMesh(std::shared_ptr<Mesh> mesh_)
     secondTriangleCount = CountOf(secondMesh);
 }
 
-const std::shared_ptr<MeshDistCalcHolder::DistCalc>& MeshDistCalcHolder::GetDistCalc()
+void MeshDistCalcHolder::RefreshDistCalc()
 {
     Refresh(mesh, distCalc, triangleCount);
+}
+
+void MeshDistCalcHolder::RefreshSecondDistCalc()
+{
+    Refresh(secondMesh, secondDistCalc, secondTriangleCount);
+}
+
+const std::shared_ptr<MeshDistCalcHolder::DistCalc>& MeshDistCalcHolder::GetDistCalc()
+{
+    RefreshDistCalc();
     return distCalc;
 }
 
 const std::shared_ptr<MeshDistCalcHolder::DistCalc>& MeshDistCalcHolder::GetSecondDistCalc()
 {
-    Refresh(secondMesh, secondDistCalc, secondTriangleCount);
+    RefreshSecondDistCalc();
     return secondDistCalc;
 }
 

@@ -51,6 +51,9 @@ public:
 
 private:
     std::shared_ptr<DistCalc> distCalc;
+
+    void RefreshDistCalc();
+    void RefreshSecondDistCalc();
 };
 
 } // namespace camcore

@@ -132,6 +132,15 @@ TEST(ContainmentDirections, MeshBoundaryCurvesLongerThanTheMinimum)
     EXPECT_EQ(filtered.size(), 1u);
     camcore::GetFilteredMeshBoundaries(params, true, SquareTMesh(0.02), filtered);
     EXPECT_EQ(filtered.size(), 1u); // a boundary of 0.08 is too short
+
+    // A mesh without triangles has no boundary: no curves, and the output is
+    // still cleared.
+    holder.mesh = std::make_shared<cadcam::TMesh<double>>();
+    curves = filtered;
+    EXPECT_NO_THROW(camcore::GetMeshBoundaryCurves(holder, 0, curves));
+    EXPECT_TRUE(curves.empty());
+    EXPECT_NO_THROW(camcore::GetFilteredMeshBoundaries(params, true, holder.mesh, filtered));
+    EXPECT_EQ(filtered.size(), 1u);
 }
 
 } // namespace
