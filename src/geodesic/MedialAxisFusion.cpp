@@ -200,8 +200,8 @@ void FuseAtJoints(FurcationMap& map, std::vector<FusedContour>& contours)
             contours.push_back(std::move(*left));
             continue;
         }
+        const bool sameFace = left->back().face == right->front().face;
         left->pop_back();
-        const bool sameFace = !left->empty() && left->back().face == right->front().face;
         left->insert(left->end(), right->begin() + (sameFace ? 1 : 0), right->end());
         contours.push_back(std::move(*left));
     }
