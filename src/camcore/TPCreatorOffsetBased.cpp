@@ -2,7 +2,6 @@
 
 #include "DistTool/DistToolMeshPoint.h"
 #include "OpenMeshUtils/MeshDecimator.h"
-#include "OpenMeshUtils/PolylineOnMeshMapper.h"
 #include "OpenMeshUtils/TriangleTree.h"
 #include "cadcam/MeshOrientationFixer.h"
 #include "cadcam/OpenMeshConversion.h"
@@ -20,7 +19,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace camcore {
@@ -49,49 +47,6 @@ std::shared_ptr<Mesh> MergeMeshList(const MeshList& meshes)
         if (mesh)
             MergeMesh(*merged, *mesh);
     return merged;
-}
-
-std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const OffsetWorkingMesh& mesh, const OffsetPaths& paths)
-{
-    std::vector<std::vector<OpenMesh::Vec3d>> out;
-    for (const auto& path : paths) {
-        std::vector<OpenMesh::Vec3d> points;
-        for (const auto v : path)
-            points.push_back(mesh.point(v));
-        out.push_back(std::move(points));
-    }
-    return out;
-}
-
-// Mode 0: the vertex paths of both lists are located on the target mesh
-// and come back as polylines through its vertices; modes 1 to 3 map
-// nothing.
-void MapCurvesOntoMesh(const Mesh& target, const OffsetWorkingMesh& mesh, const OffsetPaths& containment, const OffsetPaths& guides,
-                       int mode, double tolerance, CurveList& outContainment, CurveList& outGuides)
-{
-    outContainment.clear();
-    outGuides.clear();
-    if (mode != 0)
-        return;
-    OffsetWorkingMesh copy;
-    cadcam::ConvertTMeshToOpenMesh(copy, target);
-    std::uint64_t pointCount = 0;
-    for (const auto* list : {&containment, &guides})
-        for (const auto& path : *list)
-            pointCount += path.size();
-    const OpenMeshUtils::PolylineOnMeshMapper<OffsetWorkingMesh> locator(
-        OpenMeshUtils::CalcLevelForPointCount(copy, pointCount), copy, std::numeric_limits<double>::max(), false,
-        false);
-    // One call for both lists: each call resets the copy to the unsplit mesh.
-    auto polylines = PathPoints(mesh, containment);
-    for (auto& points : PathPoints(mesh, guides))
-        polylines.push_back(std::move(points));
-    const OffsetPaths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
-    if (mapped.size() != polylines.size())
-        throw std::logic_error("A curve could not be mapped onto the mesh");
-    const auto split = mapped.begin() + static_cast<std::ptrdiff_t>(containment.size());
-    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(mapped.begin(), split), outContainment);
-    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(split, mapped.end()), outGuides);
 }
 
 } // namespace
@@ -213,10 +168,7 @@ void TPCreatorOffsetBased::create()
         geoSet->patternCurves = std::move(pattern);
         return;
     }
-    CurveList mappedContainment, mappedGuides;
     const int mappingMode = 0;
-    MapCurvesOntoMesh(*holder.secondMesh, holder.workingMesh, containmentPaths, guidePaths, mappingMode,
-                      0.1 * params.getCutTolerance(), mappedContainment, mappedGuides);
     // The engine works inside the box of the mapped curves, grown to the
     // mesh's extent across the containment; the settings go to it by copy.
     const Mesh secondMeshCopy = *holder.secondMesh;
