@@ -66,10 +66,11 @@ additive::InfillParams MakeInfillParams(const LayeredAdditiveParams& params)
         infill.kind = 1;
         break;
     case 5:
+    default:
+        // Pattern 4 and numbers without a fill of their own print no infill,
+        // as pattern 5 does.
         infill.kind = 2;
         break;
-    default:
-        throw std::logic_error("unknown infill pattern " + std::to_string(params.infill->infillPattern));
     }
     infill.spacing = params.infill->pathStepover;
     infill.connectLinesAlongContour = params.infill->chainSegments;
