@@ -9,7 +9,6 @@
 #include "camcore/PlaneLayerRecords.h"
 #include "common/Timer.h"
 
-#include <future>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -139,22 +138,10 @@ void TPCreatorPlaneLayer::create()
         OpenMeshUtils::MeshDecimator::DecimateMesh(offsetMesh, params.tolerance * 0.1, true);
     }
 
-    // The overhang outlines read the mesh as the slicing does and are cut
-    // beside it, for the layers the slicing's runs give; a count that came
-    // out otherwise has them cut again.
-    offsetMesh.GetBoundingBox(); // filled once, read by both threads
-    const std::size_t expectedLayers = 1 + std::size_t(slicer.LayerCountAboveFirst(offsetMesh));
-    auto outlinesBeside = std::async(std::launch::async, [&] {
-        LayerPolylines outlines;
-        additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
-                                           slicer.LayerThicknesses(expectedLayers), outlines);
-        return outlines;
-    });
     const LayerPolylines layerSlices = slicer.SliceIntoLayers(offsetMesh);
-    LayerPolylines slabOutlines = outlinesBeside.get();
-    if (layerSlices.size() != expectedLayers)
-        additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
-                                           slicer.LayerThicknesses(layerSlices.size()), slabOutlines);
+    LayerPolylines slabOutlines;
+    additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
+                                       slicer.LayerThicknesses(layerSlices.size()), slabOutlines);
     additive::LayerGenerator generator(layerParams);
     std::vector<additive::Layer> layers;
     additive::CreateLayers(generator, layers, layerSlices, slabOutlines, {0, 0});
