@@ -35,7 +35,7 @@ void GeodesicContourTracer::Trace(const std::vector<double>& levels, PolyLineLis
     if (!twoFieldMode && nearCurveDistance != 0)
         MarkDriveCurveBand();
     if (containmentMode != 0 || needMedialAxis) {
-        GeodesicMedialAxisCreator creator(mesh, &vertexDataProperty, &edgeSamplesProperty, &fieldCalculator,
+        GeodesicMedialAxisCreator<Mesh> creator(mesh, &vertexDataProperty, &edgeSamplesProperty, &fieldCalculator,
                                           geodesic.get(), twoFieldMode, sourceCurves, 25.0);
         creator.CreateMedialAxis(medialAxisOption, medialAxis);
     }

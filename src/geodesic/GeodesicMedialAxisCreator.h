@@ -39,10 +39,11 @@ struct MedialAxisPoint
     std::int32_t handle = -1;
 };
 
+template <class MeshT>
 class GeodesicMedialAxisCreator
 {
 public:
-    using Mesh = db::GeodesicMesh;
+    using Mesh = MeshT;
     using Vec = OpenMesh::Vec3d;
     using SamplePointOnEdge = GeodesicFieldCalculator::SamplePointOnEdge;
     using SamplesHandle = OpenMesh::EPropHandleT<std::vector<SamplePointOnEdge>>;

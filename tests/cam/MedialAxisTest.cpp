@@ -13,7 +13,7 @@ using namespace geodesicfixtures;
 using geodesic::FusedContour;
 using geodesic::FusionPoint;
 using geodesic::FusionSegment;
-using geodesic::GeodesicMedialAxisCreator;
+using GeodesicMedialAxisCreator = geodesic::GeodesicMedialAxisCreator<Mesh>;
 using geodesic::MedialAxisPoint;
 using Vec = OpenMesh::Vec3d;
 using P3 = cadcam::TPoint3d<double>;
