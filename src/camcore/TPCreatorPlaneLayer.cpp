@@ -17,18 +17,19 @@ namespace camcore {
 
 additive::LayerSlicer MakeSlicerParams(const LayeredAdditiveParams& params)
 {
-    additive::LayerSlicer slicer;
-    slicer.simplificationMode = 0;
-    slicer.simplificationTolerance = 0.005;
-    slicer.firstLayerThickness = params.layerThickness;
-    slicer.layerThickness = params.layerThickness;
-    slicer.slicingTolerance = 1e-6;
-    return slicer;
+    additive::LayerSlicer slicerParams;
+    slicerParams.simplificationMode = 0;
+    slicerParams.simplificationTolerance = 0.005;
+    slicerParams.firstLayerThickness = params.layerThickness;
+    slicerParams.layerThickness = params.layerThickness;
+    slicerParams.slicingTolerance = 1e-6;
+    return slicerParams;
 }
 
 additive::OverhangParams MakeTowerGridParams()
 {
-    return additive::OverhangParams{false, 30 * std::numbers::pi / 180};
+    const additive::OverhangParams towerGridParams{false, 30 * std::numbers::pi / 180};
+    return towerGridParams;
 }
 
 additive::WallParams MakeWallParams(const LayeredAdditiveParams& params)
@@ -78,14 +79,14 @@ additive::InfillParams MakeInfillParams(const LayeredAdditiveParams& params)
 
 additive::PlaneLayerParams MakeLayerCreatorParams(const LayeredAdditiveParams& params)
 {
-    additive::PlaneLayerParams layerParams;
-    layerParams.slicingParams = MakeSlicerParams(params);
-    layerParams.overhangParams = MakeTowerGridParams();
-    layerParams.startRegionFlag = false;
-    layerParams.secondStartRegionFlag = false;
-    layerParams.wallParams = MakeWallParams(params);
-    layerParams.infillParams = MakeInfillParams(params);
-    return layerParams;
+    additive::PlaneLayerParams layerCreatorParams;
+    layerCreatorParams.slicingParams = MakeSlicerParams(params);
+    layerCreatorParams.overhangParams = MakeTowerGridParams();
+    layerCreatorParams.startRegionFlag = false;
+    layerCreatorParams.secondStartRegionFlag = false;
+    layerCreatorParams.wallParams = MakeWallParams(params);
+    layerCreatorParams.infillParams = MakeInfillParams(params);
+    return layerCreatorParams;
 }
 
 namespace {
@@ -124,8 +125,8 @@ void TPCreatorPlaneLayer::create()
     RequirePositive(params.tolerance, "The tolerance");
     if (params.infill)
         RequirePositive(params.infill->pathStepover, "The infill path stepover");
-    const additive::PlaneLayerParams layerParams = MakeLayerCreatorParams(params);
-    const additive::LayerSlicer& slicer = layerParams.slicingParams;
+    const additive::PlaneLayerParams layerCreatorParams = MakeLayerCreatorParams(params);
+    const additive::LayerSlicer& slicerParams = layerCreatorParams.slicingParams;
     const cadcam::TMesh<double>& body = RequireBuildBody(*geoSet);
 
     cadcam::TMesh<double> offsetMesh;
@@ -138,11 +139,11 @@ void TPCreatorPlaneLayer::create()
         OpenMeshUtils::MeshDecimator::DecimateMesh(offsetMesh, params.tolerance * 0.1, true);
     }
 
-    const LayerPolylines layerSlices = slicer.SliceIntoLayers(offsetMesh);
+    const LayerPolylines layerSlices = slicerParams.SliceIntoLayers(offsetMesh);
     LayerPolylines slabOutlines;
-    additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
-                                       slicer.LayerThicknesses(layerSlices.size()), slabOutlines);
-    additive::LayerGenerator generator(layerParams);
+    additive::ComputeLayerSlabOutlines(offsetMesh, layerCreatorParams.overhangParams.angle,
+                                       slicerParams.LayerThicknesses(layerSlices.size()), slabOutlines);
+    additive::LayerGenerator generator(layerCreatorParams);
     std::vector<additive::Layer> layers;
     additive::CreateLayers(generator, layers, layerSlices, slabOutlines, {0, 0});
 

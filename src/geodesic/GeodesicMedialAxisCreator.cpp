@@ -79,26 +79,26 @@ bool GeodesicMedialAxisCreator<MeshT>::IsInside(OpenMesh::VertexHandle v) const
 template <class MeshT>
 void GeodesicMedialAxisCreator<MeshT>::CreateMedialAxis(bool, Segments& result)
 {
-    SourceVerticesMap sources;
-    ComputeSourceVerticesMap(sources);
-    EdgePoints edgePoints;
-    ComputeMedialAxisPointsOnEdges(sources, edgePoints);
-    VertexPointMap vertexPoints;
-    ComputeMedialAxisPointsOnVertices(sources, vertexPoints);
+    SourceVerticesMap sourceVerticesMap;
+    ComputeSourceVerticesMap(sourceVerticesMap);
+    EdgePoints medialAxisPointsOnEdges;
+    ComputeMedialAxisPointsOnEdges(sourceVerticesMap, medialAxisPointsOnEdges);
+    VertexPointMap medialAxisOnVertexMap;
+    ComputeMedialAxisPointsOnVertices(sourceVerticesMap, medialAxisOnVertexMap);
     result.clear();
     result.resize(mesh->n_faces());
-    std::vector<MedialAxisPoint> onFace;
+    std::vector<MedialAxisPoint> medialAxisPointsOnFace;
     for (auto f : mesh->faces()) {
         bool inside = true;
         for (auto v : mesh->fv_range(f))
             inside = inside && IsInside(v);
         if (!inside)
             continue;
-        CollectMedialAxisPointsOnFace(f, edgePoints, vertexPoints, onFace);
-        result[std::size_t(f.idx())] = ConnectPointsOnFace(f, onFace);
+        CollectMedialAxisPointsOnFace(f, medialAxisPointsOnEdges, medialAxisOnVertexMap, medialAxisPointsOnFace);
+        result[std::size_t(f.idx())] = ConnectPointsOnFace(f, medialAxisPointsOnFace);
     }
     RemoveSharedSegments(result);
-    JoinAcrossFaces(vertexPoints, result);
+    JoinAcrossFaces(medialAxisOnVertexMap, result);
     RemoveSharedSegments(result);
 }
 
@@ -620,7 +620,7 @@ bool LexLess(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 } // namespace
 
 template <class MeshT>
-void GeodesicMedialAxisCreator<MeshT>::JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const
+void GeodesicMedialAxisCreator<MeshT>::JoinAcrossFaces(const VertexPointMap& medialAxisOnVertexMap, Segments& results) const
 {
     // Open ends inside a face.
     for (auto f : mesh->faces()) {
@@ -690,7 +690,7 @@ void GeodesicMedialAxisCreator<MeshT>::JoinAcrossFaces(const VertexPointMap& ver
     }
 
     // Vertex points tied to the pieces beside them.
-    for (const auto& [v, vertexPoint] : vertexPoints) {
+    for (const auto& [v, vertexPoint] : medialAxisOnVertexMap) {
         const OpenMesh::Vec3d P = mesh->point(v);
         struct OpenEnd
         {

@@ -105,7 +105,7 @@ public:
 
     // Joins open ends across faces and ties vertex points to the pieces
     // beside them.
-    void JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const;
+    void JoinAcrossFaces(const VertexPointMap& medialAxisOnVertexMap, Segments& results) const;
     // A piece shared by two neighbouring faces stays with the lower face.
     void RemoveSharedSegments(Segments& results) const;
 
