@@ -2,7 +2,6 @@
 
 #include "DistTool/DistToolMeshPoint.h"
 #include "OpenMeshUtils/MeshDecimator.h"
-#include "OpenMeshUtils/PolylineOnMeshMapper.h"
 #include "OpenMeshUtils/TriangleTree.h"
 #include "cadcam/MeshOrientationFixer.h"
 #include "cadcam/OpenMeshConversion.h"
@@ -20,7 +19,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace camcore {
@@ -49,49 +47,6 @@ std::shared_ptr<Mesh> MergeMeshList(const MeshList& meshes)
         if (mesh)
             MergeMesh(*merged, *mesh);
     return merged;
-}
-
-std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const OffsetWorkingMesh& mesh, const OffsetPaths& paths)
-{
-    std::vector<std::vector<OpenMesh::Vec3d>> out;
-    for (const auto& path : paths) {
-        std::vector<OpenMesh::Vec3d> points;
-        for (const auto v : path)
-            points.push_back(mesh.point(v));
-        out.push_back(std::move(points));
-    }
-    return out;
-}
-
-// Mode 0: the vertex paths of both lists are located on the target mesh
-// and come back as polylines through its vertices; modes 1 to 3 map
-// nothing.
-void MapCurvesOntoMesh(const Mesh& target, const OffsetWorkingMesh& mesh, const OffsetPaths& containment, const OffsetPaths& guides,
-                       int mode, double tolerance, CurveList& outContainment, CurveList& outGuides)
-{
-    outContainment.clear();
-    outGuides.clear();
-    if (mode != 0)
-        return;
-    OffsetWorkingMesh copy;
-    cadcam::ConvertTMeshToOpenMesh(copy, target);
-    std::uint64_t pointCount = 0;
-    for (const auto* list : {&containment, &guides})
-        for (const auto& path : *list)
-            pointCount += path.size();
-    const OpenMeshUtils::PolylineOnMeshMapper<OffsetWorkingMesh> locator(
-        OpenMeshUtils::CalcLevelForPointCount(copy, pointCount), copy, std::numeric_limits<double>::max(), false,
-        false);
-    // One call for both lists: each call resets the copy to the unsplit mesh.
-    auto polylines = PathPoints(mesh, containment);
-    for (auto& points : PathPoints(mesh, guides))
-        polylines.push_back(std::move(points));
-    const OffsetPaths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
-    if (mapped.size() != polylines.size())
-        throw std::logic_error("A curve could not be mapped onto the mesh");
-    const auto split = mapped.begin() + static_cast<std::ptrdiff_t>(containment.size());
-    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(mapped.begin(), split), outContainment);
-    OpenMeshUtils::VertexPathsToPolyLines(copy, OffsetPaths(split, mapped.end()), outGuides);
 }
 
 } // namespace
@@ -133,42 +88,42 @@ void TPCreatorOffsetBased::create()
     stageSeconds.merge = Lap(lap);
 
     // 3. Precision and the mesh holder.
-    MeshDistCalcHolder holder;
+    MeshDistCalcHolder meshesAndDistanceCalcs;
     offsetValue = 0;
     // The path settings derive their own precision from the same box.
     GeodesicMeshUtils::CalculateOffsetPrecision(params, *input, 0, stepover);
     refine = true;
-    holder.SetSecondMesh(input);
-    holder.SetMesh(input);
+    meshesAndDistanceCalcs.SetSecondMesh(input);
+    meshesAndDistanceCalcs.SetMesh(input);
 
     // 4. Consistent normals, part by part, merged back into one mesh.
     bool turned = false;
     MeshList parts;
-    cadcam::SplitIntoOrientedComponents(turned, parts, *holder.mesh, false, 1, false, M_PI / 180);
+    cadcam::SplitIntoOrientedComponents(turned, parts, *meshesAndDistanceCalcs.mesh, false, 1, false, M_PI / 180);
     normalsFixed = turned;
     multiPart = multiPartInputs[1] || std::abs(multiPartValue) > 1e-16 || parts.size() > 1;
     auto repaired = std::make_shared<Mesh>();
     for (const auto& part : parts)
         MergeMesh(*repaired, *part);
-    holder.SetMesh(repaired);
+    meshesAndDistanceCalcs.SetMesh(repaired);
     stageSeconds.repair = Lap(lap);
 
     // 5. Refinement to the stepover.
     curveFlags[0] = false;
     std::shared_ptr<Mesh> refined;
-    GeodesicMeshUtils::RemeshByEdgeLength(stepover, holder.mesh, refined);
-    if (refined != holder.mesh) {
+    GeodesicMeshUtils::RemeshByEdgeLength(stepover, meshesAndDistanceCalcs.mesh, refined);
+    if (refined != meshesAndDistanceCalcs.mesh) {
         // The subdivision gives every triangle points of its own; joined,
         // the decimation below sees one surface rather than loose borders.
         auto joined = std::make_shared<Mesh>();
         MergeMesh(*joined, *refined);
         refined = joined;
     }
-    holder.SetSecondMesh(holder.mesh);
-    holder.SetMesh(refined);
-    holder.workingMesh.clean();
-    holder.workingMesh.garbage_collection();
-    cadcam::ConvertTMeshToOpenMesh(holder.workingMesh, *refined);
+    meshesAndDistanceCalcs.SetSecondMesh(meshesAndDistanceCalcs.mesh);
+    meshesAndDistanceCalcs.SetMesh(refined);
+    meshesAndDistanceCalcs.workingMesh.clean();
+    meshesAndDistanceCalcs.workingMesh.garbage_collection();
+    cadcam::ConvertTMeshToOpenMesh(meshesAndDistanceCalcs.workingMesh, *refined);
     stageSeconds.remesh = Lap(lap);
 
     // 6. Input curves.
@@ -176,7 +131,7 @@ void TPCreatorOffsetBased::create()
     {
         const GeodesicCurveCreator curveCreator(&params, geoSet, toolDirection, refine, curveFlags[0], offsetValue);
         bool valid = false;
-        curveCreator.GatherInputCurves(holder, valid, curveFlags[2], containment, guides);
+        curveCreator.GatherInputCurves(meshesAndDistanceCalcs, valid, curveFlags[2], containment, guides);
     }
     // Without curves of their own the mesh boundary bounds the cuts, and
     // with drive input 0 (guides from the containment) drives them too.
@@ -188,20 +143,20 @@ void TPCreatorOffsetBased::create()
     containment.insert(containment.end(), boundaryContainment.begin(), boundaryContainment.end());
 
     // 7. Start curves on the mesh.
-    GeodesicPathsParams settings;
-    GeodesicPathsParamInitializer(params).Initialize(holder.mesh, offsetValue, refine, spareFlag1, stepoverFlag,
-                                                     spareFlag1, startPosition, toolAxisDirection, offsetValue, 0,
-                                                     settings);
+    GeodesicPathsParams geodesicPathsParams;
+    GeodesicPathsParamInitializer paramInitalizer(params);
+    paramInitalizer.Initialize(meshesAndDistanceCalcs.mesh, offsetValue, refine, spareFlag1, stepoverFlag, spareFlag1,
+                               startPosition, toolAxisDirection, offsetValue, 0, geodesicPathsParams);
     CurveList emptyPolylines;
-    GeodesicSmartProjection projection(holder, offsetValue, params.getCutTolerance(), stepover,
-                                       cadcam::TPoint3d<double>(0, 0, 1), &emptyPolylines);
+    GeodesicSmartProjection geodesicSmartProjection(meshesAndDistanceCalcs, offsetValue, params.getCutTolerance(),
+                                                    stepover, cadcam::TPoint3d<double>(0, 0, 1), &emptyPolylines);
     std::shared_ptr<GeoSet> initialiserGeoSet = geoSet;
-    GeodesicCurveInitializer gci(params, &initialiserGeoSet, &projection, offsetDirectionFlag, 0, refine, false,
-                                 false, initialiserFlag, false, offsetValue, curveFlags[1], laterFlags[1]);
-    gci.PutNearestGuideCurveFirst(settings, guides);
+    GeodesicCurveInitializer gci(params, &initialiserGeoSet, &geodesicSmartProjection, offsetDirectionFlag, 0, refine,
+                                 false, false, initialiserFlag, false, offsetValue, curveFlags[1], laterFlags[1]);
+    gci.PutNearestGuideCurveFirst(geodesicPathsParams, guides);
     guideCopies = GeodesicCurveCreator::CopyCurves(guides);
     OffsetPaths containmentPaths, guidePaths;
-    gci.Run(containment, guides, settings, holder, containmentPaths, guidePaths);
+    gci.Run(containment, guides, geodesicPathsParams, meshesAndDistanceCalcs, containmentPaths, guidePaths);
     stageSeconds.initializer = Lap(lap);
 
     // 8. Output.
@@ -209,24 +164,23 @@ void TPCreatorOffsetBased::create()
         return;
     if (params.outputMappedGuideCurvesFlg) {
         CurveList pattern;
-        OpenMeshUtils::VertexPathsToPolyLines(holder.workingMesh, guidePaths, pattern);
+        OpenMeshUtils::VertexPathsToPolyLines(meshesAndDistanceCalcs.workingMesh, guidePaths, pattern);
         geoSet->patternCurves = std::move(pattern);
         return;
     }
-    CurveList mappedContainment, mappedGuides;
     const int mappingMode = 0;
-    MapCurvesOntoMesh(*holder.secondMesh, holder.workingMesh, containmentPaths, guidePaths, mappingMode,
-                      0.1 * params.getCutTolerance(), mappedContainment, mappedGuides);
     // The engine works inside the box of the mapped curves, grown to the
     // mesh's extent across the containment; the settings go to it by copy.
-    const Mesh secondMeshCopy = *holder.secondMesh;
-    ExtendBoxByCurves(secondMeshCopy, holder.workingMesh, containmentPaths, guidePaths, mappingMode, offsetValue, 0,
-                      settings);
-    curveBox = settings.curveBox;
-    const GeodesicPaths geodesicPaths(settings, guidePaths, containmentPaths, holder.workingMesh, guideCopies, refine,
-                                      initialiserFlag, stepover);
-    OpenMeshUtils::MeshDecimator::DecimateMesh<double>(*holder.mesh, 0.1 * params.getCutTolerance(), true);
-    const auto calculator = disttool::MakeDistCalcMesh(holder.mesh.get(), false, 100, 100, true);
+    const Mesh secondMeshCopy = *meshesAndDistanceCalcs.secondMesh;
+    ExtendBoxByCurves(secondMeshCopy, meshesAndDistanceCalcs.workingMesh, containmentPaths, guidePaths, mappingMode,
+                      offsetValue, 0, geodesicPathsParams);
+    curveBox = geodesicPathsParams.curveBox;
+    const GeodesicPaths geodesicPaths(geodesicPathsParams, guidePaths, containmentPaths,
+                                      meshesAndDistanceCalcs.workingMesh, guideCopies, refine, initialiserFlag,
+                                      stepover);
+    OpenMeshUtils::MeshDecimator::DecimateMesh<double>(*meshesAndDistanceCalcs.mesh, 0.1 * params.getCutTolerance(),
+                                                       true);
+    const auto calculator = disttool::MakeDistCalcMesh(meshesAndDistanceCalcs.mesh.get(), false, 100, 100, true);
     std::vector<std::shared_ptr<geodesic::ExtendedPolyLine>> paths;
     if (!skipPaths)
         geodesicPaths.Compute(toolDirection, calculator, paths);

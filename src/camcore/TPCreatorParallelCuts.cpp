@@ -98,17 +98,18 @@ void TPCreatorParallelCutsTriangleBased::WriteToToolPath(const TPCuts& cuts)
 void TPCreatorParallelCutsTriangleBased::CreateCuts(TPCuts& cuts)
 {
     const double diameter = cadcam::GetRevolvedToolDiameter(toolRecord.tool);
-    MeshWithStockList merged;
+    MeshWithStockList meshWithStockToLeaves;
     if (geoSet) {
         MeshWithStockList machining;
         for (const auto& mesh : geoSet->machiningMeshes)
             machining.push_back({mesh, 0, 0});
         if (!machining.empty())
-            merged.push_back({GetMergedMesh(machining), params.stockToLeave, params.stockToLeave});
+            meshWithStockToLeaves.push_back(
+                {GetMergedMesh(machining), parallelCutsParams.stockToLeave, parallelCutsParams.stockToLeave});
     }
-    if (merged.empty() || merged[0].mesh->GetPointCount() == 0)
+    if (meshWithStockToLeaves.empty() || meshWithStockToLeaves[0].mesh->GetPointCount() == 0)
         return;
-    const Groups groups = BuildCuts(merged);
+    const Groups groups = BuildCuts(meshWithStockToLeaves);
     PolyLinePass pass;
     for (const auto& group : groups) {
         PolyLineSlice slice;
@@ -119,7 +120,8 @@ void TPCreatorParallelCutsTriangleBased::CreateCuts(TPCuts& cuts)
     }
     if (pass.empty())
         return;
-    PassesToContours({pass}, diameter * 0.5, params.stockToLeave, params.stockToLeave, 0, cuts.passes);
+    PassesToContours({pass}, diameter * 0.5, parallelCutsParams.stockToLeave, parallelCutsParams.stockToLeave, 0,
+                     cuts.passes);
 }
 
 Groups TPCreatorParallelCutsTriangleBased::BuildCuts(const MeshWithStockList& meshes)
@@ -128,7 +130,7 @@ Groups TPCreatorParallelCutsTriangleBased::BuildCuts(const MeshWithStockList& me
     auto revTool = std::dynamic_pointer_cast<cadcam::RevolvedTool>(toolRecord.tool);
     if (!revTool)
         throw std::logic_error("not rev tool");
-    confspace::NetProxy netProxy(meshes, revTool, params.tolerance);
+    confspace::NetProxy netProxy(meshes, revTool, parallelCutsParams.tolerance);
 
     startHeight = 1e308;
     endHeight = -1e308;
@@ -144,27 +146,28 @@ Groups TPCreatorParallelCutsTriangleBased::BuildCuts(const MeshWithStockList& me
     minHeight = std::min(startHeight, endHeight);
 
     const double toRadians = 0.017453292519943295;
-    const double cutAngle = params.cutAngleDeg * toRadians;
-    const auto containment = boundary.GetOffsetContainment(0, params.tolerance);
+    const double cutAngle = parallelCutsParams.cutAngleDeg * toRadians;
+    const auto containment = boundary.GetOffsetContainment(0, parallelCutsParams.tolerance);
     const auto areaBoundary = boundary.GetContainment();
-    auto scanDropper = std::make_shared<confspace::ScanDropper>(netProxy.GetToolDroppingMachines(),
-                                                                revTool->GetToolDiameter(), 0.1, startHeight, false,
-                                                                endHeight, params.tolerance, params.scanDropperSetting);
+    auto scanDropper = std::make_shared<confspace::ScanDropper>(
+        netProxy.GetToolDroppingMachines(), revTool->GetToolDiameter(), 0.1, startHeight, false, endHeight,
+        parallelCutsParams.tolerance, parallelCutsParams.scanDropperSetting);
     Groups ret;
-    triax::CreateParallelCuts2d(ret, cutAngle, params.stepover, params.tolerance, containment, areaBoundary, false,
-                                scanDropper, nullptr);
+    triax::CreateParallelCuts2d(ret, cutAngle, parallelCutsParams.stepover, parallelCutsParams.tolerance, containment,
+                                areaBoundary, false, scanDropper, nullptr);
     RemoveShortCuts(ret);
     if (ret.empty())
         return {};
-    const int groupingKind = params.groupingMode == 3 ? 1 : params.groupingMode == 4 ? 2 : 0;
-    confspace::BuildScanGroups(ret, Groups(ret), cutAngle, params.groupingMode == 1, MapCornerType(params.cornerType),
-                               params.stepover, groupingKind, params.groupingValue2, params.groupingValue1);
-    if (params.extraGroupingOption)
+    const int groupingKind = parallelCutsParams.groupingMode == 3 ? 1 : parallelCutsParams.groupingMode == 4 ? 2 : 0;
+    confspace::BuildScanGroups(ret, Groups(ret), cutAngle, parallelCutsParams.groupingMode == 1,
+                               MapCornerType(parallelCutsParams.cornerType), parallelCutsParams.stepover, groupingKind,
+                               parallelCutsParams.groupingValue2, parallelCutsParams.groupingValue1);
+    if (parallelCutsParams.extraGroupingOption)
         throw std::runtime_error("todo");
     Groups groups;
     confspace::BuildSingleScanGroups(groups, ret);
     Groups finished;
-    confspace::FinalizeScanGroups(finished, groups, netProxy, params.extraFinishingOption);
+    confspace::FinalizeScanGroups(finished, groups, netProxy, parallelCutsParams.extraFinishingOption);
     return finished;
 }
 

@@ -9,7 +9,6 @@
 #include "camcore/PlaneLayerRecords.h"
 #include "common/Timer.h"
 
-#include <future>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -18,18 +17,19 @@ namespace camcore {
 
 additive::LayerSlicer MakeSlicerParams(const LayeredAdditiveParams& params)
 {
-    additive::LayerSlicer slicer;
-    slicer.simplificationMode = 0;
-    slicer.simplificationTolerance = 0.005;
-    slicer.firstLayerThickness = params.layerThickness;
-    slicer.layerThickness = params.layerThickness;
-    slicer.slicingTolerance = 1e-6;
-    return slicer;
+    additive::LayerSlicer slicerParams;
+    slicerParams.simplificationMode = 0;
+    slicerParams.simplificationTolerance = 0.005;
+    slicerParams.firstLayerThickness = params.layerThickness;
+    slicerParams.layerThickness = params.layerThickness;
+    slicerParams.slicingTolerance = 1e-6;
+    return slicerParams;
 }
 
 additive::OverhangParams MakeTowerGridParams()
 {
-    return additive::OverhangParams{false, 30 * std::numbers::pi / 180};
+    const additive::OverhangParams towerGridParams{false, 30 * std::numbers::pi / 180};
+    return towerGridParams;
 }
 
 additive::WallParams MakeWallParams(const LayeredAdditiveParams& params)
@@ -66,10 +66,11 @@ additive::InfillParams MakeInfillParams(const LayeredAdditiveParams& params)
         infill.kind = 1;
         break;
     case 5:
+    default:
+        // Pattern 4 and numbers without a fill of their own print no infill,
+        // as pattern 5 does.
         infill.kind = 2;
         break;
-    default:
-        throw std::logic_error("unknown infill pattern " + std::to_string(params.infill->infillPattern));
     }
     infill.spacing = params.infill->pathStepover;
     infill.connectLinesAlongContour = params.infill->chainSegments;
@@ -78,14 +79,14 @@ additive::InfillParams MakeInfillParams(const LayeredAdditiveParams& params)
 
 additive::PlaneLayerParams MakeLayerCreatorParams(const LayeredAdditiveParams& params)
 {
-    additive::PlaneLayerParams layerParams;
-    layerParams.slicingParams = MakeSlicerParams(params);
-    layerParams.overhangParams = MakeTowerGridParams();
-    layerParams.startRegionFlag = false;
-    layerParams.secondStartRegionFlag = false;
-    layerParams.wallParams = MakeWallParams(params);
-    layerParams.infillParams = MakeInfillParams(params);
-    return layerParams;
+    additive::PlaneLayerParams layerCreatorParams;
+    layerCreatorParams.slicingParams = MakeSlicerParams(params);
+    layerCreatorParams.overhangParams = MakeTowerGridParams();
+    layerCreatorParams.startRegionFlag = false;
+    layerCreatorParams.secondStartRegionFlag = false;
+    layerCreatorParams.wallParams = MakeWallParams(params);
+    layerCreatorParams.infillParams = MakeInfillParams(params);
+    return layerCreatorParams;
 }
 
 namespace {
@@ -124,8 +125,8 @@ void TPCreatorPlaneLayer::create()
     RequirePositive(params.tolerance, "The tolerance");
     if (params.infill)
         RequirePositive(params.infill->pathStepover, "The infill path stepover");
-    const additive::PlaneLayerParams layerParams = MakeLayerCreatorParams(params);
-    const additive::LayerSlicer& slicer = layerParams.slicingParams;
+    const additive::PlaneLayerParams layerCreatorParams = MakeLayerCreatorParams(params);
+    const additive::LayerSlicer& slicerParams = layerCreatorParams.slicingParams;
     const cadcam::TMesh<double>& body = RequireBuildBody(*geoSet);
 
     cadcam::TMesh<double> offsetMesh;
@@ -138,23 +139,11 @@ void TPCreatorPlaneLayer::create()
         OpenMeshUtils::MeshDecimator::DecimateMesh(offsetMesh, params.tolerance * 0.1, true);
     }
 
-    // The overhang outlines read the mesh as the slicing does and are cut
-    // beside it, for the layers the slicing's runs give; a count that came
-    // out otherwise has them cut again.
-    offsetMesh.GetBoundingBox(); // filled once, read by both threads
-    const std::size_t expectedLayers = 1 + std::size_t(slicer.LayerCountAboveFirst(offsetMesh));
-    auto outlinesBeside = std::async(std::launch::async, [&] {
-        LayerPolylines outlines;
-        additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
-                                           slicer.LayerThicknesses(expectedLayers), outlines);
-        return outlines;
-    });
-    const LayerPolylines layerSlices = slicer.SliceIntoLayers(offsetMesh);
-    LayerPolylines slabOutlines = outlinesBeside.get();
-    if (layerSlices.size() != expectedLayers)
-        additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
-                                           slicer.LayerThicknesses(layerSlices.size()), slabOutlines);
-    additive::LayerGenerator generator(layerParams);
+    const LayerPolylines layerSlices = slicerParams.SliceIntoLayers(offsetMesh);
+    LayerPolylines slabOutlines;
+    additive::ComputeLayerSlabOutlines(offsetMesh, layerCreatorParams.overhangParams.angle,
+                                       slicerParams.LayerThicknesses(layerSlices.size()), slabOutlines);
+    additive::LayerGenerator generator(layerCreatorParams);
     std::vector<additive::Layer> layers;
     additive::CreateLayers(generator, layers, layerSlices, slabOutlines, {0, 0});
 

@@ -17,8 +17,8 @@ public:
     // point) alternating with wall (type 1) or infill (type 2) paths, all
     // at the layer's height with direction (0,0,1). Throws
     // std::logic_error before any work for a missing body, a containment
-    // offset, layer thickness, tolerance or stepover that is not positive,
-    // and an unknown infill pattern. On any error nothing is appended.
+    // offset, layer thickness, tolerance or stepover that is not positive.
+    // On any error nothing is appended.
     void create() override;
 };
 

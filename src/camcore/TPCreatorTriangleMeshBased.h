@@ -66,9 +66,9 @@ public:
     void CreateCuts(TPCuts& cuts) override;
     void FinishCuts(TPCuts& cuts) override;
 
-    const ParallelCutsParams& GetParams() const { return params; }
+    const ParallelCutsParams& GetParams() const { return parallelCutsParams; }
     // For callers that run the strategy with other than the fixed values.
-    ParallelCutsParams& EditParams() { return params; }
+    ParallelCutsParams& EditParams() { return parallelCutsParams; }
     double GetStartHeight() const { return startHeight; }
     double GetEndHeight() const { return endHeight; }
 
@@ -77,7 +77,7 @@ public:
 private:
     void WriteToToolPath(const TPCuts& cuts);
 
-    ParallelCutsParams params;
+    ParallelCutsParams parallelCutsParams;
     double startHeight = 0;
     double endHeight = 0;
 };

@@ -164,13 +164,14 @@ void GeodesicContourTracer::ConnectAlongContainments(Levels& levels)
         const double level = contours.front().IsoValue;
         for (std::size_t c = 0; c < containmentChains->size(); ++c) {
             const VertexChain& chain = (*containmentChains)[c];
-            std::vector<ContainmentEnd> ends;
-            CollectContainmentEnds(contours, c, ends);
+            std::vector<ContainmentEnd> isoContourAtContainmentDataVec;
+            CollectContainmentEnds(contours, c, isoContourAtContainmentDataVec);
             std::vector<ContainmentConnection> connections;
-            MakeConnections(ends, c, level, contours, connections);
+            MakeConnections(isoContourAtContainmentDataVec, c, level, contours, connections);
             if (!connections.empty() && distanceCalculators && c < distanceCalculators->size() &&
                 (*distanceCalculators)[c])
-                SnapContoursToContainment(chain, *(*distanceCalculators)[c], level, ends, contours);
+                SnapContoursToContainment(chain, *(*distanceCalculators)[c], level, isoContourAtContainmentDataVec,
+                                          contours);
             ClearContourFlags(contours);
             while (!connections.empty()) {
                 const ContainmentConnection connection = connections.back();

@@ -78,28 +78,29 @@ void GeodesicContourTracer::AddFaceSections(IsoLevelWorkspace& workspace, const 
 
     FaceSubGrid& subGrid = FaceSubGridOf(workspace, face);
     Mesh& grid = subGrid.grid;
-    EdgePassingProperty edgeProp;
-    VertexPassingProperty vertexProp;
-    grid.add_property(edgeProp);
-    grid.add_property(vertexProp);
+    EdgePassingProperty passingPointOnEdgeProp;
+    VertexPassingProperty passingPointOnVertexProp;
+    grid.add_property(passingPointOnEdgeProp);
+    grid.add_property(passingPointOnVertexProp);
     try {
-        MarkPassingPoints(isoValue, subGrid, edgeProp, vertexProp);
-        std::vector<GridStep> steps;
-        CollectGridSteps(grid, edgeProp, vertexProp, steps);
+        MarkPassingPoints(isoValue, subGrid, passingPointOnEdgeProp, passingPointOnVertexProp);
+        std::vector<GridStep> stepOnGridVec;
+        CollectGridSteps(grid, passingPointOnEdgeProp, passingPointOnVertexProp, stepOnGridVec);
         std::vector<Point3> intersectionPointsOnGrid;
-        MatchGridBoundaryPoints(grid, edgeProp, vertexProp, crossings, intersectionPointsOnGrid);
-        const auto pairs = ConnectGridCrossings(intersectionPointsOnGrid, steps);
+        MatchGridBoundaryPoints(grid, passingPointOnEdgeProp, passingPointOnVertexProp, crossings,
+                                intersectionPointsOnGrid);
+        const auto pairs = ConnectGridCrossings(intersectionPointsOnGrid, stepOnGridVec);
         if (refineCrossings)
             RefineCrossings(isoValue, crossings);
         for (const auto& [i, j] : pairs)
             AddSectionFiltered(workspace, MakeSection(crossings[i].point, crossings[j].point, face), sections);
     } catch (...) {
-        grid.remove_property(edgeProp);
-        grid.remove_property(vertexProp);
+        grid.remove_property(passingPointOnEdgeProp);
+        grid.remove_property(passingPointOnVertexProp);
         throw;
     }
-    grid.remove_property(edgeProp);
-    grid.remove_property(vertexProp);
+    grid.remove_property(passingPointOnEdgeProp);
+    grid.remove_property(passingPointOnVertexProp);
 }
 
 FaceSubGrid& GeodesicContourTracer::FaceSubGridOf(IsoLevelWorkspace& workspace, OpenMesh::FaceHandle face) const
@@ -115,12 +116,13 @@ FaceSubGrid& GeodesicContourTracer::FaceSubGridOf(IsoLevelWorkspace& workspace, 
     const OpenMesh::Vec3d b = mesh->point(mesh->to_vertex_handle(h0));
     const OpenMesh::Vec3d c = mesh->point(mesh->to_vertex_handle(h1));
     std::vector<SamplePointOnEdge> distsXAxis, dists1, dists2;
-    std::vector<EdgeExtraPoint> extraPoints;
-    GetTriangleEdgeSamples(h0, h1, mesh->opposite_halfedge_handle(h2), distsXAxis, dists1, dists2, extraPoints);
+    std::vector<EdgeExtraPoint> extraPointsWithGeodesicDistances;
+    GetTriangleEdgeSamples(h0, h1, mesh->opposite_halfedge_handle(h2), distsXAxis, dists1, dists2,
+                           extraPointsWithGeodesicDistances);
 
     FaceSubGrid subGrid;
     FillFaceSubGrid(face, a, b - a, c - a, distsXAxis, dists1, dists2, subGrid);
-    AddExtraGridPoints(face, extraPoints, subGrid.levelProp, subGrid.grid);
+    AddExtraGridPoints(face, extraPointsWithGeodesicDistances, subGrid.levelProp, subGrid.grid);
     FillUnreachedValues(subGrid.grid, subGrid.levelProp);
     return workspace.faceSubGrids.emplace(face, std::move(subGrid)).first->second;
 }

@@ -47,7 +47,7 @@ void GeodesicContourTracer::AppendExtendedPolyLine(const IsoContour& contour, Po
         polyline->Back().SetSkipped(true);
     }
     if (std::abs(normalSmoothingRadius) > 1e-16)
-        SkippedGapSmoother(normalSmoothingParameter, normalSmoothingRadius).Apply(*polyline);
+        SkippedGapSmoother(normalSmoothingParameter, normalSmoothingRadius).Apply(2, *polyline);
     ReducePolyline(halfCurveEndDistance, normalBlendRadius, kReductionNormalAngle, pointReductionLength, *polyline);
     polyline->SetHoldsSkippedPoints(skipSeen);
 }

@@ -35,23 +35,23 @@ void GeodesicContourTracer::Trace(const std::vector<double>& levels, PolyLineLis
     if (!twoFieldMode && nearCurveDistance != 0)
         MarkDriveCurveBand();
     if (containmentMode != 0 || needMedialAxis) {
-        GeodesicMedialAxisCreator creator(mesh, &vertexDataProperty, &edgeSamplesProperty, &fieldCalculator,
-                                          geodesic.get(), twoFieldMode, sourceCurves, 25.0);
+        GeodesicMedialAxisCreator<Mesh> creator(mesh, &vertexDataProperty, &edgeSamplesProperty, &fieldCalculator,
+                                                geodesic.get(), twoFieldMode, sourceCurves, 25.0);
         creator.CreateMedialAxis(medialAxisOption, medialAxis);
     }
-    Levels contours;
+    Levels isoContourVecVec;
     if (containmentMode != 0) {
-        TraceMedialAxisContours(contours);
+        TraceMedialAxisContours(isoContourVecVec);
     } else {
-        TraceIsoContours(levels, contours);
-        RemoveIsolatedContours(contours);
+        TraceIsoContours(levels, isoContourVecVec);
+        RemoveIsolatedContours(isoContourVecVec);
         if (refineContours)
-            RefineAllContours(contours);
-        ConnectAlongContainments(contours);
+            RefineAllContours(isoContourVecVec);
+        ConnectAlongContainments(isoContourVecVec);
         if (needMedialAxis)
             throw std::runtime_error("todo...");
     }
-    for (const std::vector<IsoContour>& level : contours)
+    for (const std::vector<IsoContour>& level : isoContourVecVec)
         for (const IsoContour& contour : level)
             AppendExtendedPolyLine(contour, out);
 }
@@ -168,32 +168,35 @@ void GeodesicContourTracer::RefineCrossings(double level, std::vector<IsoCrossin
         const Point3 p1 = OpenMeshUtils::ToTPoint3d(mesh->point(mesh->to_vertex_handle(mesh->halfedge_handle(e, 1))));
         const double length = mesh->property(geodesic->ep_length_, e);
         const auto at = [&](double s) { return Bound{s, fieldCalculator.ValueOnEdge(e, s)}; };
-        Bound left = at(crossing.tLow * length);
-        Bound right = at(crossing.tHigh * length);
-        if (!IsValidTrace(left.level) || !IsValidTrace(right.level))
+        Bound leftBound = at(crossing.tLow * length);
+        Bound rightBound = at(crossing.tHigh * length);
+        if (!IsValidTrace(leftBound.level) || !IsValidTrace(rightBound.level))
             continue;
         // Every step halves the bracket, so the loop ends within about a
         // thousand steps even for a zero width.
-        for (int step = 0; step < 1100 && right.s - left.s > narrowDistance; ++step) {
-            if (std::abs(left.level - level) <= 1e-8 || std::abs(right.level - level) <= 1e-8)
+        for (int step = 0; step < 1100 && rightBound.s - leftBound.s > narrowDistance; ++step) {
+            if (std::abs(leftBound.level - level) <= 1e-8 || std::abs(rightBound.level - level) <= 1e-8)
                 break;
-            const Bound mid = at((left.s + right.s) / 2);
-            if (!IsValidTrace(mid.level))
+            const Bound midBound = at((leftBound.s + rightBound.s) / 2);
+            if (!IsValidTrace(midBound.level))
                 break;
-            if (mid.level == level) {
-                right = mid;
+            if (midBound.level == level) {
+                rightBound = midBound;
                 break;
             }
-            const bool m = (left.level < level && level < mid.level) || (mid.level < level && level < left.level);
-            const bool n = (mid.level < level && level < right.level) || (right.level < level && level < mid.level);
+            const bool m = (leftBound.level < level && level < midBound.level)
+                           || (midBound.level < level && level < leftBound.level);
+            const bool n = (midBound.level < level && level < rightBound.level)
+                           || (rightBound.level < level && level < midBound.level);
             if (m == n)
                 break;
-            (m ? right : left) = mid;
+            (m ? rightBound : leftBound) = midBound;
         }
-        const double factor = left.level != right.level
-                                  ? std::clamp((level - left.level) / (right.level - left.level), 0.0, 1.0)
-                                  : 0.5;
-        const double t = std::clamp((left.s + factor * (right.s - left.s)) / length, 0.0, 1.0);
+        const double factor =
+            leftBound.level != rightBound.level
+                ? std::clamp((level - leftBound.level) / (rightBound.level - leftBound.level), 0.0, 1.0)
+                : 0.5;
+        const double t = std::clamp((leftBound.s + factor * (rightBound.s - leftBound.s)) / length, 0.0, 1.0);
         crossing.point = p0 * (1 - t) + p1 * t;
     }
 }
@@ -485,10 +488,11 @@ void GeodesicContourTracer::TraceIsoLevel(IsoLevelWorkspace& workspace, const do
 {
     out.clear();
     std::vector<Section> unsortedSections;
-    if (std::abs(level) <= 10 * tolerance && std::abs(offset) <= 1e-16) {
+    const double isoValueIsSourceEdgeTolerance = 10 * tolerance;
+    if (std::abs(level) <= isoValueIsSourceEdgeTolerance && std::abs(offset) <= 1e-16) {
         AddDriveEdgeSections(unsortedSections);
     } else {
-        if (twoFieldMode && std::abs(level - 1) <= 10 * tolerance && std::abs(secondOffset) <= 1e-16)
+        if (twoFieldMode && std::abs(level - 1) <= isoValueIsSourceEdgeTolerance && std::abs(secondOffset) <= 1e-16)
             throw std::runtime_error("todo...");
         AddLevelSections(workspace, level, unsortedSections);
     }

@@ -344,7 +344,7 @@ public:
     int containmentMode;
     bool needMedialAxis;
     // Per face, filled by the trace when the medial axis is needed.
-    GeodesicMedialAxisCreator::Segments medialAxis;
+    GeodesicMedialAxisCreator<Mesh>::Segments medialAxis;
     bool refineCrossings;
     double halfCurveEndDistance;
     double normalSmoothingRadius;

@@ -56,50 +56,54 @@ MedialAxisPoint MedialAxisPoint::Junction(double value, const OpenMesh::Vec3d& p
     return m;
 }
 
-GeodesicMedialAxisCreator::GeodesicMedialAxisCreator(Mesh* mesh_,
-                                                     OpenMesh::VPropHandleT<VertexData>* vertexDataHandle_,
-                                                     SamplesHandle* samplesHandle_,
-                                                     GeodesicFieldCalculator* fieldCalculator_,
-                                                     db::GeodesicT<Mesh>* geodesic_, bool twoFieldMode_,
-                                                     const std::vector<VertexChain>* sourceCurves_,
-                                                     double angleDegrees)
+template <class MeshT>
+GeodesicMedialAxisCreator<MeshT>::GeodesicMedialAxisCreator(Mesh* mesh_,
+                                                            OpenMesh::VPropHandleT<VertexData>* vertexDataHandle_,
+                                                            SamplesHandle* samplesHandle_,
+                                                            GeodesicFieldCalculator* fieldCalculator_,
+                                                            db::GeodesicT<Mesh>* geodesic_, bool twoFieldMode_,
+                                                            const std::vector<VertexChain>* sourceCurves_,
+                                                            double angleDegrees)
     : mesh(mesh_), vertexDataHandle(vertexDataHandle_), samplesHandle(samplesHandle_),
       fieldCalculator(fieldCalculator_), geodesic(geodesic_), twoFieldMode(twoFieldMode_),
       sourceCurves(sourceCurves_), cosAngle(misc::Cos(angleDegrees * 3.141592653589793 / 180))
 {
 }
 
-bool GeodesicMedialAxisCreator::IsInside(OpenMesh::VertexHandle v) const
+template <class MeshT>
+bool GeodesicMedialAxisCreator<MeshT>::IsInside(OpenMesh::VertexHandle v) const
 {
     return mesh->property(*vertexDataHandle, v).inside;
 }
 
-void GeodesicMedialAxisCreator::CreateMedialAxis(bool, Segments& result)
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::CreateMedialAxis(bool, Segments& result)
 {
-    SourceVerticesMap sources;
-    ComputeSourceVerticesMap(sources);
-    EdgePoints edgePoints;
-    ComputeMedialAxisPointsOnEdges(sources, edgePoints);
-    VertexPointMap vertexPoints;
-    ComputeMedialAxisPointsOnVertices(sources, vertexPoints);
+    SourceVerticesMap sourceVerticesMap;
+    ComputeSourceVerticesMap(sourceVerticesMap);
+    EdgePoints medialAxisPointsOnEdges;
+    ComputeMedialAxisPointsOnEdges(sourceVerticesMap, medialAxisPointsOnEdges);
+    VertexPointMap medialAxisOnVertexMap;
+    ComputeMedialAxisPointsOnVertices(sourceVerticesMap, medialAxisOnVertexMap);
     result.clear();
     result.resize(mesh->n_faces());
-    std::vector<MedialAxisPoint> onFace;
+    std::vector<MedialAxisPoint> medialAxisPointsOnFace;
     for (auto f : mesh->faces()) {
         bool inside = true;
         for (auto v : mesh->fv_range(f))
             inside = inside && IsInside(v);
         if (!inside)
             continue;
-        CollectMedialAxisPointsOnFace(f, edgePoints, vertexPoints, onFace);
-        result[std::size_t(f.idx())] = ConnectPointsOnFace(f, onFace);
+        CollectMedialAxisPointsOnFace(f, medialAxisPointsOnEdges, medialAxisOnVertexMap, medialAxisPointsOnFace);
+        result[std::size_t(f.idx())] = ConnectPointsOnFace(f, medialAxisPointsOnFace);
     }
     RemoveSharedSegments(result);
-    JoinAcrossFaces(vertexPoints, result);
+    JoinAcrossFaces(medialAxisOnVertexMap, result);
     RemoveSharedSegments(result);
 }
 
-void GeodesicMedialAxisCreator::ComputeSourceVerticesMap(SourceVerticesMap& map) const
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::ComputeSourceVerticesMap(SourceVerticesMap& map) const
 {
     map.clear();
     if (!sourceCurves)
@@ -124,7 +128,8 @@ void GeodesicMedialAxisCreator::ComputeSourceVerticesMap(SourceVerticesMap& map)
     }
 }
 
-void GeodesicMedialAxisCreator::RefineEdgeSamples(OpenMesh::EdgeHandle e, double length,
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::RefineEdgeSamples(OpenMesh::EdgeHandle e, double length,
                                                   std::vector<SamplePointOnEdge>& samples) const
 {
     std::vector<std::pair<double, double>> jumps;
@@ -148,7 +153,8 @@ void GeodesicMedialAxisCreator::RefineEdgeSamples(OpenMesh::EdgeHandle e, double
     }
 }
 
-void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnEdges(const SourceVerticesMap& sources,
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::ComputeMedialAxisPointsOnEdges(const SourceVerticesMap& sources,
                                                                EdgePoints& out) const
 {
     out.edges.clear();
@@ -189,7 +195,8 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnEdges(const SourceVerti
     }
 }
 
-GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::GradientAtVertexAlongEdge(OpenMesh::VertexHandle v,
+template <class MeshT>
+typename GeodesicMedialAxisCreator<MeshT>::Vec GeodesicMedialAxisCreator<MeshT>::GradientAtVertexAlongEdge(OpenMesh::VertexHandle v,
                                                                                     OpenMesh::HalfedgeHandle h0,
                                                                                     double length) const
 {
@@ -213,7 +220,8 @@ GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::GradientAtVertexAlongE
     return OpenMesh::Vec3d(g.x, g.y, 0);
 }
 
-void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVerticesMap& sources,
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::ComputeMedialAxisPointsOnVertices(const SourceVerticesMap& sources,
                                                                   VertexPointMap& out) const
 {
     out.clear();
@@ -282,7 +290,8 @@ void GeodesicMedialAxisCreator::ComputeMedialAxisPointsOnVertices(const SourceVe
     }
 }
 
-GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::Bisection(OpenMesh::Vec3d n, OpenMesh::Vec3d a, OpenMesh::Vec3d b)
+template <class MeshT>
+typename GeodesicMedialAxisCreator<MeshT>::Vec GeodesicMedialAxisCreator<MeshT>::Bisection(OpenMesh::Vec3d n, OpenMesh::Vec3d a, OpenMesh::Vec3d b)
 {
     if (OpenMesh::dot(OpenMesh::cross(a, b), n) < 0)
         n = -n;
@@ -297,7 +306,8 @@ GeodesicMedialAxisCreator::Vec GeodesicMedialAxisCreator::Bisection(OpenMesh::Ve
     return Normalizable(r) ? r.normalized() : OpenMesh::Vec3d(0, 0, 0);
 }
 
-void GeodesicMedialAxisCreator::CollectMedialAxisPointsOnFace(OpenMesh::FaceHandle face,
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::CollectMedialAxisPointsOnFace(OpenMesh::FaceHandle face,
                                                               const EdgePoints& edgePoints,
                                                               const VertexPointMap& vertexPoints,
                                                               std::vector<MedialAxisPoint>& out) const
@@ -333,7 +343,8 @@ void GeodesicMedialAxisCreator::CollectMedialAxisPointsOnFace(OpenMesh::FaceHand
     }
 }
 
-void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face, MedialAxisPoint& point) const
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::ComputePointDirection(OpenMesh::FaceHandle face, MedialAxisPoint& point) const
 {
     double best = 1e308;
     double bestT = 0;
@@ -381,7 +392,8 @@ void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face,
     point.SetDirection(Bisection(mesh->calc_face_normal(face), g0, g1));
 }
 
-std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints(OpenMesh::FaceHandle face,
+template <class MeshT>
+std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator<MeshT>::GroupFacePoints(OpenMesh::FaceHandle face,
                                                                                 const std::vector<OpenMesh::Vec3d>& positions) const
 {
     GeodesicMedialAxisGrid grid(geodesic, mesh, face, cosAngle);
@@ -390,8 +402,9 @@ std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints
     return groups;
 }
 
-std::shared_ptr<GeodesicMedialAxisCreator::MedialAxisSegment>
-GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::vector<MedialAxisPoint> points) const
+template <class MeshT>
+std::shared_ptr<typename GeodesicMedialAxisCreator<MeshT>::MedialAxisSegment>
+GeodesicMedialAxisCreator<MeshT>::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::vector<MedialAxisPoint> points) const
 {
     if (points.size() <= 1)
         return nullptr;
@@ -431,7 +444,8 @@ GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::v
     return segment;
 }
 
-bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, OpenMesh::Vec3d& p) const
+template <class MeshT>
+bool GeodesicMedialAxisCreator<MeshT>::ProjectIntoFace(OpenMesh::FaceHandle face, OpenMesh::Vec3d& p) const
 {
     std::vector<OpenMesh::Vec3d> corners;
     for (auto v : mesh->fv_range(face))
@@ -465,7 +479,8 @@ bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, OpenM
     return false;
 }
 
-double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, const OpenMesh::Vec3d& r, double v) const
+template <class MeshT>
+double GeodesicMedialAxisCreator<MeshT>::IntersectionError(const MedialAxisPoint& q, const OpenMesh::Vec3d& r, double v) const
 {
     double c = std::sqrt(0.5 + 0.5 * q.cosAngle);
     if (OpenMesh::dot(q.direction, r - q.point) < 0)
@@ -473,7 +488,8 @@ double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, co
     return std::abs(c * (r - q.point).norm() - (v - q.geodesicValue) * fieldCalculator->Scale());
 }
 
-bool GeodesicMedialAxisCreator::HasParallelDirections(const std::vector<MedialAxisPoint>& group, const OpenMesh::Vec3d& r)
+template <class MeshT>
+bool GeodesicMedialAxisCreator<MeshT>::HasParallelDirections(const std::vector<MedialAxisPoint>& group, const OpenMesh::Vec3d& r)
 {
     std::vector<OpenMesh::Vec3d> directions;
     for (const MedialAxisPoint& q : group)
@@ -486,7 +502,8 @@ bool GeodesicMedialAxisCreator::HasParallelDirections(const std::vector<MedialAx
     return false;
 }
 
-MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceHandle face,
+template <class MeshT>
+MedialAxisPoint GeodesicMedialAxisCreator<MeshT>::BestIntersectionPoint(OpenMesh::FaceHandle face,
                                                                  const std::vector<MedialAxisPoint>& group) const
 {
     const std::size_t n = group.size();
@@ -537,7 +554,8 @@ MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceH
     return MedialAxisPoint::Junction(winnerValue, winner);
 }
 
-void GeodesicMedialAxisCreator::RemoveSharedSegments(Segments& results) const
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::RemoveSharedSegments(Segments& results) const
 {
     for (auto f : mesh->faces()) {
         const auto& own = results[std::size_t(f.idx())];
@@ -601,7 +619,8 @@ bool LexLess(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)
 
 } // namespace
 
-void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const
+template <class MeshT>
+void GeodesicMedialAxisCreator<MeshT>::JoinAcrossFaces(const VertexPointMap& medialAxisOnVertexMap, Segments& results) const
 {
     // Open ends inside a face.
     for (auto f : mesh->faces()) {
@@ -671,7 +690,7 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
     }
 
     // Vertex points tied to the pieces beside them.
-    for (const auto& [v, vertexPoint] : vertexPoints) {
+    for (const auto& [v, vertexPoint] : medialAxisOnVertexMap) {
         const OpenMesh::Vec3d P = mesh->point(v);
         struct OpenEnd
         {
@@ -753,5 +772,7 @@ void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoin
         }
     }
 }
+
+template class GeodesicMedialAxisCreator<db::GeodesicMesh>;
 
 } // namespace geodesic

@@ -39,10 +39,11 @@ struct MedialAxisPoint
     std::int32_t handle = -1;
 };
 
+template <class MeshT>
 class GeodesicMedialAxisCreator
 {
 public:
-    using Mesh = db::GeodesicMesh;
+    using Mesh = MeshT;
     using Vec = OpenMesh::Vec3d;
     using SamplePointOnEdge = GeodesicFieldCalculator::SamplePointOnEdge;
     using SamplesHandle = OpenMesh::EPropHandleT<std::vector<SamplePointOnEdge>>;
@@ -104,7 +105,7 @@ public:
 
     // Joins open ends across faces and ties vertex points to the pieces
     // beside them.
-    void JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const;
+    void JoinAcrossFaces(const VertexPointMap& medialAxisOnVertexMap, Segments& results) const;
     // A piece shared by two neighbouring faces stays with the lower face.
     void RemoveSharedSegments(Segments& results) const;
 

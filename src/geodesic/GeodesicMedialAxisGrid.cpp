@@ -272,11 +272,11 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
     add_face(v[0], v[1], v[2]);
     InsertPoints(P);
 
-    std::vector<GridHandle> handles;
+    std::vector<GridHandle> handlesOfPoints;
     for (const OpenMesh::Vec3d& p : P) {
         auto corner = std::find(gridCorners.begin(), gridCorners.end(), p);
         if (corner != gridCorners.end()) {
-            handles.push_back({true, int(corner - gridCorners.begin())});
+            handlesOfPoints.push_back({true, int(corner - gridCorners.begin())});
             continue;
         }
         double best = 1e308;
@@ -290,15 +290,15 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
                 nearest = e.idx();
             }
         }
-        handles.push_back({false, nearest});
+        handlesOfPoints.push_back({false, nearest});
     }
 
-    std::vector<OpenMesh::Vec3d> gradient(n_vertices());
+    std::vector<OpenMesh::Vec3d> gradientOnVertexProp(n_vertices());
     for (auto w : vertices())
-        gradient[std::size_t(w.idx())] = geodesic->GetDirectionAtPoint(face, point(w));
+        gradientOnVertexProp[std::size_t(w.idx())] = geodesic->GetDirectionAtPoint(face, point(w));
     const double step = std::min(1e-6, 0.01 * maxEdgeLength);
     for (auto w : vertices()) {
-        if (gradient[std::size_t(w.idx())] != OpenMesh::Vec3d(0, 0, 0))
+        if (gradientOnVertexProp[std::size_t(w.idx())] != OpenMesh::Vec3d(0, 0, 0))
             continue;
         for (auto h : voh_range(w)) {
             const OpenMesh::Vec3d d = EdgeVector(h);
@@ -306,7 +306,7 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
             const OpenMesh::Vec3d probe = L <= 1e-16 ? point(w) + 0.5 * d : point(w) + step * d / L;
             const OpenMesh::Vec3d g = geodesic->GetDirectionAtPoint(face, probe);
             if (g != OpenMesh::Vec3d(0, 0, 0)) {
-                gradient[std::size_t(w.idx())] = g;
+                gradientOnVertexProp[std::size_t(w.idx())] = g;
                 break;
             }
         }
@@ -318,12 +318,12 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
         const auto a = from_vertex_handle(h0);
         const auto b = to_vertex_handle(h0);
         edgeTag[std::size_t(e.idx())] =
-            IsCriticalEdge(point(b) - point(a), gradient[std::size_t(a.idx())], gradient[std::size_t(b.idx())]);
+            IsCriticalEdge(point(b) - point(a), gradientOnVertexProp[std::size_t(a.idx())], gradientOnVertexProp[std::size_t(b.idx())]);
     }
     auto tag = [&](const GridHandle& g) -> std::vector<bool>::reference {
         return g.isVertex ? vertexTag[std::size_t(g.index)] : edgeTag[std::size_t(g.index)];
     };
-    for (const GridHandle& g : handles)
+    for (const GridHandle& g : handlesOfPoints)
         tag(g) = true;
 
     std::vector<std::size_t> pool(P.size(), 0);
@@ -331,13 +331,13 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
     for (std::size_t i = 0; i < P.size(); ++i) {
         if (pool[i] != 0)
             continue;
-        std::deque<GridHandle> queue{handles[i]};
+        std::deque<GridHandle> queue{handlesOfPoints[i]};
         while (!queue.empty()) {
             const GridHandle g = queue.front();
             queue.pop_front();
             tag(g) = false;
             for (std::size_t k = 0; k < P.size(); ++k)
-                if (handles[k] == g)
+                if (handlesOfPoints[k] == g)
                     pool[k] = counter;
             for (const GridHandle& n : NeighboursOf(g))
                 if (tag(n))
@@ -345,12 +345,13 @@ void GeodesicMedialAxisGrid::GroupPoints(const std::vector<OpenMesh::Vec3d>& P, 
         }
         ++counter;
     }
-    groups.assign(counter - 1, {});
+    const std::size_t numberOfPools = counter - 1;
+    groups.assign(numberOfPools, {});
     for (std::size_t i = 0; i < P.size(); ++i)
         groups[pool[i] - 1].push_back(i);
 
     for (std::size_t i = 0; i < P.size(); ++i) {
-        const int j = NextPointAlongBoundary(i, handles);
+        const int j = NextPointAlongBoundary(i, handlesOfPoints);
         if (j >= 0)
             groups.push_back({i, std::size_t(j)});
     }

@@ -515,7 +515,7 @@ double GeodesicT<MeshT>::RefineEqualDistance(const WindowT& w0, const WindowT& w
 
 template <class MeshT>
 void GeodesicT<MeshT>::BracketEqualDistance(const WindowT& w0, const WindowT& w1, const EdgePoint2& start,
-                                            EdgePoint2& lower, EdgePoint2& upper, std::vector<double>* probes) const
+                                            EdgePoint2& lower, EdgePoint2& upper) const
 {
     const double rangeStart = std::max(w0.b0, w1.b0);
     const double rangeEnd = std::min(w0.b1, w1.b1);
@@ -528,8 +528,6 @@ void GeodesicT<MeshT>::BracketEqualDistance(const WindowT& w0, const WindowT& w1
         if (leftOpen) {
             const double xl = std::max(start.x - step, rangeStart);
             const double fl = DistanceDifference(w0, w1, xl);
-            if (probes)
-                probes->push_back(xl);
             if (fl * start.y <= 0) {
                 lower = {xl, fl};
                 return;
@@ -540,8 +538,6 @@ void GeodesicT<MeshT>::BracketEqualDistance(const WindowT& w0, const WindowT& w1
         if (rightOpen) {
             const double xr = std::min(start.x + step, rangeEnd);
             const double fr = DistanceDifference(w0, w1, xr);
-            if (probes)
-                probes->push_back(xr);
             if (fr * start.y <= 0) {
                 upper = {xr, fr};
                 return;

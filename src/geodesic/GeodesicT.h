@@ -69,10 +69,9 @@ public:
     double find_equal_distance(const WindowT& w0, const WindowT& w1) const;
     double ChooseEqualDistanceRoot(double A, double B, double C, const WindowT& w0, const WindowT& w1) const;
     double RefineEqualDistance(const WindowT& w0, const WindowT& w1, double x) const;
-    // Pairs (x, difference); x = -1 marks a missing end. Probes, when
-    // given, receives every tried parameter in order.
+    // Pairs (x, difference); x = -1 marks a missing end.
     void BracketEqualDistance(const WindowT& w0, const WindowT& w1, const EdgePoint2& start, EdgePoint2& lower,
-                              EdgePoint2& upper, std::vector<double>* probes = nullptr) const;
+                              EdgePoint2& upper) const;
     EdgePoint2 RegulaFalsiEqualDistance(const WindowT& w0, const WindowT& w1, EdgePoint2 a, EdgePoint2 b) const;
     static int SolveQuadratic(double A, double B, double C, double& root1, double& root2, double tolerance);
 

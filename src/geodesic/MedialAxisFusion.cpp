@@ -200,8 +200,8 @@ void FuseAtJoints(FurcationMap& map, std::vector<FusedContour>& contours)
             contours.push_back(std::move(*left));
             continue;
         }
+        const bool sameFace = left->back().face == right->front().face;
         left->pop_back();
-        const bool sameFace = !left->empty() && left->back().face == right->front().face;
         left->insert(left->end(), right->begin() + (sameFace ? 1 : 0), right->end());
         contours.push_back(std::move(*left));
     }
@@ -280,39 +280,39 @@ void JoinAtFurcations(const FurcationMap& map, std::vector<FusedContour>& contou
 void FuseSegments(int mode, const std::vector<FusionSegment>& segments, std::vector<FusedContour>& out)
 {
     out.clear();
-    FurcationMap map;
+    FurcationMap furcationPoints;
     for (const FusionSegment& s : segments) {
-        ++map[s.a.position];
-        ++map[s.b.position];
+        ++furcationPoints[s.a.position];
+        ++furcationPoints[s.b.position];
     }
-    for (auto it = map.begin(); it != map.end();)
-        it = it->second > 2 ? std::next(it) : map.erase(it);
+    for (auto it = furcationPoints.begin(); it != furcationPoints.end();)
+        it = it->second > 2 ? std::next(it) : furcationPoints.erase(it);
     if (!segments.empty()) {
-        cadcam::DistCalcPolyLineOpt finder;
+        cadcam::DistCalcPolyLineOpt segmentDistCalc;
         for (const FusionSegment& s : segments)
-            finder.AddLine(cadcam::G3dLine<double>(s.a.position, s.b.position));
-        finder.Init();
-        finder.SetMaxDistance(std::sqrt(1e308));
+            segmentDistCalc.AddLine(cadcam::G3dLine<double>(s.a.position, s.b.position));
+        segmentDistCalc.Init();
+        segmentDistCalc.SetMaxDistance(std::sqrt(1e308));
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (finder.IsLineIgnored(i))
+            if (segmentDistCalc.IsLineIgnored(i))
                 continue;
-            finder.IgnoreLine(i);
+            segmentDistCalc.IgnoreLine(i);
             FusedContour contour{segments[i].a, segments[i].b};
-            ExtendFront(map, finder, segments, contour);
-            ExtendBack(map, finder, segments, contour);
+            ExtendFront(furcationPoints, segmentDistCalc, segments, contour);
+            ExtendBack(furcationPoints, segmentDistCalc, segments, contour);
             out.push_back(std::move(contour));
         }
     }
-    CleanUpContours(map, out);
+    CleanUpContours(furcationPoints, out);
     double total = 0;
     for (const FusedContour& c : out)
         total += ContourLength(c);
     const double minLength = 0.01 * total;
     if (mode != 1)
         throw std::runtime_error("todo...");
-    RemoveShortBranches(map, out, minLength);
-    FuseAtJoints(map, out);
-    JoinAtFurcations(map, out);
+    RemoveShortBranches(furcationPoints, out, minLength);
+    FuseAtJoints(furcationPoints, out);
+    JoinAtFurcations(furcationPoints, out);
 }
 
 } // namespace geodesic

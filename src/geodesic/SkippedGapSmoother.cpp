@@ -4,7 +4,7 @@
 
 namespace geodesic {
 
-void SkippedGapSmoother::Apply(ExtendedPolyLine& e) const
+void SkippedGapSmoother::Apply(int /*mode*/, ExtendedPolyLine& e) const
 {
     const auto& points = e.GetPoints();
     // A run of skipped points is followed up to the last point at most, so
@@ -17,7 +17,6 @@ void SkippedGapSmoother::Apply(ExtendedPolyLine& e) const
             throw std::logic_error("todo...");
         i = j + 1;
     }
-    // The passes over single-point gaps change nothing.
 }
 
 } // namespace geodesic

@@ -4,9 +4,9 @@
 
 namespace geodesic {
 
-// Smooths the gaps that skipped points leave in a curve. Only gaps of a
-// single skipped point are supported; its passes leave such curves as they
-// are.
+// The contour tracer's normal smoother. Only gaps of a single skipped
+// point are supported. No rule is settled yet for what its passes do to the
+// normals, so they leave the blended normals as they are.
 class SkippedGapSmoother
 {
 public:
@@ -16,8 +16,8 @@ public:
     }
 
     // std::logic_error "todo..." for a stretch of two or more consecutive
-    // skipped points that some point follows.
-    void Apply(ExtendedPolyLine& e) const;
+    // skipped points that some point follows. The tracer runs it in mode 2.
+    void Apply(int mode, ExtendedPolyLine& e) const;
 
     double GetDistance() const { return distance; }
     double GetWidth() const { return width; }

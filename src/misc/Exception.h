@@ -18,13 +18,13 @@ private:
     std::string message;
 };
 
-// A parameter value was refused. It keeps the reason as its message, so a
-// refused value reaches the user with an explanation.
+// A parameter value was refused. The refusal is told by the type alone:
+// the reason handed in is not kept.
 class ParamsEx : public Exception
 {
 public:
     ParamsEx() = default;
-    explicit ParamsEx(std::string message_) : Exception(std::move(message_)) {}
+    explicit ParamsEx(const std::string&) {}
 };
 
 } // namespace misc

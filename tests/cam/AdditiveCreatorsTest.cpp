@@ -279,8 +279,6 @@ TEST(AdditiveCreators, RefuseBadInputBeforeAnyWork)
         {"plane offset zero", false, with(plane, [](auto& p) { p.containmentOffset = 0; }), true},
         {"plane layer thickness zero", false, with(plane, [](auto& p) { p.layerThickness = 0; }), true},
         {"plane stepover negative", false, with(plane, [&](auto& p) { p.infill = infill(0, -1); }), true},
-        {"plane infill pattern 4", false, with(plane, [&](auto& p) { p.infill = infill(4, 1); }), true},
-        {"plane infill pattern 9", false, with(plane, [&](auto& p) { p.infill = infill(9, 1); }), true},
         {"plane without body", false, plane, false},
     };
     for (const Case& c : cases) {
@@ -305,7 +303,8 @@ TEST(PlaneLayerRecords, InfillPatternsMapToKindAlternationAndAngle)
         double angle;
     };
     const Case cases[] = {{std::nullopt, 2, false, 0}, {0, 0, false, 0}, {1, 0, false, std::numbers::pi / 2},
-                          {2, 0, true, 0},             {3, 1, false, 0}, {5, 2, false, 0}};
+                          {2, 0, true, 0},             {3, 1, false, 0}, {5, 2, false, 0},
+                          {4, 2, false, 0},            {9, 2, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern ? *c.pattern : -1);
         LayeredAdditiveParams params;

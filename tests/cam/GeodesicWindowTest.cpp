@@ -180,18 +180,32 @@ TEST_F(GeodesicWindowTest, BracketWidensAndFallsBackToLines)
     const db::EdgePoint2 start{0.5, g.DistanceDifference(w0, w1, 0.5)};
     db::EdgePoint2 lower{-1, -1};
     db::EdgePoint2 upper{-1, -1};
-    std::vector<double> probes;
-    g.BracketEqualDistance(w0, w1, start, lower, upper, &probes);
+    g.BracketEqualDistance(w0, w1, start, lower, upper);
     EXPECT_EQ(-1, lower.x);
     EXPECT_EQ(-1, upper.x);
-    ASSERT_GE(probes.size(), 6u);
-    const double steps[] = {8.192e-5, 3.2768e-4, 1.31072e-3};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(0.5 - steps[i], probes[2 * i], 1e-15);
-        EXPECT_NEAR(0.5 + steps[i], probes[2 * i + 1], 1e-15);
+
+    // Two sources mirrored about x = 1 are equally far there: the search
+    // steps out by 8.192e-5, four times farther each pass, and stops at the
+    // first side that changes sign.
+    const Window a = FromSource(0, 2, 0, 1);
+    const Window b = FromSource(0, 2, 2, 1);
+    const double root = 1;
+    struct Case
+    {
+        double startX;
+        bool fromBelow;
+        double reach;
+    };
+    for (const Case& c : {Case{root - 1e-4, true, 3.2768e-4}, Case{root + 5e-4, false, 1.31072e-3}}) {
+        const db::EdgePoint2 from{c.startX, g.DistanceDifference(a, b, c.startX)};
+        db::EdgePoint2 low{-1, -1};
+        db::EdgePoint2 up{-1, -1};
+        g.BracketEqualDistance(a, b, from, low, up);
+        const db::EdgePoint2& found = c.fromBelow ? up : low;
+        const db::EdgePoint2& untouched = c.fromBelow ? low : up;
+        EXPECT_NEAR(c.startX + (c.fromBelow ? c.reach : -c.reach), found.x, 1e-15);
+        EXPECT_EQ(-1, untouched.x);
     }
-    EXPECT_EQ(0, probes[probes.size() - 2]);
-    EXPECT_EQ(1, probes.back());
 
     // Lines 1 + x and 2 - 0.5 x meet at 2/3.
     EXPECT_NEAR(2.0 / 3, g.RefineEqualDistance(w0, w1, 0.5), 1e-15);

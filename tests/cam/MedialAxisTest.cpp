@@ -13,7 +13,7 @@ using namespace geodesicfixtures;
 using geodesic::FusedContour;
 using geodesic::FusionPoint;
 using geodesic::FusionSegment;
-using geodesic::GeodesicMedialAxisCreator;
+using GeodesicMedialAxisCreator = geodesic::GeodesicMedialAxisCreator<Mesh>;
 using geodesic::MedialAxisPoint;
 using Vec = OpenMesh::Vec3d;
 using P3 = cadcam::TPoint3d<double>;
@@ -145,6 +145,35 @@ TEST(MedialAxisFusionTest, FurcationMapAndModes)
     }
     geodesic::FuseSegments(1, {}, out);
     EXPECT_TRUE(out.empty());
+}
+
+// At a joint of degree 2 the face of J as the left contour ends decides:
+// the same face as right's first point drops that point, another keeps it.
+TEST(MedialAxisFusionTest, JointFaceDecidesWhetherRightKeepsItsFirstPoint)
+{
+    auto pt = [](double x, int face) {
+        FusionPoint p;
+        p.position = P3{x, 0, 0};
+        p.face = OpenMesh::FaceHandle(face);
+        return p;
+    };
+    struct Case
+    {
+        int beforeJ, leftJ, rightJ;
+        std::vector<P3> expected;
+    };
+    const Case cases[] = {
+        {7, 3, 3, {P3{0, 0, 0}, P3{2, 0, 0}}},
+        {3, 7, 3, {P3{0, 0, 0}, P3{1, 0, 0}, P3{2, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FusedContour> contours{{pt(0, c.beforeJ), pt(1, c.leftJ)}, {pt(1, c.rightJ), pt(2, 3)}};
+        geodesic::FurcationMap map{{P3{1, 0, 0}, 2}};
+        geodesic::FuseAtJoints(map, contours);
+        ASSERT_EQ(contours.size(), 1u);
+        EXPECT_EQ(Positions(contours[0]), c.expected) << "faces " << c.beforeJ << ", " << c.leftJ;
+        EXPECT_TRUE(map.empty());
+    }
 }
 
 // --- Points -------------------------------------------------------------

@@ -98,7 +98,7 @@ TEST(OffsetBasedParams, CopiesAndMovesCarryTheDirectionList)
     EXPECT_EQ(source.getMachiningDirectionsForMesh(), directions);
 }
 
-TEST(OffsetBasedParams, RefusedStepoverKeepsTheOldValueAndSaysWhy)
+TEST(OffsetBasedParams, RefusedStepoverKeepsTheOldValueAndCarriesNoText)
 {
     OffsetBasedParams params;
     params.setMaxStepoverDistance(0.5);
@@ -109,8 +109,7 @@ TEST(OffsetBasedParams, RefusedStepoverKeepsTheOldValueAndSaysWhy)
                        std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(params.setMaxStepoverDistance(bad), misc::ParamsEx);
-        EXPECT_EQ(MessageOf([&] { params.setMaxStepoverDistance(bad); }),
-                  "Max step over distance must be greater 0.");
+        EXPECT_EQ(MessageOf([&] { params.setMaxStepoverDistance(bad); }), "");
         EXPECT_EQ(params.getMaxStepoverDistance(), 1.0);
     }
     // The kernel's exceptions are caught as misc::Exception too.

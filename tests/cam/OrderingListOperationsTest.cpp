@@ -243,16 +243,16 @@ TEST(OrderingListOperations, SkippedGapSmootherRefusesLongGaps)
 
     auto single = Curve(LineX(0, 5, 0), 0, {1, 3, 5});
     const auto before = single->GetPoints();
-    smoother.Apply(*single);
+    smoother.Apply(2, *single);
     ASSERT_EQ(single->GetPointCount(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(single->GetPoints()[i].GetTipPoint(), before[i].GetTipPoint());
 
     auto pair = Curve(LineX(0, 5, 0), 0, {2, 3});
-    EXPECT_EQ(MessageOf([&] { smoother.Apply(*pair); }), "todo...");
+    EXPECT_EQ(MessageOf([&] { smoother.Apply(2, *pair); }), "todo...");
     // A run that ends the curve leaves no gap behind it.
     auto tail = Curve(LineX(0, 5, 0), 0, {4, 5});
-    EXPECT_NO_THROW(smoother.Apply(*tail));
+    EXPECT_NO_THROW(smoother.Apply(2, *tail));
 }
 
 TEST(OrderingListOperations, PrintPolylineListCountsPoints)
