@@ -9,6 +9,7 @@
 #include "camcore/PlaneLayerRecords.h"
 #include "common/Timer.h"
 
+#include <future>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -139,10 +140,23 @@ void TPCreatorPlaneLayer::create()
         OpenMeshUtils::MeshDecimator::DecimateMesh(offsetMesh, params.tolerance * 0.1, true);
     }
 
+    // The overhang outlines read the mesh as the slicing does and are cut
+    // beside it (the plane-layer road's time against the slicers), for the
+    // layers the slicing's runs give; a count that came out otherwise has
+    // them cut again.
+    offsetMesh.GetBoundingBox(); // filled once, read by both threads
+    const std::size_t expectedLayers = 1 + std::size_t(slicerParams.LayerCountAboveFirst(offsetMesh));
+    auto outlinesBeside = std::async(std::launch::async, [&] {
+        LayerPolylines outlines;
+        additive::ComputeLayerSlabOutlines(offsetMesh, layerCreatorParams.overhangParams.angle,
+                                           slicerParams.LayerThicknesses(expectedLayers), outlines);
+        return outlines;
+    });
     const LayerPolylines layerSlices = slicerParams.SliceIntoLayers(offsetMesh);
-    LayerPolylines slabOutlines;
-    additive::ComputeLayerSlabOutlines(offsetMesh, layerCreatorParams.overhangParams.angle,
-                                       slicerParams.LayerThicknesses(layerSlices.size()), slabOutlines);
+    LayerPolylines slabOutlines = outlinesBeside.get();
+    if (layerSlices.size() != expectedLayers)
+        additive::ComputeLayerSlabOutlines(offsetMesh, layerCreatorParams.overhangParams.angle,
+                                           slicerParams.LayerThicknesses(layerSlices.size()), slabOutlines);
     additive::LayerGenerator generator(layerCreatorParams);
     std::vector<additive::Layer> layers;
     additive::CreateLayers(generator, layers, layerSlices, slabOutlines, {0, 0});
