@@ -61,22 +61,16 @@ TopoDS_Face AdditiveThinWallMfgCreator::faceOffset(TopoDS_Face face, double thic
     return face;
 }
 
-TopoDS_Face AdditiveThinWallMfgCreator::midSurface() const
-{
-    const double a0 = faceArea(sideGuideFaces[0]);
-    const double a1 = faceArea(sideGuideFaces[1]);
-    const TopoDS_Face& larger = a0 > a1 ? sideGuideFaces[0] : sideGuideFaces[1];
-    const double thickness = evaluateThickness(sideGuideFaces[0], sideGuideFaces[1]);
-    return faceOffset(larger, thickness);
-}
-
 void AdditiveThinWallMfgCreator::preview()
 {
     auto* scene = vtl::visual::Scene::Get();
     if (scene)
         scene->removePolylines();
     try {
-        const TopoDS_Face mid = midSurface();
+        const double a0 = faceArea(sideGuideFaces[0]);
+        const double a1 = faceArea(sideGuideFaces[1]);
+        const TopoDS_Face& larger = a0 > a1 ? sideGuideFaces[0] : sideGuideFaces[1];
+        const TopoDS_Face mid = faceOffset(larger, evaluateThickness(sideGuideFaces[0], sideGuideFaces[1]));
         vtl::geometry::GenerateMesh(mid, 0, 0);
         if (scene)
             scene->previewFace(mid, bodyId);

@@ -29,13 +29,15 @@ public:
     void preview();
     std::vector<std::shared_ptr<vtl::task::MfgShape>> generateMfgShapes();
 
-    // The face preview shows; the steps are open for their own checks.
-    TopoDS_Face midSurface() const;
-    static double faceArea(const TopoDS_Face& face);
-    static double evaluateThickness(const TopoDS_Face& first, const TopoDS_Face& second);
-    static TopoDS_Face faceOffset(TopoDS_Face face, double thickness);
-
 private:
+    // No face is known that the kernel refuses to offset, so the tests reach
+    // the offset's failure path directly.
+    friend struct AdditiveThinWallOffsetProbe;
+
+    static TopoDS_Face faceOffset(TopoDS_Face face, double thickness);
+    static double evaluateThickness(const TopoDS_Face& first, const TopoDS_Face& second);
+    static double faceArea(const TopoDS_Face& face);
+
     TopoDS_Face bottomGuideFace;
     std::array<TopoDS_Face, 2> sideGuideFaces;
     double layerThickness;

@@ -23,7 +23,6 @@
 #include <BRep_Tool.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -37,6 +36,17 @@
 
 #include <cmath>
 #include <numbers>
+
+namespace vtl::process {
+
+struct AdditiveThinWallOffsetProbe {
+    static TopoDS_Face offset(const TopoDS_Face& face, double thickness)
+    {
+        return AdditiveThinWallMfgCreator::faceOffset(face, thickness);
+    }
+};
+
+} // namespace vtl::process
 
 namespace {
 
@@ -353,38 +363,10 @@ TEST_F(AdditiveCreators, TheOffsetMeshPreviewStaysInTheLoweredFrame)
     EXPECT_EQ(c.getGeoSet()->containmentMeshes.size(), 1u);
 }
 
-namespace {
-
-// A planar face of the plane through origin with the given normal, over
-// [u0, u1] x [v0, v1] of its own axes.
-TopoDS_Face PlaneFace(const gp_Pnt& origin, const gp_Dir& normal, double u0, double u1, double v0, double v1)
+TEST(AdditiveThinWallMfgCreator, GeneratesNoShapes)
 {
-    return BRepBuilderAPI_MakeFace(gp_Pln(origin, normal), u0, u1, v0, v1).Face();
-}
-
-double MidY(const TopoDS_Face& face)
-{
-    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
-    return plane.IsNull() ? 1e9 : plane->Location().Y();
-}
-
-} // namespace
-
-TEST(AdditiveThinWallMfgCreator, TheLargerSideFaceMovesHalfTheWallIntoIt)
-{
-    // A wall 4 thick between y = 0 and y = 4, both normals out of the wall;
-    // the first face 100 wide, the second 80 or 120.
-    const TopoDS_Face first = PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), -50, 50, 0, 50);
-    for (const double width : {80.0, 120.0}) {
-        SCOPED_TRACE(width);
-        const TopoDS_Face second = PlaneFace(gp_Pnt(0, 4, 0), gp_Dir(0, 1, 0), -width / 2, width / 2, 0, 50);
-        const AdditiveThinWallMfgCreator creator(TopoDS_Face(), {first, second}, 1, false, 7);
-        EXPECT_NEAR(AdditiveThinWallMfgCreator::evaluateThickness(first, second), 4, 1e-9);
-        const TopoDS_Face mid = creator.midSurface();
-        EXPECT_NEAR(MidY(mid), 2, 1e-9);
-        EXPECT_NEAR(AdditiveThinWallMfgCreator::faceArea(mid), std::max(100.0, width) * 50, 1e-6);
-    }
-    AdditiveThinWallMfgCreator creator(TopoDS_Face(), {first, first}, 1, false, 7);
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0)), -50, 50, 0, 50).Face();
+    AdditiveThinWallMfgCreator creator(TopoDS_Face(), {face, face}, 1, false, 7);
     EXPECT_TRUE(creator.generateMfgShapes().empty());
 }
 
@@ -399,7 +381,7 @@ TEST(AdditiveThinWallMfgCreator, AnOffsetThatCannotBeBuiltReportsTheEventAndKeep
                      });
     // A face without geometry has no offset.
     const TopoDS_Face none;
-    const TopoDS_Face result = AdditiveThinWallMfgCreator::faceOffset(none, 10);
+    const TopoDS_Face result = vtl::process::AdditiveThinWallOffsetProbe::offset(none, 10);
     EXPECT_TRUE(result.IsSame(none));
     EXPECT_EQ(events, std::vector<std::string>{"60002"});
 }

@@ -27,14 +27,20 @@
 #include "task/Path.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
+#include "visual/Visuals.h"
 
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -45,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -105,6 +112,33 @@ double Area(const TopoDS_Face& face)
     GProp_GProps properties;
     BRepGProp::SurfaceProperties(face, properties);
     return properties.Mass();
+}
+
+// A planar face of the plane through origin with the given normal, over
+// [u0, u1] x [v0, v1] of its own axes.
+TopoDS_Face PlaneFace(const gp_Pnt& origin, const gp_Dir& normal, double u0, double u1, double v0, double v1)
+{
+    return BRepBuilderAPI_MakeFace(gp_Pln(origin, normal), u0, u1, v0, v1).Face();
+}
+
+// The y of a plane of constant y; far off for a face of another surface.
+double PlaneY(const TopoDS_Face& face)
+{
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+    return plane.IsNull() ? 1e9 : plane->Location().Y();
+}
+
+// The one face the scene previews, once it shows; a null face when none or
+// several show.
+TopoDS_Face previewedFace()
+{
+    auto* scene = vtl::visual::Scene::Get();
+    if (!QTest::qWaitFor([scene] { return scene->getPreviewFaces().size() == 1; }, 5000))
+        return {};
+    auto* solid = dynamic_cast<vtl::visual::SolidVisual*>(scene->getPreviewFaces().front());
+    if (!solid || solid->getShape().ShapeType() != TopAbs_FACE)
+        return {};
+    return TopoDS::Face(solid->getShape());
 }
 
 class ProcessWindowTest : public ::testing::Test
@@ -330,14 +364,35 @@ TEST_F(ProcessWindowTest, TheThinWallPreviewsItsMidSurfaceUnderTheBody)
     }
     ASSERT_FALSE(front.IsNull());
     ASSERT_FALSE(back.IsNull());
+    EXPECT_NEAR(std::abs(PlaneY(back) - PlaneY(front)), 150, 1e-6);
     vtl::process::AdditiveThinWallMfgCreator creator(TopoDS_Face(), {front, back}, 1, false, Ids::blockBody);
-    EXPECT_NEAR(vtl::process::AdditiveThinWallMfgCreator::evaluateThickness(front, back), 150, 1e-6);
     creator.preview();
     korvelle::test::Settle(8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->getPreviewFaces().size() == 1; }, 5000));
+    const TopoDS_Face mid = previewedFace();
+    ASSERT_FALSE(mid.IsNull());
     EXPECT_EQ(vtl::visual::Scene::Get()->getPreviewFaces().front()->getParent(),
               vtl::visual::Scene::Get()->GetVisual(Ids::blockBody));
     korvelle::test::Screenshot(QStringLiteral("additive-thin-wall"));
     vtl::visual::Scene::Get()->removePreviewFaces();
-    EXPECT_GT(Area(creator.midSurface()), 0);
+    EXPECT_NEAR(PlaneY(mid), (PlaneY(front) + PlaneY(back)) / 2, 1e-6) << "midway between the sides";
+    EXPECT_GT(Area(mid), 0);
+}
+
+TEST_F(ProcessWindowTest, TheLargerSideFaceMovesHalfTheWallIntoIt)
+{
+    // A wall 4 thick between y = 0 and y = 4, both normals out of the wall;
+    // the first face 100 wide, the second 80 or 120.
+    const TopoDS_Face first = PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), -50, 50, 0, 50);
+    for (const double width : {80.0, 120.0}) {
+        SCOPED_TRACE(width);
+        const TopoDS_Face second = PlaneFace(gp_Pnt(0, 4, 0), gp_Dir(0, 1, 0), -width / 2, width / 2, 0, 50);
+        vtl::process::AdditiveThinWallMfgCreator creator(TopoDS_Face(), {first, second}, 1, false, Ids::blockBody);
+        creator.preview();
+        const TopoDS_Face mid = previewedFace();
+        ASSERT_FALSE(mid.IsNull());
+        EXPECT_NEAR(PlaneY(mid), 2, 1e-9);
+        EXPECT_NEAR(Area(mid), std::max(100.0, width) * 50, 1e-6);
+        vtl::visual::Scene::Get()->removePreviewFaces();
+        ASSERT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->getPreviewFaces().empty(); }, 5000));
+    }
 }
