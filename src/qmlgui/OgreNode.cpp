@@ -102,8 +102,7 @@ std::vector<FrameTiming> FrameLog::take()
 
 OgreNode::OgreNode(QQuickWindow* w, std::shared_ptr<ViewCameraSnapshot> cameraSnapshot, std::shared_ptr<FrameLog> frames,
                    std::shared_ptr<ViewFrameState> frameState)
-    : window(w), snapshot(std::move(cameraSnapshot)), log(std::move(frames)),
-      pickingQueued(std::make_shared<std::atomic<bool>>(false)), state(std::move(frameState))
+    : window(w), snapshot(std::move(cameraSnapshot)), log(std::move(frames)), state(std::move(frameState))
 {
     setTextureCoordinatesTransform(QSGSimpleTextureNode::NoTransform);
     setOwnsTexture(true);
@@ -217,13 +216,8 @@ void OgreNode::render()
         root._fireFrameRenderingQueued();
         root._fireFrameEnded();
         timing.render = FramePacer::clockNs() - draw;
-        // The picking trees follow the frame on the simulation thread; one
-        // rebuild waits at a time, a later frame's changes fold into it.
-        if (!pickingQueued->exchange(true))
-            simulation::Simulation::inst()->addJob([queued = pickingQueued] {
-                queued->store(false);
-                selection::UpdatePicking();
-            });
+        // The picking trees follow every frame on the simulation thread.
+        simulation::Simulation::inst()->addJob([] { selection::UpdatePicking(); });
     } catch (const std::exception& error) {
         AppLogger::inst().error(std::string("3D view frame failed: ") + error.what());
     }

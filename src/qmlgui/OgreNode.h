@@ -103,7 +103,6 @@ private:
     QQuickWindow* window;
     std::shared_ptr<ViewCameraSnapshot> snapshot;
     std::shared_ptr<FrameLog> log;
-    std::shared_ptr<std::atomic<bool>> pickingQueued;
     std::shared_ptr<ViewFrameState> state;
     QSize size{-1, -1};
     void* renderTarget = nullptr;
