@@ -56,7 +56,7 @@ std::vector<BoundaryPolyLine> JoinChains(const std::vector<std::vector<PatchSegm
     std::vector<BoundaryPolyLine> output;
     if (chains.empty())
         return output;
-    const double gap = 2.25 * tol2; // a gap of 1.5 tolerances
+    const double MAGIC_GAP_DISTANCE = 2.25 * tol2; // a gap of 1.5 tolerances, squared
     std::vector<bool> used(chains.size(), false);
     std::size_t remaining = chains.size();
     const auto firstRemaining = [&] {
@@ -84,7 +84,7 @@ std::vector<BoundaryPolyLine> JoinChains(const std::vector<std::vector<PatchSegm
                 forward = false;
             }
         }
-        if (chosen == chains.size() || best > gap + 1e-12) {
+        if (chosen == chains.size() || best > MAGIC_GAP_DISTANCE + 1e-12) {
             output.push_back(std::move(current));
             const std::size_t first = firstRemaining();
             current = {chains[first].front().GetStart()};

@@ -114,7 +114,8 @@ void Decimator::Run(bool globalPass, bool collectGarbage)
     if (threads > 1) {
         GrowAndDecimateRegions(grower, regions, threads);
     } else {
-        grower.GrowAll(regions);
+        grower.FindRegions(regions);
+        grower.Finish();
         if (regions.size() > 1)
             DecimateRegions(regions);
     }
@@ -182,13 +183,14 @@ void Decimator::GrowAndDecimateRegions(RegionGrower& grower, std::vector<VertexL
     {
         if (omp_get_thread_num() == 0) {
             try {
-                grower.GrowAll(regions, [&](std::size_t count) {
+                grower.FindRegions(regions, [&](std::size_t count) {
                     {
                         const std::lock_guard lock(state);
                         published = count;
                     }
                     changed.notify_all();
                 });
+                grower.Finish();
             } catch (...) {
                 fail();
             }

@@ -81,14 +81,16 @@ public:
     std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions, bool faceNormalsCurrent = false);
     // Segment in two steps, for a caller that works on each region while
     // the next ones grow: Prepare adds the properties (the region property
-    // is then there) and computes the normals; GrowAll grows the regions
-    // and calls published(n) once the n-th kept region is in regions.
+    // is then there) and computes the normals; FindRegions grows the regions
+    // and calls published(n) once the n-th kept region is in regions; Finish
+    // releases the normals and the growth's own properties.
     // Published regions stay in place: their room is reserved beforehand.
     // Each region mark is stored atomically, as such a caller reads the
     // marks around its region meanwhile.
     void Prepare(TriMesh& mesh, bool faceNormalsCurrent);
-    std::size_t GrowAll(std::vector<VertexList>& regions,
-                        const std::function<void(std::size_t)>& published = nullptr);
+    std::size_t FindRegions(std::vector<VertexList>& regions,
+                            const std::function<void(std::size_t)>& published = nullptr);
+    void Finish();
     OpenMesh::VPropHandleT<int> RegionProperty() const { return region; }
     std::uint64_t MaxRegionSize() const { return maxRegionSize; }
 

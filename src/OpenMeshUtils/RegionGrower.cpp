@@ -18,7 +18,9 @@ RegionGrower::RegionGrower(double maxHeight_, double angle, int sizeDivisor_, in
 std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regions, bool faceNormalsCurrent)
 {
     Prepare(mesh_, faceNormalsCurrent);
-    return GrowAll(regions);
+    const std::size_t count = FindRegions(regions);
+    Finish();
+    return count;
 }
 
 void RegionGrower::Prepare(TriMesh& mesh_, bool faceNormalsCurrent)
@@ -51,7 +53,7 @@ void RegionGrower::Prepare(TriMesh& mesh_, bool faceNormalsCurrent)
         maxRegionSize = sizeFloor;
 }
 
-std::size_t RegionGrower::GrowAll(std::vector<VertexList>& regions, const std::function<void(std::size_t)>& published)
+std::size_t RegionGrower::FindRegions(std::vector<VertexList>& regions, const std::function<void(std::size_t)>& published)
 {
     // Kept regions are disjoint and hold minRegionSize vertices at least.
     const std::size_t most = minRegionSize >= 1 ? seeds.size() / minRegionSize + 1 : seeds.size() + 1;
@@ -67,13 +69,16 @@ std::size_t RegionGrower::GrowAll(std::vector<VertexList>& regions, const std::f
                     published(regions.size());
             }
         }
+    return static_cast<std::size_t>(number);
+}
 
+void RegionGrower::Finish()
+{
     mesh->release_face_normals();
     mesh->release_vertex_normals();
     mesh->remove_property(heapPosition);
     mesh->remove_property(height);
     seeds = {};
-    return static_cast<std::size_t>(number);
 }
 
 void RegionGrower::SetRegion(OpenMesh::VertexHandle v, int number)
