@@ -113,7 +113,7 @@ run() {
 
 # Programs whose cases cannot share a process (the 3D view's scene exists
 # once per process): each case runs in a process of its own.
-one_case_per_process=" vtlgui_view_bench "
+one_case_per_process=" vtlgui_view_bench vtlvisual_bench "
 writes_inputs=" vtlcam_layers_bench "
 programs=()
 for program in "$build"/bench/*_bench; do

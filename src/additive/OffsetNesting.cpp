@@ -90,8 +90,8 @@ void OffsetNesting::Compute(const std::vector<std::vector<cadcam::G2dPolyLine<do
         children[g].assign(count, {});
         for (Index i = 0; i < count; ++i) {
             const NestingPolyline& polyline = groups[g][i];
-            if (polyline.IsEmpty())
-                throw std::logic_error("!polygonIt->IsEmpty()");
+            // An empty polyline is refused here, by the closedness test of
+            // the orientation, before any pair is tested.
             clockwise[g][i] = additiveutils::IsClockwise(polyline);
             ++(clockwise[g][i] ? clockwiseCounts[g] : counterClockwiseCounts[g]);
             flat.push_back(&polyline);
@@ -105,9 +105,6 @@ void OffsetNesting::Compute(const std::vector<std::vector<cadcam::G2dPolyLine<do
     FindContainment(flat, containersOf, containedIn);
     const std::size_t n = flat.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto& list = containers[ids[i].first][ids[i].second];
-        for (std::size_t j : containersOf[i])
-            list.push_back(ids[j]);
         auto& inside = contained[ids[i].first][ids[i].second];
         for (std::size_t j : containedIn[i])
             inside.push_back(ids[j]);
@@ -131,6 +128,11 @@ void OffsetNesting::Compute(const std::vector<std::vector<cadcam::G2dPolyLine<do
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
+        // What peeling left: nothing once a parent is found, else the
+        // containers that never reduced to one.
+        auto& list = containers[ids[i].first][ids[i].second];
+        for (std::size_t j : containersOf[i])
+            list.push_back(ids[j]);
         if (parentOf[i] == n)
             continue;
         const PolylineId parent = ids[parentOf[i]];

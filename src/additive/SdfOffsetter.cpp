@@ -946,7 +946,12 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
 }
 
 // The edge-connected components of a closed mesh, each breadth-first from
-// its lowest face, in the order of those faces.
+// its lowest face, in the order of those faces. They are found on the face
+// adjacency the closure check has already made: converting the shells into
+// a halfedge mesh to find them there and converting the kept one back takes
+// about half as long again as the whole offset (300 ms beside 470 ms on two
+// threads for the plane-layer creator's sphere), where the layered creators
+// must keep pace with the slicers they are measured against.
 std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& mesh,
                                                    const std::vector<std::uint32_t>& across)
 {

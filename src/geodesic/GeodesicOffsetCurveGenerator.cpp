@@ -274,12 +274,13 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
         calculators.push_back(calculator);
     }
     const double containment = ContainmentTolerance();
-    // The normals are already smoothed on the mesh; the tracer's own
-    // smoothing and point reduction stay off.
+    // The smoothing distance spaces the tracer's pass over each curve being
+    // built (it refuses gaps of skipped points); the normals themselves were
+    // smoothed on the mesh already, and the point reduction stays off.
     GeodesicContourTracer tracer(mesh, tenthCutTolerance2, geodesicTypeOne, distanceRange, startMargin, endMargin,
                                  distance, keepAll, containment, &calculators, &containmentPaths, &drivePaths,
-                                 maxStepoverDistance, cutTolerance, false, 0, false, true, cutTolerance / 2, 0.0,
-                                 0.0, 0.0);
+                                 maxStepoverDistance, cutTolerance, false, 0, false, true, cutTolerance / 2,
+                                 smoothingDistance, 0.0, 0.0);
     PolyLineList traced;
     tracer.Trace(isoValues, traced);
 

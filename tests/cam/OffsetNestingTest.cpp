@@ -21,7 +21,11 @@ TEST(OffsetNesting, ParentsAcrossGroups)
     EXPECT_EQ(nesting.GetParent(1, 0), Id(0, 0));
     EXPECT_EQ(nesting.GetParent(2, 0), Id(1, 0));
     EXPECT_EQ(nesting.GetChildren(0, 0), std::vector<Id>{Id(1, 0)});
-    EXPECT_EQ(nesting.GetContainers(2, 0), (std::vector<Id>{Id(0, 0), Id(1, 0)}));
+    // Peeling leaves no container to a polyline whose parent it found; what
+    // each polyline holds stays whole.
+    EXPECT_TRUE(nesting.GetContainers(2, 0).empty());
+    EXPECT_TRUE(nesting.GetContainers(1, 0).empty());
+    EXPECT_EQ(nesting.GetContained(0, 0), (std::vector<Id>{Id(1, 0), Id(2, 0)}));
 
     // An outer and its hole, then the inward offsets of both: the hole's
     // ring lies inside the outer's ring, and the hole inside its own ring.
@@ -45,7 +49,10 @@ TEST(OffsetNesting, ParentsAcrossGroups)
     EXPECT_EQ(nesting.GetParent(0, 1), OffsetNesting::none);
     EXPECT_TRUE(nesting.GetChildren(0, 0).empty());
 
-    EXPECT_THROW(nesting.Compute({{Square(0, 0, 1)}, {Polyline()}}), std::logic_error);
+    // An empty polyline has no orientation, in one group or several.
+    for (const auto& groups : {std::vector<std::vector<Polyline>>{{Square(0, 0, 1)}, {Polyline()}},
+                               std::vector<std::vector<Polyline>>{{Polyline()}}})
+        EXPECT_EQ(MessageOf([&] { nesting.Compute(groups); }), "CANNOT_DEFINE_IF_EMPTY_CONTOUR_IS_CLOSED");
 }
 
 // The grid that narrows the point tests must give what testing every pair
@@ -69,10 +76,10 @@ TEST(OffsetNesting, AgreesWithEveryPairTested)
             for (std::size_t h = 0; h < 3; ++h)
                 for (std::size_t k = 0; k < groups[h].size(); ++k)
                     if ((h != g || k != i)
-                        && cadcam::IsInsidePolyLine(groups[g][i].GetStartPoint(), groups[h][k], 1e-12)
+                        && cadcam::IsInsidePolyLine(groups[h][k].GetStartPoint(), groups[g][i], 1e-12)
                                == cadcam::Inside)
                         expected.emplace_back(h, k);
-            ASSERT_EQ(nesting.GetContainers(g, i), expected) << g << " " << i;
+            ASSERT_EQ(nesting.GetContained(g, i), expected) << g << " " << i;
         }
     // The smallest hole of a cell lies in the next ring out.
     EXPECT_EQ(nesting.GetParent(0, 1), Id(1, 1));
