@@ -1,6 +1,7 @@
 // The graphics plug-in in the real main window: its tool group, its
 // view-point pane and the Collision Viewer, driven by clicks and keys.
 #include "support/CameraFlight.h"
+#include "support/MadeComponent.h"
 #include "support/MainWindowDriver.h"
 #include "support/MenuUnderDialog.h"
 #include "support/SceneLooks.h"
@@ -1115,10 +1116,9 @@ TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPauses
     ASSERT_TRUE(part && fixture);
 
     // A mover drives the first box along x into the second.
-    const unsigned moverId = vtl::ActionManager::inst()
-                                 ->invokeAction(QStringLiteral("vtl.createSmartComponent"),
-                                                {vtl::smartcomp::StationLogic::inst()->getId(), QStringLiteral("LinearMover")})
-                                 .toUInt();
+    const unsigned moverId = korvelle::test::InvokeAndFindComponent(
+        QStringLiteral("vtl.createSmartComponent"),
+        {vtl::smartcomp::StationLogic::inst()->getId(), QStringLiteral("LinearMover")});
     auto* mover = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(moverId);
     ASSERT_TRUE(mover);
     mover->setPropertyValue(1, std::to_string(part));

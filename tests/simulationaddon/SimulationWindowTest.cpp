@@ -5,6 +5,7 @@
 // robot makes it.
 #include "support/QuickItems.h"
 #include "support/EditorDriver.h"
+#include "support/MadeComponent.h"
 #include "support/MainWindowDriver.h"
 #include "support/MenuUnderDialog.h"
 #include "support/SceneLooks.h"
@@ -1993,10 +1994,8 @@ vtl::smartcomp::SmartComponent* smartComponent(unsigned id)
 
 unsigned createComponent(const char* type)
 {
-    return vtl::ActionManager::inst()
-        ->invokeAction(QStringLiteral("createSmartComponent"),
-                       {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
-        .toUInt();
+    return korvelle::test::InvokeAndFindComponent(
+        QStringLiteral("createSmartComponent"), {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)});
 }
 
 int componentSignal(unsigned componentId, unsigned signalId)

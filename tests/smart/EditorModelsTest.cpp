@@ -75,9 +75,8 @@ protected:
     }
     unsigned create(unsigned parent, const char* type)
     {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {parent, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {parent, QString::fromLatin1(type)});
     }
     static unsigned logic() { return vtl::smartcomp::StationLogic::inst()->getId(); }
     static vtl::CommandManager* commands() { return vtl::CommandManager::inst(); }

@@ -35,9 +35,8 @@ protected:
     }
     unsigned create(unsigned parent, const char* type)
     {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {parent, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {parent, QString::fromLatin1(type)});
     }
     unsigned partIn(unsigned parent, const std::string& name)
     {

@@ -19,9 +19,8 @@ protected:
     }
     static unsigned create(unsigned parent, const char* type)
     {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {parent, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {parent, QString::fromLatin1(type)});
     }
     static void invoke(const char* action, const QVariantList& args)
     {

@@ -89,16 +89,13 @@ protected:
     {
         const unsigned before = sdf::SdfManager::NextId();
         const int steps = vtl::CommandManager::inst()->index();
-        vtl::ActionManager::inst()->invokeAction(
+        const QVariant answer = vtl::ActionManager::inst()->invokeAction(
             QStringLiteral("vtl.importSmartComponent"),
             {name, QString::fromStdString(archive.string()), QVector3D(100, 200, 0), QQuaternion(0, 0, 0, 1)});
         if (vtl::CommandManager::inst()->index() == steps)
             return 0;
-        // The top component is the first smart component the import made.
-        for (unsigned id = before; id < sdf::SdfManager::NextId(); ++id)
-            if (sdf::SdfManager::ExistsAs<plugin::smart::UserComponent>(id))
-                return id;
-        return 0;
+        EXPECT_FALSE(answer.isValid()) << "the import answers nothing";
+        return korvelle::test::ComponentMadeSince(before);
     }
 
     static std::string replaced(std::string text, const std::string& from, const std::string& to)

@@ -63,11 +63,9 @@ fs::path crateLibrary(const fs::path& folder)
 
 unsigned importAt(const fs::path& archive, const QString& name, const QVector3D& position)
 {
-    return vtl::ActionManager::inst()
-        ->invokeAction(QStringLiteral("vtl.importSmartComponent"),
-                       {name, QString::fromStdString(archive.string()), position,
-                        QQuaternion::fromAxisAndAngle(0, 0, 1, 90)})
-        .toUInt();
+    return korvelle::test::InvokeAndFindComponent(QStringLiteral("vtl.importSmartComponent"),
+                                                  {name, QString::fromStdString(archive.string()), position,
+                                                   QQuaternion::fromAxisAndAngle(0, 0, 1, 90)});
 }
 
 unsigned partOf(unsigned componentId)

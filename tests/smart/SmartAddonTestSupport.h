@@ -21,6 +21,7 @@
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "support/ControllerStub.h"
+#include "support/MadeComponent.h"
 #include "support/SimulationJobs.h"
 
 #include <gtest/gtest.h>

@@ -73,9 +73,7 @@ protected:
 
     unsigned create(unsigned parent, const QString& type)
     {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {parent, type})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"), {parent, type});
     }
     static unsigned logic() { return StationLogic::inst()->getId(); }
     static bool deleted(unsigned id, int type)
@@ -140,7 +138,10 @@ TEST_F(SmartComponentCommands, CreateKeepsIdAndNameThroughUndoAndAnnouncesTheFir
 TEST_F(SmartComponentCommands, ACreatedTypeIsRecordedButTheUserComponentIsNot)
 {
     auto* model = EditSmartComponentModel::inst();
-    create(logic(), QStringLiteral("Detacher"));
+    // The pushed command is discarded: what it made is found in the registry.
+    EXPECT_FALSE(vtl::ActionManager::inst()
+                     ->invokeAction(QStringLiteral("createSmartComponent"), {logic(), QStringLiteral("Detacher")})
+                     .isValid());
     const unsigned user = create(logic(), QStringLiteral("UserComponent"));
     ASSERT_NE(user, 0u);
     EXPECT_TRUE(sdf::SdfManager::Get<SmartComponent>(user)->isUser());

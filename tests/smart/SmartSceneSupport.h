@@ -5,6 +5,7 @@
 // them, and a wait for the render thread.
 
 #include "RenderDrain.h"
+#include "support/MadeComponent.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -128,10 +129,8 @@ protected:
 // A new component of that type in the station logic, as one undo step; 0 on failure.
 inline unsigned CreateComponent(const char* type)
 {
-    return vtl::ActionManager::inst()
-        ->invokeAction(QStringLiteral("createSmartComponent"),
-                       {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
-        .toUInt();
+    return korvelle::test::InvokeAndFindComponent(
+        QStringLiteral("createSmartComponent"), {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)});
 }
 
 // Start and Stop on the Simulation tab's tool bar; true once the run is

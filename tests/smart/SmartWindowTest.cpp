@@ -3,6 +3,7 @@
 // puts the part on the turntable's flange and the Detacher's releases it,
 // each as one undo step, seen in the 3D view.
 #include "support/CameraFlight.h"
+#include "support/MadeComponent.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -242,9 +243,8 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
         << "the editor's change feed is published";
     // Components inside it, made as the editor's add menu does.
     auto add = [id](const char* type) {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {id, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {id, QString::fromLatin1(type)});
     };
     const unsigned inner = add("LogicGate");
     const unsigned mover = add("LinearMover");

@@ -9,9 +9,11 @@
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/Spray.h"
+#include "plugins/smart/component/SprayVisual.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "geometry/ShapeAlgorithms.h"
 #include "physics/World.h"
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
 
 #include <QColor>
 #include <QImage>
@@ -340,6 +343,43 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     spray->setStaticSignalValue(12, 1);
     paintOnce();
     EXPECT_EQ(paintedCount(plate), 0u);
+}
+
+TEST_F(SprayWindowTest, APassReachesNoFartherThanTheConesPickingBox)
+{
+    plateAndSpray("PlateK");
+    // The cone under the spray's id put back as a narrow cylinder (radius 8)
+    // while the sizes stay: the pass is bounded by the box the picking
+    // service holds for the cone, the cone test by the sizes.
+    struct Placement {
+        vtl::visual::Visual* parent = nullptr;
+        vtl::rob::PoseTemplate<float> pose;
+    };
+    auto placement = std::make_shared<Placement>();
+    Scene::Get()->addRenderTask([this, placement] {
+        vtl::visual::Visual* cone = Scene::Get()->GetVisual(sprayId);
+        placement->parent = cone->getParent();
+        placement->pose = cone->getWorldPose();
+    });
+    Scene::Get()->removeVisual(sprayId);
+    Scene::Get()->addRenderTask([this, placement] {
+        const TopoDS_Shape narrow =
+            vtl::geometry::GetShapeAlgorithms().cylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 50);
+        auto* cone = new plugin::smart::SprayVisual(placement->parent, sprayId, narrow);
+        cone->setWorldPose(placement->pose);
+        Scene::Get()->registerVisual(cone);
+        cone->attachCone();
+    });
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    paintOnce();
+    // The picking service widens the cylinder's triangles by 1 mm.
+    int painted = 0, paintedOutside = 0;
+    for (const auto& v : paintOf(plate)) {
+        painted += v.painted;
+        paintedOutside += v.painted && std::max(std::abs(v.x), std::abs(v.y)) > 9.01;
+    }
+    EXPECT_GT(painted, 10);
+    EXPECT_EQ(paintedOutside, 0) << "inside the sizes' cone, outside the picking box";
 }
 
 TEST_F(SprayWindowTest, TargetChangeMovesThisSpraysPaintAndValuesAreChecked)

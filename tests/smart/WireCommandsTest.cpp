@@ -38,9 +38,8 @@ protected:
     }
     unsigned create(unsigned parent, const char* type)
     {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {parent, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {parent, QString::fromLatin1(type)});
     }
     void invoke(const char* action, const QVariantList& args)
     {

@@ -136,9 +136,8 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);
     // Components inside it, made as the editor's add menu does.
     auto add = [userId](const char* type) {
-        return vtl::ActionManager::inst()
-            ->invokeAction(QStringLiteral("createSmartComponent"), {userId, QString::fromLatin1(type)})
-            .toUInt();
+        return korvelle::test::InvokeAndFindComponent(QStringLiteral("createSmartComponent"),
+                                                      {userId, QString::fromLatin1(type)});
     };
     const unsigned gate1 = add("LogicGate");
     const unsigned gate2 = add("LogicGate");

@@ -108,17 +108,8 @@ void RegisterSmartActions(QObject* receiver)
     }
     EditSmartComponentModel::inst();
     actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
-    actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
-        auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
-        commands->pushInternal(command);
-        vtl::MethodAction::InjectReturn(receiver, command->componentId());
-    });
-    actions->registerSlot(QStringLiteral("vtl.importSmartComponent"), receiver, [receiver, commands] {
-        auto* command = new ImportSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
-        const unsigned id = command->componentId();
-        commands->pushInternal(command);
-        vtl::MethodAction::InjectReturn(receiver, id);
-    });
+    registerCommand<CreateSmartComponentCommand>(receiver, QStringLiteral("vtl.createSmartComponent"));
+    registerCommand<ImportSmartComponentCommand>(receiver, QStringLiteral("vtl.importSmartComponent"));
     registerCommand<AddPropertyCommand>(receiver, QStringLiteral("vtl.addComponentProperty"));
     registerCommand<ModifyPropertyCommand>(receiver, QStringLiteral("vtl.modifyComponentProperty"));
     registerCommand<DeletePropertyCommand>(receiver, QStringLiteral("vtl.deleteComponentProperty"));

@@ -26,8 +26,6 @@ public:
     void redo() override;
     void undo() override;
 
-    unsigned componentId() const { return m_componentId; }
-
 private:
     using ElementPtr = std::shared_ptr<sdf::Element>;
 

@@ -31,7 +31,6 @@ public:
     void redo() override;
     void undo() override;
 
-    unsigned componentId() const { return m_componentId; }
     const std::string& componentName() const { return m_componentName; }
 
 private:

@@ -1,6 +1,7 @@
 #include "plugins/smart/component/Spray.h"
 
 #include "plugins/smart/component/Declare.h"
+#include "plugins/smart/component/SprayVisual.h"
 
 #include "common/AppLogger.h"
 #include "sdformat/SdfManager.h"
@@ -69,11 +70,19 @@ std::size_t paintPass(unsigned sprayId, unsigned target, const SprayCone& cone)
     vtl::visual::Scene* scene = vtl::visual::Scene::Get();
     if (!scene || !sprayExists(sprayId) || target == 0 || !scene->HasVisual(target) || !scene->HasVisual(sprayId))
         return 0;
-    const PoseF conePose = scene->GetVisual(sprayId)->getWorldPose();
-    const vtl::visual::Box coneBox = cone.worldBox(conePose);
+    auto* coneVisual = dynamic_cast<SprayVisual*>(scene->GetVisual(sprayId));
     auto* selection = vtl::selection::VisualSelection::Get();
-    // The layers' world poses in the picking service follow the moved target.
+    if (!coneVisual || !selection)
+        return 0;
+    // The cone's and the layers' world poses in the picking service follow
+    // the moved nozzle and target.
     selection->update();
+    if (!selection->hasVisual(coneVisual))
+        return 0;
+    const PoseF conePose = coneVisual->getWorldPose();
+    // The cone as drawn and picked bounds the pass, not the sizes it was
+    // last built from.
+    const vtl::visual::Box coneBox = selection->getObject(coneVisual)->box;
     std::mutex writes;
     std::size_t painted = 0;
     forPaintLayers(scene->GetVisual(target), [&](vtl::visual::PaintVisual* layer) {
