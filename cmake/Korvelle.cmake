@@ -395,6 +395,22 @@ function(korvelle_separate)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# korvelle_add_catalogue(<target> <ts file>)
+# The translation catalogue built from <ts file> (relative to this folder),
+# as ":/i18n/<name>.qm" in the target's resources: a catalogue inside the file
+# it translates cannot be left behind when that file is copied or installed.
+function(korvelle_add_catalogue target source)
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+  get_filename_component(source ${source} ABSOLUTE)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_i18n)
+  set_source_files_properties(${source} PROPERTIES OUTPUT_LOCATION ${output})
+  qt_add_lrelease(${target} TS_FILES ${source} QM_FILES_OUTPUT_VARIABLE qm_files)
+  qt_add_resources(${target} ${target}_catalogue
+    PREFIX /i18n
+    BASE ${output}
+    FILES ${qm_files})
+endfunction()
+
 # korvelle_plugin(<target> SOURCES ... [LIBS ...] [OUTPUT_DIR dir])
 # A Qt plug-in of the workstation, written to the plug-in folder beside the program.
 function(korvelle_plugin target)

@@ -1,13 +1,11 @@
 #include "esys/IPlugin.h"
 
-#include "esys/PluginManager_p.h"
 #include "esys/UiLanguage.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace vtl {
 
@@ -32,16 +30,9 @@ bool IPlugin::installPluginTranslator(const QString& baseName)
                                               baseName.toStdString()));
         return false;
     }
-    QStringList folders;
-    const QString loading = detail::LoadingPluginFile();
-    if (!loading.isEmpty())
-        folders << QFileInfo(loading).absolutePath();
-    folders << detail::PluginFolders();
-    folders.removeDuplicates();
-    QStringList dirs;
-    for (const QString& folder : folders)
-        dirs << folder << folder + QStringLiteral("/translations");
-    return UiLanguage::inst()->addCatalogue(this, baseName, dirs);
+    // A plug-in carries its catalogue in its own resources, so a plug-in file
+    // copied anywhere on its own still reads in the chosen language.
+    return UiLanguage::inst()->addCatalogue(this, baseName, {QStringLiteral(":/i18n")});
 }
 
 }  // namespace vtl

@@ -26,10 +26,10 @@ public:
     virtual ShutdownFlag aboutToShutdown();
 
 protected:
-    // Installs "<baseName>_<language>.qm" (e.g. "processaddon_zh_CN.qm")
-    // found beside the plug-in file or in a "translations" folder there, for
-    // the options' language (UiLanguage) and again whenever it changes. A
-    // missing file is not an error; returns whether one is installed now.
+    // Installs ":/i18n/<baseName>_<language>.qm" (e.g.
+    // "processaddon_zh_CN.qm" in the plug-in's resources) for the options'
+    // language (UiLanguage) and again whenever it changes. A missing
+    // catalogue is not an error; returns whether one is installed now.
     bool installPluginTranslator(const QString& baseName);
 };
 

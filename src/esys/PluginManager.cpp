@@ -146,16 +146,11 @@ bool PluginLibrariesBindOwnSymbolsFirst()
 
 namespace {
 
-// Read by plug-in constructors while the manager creates them.
-struct LoadingState {
-    QString file;
-    QStringList folders;
-};
-
-LoadingState& loadingState()
+// The folders plug-ins are looked for in.
+QStringList& pluginFolders()
 {
-    static LoadingState state;
-    return state;
+    static QStringList folders;
+    return folders;
 }
 
 }  // namespace
@@ -209,7 +204,6 @@ struct PluginManager::Private {
         PluginSpec* spec = addSpec(c);
         spec->m_loader = std::make_unique<QPluginLoader>(c.file);
         spec->m_loader->setLoadHints(pluginLoadHints(spec->m_loader->loadHints()));
-        loadingState().file = c.file;
         // Deep-bound as the root of its own load, a library finds its own
         // symbols at the front of its search list instead of behind the
         // plug-in's other libraries.
@@ -224,7 +218,6 @@ struct PluginManager::Private {
         } catch (...) {
             fail(spec, QStringLiteral("constructor failed"));
         }
-        loadingState().file.clear();
         if (spec->hasError())
             return spec;
         if (!object) {
@@ -254,20 +247,6 @@ struct PluginManager::Private {
         return false;
     }
 };
-
-namespace detail {
-
-QString LoadingPluginFile()
-{
-    return loadingState().file;
-}
-
-QStringList PluginFolders()
-{
-    return loadingState().folders;
-}
-
-}  // namespace detail
 
 PluginManager::PluginManager() : d(std::make_unique<Private>()) {}
 
@@ -314,7 +293,7 @@ void PluginManager::SetIID(const QString& iid)
 
 void PluginManager::SetPluginPaths(const QStringList& paths)
 {
-    loadingState().folders = paths;
+    pluginFolders() = paths;
 }
 
 bool PluginManager::LoadPlugin(const QString& name)
@@ -327,7 +306,7 @@ bool PluginManager::LoadPlugin(const QString& name)
         std::erase_if(d.specs, [existing](const auto& s) { return s.get() == existing; });
     }
 
-    const std::vector<Candidate> candidates = scanFolders(loadingState().folders);
+    const std::vector<Candidate> candidates = scanFolders(pluginFolders());
     const Candidate* root = nullptr;
     for (const Candidate& c : candidates) {
         if (c.name == name && c.iid == d.iid) {
@@ -340,7 +319,7 @@ bool PluginManager::LoadPlugin(const QString& name)
         missing.name = name;
         PluginSpec* spec = d.addSpec(missing);
         d.fail(spec, QStringLiteral("no plug-in named \"%1\" with the interface identifier %2 in %3")
-                         .arg(name, d.iid, loadingState().folders.join(QStringLiteral(", "))));
+                         .arg(name, d.iid, pluginFolders().join(QStringLiteral(", "))));
         return false;
     }
 

@@ -20,10 +20,39 @@
 
 namespace {
 
+// The main window with every plug-in that brings a catalogue, each copied
+// alone into the plug-in folder: nothing beside a plug-in file, so what
+// reads in Chinese came out of the plug-in's own resources.
+QQuickWindow* OpenWindowWithEveryCatalogue()
+{
+    return korvelle::test::OpenMainWindow(
+        QStringLiteral(CORE_PLUGIN_FILE),
+        {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
+         QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE),
+         QStringLiteral(EXPORTER_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE),
+         QStringLiteral(PROCESS_PLUGIN_FILE), QStringLiteral(GRAPHICS_PLUGIN_FILE)});
+}
+
+QObject* OptionsModel()
+{
+    auto* engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
+    return engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("optionsModel")))
+                  : nullptr;
+}
+
+QString Catalogue(const char* name)
+{
+    return QStringLiteral(":/i18n/%1.qm").arg(QString::fromLatin1(name));
+}
+
 // A catalogue whose contexts miss the classes' namespaces loads fine and
 // translates nothing, so each is checked on a text its plug-in shows.
-TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
+TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChineseFromThePluginsOwnResources)
 {
+    if (!OpenWindowWithEveryCatalogue())
+        GTEST_SKIP() << "no X display";
+    QObject* options = OptionsModel();
+    ASSERT_NE(options, nullptr);
     struct Case {
         const char* catalogue;
         const char* context;
@@ -70,20 +99,29 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
          "有 %n 条路径无法生成目标。", 3},
         {"smartaddon_zh_CN", "plugin::smart::SetParent", "Set the parent of an object", "设置对象的父对象"},
     };
+    options->setProperty("language", QStringLiteral("zh_CN"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogue);
         QTranslator translator;
-        ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
-        EXPECT_EQ(translator.translate(c.context, c.source, nullptr, c.n), QString::fromUtf8(c.chinese)) << c.source;
+        ASSERT_TRUE(translator.load(Catalogue(c.catalogue)));
+        const QString chinese = QString::fromUtf8(c.chinese);
+        EXPECT_EQ(translator.translate(c.context, c.source, nullptr, c.n), chinese) << c.source;
+        // What the plug-in installed for the options' language, counts filled in.
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source, nullptr, c.n),
+                  c.n < 0 ? chinese : QString(chinese).replace(QLatin1String("%n"), QString::number(c.n)))
+            << c.source;
     }
+    options->setProperty("language", QStringLiteral("en_US"));
 }
 
 // The joint pane clears its warning when the text starts with a shorter
 // text of its own, so each language must keep the pair's start in common.
 TEST(PluginCatalogues, KeepTheStartsThatTheJointPaneClearsItsWarningsBy)
 {
+    if (!OpenWindowWithEveryCatalogue())
+        GTEST_SKIP() << "no X display";
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral("modelingaddon_zh_CN"), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
+    ASSERT_TRUE(translator.load(Catalogue("modelingaddon_zh_CN")));
     const std::pair<const char*, const char*> pairs[] = {
         {"Active joint", "Active joint %1 already exists!"},
         {"The limit", "The limit should be within %1 to %2"},
@@ -107,14 +145,10 @@ public:
 // which plug-ins once followed, decides none.
 TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
 {
-    QQuickWindow* window = korvelle::test::OpenMainWindow(
-        QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
-                                           QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
-    if (!window)
+    if (!OpenWindowWithEveryCatalogue())
         GTEST_SKIP() << "no X display";
     auto* engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
-    ASSERT_NE(engine, nullptr);
-    QObject* options = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("optionsModel")));
+    QObject* options = OptionsModel();
     ASSERT_NE(options, nullptr);
     QObject* core = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("vtlcore")));
     ASSERT_NE(core, nullptr);

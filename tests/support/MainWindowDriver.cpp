@@ -361,9 +361,6 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     QDir().mkpath(pluginDir);
     for (const QString& file : QStringList{corePlugin} + plugins)
         QFile::copy(file, QDir(pluginDir).filePath(QFileInfo(file).fileName()));
-    // The plug-ins' catalogues beside them, as installed.
-    QFile::link(QFileInfo(corePlugin).absoluteDir().filePath(QStringLiteral("translations")),
-                QDir(pluginDir).filePath(QStringLiteral("translations")));
     // The widget module and the controls' style beside the plug-in folder, as installed.
     QFile::link(QDir::cleanPath(QFileInfo(corePlugin).absoluteDir().filePath(QStringLiteral("../qml"))),
                 QDir(folder.path()).filePath(QStringLiteral("qml")));
