@@ -9,6 +9,7 @@
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
+#include "layout/Layout.h"
 #include "task/FeatureOperation.h"
 #include "task/FeatureShape.h"
 #include "task/WObjDataItem.h"
@@ -71,7 +72,13 @@ struct Station : tasktest::OperationFixture
         hub.addSelectionModelMap(&tree, selection.get());
         hub.setSourceModel(&tree);
     }
-    ~Station() { vtl::gui::gTreeSelectionModel = previousHub; }
+    ~Station()
+    {
+        vtl::gui::gTreeSelectionModel = previousHub;
+        // Loading the tree asks for the layout, which a station closed earlier
+        // in the process still answers for: its objects are let go again.
+        vtl::layout::ResetLayout();
+    }
 
     // One selection change, whatever the number of rows.
     void select(const std::vector<unsigned>& ids)

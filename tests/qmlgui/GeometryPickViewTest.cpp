@@ -7,6 +7,7 @@
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/model/EdgeListModel.h"
 
+#include "support/MainWindowDriver.h"
 #include "visual/Scene.h"
 
 #include <QGuiApplication>
@@ -51,6 +52,10 @@ TEST(GeometryPickView, AnExtendedChainShowsItsOverlaysAndArrowsOnTheBody)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "drawing needs a display";
+    // The scene stays in the GL context of the first window that showed it:
+    // the view tests of the other suites need a process without it.
+    if (!korvelle::test::SuiteRunsAlone())
+        return;
     QQuickView window;
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.resize(800, 600);

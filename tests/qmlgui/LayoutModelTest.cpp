@@ -10,6 +10,7 @@
 #include "layout/Part.h"
 #include "layout/Layout.h"
 #include "smartcomp/Aggregation.h"
+#include "smartcomp/SmartComponentApi.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -95,6 +96,9 @@ protected:
     void TearDown() override
     {
         model.reset();
+        // Loading the tree made the station logic; the program lets it go as
+        // the station closes, and a later station reuses its id.
+        vtl::smartcomp::ResetSmartComponents();
         LayoutStationTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "qmlgui/model/TreeStorage.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "layout/Layout.h"
 #include "sdformat/SdfManager.h"
 #include "task/Task.h"
 
@@ -91,7 +92,13 @@ struct StationData : tasktest::OperationFixture
         hub.addSelectionModelMap(&model, selection.get());
         hub.setSourceModel(&model);
     }
-    ~StationData() { vtl::gui::gTreeSelectionModel = previousHub; }
+    ~StationData()
+    {
+        vtl::gui::gTreeSelectionModel = previousHub;
+        // Loading the tree asks for the layout, which a station closed earlier
+        // in the process still answers for: its objects are let go again.
+        vtl::layout::ResetLayout();
+    }
 
     QModelIndex row(unsigned id) { return model.indexFromVisualId(id); }
     void select(std::initializer_list<vtl::task::Instruction*> rows)

@@ -120,24 +120,20 @@ public:
         , station(root->append("station"))
     {
         use(station);
-        wristId = sdf::SdfManager::GenerateNextId();
-        wrist = addObject(new sdf::WristInterface(std::make_shared<sdf::Element>()->setId(wristId),
-                                                  fakeManipulator(), 4242));
-        controllerId = sdf::SdfManager::GenerateNextId();
-        controller = addObject(new FakeController(controllerId));
-    }
-    ~Station()
-    {
-        for (const unsigned taskId : taskIds) {
-            if (sdf::Contains<vtl::task::Task>(taskId))
-                vtl::task::Remove(taskId);
+        // A throwing constructor runs no destructor: what was registered
+        // would stay in the registry after its object is freed.
+        try {
+            wristId = sdf::SdfManager::GenerateNextId();
+            wrist = addObject(new sdf::WristInterface(std::make_shared<sdf::Element>()->setId(wristId),
+                                                      fakeManipulator(), 4242));
+            controllerId = sdf::SdfManager::GenerateNextId();
+            controller = addObject(new FakeController(controllerId));
+        } catch (...) {
+            release();
+            throw;
         }
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            if (sdf::Contains((*it)->id) && sdf::Get((*it)->id) == it->get())
-                sdf::SdfManager::Remove((*it)->id);
-        }
-        vtl::task::SetStationElementSource({});
     }
+    ~Station() { release(); }
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 
@@ -173,6 +169,19 @@ public:
     FakeController* controller = nullptr;
 
 private:
+    void release()
+    {
+        for (const unsigned taskId : taskIds) {
+            if (sdf::Contains<vtl::task::Task>(taskId))
+                vtl::task::Remove(taskId);
+        }
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            if (sdf::Contains((*it)->id) && sdf::Get((*it)->id) == it->get())
+                sdf::SdfManager::Remove((*it)->id);
+        }
+        vtl::task::SetStationElementSource({});
+    }
+
     std::vector<std::unique_ptr<sdf::SdfObject>> objects;
     std::vector<unsigned> taskIds;
 };

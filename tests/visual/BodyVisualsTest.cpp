@@ -3,7 +3,7 @@
 // in the real main window.
 #include "FixtureStation.h"
 #include "MainWindow.h"
-#include "StationTest.h"
+#include "StationView.h"
 
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
@@ -147,7 +147,8 @@ TEST(ViewPoses, SmallestTurnTowardsADirection)
 
 // ---------------------------------------------------------------- in the main window
 
-class BodyVisualsTest : public visualtest::StationTest
+// The camera is put back after each test: one of them places it on a part.
+class BodyVisualsTest : public visualtest::StationView
 {
 protected:
     static Scene* scene() { return Scene::Get(); }

@@ -2,6 +2,7 @@
 
 #include "FixtureStation.h"
 
+#include "visual/Camera.h"
 #include "visual/Scene.h"
 
 #include "esys/ActionManager.h"
@@ -9,6 +10,8 @@
 #include "esys/PluginManager.h"
 
 #include <gtest/gtest.h>
+
+#include <OgreSceneNode.h>
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +160,27 @@ QImage Settle()
                 break;
         }
     return MainWindow()->grabWindow();
+}
+
+void PutCameraAtStart()
+{
+    if (!vtl::visual::Camera::Get())
+        return;
+    OnRenderThread([] {
+        vtl::visual::Camera* camera = vtl::visual::Camera::Get();
+        const vtl::visual::SceneSettings& settings = camera->getScene()->getSettings();
+        const float* from = settings.cameraFromPos;
+        const float* target = settings.cameraTargetPos;
+        // As the camera places itself when the scene starts.
+        const auto start =
+            vtl::visual::Camera::StartPosition({from[0], from[1], from[2]}, int(settings.gridNormalDir));
+        Ogre::SceneNode* node = camera->getSceneNode();
+        node->setPosition(start[0], start[1], start[2]);
+        node->lookAt(Ogre::Vector3(target[0], target[1], target[2]), Ogre::Node::TS_WORLD,
+                     Ogre::Vector3::NEGATIVE_UNIT_Z);
+        camera->setWorldPose(camera->getWorldPose());
+    });
+    Settle();
 }
 
 bool ClickText(const QString& text, bool twice)

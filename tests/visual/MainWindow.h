@@ -28,6 +28,11 @@ void OnRenderThread(const std::function<void()>& work);
 // Draws frames until everything posted so far has run; the last frame.
 QImage Settle();
 
+// Puts the camera where a new scene puts it. The scene outlives a suite, and
+// the suites after one that moved the camera measure what they draw from
+// that start.
+void PutCameraAtStart();
+
 // Clicks the first shown item of the window (menus and dialogs included)
 // whose text is `text`, twice for a double click; false when none appears
 // within a few seconds.

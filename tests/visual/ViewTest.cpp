@@ -82,8 +82,11 @@ protected:
 
     void TearDown() override
     {
-        if (window)
-            vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+        if (!window)
+            return;
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+        // The tests zoom, orbit and pan.
+        visualtest::PutCameraAtStart();
     }
 
     QQuickItem* view() const { return visualtest::ViewItem(); }
